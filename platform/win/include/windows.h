@@ -1,0 +1,17 @@
+// The Windows API as the suite's code sees it: includes every header of the substitute.
+// Drawing (wingdi.h) and windowing (winuser.h) come from the layers above when linked.
+#pragma once
+
+#include "minwindef.h"
+#include "windef.h"
+#include "winerror.h"
+#include "errhandlingapi.h"
+#include "libloaderapi.h"
+#include "winnls.h"
+
+#if __has_include(<wingdi.h>)
+#include <wingdi.h>
+#endif
+#if __has_include(<winuser.h>)
+#include <winuser.h>
+#endif
