@@ -8,6 +8,10 @@
 #include "errhandlingapi.h"
 #include "libloaderapi.h"
 #include "winnls.h"
+#include "winbase.h"
+#include "sysinfoapi.h"
+#include "winreg.h"
+#include "fileapi.h"
 
 #if __has_include(<wingdi.h>)
 #include <wingdi.h>
