@@ -12,6 +12,10 @@
 #include "sysinfoapi.h"
 #include "winreg.h"
 #include "fileapi.h"
+#include "heapapi.h"
+#include "shellapi.h"
+#include "winclipboard.h"
+#include "objbase.h"
 
 #if __has_include(<wingdi.h>)
 #include <wingdi.h>
