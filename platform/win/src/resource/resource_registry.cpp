@@ -6,6 +6,7 @@
 
 #include "libloaderapi.h"
 #include "win/module.h"
+#include "resource/resource_registry.h"
 #include "win/resources.h"
 
 namespace win::res {
@@ -50,7 +51,10 @@ const T* FindIn(std::span<const T> table, Match match) {
 }  // namespace
 
 void RegisterModuleResources(const ModuleResources* tables, const void* anchor) {
-  const HMODULE module = Resolve(ModuleFromAddress(anchor));
+  RegisterResourcesFor(Resolve(ModuleFromAddress(anchor)), tables);
+}
+
+void RegisterResourcesFor(HMODULE module, const ModuleResources* tables) {
   auto& registry = TheRegistry();
   std::unique_lock guard(registry.lock);
   registry.entries.push_back({module, tables});
