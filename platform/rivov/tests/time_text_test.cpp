@@ -115,3 +115,14 @@ TEST(TimeTest, TextOutputChecksItsArguments) {
   EXPECT_EQ(TimeToText(nullptr, nullptr, &fine, buffer, 19, &length), STATUS_BUFFER_TOO_SMALL);
   EXPECT_EQ(TimeToText(nullptr, nullptr, &fine, buffer, 20, &length), NOERROR);
 }
+
+TEST(TimeTest, SuccessiveTimesAlwaysDiffer) {
+  TIMEDATE previous;
+  TimeNow(&previous);
+  for (int i = 0; i < 1000; ++i) {
+    TIMEDATE now;
+    TimeNow(&now);
+    ASSERT_GT(TimeCompare(&now, &previous), 0);
+    previous = now;
+  }
+}
