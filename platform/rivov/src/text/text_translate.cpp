@@ -5,6 +5,7 @@
 #include <unicode/ustring.h>
 #include <unicode/utf16.h>
 
+#include <cstdint>
 #include <cstring>
 
 #include "charset_info.h"
@@ -47,10 +48,12 @@ const CharSetInfo& InfoOf(Set set) {
   }
 }
 
-// The per-call limit: at most 10000 characters (UTF-16: units) of input.
-bool WithinLimit(Set set, const void* input, uint32_t bytes) {
-  if (set == Set::kUtf16) return bytes / 2 <= TEXT_MAX_CHARS_PER_CALL;
-  if (bytes <= TEXT_MAX_CHARS_PER_CALL) return true;  // never more characters than bytes
+// The per-call limit: at most 10000 characters (UTF-16: units) of input. A character never
+// decodes to fewer UTF-16 units than one, so `units` at or below the limit settles it
+// without counting.
+bool WithinLimit(Set set, const void* input, uint32_t bytes, size_t units) {
+  if (units <= TEXT_MAX_CHARS_PER_CALL) return true;
+  if (set == Set::kUtf16) return false;
   bool cut = false;
   return rivov::CountChars(InfoOf(set), static_cast<const uint8_t*>(input), bytes, &cut) <=
          TEXT_MAX_CHARS_PER_CALL;
@@ -174,6 +177,9 @@ bool DecodeInPlace(const void* input, uint32_t bytes, void* output, uint32_t siz
   if (err == U_BUFFER_OVERFLOW_ERROR && target > begin && U16_IS_LEAD(target[-1])) --target;
   *written = static_cast<uint32_t>(target - begin) * 2;
   if (*written + 2 <= size) *target = 0;
+  // A full output says nothing about the characters left unread: count them.
+  const size_t units = err == U_BUFFER_OVERFLOW_ERROR ? SIZE_MAX : *written / 2;
+  if (!WithinLimit(Set::kLmbcs, input, bytes, units)) *written = 0;
   return true;
 }
 
@@ -183,7 +189,6 @@ RIVOV_API uint32_t TextTranslate(uint16_t mode, const void* input, uint32_t inpu
                                  void* output, uint32_t output_size) {
   const ModeRule* rule = FindMode(mode);
   if (!rule || !output || (!input && input_bytes)) return 0;
-  if (!WithinLimit(rule->input, input, input_bytes)) return 0;
   if (input_bytes == 0) {
     if (output_size >= 2) std::memset(output, 0, 2);
     return 0;
@@ -198,6 +203,7 @@ RIVOV_API uint32_t TextTranslate(uint16_t mode, const void* input, uint32_t inpu
   const char16_t* units = nullptr;
   size_t count = 0;
   if (!ReadInput(rule->input, input, input_bytes, &decoded, &units, &count)) return 0;
+  if (!WithinLimit(rule->input, input, input_bytes, count)) return 0;
   if (!ApplyMapping(rule->mapping, &units, &count, &mapped)) return 0;
   if (rule->output == Set::kUtf16) return WriteUtf16(units, count, output, output_size);
   return WriteBytes(rule->output, units, count, output, output_size);
