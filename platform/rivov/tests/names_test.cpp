@@ -58,10 +58,10 @@ TEST(NamesTest, SamePersonComparesEqualAfterNormalising) {
 TEST(NamesTest, InvalidNamesAndShortBuffers) {
   char out[8] = "x";
   for (const char* bad : {"A//B", "CN=A/B", "CN=A/CN=B", "A/1/2/3/4/5/X", "CN=", "/A"})
-    EXPECT_EQ(NameCanonicalize(bad, out, sizeof out), ERR_NAMES_INVALID) << bad;
-  EXPECT_EQ(NameAbbreviate("CN=Server/O=Organisation", out, sizeof out), ERR_NAMES_TOO_LONG);
+    EXPECT_EQ(NameCanonicalize(bad, out, sizeof out), STATUS_NAME_INVALID) << bad;
+  EXPECT_EQ(NameAbbreviate("CN=Server/O=Organisation", out, sizeof out), STATUS_BUFFER_TOO_SMALL);
   EXPECT_STREQ(out, "");
-  EXPECT_EQ(NameAbbreviate(nullptr, out, sizeof out), ERR_NAMES_INVALID);
+  EXPECT_EQ(NameAbbreviate(nullptr, out, sizeof out), STATUS_NAME_INVALID);
 }
 
 std::string PartText(const NAMEPART& part) { return std::string(part.Text ? part.Text : "", part.Length); }
@@ -79,7 +79,7 @@ TEST(NamesTest, ParseFillsComponents) {
   ASSERT_EQ(NameParse(nullptr, 0, "Srv", &parts, sizeof parts), NOERROR);
   EXPECT_EQ(PartText(parts.CommonName), "Srv");  // a flat name is all common name
   EXPECT_EQ(PartText(parts.Organization), "");
-  EXPECT_EQ(NameParse(nullptr, 0, "Srv", &parts, 40), ERR_NAMES_INVALID);
+  EXPECT_EQ(NameParse(nullptr, 0, "Srv", &parts, 40), STATUS_NAME_INVALID);
 }
 
 TEST(NamesTest, NetworkPathsBuildAndSplit) {
@@ -116,11 +116,11 @@ TEST(NamesTest, FailedSplitLeavesPartsEmpty) {
   char server[4] = "x", file[64] = "y";
   EXPECT_EQ(PathSplitNetwork("LongServer!!db.nsf", nullptr, 0, server, sizeof server, file,
                              sizeof file),
-            ERR_NAMES_TOO_LONG);
+            STATUS_BUFFER_TOO_SMALL);
   EXPECT_STREQ(server, "");
   EXPECT_STREQ(file, "");
   char path[8];
-  EXPECT_EQ(PathBuildNetwork("", "Server", "db.nsf", path, sizeof path), ERR_NAMES_TOO_LONG);
+  EXPECT_EQ(PathBuildNetwork("", "Server", "db.nsf", path, sizeof path), STATUS_BUFFER_TOO_SMALL);
   EXPECT_STREQ(path, "");
 }
 

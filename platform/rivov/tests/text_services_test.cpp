@@ -1,12 +1,15 @@
 // Text services: translation against ICU's own converters, counting and walking,
 // character classes, comparison flags and the per-call limits.
 #include <dlfcn.h>
+#include <unistd.h>
 #include <gtest/gtest.h>
 #include <unicode/ucnv.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "rivov/environment.h"
 #include "rivov/text.h"
 
 namespace {
@@ -78,6 +81,21 @@ TEST(TextTest, NativeSetIsWindows1252ByDefault) {
   EXPECT_EQ(chars, 6u);
 }
 
+TEST(TextTest, NativeSetComesFromTheEnvironment) {
+  const std::filesystem::path dir =
+      std::filesystem::temp_directory_path() / ("text_native_" + std::to_string(getpid()));
+  std::filesystem::create_directories(dir);
+  RivovTestSetDataDir(dir.c_str());
+  ASSERT_EQ(EnvironmentSetText("NativeCharSet", "ibm-850"), NOERROR);
+  const std::string lmbcs = Lmbcs("caf\u00e9");
+  EXPECT_EQ(Translate(TRANSLATE_LMBCS_TO_NATIVE, lmbcs), "caf\x82");  // é in code page 850
+  EXPECT_EQ(Translate(TRANSLATE_NATIVE_TO_LMBCS, "caf\x82"), lmbcs);
+  ASSERT_EQ(EnvironmentSetText("NativeCharSet", "no-such-set"), NOERROR);
+  EXPECT_EQ(Translate(TRANSLATE_LMBCS_TO_NATIVE, lmbcs), "caf\xe9");  // back to Windows-1252
+  RivovTestSetDataDir(nullptr);
+  std::filesystem::remove_all(dir);
+}
+
 TEST(TextTest, CaseMappingAndAccentRemoval) {
   EXPECT_EQ(Translate(TRANSLATE_UPPER, Lmbcs("stra\u00dfe \u00e9t\u00e9 \u03c9")),
             Lmbcs("STRASSE \u00c9T\u00c9 \u03a9"));
@@ -98,10 +116,10 @@ TEST(TextTest, CountReportsTheCutLastCharacter) {
   EXPECT_EQ(chars, 4u);
   EXPECT_EQ(TextCharCount(NativeCharSetInfo(), text.data(), static_cast<uint32_t>(text.size() - 1),
                           &chars),
-            ERR_TEXT_LAST_CHAR_CUT);
+            STATUS_TEXT_LAST_CHAR_CUT);
   EXPECT_EQ(chars, 3u);
   // Counting no character at all still answers the status.
-  EXPECT_EQ(TextCharCount(NativeCharSetInfo(), text.data() + 2, 1, &chars), ERR_TEXT_LAST_CHAR_CUT);
+  EXPECT_EQ(TextCharCount(NativeCharSetInfo(), text.data() + 2, 1, &chars), STATUS_TEXT_LAST_CHAR_CUT);
   EXPECT_EQ(chars, 0u);
   EXPECT_EQ(TextByteCount(NativeCharSetInfo(), text.data(), static_cast<uint32_t>(text.size()), 3),
             2 + kanji);
@@ -118,10 +136,10 @@ TEST(TextTest, Utf8InfoCountsUtf8Characters) {
   EXPECT_EQ(TextCharCount(utf8, text.data(), static_cast<uint32_t>(text.size()), &chars), NOERROR);
   EXPECT_EQ(chars, 4u);
   EXPECT_EQ(TextCharCount(utf8, text.data(), static_cast<uint32_t>(text.size() - 2), &chars),
-            ERR_TEXT_LAST_CHAR_CUT);
+            STATUS_TEXT_LAST_CHAR_CUT);
   EXPECT_EQ(chars, 3u);
   CharSetInfoRelease(utf8);
-  EXPECT_EQ(CharSetInfoLoad(999, &utf8), ERR_TEXT_NO_CHARSET);
+  EXPECT_EQ(CharSetInfoLoad(999, &utf8), STATUS_TEXT_NO_CHARSET);
 }
 
 TEST(TextTest, WalkingTakesMultiByteCharactersWhole) {
@@ -148,7 +166,7 @@ TEST(TextTest, FindMatchesOnlyAtCharacterBoundaries) {
   uint32_t offset = 99;
   ASSERT_EQ(TextFind(nullptr, text.data(), 5, "AB", 2, &offset), NOERROR);
   EXPECT_EQ(offset, 3u);
-  EXPECT_EQ(TextFind(nullptr, text.data(), 3, "AB", 2, &offset), ERR_TEXT_NOT_FOUND);
+  EXPECT_EQ(TextFind(nullptr, text.data(), 3, "AB", 2, &offset), STATUS_TEXT_PATTERN_NOT_FOUND);
   EXPECT_EQ(TextFind(nullptr, text.data(), 5, "", 0, &offset), NOERROR);
   EXPECT_EQ(offset, 0u);
 }
@@ -215,7 +233,7 @@ TEST(TextTest, PerCallLimits) {
   uint32_t chars = 0;
   const std::string big(TEXT_MAX_CHARS_PER_CALL + 1, 'a');
   EXPECT_EQ(TextCharCount(nullptr, big.data(), static_cast<uint32_t>(big.size()), &chars),
-            ERR_TEXT_TOO_LONG);
+            STATUS_TEXT_TOO_LONG);
   EXPECT_EQ(TextByteCount(nullptr, big.data(), static_cast<uint32_t>(big.size()), 20000),
             static_cast<uint32_t>(TEXT_MAX_CHARS_PER_CALL));
   std::string out(big.size() * 2 + 2, '\0');

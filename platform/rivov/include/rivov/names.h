@@ -3,6 +3,7 @@
 #pragma once
 #include <stdint.h>
 
+#include "status.h"
 #include "types.h"
 
 // Buffer sizes callers give for a name and for a network path (with the NUL).
@@ -13,10 +14,10 @@
 #define NETWORK_PATH_SEPARATOR "!!"
 #define NETWORK_PORT_SEPARATOR "!!!"
 
-// Statuses of names and paths (the area's own range).
-#define ERR_NAMES_INVALID 4290      // not a valid hierarchical name
-#define ERR_NAMES_TOO_LONG 4291     // the result does not fit the buffer given
-#define ERR_PATH_INVALID 4292       // not a valid network path
+// Statuses of names and paths (the area's own range; a result that does not fit its
+// buffer answers STATUS_BUFFER_TOO_SMALL).
+#define STATUS_NAME_INVALID 4290          // not a valid hierarchical name
+#define STATUS_NETWORK_PATH_INVALID 4291  // not a valid network path
 
 // One component of a parsed name: text inside the parsed input, length in bytes.
 typedef struct {

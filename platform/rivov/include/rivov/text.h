@@ -4,6 +4,7 @@
 #pragma once
 #include <stdint.h>
 
+#include "status.h"
 #include "types.h"
 
 // Character sets: an info handle is passed to every character call. The LMBCS and native
@@ -21,12 +22,12 @@ typedef struct CharSetInfo CHARSETINFO;
 // CharNext's "remaining" argument meaning "no bound given by the caller".
 #define CHAR_REMAINING_UNKNOWN 0xFFFF
 
-// Statuses of the text services (the area's own range).
-#define ERR_TEXT_LAST_CHAR_CUT 4280    // the byte length cuts the last character
-#define ERR_TEXT_TOO_LONG 4281         // more than a call's limit of characters or bytes
-#define ERR_TEXT_NO_CHARSET 4282       // character set not available
-#define ERR_TEXT_NOT_FOUND 4283        // TextFind: the pattern does not occur
-#define ERR_TEXT_BAD_ARGUMENT 4284     // null pointer or unknown mode
+// Statuses of the text services (the area's own range; STATUS_ARGUMENT_INVALID for a null
+// pointer or an unknown number).
+#define STATUS_TEXT_LAST_CHAR_CUT 4280      // the byte length cuts the last character
+#define STATUS_TEXT_TOO_LONG 4281           // more characters or bytes than one call takes
+#define STATUS_TEXT_NO_CHARSET 4282         // character set not available
+#define STATUS_TEXT_PATTERN_NOT_FOUND 4283  // TextFind: the pattern does not occur
 
 // TextCompare flags. Bit 0x0002 is accepted and has no effect.
 #define TEXT_COMPARE_EXACT 0x0000
@@ -52,7 +53,7 @@ RIVOV_API STATUS CharSetInfoLoad(uint16_t charset, const CHARSETINFO** info);
 RIVOV_API void CharSetInfoRelease(const CHARSETINFO* info);
 
 // Counting. TextCharCount counts the whole characters in `bytes` (<= 10000) bytes and
-// answers ERR_TEXT_LAST_CHAR_CUT when the length cuts the last one. TextByteCount answers
+// answers STATUS_TEXT_LAST_CHAR_CUT when the length cuts the last one. TextByteCount answers
 // the bytes of the first `chars` (<= 10000) characters, never more than `bytes`.
 RIVOV_API STATUS TextCharCount(const CHARSETINFO* info, const char* text, uint32_t bytes,
                                uint32_t* chars);

@@ -8,17 +8,16 @@
 namespace {
 
 const rivov::StatusText kNameStatuses[] = {
-    {ERR_NAMES_INVALID, "The name is not a valid hierarchical name"},
-    {ERR_NAMES_TOO_LONG, "The name or path is too long"},
-    {ERR_PATH_INVALID, "The network path is not valid"},
+    {STATUS_NAME_INVALID, "The name is not a valid hierarchical name"},
+    {STATUS_NETWORK_PATH_INVALID, "The network path is not valid"},
 };
 RIVOV_STATUS_TABLE(kNameStatuses);
 
 STATUS CopyOut(const std::string& text, char* out, uint32_t out_size) {
-  if (!out || out_size == 0) return ERR_NAMES_TOO_LONG;
+  if (!out || out_size == 0) return STATUS_BUFFER_TOO_SMALL;
   if (text.size() >= out_size) {
     out[0] = '\0';
-    return ERR_NAMES_TOO_LONG;
+    return STATUS_BUFFER_TOO_SMALL;
   }
   std::memcpy(out, text.c_str(), text.size() + 1);
   return NOERROR;
@@ -27,7 +26,7 @@ STATUS CopyOut(const std::string& text, char* out, uint32_t out_size) {
 using Format = std::string (*)(const std::vector<rivov::NameComponent>&);
 
 STATUS Reformat(const char* name, char* out, uint16_t out_size, Format format) {
-  if (!name) return ERR_NAMES_INVALID;
+  if (!name) return STATUS_NAME_INVALID;
   std::vector<rivov::NameComponent> components;
   STATUS status = rivov::SplitName(name, &components);
   if (status != NOERROR) return status;
@@ -69,9 +68,9 @@ RIVOV_API STATUS NameAbbreviate(const char* name, char* out, uint16_t out_size) 
 
 RIVOV_API STATUS NameParse(const void*, uint16_t, const char* name, NAMEPARTS* parts,
                            uint32_t parts_size) {
-  if (!name || !parts || parts_size < sizeof(NAMEPARTS)) return ERR_NAMES_INVALID;
+  if (!name || !parts || parts_size < sizeof(NAMEPARTS)) return STATUS_NAME_INVALID;
   *parts = NAMEPARTS{};
-  if (std::strlen(name) > UINT16_MAX) return ERR_NAMES_TOO_LONG;  // lengths are 16-bit
+  if (std::strlen(name) > UINT16_MAX) return STATUS_BUFFER_TOO_SMALL;  // lengths are 16-bit
   std::vector<rivov::NameComponent> components;
   STATUS status = rivov::SplitName(name, &components);
   if (status != NOERROR) return status;

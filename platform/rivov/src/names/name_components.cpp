@@ -68,17 +68,17 @@ STATUS SplitName(std::string_view name, std::vector<NameComponent>* components) 
     const std::string_view part = Trim(name.substr(start, slash - start));
     NameComponent c{{}, part};
     c.key = KeyOf(part, &c.text);
-    if (c.text.empty()) return ERR_NAMES_INVALID;
+    if (c.text.empty()) return STATUS_NAME_INVALID;
     typed += !c.key.empty();
     components->push_back(c);
     if (slash == std::string_view::npos) break;
     start = slash + 1;
   }
   if (typed == 0) AssignPositions(components);
-  else if (typed != components->size()) return ERR_NAMES_INVALID;  // keys on some parts only
-  if (CountKey(*components, "OU") > NAME_MAX_ORG_UNITS) return ERR_NAMES_INVALID;
+  else if (typed != components->size()) return STATUS_NAME_INVALID;  // keys on some parts only
+  if (CountKey(*components, "OU") > NAME_MAX_ORG_UNITS) return STATUS_NAME_INVALID;
   for (std::string_view key : kKeys)
-    if (key != "OU" && CountKey(*components, key) > 1) return ERR_NAMES_INVALID;
+    if (key != "OU" && CountKey(*components, key) > 1) return STATUS_NAME_INVALID;
   return NOERROR;
 }
 

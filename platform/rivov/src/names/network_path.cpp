@@ -24,14 +24,14 @@ STATUS WriteAll(std::initializer_list<std::pair<Output, std::string_view>> outpu
     std::memcpy(out.buffer, text.data(), n);
     out.buffer[n] = '\0';
   }
-  return fits ? NOERROR : ERR_NAMES_TOO_LONG;
+  return fits ? NOERROR : STATUS_BUFFER_TOO_SMALL;
 }
 
 }  // namespace
 
 RIVOV_API STATUS PathBuildNetwork(const char* port, const char* server, const char* file,
                                   char* out, uint32_t out_size) {
-  if (!out || out_size == 0) return ERR_NAMES_TOO_LONG;
+  if (!out || out_size == 0) return STATUS_BUFFER_TOO_SMALL;
   std::string path;
   if (server && *server) {
     if (port && *port) path.append(port).append(NETWORK_PORT_SEPARATOR);
@@ -48,7 +48,7 @@ RIVOV_API STATUS PathSplitNetwork(const char* path, char* port, uint32_t port_si
       file_out{file, file_size};
   if (!path) {
     WriteAll({{port_out, ""}, {server_out, ""}, {file_out, ""}});
-    return ERR_PATH_INVALID;
+    return STATUS_NETWORK_PATH_INVALID;
   }
   std::string_view rest = path;
   std::string_view port_text, server_text;
@@ -63,7 +63,7 @@ RIVOV_API STATUS PathSplitNetwork(const char* path, char* port, uint32_t port_si
       const size_t next = rest.find(NETWORK_PATH_SEPARATOR);
       if (next == std::string_view::npos) {
         WriteAll({{port_out, ""}, {server_out, ""}, {file_out, ""}});
-        return ERR_PATH_INVALID;
+        return STATUS_NETWORK_PATH_INVALID;
       }
       server_text = rest.substr(0, next);
       rest.remove_prefix(next + 2);

@@ -7,13 +7,13 @@ RIVOV_API const CHARSETINFO* NativeCharSetInfo(void) { return &rivov::LmbcsInfo(
 RIVOV_API const CHARSETINFO* SystemCharSetInfo(void) { return &rivov::NativeInfo(); }
 
 RIVOV_API STATUS CharSetInfoLoad(uint16_t charset, const CHARSETINFO** info) {
-  if (!info) return ERR_TEXT_BAD_ARGUMENT;
+  if (!info) return STATUS_ARGUMENT_INVALID;
   *info = nullptr;
   switch (charset) {
     case CHARSET_UTF8: *info = &rivov::Utf8Info(); return NOERROR;
     case CHARSET_LMBCS: *info = &rivov::LmbcsInfo(); return NOERROR;
     case CHARSET_NATIVE: *info = &rivov::NativeInfo(); return NOERROR;
-    default: return ERR_TEXT_NO_CHARSET;
+    default: return STATUS_TEXT_NO_CHARSET;
   }
 }
 

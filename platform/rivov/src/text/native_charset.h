@@ -5,6 +5,7 @@
 
 namespace rivov {
 
+inline constexpr const char* kNativeCharSetVariable = "NativeCharSet";
 inline constexpr const char* kDefaultNativeCharSet = "windows-1252";
 
 // The converter name the environment gives for the native set, or the default.

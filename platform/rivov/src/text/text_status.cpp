@@ -5,11 +5,10 @@
 namespace {
 
 const rivov::StatusText kTextStatuses[] = {
-    {ERR_TEXT_LAST_CHAR_CUT, "The last character of the text is incomplete"},
-    {ERR_TEXT_TOO_LONG, "The text is too long for one call"},
-    {ERR_TEXT_NO_CHARSET, "The character set is not available"},
-    {ERR_TEXT_NOT_FOUND, "The text was not found"},
-    {ERR_TEXT_BAD_ARGUMENT, "Invalid argument to a text call"},
+    {STATUS_TEXT_LAST_CHAR_CUT, "The last character of the text is incomplete"},
+    {STATUS_TEXT_TOO_LONG, "The text is too long for one call"},
+    {STATUS_TEXT_NO_CHARSET, "The character set is not available"},
+    {STATUS_TEXT_PATTERN_NOT_FOUND, "The text was not found"},
 };
 RIVOV_STATUS_TABLE(kTextStatuses);
 

@@ -16,12 +16,12 @@ const uint8_t* Bytes(const char* text) { return reinterpret_cast<const uint8_t*>
 
 RIVOV_API STATUS TextCharCount(const CHARSETINFO* info, const char* text, uint32_t bytes,
                                uint32_t* chars) {
-  if (!chars || (!text && bytes)) return ERR_TEXT_BAD_ARGUMENT;
+  if (!chars || (!text && bytes)) return STATUS_ARGUMENT_INVALID;
   *chars = 0;
-  if (bytes > TEXT_MAX_CHARS_PER_CALL) return ERR_TEXT_TOO_LONG;
+  if (bytes > TEXT_MAX_CHARS_PER_CALL) return STATUS_TEXT_TOO_LONG;
   bool cut = false;
   *chars = rivov::CountChars(InfoOrLmbcs(info), Bytes(text), bytes, &cut);
-  return cut ? ERR_TEXT_LAST_CHAR_CUT : NOERROR;
+  return cut ? STATUS_TEXT_LAST_CHAR_CUT : NOERROR;
 }
 
 RIVOV_API uint32_t TextByteCount(const CHARSETINFO* info, const char* text, uint32_t bytes,
@@ -72,7 +72,7 @@ RIVOV_API uint16_t CharCopy(char* target, uint32_t target_size, const char* sour
 
 RIVOV_API STATUS TextFind(const CHARSETINFO* info, const char* text, uint32_t bytes,
                           const char* pattern, uint32_t pattern_bytes, uint32_t* offset) {
-  if (!offset || (!text && bytes) || (!pattern && pattern_bytes)) return ERR_TEXT_BAD_ARGUMENT;
+  if (!offset || (!text && bytes) || (!pattern && pattern_bytes)) return STATUS_ARGUMENT_INVALID;
   if (pattern_bytes == 0) {
     *offset = 0;
     return NOERROR;
@@ -87,5 +87,5 @@ RIVOV_API STATUS TextFind(const CHARSETINFO* info, const char* text, uint32_t by
     uint32_t length = cs.Length(Bytes(text) + at, bytes - at);
     at += length < bytes - at ? length : bytes - at;
   }
-  return ERR_TEXT_NOT_FOUND;
+  return STATUS_TEXT_PATTERN_NOT_FOUND;
 }
