@@ -3,7 +3,6 @@
 // and a rename so a reader never sees half a file.
 #include <strings.h>
 
-#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -16,6 +15,7 @@
 #include "environment/data_dir.h"
 #include "rivov/environment.h"
 #include "rivov/status.h"
+#include "runtime/text_out.h"
 
 namespace {
 
@@ -73,11 +73,7 @@ bool Acceptable(const char* name, const char* value) {
 
 RIVOV_API int EnvironmentGetText(const char* name, char* buffer, uint16_t size) {
   std::optional<std::string> value = Lookup(name);
-  if (buffer && size > 0) {
-    const size_t length = value ? std::min<size_t>(value->size(), size - 1u) : 0;
-    if (length) std::memcpy(buffer, value->data(), length);
-    buffer[length] = '\0';
-  }
+  rivov::CopyTextOut(value ? *value : "", buffer, size);
   return value ? 1 : 0;
 }
 

@@ -7,13 +7,13 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <mutex>
 
 #include "rivov/environment.h"
 #include "rivov/runtime.h"
+#include "runtime/text_out.h"
 
 namespace {
 
@@ -71,13 +71,8 @@ std::string CurrentUser() {
   return "CN=" + LoginName();
 }
 
-// Copies `text` into `buffer`, cut to fit; answers the length copied.
 uint16_t CopyOut(const std::string& text, char* buffer, uint16_t size) {
-  if (!buffer || size == 0) return 0;
-  const size_t length = std::min<size_t>(text.size(), size - 1u);
-  std::memcpy(buffer, text.data(), length);
-  buffer[length] = '\0';
-  return static_cast<uint16_t>(length);
+  return static_cast<uint16_t>(rivov::CopyTextOut(text, buffer, size));
 }
 
 }  // namespace

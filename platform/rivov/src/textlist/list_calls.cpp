@@ -8,13 +8,13 @@
 
 namespace {
 
+using rivov::ReadU16;
+
 size_t PrefixBytes(int prefix) { return prefix ? 2 : 0; }
 
 const uint8_t* ListStart(const void* list, int prefix) {
   return static_cast<const uint8_t*>(list) + PrefixBytes(prefix);
 }
-
-uint16_t ReadU16(const uint8_t* at) { return static_cast<uint16_t>(at[0] | (at[1] << 8)); }
 
 
 }  // namespace

@@ -1,4 +1,6 @@
 // Making and comparing times; the clock.
+#include <algorithm>
+#include <atomic>
 #include <chrono>
 
 #include "rivov/status.h"
@@ -17,15 +19,21 @@ int64_t PresentOrZero(uint32_t half) { return half == TIME_PART_ABSENT ? 0 : hal
 
 namespace rivov {
 
+// Strictly increasing within the process: two saves in one hundredth of a second (or
+// across a clock step back) still get distinct, ordered times.
 TIMEDATE Now() {
   using namespace std::chrono;
-  const int64_t centis =
-      duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count() / 10;
-  const int64_t per_day = TIME_HUNDREDTHS_PER_DAY;
-  const int64_t unix_day = centis >= 0 ? centis / per_day : -((-centis + per_day - 1) / per_day);
+  static std::atomic<int64_t> last{0};
+  const int64_t clock =
+      duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count() / 10 +
+      static_cast<int64_t>(kUnixEpochDay) * TIME_HUNDREDTHS_PER_DAY;
+  int64_t previous = last.load(), centis;
+  do {
+    centis = std::max(clock, previous + 1);
+  } while (!last.compare_exchange_weak(previous, centis));
   TIMEDATE now;
-  now.Innards[kTimeOfDay] = static_cast<uint32_t>(centis - unix_day * per_day);
-  now.Innards[kDay] = static_cast<uint32_t>(unix_day + kUnixEpochDay);
+  now.Innards[kTimeOfDay] = static_cast<uint32_t>(centis % TIME_HUNDREDTHS_PER_DAY);
+  now.Innards[kDay] = static_cast<uint32_t>(centis / TIME_HUNDREDTHS_PER_DAY);
   return now;
 }
 

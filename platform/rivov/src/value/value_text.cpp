@@ -2,12 +2,12 @@
 // databases, so every count is checked against the bytes present.
 #include "value/value_text.h"
 
-#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
 #include "rivov/status.h"
 #include "rivov/value.h"
+#include "runtime/text_out.h"
 #include "textlist/text_list.h"
 #include "time/time_value.h"
 
@@ -19,8 +19,6 @@ struct Payload {
   const uint8_t* data;
   size_t size;
 };
-
-uint16_t ReadU16(const uint8_t* at) { return static_cast<uint16_t>(at[0] | (at[1] << 8)); }
 
 std::string NumberText(const uint8_t* at) {
   double number;
@@ -116,10 +114,7 @@ RIVOV_API STATUS ValueToText(uint16_t type, const void* value, uint32_t length,
   const std::string_view joiner = separator && *separator ? separator : ";";
   const rivov::Payload payload{static_cast<const uint8_t*>(value) + 2, length - 2u};
   if (STATUS status = rivov::RenderTyped(type, payload, joiner, &text)) return status;
-  if (!buffer || size == 0) return NOERROR;
-  const size_t copied = std::min<size_t>(text.size(), size - 1u);
-  std::memcpy(buffer, text.data(), copied);
-  buffer[copied] = '\0';
+  const size_t copied = rivov::CopyTextOut(text, buffer, size);
   if (text_length) *text_length = static_cast<uint32_t>(copied);
   return NOERROR;
 }
