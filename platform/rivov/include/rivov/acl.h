@@ -45,6 +45,9 @@ typedef struct {
 // The entry every unnamed user falls under.
 #define ACL_DEFAULT_ENTRY "-Default-"
 
+// Where a database keeps its list: this item (user data) of its ACL note.
+#define ACL_ITEM_NAME "$ACLData"
+
 // Statuses of the ACL (the area's own range; 1060 is the platform's "no such role").
 #define STATUS_ACL_ENTRY_NOT_FOUND 4300   // no entry of that name
 #define STATUS_ACL_ENTRY_EXISTS 4301      // an entry of that name is already there
@@ -52,7 +55,8 @@ typedef struct {
 #define STATUS_ACL_NO_ADMIN_SERVER 4303   // no administration server is set
 #define STATUS_ACL_LEVEL_INVALID 4304     // level above manager
 
-// Lists in memory.
+// Lists and databases. A database without an ACL note reads as an empty list. The change
+// history belongs to the database: each store or copy adds a line to the stored one.
 RIVOV_API STATUS AclCreate(DHANDLE* acl);
 RIVOV_API STATUS AclRead(DBHANDLE db, DHANDLE* acl);
 RIVOV_API STATUS AclStore(DBHANDLE db, DHANDLE acl, uint16_t method);
