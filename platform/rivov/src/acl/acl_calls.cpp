@@ -6,6 +6,7 @@
 #include "rivov/memory.h"
 #include "rivov/names.h"
 #include "memory/memory_blocks.h"
+#include "names/whole_text_out.h"
 #include "status/status_registry.h"
 
 namespace {
@@ -30,16 +31,6 @@ STATUS Edit(DHANDLE acl, Change change) {
   if (status == NOERROR) status = change(list);
   if (status == NOERROR) status = rivov::AclSave(acl, list);
   return status;
-}
-
-STATUS CopyText(const std::string& text, char* out, uint16_t size) {
-  if (!out || size == 0) return STATUS_ARGUMENT_INVALID;
-  if (text.size() >= size) {
-    out[0] = '\0';
-    return STATUS_BUFFER_TOO_SMALL;
-  }
-  std::memcpy(out, text.c_str(), text.size() + 1);
-  return NOERROR;
 }
 
 STATUS CheckEntry(const char* name, uint16_t level) {
@@ -133,7 +124,7 @@ RIVOV_API STATUS AclRoleNameGet(DHANDLE acl, uint16_t slot, char* name, uint16_t
   STATUS status = rivov::AclLoad(acl, &list);
   if (status != NOERROR) return status;
   if (list.roles[slot].empty()) return STATUS_NO_SUCH_ROLE;
-  return CopyText(list.roles[slot], name, size);
+  return rivov::CopyWholeTextOut(list.roles[slot], name, size);
 }
 
 RIVOV_API STATUS AclRoleNameSet(DHANDLE acl, uint16_t slot, const char* name) {
@@ -151,7 +142,7 @@ RIVOV_API STATUS AclAdminServerGet(DHANDLE acl, char* server, uint16_t size) {
   STATUS status = rivov::AclLoad(acl, &list);
   if (status != NOERROR) return status;
   if (list.admin_server.empty()) return STATUS_ACL_NO_ADMIN_SERVER;
-  return CopyText(list.admin_server, server, size);
+  return rivov::CopyWholeTextOut(list.admin_server, server, size);
 }
 
 RIVOV_API STATUS AclAdminServerSet(DHANDLE acl, const char* server) {

@@ -11,7 +11,7 @@
 #include "rivov/item.h"
 #include "rivov/location.h"
 #include "rivov/note.h"
-#include "runtime/text_out.h"
+#include "names/whole_text_out.h"
 #include "status/status_registry.h"
 
 namespace {
@@ -48,8 +48,8 @@ RIVOV_API STATUS LocationGet(char* name, uint16_t size, NOTEID* note_id) {
   std::string location;
   NOTEID id = 0;
   if (STATUS status = CurrentLocation(&location, &id)) return status;
-  if (location.size() >= size && name) return STATUS_BUFFER_TOO_SMALL;
-  rivov::CopyTextOut(location, name, size);
+  if (name)
+    if (STATUS status = rivov::CopyWholeTextOut(location, name, size)) return status;
   if (note_id) *note_id = id;
   return NOERROR;
 }
