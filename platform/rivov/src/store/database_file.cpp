@@ -425,6 +425,34 @@ STATUS DatabaseFile::ForEachNote(uint16_t class_mask, bool with_stubs, int64_t s
   return NOERROR;
 }
 
+STATUS DatabaseFile::ForEachItemNamed(
+    std::string_view name, uint16_t class_mask,
+    const std::function<STATUS(NOTEID id, const std::vector<uint8_t>& value)>& visit) {
+  std::vector<std::pair<NOTEID, std::vector<uint8_t>>> found;
+  {
+    std::lock_guard guard(lock_);
+    Query query = connection_.Prepare(
+        "SELECT n.id, i.type, i.value FROM items i JOIN notes n ON n.id = i.note "
+        "WHERE i.name = ?1 COLLATE NOCASE AND (n.class & ?2) != 0 AND n.deleted = 0 ORDER BY n.id, i.seq");
+    if (!query.ok()) return StatusFromSqlite(query.prepare_result());
+    query.Bind(1, name);
+    query.Bind(2, static_cast<int64_t>(class_mask));
+    int rc;
+    while ((rc = query.Step()) == SQLITE_ROW) {
+      uint16_t type = static_cast<uint16_t>(query.Int(1));
+      auto bytes = query.BlobView(2);
+      std::vector<uint8_t> value{static_cast<uint8_t>(type), static_cast<uint8_t>(type >> 8)};
+      value.insert(value.end(), bytes.begin(), bytes.end());
+      found.emplace_back(static_cast<NOTEID>(query.Int(0)), std::move(value));
+    }
+    if (rc != SQLITE_DONE) return StatusFromSqlite(rc);
+  }
+  for (const auto& [id, value] : found) {
+    if (STATUS status = visit(id, value)) return status;
+  }
+  return NOERROR;
+}
+
 STATUS DatabaseFile::Children(const UNID& parent, std::vector<NOTEID>* ids) {
   std::lock_guard guard(lock_);
   Query query = connection_.Prepare("SELECT id FROM notes WHERE parent = ?1 AND deleted = 0 ORDER BY id");
