@@ -27,7 +27,9 @@ RIVOV_API void NEMDisableWaitCursor(void);
 
 // Process identity. The task name is the executable's base name without folder and
 // extension, first character dropped, upper-cased; KitType is 1 client, 2 server (the
-// "KitType" variable); the user name is canonical, the server's name on a server.
+// "KitType" variable); the user name is canonical: the identity of a switched ID file,
+// else the name a test set, else on a server the "ServerName" variable, else
+// "CN=<login name>".
 #define KIT_TYPE_CLIENT 1
 #define KIT_TYPE_SERVER 2
 RIVOV_API uint16_t TaskNameGet(char* buffer, uint16_t size);
@@ -53,7 +55,7 @@ RIVOV_API STATUS SECReattachToRootID(void);
 // "not found" for a name this query reports hidden.
 RIVOV_API int SubstituteExportHidden(const char* name);
 
-// Test switches of the process's runtime.
+// Test switches of the process's runtime (NULL names go back to the defaults).
 RIVOV_API void RivovTestSetInitStatus(STATUS status);
 RIVOV_API void RivovTestHideExport(const char* name, int hidden);
 RIVOV_API void RivovTestSetBreak(int requested);

@@ -10,7 +10,8 @@
 
 // List blocks: a new list of `count` empty entries in a locked memory block (`*list`
 // points at it, `*size` is its byte size); entries inserted at `index` (0..count),
-// `*size` updated. Pointers taken before an insert are no longer valid.
+// `*size` updated; `text_size` is accepted for compatibility (the block grows as entries
+// are added). Pointers taken before an insert are no longer valid.
 RIVOV_API STATUS ListAllocate(uint16_t count, uint16_t text_size, int prefix, DHANDLE* out,
                               void** list, uint16_t* size);
 RIVOV_API STATUS ListEntryAdd(DHANDLE handle, int prefix, uint16_t* size, uint16_t index,

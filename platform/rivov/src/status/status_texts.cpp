@@ -1,9 +1,7 @@
 // Texts of the platform statuses the suite compares and of the runtime's own statuses.
 #include "rivov/status.h"
 
-#include <algorithm>
-#include <cstring>
-
+#include "runtime/text_out.h"
 #include "status/status_registry.h"
 
 namespace {
@@ -65,11 +63,6 @@ RIVOV_STATUS_TABLE(kPlatformStatuses);
 }  // namespace
 
 RIVOV_API uint16_t StatusTextLoad(uint16_t module, STATUS status, char* buffer, uint16_t size) {
-  if (buffer && size > 0) buffer[0] = '\0';
   const char* text = rivov::FindStatusText(status);
-  if (!text || !buffer || size == 0) return 0;
-  const size_t length = std::min<size_t>(std::strlen(text), size - 1u);
-  std::memcpy(buffer, text, length);
-  buffer[length] = '\0';
-  return static_cast<uint16_t>(length);
+  return static_cast<uint16_t>(rivov::CopyTextOut(text ? text : "", buffer, size));
 }

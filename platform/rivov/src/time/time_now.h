@@ -4,7 +4,7 @@
 
 namespace rivov {
 
-// The current time in hundredths of a second (UTC).
+// The current time in hundredths of a second (UTC), later than any earlier answer.
 TIMEDATE Now();
 
 }  // namespace rivov
