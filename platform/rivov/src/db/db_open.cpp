@@ -5,7 +5,7 @@
 #include "rivov/db.h"
 #include "rivov/status.h"
 #include "rivov/time.h"
-#include "store/copy_out.h"
+#include "runtime/text_out.h"
 #include "store/time_key.h"
 
 namespace {
@@ -64,8 +64,8 @@ RIVOV_API STATUS DbClose(DBHANDLE db) { return RemoveDatabase(db) ? NOERROR : ST
 RIVOV_API STATUS DbPathGet(DBHANDLE db, char* canonical, char* expanded) {
   std::shared_ptr<Database> database = FindDatabase(db);
   if (!database) return STATUS_INVALID_HANDLE;
-  CopyOut(CanonicalPath(database->location), canonical, DB_PATH_SIZE);
-  CopyOut(database->location.absolute, expanded, DB_PATH_SIZE);
+  CopyTextOut(CanonicalPath(database->location), canonical, DB_PATH_SIZE);
+  CopyTextOut(database->location.absolute, expanded, DB_PATH_SIZE);
   return NOERROR;
 }
 

@@ -6,7 +6,7 @@
 #include "rivov/memory.h"
 #include "rivov/status.h"
 #include "rivov/textlist.h"
-#include "store/copy_out.h"
+#include "runtime/text_out.h"
 
 namespace {
 
@@ -60,7 +60,7 @@ RIVOV_API STATUS ItemQuery(NOTEHANDLE handle, BLOCKID block, char* name, uint16_
   if (STATUS status = LockNote(handle, &locked)) return status;
   ItemInstance* item = nullptr;
   if (STATUS status = InstanceOf(*locked.note, block, &item)) return status;
-  CopyOut(item->name, name, name_size);
+  CopyTextOut(item->name, name, name_size);
   if (name_length) *name_length = static_cast<uint16_t>(item->name.size());
   if (item_flags) *item_flags = item->flags;
   return Report(*locked.note, *item, nullptr, type, value, value_length);

@@ -8,7 +8,7 @@
 #include "rivov/item.h"
 #include "rivov/status.h"
 #include "rivov/time.h"
-#include "store/copy_out.h"
+#include "runtime/text_out.h"
 #include "value/value_text.h"
 
 namespace {
@@ -41,14 +41,14 @@ bool FixedValue(NOTEHANDLE handle, const char* name, uint16_t type, void* out, s
 }
 
 uint16_t RenderItem(NOTEHANDLE handle, const char* name, std::string_view separator, char* buffer, uint16_t size) {
-  CopyOut("", buffer, size);
+  CopyTextOut("", buffer, size);
   LockedNote locked;
   if (LockNote(handle, &locked)) return 0;
   ItemInstance* item = locked.note->Find(ItemName(name, 0));
   if (!item) return 0;
   std::string text;
   if (RenderValueText(item->value.data(), static_cast<uint32_t>(item->value.size()), separator, &text)) return 0;
-  return static_cast<uint16_t>(CopyOut(text, buffer, size));
+  return static_cast<uint16_t>(CopyTextOut(text, buffer, size));
 }
 
 std::string_view EntryText(const char* entry, uint16_t length) {
@@ -131,11 +131,11 @@ RIVOV_API uint16_t ItemTextListCount(NOTEHANDLE handle, const char* name) {
 
 RIVOV_API uint16_t ItemTextListEntryGet(NOTEHANDLE handle, const char* name, uint16_t index, char* buffer,
                                         uint16_t size) {
-  CopyOut("", buffer, size);
+  CopyTextOut("", buffer, size);
   LockedNote locked;
   if (LockNote(handle, &locked)) return 0;
   ItemInstance* item = locked.note->Find(ItemName(name, 0));
   std::vector<std::string_view> entries;
   if (!item || !TextEntries(item->value, &entries) || index >= entries.size()) return 0;
-  return static_cast<uint16_t>(CopyOut(entries[index], buffer, size));
+  return static_cast<uint16_t>(CopyTextOut(entries[index], buffer, size));
 }

@@ -5,7 +5,7 @@
 
 #include "note/open_note.h"
 #include "rivov/item.h"
-#include "store/copy_out.h"
+#include "runtime/text_out.h"
 #include "value/value_text.h"
 
 namespace rivov {
@@ -86,13 +86,13 @@ RIVOV_API int SummaryValueLocate(const void* summary, const char* name, uint16_t
 }
 
 RIVOV_API int SummaryValueGetText(const void* summary, const char* name, char* buffer, uint16_t size) {
-  rivov::CopyOut("", buffer, size);
+  rivov::CopyTextOut("", buffer, size);
   std::string_view found;
   if (!name || !rivov::FindSummaryValue(summary, name, &found)) return 0;
   std::string text;
   if (rivov::RenderValueText(reinterpret_cast<const uint8_t*>(found.data()), static_cast<uint32_t>(found.size()), "; ",
                              &text))
     return 0;
-  rivov::CopyOut(text, buffer, size);
+  rivov::CopyTextOut(text, buffer, size);
   return 1;
 }

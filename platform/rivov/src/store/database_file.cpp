@@ -157,6 +157,7 @@ STATUS DatabaseFile::GetBlob(const char* key, std::vector<uint8_t>* value, bool*
 }
 
 STATUS DatabaseFile::SetBlob(const char* key, std::span<const uint8_t> value) {
+  std::lock_guard guard(lock_);
   Query query = connection_.Prepare("INSERT OR REPLACE INTO header(key, value) VALUES (?1, ?2)");
   if (!query.ok()) return StatusFromSqlite(query.prepare_result());
   query.Bind(1, std::string_view(key));
