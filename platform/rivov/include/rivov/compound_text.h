@@ -53,7 +53,7 @@ RIVOV_API STATUS CompoundTextFontDefine(DHANDLE builder, const char* face_name, 
 
 // Text: a run added to the current paragraph (a different style id starts a new one), or
 // a new paragraph holding the text. Both forms of each take the same arguments; the
-// reserved pointer must be NULL.
+// reserved pointer is not used.
 RIVOV_API STATUS CompoundTextAddText(DHANDLE builder, uint32_t style_id, uint32_t font_id, const char* text,
                                      uint32_t length, const char* line_delimiter, uint32_t flags, void* reserved);
 RIVOV_API STATUS CompoundTextAddTextExt(DHANDLE builder, uint32_t style_id, uint32_t font_id, const char* text,
