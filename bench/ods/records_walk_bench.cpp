@@ -92,7 +92,8 @@ BENCHMARK(BM_RecordWalk)->Unit(benchmark::kMillisecond);
 void BM_PlainByteScan(benchmark::State& state) {
   const Values& values = TheValues();
   uint64_t records_per_pass = 0;
-  for (int i = 0; i < kItems; ++i) ItemValueScan(values.blocks[i], 0, values.lengths[i], CountRecord, &records_per_pass);
+  for (int i = 0; i < kItems; ++i)
+    ItemValueScan(values.blocks[i], 0, values.lengths[i], CountRecord, &records_per_pass);
   uint64_t records = 0;
   for (auto _ : state) {
     uint64_t sum = 0;

@@ -86,4 +86,6 @@ class NoteFixture : public DataDirTest {
 inline uint16_t Word(const std::string& bytes, size_t at) {
   return static_cast<uint16_t>(static_cast<uint8_t>(bytes[at]) | static_cast<uint8_t>(bytes[at + 1]) << 8);
 }
-inline uint32_t Long(const std::string& bytes, size_t at) { return Word(bytes, at) | uint32_t{Word(bytes, at + 2)} << 16; }
+inline uint32_t Long(const std::string& bytes, size_t at) {
+  return Word(bytes, at) | uint32_t{Word(bytes, at + 2)} << 16;
+}

@@ -20,7 +20,9 @@ std::vector<std::string> Describe(const std::vector<WalkedRecord>& records) {
   for (const WalkedRecord& r : records) {
     switch (r.signature) {
       case RECSIG_PARAGRAPH_DEFINITION: std::snprintf(line, sizeof line, "def %u", Word(r.bytes, 4)); break;
-      case RECSIG_STYLE_NAME: std::snprintf(line, sizeof line, "style %u %s", Word(r.bytes, 6), r.bytes.c_str() + 8); break;
+      case RECSIG_STYLE_NAME:
+        std::snprintf(line, sizeof line, "style %u %s", Word(r.bytes, 6), r.bytes.c_str() + 8);
+        break;
       case RECSIG_PARAGRAPH: std::snprintf(line, sizeof line, "par"); break;
       case RECSIG_PARAGRAPH_REFERENCE: std::snprintf(line, sizeof line, "ref %u", Word(r.bytes, 2)); break;
       case RECSIG_TEXT:
@@ -29,7 +31,8 @@ std::vector<std::string> Describe(const std::vector<WalkedRecord>& records) {
       case RECSIG_FONT_TABLE: {
         std::string text = "fonts";
         for (size_t i = 0; i < Word(r.bytes, 4); ++i)
-          text += " " + std::to_string(static_cast<uint8_t>(r.bytes[6 + 34 * i])) + "=" + (r.bytes.c_str() + 8 + 34 * i);
+          text +=
+              " " + std::to_string(static_cast<uint8_t>(r.bytes[6 + 34 * i])) + "=" + (r.bytes.c_str() + 8 + 34 * i);
         lines.push_back(text);
         continue;
       }

@@ -79,7 +79,9 @@ STATUS CompoundBuilder::DefineFont(std::string_view name, uint8_t family, uint8_
       *face_id = face.id;
       return NOERROR;
     }
-  auto taken = [&](unsigned id) { return std::any_of(fonts_.begin(), fonts_.end(), [&](const FontFace& f) { return f.id == id; }); };
+  auto taken = [&](unsigned id) {
+    return std::any_of(fonts_.begin(), fonts_.end(), [&](const FontFace& f) { return f.id == id; });
+  };
   unsigned id = FONT_FACE_FIRST_DOCUMENT;
   while (id <= kLastFaceId && taken(id)) ++id;
   if (id > kLastFaceId) return STATUS_COMPOUND_TOO_MANY_FONTS;

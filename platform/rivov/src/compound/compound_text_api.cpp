@@ -126,12 +126,14 @@ RIVOV_API void CompoundTextDiscard(DHANDLE builder) { rivov::Builders().Remove(b
 RIVOV_API STATUS CompoundTextStyleDefine(DHANDLE builder, const COMPOUNDSTYLE* style, const char* name,
                                          uint32_t* style_id) {
   if (style == nullptr) return STATUS_ARGUMENT_INVALID;
-  return rivov::WithBuilder(builder, [&](CompoundText& text) { return text.content.DefineStyle(*style, name, style_id); });
+  return rivov::WithBuilder(builder,
+                            [&](CompoundText& text) { return text.content.DefineStyle(*style, name, style_id); });
 }
 
 RIVOV_API STATUS CompoundTextFontDefine(DHANDLE builder, const char* face_name, uint8_t family, uint8_t* face_id) {
   if (face_name == nullptr || face_id == nullptr) return STATUS_ARGUMENT_INVALID;
-  return rivov::WithBuilder(builder, [&](CompoundText& text) { return text.content.DefineFont(face_name, family, face_id); });
+  return rivov::WithBuilder(builder,
+                            [&](CompoundText& text) { return text.content.DefineFont(face_name, family, face_id); });
 }
 
 RIVOV_API STATUS CompoundTextAddText(DHANDLE builder, uint32_t style_id, uint32_t font_id, const char* text,
@@ -160,5 +162,6 @@ RIVOV_API STATUS CompoundTextAddRichText(DHANDLE builder, NOTEHANDLE note, const
   if (STATUS status = rivov::ReadJoinedRecords(note, item_name, &records)) return status;
   std::vector<uint8_t> fonts;
   rivov::ReadJoinedRecords(note, rivov::kFontsItem, &fonts);
-  return rivov::WithBuilder(builder, [&](CompoundText& text) { return rivov::ImportRichText(text.content, records, fonts); });
+  return rivov::WithBuilder(builder,
+                            [&](CompoundText& text) { return rivov::ImportRichText(text.content, records, fonts); });
 }
