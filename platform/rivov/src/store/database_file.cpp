@@ -425,6 +425,34 @@ STATUS DatabaseFile::ForEachNote(uint16_t class_mask, bool with_stubs, int64_t s
   return NOERROR;
 }
 
+STATUS DatabaseFile::ForEachItemNamed(
+    std::string_view name, uint16_t class_mask,
+    const std::function<STATUS(NOTEID id, const std::vector<uint8_t>& value)>& visit) {
+  std::vector<std::pair<NOTEID, std::vector<uint8_t>>> found;
+  {
+    std::lock_guard guard(lock_);
+    Query query = connection_.Prepare(
+        "SELECT n.id, i.type, i.value FROM items i JOIN notes n ON n.id = i.note "
+        "WHERE i.name = ?1 COLLATE NOCASE AND (n.class & ?2) != 0 AND n.deleted = 0 ORDER BY n.id, i.seq");
+    if (!query.ok()) return StatusFromSqlite(query.prepare_result());
+    query.Bind(1, name);
+    query.Bind(2, static_cast<int64_t>(class_mask));
+    int rc;
+    while ((rc = query.Step()) == SQLITE_ROW) {
+      uint16_t type = static_cast<uint16_t>(query.Int(1));
+      auto bytes = query.BlobView(2);
+      std::vector<uint8_t> value{static_cast<uint8_t>(type), static_cast<uint8_t>(type >> 8)};
+      value.insert(value.end(), bytes.begin(), bytes.end());
+      found.emplace_back(static_cast<NOTEID>(query.Int(0)), std::move(value));
+    }
+    if (rc != SQLITE_DONE) return StatusFromSqlite(rc);
+  }
+  for (const auto& [id, value] : found) {
+    if (STATUS status = visit(id, value)) return status;
+  }
+  return NOERROR;
+}
+
 STATUS DatabaseFile::Children(const UNID& parent, std::vector<NOTEID>* ids) {
   std::lock_guard guard(lock_);
   Query query = connection_.Prepare("SELECT id FROM notes WHERE parent = ?1 AND deleted = 0 ORDER BY id");
@@ -448,28 +476,25 @@ STATUS DatabaseFile::ObjectPut(std::span<const uint8_t> data, uint32_t* id) {
   return NOERROR;
 }
 
-STATUS DatabaseFile::ObjectGet(uint32_t id, std::vector<uint8_t>* data) {
+STATUS DatabaseFile::ReadObject(const char* sql, uint32_t id, const std::function<void(const Query&)>& take) {
   std::lock_guard guard(lock_);
-  Query query = connection_.Prepare("SELECT data FROM objects WHERE id = ?1");
+  Query query = connection_.Prepare(sql);
   if (!query.ok()) return StatusFromSqlite(query.prepare_result());
   query.Bind(1, static_cast<int64_t>(id));
   int rc = query.Step();
   if (rc == SQLITE_DONE) return STATUS_OBJECT_NOT_FOUND;
   if (rc != SQLITE_ROW) return StatusFromSqlite(rc);
-  *data = query.Blob(0);
+  take(query);
   return NOERROR;
 }
 
+STATUS DatabaseFile::ObjectGet(uint32_t id, std::vector<uint8_t>* data) {
+  return ReadObject("SELECT data FROM objects WHERE id = ?1", id, [data](const Query& row) { *data = row.Blob(0); });
+}
+
 STATUS DatabaseFile::ObjectSize(uint32_t id, uint32_t* size) {
-  std::lock_guard guard(lock_);
-  Query query = connection_.Prepare("SELECT length(data) FROM objects WHERE id = ?1");
-  if (!query.ok()) return StatusFromSqlite(query.prepare_result());
-  query.Bind(1, static_cast<int64_t>(id));
-  int rc = query.Step();
-  if (rc == SQLITE_DONE) return STATUS_OBJECT_NOT_FOUND;
-  if (rc != SQLITE_ROW) return StatusFromSqlite(rc);
-  *size = static_cast<uint32_t>(query.Int(0));
-  return NOERROR;
+  return ReadObject("SELECT length(data) FROM objects WHERE id = ?1", id,
+                    [size](const Query& row) { *size = static_cast<uint32_t>(row.Int(0)); });
 }
 
 STATUS DatabaseFile::ObjectDelete(uint32_t id) {

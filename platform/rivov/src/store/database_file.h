@@ -8,6 +8,7 @@
 #include <mutex>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "rivov/types.h"
@@ -69,6 +70,10 @@ class DatabaseFile {
   // `since_key`, in id order; a non-zero answer of `visit` ends the walk and is returned.
   STATUS ForEachNote(uint16_t class_mask, bool with_stubs, int64_t since_key,
                      const std::function<STATUS(const StoredNoteHeader&)>& visit);
+  // Calls `visit` with the note id and value (type word first) of every item named
+  // `name` (without regard to case) of the live notes of `class_mask`, in id order.
+  STATUS ForEachItemNamed(std::string_view name, uint16_t class_mask,
+                          const std::function<STATUS(NOTEID id, const std::vector<uint8_t>& value)>& visit);
   // Ids of the live responses of the note with `parent`.
   STATUS Children(const UNID& parent, std::vector<NOTEID>* ids);
 
@@ -98,6 +103,7 @@ class DatabaseFile {
   STATUS ChooseNoteId(NOTEID requested_id, const StoredNoteHeader* existing, NOTEID* id);
   STATUS WriteItems(NOTEID id, const std::vector<StoredItem>& items);
   STATUS MarkModified(uint16_t note_class, int64_t key);
+  STATUS ReadObject(const char* sql, uint32_t id, const std::function<void(const Query&)>& take);
 
   std::string path_;
   std::mutex lock_;
