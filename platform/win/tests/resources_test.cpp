@@ -120,6 +120,25 @@ TEST(Resources, MenusToolbarsAndImages) {
   EXPECT_EQ(cursor->width, 32);
 }
 
+TEST(Resources, BitmapsAsPackedDibs) {
+  size_t length = 0;
+  const BYTE* dib = FindBitmapDib(nullptr, MAKEINTRESOURCEW(500), &length);
+  ASSERT_NE(dib, nullptr);
+  const size_t stride = (85 * 3 + 3) & ~size_t{3};  // 24-bit rows padded to 4 bytes
+  ASSERT_EQ(length, 40 + stride * 15);
+  EXPECT_EQ(dib[0], 40);
+  EXPECT_EQ(dib[4], 85);
+  EXPECT_EQ(dib[8], 15);
+  EXPECT_EQ(dib[14], 24);
+  // The top-left pixel (last row in the bytes) shows the mask colour RGB(0, 204, 0).
+  const BYTE* topLeft = dib + 40 + 14 * stride;
+  EXPECT_EQ(topLeft[0], 0);
+  EXPECT_EQ(topLeft[1], 204);
+  EXPECT_EQ(topLeft[2], 0);
+  EXPECT_EQ(FindBitmapDib(nullptr, MAKEINTRESOURCEW(600), &length), nullptr);
+  EXPECT_EQ(FindBitmapDib(nullptr, u"NAMED", &length), nullptr);
+}
+
 TEST(Resources, ScopeSwitchesTheCurrentModule) {
   EXPECT_EQ(CurrentResourceModule(), nullptr);
   HMODULE plain = LoadLibraryW(u"winfix_plain.dll");

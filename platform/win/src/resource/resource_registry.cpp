@@ -61,6 +61,7 @@ void RegisterResourcesFor(HMODULE module, const ModuleResources* tables) {
 }
 
 void UnregisterModuleResources(const ModuleResources* tables) {
+  ForgetBitmapDibs(tables);
   auto& registry = TheRegistry();
   std::unique_lock guard(registry.lock);
   std::erase_if(registry.entries, [&](const Entry& e) { return e.tables == tables; });

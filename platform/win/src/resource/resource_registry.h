@@ -7,4 +7,7 @@ namespace win::res {
 
 void RegisterResourcesFor(HMODULE module, const ModuleResources* tables);
 
+// Drops the packed DIBs made from a script's images, before its module goes away.
+void ForgetBitmapDibs(const ModuleResources* tables);
+
 }  // namespace win::res
