@@ -82,6 +82,12 @@ TEST(ModuleLoader, ModuleHandleNeverLoads) {
   EXPECT_EQ(GetModuleHandleW(u"winfix_plain.dll"), nullptr);
 }
 
+TEST(ModuleLoader, ModuleHandleFindsLibrariesLoadedAsDependencies) {
+  HMODULE substitute = GetModuleHandleW(u"win.dll");  // the program links libwin.so
+  ASSERT_NE(substitute, nullptr);
+  EXPECT_NE(GetProcAddress(substitute, "GetProcAddress"), nullptr);
+}
+
 TEST(ModuleLoader, LoadedOverrideAnswersWithoutLoading) {
   win::SetLoadedOverride(u"NRIVOVWS.DLL", GetModuleHandleW(nullptr));
   EXPECT_EQ(GetModuleHandleW(u"nrivovws.dll"), GetModuleHandleW(nullptr));
