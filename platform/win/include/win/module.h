@@ -18,8 +18,9 @@ namespace detail {
 [[maybe_unused]] static const char kModuleAnchor = 0;
 }  // namespace detail
 
-// The module that the calling code is compiled into.
-inline HMODULE ThisModule() { return ModuleFromAddress(&detail::kModuleAnchor); }
+// The module that the calling code is compiled into (internal linkage, so no other
+// module's copy can ever answer).
+static inline HMODULE ThisModule() { return ModuleFromAddress(&detail::kModuleAnchor); }
 
 // The shared-library file name that a Windows module name loads ("ndbvarix.dll" ->
 // "libndbvarix.so"); names in the override table win over the rule.
