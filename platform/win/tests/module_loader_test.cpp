@@ -137,6 +137,11 @@ TEST(ModuleLoader, CommandLineIsInjectable) {
   win::SetCommandLine(u"nsamrel.exe -e \"a b.qvf\"");
   EXPECT_EQ(std::u16string(GetCommandLineW()), u"nsamrel.exe -e \"a b.qvf\"");
   EXPECT_STREQ(GetCommandLineA(), "nsamrel.exe -e \"a b.qvf\"");
+  EXPECT_EQ(win::CommandLineArguments(), u"-e \"a b.qvf\"");
+  win::SetCommandLine(u"\"C:\\Program Files\\nvarix.exe\"   names.nsf");
+  EXPECT_EQ(win::CommandLineArguments(), u"names.nsf");
+  win::SetCommandLine(u"nvarix");
+  EXPECT_EQ(win::CommandLineArguments(), u"");
 }
 
 TEST(ModuleNames, DllNamesMapToSharedLibraries) {

@@ -39,6 +39,9 @@ WIN_EXPORT void ResetLoadedOverrides();
 
 // The process command line reported by GetCommandLine; the real one unless injected.
 WIN_EXPORT void SetCommandLine(std::u16string_view commandLine);
+// The command line after the program name (quoted or not) and the blanks behind it: what
+// a wide-character program entry receives as its command line.
+WIN_EXPORT std::u16string CommandLineArguments();
 
 // The full path of the module's file (the program for NULL); empty if unknown.
 WIN_EXPORT std::string ModuleFilePath(HMODULE module);
