@@ -72,10 +72,10 @@ RIVOV_API STATUS DirectoryLookupExt(const char* server, uint16_t flags, uint16_t
     if (!found) return STATUS_DIRECTORY_NAME_SPACE;
     request.spaces.push_back(found);
   }
-  rivov::AddressBook book;
+  std::shared_ptr<const rivov::AddressBook> book;
   if (STATUS status = rivov::ReadAddressBook(server ? server : "", &book)) return status;
   std::vector<rivov::LookupName> found;
-  for (const std::string& name : SplitTexts(names, name_count)) found.push_back(LookUp(book, name, request));
+  for (const std::string& name : SplitTexts(names, name_count)) found.push_back(LookUp(*book, name, request));
   *result = rivov::AdoptBlock(rivov::BuildLookupResult(found, item_count));
   return *result ? NOERROR : STATUS_OUT_OF_MEMORY;
 }

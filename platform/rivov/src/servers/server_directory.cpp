@@ -48,9 +48,9 @@ STATUS ResolveThroughAddressBook(const std::string& server, std::string* root) {
     return NOERROR;
   }
   if (STATUS state = StateOf(server)) return state;
-  rivov::AddressBook book;
+  std::shared_ptr<const rivov::AddressBook> book;
   if (rivov::ReadAddressBook("", &book) != NOERROR) return STATUS_SERVER_NOT_FOUND;
-  for (const rivov::BookDocument& doc : book)
+  for (const rivov::BookDocument& doc : *book)
     if (doc.IsForm(SERVER_FORM) && rivov::SameName(doc.First(SERVER_ITEM_NAME), server))
       return DataRootOf(doc, root);
   return STATUS_SERVER_NOT_FOUND;
