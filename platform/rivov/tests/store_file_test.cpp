@@ -9,6 +9,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <string>
 #include <thread>
 
@@ -118,6 +119,48 @@ TEST_F(StoreFileTest, DamagedPagesGiveStatusesNotCrashes) {
   } else {
     EXPECT_TRUE(ERR(status) == STATUS_DB_DAMAGED || ERR(status) == STATUS_DB_NOT_DATABASE) << status;
   }
+}
+
+// Threads save through their own handles and one shared handle at once; every save
+// lands and every note reads back whole.
+TEST_F(StoreFileTest, ConcurrentSavesFromThreads) {
+  DBHANDLE shared = CreateDatabase("threads.nsf");
+  constexpr int kThreads = 4;
+  constexpr int kNotesEach = 25;
+  std::vector<std::thread> threads;
+  std::vector<std::vector<NOTEID>> saved(kThreads * 2);
+  for (int t = 0; t < kThreads * 2; ++t) {
+    threads.emplace_back([&, t] {
+      DBHANDLE db = shared;
+      if (t % 2 == 0 && DbOpenForWorker(shared, &db)) return;
+      for (int i = 0; i < kNotesEach; ++i) {
+        NOTEHANDLE note = NULLHANDLE;
+        if (NoteCreate(db, &note)) break;
+        std::string text = std::to_string(t) + ":" + std::to_string(i);
+        ItemSetText(note, "Text", text.data(), static_cast<uint16_t>(text.size()));
+        NOTEID id = 0;
+        if (NoteSave(note, 0) == NOERROR && NoteHeaderGet(note, NOTE_FIELD_ID, &id) == NOERROR) saved[t].push_back(id);
+        NoteClose(note);
+      }
+      if (db != shared) DbClose(db);
+    });
+  }
+  for (std::thread& thread : threads) thread.join();
+  std::set<NOTEID> ids;
+  for (int t = 0; t < kThreads * 2; ++t) {
+    ASSERT_EQ(saved[t].size(), static_cast<size_t>(kNotesEach)) << "thread " << t;
+    for (int i = 0; i < kNotesEach; ++i) {
+      ids.insert(saved[t][i]);
+      NOTEHANDLE note = NULLHANDLE;
+      ASSERT_EQ(NoteOpenById(shared, saved[t][i], 0, &note), NOERROR);
+      char text[32];
+      ItemGetText(note, "Text", text, sizeof text);
+      EXPECT_EQ(std::string(text), std::to_string(t) + ":" + std::to_string(i));
+      NoteClose(note);
+    }
+  }
+  EXPECT_EQ(ids.size(), static_cast<size_t>(kThreads * 2 * kNotesEach));
+  DbClose(shared);
 }
 
 // A child saves one note in a loop, every save writing the same counter into all of

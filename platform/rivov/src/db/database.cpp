@@ -31,6 +31,12 @@ STATUS DatabaseFileOf(DBHANDLE handle, std::shared_ptr<DatabaseFile>* file) {
   return NOERROR;
 }
 
+STATUS DatabaseHeaderInt(DBHANDLE handle, const char* key, int64_t* value) {
+  std::shared_ptr<DatabaseFile> file;
+  if (STATUS status = DatabaseFileOf(handle, &file)) return status;
+  return file->GetInt(key, 0, value);
+}
+
 STATUS OpenLocation(const DbLocation& location, std::shared_ptr<Database>* database) {
   auto opened = std::make_shared<Database>();
   opened->location = location;

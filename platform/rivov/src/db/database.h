@@ -25,6 +25,9 @@ std::shared_ptr<Database> RemoveDatabase(DBHANDLE handle);
 // STATUS_DB_IS_DIRECTORY for a directory handle.
 STATUS DatabaseFileOf(DBHANDLE handle, std::shared_ptr<DatabaseFile>* file);
 
+// An integer of the header of the database behind `handle` (0 when unset).
+STATUS DatabaseHeaderInt(DBHANDLE handle, const char* key, int64_t* value);
+
 // Opens what `location` names (a file or a directory); 259 when nothing is there.
 STATUS OpenLocation(const DbLocation& location, std::shared_ptr<Database>* database);
 

@@ -94,10 +94,8 @@ RIVOV_API int NSFDbIsRemote(DBHANDLE db) {
 }
 
 RIVOV_API STATUS DbClassGet(DBHANDLE db, uint16_t* db_class) {
-  std::shared_ptr<DatabaseFile> file;
-  if (STATUS status = DatabaseFileOf(db, &file)) return status;
   int64_t value = 0;
-  if (STATUS status = file->GetInt(header_key::kClass, 0, &value)) return status;
+  if (STATUS status = DatabaseHeaderInt(db, header_key::kClass, &value)) return status;
   if (db_class) *db_class = static_cast<uint16_t>(value);
   return NOERROR;
 }

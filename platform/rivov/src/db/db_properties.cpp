@@ -25,8 +25,6 @@ constexpr const char* kStoredPrefix = "stored:";
 constexpr uint16_t kOdsMajor = 1;
 constexpr uint16_t kOdsMinor = 0;
 
-STATUS FileOf(DBHANDLE db, std::shared_ptr<DatabaseFile>* file) { return DatabaseFileOf(db, file); }
-
 // A stored value of exactly `size` bytes into `out`; false when none was set.
 STATUS StoredValue(DatabaseFile& file, const char* key, void* out, size_t size, bool* found) {
   std::vector<uint8_t> bytes;
@@ -56,17 +54,15 @@ TIMEDATE HeaderTime(DatabaseFile& file, const char* key, STATUS* status) {
 }  // namespace
 
 RIVOV_API STATUS DbOptionsGet(DBHANDLE db, uint32_t* options) {
-  std::shared_ptr<DatabaseFile> file;
-  if (STATUS status = FileOf(db, &file)) return status;
   int64_t value = 0;
-  if (STATUS status = file->GetInt(header_key::kOptions, 0, &value)) return status;
+  if (STATUS status = DatabaseHeaderInt(db, header_key::kOptions, &value)) return status;
   if (options) *options = static_cast<uint32_t>(value);
   return NOERROR;
 }
 
 RIVOV_API STATUS DbOptionsSet(DBHANDLE db, uint32_t options, uint32_t mask) {
   std::shared_ptr<DatabaseFile> file;
-  if (STATUS status = FileOf(db, &file)) return status;
+  if (STATUS status = DatabaseFileOf(db, &file)) return status;
   int64_t value = 0;
   if (STATUS status = file->GetInt(header_key::kOptions, 0, &value)) return status;
   uint32_t merged = (static_cast<uint32_t>(value) & ~mask) | (options & mask);
@@ -75,7 +71,7 @@ RIVOV_API STATUS DbOptionsSet(DBHANDLE db, uint32_t options, uint32_t mask) {
 
 RIVOV_API STATUS NSFDbGetOptionsExt(DBHANDLE db, uint32_t options[4]) {
   std::shared_ptr<DatabaseFile> file;
-  if (STATUS status = FileOf(db, &file)) return status;
+  if (STATUS status = DatabaseFileOf(db, &file)) return status;
   std::vector<uint8_t> bytes;
   if (STATUS status = file->GetBlob(header_key::kOptionsExt, &bytes)) return status;
   bytes.resize(4 * sizeof(uint32_t));
@@ -89,13 +85,13 @@ RIVOV_API STATUS NSFDbSetOptionsExt(DBHANDLE db, const uint32_t options[4], cons
   if (STATUS status = NSFDbGetOptionsExt(db, current)) return status;
   for (int i = 0; i < 4; ++i) current[i] = (current[i] & ~mask[i]) | (options[i] & mask[i]);
   std::shared_ptr<DatabaseFile> file;
-  if (STATUS status = FileOf(db, &file)) return status;
+  if (STATUS status = DatabaseFileOf(db, &file)) return status;
   return file->SetBlob(header_key::kOptionsExt, std::span(reinterpret_cast<const uint8_t*>(current), sizeof current));
 }
 
 RIVOV_API STATUS DbModifiedTimes(DBHANDLE db, TIMEDATE* data, TIMEDATE* design) {
   std::shared_ptr<DatabaseFile> file;
-  if (STATUS status = FileOf(db, &file)) return status;
+  if (STATUS status = DatabaseFileOf(db, &file)) return status;
   STATUS status = NOERROR;
   TIMEDATE data_time = HeaderTime(*file, header_key::kDataModified, &status);
   if (status) return status;
@@ -110,7 +106,7 @@ RIVOV_API STATUS DbModifiedRivovGet(DBHANDLE db, TIMEDATE* since, uint16_t class
   if (!since || !id_table) return STATUS_ARGUMENT_INVALID;
   *id_table = NULLHANDLE;
   std::shared_ptr<DatabaseFile> file;
-  if (STATUS status = FileOf(db, &file)) return status;
+  if (STATUS status = DatabaseFileOf(db, &file)) return status;
   int64_t until = 0;
   if (STATUS status = file->GetInt(header_key::kClock, 0, &until)) return status;
   bool all = since->Innards[0] == TIME_PART_ABSENT || since->Innards[1] == TIME_PART_ABSENT;
@@ -132,7 +128,7 @@ RIVOV_API STATUS DbModifiedRivovGet(DBHANDLE db, TIMEDATE* since, uint16_t class
 
 RIVOV_API STATUS DbOdsVersionGet(DBHANDLE db, uint16_t* major, uint16_t* minor) {
   std::shared_ptr<DatabaseFile> file;
-  if (STATUS status = FileOf(db, &file)) return status;
+  if (STATUS status = DatabaseFileOf(db, &file)) return status;
   uint16_t version[2] = {kOdsMajor, kOdsMinor};
   bool found = false;
   if (STATUS status = StoredValue(*file, "OdsVersion", version, sizeof version, &found)) return status;
@@ -157,7 +153,7 @@ RIVOV_API STATUS DbBuildVersionGet(DBHANDLE db, uint16_t* build) {
 
 RIVOV_API STATUS DbSpaceUsage(DBHANDLE db, uint32_t* allocated, uint32_t* free_units, uint32_t* unit_size) {
   std::shared_ptr<DatabaseFile> file;
-  if (STATUS status = FileOf(db, &file)) return status;
+  if (STATUS status = DatabaseFileOf(db, &file)) return status;
   uint32_t usage[3] = {};
   bool found = false;
   if (STATUS status = StoredValue(*file, "SpaceUsage", usage, sizeof usage, &found)) return status;
@@ -173,7 +169,7 @@ RIVOV_API STATUS DbSpaceUsage(DBHANDLE db, uint32_t* allocated, uint32_t* free_u
 RIVOV_API STATUS NSFDbGetUserActivity(DBHANDLE db, uint32_t flags, DBACTIVITY* summary, DHANDLE* entries,
                                       uint16_t* count) {
   std::shared_ptr<DatabaseFile> file;
-  if (STATUS status = FileOf(db, &file)) return status;
+  if (STATUS status = DatabaseFileOf(db, &file)) return status;
   DBACTIVITY activity{};
   TimeConstantSet(TIME_CONSTANT_NONE, &activity.First);
   activity.Last = activity.First;
@@ -187,7 +183,7 @@ RIVOV_API STATUS NSFDbGetUserActivity(DBHANDLE db, uint32_t flags, DBACTIVITY* s
 
 RIVOV_API STATUS NSFDbGetUNKTableSize(DBHANDLE db, uint32_t* size) {
   std::shared_ptr<DatabaseFile> file;
-  if (STATUS status = FileOf(db, &file)) return status;
+  if (STATUS status = DatabaseFileOf(db, &file)) return status;
   uint32_t value = 0;
   bool found = false;
   if (STATUS status = StoredValue(*file, "UNKTableSize", &value, sizeof value, &found)) return status;
@@ -199,7 +195,7 @@ RIVOV_API STATUS NSFDbGetReplHistorySummary(DBHANDLE db, uint32_t flags, DHANDLE
   if (!history) return STATUS_ARGUMENT_INVALID;
   *history = NULLHANDLE;
   std::shared_ptr<DatabaseFile> file;
-  if (STATUS status = FileOf(db, &file)) return status;
+  if (STATUS status = DatabaseFileOf(db, &file)) return status;
   std::vector<uint8_t> stored;
   bool found = false;
   if (STATUS status = StoredBlob(*file, "ReplHistory", &stored, &found)) return status;
@@ -217,7 +213,7 @@ RIVOV_API STATUS NSFDbGetReplHistorySummary(DBHANDLE db, uint32_t flags, DHANDLE
 
 RIVOV_API STATUS NSFGetMaxPasswordAccess(DBHANDLE db, uint16_t* level) {
   std::shared_ptr<DatabaseFile> file;
-  if (STATUS status = FileOf(db, &file)) return status;
+  if (STATUS status = DatabaseFileOf(db, &file)) return status;
   uint16_t value = ACCESS_MANAGER;
   bool found = false;
   if (STATUS status = StoredValue(*file, "MaxPasswordAccess", &value, sizeof value, &found)) return status;
@@ -227,7 +223,7 @@ RIVOV_API STATUS NSFGetMaxPasswordAccess(DBHANDLE db, uint16_t* level) {
 
 RIVOV_API STATUS DbAccessGet(DBHANDLE db, uint16_t* level, uint16_t* flags) {
   std::shared_ptr<DatabaseFile> file;
-  if (STATUS status = FileOf(db, &file)) return status;
+  if (STATUS status = DatabaseFileOf(db, &file)) return status;
   uint16_t access[2] = {ACCESS_MANAGER, 0};
   bool found = false;
   if (STATUS status = StoredValue(*file, "Access", access, sizeof access, &found)) return status;
@@ -247,7 +243,7 @@ RIVOV_API STATUS DbUserNameGet(DBHANDLE db, char* name, uint16_t size) {
 RIVOV_API STATUS RivovTestDbStoredValueSet(DBHANDLE db, const char* key, const void* value, uint32_t length) {
   if (!key || (length && !value)) return STATUS_ARGUMENT_INVALID;
   std::shared_ptr<DatabaseFile> file;
-  if (STATUS status = FileOf(db, &file)) return status;
+  if (STATUS status = DatabaseFileOf(db, &file)) return status;
   std::string name = std::string(kStoredPrefix) + key;
   return file->SetBlob(name.c_str(), std::span(static_cast<const uint8_t*>(value), length));
 }

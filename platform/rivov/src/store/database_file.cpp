@@ -476,28 +476,25 @@ STATUS DatabaseFile::ObjectPut(std::span<const uint8_t> data, uint32_t* id) {
   return NOERROR;
 }
 
-STATUS DatabaseFile::ObjectGet(uint32_t id, std::vector<uint8_t>* data) {
+STATUS DatabaseFile::ReadObject(const char* sql, uint32_t id, const std::function<void(const Query&)>& take) {
   std::lock_guard guard(lock_);
-  Query query = connection_.Prepare("SELECT data FROM objects WHERE id = ?1");
+  Query query = connection_.Prepare(sql);
   if (!query.ok()) return StatusFromSqlite(query.prepare_result());
   query.Bind(1, static_cast<int64_t>(id));
   int rc = query.Step();
   if (rc == SQLITE_DONE) return STATUS_OBJECT_NOT_FOUND;
   if (rc != SQLITE_ROW) return StatusFromSqlite(rc);
-  *data = query.Blob(0);
+  take(query);
   return NOERROR;
 }
 
+STATUS DatabaseFile::ObjectGet(uint32_t id, std::vector<uint8_t>* data) {
+  return ReadObject("SELECT data FROM objects WHERE id = ?1", id, [data](const Query& row) { *data = row.Blob(0); });
+}
+
 STATUS DatabaseFile::ObjectSize(uint32_t id, uint32_t* size) {
-  std::lock_guard guard(lock_);
-  Query query = connection_.Prepare("SELECT length(data) FROM objects WHERE id = ?1");
-  if (!query.ok()) return StatusFromSqlite(query.prepare_result());
-  query.Bind(1, static_cast<int64_t>(id));
-  int rc = query.Step();
-  if (rc == SQLITE_DONE) return STATUS_OBJECT_NOT_FOUND;
-  if (rc != SQLITE_ROW) return StatusFromSqlite(rc);
-  *size = static_cast<uint32_t>(query.Int(0));
-  return NOERROR;
+  return ReadObject("SELECT length(data) FROM objects WHERE id = ?1", id,
+                    [size](const Query& row) { *size = static_cast<uint32_t>(row.Int(0)); });
 }
 
 STATUS DatabaseFile::ObjectDelete(uint32_t id) {

@@ -103,6 +103,7 @@ class DatabaseFile {
   STATUS ChooseNoteId(NOTEID requested_id, const StoredNoteHeader* existing, NOTEID* id);
   STATUS WriteItems(NOTEID id, const std::vector<StoredItem>& items);
   STATUS MarkModified(uint16_t note_class, int64_t key);
+  STATUS ReadObject(const char* sql, uint32_t id, const std::function<void(const Query&)>& take);
 
   std::string path_;
   std::mutex lock_;
