@@ -164,6 +164,16 @@ TEST(TextTest, WalkingTakesMultiByteCharactersWhole) {
   EXPECT_EQ(std::string(copy, wide), text.substr(1, wide));
 }
 
+TEST(TextTest, DamagedCharacterNeverStepsPastANul) {
+  // A group byte right before the terminator: no character continues with a NUL byte.
+  const char damaged[] = "a\x14";
+  const char* p = damaged + 1;
+  EXPECT_EQ(CharNext(&p, CHAR_REMAINING_UNKNOWN, nullptr), 1);
+  uint32_t chars = 0;
+  EXPECT_EQ(TextCharCount(nullptr, "a\x14\0b", 4, &chars), NOERROR);
+  EXPECT_EQ(chars, 4u);
+}
+
 TEST(TextTest, FindMatchesOnlyAtCharacterBoundaries) {
   // 0x14 starts a three-byte character; its last two bytes read "AB".
   const std::string text = std::string("\x14" "AB") + "AB";
