@@ -27,7 +27,6 @@
 
 // Statuses of the directory (the area's own range; 785 ends a value walk).
 #define STATUS_DIRECTORY_NAME_SPACE 4310  // unknown name space
-#define STATUS_DIRECTORY_DAMAGED 4311     // a lookup result that was not made by a lookup
 
 // Lookups. Name spaces, names and items are NUL-separated lists of `*_count` texts.
 RIVOV_API STATUS DirectoryLookupExt(const char* server, uint16_t flags, uint16_t name_space_count,

@@ -14,7 +14,6 @@ namespace {
 
 const rivov::StatusText kDirectoryStatuses[] = {
     {STATUS_DIRECTORY_NAME_SPACE, "The address book has no such name space"},
-    {STATUS_DIRECTORY_DAMAGED, "The directory lookup result is damaged"},
 };
 RIVOV_STATUS_TABLE(kDirectoryStatuses);
 
