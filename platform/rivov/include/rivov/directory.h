@@ -19,9 +19,10 @@
 #define DIRECTORY_CONNECTIONS "$Connections"
 #define DIRECTORY_LOCATIONS "($Locations)"
 
-// Lookup flags. An empty name matches every entry of a name space. With
-// DIRECTORY_EXPAND_GROUPS a group's "Members" values hold the members of its nested
-// groups too: each name once, groups themselves left out, however groups nest.
+// Lookup flags. Callers pass DIRECTORY_LOOKUP_ALL with an empty name, which matches every
+// entry of a name space (with or without the flag). With DIRECTORY_EXPAND_GROUPS a
+// group's "Members" values hold the members of its nested groups too: each name once,
+// groups themselves left out, however groups nest.
 #define DIRECTORY_LOOKUP_ALL 0x0001
 #define DIRECTORY_EXPAND_GROUPS 0x0100
 
