@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "rivov/environment.h"
@@ -241,6 +242,25 @@ TEST(TextTest, CompareFlags) {
   EXPECT_LT(Compare("apple", "Banana", 0), 0);  // collating order, not byte order
   EXPECT_GT(Compare("b", "a", 1), 0);
   EXPECT_LT(Compare("abc", "abcd", 0), 0);
+}
+
+TEST(TextTest, ThreadsTranslateAndCompareAtOnce) {
+  std::vector<std::string> expected;
+  for (const char* sample : kScripts) expected.push_back(Lmbcs(sample));
+  std::vector<int> failures(8, 0);
+  std::vector<std::thread> threads;
+  for (size_t t = 0; t < failures.size(); ++t) {
+    threads.emplace_back([&, t] {
+      for (int round = 0; round < 200; ++round) {
+        const size_t i = (t + round) % expected.size();
+        const std::string utf8 = kScripts[i];
+        failures[t] += Translate(TRANSLATE_UTF8_TO_LMBCS, utf8) != expected[i];
+        failures[t] += Compare(utf8, utf8, TEXT_COMPARE_NOCASE) != 0;
+      }
+    });
+  }
+  for (std::thread& thread : threads) thread.join();
+  EXPECT_EQ(failures, std::vector<int>(failures.size(), 0));
 }
 
 TEST(TextTest, PerCallLimits) {
