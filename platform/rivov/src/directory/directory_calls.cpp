@@ -46,11 +46,13 @@ rivov::LookupMatch MatchOf(const rivov::AddressBook& book, const rivov::BookDocu
   return match;
 }
 
+// A name's matches, at most as many as the result's 16-bit count holds.
 rivov::LookupName LookUp(const rivov::AddressBook& book, const std::string& name, const Request& request) {
   rivov::LookupName result;
   for (const rivov::NameSpace* space : request.spaces)
     for (const rivov::BookDocument& doc : book)
-      if (rivov::MatchesName(doc, *space, name)) result.matches.push_back(MatchOf(book, doc, request));
+      if (result.matches.size() < UINT16_MAX && rivov::MatchesName(doc, *space, name))
+        result.matches.push_back(MatchOf(book, doc, request));
   return result;
 }
 
