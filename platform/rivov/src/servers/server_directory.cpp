@@ -56,7 +56,10 @@ STATUS ResolveThroughAddressBook(const std::string& server, std::string* root) {
   return STATUS_SERVER_NOT_FOUND;
 }
 
-const bool installed = (rivov::SetServerResolver(ResolveThroughAddressBook), true);
+// The store asks this resolver from the moment the library is loaded.
+struct ResolverInstaller {
+  ResolverInstaller() { rivov::SetServerResolver(ResolveThroughAddressBook); }
+} const installer;
 
 }  // namespace
 
