@@ -187,8 +187,6 @@ static_assert(sizeof(RECORD_BYTE_HEADER) == LengthOf(ODS_PARAGRAPH));
 
 }  // namespace
 
-std::span<const OdsStructure> OdsStructures() { return kStructures; }
-
 const OdsStructure* FindOdsStructure(uint16_t type) {
   auto it = std::lower_bound(std::begin(kStructures), std::end(kStructures), type,
                              [](const OdsStructure& s, uint16_t t) { return s.type < t; });
