@@ -1,6 +1,5 @@
 // Text services: translation against ICU's own converters, counting and walking,
 // character classes, comparison flags and the per-call limits.
-#include <dlfcn.h>
 #include <unistd.h>
 #include <gtest/gtest.h>
 #include <unicode/ucnv.h>
@@ -15,26 +14,13 @@
 
 namespace {
 
-// ICU's own conversion, the reference every translation is held to. ICU comes into the
-// process with the platform library; the test program looks its converter up there.
-#define RIVOV_NAME_TEXT(name) #name
-#define RIVOV_SYMBOL(name) RIVOV_NAME_TEXT(name)
-
+// ICU's own conversion, the reference every translation is held to.
 std::string IcuConvert(const char* to, const char* from, const std::string& text) {
-  using Convert = decltype(&ucnv_convert);
-  static const auto convert =
-      reinterpret_cast<Convert>(dlsym(RTLD_DEFAULT, RIVOV_SYMBOL(ucnv_convert)));
-  static const auto error_name =
-      reinterpret_cast<decltype(&u_errorName)>(dlsym(RTLD_DEFAULT, RIVOV_SYMBOL(u_errorName)));
-  if (!convert || !error_name) {
-    ADD_FAILURE() << "ICU's converter is not loaded";
-    return {};
-  }
   std::string out(text.size() * 4 + 16, '\0');
   UErrorCode err = U_ZERO_ERROR;
-  int32_t n = convert(to, from, out.data(), static_cast<int32_t>(out.size()), text.data(),
+  int32_t n = ucnv_convert(to, from, out.data(), static_cast<int32_t>(out.size()), text.data(),
                            static_cast<int32_t>(text.size()), &err);
-  EXPECT_TRUE(U_SUCCESS(err)) << error_name(err);
+  EXPECT_TRUE(U_SUCCESS(err)) << u_errorName(err);
   out.resize(static_cast<size_t>(n));
   return out;
 }
