@@ -48,7 +48,7 @@ STATUS OpenStoredNote(DBHANDLE db, DatabaseFile& file, NOTEID id, const uint32_t
   StoredNote stored;
   if (STATUS status = file.ReadNote(id, &stored)) return status;
   if (stored.header.deleted) return STATUS_NOTE_DELETED;
-  return Register(std::make_shared<OpenNote>(db, stored), note);
+  return Register(std::make_shared<OpenNote>(db, std::move(stored)), note);
 }
 
 }  // namespace rivov
@@ -63,7 +63,7 @@ RIVOV_API STATUS NoteCreate(DBHANDLE db, NOTEHANDLE* note) {
   StoredNote empty;
   empty.header.oid = NewOid(db_id);
   empty.header.note_class = NOTE_CLASS_DOCUMENT;
-  return Register(std::make_shared<OpenNote>(db, empty), note);
+  return Register(std::make_shared<OpenNote>(db, std::move(empty)), note);
 }
 
 RIVOV_API STATUS NoteOpenById(DBHANDLE db, NOTEID note_id, uint32_t open_flags, NOTEHANDLE* note) {
