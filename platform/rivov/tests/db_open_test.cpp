@@ -85,9 +85,11 @@ TEST_F(DbOpenTest, OpenExtendedAnswersNotModified) {
 TEST_F(DbOpenTest, CreateFromTemplateAndApply) {
   DBHANDLE templ = CreateDatabase("logs.ntf");
   AddIconNote(templ, "Log Template\n\nKRVLogs\n");
-  NOTEID form = AddDesignNote(templ, NOTE_CLASS_FORM, "Log Entry");
+  NOTEID template_form = AddDesignNote(templ, NOTE_CLASS_FORM, "Log Entry");
   AddDesignNote(templ, NOTE_CLASS_VIEW, "By Date");
   AddDesignNote(templ, NOTE_CLASS_DOCUMENT, "A document");
+  ORIGINATORID form_oid;
+  ASSERT_EQ(NoteInfoById(templ, template_form, &form_oid, nullptr, nullptr), NOERROR);
   DbClose(templ);
 
   DBHANDLE db = NULLHANDLE;
@@ -111,8 +113,8 @@ TEST_F(DbOpenTest, CreateFromTemplateAndApply) {
   EXPECT_EQ(classes, (std::vector<uint16_t>{NOTE_CLASS_FORM, NOTE_CLASS_VIEW, NOTE_CLASS_ICON}));
 
   // A protected note survives a template refresh; the others come back from the template.
-  ORIGINATORID form_oid;
-  ASSERT_EQ(NoteInfoById(db, form, &form_oid, nullptr, nullptr), NOERROR);
+  NOTEID form = 0;
+  ASSERT_EQ(NoteInfoByUnid(db, reinterpret_cast<const UNID*>(&form_oid), &form), NOERROR);
   NOTEHANDLE note = NULLHANDLE;
   ASSERT_EQ(NoteOpenById(db, form, 0, &note), NOERROR);
   ASSERT_EQ(ItemSetText(note, FIELD_FLAGS, "P", 1), NOERROR);
