@@ -75,6 +75,7 @@ TEST_F(NoteLifecycleTest, DeleteLeavesStubUnlessAskedNot) {
 
   NOTEHANDLE note = NULLHANDLE;
   EXPECT_EQ(ERR(NoteOpenById(db_, stub, 0, &note)), STATUS_NOTE_DELETED);
+  EXPECT_EQ(ERR(NoteOpenById(db_, stub | NOTEID_DELETED_FLAG, 0, &note)), STATUS_NOTE_DELETED);
   EXPECT_EQ(ERR(NoteOpenById(db_, gone, 0, &note)), STATUS_NOTE_NOT_FOUND);
   ORIGINATORID oid;
   EXPECT_EQ(ERR(NoteInfoById(db_, stub, &oid, nullptr, nullptr)), STATUS_NOTE_DELETED);

@@ -71,6 +71,7 @@ RIVOV_API STATUS NoteOpenById(DBHANDLE db, NOTEID note_id, uint32_t open_flags, 
   *note = NULLHANDLE;
   std::shared_ptr<DatabaseFile> file;
   if (STATUS status = DatabaseFileOf(db, &file)) return status;
+  if (note_id != NOTEID_ICON) note_id &= ~NOTEID_DELETED_FLAG;  // ids from walks may carry the stub bit
   if (note_id == NOTEID_ICON) {
     if (STATUS status = FindSpecialNote(*file, NOTE_CLASS_DEFAULT | NOTE_CLASS_ICON, &note_id)) return status;
   }
