@@ -182,6 +182,31 @@ TEST_F(DbOpenTest, IdentitiesReplicasAndStoredValues) {
   DbClose(a);
 }
 
+TEST_F(DbOpenTest, CreateReplaceAndDeleteFiles) {
+  DBHANDLE db = CreateDatabase("cycle.nsf");
+  NOTEID id = AddDesignNote(db, NOTE_CLASS_FORM, "Old");
+  DbClose(db);
+  EXPECT_EQ(DbCreateFile("cycle.nsf", DBCLASS_NOTEFILE, 0), STATUS_DB_EXISTS);
+  ASSERT_EQ(DbCreateFile("cycle.nsf", DBCLASS_V6NOTEFILE, 1), NOERROR);
+  ASSERT_EQ(DbOpenByPath("cycle.nsf", &db), NOERROR);
+  NOTEHANDLE note = NULLHANDLE;
+  EXPECT_EQ(ERR(NoteOpenById(db, id, 0, &note)), STATUS_NOTE_NOT_FOUND);
+  uint16_t db_class = 0;
+  ASSERT_EQ(DbClassGet(db, &db_class), NOERROR);
+  EXPECT_EQ(db_class, DBCLASS_V6NOTEFILE);
+  DbClose(db);
+  EXPECT_EQ(DbCreateFile("", DBCLASS_NOTEFILE, 1), STATUS_PATH_INVALID);
+  ASSERT_EQ(DbDelete("cycle.nsf"), NOERROR);
+  EXPECT_EQ(ERR(DbOpenByPath("cycle.nsf", &db)), STATUS_FILE_NOT_FOUND);
+  EXPECT_EQ(DbDelete("cycle.nsf"), STATUS_FILE_NOT_FOUND);
+
+  char info[DB_INFO_SIZE] = "Title";
+  ASSERT_EQ(DbInfoFieldSet(info, sizeof info, INFOFIELD_DESIGN_CLASS, "two\nlines"), NOERROR);
+  EXPECT_STREQ(info, "Title\n\n\ntwo lines");
+  char small[8] = "";
+  EXPECT_EQ(DbInfoFieldSet(small, sizeof small, INFOFIELD_TITLE, "far too long"), STATUS_BUFFER_TOO_SMALL);
+}
+
 TEST_F(DbOpenTest, ByNameEntryPointsAreExported) {
   for (const char* name : {"NSFNoteExpand", "NSFDbGetMajMinVersion", "NSFDbGetOptionsExt", "NSFDbSetOptionsExt",
                            "NSFDbGetUserActivity", "NSFDbGetUNKTableSize", "NSFDbGetReplHistorySummary",
