@@ -134,6 +134,50 @@ TEST_F(DbOpenTest, CreateFromTemplateAndApply) {
   DbClose(db);
 }
 
+std::vector<std::string> refresh_messages;
+STATUS CollectMessage(const char* text, void*) {
+  refresh_messages.push_back(text);
+  return NOERROR;
+}
+
+TEST_F(DbOpenTest, DesignRefreshFindsTheTemplateByName) {
+  DBHANDLE templ = CreateDatabase("templates/logs.ntf");
+  AddIconNote(templ, "Log Template\n\nKRVLogs\n");
+  AddDesignNote(templ, NOTE_CLASS_FORM, "Log Entry");
+  DBHANDLE db = NULLHANDLE;
+  ASSERT_EQ(DbCreateFromTemplate("templates/logs.ntf", "log.nsf", NOTE_CLASS_ALLNONDATA, 0, 32, &db), NOERROR);
+  AddDesignNote(templ, NOTE_CLASS_VIEW, "Added later");
+  DbClose(templ);
+
+  refresh_messages.clear();
+  ASSERT_EQ(DesignRefresh("", db, 0, nullptr, CollectMessage), NOERROR);
+  EXPECT_EQ(refresh_messages,
+            (std::vector<std::string>{"Refreshing design note 'Log Entry'", "Refreshing design note 'Added later'"}));
+  std::vector<uint16_t> classes;
+  DbSearch(db, NULLHANDLE, nullptr, 0, NOTE_CLASS_VIEW, nullptr,
+           [](void* context, const SEARCH_MATCH* match, const void*) -> STATUS {
+             static_cast<std::vector<uint16_t>*>(context)->push_back(match->NoteClass);
+             return NOERROR;
+           },
+           &classes, nullptr);
+  EXPECT_EQ(classes.size(), 1u);
+  // A refresh stopped at once loses no design note.
+  EXPECT_EQ(DesignRefresh("", db, 0, [] { return 1; }, nullptr), STATUS_STOPPED);
+  classes.clear();
+  DbSearch(db, NULLHANDLE, nullptr, 0, NOTE_CLASS_VIEW | NOTE_CLASS_FORM, nullptr,
+           [](void* context, const SEARCH_MATCH* match, const void*) -> STATUS {
+             static_cast<std::vector<uint16_t>*>(context)->push_back(match->NoteClass);
+             return NOERROR;
+           },
+           &classes, nullptr);
+  EXPECT_EQ(classes.size(), 2u);
+  DbClose(db);
+
+  DBHANDLE plain = CreateDatabase("plain.nsf");
+  EXPECT_EQ(DesignRefresh("", plain, 0, nullptr, nullptr), STATUS_DESIGN_TEMPLATE_NOT_FOUND);
+  DbClose(plain);
+}
+
 TEST_F(DbOpenTest, IdentitiesReplicasAndStoredValues) {
   DBHANDLE a = CreateDatabase("a.nsf");
   DBHANDLE b = CreateDatabase("sub/b.nsf");
