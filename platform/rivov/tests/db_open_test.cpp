@@ -26,6 +26,19 @@ class DbOpenTest : public PlatformTest {
   }
 };
 
+// The classes of the live notes of `mask`, in id order.
+std::vector<uint16_t> NoteClasses(DBHANDLE db, uint16_t mask) {
+  std::vector<uint16_t> classes;
+  EXPECT_EQ(DbSearch(db, NULLHANDLE, nullptr, 0, mask, nullptr,
+                     [](void* context, const SEARCH_MATCH* match, const void*) -> STATUS {
+                       static_cast<std::vector<uint16_t>*>(context)->push_back(match->NoteClass & ~NOTE_CLASS_DEFAULT);
+                       return NOERROR;
+                     },
+                     &classes, nullptr),
+            NOERROR);
+  return classes;
+}
+
 TEST_F(DbOpenTest, EveryPathForm) {
   DbClose(CreateDatabase("korvane/undolog.nsf"));
   ASSERT_EQ(DbCreateFile(data_dir_.File("apps/x.nsf").c_str(), DBCLASS_NOTEFILE, 0), NOERROR);
@@ -102,13 +115,7 @@ TEST_F(DbOpenTest, CreateFromTemplateAndApply) {
   EXPECT_STREQ(field, "KRVLogs");
   DbInfoFieldGet(info, INFOFIELD_CLASS, field, sizeof field);
   EXPECT_STREQ(field, "");
-  std::vector<uint16_t> classes;
-  DbSearch(db, NULLHANDLE, nullptr, 0, NOTE_CLASS_ALL, nullptr,
-           [](void* context, const SEARCH_MATCH* match, const void*) -> STATUS {
-             static_cast<std::vector<uint16_t>*>(context)->push_back(match->NoteClass & ~NOTE_CLASS_DEFAULT);
-             return NOERROR;
-           },
-           &classes, nullptr);
+  std::vector<uint16_t> classes = NoteClasses(db, NOTE_CLASS_ALL);
   std::sort(classes.begin(), classes.end());
   EXPECT_EQ(classes, (std::vector<uint16_t>{NOTE_CLASS_FORM, NOTE_CLASS_VIEW, NOTE_CLASS_ICON}));
 
@@ -153,24 +160,10 @@ TEST_F(DbOpenTest, DesignRefreshFindsTheTemplateByName) {
   ASSERT_EQ(DesignRefresh("", db, 0, nullptr, CollectMessage), NOERROR);
   EXPECT_EQ(refresh_messages,
             (std::vector<std::string>{"Refreshing design note 'Log Entry'", "Refreshing design note 'Added later'"}));
-  std::vector<uint16_t> classes;
-  DbSearch(db, NULLHANDLE, nullptr, 0, NOTE_CLASS_VIEW, nullptr,
-           [](void* context, const SEARCH_MATCH* match, const void*) -> STATUS {
-             static_cast<std::vector<uint16_t>*>(context)->push_back(match->NoteClass);
-             return NOERROR;
-           },
-           &classes, nullptr);
-  EXPECT_EQ(classes.size(), 1u);
+  EXPECT_EQ(NoteClasses(db, NOTE_CLASS_VIEW).size(), 1u);
   // A refresh stopped at once loses no design note.
   EXPECT_EQ(DesignRefresh("", db, 0, [] { return 1; }, nullptr), STATUS_STOPPED);
-  classes.clear();
-  DbSearch(db, NULLHANDLE, nullptr, 0, NOTE_CLASS_VIEW | NOTE_CLASS_FORM, nullptr,
-           [](void* context, const SEARCH_MATCH* match, const void*) -> STATUS {
-             static_cast<std::vector<uint16_t>*>(context)->push_back(match->NoteClass);
-             return NOERROR;
-           },
-           &classes, nullptr);
-  EXPECT_EQ(classes.size(), 2u);
+  EXPECT_EQ(NoteClasses(db, NOTE_CLASS_VIEW | NOTE_CLASS_FORM).size(), 2u);
   DbClose(db);
 
   DBHANDLE plain = CreateDatabase("plain.nsf");
