@@ -5,6 +5,7 @@
 
 #include "db/database.h"
 #include "db/note_transfer.h"
+#include "db/template_design.h"
 #include "db/unique_ids.h"
 #include "rivov/db.h"
 #include "rivov/note.h"
@@ -33,11 +34,6 @@ STATUS ResolveFilePath(const char* path, DbLocation* location) {
   if (STATUS status = ResolveDbPath(path, location)) return status;
   return location->relative.empty() ? STATUS_PATH_INVALID : NOERROR;
 }
-
-bool ProhibitsRefresh(const StoredNote& note) { return StoredText(note, FIELD_FLAGS).find('P') != std::string::npos; }
-
-// Classes whose notes a template's design replaces.
-constexpr uint16_t kRefreshedClasses = NOTE_CLASS_ALLNONDATA & ~(NOTE_CLASS_ICON | NOTE_CLASS_ACL);
 
 }  // namespace
 
@@ -101,19 +97,5 @@ RIVOV_API STATUS DbTemplateApply(DBHANDLE template_db, DBHANDLE db, uint32_t res
   std::shared_ptr<DatabaseFile> from, to;
   if (STATUS status = DatabaseFileOf(template_db, &from)) return status;
   if (STATUS status = DatabaseFileOf(db, &to)) return status;
-  // Drop the design notes the template replaces, keeping those that refuse a refresh.
-  STATUS status = to->ForEachNote(kRefreshedClasses, false, kBeforeAllTimes, [&](const StoredNoteHeader& header) {
-    StoredNote note;
-    if (STATUS read = to->ReadNote(header.id, &note)) return read;
-    if (ProhibitsRefresh(note)) return STATUS(NOERROR);
-    StoredNoteHeader deleted;
-    return to->DeleteNote(header.id, true, NowKey(), &deleted);
-  });
-  if (status) return status;
-  return CopyNotes(*from, *to, kRefreshedClasses, kBeforeAllTimes, [&](const StoredNote& note) {
-    StoredNoteHeader kept;
-    StoredNote target;
-    return !to->FindByUnid(UnidOf(note.header.oid), &kept) && !kept.deleted && !to->ReadNote(kept.id, &target) &&
-           ProhibitsRefresh(target);
-  });
+  return ApplyTemplateDesign(*from, *to, nullptr);
 }
