@@ -124,22 +124,16 @@ LOGFONTW StockFontDescription(int index) {
   }
 }
 
-const FontMetrics& Font::metrics() {
-  if (!metrics_) {
-    const QFontMetrics measured(font);
-    auto result = std::make_unique<FontMetrics>();
-    result->ascent = measured.ascent();
-    result->descent = measured.descent();
-    result->internalLeading = qMax(0, result->ascent + result->descent - font.pixelSize());
-    result->externalLeading = qMax(0, measured.leading());
-    result->averageWidth = measured.averageCharWidth();
-    result->maxWidth = measured.maxWidth();
-    metrics_ = std::move(result);
-  }
-  return *metrics_;
+Font::Font(const LOGFONTW& description, const QFont& mapped)
+    : Object(OBJ_FONT), log(description), font(mapped), measurer_(mapped) {
+  metrics_.ascent = measurer_.ascent();
+  metrics_.descent = measurer_.descent();
+  metrics_.internalLeading = qMax(0, metrics_.ascent + metrics_.descent - font.pixelSize());
+  metrics_.externalLeading = qMax(0, measurer_.leading());
+  metrics_.averageWidth = measurer_.averageCharWidth();
+  metrics_.maxWidth = measurer_.maxWidth();
+  metrics_.fixedPitch = measurer_.horizontalAdvance(QLatin1Char('i')) == measurer_.horizontalAdvance(QLatin1Char('W'));
 }
-
-int Font::TextWidth(const QString& text) { return QFontMetrics(font).horizontalAdvance(text); }
 
 }  // namespace gdi
 
