@@ -7,8 +7,8 @@
 
 namespace {
 
-constexpr COLORREF kWhite = RGB(255, 255, 255);
-constexpr COLORREF kRed = RGB(255, 0, 0);
+using namespace gditest;
+
 
 TEST(AfxGdi, SelectionAnswersTheOwningObjectsAndRestores) {
   gditest::Canvas canvas(20, 20);

@@ -6,12 +6,14 @@
 #include <QPixmap>
 #include <QWidget>
 
+#include "canvas.h"
 #include "gdisurface.h"
 #include "userdraw.h"
 
 namespace {
 
-constexpr COLORREF kRed = RGB(255, 0, 0);
+using namespace gditest;
+
 
 TEST(Surface, ImageDcDrawsIntoTheCallersImage) {
   GdiEnsureApplication();

@@ -16,15 +16,8 @@
 
 namespace {
 
-constexpr COLORREF kWhite = RGB(255, 255, 255);
-constexpr COLORREF kBlack = RGB(0, 0, 0);
-constexpr COLORREF kRed = RGB(255, 0, 0);
-constexpr COLORREF kYellow = RGB(255, 255, 0);
-constexpr COLORREF kCyan = RGB(0, 255, 255);
-constexpr COLORREF kGreen = RGB(0, 160, 0);
-constexpr COLORREF kBlue = RGB(0, 0, 255);
-constexpr COLORREF kGrey = RGB(128, 128, 128);
-constexpr COLORREF kMagenta = RGB(255, 0, 255);
+using namespace gditest;
+
 
 bool Near(COLORREF a, COLORREF b, int tolerance) {
   return std::abs(GetRValue(a) - GetRValue(b)) <= tolerance && std::abs(GetGValue(a) - GetGValue(b)) <= tolerance &&
@@ -79,7 +72,7 @@ class TestCard : public testing::Test {
   void DrawDecodedImages();
   void Save();
 
-  gditest::Canvas card_{kWidth, kHeight};
+  Canvas card_{kWidth, kHeight};
   HFONT label_ = nullptr;
   ULONG_PTR token_ = 0;
 };
@@ -309,24 +302,10 @@ void TestCard::DrawImageList() {
   ImageList_Destroy(list);
 }
 
-QImage Quadrants(int width, int height) {
-  QImage image(width, height, QImage::Format_RGB32);
-  for (int y = 0; y < height; ++y)
-    for (int x = 0; x < width; ++x)
-      image.setPixel(x, y, x < width / 2 ? (y < height / 2 ? qRgb(255, 0, 0) : qRgb(0, 0, 255))
-                                         : (y < height / 2 ? qRgb(0, 160, 0) : qRgb(255, 255, 0)));
-  return image;
-}
-
 void TestCard::DrawDecodedImages() {
   Label(320, 540, u"GDI+ PNG, GIF, JPEG: whole, top-right cell");
-  constexpr QRgb kGifColours[4] = {qRgb(255, 0, 0), qRgb(0, 160, 0), qRgb(0, 0, 255), qRgb(255, 255, 0)};
-  std::vector<BYTE> gifPixels;
-  for (int y = 0; y < 40; ++y)
-    for (int x = 0; x < 40; ++x) gifPixels.push_back(x < 20 ? (y < 20 ? 0 : 2) : (y < 20 ? 1 : 3));
-  const std::vector<BYTE> files[3] = {gditest::EncodeImage(Quadrants(40, 40), "png"),
-                                      gditest::EncodeGif(40, 40, gifPixels, kGifColours),
-                                      gditest::EncodeImage(Quadrants(40, 40), "jpeg", 95)};
+  const std::vector<BYTE> files[3] = {EncodeImage(Quadrants(40, 40), "png"), QuadrantGif(40, 40),
+                                      EncodeImage(Quadrants(40, 40), "jpeg", 95)};
   GpGraphics* graphics = nullptr;
   ASSERT_EQ(GdipCreateFromHDC(dc(), &graphics), Gdiplus::Ok);
   for (int i = 0; i < 3; ++i) {
@@ -428,7 +407,7 @@ TEST_F(TestCard, DrawsEveryPrimitiveAndSavesTheCard) {
 }
 
 TEST_F(TestCard, DamagedImageBytesGiveNoImage) {
-  const std::vector<BYTE> png = gditest::EncodeImage(Quadrants(40, 40), "png");
+  const std::vector<BYTE> png = EncodeImage(Quadrants(40, 40), "png");
   std::vector<BYTE> damaged(png.begin(), png.begin() + png.size() / 3);
   IStream* stream = SHCreateMemStream(damaged.data(), static_cast<UINT>(damaged.size()));
   GpImage* image = nullptr;

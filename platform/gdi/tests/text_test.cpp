@@ -10,7 +10,8 @@ using gditest::Canvas;
 
 namespace {
 
-constexpr COLORREF kWhite = RGB(255, 255, 255);
+using namespace gditest;
+
 
 LOGFONTW Font(LONG height, LONG weight, const char16_t* face, BYTE pitchAndFamily = 0) {
   LOGFONTW font{};
