@@ -1,11 +1,9 @@
 // Fonts: LOGFONT descriptions mapped onto the installed faces, measured in pixels, and the
 // stock fonts. Faces the system names but this machine lacks map onto the DejaVu families.
-#include <QFontDatabase>
 #include <QFontMetrics>
 #include <QFontMetricsF>
 #include <QString>
 #include <array>
-#include <cstring>
 #include <string_view>
 
 #include "gdiobject.h"
@@ -88,6 +86,7 @@ LOGFONTW Describe(LONG height, LONG weight, BYTE pitchAndFamily, const char16_t*
 
 }  // namespace
 
+// Escapement and orientation are kept in the description but text is always drawn level.
 QFont MapFont(const LOGFONTW& description) {
   GdiEnsureApplication();
   const QString family = QString::fromLatin1(MappedFamily(description));

@@ -1,6 +1,4 @@
 // Text metrics, extents and the TextOut / ExtTextOut calls.
-#include <QFontMetrics>
-#include <vector>
 
 #include "textrun.h"
 
