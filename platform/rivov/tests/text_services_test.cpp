@@ -92,6 +92,10 @@ TEST(TextTest, NativeSetComesFromTheEnvironment) {
   EXPECT_EQ(Translate(TRANSLATE_NATIVE_TO_LMBCS, "caf\x82"), lmbcs);
   ASSERT_EQ(EnvironmentSetText("NativeCharSet", "no-such-set"), NOERROR);
   EXPECT_EQ(Translate(TRANSLATE_LMBCS_TO_NATIVE, lmbcs), "caf\xe9");  // back to Windows-1252
+  ASSERT_EQ(EnvironmentSetText("NativeCharSet", "utf8"), NOERROR);  // an alias of UTF-8
+  uint32_t chars = 0;
+  EXPECT_EQ(TextCharCount(SystemCharSetInfo(), "\U0001F600", 4, &chars), NOERROR);
+  EXPECT_EQ(chars, 1u);
   RivovTestSetDataDir(nullptr);
   std::filesystem::remove_all(dir);
 }

@@ -153,6 +153,15 @@ RIVOV_API uint16_t OdsLength(uint16_t type);
 #define FONT_ID_FACE(font_id) ((uint8_t)((font_id) & 0xFF))
 #define FONT_ID_DEFAULT 0x0A000001u
 
+// Colours: a 16-bit colour word of a stored record (its low byte is a palette index) or
+// an RGB value made with COLOR_RGB. ColorToIndex answers the palette index that draws it:
+// the word's low byte, or the nearest of the COLOR_PALETTE_SIZE palette colours.
+#define COLOR_PALETTE_SIZE 240
+#define COLOR_RGB_FLAG 0x80000000u
+#define COLOR_RGB(red, green, blue) \
+  (COLOR_RGB_FLAG | (uint32_t)(red) | ((uint32_t)(green) << 8) | ((uint32_t)(blue) << 16))
+RIVOV_API uint16_t ColorToIndex(uint32_t color);
+
 // Memory forms of the structures the platform writes itself. Memory forms are packed
 // with the stored field order, so a field's offset is the same in both forms.
 #pragma pack(push, 1)

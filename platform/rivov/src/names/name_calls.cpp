@@ -2,6 +2,7 @@
 #include <cstring>
 
 #include "name_components.h"
+#include "whole_text_out.h"
 #include "rivov/names.h"
 #include "status/status_registry.h"
 
@@ -13,16 +14,6 @@ const rivov::StatusText kNameStatuses[] = {
 };
 RIVOV_STATUS_TABLE(kNameStatuses);
 
-STATUS CopyOut(const std::string& text, char* out, uint32_t out_size) {
-  if (!out || out_size == 0) return STATUS_BUFFER_TOO_SMALL;
-  if (text.size() >= out_size) {
-    out[0] = '\0';
-    return STATUS_BUFFER_TOO_SMALL;
-  }
-  std::memcpy(out, text.c_str(), text.size() + 1);
-  return NOERROR;
-}
-
 using Format = std::string (*)(const std::vector<rivov::NameComponent>&);
 
 STATUS Reformat(const char* name, char* out, uint16_t out_size, Format format) {
@@ -30,7 +21,7 @@ STATUS Reformat(const char* name, char* out, uint16_t out_size, Format format) {
   std::vector<rivov::NameComponent> components;
   STATUS status = rivov::SplitName(name, &components);
   if (status != NOERROR) return status;
-  return CopyOut(format(components), out, out_size);
+  return rivov::CopyWholeTextOut(format(components), out, out_size);
 }
 
 NAMEPART PartOf(std::string_view text) {

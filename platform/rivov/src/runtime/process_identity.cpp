@@ -71,7 +71,7 @@ std::string CurrentUser() {
   return "CN=" + LoginName();
 }
 
-uint16_t CopyOut(const std::string& text, char* buffer, uint16_t size) {
+uint16_t CopyTextOut(const std::string& text, char* buffer, uint16_t size) {
   return static_cast<uint16_t>(rivov::CopyTextOut(text, buffer, size));
 }
 
@@ -91,11 +91,11 @@ RIVOV_API uint16_t TaskNameGet(char* buffer, uint16_t size) {
   task.erase(0, std::min<size_t>(1, task.size()));
   for (char& c : task) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   if (task.size() > 255) task.resize(255);
-  return CopyOut(task, buffer, size);
+  return CopyTextOut(task, buffer, size);
 }
 
 RIVOV_API uint16_t CommandLineGet(char* buffer, uint16_t size) {
-  return CopyOut(CommandLine(), buffer, size);
+  return CopyTextOut(CommandLine(), buffer, size);
 }
 
 RIVOV_API int KitType(void) {
@@ -103,7 +103,7 @@ RIVOV_API int KitType(void) {
 }
 
 RIVOV_API uint16_t UserNameGet(char* buffer, uint16_t size) {
-  return CopyOut(CurrentUser(), buffer, size);
+  return CopyTextOut(CurrentUser(), buffer, size);
 }
 
 RIVOV_API uint16_t GetCurrentUserName(char* buffer, uint16_t size) {

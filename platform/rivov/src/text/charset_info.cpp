@@ -78,19 +78,25 @@ Registry& TheRegistry() {
 }
 
 // The info of a converter-based set, built on first use; nullptr when ICU lacks it.
+// Sets are kept under ICU's own name, so every alias of a set shares one info.
 const CharSetInfo* FindOrBuild(uint16_t number, const std::string& converter) {
-  Registry& r = TheRegistry();
-  std::lock_guard guard(r.lock);
-  for (const auto& info : r.infos)
-    if (info->converter == converter) return info.get();
   UErrorCode err = U_ZERO_ERROR;
   UConverter* cnv = ucnv_open(converter.c_str(), &err);
   if (U_FAILURE(err)) return nullptr;
+  const std::string name = ucnv_getName(cnv, &err);
+  Registry& r = TheRegistry();
+  std::lock_guard guard(r.lock);
+  for (const auto& info : r.infos) {
+    if (info->converter == name) {
+      ucnv_close(cnv);
+      return info.get();
+    }
+  }
   auto info = std::make_unique<CharSetInfo>();
   info->number = number;
-  info->converter = converter;
+  info->converter = name;
   info->index = r.infos.size();
-  if (converter == "UTF-8") Utf8Lengths(info.get());
+  if (ucnv_getType(cnv) == UCNV_UTF8) Utf8Lengths(info.get());
   else LearnLengths(info.get(), cnv);
   ucnv_close(cnv);
   r.infos.push_back(std::move(info));
