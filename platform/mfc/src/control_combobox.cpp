@@ -15,6 +15,7 @@ struct ComboState : ControlState {
   int editSelEnd = 0;
   UINT limit = 0;
   bool dropped = false;
+  int dropHeight = 0;  // the height asked for, list included
 };
 
 bool HasEdit(const WindowRecord& record) { return (record.style & 3) != CBS_DROPDOWNLIST; }
@@ -163,6 +164,16 @@ LRESULT ComboProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       return state->dropped;
     case WM_GETDLGCODE:
       return DLGC_WANTCHARS | DLGC_WANTARROWS;
+    case WM_SIZE: {
+      // The height a combo is given includes its list; the window keeps the field's.
+      int field = record->widget ? record->widget->sizeHint().height() : record->Height();
+      if (record->Height() != field) {
+        state->dropHeight = record->Height();
+        record->rect.bottom = record->rect.top + field;
+        PlaceWidget(*record);
+      }
+      return 0;
+    }
     default:
       return DefWindowProc(hwnd, message, wParam, lParam);
   }

@@ -159,6 +159,8 @@ HWND CreateDialogWindow(const DLGTEMPLATEDEF* t, HWND parent, CWnd* bind, LPARAM
   int baseX = 0, baseY = 0;
   DialogBaseUnits(font, baseX, baseY);
   auto px = [&](int du, bool horizontal) { return horizontal ? du * baseX / 4 : du * baseY / 8; };
+  // Extents are mapped edge by edge, as MapDialogRect maps a rectangle.
+  auto extent = [&](int at, int size, bool horizontal) { return px(at + size, horizontal) - px(at, horizontal); };
 
   // Created hidden; shown once its controls and WM_INITDIALOG are done.
   DWORD style = t->style & ~WS_VISIBLE;
@@ -180,7 +182,7 @@ HWND CreateDialogWindow(const DLGTEMPLATEDEF* t, HWND parent, CWnd* bind, LPARAM
   for (int i = 0; i < t->itemCount; ++i) {
     const DLGITEMDEF& item = t->items[i];
     HWND control = CreateWindowExW(item.exStyle, item.className, item.text, item.style | WS_CHILD, px(item.x, true),
-                                   px(item.y, false), px(item.cx, true), px(item.cy, false), dialog,
+                                   px(item.y, false), extent(item.x, item.cx, true), extent(item.y, item.cy, false), dialog,
                                    reinterpret_cast<HMENU>((uintptr_t)item.id), nullptr, nullptr);
     WindowRecord* c = FindWindowRecord(control);
     if (c && ClassIs(*c, u"BUTTON") && (c->style & BS_TYPEMASK) == BS_DEFPUSHBUTTON && !state->defId) state->defId = item.id;

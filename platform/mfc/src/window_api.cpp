@@ -347,7 +347,7 @@ BOOL ShowWindow(HWND hwnd, int command) {
     case SW_RESTORE: widget->showNormal(); break;
     default: widget->show(); break;
   }
-  if (!record->IsChild() && show && !wasVisible) {
+  if (!record->IsChild() && show && !wasVisible && !IsOffscreen()) {
     widget->raise();
     if (command != SW_SHOWNOACTIVATE && command != SW_SHOWNA) widget->activateWindow();
   }
