@@ -1,0 +1,159 @@
+// Reads every item of every note of a 10,000-note database through the platform
+// (NoteOpenById, ItemScan, NoteClose) and, as the baseline, the same item rows straight
+// from SQLite with one prepared statement; prints platform time / SQLite time.
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+#include <stdlib.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "rivov/rivov.h"
+
+namespace {
+
+constexpr int kNotes = 10000;
+constexpr const char* kDatabase = "bench.nsf";
+
+struct Fixture {
+  std::string data_dir;
+  std::vector<NOTEID> ids;
+};
+
+Fixture& Shared() {
+  static Fixture fixture;
+  return fixture;
+}
+
+// A database of kNotes documents with ten items of several types each.
+void BuildDatabase() {
+  Fixture& fixture = Shared();
+  std::string pattern = (std::filesystem::temp_directory_path() / "rivov-bench-XXXXXX").string();
+  if (!mkdtemp(pattern.data())) std::abort();
+  fixture.data_dir = pattern;
+  RivovTestSetDataDir(fixture.data_dir.c_str());
+  DBHANDLE db = NULLHANDLE;
+  if (DbCreateFile(kDatabase, DBCLASS_NOTEFILE, 0) || DbOpenByPath(kDatabase, &db)) std::abort();
+  std::string body(300, 'b');
+  for (int i = 0; i < kNotes; ++i) {
+    NOTEHANDLE note = NULLHANDLE;
+    NoteCreate(db, &note);
+    std::string subject = "Subject of note " + std::to_string(i);
+    ItemSetText(note, "Subject", subject.data(), static_cast<uint16_t>(subject.size()));
+    ItemSetText(note, "Form", "Memo", 4);
+    ItemSetNumber(note, "Count", i);
+    TIMEDATE now;
+    TimeNow(&now);
+    ItemSetTime(note, "Date", &now);
+    ItemTextListCreate(note, "Names", "Ann", ITEM_TEXT_NUL_TERMINATED);
+    ItemTextListAppend(note, "Names", "Bob", ITEM_TEXT_NUL_TERMINATED, 1);
+    ItemAppend(note, 0, "Body", 0, TYPE_COMPOSITE, body.data(), static_cast<uint32_t>(body.size()));
+    ItemAppend(note, 0, "Body", 0, TYPE_COMPOSITE, body.data(), 100);
+    ItemSetText(note, "Category", "Bench", 5);
+    if (NoteSave(note, UPDATE_INTERNAL)) std::abort();
+    NOTEID id = 0;
+    NoteHeaderGet(note, NOTE_FIELD_ID, &id);
+    fixture.ids.push_back(id);
+    NoteClose(note);
+  }
+  DbClose(db);
+}
+
+STATUS CountItem(uint16_t, const char* name, uint16_t name_length, const void* value, uint32_t value_length,
+                 void* context) {
+  benchmark::DoNotOptimize(name);
+  benchmark::DoNotOptimize(value);
+  *static_cast<uint64_t*>(context) += name_length + value_length;
+  return NOERROR;
+}
+
+void BM_PlatformReadAllItems(benchmark::State& state) {
+  Fixture& fixture = Shared();
+  DBHANDLE db = NULLHANDLE;
+  if (DbOpenByPath(kDatabase, &db)) std::abort();
+  uint64_t bytes = 0;
+  for (auto _ : state) {
+    for (NOTEID id : fixture.ids) {
+      NOTEHANDLE note = NULLHANDLE;
+      if (NoteOpenById(db, id, 0, &note)) std::abort();
+      ItemScan(note, CountItem, &bytes);
+      NoteClose(note);
+    }
+  }
+  benchmark::DoNotOptimize(bytes);
+  DbClose(db);
+}
+
+void BM_SqliteReadAllItems(benchmark::State& state) {
+  Fixture& fixture = Shared();
+  sqlite3* db = nullptr;
+  std::string path = fixture.data_dir + "/" + kDatabase;
+  if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr)) std::abort();
+  sqlite3_stmt* items = nullptr;
+  sqlite3_prepare_v2(db, "SELECT name, flags, type, value FROM items WHERE note = ?1 ORDER BY seq", -1, &items,
+                     nullptr);
+  uint64_t bytes = 0;
+  for (auto _ : state) {
+    for (NOTEID id : fixture.ids) {
+      sqlite3_bind_int64(items, 1, id);
+      while (sqlite3_step(items) == SQLITE_ROW) {
+        const void* name = sqlite3_column_text(items, 0);
+        int flags = sqlite3_column_int(items, 1);
+        int type = sqlite3_column_int(items, 2);
+        const void* value = sqlite3_column_blob(items, 3);
+        benchmark::DoNotOptimize(name);
+        benchmark::DoNotOptimize(flags);
+        benchmark::DoNotOptimize(type);
+        benchmark::DoNotOptimize(value);
+        bytes += static_cast<uint64_t>(sqlite3_column_bytes(items, 0)) + sqlite3_column_bytes(items, 3) + 2;
+      }
+      sqlite3_reset(items);
+    }
+  }
+  benchmark::DoNotOptimize(bytes);
+  sqlite3_finalize(items);
+  sqlite3_close(db);
+}
+
+BENCHMARK(BM_PlatformReadAllItems)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SqliteReadAllItems)->Unit(benchmark::kMillisecond);
+
+// Prints the runs as usual and remembers their times for the ratio.
+class RatioReporter : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    for (const Run& run : runs) {
+      if (run.run_type == Run::RT_Iteration) times_[run.benchmark_name()] = run.GetAdjustedRealTime();
+    }
+    ConsoleReporter::ReportRuns(runs);
+  }
+  double Time(const std::string& prefix) const {
+    for (const auto& [name, time] : times_) {
+      if (name.rfind(prefix, 0) == 0) return time;
+    }
+    return 0;
+  }
+
+ private:
+  std::map<std::string, double> times_;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  BuildDatabase();
+  RatioReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  double platform = reporter.Time("BM_PlatformReadAllItems");
+  double sqlite = reporter.Time("BM_SqliteReadAllItems");
+  if (platform > 0 && sqlite > 0)
+    std::printf("platform / SQLite read time ratio: %.2f (goal: at most 2)\n", platform / sqlite);
+  RivovTestSetDataDir(nullptr);
+  std::filesystem::remove_all(Shared().data_dir);
+  benchmark::Shutdown();
+  return 0;
+}

@@ -1,0 +1,15 @@
+// The platform's whole C API: every area's public header.
+#pragma once
+#include "types.h"
+#include "status.h"
+#include "runtime.h"
+#include "environment.h"
+#include "memory.h"
+#include "idtable.h"
+#include "textlist.h"
+#include "time.h"
+#include "value.h"
+#include "db.h"
+#include "note.h"
+#include "item.h"
+#include "search.h"

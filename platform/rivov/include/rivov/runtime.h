@@ -1,0 +1,65 @@
+// The platform runtime of a process: start and end, threads, the console log, service
+// routines, the process's identity (task, user, kit, ID file) and signal handlers.
+#pragma once
+#include "types.h"
+
+// Start and end of the runtime and of each thread that calls the platform.
+RIVOV_API STATUS RivovInit(void);
+RIVOV_API void RuntimeTerminate(void);
+RIVOV_API STATUS ThreadInit(void);
+RIVOV_API void ThreadTerminate(void);
+
+// Console output: each line is appended to "console.log" in the data directory.
+RIVOV_API void ConsoleLogLine(const char* text);
+
+// Service routines: 3 shows a message (text, mode 5 or 6) and answers the box result;
+// 5 answers non-zero when the user asked to stop. NULL when the routine is absent.
+#define SERVICE_ROUTINE_MESSAGE 3
+#define SERVICE_ROUTINE_BREAK 5
+typedef uint16_t (*MessageRoutine)(const char* text, uint16_t mode);
+typedef int (*BreakRoutine)(void);
+RIVOV_API void* ServiceRoutineGet(uint16_t which);
+// Whether the client workspace library ("NRIVOVWS.DLL") is loaded in this process.
+RIVOV_API int WorkspaceLibraryLoaded(void);
+// Wait-cursor calls of the workspace library (nothing to show here).
+RIVOV_API void NEMEnableWaitCursor(void);
+RIVOV_API void NEMDisableWaitCursor(void);
+
+// Process identity. The task name is the executable's base name without folder and
+// extension, first character dropped, upper-cased; KitType is 1 client, 2 server (the
+// "KitType" variable); the user name is canonical: the identity of a switched ID file,
+// else the name a test set, else on a server the "ServerName" variable, else
+// "CN=<login name>".
+#define KIT_TYPE_CLIENT 1
+#define KIT_TYPE_SERVER 2
+RIVOV_API uint16_t TaskNameGet(char* buffer, uint16_t size);
+RIVOV_API uint16_t CommandLineGet(char* buffer, uint16_t size);
+RIVOV_API int KitType(void);
+RIVOV_API uint16_t UserNameGet(char* buffer, uint16_t size);
+RIVOV_API uint16_t GetCurrentUserName(char* buffer, uint16_t size);
+
+// Signal handlers: a per-process table; the platform never raises signals itself.
+typedef void (*SignalHandler)(int signal);
+RIVOV_API SignalHandler SignalHandlerSet(int signal, SignalHandler handler);
+
+// ID files: a small file naming an identity and holding a salted password hash.
+// Switching changes the identity of the whole process (under a lock); reattaching goes
+// back to the key file named by "ServerKeyfileName", else "KeyfileName" (6402 if none).
+RIVOV_API STATUS IdFileCreate(const char* path, const char* user_name, const char* password);
+RIVOV_API void SECAttachToID(void);
+RIVOV_API STATUS SECKFMSwitchToIDFile(const char* path, const char* password);
+RIVOV_API STATUS REGSwitchToID(const char* path, const char* password);
+RIVOV_API STATUS SECReattachToRootID(void);
+
+// Exports the suite looks up by name can be hidden by tests; the module loader answers
+// "not found" for a name this query reports hidden.
+RIVOV_API int SubstituteExportHidden(const char* name);
+
+// Test switches of the process's runtime (NULL names go back to the defaults).
+RIVOV_API void RivovTestSetInitStatus(STATUS status);
+RIVOV_API void RivovTestHideExport(const char* name, int hidden);
+RIVOV_API void RivovTestSetBreak(int requested);
+RIVOV_API void RivovTestSetMessageRoutine(int present, uint16_t answer);
+RIVOV_API void RivovTestSetWorkspaceLoaded(int loaded);
+RIVOV_API void RivovTestSetCommandLine(const char* command_line);
+RIVOV_API void RivovTestSetUserName(const char* canonical_name);

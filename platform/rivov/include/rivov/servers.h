@@ -1,0 +1,18 @@
+// Servers of this machine: a server name resolves, through its server document in the
+// address book (names.nsf of the data directory), to the data directory that holds its
+// databases; "" is this machine. Tests can make a server unreachable.
+#pragma once
+#include <stdint.h>
+
+#include "status.h"
+#include "types.h"
+
+// The server document: form, name item (canonical or abbreviated) and the item naming its
+// data directory (absolute, or relative to this machine's data directory).
+#define SERVER_FORM "Server"
+#define SERVER_ITEM_NAME "ServerName"
+#define SERVER_ITEM_DATA_DIRECTORY "DataDirectory"
+
+// Test switch: the answer opening a database of `server` gives from now on: 0 = resolve
+// as usual, STATUS_SERVER_NOT_FOUND (2051) or STATUS_SERVER_NOT_RESPONDING (2055).
+RIVOV_API STATUS RivovTestSetServerState(const char* server, STATUS state);

@@ -1,0 +1,39 @@
+#include "item/item_access.h"
+
+#include <cstring>
+
+#include "rivov/db.h"
+#include "rivov/item.h"
+#include "rivov/status.h"
+
+namespace rivov {
+
+std::string_view ItemName(const char* name, uint16_t length) {
+  if (!name) return {};
+  return std::string_view(name, length ? length : std::strlen(name));
+}
+
+STATUS CheckItemName(std::string_view name) {
+  return name.empty() || name.size() > ITEM_NAME_MAX ? STATUS_ARGUMENT_INVALID : NOERROR;
+}
+
+STATUS MakeValue(uint16_t type, const void* data, size_t size, std::vector<uint8_t>* value) {
+  if (size > ITEM_VALUE_MAX - 2) return STATUS_ITEM_TOO_LARGE;
+  if (size && !data) return STATUS_ARGUMENT_INVALID;
+  value->resize(2 + size);
+  (*value)[0] = static_cast<uint8_t>(type);
+  (*value)[1] = static_cast<uint8_t>(type >> 8);
+  if (size) std::memcpy(value->data() + 2, data, size);
+  return NOERROR;
+}
+
+BLOCKID BlockOf(const OpenNote& note, const ItemInstance& item) { return BLOCKID{note.handle, item.block}; }
+
+STATUS LockNote(NOTEHANDLE handle, LockedNote* locked) {
+  locked->note = FindNote(handle);
+  if (!locked->note) return STATUS_INVALID_HANDLE;
+  locked->guard = std::unique_lock(locked->note->lock);
+  return NOERROR;
+}
+
+}  // namespace rivov

@@ -1,0 +1,121 @@
+// Opening, creating, copying and closing notes, and note information without opening.
+#include <cstring>
+
+#include "db/database.h"
+#include "db/unique_ids.h"
+#include "note/note_access.h"
+#include "note/note_hooks.h"
+#include "rivov/db.h"
+#include "rivov/note.h"
+#include "rivov/status.h"
+
+namespace rivov {
+
+STATUS NoteOf(NOTEHANDLE handle, std::shared_ptr<OpenNote>* note) {
+  *note = FindNote(handle);
+  return *note ? NOERROR : STATUS_INVALID_HANDLE;
+}
+
+STATUS DatabaseIdOf(DatabaseFile& file, DBID* id) {
+  std::vector<uint8_t> bytes;
+  if (STATUS status = file.GetBlob(header_key::kDbId, &bytes)) return status;
+  if (bytes.size() != sizeof(DBID)) return STATUS_DB_DAMAGED;
+  std::memcpy(id, bytes.data(), sizeof(DBID));
+  return NOERROR;
+}
+
+}  // namespace rivov
+
+namespace {
+
+using namespace rivov;
+
+STATUS Register(std::shared_ptr<OpenNote> note, NOTEHANDLE* out) {
+  NOTEHANDLE handle = AddNote(std::move(note));
+  if (!handle) return STATUS_OUT_OF_MEMORY;
+  *out = handle;
+  return NOERROR;
+}
+
+}  // namespace
+
+namespace rivov {
+
+STATUS OpenStoredNote(DBHANDLE db, DatabaseFile& file, NOTEID id, const uint32_t* open_flags, NOTEHANDLE* note) {
+  if (open_flags) {
+    if (STATUS status = RunNoteOpenHooks(db, id, *open_flags)) return status;
+  }
+  StoredNote stored;
+  if (STATUS status = file.ReadNote(id, &stored)) return status;
+  if (stored.header.deleted) return STATUS_NOTE_DELETED;
+  return Register(std::make_shared<OpenNote>(db, stored), note);
+}
+
+}  // namespace rivov
+
+RIVOV_API STATUS NoteCreate(DBHANDLE db, NOTEHANDLE* note) {
+  if (!note) return STATUS_ARGUMENT_INVALID;
+  *note = NULLHANDLE;
+  std::shared_ptr<DatabaseFile> file;
+  if (STATUS status = DatabaseFileOf(db, &file)) return status;
+  DBID db_id;
+  if (STATUS status = DatabaseIdOf(*file, &db_id)) return status;
+  StoredNote empty;
+  empty.header.oid = NewOid(db_id);
+  empty.header.note_class = NOTE_CLASS_DOCUMENT;
+  return Register(std::make_shared<OpenNote>(db, empty), note);
+}
+
+RIVOV_API STATUS NoteOpenById(DBHANDLE db, NOTEID note_id, uint32_t open_flags, NOTEHANDLE* note) {
+  if (!note) return STATUS_ARGUMENT_INVALID;
+  *note = NULLHANDLE;
+  std::shared_ptr<DatabaseFile> file;
+  if (STATUS status = DatabaseFileOf(db, &file)) return status;
+  if (note_id == NOTEID_ICON) {
+    if (STATUS status = FindSpecialNote(*file, NOTE_CLASS_DEFAULT | NOTE_CLASS_ICON, &note_id)) return status;
+  }
+  return OpenStoredNote(db, *file, note_id, &open_flags, note);
+}
+
+RIVOV_API STATUS NoteInfoByUnid(DBHANDLE db, const UNID* unid, NOTEID* note_id) {
+  if (!unid) return STATUS_ARGUMENT_INVALID;
+  std::shared_ptr<DatabaseFile> file;
+  if (STATUS status = DatabaseFileOf(db, &file)) return status;
+  StoredNoteHeader header;
+  if (STATUS status = file->FindByUnid(*unid, &header)) return status;
+  if (note_id) *note_id = header.id;
+  return header.deleted ? STATUS_NOTE_DELETED : NOERROR;
+}
+
+RIVOV_API STATUS NoteIdByUnid(DBHANDLE db, const UNID* unid, uint32_t open_flags, NOTEID* note_id,
+                              NOTEHANDLE* note) {
+  if (note) *note = NULLHANDLE;
+  NOTEID id = 0;
+  if (STATUS status = NoteInfoByUnid(db, unid, &id)) return status;
+  if (note_id) *note_id = id;
+  if (!note) return NOERROR;
+  return NoteOpenById(db, id, open_flags, note);
+}
+
+RIVOV_API STATUS NoteInfoById(DBHANDLE db, NOTEID note_id, ORIGINATORID* oid, uint16_t* note_class,
+                              TIMEDATE* modified) {
+  std::shared_ptr<DatabaseFile> file;
+  if (STATUS status = DatabaseFileOf(db, &file)) return status;
+  StoredNoteHeader header;
+  if (STATUS status = file->ReadHeader(note_id & ~NOTEID_DELETED_FLAG, &header)) return status;
+  if (oid) *oid = header.oid;
+  if (note_class) *note_class = header.note_class;
+  if (modified) *modified = header.modified;
+  return header.deleted ? STATUS_NOTE_DELETED : NOERROR;
+}
+
+RIVOV_API STATUS NoteClose(NOTEHANDLE note) { return RemoveNote(note) ? NOERROR : STATUS_INVALID_HANDLE; }
+
+RIVOV_API STATUS NoteCopy(NOTEHANDLE note, NOTEHANDLE* copy) {
+  if (!copy) return STATUS_ARGUMENT_INVALID;
+  *copy = NULLHANDLE;
+  std::shared_ptr<OpenNote> source;
+  if (STATUS status = NoteOf(note, &source)) return status;
+  std::lock_guard guard(source->lock);
+  return Register(std::make_shared<OpenNote>(source->db, source->ToStored()), copy);
+}

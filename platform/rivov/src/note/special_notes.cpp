@@ -1,0 +1,42 @@
+// Special notes: the default element of a class, and the notes a database holds at
+// most one of (help-about, icon, ACL, help-using), which count as their own default.
+#include "db/database.h"
+#include "note/note_access.h"
+#include "rivov/db.h"
+#include "rivov/status.h"
+
+namespace rivov {
+
+namespace {
+constexpr uint16_t kSingletonClasses = NOTE_CLASS_INFO | NOTE_CLASS_ICON | NOTE_CLASS_ACL | NOTE_CLASS_HELP;
+}  // namespace
+
+STATUS FindSpecialNote(DatabaseFile& file, uint16_t index, NOTEID* id) {
+  const uint16_t note_class = index & ~NOTE_CLASS_DEFAULT;
+  if (note_class == 0) return STATUS_ARGUMENT_INVALID;
+  NOTEID fallback = 0;
+  NOTEID found = 0;
+  STATUS status = file.ForEachNote(note_class, false, kBeforeAllTimes, [&](const StoredNoteHeader& header) -> STATUS {
+    if ((header.note_class & ~NOTE_CLASS_DEFAULT) != note_class) return NOERROR;
+    if (header.note_class & NOTE_CLASS_DEFAULT) {
+      found = header.id;
+      return STATUS_STOPPED;
+    }
+    if (!fallback && (note_class & kSingletonClasses)) fallback = header.id;
+    return NOERROR;
+  });
+  if (status && status != STATUS_STOPPED) return status;
+  *id = found ? found : fallback;
+  return *id ? NOERROR : STATUS_SPECIAL_NOTE_NOT_FOUND;
+}
+
+}  // namespace rivov
+
+RIVOV_API STATUS SpecialNoteIdGet(DBHANDLE db, uint16_t index, NOTEID* id) {
+  std::shared_ptr<rivov::DatabaseFile> file;
+  if (STATUS status = rivov::DatabaseFileOf(db, &file)) return status;
+  NOTEID found = 0;
+  if (STATUS status = rivov::FindSpecialNote(*file, index, &found)) return status;
+  if (id) *id = found;
+  return NOERROR;
+}

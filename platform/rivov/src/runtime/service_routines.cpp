@@ -1,0 +1,44 @@
+// Service routines of the runtime and the workspace library's presence. There is no
+// user interface here: the message routine logs its text to the console and answers
+// the box result a test chose; the break routine reads a flag a test sets.
+#include <atomic>
+#include <string>
+
+#include "rivov/runtime.h"
+
+namespace {
+
+std::atomic<bool> break_requested{false};
+std::atomic<bool> message_routine_present{true};
+std::atomic<uint16_t> message_answer{1};
+std::atomic<bool> workspace_loaded{false};
+
+uint16_t ShowMessage(const char* text, uint16_t mode) {
+  ConsoleLogLine((std::string("MESSAGE: ") + (text ? text : "")).c_str());
+  return message_answer.load();
+}
+
+int UserBreak() { return break_requested.load() ? 1 : 0; }
+
+}  // namespace
+
+RIVOV_API void* ServiceRoutineGet(uint16_t which) {
+  if (which == SERVICE_ROUTINE_MESSAGE && message_routine_present)
+    return reinterpret_cast<void*>(&ShowMessage);
+  if (which == SERVICE_ROUTINE_BREAK) return reinterpret_cast<void*>(&UserBreak);
+  return nullptr;
+}
+
+RIVOV_API int WorkspaceLibraryLoaded(void) { return workspace_loaded ? 1 : 0; }
+
+RIVOV_API void NEMEnableWaitCursor(void) {}
+RIVOV_API void NEMDisableWaitCursor(void) {}
+
+RIVOV_API void RivovTestSetBreak(int requested) { break_requested = requested != 0; }
+
+RIVOV_API void RivovTestSetMessageRoutine(int present, uint16_t answer) {
+  message_routine_present = present != 0;
+  message_answer = answer;
+}
+
+RIVOV_API void RivovTestSetWorkspaceLoaded(int loaded) { workspace_loaded = loaded != 0; }

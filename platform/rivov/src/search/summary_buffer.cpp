@@ -1,0 +1,98 @@
+#include "search/summary_buffer.h"
+
+#include <cstring>
+#include <string>
+
+#include "note/open_note.h"
+#include "rivov/item.h"
+#include "runtime/text_out.h"
+#include "value/value_text.h"
+
+namespace rivov {
+
+namespace {
+
+constexpr size_t kFixedPart = 4;     // total length, item count
+constexpr size_t kEntryLengths = 4;  // name length, value length
+constexpr size_t kMaxSummary = 0xFFFF;
+
+uint16_t Read16(const uint8_t* bytes) { return static_cast<uint16_t>(bytes[0] | (bytes[1] << 8)); }
+
+void Put16(std::vector<uint8_t>& out, size_t at, size_t value) {
+  out[at] = static_cast<uint8_t>(value);
+  out[at + 1] = static_cast<uint8_t>(value >> 8);
+}
+
+}  // namespace
+
+std::vector<uint8_t> BuildSummary(const std::vector<SummaryEntry>& entries) {
+  size_t count = 0;
+  size_t size = kFixedPart;
+  for (const SummaryEntry& entry : entries) {
+    size_t grown = size + kEntryLengths + entry.name.size() + entry.value.size();
+    if (grown > kMaxSummary) break;
+    size = grown;
+    ++count;
+  }
+  std::vector<uint8_t> out(size);
+  Put16(out, 0, size);
+  Put16(out, 2, count);
+  size_t data = kFixedPart + kEntryLengths * count;
+  for (size_t i = 0; i < count; ++i) {
+    const SummaryEntry& entry = entries[i];
+    Put16(out, kFixedPart + kEntryLengths * i, entry.name.size());
+    Put16(out, kFixedPart + kEntryLengths * i + 2, entry.value.size());
+    std::memcpy(out.data() + data, entry.name.data(), entry.name.size());
+    data += entry.name.size();
+    std::memcpy(out.data() + data, entry.value.data(), entry.value.size());
+    data += entry.value.size();
+  }
+  return out;
+}
+
+bool FindSummaryValue(const void* summary, std::string_view name, std::string_view* value) {
+  if (!summary) return false;
+  const auto* bytes = static_cast<const uint8_t*>(summary);
+  const size_t total = Read16(bytes);
+  if (total < kFixedPart) return false;
+  const size_t count = Read16(bytes + 2);
+  size_t data = kFixedPart + kEntryLengths * count;
+  if (data > total) return false;
+  for (size_t i = 0; i < count; ++i) {
+    const size_t name_length = Read16(bytes + kFixedPart + kEntryLengths * i);
+    const size_t value_length = Read16(bytes + kFixedPart + kEntryLengths * i + 2);
+    if (data + name_length + value_length > total) return false;
+    std::string_view entry_name(reinterpret_cast<const char*>(bytes + data), name_length);
+    if (SameItemName(entry_name, name)) {
+      *value = std::string_view(reinterpret_cast<const char*>(bytes + data + name_length), value_length);
+      return true;
+    }
+    data += name_length + value_length;
+  }
+  return false;
+}
+
+}  // namespace rivov
+
+RIVOV_API int SummaryValueLocate(const void* summary, const char* name, uint16_t* type, const void** value,
+                                 uint16_t* value_length) {
+  std::string_view found;
+  if (!name || !rivov::FindSummaryValue(summary, name, &found) || found.size() < 2) return 0;
+  const auto* bytes = reinterpret_cast<const uint8_t*>(found.data());
+  if (type) *type = static_cast<uint16_t>(bytes[0] | (bytes[1] << 8));
+  if (value) *value = bytes + 2;
+  if (value_length) *value_length = static_cast<uint16_t>(found.size() - 2);
+  return 1;
+}
+
+RIVOV_API int SummaryValueGetText(const void* summary, const char* name, char* buffer, uint16_t size) {
+  rivov::CopyTextOut("", buffer, size);
+  std::string_view found;
+  if (!name || !rivov::FindSummaryValue(summary, name, &found)) return 0;
+  std::string text;
+  if (rivov::RenderValueText(reinterpret_cast<const uint8_t*>(found.data()), static_cast<uint32_t>(found.size()), "; ",
+                             &text))
+    return 0;
+  rivov::CopyTextOut(text, buffer, size);
+  return 1;
+}

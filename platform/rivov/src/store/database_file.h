@@ -1,0 +1,116 @@
+// One database file on SQLite: the header values, the notes with their items in note
+// order, deletion stubs and the object store. One connection per instance, guarded by
+// its own lock; every save or delete is one transaction.
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "rivov/types.h"
+#include "store/sqlite_connection.h"
+#include "store/stored_note.h"
+
+namespace rivov {
+
+// Keys of the header table. Stored files depend on these names.
+namespace header_key {
+inline constexpr const char* kFormat = "format";
+inline constexpr const char* kDbId = "db_id";
+inline constexpr const char* kReplicaInfo = "replica_info";
+inline constexpr const char* kInfo = "info";
+inline constexpr const char* kClass = "class";
+inline constexpr const char* kOptions = "options";
+inline constexpr const char* kOptionsExt = "options_ext";
+inline constexpr const char* kCreated = "created";
+inline constexpr const char* kClock = "clock";  // time key of the last change
+inline constexpr const char* kDataModified = "data_modified";
+inline constexpr const char* kDesignModified = "design_modified";
+inline constexpr const char* kNextNoteId = "next_note_id";
+}  // namespace header_key
+
+// A time key before every stored time: "since" for walks over all notes.
+constexpr int64_t kBeforeAllTimes = INT64_MIN;
+
+// What a new file starts with.
+struct DatabaseFileSeed {
+  uint16_t db_class = 0;
+  DBID db_id{};
+  DBID replica_id{};
+  int64_t now_key = 0;
+};
+
+class DatabaseFile {
+ public:
+  // Opens an existing database file: 259 when missing, a status of its own for a file
+  // that is not a database or is damaged.
+  static STATUS Open(const std::string& path, std::unique_ptr<DatabaseFile>* out);
+  // Creates a database file; the file must not exist.
+  static STATUS Create(const std::string& path, const DatabaseFileSeed& seed, std::unique_ptr<DatabaseFile>* out);
+
+  const std::string& path() const { return path_; }
+
+  // Notes. ReadNote answers stubs too (header.deleted set, no items).
+  STATUS ReadNote(NOTEID id, StoredNote* note);
+  STATUS ReadHeader(NOTEID id, StoredNoteHeader* header);
+  STATUS FindByUnid(const UNID& unid, StoredNoteHeader* header);  // 1028 when absent
+  // Writes `note` as one transaction: replaces the note with its UNID (live or stub),
+  // else takes `requested_id` when it is a free plain id, else a new id. Raises the
+  // sequence to max(stored, in memory) + 1 and stamps the save time; `note.header`
+  // receives the stored header.
+  STATUS SaveNote(StoredNote& note, NOTEID requested_id, int64_t now_key);
+  // Deletes a note, leaving a stub unless `leave_stub` is false; `header` receives the
+  // header as it was before the delete.
+  STATUS DeleteNote(NOTEID id, bool leave_stub, int64_t now_key, StoredNoteHeader* header);
+  // Calls `visit` for the notes of `class_mask` (stubs too when asked) modified after
+  // `since_key`, in id order; a non-zero answer of `visit` ends the walk and is returned.
+  STATUS ForEachNote(uint16_t class_mask, bool with_stubs, int64_t since_key,
+                     const std::function<STATUS(const StoredNoteHeader&)>& visit);
+  // Calls `visit` with the note id and value (type word first) of every item named
+  // `name` (without regard to case) of the live notes of `class_mask`, in id order.
+  STATUS ForEachItemNamed(std::string_view name, uint16_t class_mask,
+                          const std::function<STATUS(NOTEID id, const std::vector<uint8_t>& value)>& visit);
+  // Ids of the live responses of the note with `parent`.
+  STATUS Children(const UNID& parent, std::vector<NOTEID>* ids);
+
+  // Header values; a missing key reads as the default (or empty).
+  STATUS GetInt(const char* key, int64_t fallback, int64_t* value);
+  STATUS SetInt(const char* key, int64_t value);
+  STATUS GetBlob(const char* key, std::vector<uint8_t>* value, bool* found = nullptr);
+  STATUS SetBlob(const char* key, std::span<const uint8_t> value);
+
+  // Objects (attachments, run data).
+  STATUS ObjectPut(std::span<const uint8_t> data, uint32_t* id);
+  STATUS ObjectGet(uint32_t id, std::vector<uint8_t>* data);
+  STATUS ObjectSize(uint32_t id, uint32_t* size);
+  STATUS ObjectDelete(uint32_t id);
+
+  // Page usage of the file: pages in use, free pages, page size.
+  STATUS PageUsage(uint32_t* allocated, uint32_t* free_pages, uint32_t* page_size);
+
+ private:
+  explicit DatabaseFile(std::string path) : path_(std::move(path)) {}
+  STATUS Configure();
+  STATUS ReadHeaderLocked(Query& query, StoredNoteHeader* header);
+  STATUS GetIntLocked(const char* key, int64_t fallback, int64_t* value);
+  STATUS SetIntLocked(const char* key, int64_t value);
+  STATUS NextTimeKey(int64_t now_key, int64_t* key);
+  STATUS IdTaken(NOTEID id, bool* taken);
+  STATUS ChooseNoteId(NOTEID requested_id, const StoredNoteHeader* existing, NOTEID* id);
+  STATUS WriteItems(NOTEID id, const std::vector<StoredItem>& items);
+  STATUS MarkModified(uint16_t note_class, int64_t key);
+  STATUS ReadObject(const char* sql, uint32_t id, const std::function<void(const Query&)>& take);
+
+  std::string path_;
+  std::mutex lock_;
+  Connection connection_;
+};
+
+// The status of a failed SQLite call.
+STATUS StatusFromSqlite(int result);
+
+}  // namespace rivov

@@ -1,0 +1,38 @@
+// A note as the storage layer reads and writes it: the header row and the item
+// instances in note order. The note layer builds open notes from it.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "rivov/types.h"
+
+namespace rivov {
+
+struct StoredItem {
+  std::string name;
+  uint16_t flags = 0;
+  std::vector<uint8_t> value;  // begins with the 16-bit data-type word
+
+  uint16_t type() const { return value.size() >= 2 ? static_cast<uint16_t>(value[0] | (value[1] << 8)) : 0; }
+};
+
+// The universal id: the first 16 bytes of the originator id.
+inline UNID UnidOf(const ORIGINATORID& oid) { return UNID{oid.File, oid.Note}; }
+
+struct StoredNoteHeader {
+  NOTEID id = 0;
+  ORIGINATORID oid{};
+  uint16_t note_class = 0;
+  uint16_t flags = 0;
+  TIMEDATE modified{};  // modified in this file
+  TIMEDATE added{};     // added to this file
+  bool deleted = false;  // a deletion stub: header only, no items
+};
+
+struct StoredNote {
+  StoredNoteHeader header;
+  std::vector<StoredItem> items;
+};
+
+}  // namespace rivov

@@ -1,0 +1,62 @@
+// TextCompare: LMBCS texts compared in collating order through ICU's root collator.
+// Flag 0x0001 ignores case, 0x0004 ignores accents; without either only identical texts
+// compare equal. One collator per combination, shared: comparing is thread-safe in ICU.
+#include <unicode/ucol.h>
+
+#include <array>
+#include <mutex>
+
+#include "charset_info.h"
+
+namespace {
+
+UCollator* OpenCollator(bool ignore_case, bool ignore_accents) {
+  UErrorCode err = U_ZERO_ERROR;
+  UCollator* coll = ucol_open("", &err);
+  if (U_FAILURE(err)) return nullptr;
+  UColAttributeValue strength = UCOL_IDENTICAL;
+  if (ignore_accents) strength = UCOL_PRIMARY;
+  else if (ignore_case) strength = UCOL_SECONDARY;
+  ucol_setStrength(coll, strength);
+  // Accents ignored but case kept: the case level brings case back above primary.
+  if (ignore_accents && !ignore_case) ucol_setAttribute(coll, UCOL_CASE_LEVEL, UCOL_ON, &err);
+  return coll;
+}
+
+const UCollator* CollatorFor(uint16_t flags) {
+  static std::array<UCollator*, 4> collators;
+  static std::once_flag once;
+  std::call_once(once, [] {
+    for (int i = 0; i < 4; ++i) collators[i] = OpenCollator(i & 1, i & 2);
+  });
+  const int index = ((flags & TEXT_COMPARE_NOCASE) ? 1 : 0) |
+                    ((flags & TEXT_COMPARE_NOACCENT) ? 2 : 0);
+  return collators[index];
+}
+
+int CompareUnits(const std::u16string& a, const std::u16string& b) {
+  int r = a.compare(b);
+  return r < 0 ? -1 : (r > 0 ? 1 : 0);
+}
+
+}  // namespace
+
+RIVOV_API int TextCompare(const char* text1, uint32_t bytes1, const char* text2,
+                          uint32_t bytes2, uint16_t flags) {
+  if (!text1) bytes1 = 0;
+  if (!text2) bytes2 = 0;
+  thread_local std::u16string wide1;
+  thread_local std::u16string wide2;
+  const CharSetInfo& lmbcs = rivov::LmbcsInfo();
+  rivov::DecodeToUtf16(lmbcs, text1, bytes1, &wide1);
+  rivov::DecodeToUtf16(lmbcs, text2, bytes2, &wide2);
+  const UCollator* coll = CollatorFor(flags);
+  if (!coll) return CompareUnits(wide1, wide2);
+  UCollationResult r = ucol_strcoll(coll, reinterpret_cast<const UChar*>(wide1.data()),
+                                    static_cast<int32_t>(wide1.size()),
+                                    reinterpret_cast<const UChar*>(wide2.data()),
+                                    static_cast<int32_t>(wide2.size()));
+  if (r == UCOL_EQUAL && !(flags & (TEXT_COMPARE_NOCASE | TEXT_COMPARE_NOACCENT)))
+    return CompareUnits(wide1, wide2);  // exact: canonically equal is not enough
+  return r == UCOL_LESS ? -1 : (r == UCOL_GREATER ? 1 : 0);
+}

@@ -1,0 +1,58 @@
+// Text-list bytes: u16 count, count u16 lengths, then the entries back to back.
+#include "textlist/text_list.h"
+
+#include <cstring>
+
+#include "rivov/status.h"
+
+namespace rivov {
+namespace {
+
+void WriteU16(uint8_t* at, uint16_t value) {
+  at[0] = static_cast<uint8_t>(value);
+  at[1] = static_cast<uint8_t>(value >> 8);
+}
+
+}  // namespace
+
+STATUS ReadTextList(const uint8_t* bytes, size_t available, TextList* out) {
+  out->entries.clear();
+  out->size = 0;
+  if (!bytes || available < 2) return STATUS_LIST_DAMAGED;
+  const uint16_t count = ReadU16(bytes);
+  const size_t header = 2 + 2 * static_cast<size_t>(count);
+  if (header > available) return STATUS_LIST_DAMAGED;
+  size_t text = header;
+  out->entries.reserve(count);
+  for (uint16_t i = 0; i < count; ++i) {
+    const uint16_t length = ReadU16(bytes + 2 + 2 * i);
+    if (length > available - text) return STATUS_LIST_DAMAGED;
+    out->entries.emplace_back(reinterpret_cast<const char*>(bytes + text), length);
+    text += length;
+  }
+  out->size = text;
+  return NOERROR;
+}
+
+STATUS InsertTextListEntry(std::vector<uint8_t>* block, size_t offset, uint16_t index,
+                           std::string_view entry) {
+  if (offset > block->size()) return STATUS_LIST_DAMAGED;
+  TextList list;
+  if (STATUS status = ReadTextList(block->data() + offset, block->size() - offset, &list))
+    return status;
+  const size_t count = list.entries.size();
+  if (index > count) return STATUS_LIST_INDEX;
+  if (count == 0xFFFF || offset + list.size + 2 + entry.size() > kTextListMaxBytes)
+    return STATUS_LIST_FULL;
+  size_t text_at = offset + 2 + 2 * count + 2;  // where entry `index` goes once lengths grow
+  for (size_t i = 0; i < index; ++i) text_at += list.entries[i].size();
+  block->resize(offset + list.size);  // drop any slack after the list
+  uint8_t length[2];
+  WriteU16(length, static_cast<uint16_t>(entry.size()));
+  block->insert(block->begin() + offset + 2 + 2 * index, length, length + 2);
+  block->insert(block->begin() + text_at, entry.begin(), entry.end());
+  WriteU16(block->data() + offset, static_cast<uint16_t>(count + 1));
+  return NOERROR;
+}
+
+}  // namespace rivov

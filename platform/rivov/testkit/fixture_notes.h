@@ -1,0 +1,44 @@
+// Fixture databases built through the platform's own calls: databases, design notes of
+// each class, documents with items of every data type, responses and deletion stubs.
+// Every helper fails the running test (ADD_FAILURE) when a platform call fails.
+#pragma once
+#include <string>
+#include <vector>
+
+#include "rivov/rivov.h"
+
+namespace rivov::testkit {
+
+// A new empty database at `path` (relative to the data directory), open, with `title`.
+DBHANDLE CreateDatabase(const std::string& path, const std::string& title = "Fixture");
+
+// A saved note of `note_class` with `$TITLE` = `title` and, when given, `$Flags`.
+NOTEID AddDesignNote(DBHANDLE db, uint16_t note_class, const std::string& title, const std::string& flags = "");
+
+// One design note of each design class (form, view, agent, ...); their ids.
+std::vector<NOTEID> AddDesignOfEveryClass(DBHANDLE db);
+
+// The icon note holding the database information as its $TITLE.
+NOTEID AddIconNote(DBHANDLE db, const std::string& info);
+
+// A document with one item of every data type the platform knows (and two instances
+// of "Multi"); its id.
+NOTEID AddDocumentWithEveryType(DBHANDLE db);
+
+// A document whose $REF names `parent`.
+NOTEID AddResponse(DBHANDLE db, NOTEID parent, const std::string& subject = "Response");
+
+// A document that is then deleted, leaving a deletion stub; the stub's id.
+NOTEID AddDeletionStub(DBHANDLE db);
+
+// Every item instance of a note as (name, flags, value bytes) in note order.
+struct ItemDump {
+  std::string name;
+  uint16_t flags;
+  std::vector<uint8_t> value;
+  bool operator==(const ItemDump&) const = default;
+};
+std::vector<ItemDump> DumpItems(NOTEHANDLE note);
+std::vector<ItemDump> DumpItems(DBHANDLE db, NOTEID id);
+
+}  // namespace rivov::testkit

@@ -1,0 +1,138 @@
+// DbSearch in both modes and the summary buffers it hands out.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "data_dir.h"
+#include "fixture_notes.h"
+#include "rivov/rivov.h"
+
+using namespace rivov::testkit;
+
+namespace {
+
+class SearchTest : public PlatformTest {};
+
+struct Seen {
+  NOTEID id;
+  uint8_t flags;
+  std::string title;
+  std::string type;
+  std::string path;
+};
+
+STATUS Collect(void* context, const SEARCH_MATCH* match, const void* summary) {
+  Seen seen{match->ID, match->MatchFlags, "", "", ""};
+  char text[256];
+  if (summary) {
+    if (SummaryValueGetText(summary, "$TITLE", text, sizeof text)) seen.title = text;
+    if (SummaryValueGetText(summary, "$type", text, sizeof text)) seen.type = text;
+    if (SummaryValueGetText(summary, "$Path", text, sizeof text)) seen.path = text;
+  }
+  static_cast<std::vector<Seen>*>(context)->push_back(seen);
+  return NOERROR;
+}
+
+TEST_F(SearchTest, NotesOfAClassWithSummariesAndStubs) {
+  DBHANDLE db = CreateDatabase("search.nsf");
+  NOTEID form = AddDesignNote(db, NOTE_CLASS_FORM, "Form A");
+  NOTEID view = AddDesignNote(db, NOTE_CLASS_VIEW, "View B");
+  AddDesignNote(db, NOTE_CLASS_DOCUMENT, "Doc");
+  NOTEID stub = AddDeletionStub(db);
+
+  std::vector<Seen> seen;
+  TIMEDATE until;
+  ASSERT_EQ(DbSearch(db, NULLHANDLE, nullptr, SEARCH_SUMMARY, NOTE_CLASS_FORM | NOTE_CLASS_VIEW, nullptr, Collect,
+                     &seen, &until),
+            NOERROR);
+  ASSERT_EQ(seen.size(), 2u);
+  EXPECT_EQ(seen[0].id, form);
+  EXPECT_EQ(seen[0].title, "Form A");
+  EXPECT_EQ(seen[0].flags, SEARCH_MATCH_SELECTED);
+  EXPECT_EQ(seen[1].id, view);
+
+  seen.clear();
+  ASSERT_EQ(DbSearch(db, NULLHANDLE, nullptr, SEARCH_ALL_STUBS, NOTE_CLASS_DOCUMENT, nullptr, Collect, &seen, nullptr),
+            NOERROR);
+  ASSERT_EQ(seen.size(), 2u);
+  EXPECT_EQ(seen[1].id, stub | NOTEID_DELETED_FLAG);
+  EXPECT_EQ(seen[1].flags, 0);
+
+  // Changed since the first search: only what was saved after it.
+  AddDesignNote(db, NOTE_CLASS_FORM, "Form C");
+  seen.clear();
+  ASSERT_EQ(DbSearch(db, NULLHANDLE, nullptr, SEARCH_SUMMARY, NOTE_CLASS_ALL, &until, Collect, &seen, nullptr), NOERROR);
+  ASSERT_EQ(seen.size(), 1u);
+  EXPECT_EQ(seen[0].title, "Form C");
+
+  // A callback's answer ends the search and comes back.
+  EXPECT_EQ(DbSearch(db, NULLHANDLE, nullptr, 0, NOTE_CLASS_ALL, nullptr,
+                     [](void*, const SEARCH_MATCH*, const void*) -> STATUS { return STATUS_STOPPED; }, nullptr, nullptr),
+            STATUS_STOPPED);
+  DbClose(db);
+}
+
+TEST_F(SearchTest, FilesByClassAndRecursion) {
+  DbClose(CreateDatabase("main.nsf", "Main\n\n\n"));
+  DbClose(CreateDatabase("logs.ntf", "Logs\n\nKRVLogs\n"));
+  DbClose(CreateDatabase("korvane/undolog.nsf", "Undo"));
+  std::ofstream(data_dir_.File("notes.txt")) << "not listed";
+  DBHANDLE root = NULLHANDLE;
+  ASSERT_EQ(DbOpenByPath("", &root), NOERROR);
+
+  struct Case {
+    uint16_t file_class;
+    std::vector<std::string> paths;
+  };
+  const Case cases[] = {
+      {FILE_CLASS_DATABASES, {"main.nsf"}},
+      {FILE_CLASS_TEMPLATES_ALT, {"logs.ntf"}},
+      {FILE_CLASS_DIRECTORIES, {"korvane"}},
+      {FILE_CLASS_DATABASES | FILE_CLASS_RECURSE, {"korvane/undolog.nsf", "main.nsf"}},
+      {FILE_CLASS_ANY_DATABASE | FILE_CLASS_RECURSE, {"korvane/undolog.nsf", "logs.ntf", "main.nsf"}},
+  };
+  for (const Case& c : cases) {
+    std::vector<Seen> seen;
+    ASSERT_EQ(DbSearch(root, NULLHANDLE, nullptr, SEARCH_SUMMARY | SEARCH_FILETYPE, c.file_class, nullptr, Collect,
+                       &seen, nullptr),
+              NOERROR);
+    std::vector<std::string> paths;
+    for (const Seen& s : seen) paths.push_back(s.path);
+    EXPECT_EQ(paths, c.paths) << std::hex << c.file_class;
+  }
+  std::vector<Seen> seen;
+  ASSERT_EQ(DbSearch(root, NULLHANDLE, nullptr, 6, FILE_CLASS_ANY_DATABASE, nullptr, Collect, &seen, nullptr), NOERROR);
+  ASSERT_EQ(seen.size(), 2u);
+  EXPECT_EQ(seen[0].title, "Logs");
+  EXPECT_EQ(seen[0].type, FILE_TYPE_TEMPLATE);
+  EXPECT_EQ(seen[1].type, FILE_TYPE_NOTEFILE);
+  DbClose(root);
+}
+
+TEST_F(SearchTest, SummaryReadersRejectDamagedBuffers) {
+  // total 14, one item: name "A" (1), value type 1280 + "xyz" (5)
+  uint8_t good[] = {14, 0, 1, 0, 1, 0, 5, 0, 'A', 0x00, 0x05, 'x', 'y', 'z'};
+  uint16_t type = 0, length = 0;
+  const void* value = nullptr;
+  ASSERT_TRUE(SummaryValueLocate(good, "a", &type, &value, &length));
+  EXPECT_EQ(type, TYPE_TEXT);
+  EXPECT_EQ(length, 3);
+  char text[16];
+  EXPECT_TRUE(SummaryValueGetText(good, "A", text, sizeof text));
+  EXPECT_STREQ(text, "xyz");
+  EXPECT_FALSE(SummaryValueGetText(good, "B", text, sizeof text));
+  EXPECT_STREQ(text, "");
+
+  uint8_t overlong[sizeof good];
+  std::memcpy(overlong, good, sizeof good);
+  overlong[6] = 200;  // value length past the total
+  EXPECT_FALSE(SummaryValueLocate(overlong, "A", &type, &value, &length));
+  uint8_t many[] = {8, 0, 0xFF, 0x7F, 1, 0, 1, 0};  // more lengths than bytes
+  EXPECT_FALSE(SummaryValueLocate(many, "A", &type, &value, &length));
+}
+
+}  // namespace

@@ -1,0 +1,25 @@
+# win_add_resources(target script.wrc [script.wrc ...])
+# Compiles resource scripts into C++ tables linked into the target's module. For a static
+# library the tables go to every module that links it (as interface sources), since an
+# archive member that nothing references would be dropped with its registration.
+function(win_add_resources target)
+  get_target_property(type ${target} TYPE)
+  foreach(script IN LISTS ARGN)
+    get_filename_component(script_path ${script} ABSOLUTE)
+    get_filename_component(script_name ${script} NAME_WE)
+    set(output ${CMAKE_CURRENT_BINARY_DIR}/${target}_${script_name}_resources.cpp)
+    add_custom_command(
+      OUTPUT ${output}
+      COMMAND wrc ${script_path} ${output}
+      DEPENDS wrc ${script_path}
+      COMMENT "Compiling resources ${script}"
+      VERBATIM)
+    if(type STREQUAL "STATIC_LIBRARY" OR type STREQUAL "INTERFACE_LIBRARY")
+      target_sources(${target} INTERFACE ${output})
+      add_custom_target(${target}_${script_name}_resources DEPENDS ${output})
+      add_dependencies(${target} ${target}_${script_name}_resources)
+    else()
+      target_sources(${target} PRIVATE ${output})
+    endif()
+  endforeach()
+endfunction()

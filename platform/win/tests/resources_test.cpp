@@ -1,0 +1,139 @@
+// Resources compiled into modules: each module reads its own strings and templates, and
+// the tables keep what the script says.
+#include <gtest/gtest.h>
+
+#include "libloaderapi.h"
+#include "win/resources.h"
+#include "win/text.h"
+#include "winnls.h"
+
+namespace {
+
+using namespace win::res;
+
+std::u16string LoadText(HMODULE module, UINT id) {
+  char16_t buffer[260];
+  const int n = LoadStringW(module, id, buffer, 260);
+  return std::u16string(buffer, static_cast<size_t>(n));
+}
+
+TEST(Resources, EachModuleReadsItsOwnStringsAndDialogs) {
+  HMODULE plain = LoadLibraryW(u"winfix_plain.dll");
+  HMODULE decorated = LoadLibraryW(u"winfix_decorated.dll");
+  ASSERT_NE(plain, nullptr);
+  ASSERT_NE(decorated, nullptr);
+  EXPECT_EQ(LoadText(plain, 2), u"0");
+  EXPECT_EQ(LoadText(decorated, 2), u"8");
+  EXPECT_EQ(LoadText(plain, 521), u"Other...");
+  EXPECT_EQ(LoadText(decorated, 521), u"Autre...");
+  EXPECT_EQ(LoadText(nullptr, 2), u"0");  // the program's own table
+
+  const DialogTemplate* a = FindDialog(plain, 640);
+  const DialogTemplate* b = FindDialog(decorated, 640);
+  ASSERT_NE(a, nullptr);
+  ASSERT_NE(b, nullptr);
+  EXPECT_EQ(std::u16string(a->caption), u"Plain About");
+  EXPECT_EQ(std::u16string(b->caption), u"Decorated About");
+  EXPECT_EQ(FindDialog(nullptr, 640), nullptr);
+  FreeLibrary(plain);
+  FreeLibrary(decorated);
+}
+
+TEST(Resources, UnloadedModuleTakesItsTablesAlong) {
+  HMODULE plain = LoadLibraryW(u"winfix_plain.dll");
+  ASSERT_NE(plain, nullptr);
+  ASSERT_NE(FindString(plain, 521), nullptr);
+  FreeLibrary(plain);
+  EXPECT_EQ(FindString(plain, 521), nullptr);
+}
+
+TEST(Resources, DialogTemplateKeepsGeometryStylesAndFont) {
+  HMODULE plain = LoadLibraryW(u"winfix_plain.dll");
+  const DialogTemplate* d = FindDialog(plain, 640);
+  ASSERT_NE(d, nullptr);
+  EXPECT_EQ(d->cx, 193);
+  EXPECT_EQ(d->cy, 65);
+  EXPECT_EQ(d->fontSize, 8);
+  EXPECT_EQ(std::u16string(d->fontFace), u"MS Shell Dlg");
+  EXPECT_EQ(d->style, 0x80000000u | 0x00C00000u | 0x00080000u | 0x80u | 0x40u);  // + DS_SETFONT
+  ASSERT_EQ(d->items.size(), 2u);
+  const DialogItem& ok = d->items[0];
+  EXPECT_EQ(ok.id, 1);
+  EXPECT_EQ(std::u16string(ok.className), u"BUTTON");
+  EXPECT_EQ(ok.style, 0x40000000u | 0x10000000u | 0x00010000u | 0x1u);
+  EXPECT_EQ(ok.x, 136);
+  const DialogItem& edit = d->items[1];
+  EXPECT_EQ(std::u16string(edit.className), u"EDIT");
+  // Defaults (border, tab stop) plus the script's styles, less the removed tab stop.
+  EXPECT_EQ(edit.style, 0x40000000u | 0x10000000u | 0x00800000u | 0x4u | 0x800u);
+  FreeLibrary(plain);
+}
+
+TEST(Resources, LoadStringBufferRules) {
+  char16_t small[5];
+  EXPECT_EQ(LoadStringW(nullptr, 57345, small, 5), 4);
+  EXPECT_EQ(std::u16string(small), u"Choo");
+  const char16_t* direct = nullptr;
+  EXPECT_EQ(LoadStringW(nullptr, 57345, reinterpret_cast<LPWSTR>(&direct), 0), 40);
+  EXPECT_EQ(std::u16string(direct, 40), u"Choose a Rivov database or template file");
+  char16_t missing[8] = u"xxxxxxx";
+  EXPECT_EQ(LoadStringW(nullptr, 9999, missing, 8), 0);
+  EXPECT_EQ(missing[0], 0);
+  EXPECT_EQ(LoadText(nullptr, 100), u"Caf\u00e9 \"quoted\" & done");
+  char narrow[64];
+  EXPECT_EQ(LoadStringA(nullptr, 100, narrow, sizeof narrow), 20);
+  EXPECT_EQ(static_cast<unsigned char>(narrow[3]), 0xE9);  // Windows-1252
+}
+
+TEST(Resources, MenusToolbarsAndImages) {
+  const MenuTemplate* menu = FindMenu(nullptr, 1328);
+  ASSERT_NE(menu, nullptr);
+  ASSERT_EQ(menu->items.size(), 1u);
+  const MenuItem& popup = menu->items[0];
+  EXPECT_EQ(std::u16string(popup.text), u"Preferences");
+  EXPECT_TRUE(popup.flags & menu_flags::kPopup);
+  ASSERT_EQ(popup.items.size(), 3u);
+  EXPECT_EQ(popup.items[0].id, 1326u);
+  EXPECT_EQ(popup.items[0].flags, menu_flags::kChecked);
+  EXPECT_EQ(popup.items[1].flags, menu_flags::kSeparator);
+  EXPECT_EQ(popup.items[2].flags, menu_flags::kGrayed);
+
+  const ToolbarTemplate* toolbar = FindToolbar(nullptr, 106);
+  ASSERT_NE(toolbar, nullptr);
+  EXPECT_EQ(toolbar->buttonWidth, 24);
+  EXPECT_EQ(std::vector<UINT>(toolbar->commands.begin(), toolbar->commands.end()), (std::vector<UINT>{40001, 0, 40002}));
+
+  const ImageTemplate* strip = FindImage(nullptr, ImageKind::Bitmap, 500);
+  ASSERT_NE(strip, nullptr);
+  EXPECT_EQ(strip->width, 85);
+  EXPECT_EQ(strip->cellWidth, 17);
+  EXPECT_TRUE(strip->masked);
+  EXPECT_EQ(strip->maskColor, RGB(0, 204, 0));
+  const std::vector<uint32_t> pixels = PlaceholderPixels(*strip);
+  ASSERT_EQ(pixels.size(), 85u * 15u);
+  EXPECT_EQ(pixels[0], 0xFF00CC00u);                  // margin shows the mask colour
+  EXPECT_NE(pixels[7 * 85 + 8], pixels[7 * 85 + 25]);  // neighbouring cells differ
+  EXPECT_NE(FindImage(nullptr, ImageKind::Icon, 515), nullptr);
+  EXPECT_EQ(FindImage(nullptr, ImageKind::Bitmap, 515), nullptr);
+  const ImageTemplate* cursor = FindImage(nullptr, ImageKind::Cursor, 8);
+  ASSERT_NE(cursor, nullptr);
+  EXPECT_EQ(cursor->width, 32);
+}
+
+TEST(Resources, ScopeSwitchesTheCurrentModule) {
+  EXPECT_EQ(CurrentResourceModule(), nullptr);
+  HMODULE plain = LoadLibraryW(u"winfix_plain.dll");
+  {
+    ResourceModuleScope scope(plain);
+    EXPECT_EQ(CurrentResourceModule(), plain);
+    {
+      ResourceModuleScope inner(nullptr);
+      EXPECT_EQ(CurrentResourceModule(), nullptr);
+    }
+    EXPECT_EQ(CurrentResourceModule(), plain);
+  }
+  EXPECT_EQ(CurrentResourceModule(), nullptr);
+  FreeLibrary(plain);
+}
+
+}  // namespace
