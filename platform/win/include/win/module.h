@@ -42,6 +42,14 @@ WIN_EXPORT void SetCommandLine(std::u16string_view commandLine);
 // The full path of the module's file (the program for NULL); empty if unknown.
 WIN_EXPORT std::string ModuleFilePath(HMODULE module);
 
+// Built-in modules live only inside the process: LoadLibrary finds one by name when no
+// library file of that name exists. They carry strings and exports given at run time,
+// e.g. the platform's string library with its release text as string 1. "winhlp32.exe"
+// is built in, with the hand cursor 106.
+WIN_EXPORT HMODULE DefineBuiltinModule(std::u16string_view moduleName);
+WIN_EXPORT void SetBuiltinString(HMODULE module, UINT id, std::u16string_view text);
+WIN_EXPORT void SetBuiltinExport(HMODULE module, std::string_view name, void (*entry)());
+
 }  // namespace win
 
 // Exports a function under a stdcall-decorated name ("_Name@bytes"). ELF names cannot hold

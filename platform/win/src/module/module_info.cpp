@@ -9,6 +9,7 @@
 #include <mutex>
 
 #include "libloaderapi.h"
+#include "module/builtin_modules.h"
 #include "win/module.h"
 #include "win/text.h"
 
@@ -103,6 +104,7 @@ HMODULE ModuleFromAddress(const void* address) {
 
 std::string ModuleFilePath(HMODULE module) {
   if (!module || module == GetModuleHandleW(nullptr)) return ProgramPath();
+  if (detail::IsBuiltin(module)) return detail::BuiltinFilePath(module);
   const auto* map = reinterpret_cast<const struct link_map*>(module);
   return map->l_name ? std::string(map->l_name) : std::string();
 }
