@@ -2,7 +2,7 @@
 // member functions, the command target that walks them, and the ON_* entry macros.
 #pragma once
 #include "afx.h"
-#include "wndapi.h"
+#include "winuser.h"
 
 class CCmdUI;
 

@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "afxgdi.h"
 #include "afxmsgmap.h"
 #include "afxrestables.h"
 #include "afxstr.h"

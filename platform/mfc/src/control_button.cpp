@@ -29,17 +29,16 @@ class OwnerDrawButton : public QPushButton {
   void paintEvent(QPaintEvent*) override {
     WindowRecord* record = FindWindowRecord(m_hwnd);
     if (!record || !record->parent) return;
-    QPainter painter(this);
     DRAWITEMSTRUCT item{};
     item.CtlType = ODT_BUTTON;
     item.CtlID = record->id;
     item.itemAction = ODA_DRAWENTIRE;
     item.itemState = (isDown() ? ODS_SELECTED : 0) | (isEnabled() ? 0 : ODS_DISABLED) | (hasFocus() ? ODS_FOCUS : 0);
     item.hwndItem = m_hwnd;
-    item.hDC = AcquirePaintDC(&painter);
+    item.hDC = CreateWidgetDC(this);
     item.rcItem = RECT{0, 0, width(), height()};
     SendMessage(record->parent, WM_DRAWITEM, record->id, reinterpret_cast<LPARAM>(&item));
-    ReleasePaintDC(item.hDC);
+    DeleteWidgetDC(item.hDC);
   }
 
  private:

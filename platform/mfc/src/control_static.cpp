@@ -26,16 +26,15 @@ class OwnerDrawStatic : public QWidget {
   void paintEvent(QPaintEvent*) override {
     WindowRecord* record = FindWindowRecord(m_hwnd);
     if (!record || !record->parent) return;
-    QPainter painter(this);
     DRAWITEMSTRUCT item{};
     item.CtlType = ODT_STATIC;
     item.CtlID = record->id;
     item.itemAction = ODA_DRAWENTIRE;
     item.hwndItem = m_hwnd;
-    item.hDC = AcquirePaintDC(&painter);
+    item.hDC = CreateWidgetDC(this);
     item.rcItem = RECT{0, 0, width(), height()};
     SendMessage(record->parent, WM_DRAWITEM, record->id, reinterpret_cast<LPARAM>(&item));
-    ReleasePaintDC(item.hDC);
+    DeleteWidgetDC(item.hDC);
   }
 
  private:

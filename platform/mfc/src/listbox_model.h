@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "wndapi.h"
+#include "winuser.h"
 
 // The owner of owner-drawn items: orders items without strings and frees item data.
 class ListBoxOwner {

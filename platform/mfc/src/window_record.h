@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "wndapi.h"
+#include "winuser.h"
 
 class CWnd;
 struct WindowRecord;
