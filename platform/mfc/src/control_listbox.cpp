@@ -15,20 +15,6 @@ struct ListBoxState : ControlState {
   ListBoxModel model;
 };
 
-// The owner of a list box window is its parent: compares and deletes go there.
-class ParentOwner : public ListBoxOwner {
- public:
-  explicit ParentOwner(HWND parent) : m_parent(parent) {}
-  int CompareItems(COMPAREITEMSTRUCT& compare) override {
-    return (int)SendMessage(m_parent, WM_COMPAREITEM, compare.CtlID, reinterpret_cast<LPARAM>(&compare));
-  }
-  void DeleteItem(DELETEITEMSTRUCT& item) override {
-    SendMessage(m_parent, WM_DELETEITEM, item.CtlID, reinterpret_cast<LPARAM>(&item));
-  }
-
- private:
-  HWND m_parent;
-};
 
 ListBoxModel* ModelOf(HWND hwnd) {
   WindowRecord* record = FindWindowRecord(hwnd);
@@ -178,7 +164,7 @@ LRESULT ListBoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   if (!record) return 0;
   ListBoxModel& model = record->State<ListBoxState>()->model;
   if (message >= LB_ADDSTRING && message <= LB_ITEMFROMPOINT) {
-    ParentOwner owner(record->parent);
+    ParentListOwner owner(record->parent);
     LRESULT result = model.Handle(message, wParam, lParam, owner);
     if (message != LB_GETTEXT && message != LB_GETCOUNT && FindWindowRecord(hwnd)) SyncWidget(hwnd);
     return result;

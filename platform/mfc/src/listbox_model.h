@@ -15,6 +15,18 @@ class ListBoxOwner {
   virtual void DeleteItem(DELETEITEMSTRUCT& item) = 0;
 };
 
+// The owner of a list in a window is the window's parent: compares and deletes are sent
+// to it as WM_COMPAREITEM and WM_DELETEITEM.
+class ParentListOwner : public ListBoxOwner {
+ public:
+  explicit ParentListOwner(HWND parent) : m_parent(parent) {}
+  int CompareItems(COMPAREITEMSTRUCT& compare) override;
+  void DeleteItem(DELETEITEMSTRUCT& item) override;
+
+ private:
+  HWND m_parent;
+};
+
 class ListBoxModel {
  public:
   struct Item {

@@ -18,6 +18,21 @@ void DeleteWidgetDC(HDC dc) {
   if (dc) DeleteDC(dc);
 }
 
+void SendDrawWholeItem(QWidget* widget, HWND control, UINT ctlType, UINT itemState) {
+  WindowRecord* record = FindWindowRecord(control);
+  if (!record || !record->parent) return;
+  DRAWITEMSTRUCT item{};
+  item.CtlType = ctlType;
+  item.CtlID = record->id;
+  item.itemAction = ODA_DRAWENTIRE;
+  item.itemState = itemState | (widget->isEnabled() ? 0 : ODS_DISABLED) | (widget->hasFocus() ? ODS_FOCUS : 0);
+  item.hwndItem = control;
+  item.hDC = CreateWidgetDC(widget);
+  item.rcItem = RECT{0, 0, widget->width(), widget->height()};
+  SendMessage(record->parent, WM_DRAWITEM, record->id, reinterpret_cast<LPARAM>(&item));
+  DeleteWidgetDC(item.hDC);
+}
+
 QWidget* CurrentPaintWidget() { return t_paintWidget; }
 
 PaintScope::PaintScope(QWidget* widget) : m_previous(t_paintWidget) { t_paintWidget = widget; }

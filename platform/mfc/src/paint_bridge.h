@@ -9,6 +9,9 @@
 HDC CreateWidgetDC(QWidget* widget);
 void DeleteWidgetDC(HDC dc);
 
+// Asks a control's owner to draw the whole control (buttons and statics) in its paint event.
+void SendDrawWholeItem(QWidget* widget, HWND control, UINT ctlType, UINT itemState);
+
 // The widget whose paint event is sending WM_PAINT (for BeginPaint), or nullptr.
 QWidget* CurrentPaintWidget();
 
