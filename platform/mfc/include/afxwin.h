@@ -5,11 +5,13 @@
 #include <memory>
 #include <vector>
 
+#include "afxgdi.h"
 #include "afxmsgmap.h"
 #include "afxrestables.h"
 #include "afxstr.h"
 #include "atltypes.h"
 #include "commctrl.h"
+#include "win/resources.h"
 
 class CWnd;
 class CMenu;
@@ -28,7 +30,7 @@ struct AFX_MODULE_STATE {
 AFX_MODULE_STATE* AfxGetModuleState();
 AFX_MODULE_STATE* AfxGetStaticModuleState();
 
-// Makes a module state current for the thread for one scope.
+// Makes a module state (and its resources) current for the thread for one scope.
 class AFX_MAINTAIN_STATE2 {
  public:
   explicit AFX_MAINTAIN_STATE2(AFX_MODULE_STATE* state);
@@ -38,6 +40,7 @@ class AFX_MAINTAIN_STATE2 {
 
  private:
   AFX_MODULE_STATE* m_pPrevState;
+  win::res::ResourceModuleScope m_resources;
 };
 #define AFX_MANAGE_STATE(state) AFX_MAINTAIN_STATE2 _ctlState(state);
 

@@ -5,6 +5,7 @@
 #include <QGuiApplication>
 
 #include "afxwin.h"
+#include "win/module.h"
 
 namespace {
 
@@ -24,11 +25,19 @@ void ApplyWaitCursor(int code) {
 
 }  // namespace
 
-AFX_MODULE_STATE* AfxGetStaticModuleState() { return &g_moduleState; }
+AFX_MODULE_STATE* AfxGetStaticModuleState() {
+  // The module this layer is linked into owns the resources its dialogs load.
+  if (!g_moduleState.m_hCurrentResourceHandle) {
+    g_moduleState.m_hCurrentInstanceHandle = win::ThisModule();
+    g_moduleState.m_hCurrentResourceHandle = g_moduleState.m_hCurrentInstanceHandle;
+  }
+  return &g_moduleState;
+}
 
-AFX_MODULE_STATE* AfxGetModuleState() { return t_currentState ? t_currentState : &g_moduleState; }
+AFX_MODULE_STATE* AfxGetModuleState() { return t_currentState ? t_currentState : AfxGetStaticModuleState(); }
 
-AFX_MAINTAIN_STATE2::AFX_MAINTAIN_STATE2(AFX_MODULE_STATE* state) : m_pPrevState(t_currentState) {
+AFX_MAINTAIN_STATE2::AFX_MAINTAIN_STATE2(AFX_MODULE_STATE* state)
+    : m_pPrevState(t_currentState), m_resources(state ? state->m_hCurrentResourceHandle : nullptr) {
   t_currentState = state;
 }
 
@@ -36,6 +45,7 @@ AFX_MAINTAIN_STATE2::~AFX_MAINTAIN_STATE2() { t_currentState = m_pPrevState; }
 
 CWinApp::CWinApp(LPCWSTR appName) : m_pszAppName(appName) {
   AFX_MODULE_STATE* state = AfxGetStaticModuleState();
+  m_hInstance = state->m_hCurrentInstanceHandle;
   state->m_pCurrentWinApp = this;
   state->m_lpszCurrentAppName = appName;
 }

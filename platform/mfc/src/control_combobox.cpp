@@ -20,19 +20,6 @@ struct ComboState : ControlState {
 
 bool HasEdit(const WindowRecord& record) { return (record.style & 3) != CBS_DROPDOWNLIST; }
 
-class ParentOwner : public ListBoxOwner {
- public:
-  explicit ParentOwner(HWND parent) : m_parent(parent) {}
-  int CompareItems(COMPAREITEMSTRUCT& compare) override {
-    return (int)SendMessage(m_parent, WM_COMPAREITEM, compare.CtlID, reinterpret_cast<LPARAM>(&compare));
-  }
-  void DeleteItem(DELETEITEMSTRUCT& item) override {
-    SendMessage(m_parent, WM_DELETEITEM, item.CtlID, reinterpret_cast<LPARAM>(&item));
-  }
-
- private:
-  HWND m_parent;
-};
 
 // Combo messages that are list messages under another number.
 struct ListMessage {
@@ -113,7 +100,7 @@ LRESULT ComboProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   if (!record) return 0;
   ComboState* state = record->State<ComboState>();
   if (UINT listMessage = ListMessageOf(message)) {
-    ParentOwner owner(record->parent);
+    ParentListOwner owner(record->parent);
     LRESULT result = state->list.Handle(listMessage, wParam, lParam, owner);
     if (!FindWindowRecord(hwnd)) return result;
     // A drop-down list always shows its selection; an edit takes it when it is set.
@@ -126,7 +113,7 @@ LRESULT ComboProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_SETTEXT:
       if (!HasEdit(*record)) {
         // A drop-down list shows only its entries: the text selects a matching one.
-        ParentOwner owner(record->parent);
+        ParentListOwner owner(record->parent);
         LRESULT found = state->list.Handle(LB_FINDSTRINGEXACT, (WPARAM)-1, lParam, owner);
         if (found == CB_ERR) return CB_ERR;
         SendMessage(hwnd, CB_SETCURSEL, found, 0);

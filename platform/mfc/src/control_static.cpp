@@ -23,20 +23,7 @@ class OwnerDrawStatic : public QWidget {
   OwnerDrawStatic(HWND hwnd, QWidget* parent) : QWidget(parent), m_hwnd(hwnd) {}
 
  protected:
-  void paintEvent(QPaintEvent*) override {
-    WindowRecord* record = FindWindowRecord(m_hwnd);
-    if (!record || !record->parent) return;
-    QPainter painter(this);
-    DRAWITEMSTRUCT item{};
-    item.CtlType = ODT_STATIC;
-    item.CtlID = record->id;
-    item.itemAction = ODA_DRAWENTIRE;
-    item.hwndItem = m_hwnd;
-    item.hDC = AcquirePaintDC(&painter);
-    item.rcItem = RECT{0, 0, width(), height()};
-    SendMessage(record->parent, WM_DRAWITEM, record->id, reinterpret_cast<LPARAM>(&item));
-    ReleasePaintDC(item.hDC);
-  }
+  void paintEvent(QPaintEvent*) override { SendDrawWholeItem(this, m_hwnd, ODT_STATIC, 0); }
 
  private:
   HWND m_hwnd;

@@ -311,22 +311,23 @@ int CWnd::GetCheckedRadioButton(int firstId, int lastId) const {
 DWORD CWnd::GetStyle() const { return (DWORD)GetWindowLongPtr(m_hWnd, GWL_STYLE); }
 DWORD CWnd::GetExStyle() const { return (DWORD)GetWindowLongPtr(m_hWnd, GWL_EXSTYLE); }
 
-BOOL CWnd::ModifyStyle(DWORD remove, DWORD add, UINT swpFlags) {
-  DWORD style = GetStyle();
+namespace {
+
+BOOL ModifyStyleBits(HWND hwnd, int index, DWORD remove, DWORD add, UINT swpFlags) {
+  DWORD style = (DWORD)GetWindowLongPtr(hwnd, index);
   DWORD changed = (style & ~remove) | add;
   if (changed == style) return FALSE;
-  SetWindowLongPtr(m_hWnd, GWL_STYLE, changed);
-  if (swpFlags) ::SetWindowPos(m_hWnd, nullptr, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | swpFlags);
+  SetWindowLongPtr(hwnd, index, changed);
+  if (swpFlags) ::SetWindowPos(hwnd, nullptr, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | swpFlags);
   return TRUE;
 }
 
+}  // namespace
+
+BOOL CWnd::ModifyStyle(DWORD remove, DWORD add, UINT swpFlags) { return ModifyStyleBits(m_hWnd, GWL_STYLE, remove, add, swpFlags); }
+
 BOOL CWnd::ModifyStyleEx(DWORD remove, DWORD add, UINT swpFlags) {
-  DWORD style = GetExStyle();
-  DWORD changed = (style & ~remove) | add;
-  if (changed == style) return FALSE;
-  SetWindowLongPtr(m_hWnd, GWL_EXSTYLE, changed);
-  if (swpFlags) ::SetWindowPos(m_hWnd, nullptr, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | swpFlags);
-  return TRUE;
+  return ModifyStyleBits(m_hWnd, GWL_EXSTYLE, remove, add, swpFlags);
 }
 
 // Show, enable, focus.

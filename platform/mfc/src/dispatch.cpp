@@ -111,15 +111,8 @@ LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       record->text = lParam ? reinterpret_cast<LPCWSTR>(lParam) : u"";
       SyncWidget(hwnd);
       return TRUE;
-    case WM_GETTEXT: {
-      auto* buffer = reinterpret_cast<LPWSTR>(lParam);
-      int size = (int)wParam;
-      if (!buffer || size <= 0) return 0;
-      int n = std::min<int>(size - 1, (int)record->text.size());
-      std::copy_n(record->text.data(), n, buffer);
-      buffer[n] = 0;
-      return n;
-    }
+    case WM_GETTEXT:
+      return CopyText(record->text, reinterpret_cast<LPWSTR>(lParam), (int)wParam);
     case WM_GETTEXTLENGTH:
       return (LRESULT)record->text.size();
     case WM_SETREDRAW:

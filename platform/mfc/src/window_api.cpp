@@ -233,11 +233,7 @@ HWND GetAncestor(HWND hwnd, UINT flags) {
 
 int GetClassNameW(HWND hwnd, LPWSTR buffer, int size) {
   WindowRecord* record = FindWindowRecord(hwnd);
-  if (!record || !buffer || size <= 0) return 0;
-  int n = std::min<int>(size - 1, (int)record->cls->name.size());
-  std::copy_n(record->cls->name.data(), n, buffer);
-  buffer[n] = 0;
-  return n;
+  return record ? CopyText(record->cls->name, buffer, size) : 0;
 }
 
 BOOL SetWindowTextW(HWND hwnd, LPCWSTR text) {

@@ -23,8 +23,7 @@ class PlainWidget : public QWidget {
 
  protected:
   void paintEvent(QPaintEvent*) override {
-    QPainter painter(this);
-    PaintScope scope(&painter);
+    PaintScope scope(this);
     SendMessage(m_hwnd, WM_PAINT, 0, 0);
   }
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "wndapi.h"
+#include "winuser.h"
 
 class CWnd;
 struct WindowRecord;
@@ -86,6 +86,9 @@ bool IsGuiThread();
 bool IsOffscreen();
 QString ToQt(const std::u16string& text);
 std::u16string FromQt(const QString& text);
+// Copies text into a caller's buffer of `size` units, cut to fit and NUL-terminated;
+// answers the units copied.
+int CopyText(const std::u16string& text, LPWSTR buffer, int size);
 // Widget text of a label or button: '&' marks a mnemonic, "&&" is a literal '&'.
 QString MnemonicToQt(const std::u16string& text, bool keepMnemonic);
 
