@@ -7,6 +7,7 @@
 #include <QTimer>
 #include <map>
 
+#include "dialog_window.h"
 #include "window_record.h"
 
 namespace {
@@ -118,9 +119,14 @@ LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_SETREDRAW:
       if (record->widget) record->widget->setUpdatesEnabled(wParam != 0);
       return 0;
-    case WM_SETFONT:
+    case WM_SETFONT: {
       record->font = reinterpret_cast<HFONT>(wParam);
+      LOGFONTW logFont{};
+      if (record->widget && record->font && GetObjectW(record->font, sizeof logFont, &logFont) == (int)sizeof logFont) {
+        record->widget->setFont(FontFromLogFont(logFont));
+      }
       return 0;
+    }
     case WM_GETFONT:
       return reinterpret_cast<LRESULT>(record->font);
     case WM_SETICON: {

@@ -113,3 +113,7 @@ void SetHeldModifiers(bool ctrl, bool shift);
 // Binds a CWnd to a new window: messages go through AfxWndProc, the class procedure
 // becomes the object's default procedure.
 void BindWindowObject(CWnd* wnd, HWND hwnd);
+// Makes a top-level window the active one, with WM_ACTIVATE to it and the one before.
+void ActivateWindow(HWND hwnd);
+// Applies the size limits a resizable top-level window's WM_GETMINMAXINFO gives.
+void ApplyTrackSize(WindowRecord& record);
