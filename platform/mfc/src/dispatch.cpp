@@ -77,7 +77,8 @@ LRESULT SendMessageW(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 BOOL PostMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (!hwnd || !FindWindowRecord(hwnd)) return FALSE;
+  // Other threads cannot read the handle table; delivery checks the window instead.
+  if (!hwnd || (IsGuiThread() && !FindWindowRecord(hwnd))) return FALSE;
   QCoreApplication::postEvent(TheDispatcher(), new PostedMessage(hwnd, message, wParam, lParam));
   return TRUE;
 }

@@ -63,8 +63,10 @@ void DestroyTree(HWND hwnd) {
   }
   if (QWidget* widget = record->widget) {
     widget->setProperty("suite_hwnd", QVariant());
-    widget->hide();
-    widget->deleteLater();
+    if (record->ownsWidget) {
+      widget->hide();
+      widget->deleteLater();
+    }
   }
   RemoveWindowRecord(hwnd);
 }

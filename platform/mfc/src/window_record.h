@@ -56,6 +56,7 @@ struct WindowRecord {
   QPointer<QWidget> widget;
   std::unique_ptr<ControlState> state;
   bool destroying = false;
+  bool ownsWidget = true;  // false for a part of another window's widget (a combo's edit)
 
   bool IsChild() const { return (style & WS_CHILD) != 0; }
   int Width() const { return rect.right - rect.left; }
