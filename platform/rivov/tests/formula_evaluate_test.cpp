@@ -126,7 +126,7 @@ TEST(FormulaEvaluateTest, ErrorsOfEvaluation) {
       {"@Subset(Tags; 0)", STATUS_FORMULA_SUBSET_ZERO},
       {"@Name([FormOpen]; Owner)", STATUS_FORMULA_KEYWORD_UNSUPPORTED},
       {"@@4000@@(1)", STATUS_FORMULA_EVALUATION},
-      {"@DbColumn(\"\"; \"\"; \"View\"; 1)", STATUS_FORMULA_EVALUATION},  // no view engine
+      {"@DbColumn(\"\"; \"\"; \"View\"; 1)", STATUS_FILE_NOT_FOUND},  // no note, so no database
       {"@DbColumn(\"ODBC\"; \"\"; \"View\"; 1)", STATUS_FORMULA_WRONG_TYPE},
   };
   for (const auto& c : kCases) {
