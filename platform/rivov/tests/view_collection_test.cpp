@@ -14,42 +14,21 @@
 #include "rivov/ods.h"
 #include "rivov/rivov.h"
 #include "rivov/view.h"
+#include "view_format_builder.h"
 
 using namespace formula_test;
 using rivov::testkit::PlatformTest;
 
 namespace {
 
-struct Column {
-  std::string item;
-  uint16_t flags;
-  std::string formula;  // source text, compiled into the view format
-};
+using view_fixture::Column;
+using view_fixture::kCategorized;
+using view_fixture::kDescending;
+using view_fixture::kSorted;
+using view_fixture::Put16;
 
-constexpr uint16_t kSorted = 0x0001, kCategorized = 0x0002, kDescending = 0x0004;
-
-void Put16(std::vector<uint8_t>* out, size_t at, uint16_t value) {
-  (*out)[at] = static_cast<uint8_t>(value);
-  (*out)[at + 1] = static_cast<uint8_t>(value >> 8);
-}
-
-// A view format value (after the type word): table format, column formats, column texts.
-std::vector<uint8_t> ViewFormat(const std::vector<Column>& columns, uint16_t table_flags = 0) {
-  const size_t table = OdsLength(ODS_VIEW_TABLE_FORMAT), column = OdsLength(ODS_VIEW_COLUMN_FORMAT);
-  std::vector<uint8_t> out(table + columns.size() * column);
-  Put16(&out, 2, static_cast<uint16_t>(columns.size()));
-  Put16(&out, 6, table_flags);
-  for (size_t i = 0; i < columns.size(); ++i) {
-    const std::vector<uint8_t> code = columns[i].formula.empty() ? std::vector<uint8_t>{} : MustCompile(columns[i].formula);
-    const size_t at = table + i * column;
-    Put16(&out, at + 2, columns[i].flags);
-    Put16(&out, at + 4, static_cast<uint16_t>(columns[i].item.size()));
-    Put16(&out, at + 8, static_cast<uint16_t>(code.size()));
-    out.insert(out.end(), columns[i].item.begin(), columns[i].item.end());
-    out.insert(out.end(), code.begin(), code.end());
-  }
-  return out;
-}
+// A column whose value a formula computes.
+Column Computed(const std::string& item, const std::string& formula) { return {item, 0, MustCompile(formula)}; }
 
 class ViewTest : public PlatformTest {
  protected:
@@ -94,7 +73,7 @@ class ViewTest : public PlatformTest {
     const auto formula = MustCompile(selection);
     EXPECT_EQ(ItemAppend(note, 0, "$Formula", 8, TYPE_FORMULA, formula.data(), static_cast<uint32_t>(formula.size())), NOERROR);
     if (!columns.empty()) {
-      const auto format = ViewFormat(columns, table_flags);
+      const auto format = view_fixture::ViewFormat(columns, table_flags);
       EXPECT_EQ(ItemAppend(note, ITEM_SUMMARY, "$ViewFormat", 11, TYPE_VIEW_FORMAT, format.data(),
                            static_cast<uint32_t>(format.size())),
                 NOERROR);
@@ -163,9 +142,9 @@ TEST_F(ViewTest, SortedCategorisedViewWithResponsesReadsInOrder) {
   const NOTEID cherry = AddDoc(db_, {"Blue", "Red"}, "Cherry", 4);
   AddDoc(db_, {"Red"}, "Hidden", 99);
   const NOTEID view = AddView(db_, "By Category|cat", "SELECT Form = \"Doc\" & Number < 50",
-                              {{"Category", kSorted | kCategorized, ""},
-                               {"Subject", kSorted, ""},
-                               {"Doubled", 0, "Number * 2"}});
+                              {{"Category", kSorted | kCategorized, {}},
+                               {"Subject", kSorted, {}},
+                               Computed("Doubled", "Number * 2")});
   HCOLLECTION collection = 0;
   ASSERT_EQ(CollectionOpen(db_, db_, view, 0, NULLHANDLE, &collection, nullptr, nullptr, nullptr, nullptr), NOERROR);
 
@@ -231,7 +210,7 @@ TEST_F(ViewTest, FindByNameAndByKey) {
   const NOTEID alpha = AddDoc(db_, {"x"}, "alpha", 1);
   AddDoc(db_, {"x"}, "Alpha", 2);
   const NOTEID view = AddView(db_, "BySubject", "SELECT @ALL",
-                              {{"Subject", kSorted, ""}, {"Number", kSorted | kDescending, ""}});
+                              {{"Subject", kSorted, {}}, {"Number", kSorted | kDescending, {}}});
   HCOLLECTION collection = 0;
   ASSERT_EQ(CollectionOpen(db_, db_, view, 0, NULLHANDLE, &collection, nullptr, nullptr, nullptr, nullptr), NOERROR);
   COLLECTIONPOSITION position{};
@@ -265,7 +244,7 @@ TEST_F(ViewTest, FindByNameAndByKey) {
 
 TEST_F(ViewTest, UpdateSeesChangedNotesAndRebuildFlag) {
   AddDoc(db_, {"a"}, "One", 1);
-  const NOTEID view = AddView(db_, "All", "SELECT @ALL", {{"Subject", kSorted, ""}});
+  const NOTEID view = AddView(db_, "All", "SELECT @ALL", {{"Subject", kSorted, {}}});
   HCOLLECTION collection = 0;
   ASSERT_EQ(CollectionOpen(db_, db_, view, 0, NULLHANDLE, &collection, nullptr, nullptr, nullptr, nullptr), NOERROR);
   COLLECTIONPOSITION position{};
@@ -379,10 +358,10 @@ TEST_F(ViewTest, DbLookupAndDbColumnReadAnotherDatabasesView) {
   AddDoc(prices, {"fruit"}, "Pear", 2.5);
   AddDoc(prices, {"fruit"}, "Apple", 1.25);
   AddDoc(prices, {"veg"}, "Leek", 3);
-  AddView(prices, "Prices", "SELECT @ALL", {{"Subject", kSorted, ""}, {"Number", 0, ""}});
+  AddView(prices, "Prices", "SELECT @ALL", {{"Subject", kSorted, {}}, {"Number", 0, {}}});
   DbClose(prices);
   const NOTEID here = AddDoc(db_, {"x"}, "Apple", 0);
-  AddView(db_, "Local", "SELECT @ALL", {{"Subject", kSorted, ""}, {"Category", 0, ""}});
+  AddView(db_, "Local", "SELECT @ALL", {{"Subject", kSorted, {}}, {"Category", 0, {}}});
 
   NOTEHANDLE note = NULLHANDLE;
   ASSERT_EQ(NoteOpenById(db_, here, 0, &note), NOERROR);
