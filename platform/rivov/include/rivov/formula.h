@@ -19,6 +19,8 @@
 #define STATUS_FORMULA_DEPTH 4368             // nested deeper than the compiler allows
 #define STATUS_FORMULA_EVALUATION 4369        // the formula cannot be computed
 #define STATUS_FORMULA_NO_SUCH_CONTEXT 4370   // not a live compute context
+#define STATUS_FORMULA_VALIDATION 4371        // a field's input validation failed
+#define STATUS_FORMULA_NO_FORM 4372           // the note names no form the database has
 
 // A compute context made by ComputeStart.
 typedef uint32_t HCOMPUTE;
@@ -56,3 +58,21 @@ RIVOV_API STATUS ComputeStart(uint16_t flags, const void* formula, uint16_t leng
 RIVOV_API STATUS ComputeEvaluate(HCOMPUTE context, NOTEHANDLE note, DHANDLE* result,
                                  uint32_t* result_length, int* matches);
 RIVOV_API STATUS ComputeStop(HCOMPUTE context);
+
+// Computing with a form: the field formulas of the note's form ("Form" item) run over
+// the note in field order: default values (with COMPUTE_DEFAULTS, for absent fields),
+// input translations (written into the note) and input validations (@Failure's text
+// fails the field). Each failure is reported to the callback with its phase, status and
+// a text block (freed by the platform after the call); an answer other than
+// COMPUTE_CONTINUE stops. Answers 0 or the first failure's status.
+#define COMPUTE_DEFAULTS 0x0001
+#define COMPUTE_CONTINUE 2
+#define COMPUTE_PHASE_DEFAULT_VALUE 1
+#define COMPUTE_PHASE_INPUT_TRANSLATION 2
+#define COMPUTE_PHASE_INPUT_VALIDATION 3
+#define COMPUTE_PHASE_DEFAULT_LOAD 4
+#define COMPUTE_PHASE_DATA_CONVERSION 5
+#define COMPUTE_PHASE_FORMULA_SAVE 6
+typedef uint16_t (*COMPUTEFORMPROC)(const void* field_record, uint16_t phase, STATUS status, DHANDLE error_text,
+                                    uint16_t error_text_length, void* context);
+RIVOV_API STATUS NoteComputeWithForm(NOTEHANDLE note, uint32_t flags, COMPUTEFORMPROC callback, void* context);
