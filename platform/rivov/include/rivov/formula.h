@@ -76,3 +76,34 @@ RIVOV_API STATUS ComputeStop(HCOMPUTE context);
 typedef uint16_t (*COMPUTEFORMPROC)(const void* field_record, uint16_t phase, STATUS status, DHANDLE error_text,
                                     uint16_t error_text_length, void* context);
 RIVOV_API STATUS NoteComputeWithForm(NOTEHANDLE note, uint32_t flags, COMPUTEFORMPROC callback, void* context);
+
+// Window titles: a computed title (a form's $WindowTitle value as text, at most 1024
+// bytes) made into the title of note `note_id`'s window: line breaks and tabs become
+// blanks, blanks at the ends go, and the text is cut to fit `size` (at most 128 bytes
+// with the NUL) at a character boundary; an empty title reads "Untitled".
+#define WINDOW_TITLE_MAX 128
+RIVOV_API STATUS WindowTitleFinish(const char* title, uint16_t length, NOTEID note_id, char* out, uint16_t size);
+
+// International settings of this machine, passed to TextToTime by formula functions.
+// A fixed 139-byte block; the platform reads dates as TextToTime documents.
+#define INTL_SETTINGS_SIZE 139
+#pragma pack(push, 1)
+typedef struct {
+  uint16_t Flags;          // INTL_* below
+  uint8_t CurrencyDigits;
+  uint8_t Size;            // INTL_SETTINGS_SIZE
+  char Currency[7];
+  char Thousands[4];
+  char Decimal[4];
+  char DateSeparator[4];
+  char TimeSeparator[4];
+  char Yesterday[32];
+  char Today[32];
+  char Tomorrow[32];
+  char AM[8];
+  char PM[8];
+} INTLSETTINGS;
+#pragma pack(pop)
+#define INTL_TIME_24_HOUR 0x0001
+#define INTL_DATE_YMD 0x0002
+RIVOV_API void IntlSettingsGet(INTLSETTINGS* settings);
