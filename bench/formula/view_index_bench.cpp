@@ -1,12 +1,10 @@
 // Indexes a view (selection formula, a categorised and a sorted column, a computed
 // column) over 50,000 documents and, as the baseline, scans the same notes with their
-// summaries without a formula; prints documents per second of both.
+// summaries without a formula; both report documents per second.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
-#include <cstdio>
 #include <filesystem>
-#include <map>
 #include <string>
 #include <vector>
 
@@ -126,35 +124,12 @@ void BM_PlainScan(benchmark::State& state) {
 BENCHMARK(BM_IndexView)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlainScan)->Unit(benchmark::kMillisecond);
 
-// Prints the runs as usual and remembers their times for the summary line.
-class RateReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& run : runs)
-      if (run.run_type == Run::RT_Iteration) times_[run.benchmark_name()] = run.GetAdjustedRealTime();
-    ConsoleReporter::ReportRuns(runs);
-  }
-  double Seconds(const std::string& prefix) const {
-    for (const auto& [name, time] : times_)
-      if (name.rfind(prefix, 0) == 0) return time / 1000.0;  // reported in milliseconds
-    return 0;
-  }
-
- private:
-  std::map<std::string, double> times_;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   BuildDatabase();
-  RateReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  const double index = reporter.Seconds("BM_IndexView"), scan = reporter.Seconds("BM_PlainScan");
-  if (index > 0 && scan > 0)
-    std::printf("view index: %.0f documents/s; plain scan: %.0f documents/s; index / scan time: %.2f\n",
-                kDocuments / index, kDocuments / scan, index / scan);
+  benchmark::RunSpecifiedBenchmarks();
   RivovTestSetDataDir(nullptr);
   std::filesystem::remove_all(Shared().data_dir);
   benchmark::Shutdown();

@@ -205,6 +205,33 @@ TEST_F(ViewTest, SortedCategorisedViewWithResponsesReadsInOrder) {
   EXPECT_EQ(CollectionClose(collection), STATUS_COLLECTION_INVALID_HANDLE);
 }
 
+TEST_F(ViewTest, ResponseCyclesAndSelfLookupsStillEnd) {
+  const NOTEID first = AddDoc(db_, {"a"}, "First", 1);
+  const NOTEID second = AddDoc(db_, {"a"}, "Second", 2, first);
+  // Make the first a response to the second: a cycle no parent closes.
+  NOTEHANDLE note = NULLHANDLE;
+  ASSERT_EQ(NoteOpenById(db_, first, 0, &note), NOERROR);
+  ORIGINATORID oid;
+  ASSERT_EQ(NoteInfoById(db_, second, &oid, nullptr, nullptr), NOERROR);
+  std::vector<uint8_t> ref(2 + sizeof(UNID));
+  ref[0] = 1;
+  std::memcpy(ref.data() + 2, &oid, sizeof(UNID));
+  ASSERT_EQ(ItemAppend(note, ITEM_SUMMARY, "$REF", 4, TYPE_NOTEREF_LIST, ref.data(), static_cast<uint32_t>(ref.size())),
+            NOERROR);
+  ASSERT_EQ(NoteSave(note, 0), NOERROR);
+  NoteClose(note);
+  // The view's own column looks into the view.
+  const NOTEID view = AddView(db_, "Self", "SELECT @ALL",
+                              {{"Subject", kSorted, {}}, Computed("Others", "@DbColumn(\"\"; \"\"; \"Self\"; 1)")});
+  HCOLLECTION collection = 0;
+  ASSERT_EQ(CollectionOpen(db_, db_, view, 0, NULLHANDLE, &collection, nullptr, nullptr, nullptr, nullptr), NOERROR);
+  COLLECTIONPOSITION position{};
+  const auto entries = Read(collection, &position, NAVIGATE_NEXT, 0, NAVIGATE_NEXT);
+  ASSERT_EQ(entries.size(), 2u);
+  EXPECT_EQ(entries[0].level + entries[1].level, 1);  // one below the other
+  CollectionClose(collection);
+}
+
 TEST_F(ViewTest, FindByNameAndByKey) {
   AddDoc(db_, {"x"}, "Gamma", 3);
   const NOTEID alpha = AddDoc(db_, {"x"}, "alpha", 1);

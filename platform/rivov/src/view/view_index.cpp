@@ -289,6 +289,8 @@ std::shared_ptr<ViewIndex> IndexBuilder::Arrange() {
   std::vector<size_t> categorized;  // positions in sorted_ of categorized columns
   for (size_t k = 0; k < sorted_.size(); ++k)
     if (design_.columns[static_cast<size_t>(sorted_[k])].flags & kColumnCategorized) categorized.push_back(k);
+  // Positions hold 32 levels: categories take at most half of them.
+  if (categorized.size() > COLLECTION_MAX_LEVELS / 2) categorized.resize(COLLECTION_MAX_LEVELS / 2);
   std::vector<bool> placed(rows_.size());
   std::vector<int32_t> open;  // the open category entry of each categorized level
   const Instance* previous = nullptr;
@@ -314,6 +316,9 @@ std::shared_ptr<ViewIndex> IndexBuilder::Arrange() {
     AddDocument(index.get(), instance.row, open.empty() ? -1 : open.back(), &placed, responses);
     previous = &instance;
   }
+  // Responses in a cycle or nested too deeply still show, as main documents at the end.
+  for (size_t r = 0; r < rows_.size(); ++r)
+    if (!placed[r]) AddDocument(index.get(), r, -1, &placed, responses);
   for (size_t i = index->entries.size(); i-- > 0;) {
     const int32_t parent = index->entries[i].parent;
     if (parent >= 0) index->entries[static_cast<size_t>(parent)].descendants += 1 + index->entries[i].descendants;

@@ -6,6 +6,7 @@
 
 #include "formula/formula_evaluator.h"
 #include "rivov/db.h"
+#include "rivov/formula.h"
 #include "rivov/item.h"
 #include "rivov/names.h"
 #include "rivov/view.h"
@@ -68,8 +69,7 @@ STATUS LookupInView(const LookupRequest& request, DBHANDLE db, FormulaValue* out
   return first ? STATUS_NOT_FOUND : NOERROR;
 }
 
-STATUS Lookup(const LookupRequest& request, FormulaValue* out) {
-  *out = FormulaValue::Texts({});
+STATUS LookupOnce(const LookupRequest& request, FormulaValue* out) {
   if (request.file.empty()) {
     if (request.current == NULLHANDLE) return STATUS_FILE_NOT_FOUND;
     return LookupInView(request, request.current, out);
@@ -82,6 +82,20 @@ STATUS Lookup(const LookupRequest& request, FormulaValue* out) {
   if (status != NOERROR) return status;
   status = LookupInView(request, db, out);
   DbClose(db);
+  return status;
+}
+
+// Lookups nest when a view's formulas look up views themselves: a view that looks into
+// itself would never end.
+constexpr int kMaxNesting = 4;
+thread_local int t_nesting = 0;
+
+STATUS Lookup(const LookupRequest& request, FormulaValue* out) {
+  *out = FormulaValue::Texts({});
+  if (t_nesting >= kMaxNesting) return STATUS_FORMULA_EVALUATION;
+  ++t_nesting;
+  const STATUS status = LookupOnce(request, out);
+  --t_nesting;
   return status;
 }
 
