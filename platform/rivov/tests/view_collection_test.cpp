@@ -144,7 +144,8 @@ TEST_F(ViewTest, SortedCategorisedViewWithResponsesReadsInOrder) {
   const NOTEID view = AddView(db_, "By Category|cat", "SELECT Form = \"Doc\" & Number < 50",
                               {{"Category", kSorted | kCategorized, {}},
                                {"Subject", kSorted, {}},
-                               Computed("Doubled", "Number * 2")});
+                               Computed("Doubled", "Number * 2"),
+                               {"Subject", view_fixture::kResponse, {}}});
   HCOLLECTION collection = 0;
   ASSERT_EQ(CollectionOpen(db_, db_, view, 0, NULLHANDLE, &collection, nullptr, nullptr, nullptr, nullptr), NOERROR);
 
@@ -153,22 +154,23 @@ TEST_F(ViewTest, SortedCategorisedViewWithResponsesReadsInOrder) {
   const struct {
     NOTEID id;
     uint16_t level;
-    std::string category, subject, doubled;
+    std::string category, subject, doubled, reply;
   } kExpected[] = {
-      {NOTEID_CATEGORY, 0, "Blue", "", ""}, {cherry, 1, "Blue|Red", "Cherry", "8"},
-      {pear, 1, "Blue", "pear", "4"},       {NOTEID_CATEGORY, 0, "Red", "", ""},
-      {apple, 1, "Red", "Apple", "2"},      {banana, 1, "Red", "Banana", "6"},
-      {reply, 2, "", "Re: Banana", "18"},   {cherry, 1, "Blue|Red", "Cherry", "8"},
+      {NOTEID_CATEGORY, 0, "Blue", "", "", ""}, {cherry, 1, "Blue|Red", "Cherry", "8", ""},
+      {pear, 1, "Blue", "pear", "4", ""},       {NOTEID_CATEGORY, 0, "Red", "", "", ""},
+      {apple, 1, "Red", "Apple", "2", ""},      {banana, 1, "Red", "Banana", "6", ""},
+      {reply, 2, "", "", "", "Re: Banana"},     {cherry, 1, "Blue|Red", "Cherry", "8", ""},
   };
   ASSERT_EQ(all.size(), std::size(kExpected));
   for (size_t i = 0; i < all.size(); ++i) {
     SCOPED_TRACE(i);
     EXPECT_EQ(all[i].id, kExpected[i].id);
     EXPECT_EQ(all[i].level, kExpected[i].level);
-    ASSERT_EQ(all[i].columns.size(), 3u);
+    ASSERT_EQ(all[i].columns.size(), 4u);
     EXPECT_EQ(all[i].columns[0], kExpected[i].category);
     EXPECT_EQ(all[i].columns[1], kExpected[i].subject);
     EXPECT_EQ(all[i].columns[2], kExpected[i].doubled);
+    EXPECT_EQ(all[i].columns[3], kExpected[i].reply);
   }
   EXPECT_EQ(position.Level, 1);  // the last entry returned: Red's third child
   EXPECT_EQ(position.Tumbler[0], 2u);

@@ -9,7 +9,7 @@
 
 namespace view_fixture {
 
-constexpr uint16_t kSorted = 0x0001, kCategorized = 0x0002, kDescending = 0x0004;
+constexpr uint16_t kSorted = 0x0001, kCategorized = 0x0002, kDescending = 0x0004, kResponse = 0x0010;
 
 struct Column {
   std::string item;

@@ -8,7 +8,7 @@
 // A collection handle (16 bits; 0 = none).
 typedef uint16_t HCOLLECTION;
 
-// Statuses of views and collections (the formula area's range).
+// Statuses of views and collections (the formula area's range; never stored).
 #define STATUS_COLLECTION_INVALID_HANDLE 4380  // not an open collection
 #define STATUS_VIEW_DAMAGED 4381               // a view item cannot be read
 #define STATUS_COLLECTION_KEY_INVALID 4382     // a key record that does not fit its length
@@ -36,7 +36,8 @@ typedef struct {
 } COLLECTIONDATA;
 #pragma pack(pop)
 
-// Navigators of CollectionRead.
+// Navigators of CollectionRead. Like every number below, they pass between the platform
+// and its callers in memory only; no stored file depends on them.
 #define NAVIGATE_CURRENT 0
 #define NAVIGATE_NEXT 1       // next entry in view order, at any level
 #define NAVIGATE_PREV 2

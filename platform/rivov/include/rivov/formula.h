@@ -6,7 +6,7 @@
 #include "status.h"
 #include "types.h"
 
-// Statuses of the formula language (the area's own range). Syntax errors answer
+// Statuses of the formula language (the area's own range; never stored). Syntax errors answer
 // STATUS_FORMULA_SYNTAX (1281) and give one of these as the finer compile error.
 #define STATUS_FORMULA_UNKNOWN_FUNCTION 4360  // no such @function
 #define STATUS_FORMULA_UNEXPECTED_TOKEN 4361  // a token where it cannot stand

@@ -223,8 +223,8 @@ std::string UnidKey(const UNID& unid) { return std::string(reinterpret_cast<cons
 // A document entry and, below it, its responses in note order (each placed once).
 void IndexBuilder::AddDocument(ViewIndex* index, size_t row, int32_t parent, std::vector<bool>* placed,
                                const std::multimap<std::string, size_t>& responses) const {
-  if (index->entries.size() >= 0x7FFFFFFF || (parent >= 0 && index->entries[static_cast<size_t>(parent)].level + 1 >= COLLECTION_MAX_LEVELS))
-    return;
+  const ViewEntry* above = parent >= 0 ? &index->entries[static_cast<size_t>(parent)] : nullptr;
+  if (index->entries.size() >= 0x7FFFFFFF || (above && above->level + 1 >= COLLECTION_MAX_LEVELS)) return;
   (*placed)[row] = true;
   const Row& source = rows_[row];
   ViewEntry entry;
@@ -233,6 +233,10 @@ void IndexBuilder::AddDocument(ViewIndex* index, size_t row, int32_t parent, std
   entry.note_class = source.match.NoteClass;
   entry.columns = source.columns;
   entry.summary = source.summary;
+  // A response shows only the response columns; a main document all others.
+  const bool response = above != nullptr && !above->category;
+  for (size_t c = 0; c < entry.columns.size(); ++c)
+    if (((design_.columns[c].flags & kColumnResponse) != 0) != response) entry.columns[c].clear();
   const int32_t at = Append(index, std::move(entry), parent);
   auto [first, last] = responses.equal_range(UnidKey(UnidOf(source.match.OriginatorID)));
   for (auto it = first; it != last; ++it)
