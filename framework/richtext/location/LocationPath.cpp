@@ -108,17 +108,23 @@ void CKRVLocationPath::SetDetailKind(int32_t kind) {
 
 void CKRVLocationPath::GetKindText(CKRVString* out) const { LoadWord(DetailKindMessage(m_detailKind), out); }
 
-void CKRVLocationPath::Format(char* out) const {
+void CKRVLocationPath::Format(char* out) const { Format(out, "\\", 0, 0); }
+
+void CKRVLocationPath::Format(char* out, const char* separator, int start, int count) const {
+  const int parts = static_cast<int>(m_entries.size()) + (m_detailKind ? 1 : 0);
+  int first = start < 0 ? parts + start : start;
+  if (first < 0) first = 0;
+  const int end = count > 0 && first + count < parts ? first + count : parts;
   std::string text;
   CKRVString part;
-  for (size_t index = 0; index < m_entries.size(); ++index) {
-    if (index) text += '\\';
-    m_entries[index].GetDisplayText(&part);
+  for (int index = first; index < end; ++index) {
+    // The kind's word always follows a separator, even with no entry before it.
+    if (index > first || m_entries.empty()) text += separator;
+    if (index < static_cast<int>(m_entries.size()))
+      m_entries[index].GetDisplayText(&part);
+    else
+      GetKindText(&part);
     text += part.GetText();
-  }
-  if (m_detailKind) {
-    GetKindText(&part);
-    text.append("\\").append(part.GetText());
   }
   // Cut at a whole character.
   const CKRVString cut(text.data(), text.size() < LOCATION_TEXT_BUFFER ? text.size() : LOCATION_TEXT_BUFFER - 1);

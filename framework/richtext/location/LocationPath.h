@@ -71,7 +71,10 @@ class CKRVLocationPath {
 
   // The display texts of all entries joined by backslashes, then a backslash and the detail
   // kind's word when one is set; at most LOCATION_TEXT_BUFFER - 1 bytes, NUL-terminated.
+  // The second form joins with `separator` the `count` parts from `start` (0: all that
+  // follow); a negative start counts back from the end, the detail kind being the last part.
   void Format(char* out) const;
+  void Format(char* out, const char* separator, int start, int count) const;
 
   // Report lines through the host callback. LogLine writes the indent text `depth` times,
   // then the text. ReportLine writes the header lines not yet written, the detail kind's

@@ -55,6 +55,33 @@ TEST(LocationPath, FormatsEntriesAndTheDetailKind) {
   EXPECT_EQ(Text(unknown), "Button\\Unknown property!");
 }
 
+TEST(LocationPath, FormatsARangeWithASeparator) {
+  CKRVLocationPath path;
+  path.SetDetailKind(13);
+  EXPECT_EQ(Text(path), "\\Title");
+  path.Push(7, "Main");
+  path.Push(2);
+  path.Push(4, "Total");
+  path.SetDetailKind(63);
+  char text[LOCATION_TEXT_BUFFER];
+  const struct {
+    int start, count;
+    std::string expected;
+  } cases[] = {
+      {0, 0, "Main / Button / Field 'Total' / Default Value"},
+      {1, 2, "Button / Field 'Total'"},
+      {-2, 0, "Field 'Total' / Default Value"},
+      {-1, 1, "Default Value"},
+      {-9, 1, "Main"},
+      {3, 5, "Default Value"},
+      {4, 0, ""},
+  };
+  for (const auto& c : cases) {
+    path.Format(text, " / ", c.start, c.count);
+    EXPECT_EQ(std::string(text), c.expected) << c.start << " " << c.count;
+  }
+}
+
 TEST(LocationPath, FormatCutsToTheBuffer) {
   CKRVLocationPath path;
   const std::string longName(700, 'n');
