@@ -1,0 +1,296 @@
+// Recursive-descent compiler: each statement's expression is emitted as code in postfix
+// order while it is parsed; conditionals become branch, jump and join items.
+#include "formula/formula_compiler.h"
+
+#include <optional>
+#include <string>
+
+#include "formula/formula_layout.h"
+#include "formula/formula_lexer.h"
+#include "formula/formula_names.h"
+#include "rivov/formula.h"
+
+namespace rivov::formula {
+
+namespace {
+
+constexpr int kMaxDepth = 200;
+
+struct Statement {
+  uint16_t type = FORMULA_RECORD_EXPRESSION;
+  std::string name;
+  std::vector<uint8_t> code;
+  bool selects = false;
+};
+
+class Compiler {
+ public:
+  explicit Compiler(std::string_view source) : lexer_(source) {}
+
+  STATUS Run(std::string_view column, std::vector<uint8_t>* formula, CompileError* error);
+
+ private:
+  bool Advance();
+  bool Fail(STATUS detail, const Token& at);
+  bool Expect(TokenKind kind);
+  bool ParseStatement(std::vector<Statement>* statements);
+  bool ParseAssignment(Statement* statement);
+  bool ParseExpression(std::vector<uint8_t>* code, int min_precedence);
+  bool ParseUnary(std::vector<uint8_t>* code);
+  bool ParsePrimary(std::vector<uint8_t>* code);
+  bool ParseCall(std::vector<uint8_t>* code);
+  bool ParseConditional(std::vector<uint8_t>* code, const Token& at);
+  bool ParseArguments(std::vector<std::vector<uint8_t>>* arguments);
+  const OperatorName* BinaryOperatorHere() const;
+
+  FormulaLexer lexer_;
+  Token token_;
+  Token next_;
+  bool have_next_ = false;
+  int depth_ = 0;
+  std::optional<CompileError> error_;
+};
+
+bool Compiler::Fail(STATUS detail, const Token& at) {
+  if (!error_) error_ = CompileError{detail, at.offset, at.length};
+  return false;
+}
+
+bool Compiler::Advance() {
+  if (have_next_) {
+    token_ = next_;
+    have_next_ = false;
+    return true;
+  }
+  const STATUS status = lexer_.Next(&token_);
+  return status == NOERROR || Fail(status, token_);
+}
+
+bool Compiler::Expect(TokenKind kind) {
+  if (token_.kind != kind) return Fail(STATUS_FORMULA_UNEXPECTED_TOKEN, token_);
+  return Advance();
+}
+
+STATUS Compiler::Run(std::string_view column, std::vector<uint8_t>* formula,
+                     CompileError* error) {
+  std::vector<Statement> statements;
+  bool ok = Advance();
+  while (ok && token_.kind != TokenKind::kEnd) {
+    if (token_.kind == TokenKind::kSemicolon) {
+      ok = Advance();
+      continue;
+    }
+    ok = ParseStatement(&statements);
+    if (ok && token_.kind != TokenKind::kEnd && token_.kind != TokenKind::kSemicolon)
+      ok = Fail(STATUS_FORMULA_UNEXPECTED_TOKEN, token_);
+  }
+  if (!ok) {
+    *error = *error_;
+    return STATUS_FORMULA_SYNTAX;
+  }
+  // The value statement: the SELECT, else the last expression statement.
+  Statement* value = nullptr;
+  for (auto& statement : statements) {
+    if (statement.type != FORMULA_RECORD_EXPRESSION) continue;
+    if (value == nullptr || !value->selects) value = &statement;
+  }
+  if (value != nullptr) {
+    value->type = column.empty() ? FORMULA_RECORD_MAIN : FORMULA_RECORD_COLUMN;
+    if (!column.empty()) value->name = column;
+  }
+  std::vector<uint8_t> records;
+  for (const auto& statement : statements)
+    AppendRecord(&records, statement.type, statement.name, statement.code);
+  auto finished = FinishFormula(records);
+  if (!finished) return STATUS_FORMULA_TOO_LONG;
+  *formula = std::move(*finished);
+  return NOERROR;
+}
+
+bool Compiler::ParseStatement(std::vector<Statement>* statements) {
+  Statement statement;
+  const Token start = token_;
+  if (start.kind == TokenKind::kStatement && start.text == "REM") {
+    if (!Advance()) return false;
+    if (token_.kind != TokenKind::kText) return Fail(STATUS_FORMULA_UNEXPECTED_TOKEN, token_);
+    statement.type = FORMULA_RECORD_COMMENT;
+    statement.name = token_.text;
+    statements->push_back(std::move(statement));
+    return Advance();
+  }
+  if (start.kind == TokenKind::kStatement && start.text == "SELECT") {
+    for (const auto& earlier : *statements)
+      if (earlier.selects) return Fail(STATUS_FORMULA_TWO_SELECTS, start);
+    statement.selects = true;
+    if (!Advance()) return false;
+  } else if (start.kind == TokenKind::kStatement) {
+    statement.type = start.text == "FIELD" ? FORMULA_RECORD_FIELD : FORMULA_RECORD_ENVIRONMENT;
+    if (!Advance()) return false;
+    if (token_.kind != TokenKind::kName) return Fail(STATUS_FORMULA_NOT_A_NAME, token_);
+    if (!ParseAssignment(&statement)) return false;
+    statements->push_back(std::move(statement));
+    return true;
+  } else if (start.kind == TokenKind::kName) {
+    // "name :=" needs one token of look-ahead.
+    const STATUS status = lexer_.Next(&next_);
+    if (status != NOERROR) return Fail(status, next_);
+    have_next_ = true;
+    if (next_.kind == TokenKind::kAssign) {
+      statement.type = FORMULA_RECORD_TEMPORARY;
+      if (!ParseAssignment(&statement)) return false;
+      statements->push_back(std::move(statement));
+      return true;
+    }
+  }
+  if (!ParseExpression(&statement.code, 0)) return false;
+  if (token_.kind == TokenKind::kAssign) return Fail(STATUS_FORMULA_NOT_A_NAME, token_);
+  AppendWord(&statement.code, FORMULA_ITEM_STATEMENT_END);
+  statements->push_back(std::move(statement));
+  return true;
+}
+
+// At the name of "name := expression".
+bool Compiler::ParseAssignment(Statement* statement) {
+  statement->name = token_.text;
+  if (!Advance()) return false;
+  if (!Expect(TokenKind::kAssign)) return false;
+  if (!ParseExpression(&statement->code, 0)) return false;
+  AppendWord(&statement->code, FORMULA_ITEM_STATEMENT_END);
+  return true;
+}
+
+const OperatorName* Compiler::BinaryOperatorHere() const {
+  return token_.kind == TokenKind::kOperator ? FindBinaryOperator(token_.text) : nullptr;
+}
+
+bool Compiler::ParseExpression(std::vector<uint8_t>* code, int min_precedence) {
+  if (++depth_ > kMaxDepth) return Fail(STATUS_FORMULA_DEPTH, token_);
+  bool ok = ParseUnary(code);
+  while (ok) {
+    const OperatorName* op = BinaryOperatorHere();
+    if (op == nullptr || op->precedence < min_precedence) break;
+    ok = Advance() && ParseExpression(code, op->precedence + 1);
+    if (ok) EmitOperation(code, op->code, 2);
+  }
+  --depth_;
+  return ok;
+}
+
+bool Compiler::ParseUnary(std::vector<uint8_t>* code) {
+  if (token_.kind != TokenKind::kOperator) return ParsePrimary(code);
+  const Token op = token_;
+  if (op.text == "!") {
+    if (!Advance() || !ParseExpression(code, kPrecedenceNot + 1)) return false;
+    EmitOperation(code, FORMULA_OP_NOT, 1);
+    return true;
+  }
+  if (op.text != "-" && op.text != "+") return Fail(STATUS_FORMULA_UNEXPECTED_TOKEN, op);
+  if (!Advance()) return false;
+  // "-" written right against a number is a negative constant.
+  if (op.text == "-" && token_.kind == TokenKind::kNumber && token_.offset == op.offset + 1) {
+    EmitNumber(code, -token_.number);
+    return Advance();
+  }
+  if (!ParseExpression(code, kPrecedenceUnary)) return false;
+  if (op.text == "-") EmitOperation(code, FORMULA_OP_NEGATE, 1);
+  return true;
+}
+
+bool Compiler::ParsePrimary(std::vector<uint8_t>* code) {
+  const Token at = token_;
+  switch (at.kind) {
+    case TokenKind::kNumber: EmitNumber(code, at.number); return Advance();
+    case TokenKind::kText: EmitText(code, FORMULA_ITEM_TEXT, at.text); return Advance();
+    case TokenKind::kName: EmitText(code, FORMULA_ITEM_NAME, at.text); return Advance();
+    case TokenKind::kTime:
+      EmitBytes(code, FORMULA_ITEM_TIME,
+                std::span(reinterpret_cast<const uint8_t*>(at.text.data()), at.text.size()));
+      return Advance();
+    case TokenKind::kKeyword: {
+      uint8_t bytes[8] = {};
+      for (int i = 0; i < 4; ++i) bytes[i] = static_cast<uint8_t>(at.code >> (8 * i));
+      EmitBytes(code, FORMULA_ITEM_TIME, bytes);
+      return Advance();
+    }
+    case TokenKind::kFunction: return ParseCall(code);
+    case TokenKind::kOpen:
+      return Advance() && ParseExpression(code, 0) && Expect(TokenKind::kClose);
+    default: return Fail(STATUS_FORMULA_UNEXPECTED_TOKEN, at);
+  }
+}
+
+bool Compiler::ParseArguments(std::vector<std::vector<uint8_t>>* arguments) {
+  if (token_.kind != TokenKind::kOpen) return true;
+  if (!Advance()) return false;
+  if (token_.kind == TokenKind::kClose) return Advance();
+  while (true) {
+    arguments->emplace_back();
+    if (!ParseExpression(&arguments->back(), 0)) return false;
+    if (token_.kind == TokenKind::kClose) return Advance();
+    if (!Expect(TokenKind::kSemicolon)) return false;
+  }
+}
+
+bool Compiler::ParseCall(std::vector<uint8_t>* code) {
+  const Token at = token_;
+  if (!Advance()) return false;
+  if (at.text == "@If") return ParseConditional(code, at);
+  std::vector<std::vector<uint8_t>> arguments;
+  if (!ParseArguments(&arguments)) return false;
+  const FunctionName* function = FindFunction(static_cast<uint16_t>(at.code));
+  const size_t count = arguments.size();
+  if (count > 255 || (function != nullptr &&
+                      (count < function->min_args ||
+                       (function->max_args != kAnyCount && count > function->max_args))))
+    return Fail(STATUS_FORMULA_ARGUMENT_COUNT, at);
+  for (const auto& argument : arguments) code->insert(code->end(), argument.begin(), argument.end());
+  EmitOperation(code, static_cast<uint16_t>(at.code), static_cast<uint8_t>(count));
+  return true;
+}
+
+// @If(c1; a1; c2; a2; ...; else): each condition branches to the next part when false,
+// each value jumps to the join, whose operand count is the number of parts.
+bool Compiler::ParseConditional(std::vector<uint8_t>* code, const Token& at) {
+  std::vector<std::vector<uint8_t>> parts;
+  if (!ParseArguments(&parts)) return false;
+  if (parts.size() < 3 || parts.size() % 2 == 0 || parts.size() > 255)
+    return Fail(STATUS_FORMULA_ARGUMENT_COUNT, at);
+  std::vector<size_t> branches, jumps;
+  auto emit_jump = [&] {
+    jumps.push_back(code->size());
+    AppendWord(code, FORMULA_OP_JUMP);
+    AppendWord(code, 0);
+  };
+  for (size_t i = 0; i + 1 < parts.size(); i += 2) {
+    code->insert(code->end(), parts[i].begin(), parts[i].end());
+    branches.push_back(code->size());
+    AppendWord(code, FORMULA_OP_BRANCH);
+    AppendWord(code, 0);
+    AppendWord(code, 0);
+    code->insert(code->end(), parts[i + 1].begin(), parts[i + 1].end());
+    emit_jump();
+  }
+  code->insert(code->end(), parts.back().begin(), parts.back().end());
+  emit_jump();
+  const size_t join = code->size();
+  if (join > 0xFFFF) return Fail(STATUS_FORMULA_TOO_LONG, at);
+  EmitOperation(code, FORMULA_OP_JOIN, static_cast<uint8_t>(parts.size()));
+  for (size_t i = 0; i < branches.size(); ++i) {
+    const size_t branch = branches[i];
+    const size_t else_part = jumps[i] + 4;
+    PutWord(code, branch + 2, static_cast<uint16_t>(join - branch));
+    PutWord(code, branch + 4, static_cast<uint16_t>(else_part - (branch + 4)));
+  }
+  for (size_t jump : jumps) PutWord(code, jump + 2, static_cast<uint16_t>(join - jump));
+  return true;
+}
+
+}  // namespace
+
+STATUS CompileFormula(std::string_view source, std::string_view column,
+                      std::vector<uint8_t>* formula, CompileError* error) {
+  *error = CompileError{};
+  return Compiler(source).Run(column, formula, error);
+}
+
+}  // namespace rivov::formula

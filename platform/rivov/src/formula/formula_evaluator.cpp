@@ -1,0 +1,263 @@
+// Evaluating compiled formulas: each record's code runs on a value stack; the records'
+// targets (temporaries, fields, environment variables, columns) take their values in
+// record order, and the main record's value is the formula's.
+#include "formula/formula_evaluator.h"
+
+#include <atomic>
+#include <cstring>
+
+#include "formula/formula_functions.h"
+#include "formula/formula_layout.h"
+#include "formula/formula_names.h"
+#include "rivov/environment.h"
+#include "rivov/formula.h"
+
+namespace rivov::formula {
+
+namespace {
+
+std::atomic<LookupFunction> g_lookup{nullptr};
+
+char Fold(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; }
+
+class Evaluator {
+ public:
+  explicit Evaluator(FormulaNote* note) { context_.note = note; }
+  STATUS Run(std::span<const uint8_t> formula, EvaluationResult* result);
+
+ private:
+  STATUS RunCode(std::span<const uint8_t> code, FormulaValue* value);
+  STATUS Call(const FormulaItem& item, std::vector<FormulaValue>* stack);
+  FormulaValue Read(const std::string& name) const;
+  bool Available(const std::string& name) const;
+  void SetField(const std::string& name, const FormulaValue& value);
+
+  FunctionContext context_;
+  std::map<std::string, FormulaValue, NameLess> temporaries_;
+  std::map<std::string, FormulaValue, NameLess> fields_;
+  bool returned_ = false;
+  FormulaValue returned_value_;
+};
+
+std::string FirstText(const FormulaValue& value) {
+  return value.kind == ValueKind::kText && !value.texts.empty() ? value.texts[0] : "";
+}
+
+std::string NameOf(const FormulaValue& value) {
+  return value.origin.empty() ? FirstText(value) : value.origin;
+}
+
+STATUS Evaluator::Run(std::span<const uint8_t> formula, EvaluationResult* result) {
+  std::vector<FormulaRecord> records;
+  if (!ReadRecords(formula, &records)) return STATUS_FORMULA_INVALID;
+  for (const auto& record : records) {
+    const std::string name(record.name);
+    FormulaValue value;
+    switch (record.type) {
+      case FORMULA_RECORD_MAIN:
+      case FORMULA_RECORD_EXPRESSION:
+      case FORMULA_RECORD_TEMPORARY:
+      case FORMULA_RECORD_FIELD:
+      case FORMULA_RECORD_ENVIRONMENT:
+      case FORMULA_RECORD_COLUMN: break;
+      default: continue;  // comments, markers, summary items
+    }
+    const STATUS status = RunCode(record.code, &value);
+    if (status != NOERROR) return status;
+    if (returned_) {
+      result->value = std::move(returned_value_);
+      result->has_value = true;
+      return NOERROR;
+    }
+    value.origin.clear();
+    switch (record.type) {
+      case FORMULA_RECORD_MAIN:
+        result->value = std::move(value);
+        result->has_value = true;
+        break;
+      case FORMULA_RECORD_TEMPORARY: temporaries_[name] = std::move(value); break;
+      case FORMULA_RECORD_FIELD: SetField(name, value); break;
+      case FORMULA_RECORD_ENVIRONMENT:
+        EnvironmentSetText(name.c_str(), value.size() ? EntryText(value, 0).c_str() : "");
+        break;
+      case FORMULA_RECORD_COLUMN: result->columns[name] = std::move(value); break;
+      default: break;
+    }
+  }
+  return NOERROR;
+}
+
+STATUS Evaluator::RunCode(std::span<const uint8_t> code, FormulaValue* value) {
+  std::vector<FormulaValue> stack;
+  size_t at = 0;
+  while (at < code.size()) {
+    FormulaItem item;
+    if (!DecodeItem(code, at, &item)) return STATUS_FORMULA_INVALID;
+    size_t next = at + item.size;
+    if (item.operands == 0) {
+      switch (item.operation) {
+        case FORMULA_ITEM_NUMBER: {
+          double number;
+          std::memcpy(&number, item.data.data(), sizeof number);
+          stack.push_back(FormulaValue::Number(number));
+          at = next;
+          continue;
+        }
+        case FORMULA_ITEM_TEXT:
+          stack.push_back(FormulaValue::Text(
+              std::string(reinterpret_cast<const char*>(item.data.data()), item.data.size())));
+          at = next;
+          continue;
+        case FORMULA_ITEM_TIME:
+        case FORMULA_ITEM_TIME_RANGE: {
+          std::vector<TIMEDATE> times(item.data.size() / sizeof(TIMEDATE));
+          std::memcpy(times.data(), item.data.data(), times.size() * sizeof(TIMEDATE));
+          stack.push_back(FormulaValue::Times(std::move(times)));
+          at = next;
+          continue;
+        }
+        case FORMULA_ITEM_NAME: {
+          const std::string name(reinterpret_cast<const char*>(item.data.data()), item.data.size());
+          stack.push_back(Read(name));
+          stack.back().origin = name;
+          at = next;
+          continue;
+        }
+        case FORMULA_ITEM_STATEMENT_END:
+          if (stack.empty()) return STATUS_FORMULA_INVALID;
+          *value = std::move(stack.back());
+          return NOERROR;
+        case FORMULA_ITEM_NO_RESULT: at = next; continue;
+        case FORMULA_OP_JUMP:
+          next = item.target;
+          break;
+        case FORMULA_OP_BRANCH:
+          if (stack.empty()) return STATUS_FORMULA_INVALID;
+          if (!stack.back().IsTrue()) next = item.else_target;
+          stack.pop_back();
+          break;
+        default: break;
+      }
+      if (item.operation == FORMULA_OP_JUMP || item.operation == FORMULA_OP_BRANCH) {
+        if (next <= at) return STATUS_FORMULA_INVALID;  // only forward: code always ends
+        at = next;
+        continue;
+      }
+    }
+    if (item.operation != FORMULA_OP_JOIN) {
+      const STATUS status = Call(item, &stack);
+      if (status != NOERROR || returned_) return status;
+    }
+    at = next;
+  }
+  if (stack.empty()) return STATUS_FORMULA_INVALID;
+  *value = std::move(stack.back());
+  return NOERROR;
+}
+
+STATUS Evaluator::Call(const FormulaItem& item, std::vector<FormulaValue>* stack) {
+  if (stack->size() < item.operands) return STATUS_FORMULA_INVALID;
+  std::vector<FormulaValue> args(std::make_move_iterator(stack->end() - item.operands),
+                                 std::make_move_iterator(stack->end()));
+  stack->resize(stack->size() - item.operands);
+  FormulaValue out;
+  switch (item.operation) {
+    case FORMULA_OP_ASSIGN_TEMPORARY:
+    case FORMULA_OP_SET:
+    case FORMULA_OP_SET_FIELD:
+      if (args.size() != 2) return STATUS_FORMULA_TOO_FEW_ARGUMENTS;
+      out = args[1];
+      out.origin.clear();
+      {
+        // 9 assigns to the name it was given; @Set and @SetField to a name held as text.
+        const std::string target =
+            item.operation == FORMULA_OP_ASSIGN_TEMPORARY ? NameOf(args[0]) : FirstText(args[0]);
+        if (item.operation == FORMULA_OP_SET_FIELD) {
+          SetField(target, out);
+        } else {
+          temporaries_[target] = out;
+        }
+      }
+      break;
+    case FORMULA_OP_GET_FIELD:
+      if (args.size() != 1 || args[0].kind != ValueKind::kText) return STATUS_FORMULA_WRONG_TYPE;
+      out = Read(FirstText(args[0]));
+      break;
+    case FORMULA_OP_RETURN:
+      if (args.size() != 1) return STATUS_FORMULA_TOO_FEW_ARGUMENTS;
+      returned_ = true;
+      returned_value_ = std::move(args[0]);
+      returned_value_.origin.clear();
+      return NOERROR;
+    case FORMULA_FN_ISAVAILABLE:
+    case FORMULA_FN_ISUNAVAILABLE:
+      if (args.size() != 1) return STATUS_FORMULA_TOO_FEW_ARGUMENTS;
+      out = FormulaValue::Boolean(Available(NameOf(args[0])) ==
+                                  (item.operation == FORMULA_FN_ISAVAILABLE));
+      break;
+    default: {
+      const FunctionHandler handler = FindHandler(item.operation);
+      if (handler == nullptr) return STATUS_FORMULA_EVALUATION;
+      if (!ArgumentsFit(item.operation, args.size())) return STATUS_FORMULA_TOO_FEW_ARGUMENTS;
+      const STATUS status = handler(context_, args, &out);
+      if (status != NOERROR) return status;
+    }
+  }
+  out.origin.clear();
+  stack->push_back(std::move(out));
+  return NOERROR;
+}
+
+FormulaValue Evaluator::Read(const std::string& name) const {
+  if (auto it = temporaries_.find(name); it != temporaries_.end()) return it->second;
+  if (auto it = fields_.find(name); it != fields_.end()) return it->second;
+  FormulaValue value = FormulaValue::Text("");
+  std::vector<uint8_t> item;
+  if (context_.note != nullptr && context_.note->GetItem(name, &item) &&
+      !ValueFromItem(item, &value))
+    value = FormulaValue::Text("");
+  return value;
+}
+
+bool Evaluator::Available(const std::string& name) const {
+  std::vector<uint8_t> item;
+  return temporaries_.count(name) || fields_.count(name) ||
+         (context_.note != nullptr && context_.note->GetItem(name, &item));
+}
+
+void Evaluator::SetField(const std::string& name, const FormulaValue& value) {
+  fields_[name] = value;
+  // A note that refuses writes still sees the value for the rest of the formula.
+  if (context_.note != nullptr) (void)context_.note->SetItem(name, ValueToItem(value));
+}
+
+}  // namespace
+
+bool NameLess::operator()(const std::string& a, const std::string& b) const {
+  const size_t n = std::min(a.size(), b.size());
+  for (size_t i = 0; i < n; ++i) {
+    const char x = Fold(a[i]), y = Fold(b[i]);
+    if (x != y) return x < y;
+  }
+  return a.size() < b.size();
+}
+
+STATUS FormulaNote::SetItem(std::string_view, const std::vector<uint8_t>&) {
+  return STATUS_FORMULA_EVALUATION;
+}
+
+void FormulaNote::Database(std::string* server, std::string* file) const {
+  server->clear();
+  file->clear();
+}
+
+void SetLookupFunction(LookupFunction lookup) { g_lookup = lookup; }
+LookupFunction CurrentLookupFunction() { return g_lookup; }
+
+STATUS EvaluateFormula(std::span<const uint8_t> formula, FormulaNote* note,
+                       EvaluationResult* result) {
+  *result = EvaluationResult{};
+  return Evaluator(note).Run(formula, result);
+}
+
+}  // namespace rivov::formula

@@ -1,0 +1,60 @@
+// The functions and operators the evaluator calls by operation number, and the helpers
+// they share: pairing of lists, type checks and character stepping over LMBCS text.
+#pragma once
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "formula/formula_evaluator.h"
+#include "formula/formula_value.h"
+
+namespace rivov::formula {
+
+struct FunctionContext {
+  FormulaNote* note = nullptr;  // nullptr when no note is evaluated
+};
+
+using FunctionHandler = STATUS (*)(FunctionContext& context, std::span<FormulaValue> args,
+                                   FormulaValue* out);
+struct FunctionEntry {
+  uint16_t code;
+  FunctionHandler handler;
+};
+
+// The handler of an operation number, or nullptr; whether `count` arguments suit it.
+FunctionHandler FindHandler(uint16_t code);
+bool ArgumentsFit(uint16_t code, size_t count);
+
+// The tables of each family.
+std::span<const FunctionEntry> OperatorFunctions();
+std::span<const FunctionEntry> TextFunctions();
+std::span<const FunctionEntry> NumberFunctions();
+std::span<const FunctionEntry> TimeFunctions();
+std::span<const FunctionEntry> NoteFunctions();
+
+// STATUS_FORMULA_WRONG_TYPE unless every value is of `kind`.
+STATUS Require(ValueKind kind, std::span<const FormulaValue> values);
+
+// Pairs entries of lists of sizes m and n: max(m, n) results, the shorter repeating its
+// last entry; `each(i, j)` for every pair. Nothing when either list is empty.
+template <class Each>
+void ForEachPair(size_t m, size_t n, Each each) {
+  if (m == 0 || n == 0) return;
+  for (size_t k = 0; k < std::max(m, n); ++k) each(std::min(k, m - 1), std::min(k, n - 1));
+}
+
+// `x` truncated into 0..`max`; NaN gives 0.
+size_t ClampCount(double x, size_t max);
+
+// Byte offsets of the characters of LMBCS `text`, and its length as the last offset.
+std::vector<size_t> CharOffsets(std::string_view text);
+
+// Case mapping of LMBCS text (TextTranslate modes).
+std::string TranslateCase(std::string_view text, uint16_t mode);
+
+// Texts compared in collating order, with or without case: < 0, 0, > 0.
+int CompareTexts(std::string_view a, std::string_view b, bool ignore_case);
+
+}  // namespace rivov::formula

@@ -1,0 +1,45 @@
+// The names of the formula language: @functions with their operation numbers and
+// argument counts, operators with their precedence, and [keywords] with their codes.
+#pragma once
+#include <cstdint>
+#include <string_view>
+
+namespace rivov::formula {
+
+inline constexpr uint8_t kAnyCount = 255;
+
+struct FunctionName {
+  uint16_t code;
+  std::string_view name;  // with the leading "@"
+  uint8_t min_args;
+  uint8_t max_args;       // kAnyCount: no limit
+};
+
+// Functions by name (case ignored) or by operation number; nullptr when unknown.
+const FunctionName* FindFunction(std::string_view name);
+const FunctionName* FindFunction(uint16_t code);
+
+// Operators: their text, precedence (higher binds tighter) and operand count.
+struct OperatorName {
+  uint16_t code;
+  std::string_view text;
+  uint8_t precedence;
+  uint8_t operands;
+};
+inline constexpr uint8_t kPrecedenceUnary = 6;  // unary minus and plus
+inline constexpr uint8_t kPrecedenceNot = 2;    // logical not
+const OperatorName* FindBinaryOperator(std::string_view text);
+const OperatorName* FindOperator(uint16_t code);
+
+// [Keyword] arguments: by name (case ignored) or by code; nullptr when unknown.
+struct KeywordName {
+  uint32_t code;
+  std::string_view name;
+};
+const KeywordName* FindKeyword(std::string_view name);
+const KeywordName* FindKeyword(uint32_t code);
+
+// ASCII case-insensitive equality of names.
+bool SameName(std::string_view a, std::string_view b);
+
+}  // namespace rivov::formula

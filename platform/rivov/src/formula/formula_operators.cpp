@@ -1,0 +1,158 @@
+// The operators: comparisons, arithmetic, logic and list concatenation, each applied to
+// the entries of its operands in pairs (the shorter list repeating its last entry).
+#include <cmath>
+
+#include "formula/formula_functions.h"
+#include "formula/formula_time.h"
+#include "rivov/formula.h"
+#include "rivov/time.h"
+
+namespace rivov::formula {
+
+namespace {
+
+// -1, 0, 1 between entry i of a and entry j of b (same kind).
+int CompareEntries(const FormulaValue& a, size_t i, const FormulaValue& b, size_t j) {
+  switch (a.kind) {
+    case ValueKind::kText: {
+      const int c = CompareTexts(a.texts[i], b.texts[j], true);
+      return (c > 0) - (c < 0);
+    }
+    case ValueKind::kNumber: return (a.numbers[i] > b.numbers[j]) - (a.numbers[i] < b.numbers[j]);
+    case ValueKind::kTime: return TimeCompare(&a.times[i], &b.times[j]);
+  }
+  return 0;
+}
+
+// Comparisons: true when some pair of entries satisfies `test`.
+template <bool (*Test)(int)>
+STATUS Compare(FunctionContext&, std::span<FormulaValue> args, FormulaValue* out) {
+  if (args.size() != 2) return STATUS_FORMULA_TOO_FEW_ARGUMENTS;
+  if (args[0].kind != args[1].kind) return STATUS_FORMULA_WRONG_TYPE;
+  bool any = false;
+  ForEachPair(args[0].size(), args[1].size(),
+              [&](size_t i, size_t j) { any = any || Test(CompareEntries(args[0], i, args[1], j)); });
+  *out = FormulaValue::Boolean(any);
+  return NOERROR;
+}
+
+bool IsEqual(int c) { return c == 0; }
+bool IsLess(int c) { return c < 0; }
+bool IsGreater(int c) { return c > 0; }
+bool IsLessEqual(int c) { return c <= 0; }
+bool IsGreaterEqual(int c) { return c >= 0; }
+
+STATUS NotEqual(FunctionContext& context, std::span<FormulaValue> args, FormulaValue* out) {
+  const STATUS status = Compare<IsEqual>(context, args, out);
+  if (status == NOERROR) *out = FormulaValue::Boolean(!out->IsTrue());
+  return status;
+}
+
+// Number arithmetic pairwise; `op` answers false for an undefined result.
+template <bool (*Op)(double, double, double*)>
+STATUS Arithmetic(FunctionContext&, std::span<FormulaValue> args, FormulaValue* out) {
+  if (Require(ValueKind::kNumber, args) != NOERROR) return STATUS_FORMULA_WRONG_TYPE;
+  *out = FormulaValue::Numbers({});
+  bool defined = true;
+  ForEachPair(args[0].size(), args[1].size(), [&](size_t i, size_t j) {
+    double result = 0;
+    defined = defined && Op(args[0].numbers[i], args[1].numbers[j], &result);
+    out->numbers.push_back(result);
+  });
+  return defined ? NOERROR : STATUS_FORMULA_EVALUATION;
+}
+
+bool Plus(double a, double b, double* r) { return *r = a + b, true; }
+bool Minus(double a, double b, double* r) { return *r = a - b, true; }
+bool Times(double a, double b, double* r) { return *r = a * b, true; }
+bool Divide(double a, double b, double* r) { return b != 0 && (*r = a / b, true); }
+
+// "+": numbers add, texts concatenate, a time moves by a number of seconds.
+STATUS Add(FunctionContext& context, std::span<FormulaValue> args, FormulaValue* out) {
+  if (args.size() != 2) return STATUS_FORMULA_TOO_FEW_ARGUMENTS;
+  if (args[0].kind == ValueKind::kText && args[1].kind == ValueKind::kText) {
+    *out = FormulaValue::Texts({});
+    ForEachPair(args[0].size(), args[1].size(),
+                [&](size_t i, size_t j) { out->texts.push_back(args[0].texts[i] + args[1].texts[j]); });
+    return NOERROR;
+  }
+  if (args[0].kind == ValueKind::kTime && args[1].kind == ValueKind::kNumber) {
+    *out = FormulaValue::Times({});
+    ForEachPair(args[0].size(), args[1].size(), [&](size_t i, size_t j) {
+      out->times.push_back(AddSeconds(args[0].times[i], args[1].numbers[j]));
+    });
+    return NOERROR;
+  }
+  return Arithmetic<Plus>(context, args, out);
+}
+
+// "-": numbers subtract; two times give seconds; a time minus seconds gives a time.
+STATUS Subtract(FunctionContext& context, std::span<FormulaValue> args, FormulaValue* out) {
+  if (args.size() != 2) return STATUS_FORMULA_TOO_FEW_ARGUMENTS;
+  if (args[0].kind == ValueKind::kTime && args[1].kind == ValueKind::kTime) {
+    *out = FormulaValue::Numbers({});
+    ForEachPair(args[0].size(), args[1].size(), [&](size_t i, size_t j) {
+      out->numbers.push_back(static_cast<double>(TimeDiffSeconds(&args[0].times[i], &args[1].times[j])));
+    });
+    return NOERROR;
+  }
+  if (args[0].kind == ValueKind::kTime && args[1].kind == ValueKind::kNumber) {
+    for (auto& seconds : args[1].numbers) seconds = -seconds;
+    return Add(context, args, out);
+  }
+  return Arithmetic<Minus>(context, args, out);
+}
+
+template <bool Both>
+STATUS Logic(FunctionContext&, std::span<FormulaValue> args, FormulaValue* out) {
+  if (Require(ValueKind::kNumber, args) != NOERROR) return STATUS_FORMULA_WRONG_TYPE;
+  const bool a = args[0].IsTrue(), b = args[1].IsTrue();
+  *out = FormulaValue::Boolean(Both ? a && b : a || b);
+  return NOERROR;
+}
+
+STATUS Not(FunctionContext&, std::span<FormulaValue> args, FormulaValue* out) {
+  if (Require(ValueKind::kNumber, args) != NOERROR) return STATUS_FORMULA_WRONG_TYPE;
+  *out = FormulaValue::Boolean(!args[0].IsTrue());
+  return NOERROR;
+}
+
+STATUS Negate(FunctionContext&, std::span<FormulaValue> args, FormulaValue* out) {
+  if (Require(ValueKind::kNumber, args) != NOERROR) return STATUS_FORMULA_WRONG_TYPE;
+  *out = args[0];
+  for (auto& number : out->numbers) number = -number;
+  return NOERROR;
+}
+
+STATUS Concatenate(FunctionContext&, std::span<FormulaValue> args, FormulaValue* out) {
+  if (args[0].kind != args[1].kind) return STATUS_FORMULA_WRONG_TYPE;
+  *out = args[0];
+  out->texts.insert(out->texts.end(), args[1].texts.begin(), args[1].texts.end());
+  out->numbers.insert(out->numbers.end(), args[1].numbers.begin(), args[1].numbers.end());
+  out->times.insert(out->times.end(), args[1].times.begin(), args[1].times.end());
+  return NOERROR;
+}
+
+constexpr FunctionEntry kOperators[] = {
+    {FORMULA_OP_EQUAL, Compare<IsEqual>},
+    {FORMULA_OP_NOT_EQUAL, NotEqual},
+    {FORMULA_OP_LESS, Compare<IsLess>},
+    {FORMULA_OP_GREATER, Compare<IsGreater>},
+    {FORMULA_OP_LESS_EQUAL, Compare<IsLessEqual>},
+    {FORMULA_OP_GREATER_EQUAL, Compare<IsGreaterEqual>},
+    {FORMULA_OP_ADD, Add},
+    {FORMULA_OP_SUBTRACT, Subtract},
+    {FORMULA_OP_MULTIPLY, Arithmetic<Times>},
+    {FORMULA_OP_DIVIDE, Arithmetic<Divide>},
+    {FORMULA_OP_AND, Logic<true>},
+    {FORMULA_OP_OR, Logic<false>},
+    {FORMULA_OP_NOT, Not},
+    {FORMULA_OP_NEGATE, Negate},
+    {FORMULA_OP_LIST_CONCAT, Concatenate},
+};
+
+}  // namespace
+
+std::span<const FunctionEntry> OperatorFunctions() { return kOperators; }
+
+}  // namespace rivov::formula

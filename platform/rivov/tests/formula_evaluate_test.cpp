@@ -1,0 +1,200 @@
+// Evaluating formulas over a note: operators, conditionals, temporaries and fields,
+// text, list, number and date functions, selection, columns, and the compute calls.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "formula_test_support.h"
+#include "rivov/formula.h"
+#include "rivov/memory.h"
+#include "rivov/time.h"
+#include "rivov/value.h"
+
+using namespace formula_test;
+
+namespace {
+
+// The note-like values the cases read, as temporaries in front of each formula.
+const std::string kPrefix =
+    "Subject := \"Quarterly report\"; Form := \"Memo\"; Tags := \"red\" : \"green\" : \"blue\"; "
+    "Count := 3; Owner := \"CN=Ann Lee/OU=Sales/O=Acme\"; Stamp := [2024-06-30 12:00:00]; "
+    "Born := [2021-03-04 05:06:07]; Missing := \"\"; ";
+
+// Evaluates `text` without a note: the status, and "T:a;b", "N:1;2" or "D:..." (the
+// value's kind and its entries).
+STATUS EvaluateText(const std::string& text, std::string* rendered, int* matches = nullptr) {
+  const auto formula = MustCompile(text);
+  HCOMPUTE context = 0;
+  STATUS status = ComputeStart(0, formula.data(), static_cast<uint16_t>(formula.size()), &context);
+  if (status != NOERROR) return status;
+  DHANDLE result = NULLHANDLE;
+  uint32_t length = 0;
+  status = ComputeEvaluate(context, NULLHANDLE, &result, &length, matches);
+  EXPECT_EQ(ComputeStop(context), NOERROR);
+  if (status != NOERROR) return status;
+  const auto bytes = TakeBlock(result);
+  const uint16_t type = Word(bytes, 0);
+  char buffer[1024];
+  uint32_t text_length = 0;
+  EXPECT_EQ(ValueToText(type, bytes.data(), length, ";", buffer, sizeof buffer, &text_length), NOERROR);
+  const char* kind = (type & 0xFF00) == 0x0500 ? "T:" : (type & 0xFF00) == 0x0300 ? "N:" : "D:";
+  *rendered = kind + std::string(buffer, text_length);
+  return NOERROR;
+}
+
+struct Case {
+  const char* formula;
+  const char* expected;
+};
+
+TEST(FormulaEvaluateTest, OperatorsAndFunctions) {
+  const Case kCases[] = {
+      {"1 + 2 * 3", "N:7"},
+      {"(1 + 2) * 3 - 4 / 2", "N:7"},
+      {"-Count", "N:-3"},
+      {"Subject", "T:Quarterly report"},
+      {"Missing", "T:"},
+      {"@IsAvailable(Subject) : @IsAvailable(Nope) : @IsUnavailable(Nope)", "N:1;0;1"},
+      {"Subject + \"!\"", "T:Quarterly report!"},
+      {"Tags + \"-x\"", "T:red-x;green-x;blue-x"},
+      {"\"a\" : \"b\" + \"1\" : \"2\"", "T:a1;b2"},
+      {"1 : 2 : 3 * 2", "N:2;4;6"},
+      {"Form = \"memo\"", "N:1"},
+      {"Form != \"Memo\"", "N:0"},
+      {"Tags = \"green\"", "N:1"},
+      {"Count > 2 & Count < 4", "N:1"},
+      {"!(Count = 3) | @False", "N:0"},
+      {"@If(Count = 1; \"one\"; Count = 3; \"three\"; \"many\")", "T:three"},
+      {"@If(@False; 1; 2)", "N:2"},
+      {"x := Count * 2; y := x + 1; y", "N:7"},
+      {"@Left(Subject; 9)", "T:Quarterly"},
+      {"@Left(Subject; \" \")", "T:Quarterly"},
+      {"@Right(Subject; 6)", "T:report"},
+      {"@RightBack(\"a-b-c\"; \"-\")", "T:c"},
+      {"@LeftBack(\"a-b-c\"; \"-\")", "T:a-b"},
+      {"@Middle(Subject; 2; 3)", "T:art"},
+      {"@UpperCase(Form) : @LowerCase(Form) : @ProperCase(\"ann lee\")", "T:MEMO;memo;Ann Lee"},
+      {"@Length(Subject)", "N:16"},
+      {"@Elements(Tags) : @Elements(Missing)", "N:3;0"},
+      {"@Contains(Subject; \"report\") : @Begins(Form; \"Me\") : @Ends(Form; \"x\")", "N:1;1;0"},
+      {"@IsMember(\"red\" : \"blue\"; Tags) : @IsNotMember(\"pink\"; Tags)", "N:1;1"},
+      {"@Subset(Tags; 2) : @Subset(Tags; -1)", "T:red;green;blue"},
+      {"@Implode(Tags; \",\")", "T:red,green,blue"},
+      {"@Explode(\"a, b;;c\")", "T:a;b;c"},
+      {"@Unique(\"a\" : \"b\" : \"a\")", "T:a;b"},
+      {"@Trim(\"  a   b \" : \"\" : \" c\")", "T:a b;c"},
+      {"@ReplaceSubstring(\"aXa\"; \"a\"; \"b\")", "T:bXb"},
+      {"@Replace(\"x\" : \"y\"; \"y\"; \"z\")", "T:x;z"},
+      {"@Name([CN]; Owner) : @Name([O]; Owner) : @Name([Abbreviate]; Owner)",
+       "T:Ann Lee;Acme;Ann Lee/Sales/Acme"},
+      {"@TextToNumber(\"  12.5kg\") + @TextToNumber(\"x\")", "N:12.5"},
+      {"@Text(Count) + \" items\"", "T:3 items"},
+      {"@Sum(1 : 2; 3) : @Max(4 : 9 : 2) : @Min(4; 1 : 7) : @Abs(-2)", "N:6;9;1;4;2"},
+      {"@Round(2.567; 0.01) : @Integer(7.9) : @Modulo(7; 3)", "N:2.57;7;1"},
+      {"@Sort(\"b\" : \"C\" : \"a\")", "T:a;b;C"},
+      {"@IsText(Subject) : @IsNumber(Count) : @IsTime(@Now)", "N:1;1;1"},
+      {"@Year(Stamp) : @Month(Stamp) : @Day(Stamp) : @Hour(Stamp)",
+       "N:2024;6;30;12"},
+      {"@Weekday(Stamp)", "N:1"},
+      {"@Adjust(Stamp; 0; 1; 1; 0; 0; 30)", "D:2024-07-31 12:00:30"},
+      {"Stamp - Born > 0", "N:1"},
+      {"@Date(2024; 2; 29)", "D:2024-02-29"},
+      {"@TextToTime(\"2020-01-02\" : \"bad\")", "D:2020-01-02"},
+      {"@Platform", "T:Windows/32"},
+      {"@Set(\"v\"; 5); v + 1", "N:6"},
+      {"@Return(\"early\"); \"late\"", "T:early"},
+      {"@Command([FormOpen]; \"Memo\")", "T:"},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.formula);
+    std::string rendered;
+    ASSERT_EQ(EvaluateText(kPrefix + c.formula, &rendered), NOERROR);
+    EXPECT_EQ(rendered, c.expected);
+  }
+}
+
+TEST(FormulaEvaluateTest, ErrorsOfEvaluation) {
+  const struct {
+    const char* formula;
+    STATUS status;
+  } kCases[] = {
+      {"Subject + 1", STATUS_FORMULA_WRONG_TYPE},
+      {"Subject : 1", STATUS_FORMULA_WRONG_TYPE},
+      {"1 / 0", STATUS_FORMULA_EVALUATION},
+      {"@Subset(Tags; 0)", STATUS_FORMULA_SUBSET_ZERO},
+      {"@Name([FormOpen]; Owner)", STATUS_FORMULA_KEYWORD_UNSUPPORTED},
+      {"@@4000@@(1)", STATUS_FORMULA_EVALUATION},
+      {"@DbColumn(\"\"; \"\"; \"View\"; 1)", STATUS_FORMULA_EVALUATION},  // no view engine
+      {"@DbColumn(\"ODBC\"; \"\"; \"View\"; 1)", STATUS_FORMULA_WRONG_TYPE},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.formula);
+    std::string rendered;
+    EXPECT_EQ(EvaluateText(kPrefix + c.formula, &rendered), c.status);
+  }
+}
+
+TEST(FormulaEvaluateTest, SelectionWithoutANote) {
+  const struct {
+    const char* formula;
+    int matches;
+  } kCases[] = {
+      {"SELECT Form = \"Memo\" & Count >= 3", 1},
+      {"SELECT @ALL", 1},
+      {"@@SELECT@@ Missing!=''", 0},
+      {"SELECT Subject", 0},  // a text never selects
+      {"SELECT Count - 3", 0},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.formula);
+    std::string rendered;
+    int matches = -1;
+    ASSERT_EQ(EvaluateText(kPrefix + c.formula, &rendered, &matches), NOERROR);
+    EXPECT_EQ(matches, c.matches);
+  }
+}
+
+TEST(FormulaEvaluateTest, DamagedCodeAnswersAStatus) {
+  // A jump that goes backwards would never end; a call without its operands; no value.
+  const std::vector<std::vector<uint8_t>> damaged = {
+      {12, 0, 0, 0, 10, 0, 0xAE, 0, 0, 0, 3, 0},
+      {10, 0, 0, 0, 8, 0, 0x0A, 2, 3, 0},
+      {8, 0, 0, 0, 6, 0, 3, 0},
+  };
+  for (const auto& formula : damaged) {
+    HCOMPUTE context = 0;
+    ASSERT_EQ(ComputeStart(0, formula.data(), static_cast<uint16_t>(formula.size()), &context), NOERROR);
+    DHANDLE result = NULLHANDLE;
+    EXPECT_EQ(ComputeEvaluate(context, NULLHANDLE, &result, nullptr, nullptr), STATUS_FORMULA_INVALID);
+    EXPECT_EQ(result, NULLHANDLE);
+    ComputeStop(context);
+  }
+  const std::vector<uint8_t> cut = {20, 0, 0, 0};
+  HCOMPUTE context = 0;
+  EXPECT_EQ(ComputeStart(0, cut.data(), 4, &context), STATUS_FORMULA_INVALID);
+}
+
+TEST(FormulaEvaluateTest, ComputeCallsGiveItemValues) {
+  const auto formula = MustCompile("@If(@True; 2 : 3; 0)");
+  HCOMPUTE context = 0;
+  ASSERT_EQ(ComputeStart(0, formula.data(), static_cast<uint16_t>(formula.size()), &context), NOERROR);
+  DHANDLE result = NULLHANDLE;
+  uint32_t length = 0;
+  int matches = 0;
+  ASSERT_EQ(ComputeEvaluate(context, NULLHANDLE, &result, &length, &matches), NOERROR);
+  EXPECT_EQ(matches, 1);
+  const auto bytes = TakeBlock(result);
+  ASSERT_EQ(bytes.size(), length);
+  ASSERT_EQ(length, 2u + 4u + 16u);
+  EXPECT_EQ(Word(bytes, 0), TYPE_NUMBER_RANGE);
+  double first;
+  memcpy(&first, bytes.data() + 6, 8);  // the first number, six bytes into the result
+  EXPECT_EQ(first, 2.0);
+  EXPECT_EQ(ComputeStop(context), NOERROR);
+  EXPECT_EQ(ComputeStop(context), STATUS_FORMULA_NO_SUCH_CONTEXT);
+  EXPECT_EQ(ComputeEvaluate(context, NULLHANDLE, &result, &length, &matches), STATUS_FORMULA_NO_SUCH_CONTEXT);
+}
+
+}  // namespace
