@@ -2,6 +2,7 @@
 // the comma lists and tokenizer kept in settings.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -150,6 +151,17 @@ TEST_F(SuiteSettings, PlatformSettingsAreNeverMovedOrEmptied) {
   EXPECT_EQ(Environment("Location"), "Office,1");
   EXPECT_EQ(Environment("NOLVATreeUI"), "1");
   EXPECT_EQ(IniText(), "[NOLVA]\n");
+}
+
+TEST_F(SuiteSettings, FailedWritesAreReportedAndKeepTheVariable) {
+  std::filesystem::create_directory(IniPath());  // a file name that cannot be written
+  EXPECT_EQ(WriteIniString("Varix", "Key", CKRVString("v")), INI_WRITE_FAILED);
+  EXPECT_EQ(WriteIniInt("Varix", "Key", 1), INI_WRITE_FAILED);
+  EnvironmentSetText("DIFFLastView", "All");
+  CKRVString read;
+  ASSERT_TRUE(ReadIniString("Varix", "DIFFLastView", &read));
+  EXPECT_EQ(Str(read), "All");
+  EXPECT_EQ(Environment("DIFFLastView"), "All");  // not emptied: the value lives nowhere else
 }
 
 TEST(SuiteSettingKeys, KnownKeysByNameOrPrefix) {
