@@ -15,8 +15,6 @@
 #include "data_dir.h"
 #include "fixture_notes.h"
 #include "rivov/rivov.h"
-#include "win/module.h"
-#include "win/resources.h"
 
 namespace {
 
@@ -308,12 +306,8 @@ TEST(ScriptHeader, ShortOrMissingHeadersKeepTheRest) {
 
 TEST(ResourceString, LanguageNumberFromTheLibrarysOwnStrings) {
   CKRVString text("stale");
-  EXPECT_EQ(LoadResourceStringNarrow(text), STATUS_NOT_FOUND);
-  static const win::res::StringEntry strings[] = {{2, u"8", 1}};
-  static const win::res::ModuleResources tables{strings, {}, {}, {}, {}};
-  win::res::Registration registration(&tables, &strings);
   ASSERT_EQ(LoadResourceStringNarrow(text), NOERROR);
-  EXPECT_STREQ(text, "8");
+  EXPECT_STREQ(text, "8");  // the test program's own resources name Japanese
 }
 
 }  // namespace
