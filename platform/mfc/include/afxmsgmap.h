@@ -107,6 +107,7 @@ class CCmdTarget : public CObject {
 
 // Messages reflected back to the control that sent them.
 #define ON_CONTROL_REFLECT(code, fn) AFX_MSG_ENTRY_(WM_REFLECT_BASE + WM_COMMAND, code, 0, 0, (p->*(fn))())
+#define ON_WM_CTLCOLOR_REFLECT() AFX_MSG_ENTRY_(WM_REFLECT_BASE + WM_CTLCOLORSTATIC, 0, 0, 0, a.result = (LRESULT)p->CtlColor(CDC::FromHandle((HDC)a.wParam), CTLCOLOR_STATIC))
 #define ON_NOTIFY_REFLECT(code, fn) AFX_MSG_ENTRY_(WM_REFLECT_BASE + WM_NOTIFY, code, 0, 0, (p->*(fn))(static_cast<NMHDR*>(a.extra), &a.result))
 
 // Any message to a handler LRESULT fn(WPARAM, LPARAM).
@@ -133,6 +134,7 @@ class CCmdTarget : public CObject {
 #define ON_WM_KEYDOWN() AFX_MSG_ENTRY_(WM_KEYDOWN, 0, 0, 0, p->OnKeyDown((UINT)a.wParam, LOWORD(a.lParam), HIWORD(a.lParam)))
 #define ON_WM_KEYUP() AFX_MSG_ENTRY_(WM_KEYUP, 0, 0, 0, p->OnKeyUp((UINT)a.wParam, LOWORD(a.lParam), HIWORD(a.lParam)))
 #define ON_WM_CHAR() AFX_MSG_ENTRY_(WM_CHAR, 0, 0, 0, p->OnChar((UINT)a.wParam, LOWORD(a.lParam), HIWORD(a.lParam)))
+#define ON_WM_CTLCOLOR() AFX_MSG_RESULT_(WM_CTLCOLORSTATIC, p->OnCtlColor(CDC::FromHandle((HDC)a.wParam), CWnd::FromHandle((HWND)a.lParam), CTLCOLOR_STATIC))
 #define ON_WM_GETDLGCODE() AFX_MSG_RESULT_(WM_GETDLGCODE, p->OnGetDlgCode())
 #define ON_WM_TIMER() AFX_MSG_ENTRY_(WM_TIMER, 0, 0, 0, p->OnTimer((UINT_PTR)a.wParam))
 #define ON_WM_SYSCOMMAND() AFX_MSG_ENTRY_(WM_SYSCOMMAND, 0, 0, 0, p->OnSysCommand((UINT)a.wParam, a.lParam))

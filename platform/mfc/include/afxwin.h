@@ -189,8 +189,8 @@ class CWnd : public CCmdTarget {
   BOOL IsZoomed() const;
   BOOL IsIconic() const;
   void SetRedraw(BOOL redraw = TRUE);
-  void SetFont(HFONT font, BOOL redraw = TRUE);
-  HFONT GetFontHandle() const;
+  void SetFont(CFont* font, BOOL redraw = TRUE);
+  CFont* GetFont() const;
   HICON SetIcon(HICON icon, BOOL big);
 
   // Geometry.
@@ -266,6 +266,7 @@ class CWnd : public CCmdTarget {
   afx_msg void OnKeyUp(UINT ch, UINT repeat, UINT flags);
   afx_msg void OnChar(UINT ch, UINT repeat, UINT flags);
   afx_msg UINT OnGetDlgCode();
+  afx_msg HBRUSH OnCtlColor(CDC* dc, CWnd* wnd, UINT ctlColor);
   afx_msg void OnTimer(UINT_PTR id);
   afx_msg void OnSysCommand(UINT id, LPARAM lParam);
   afx_msg void OnInitMenuPopup(CMenu* popup, UINT index, BOOL sysMenu);
@@ -497,6 +498,13 @@ class CWinApp : public CCmdTarget {
   // Disables (FALSE) or re-enables the modeless windows around a modal loop of our own.
   virtual void EnableModeless(BOOL enable);
   int GetWaitCursorCount() const { return m_nWaitCursorCount; }
+
+  // The application's settings file (full path), read and written by section and entry.
+  LPCWSTR m_pszProfileName = nullptr;
+  CString GetProfileString(LPCWSTR section, LPCWSTR entry, LPCWSTR defaultValue = nullptr);
+  BOOL WriteProfileString(LPCWSTR section, LPCWSTR entry, LPCWSTR value);
+  UINT GetProfileInt(LPCWSTR section, LPCWSTR entry, int defaultValue);
+  BOOL WriteProfileInt(LPCWSTR section, LPCWSTR entry, int value);
 
  private:
   int m_nWaitCursorCount = 0;

@@ -66,6 +66,7 @@ typedef struct tagMSG {
 #define WM_VSCROLL 0x0115
 #define WM_INITMENUPOPUP 0x0117
 #define WM_CTLCOLORSTATIC 0x0138
+#define CTLCOLOR_STATIC 6
 #define WM_MOUSEMOVE 0x0200
 #define WM_LBUTTONDOWN 0x0201
 #define WM_LBUTTONUP 0x0202
@@ -648,6 +649,9 @@ BOOL IsWindowEnabled(HWND hwnd);
 HWND SetFocus(HWND hwnd);
 HWND GetFocus();
 HWND GetActiveWindow();
+HWND SetActiveWindow(HWND hwnd);
+HWND FindWindowW(LPCWSTR className, LPCWSTR windowName);
+inline HWND FindWindow(LPCWSTR className, LPCWSTR windowName) { return FindWindowW(className, windowName); }
 HWND GetForegroundWindow();
 BOOL SetForegroundWindow(HWND hwnd);
 BOOL IsZoomed(HWND hwnd);

@@ -34,6 +34,7 @@ void CFruitList::DrawItem(LPDRAWITEMSTRUCT drawItem) {
   drawn.push_back(Drawn{drawItem->itemID, drawItem->itemState});
   CDC* dc = CDC::FromHandle(drawItem->hDC);
   if (!dc) return;
+  CFont* previous = dc->SelectObject(GetFont());
   CRect row(drawItem->rcItem);
   bool selected = (drawItem->itemState & ODS_SELECTED) != 0;
   if (drawItem->itemID != (UINT)-1) {
@@ -45,6 +46,7 @@ void CFruitList::DrawItem(LPDRAWITEMSTRUCT drawItem) {
     dc->DrawText(reinterpret_cast<const Fruit*>(drawItem->itemData)->name, text, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
   }
   if (drawItem->itemState & ODS_FOCUS) dc->DrawFocusRect(row);
+  dc->SelectObject(previous);
 }
 
 int CFruitList::CompareItem(LPCOMPAREITEMSTRUCT compareItem) {

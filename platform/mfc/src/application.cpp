@@ -6,6 +6,7 @@
 
 #include "afxwin.h"
 #include "win/module.h"
+#include "winbase.h"
 
 namespace {
 
@@ -67,6 +68,41 @@ void CWinApp::DoWaitCursor(int code) {
 
 void CWinApp::EnableModeless(BOOL enable) {
   if (m_pMainWnd && m_pMainWnd->GetSafeHwnd()) m_pMainWnd->EnableWindow(enable);
+}
+
+namespace {
+
+// Where settings go when the application names no file: "<application name>.ini".
+std::u16string ProfilePath(const CWinApp& app) {
+  if (app.m_pszProfileName) return app.m_pszProfileName;
+  return std::u16string(app.m_pszAppName ? app.m_pszAppName : u"suite") + u".ini";
+}
+
+}  // namespace
+
+CString CWinApp::GetProfileString(LPCWSTR section, LPCWSTR entry, LPCWSTR defaultValue) {
+  // Grows the buffer until the value fits (the call answers size - 1 when it was cut).
+  std::u16string path = ProfilePath(*this);
+  for (DWORD size = 256;; size *= 4) {
+    CString value;
+    DWORD length = GetPrivateProfileStringW(section, entry, defaultValue ? defaultValue : u"", value.GetBufferSetLength((int)size), size, path.c_str());
+    if (length < size - 1 || size >= (1u << 24)) {
+      value.ReleaseBuffer((int)std::min(length, size - 1));
+      return value;
+    }
+  }
+}
+
+BOOL CWinApp::WriteProfileString(LPCWSTR section, LPCWSTR entry, LPCWSTR value) {
+  return WritePrivateProfileStringW(section, entry, value, ProfilePath(*this).c_str());
+}
+
+UINT CWinApp::GetProfileInt(LPCWSTR section, LPCWSTR entry, int defaultValue) {
+  return GetPrivateProfileIntW(section, entry, defaultValue, ProfilePath(*this).c_str());
+}
+
+BOOL CWinApp::WriteProfileInt(LPCWSTR section, LPCWSTR entry, int value) {
+  return WriteProfileString(section, entry, CString::FromInt(value));
 }
 
 CWaitCursor::CWaitCursor() {

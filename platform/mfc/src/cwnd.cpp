@@ -340,8 +340,13 @@ CWnd* CWnd::GetFocus() { return FromHandle(::GetFocus()); }
 BOOL CWnd::IsZoomed() const { return ::IsZoomed(m_hWnd); }
 BOOL CWnd::IsIconic() const { return ::IsIconic(m_hWnd); }
 void CWnd::SetRedraw(BOOL redraw) { SendMessage(WM_SETREDRAW, redraw, 0); }
-void CWnd::SetFont(HFONT font, BOOL redraw) { SendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(font), redraw); }
-HFONT CWnd::GetFontHandle() const { return reinterpret_cast<HFONT>(SendMessage(WM_GETFONT)); }
+void CWnd::SetFont(CFont* font, BOOL redraw) {
+  SendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(font ? static_cast<HFONT>(*font) : nullptr), redraw);
+}
+CFont* CWnd::GetFont() const {
+  HFONT font = reinterpret_cast<HFONT>(SendMessage(WM_GETFONT));
+  return font ? CFont::FromHandle(font) : nullptr;
+}
 HICON CWnd::SetIcon(HICON icon, BOOL big) {
   return reinterpret_cast<HICON>(SendMessage(WM_SETICON, big, reinterpret_cast<LPARAM>(icon)));
 }
@@ -447,6 +452,10 @@ int CWnd::OnCompareItem(int, LPCOMPAREITEMSTRUCT) {
 }
 void CWnd::OnDeleteItem(int, LPDELETEITEMSTRUCT) {
   if (!ReflectToControl(nullptr)) Default();
+}
+HBRUSH CWnd::OnCtlColor(CDC*, CWnd*, UINT) {
+  LRESULT result = 0;
+  return reinterpret_cast<HBRUSH>(ReflectToControl(&result) ? result : Default());
 }
 int CWnd::OnCharToItem(UINT, CListBox*, UINT) {
   LRESULT result = -1;

@@ -7,6 +7,7 @@
 #include <QTimer>
 #include <map>
 
+#include "dialog_window.h"
 #include "window_record.h"
 
 namespace {
@@ -76,7 +77,8 @@ LRESULT SendMessageW(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 BOOL PostMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (!hwnd || !FindWindowRecord(hwnd)) return FALSE;
+  // Other threads cannot read the handle table; delivery checks the window instead.
+  if (!hwnd || (IsGuiThread() && !FindWindowRecord(hwnd))) return FALSE;
   QCoreApplication::postEvent(TheDispatcher(), new PostedMessage(hwnd, message, wParam, lParam));
   return TRUE;
 }
@@ -118,9 +120,14 @@ LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_SETREDRAW:
       if (record->widget) record->widget->setUpdatesEnabled(wParam != 0);
       return 0;
-    case WM_SETFONT:
+    case WM_SETFONT: {
       record->font = reinterpret_cast<HFONT>(wParam);
+      LOGFONTW logFont{};
+      if (record->widget && record->font && GetObjectW(record->font, sizeof logFont, &logFont) == (int)sizeof logFont) {
+        record->widget->setFont(FontFromLogFont(logFont));
+      }
       return 0;
+    }
     case WM_GETFONT:
       return reinterpret_cast<LRESULT>(record->font);
     case WM_SETICON: {

@@ -63,4 +63,4 @@ const WindowClass* FindWindowClass(const std::u16string& name) {
   return &PlainClasses().back();
 }
 
-bool ClassIs(const WindowRecord& record, const char16_t* name) { return record.cls && SameName(record.cls->name, name); }
+bool ClassIs(const WindowRecord& record, const char16_t* name) { return record.cls && record.cls == FindWindowClass(name); }

@@ -164,4 +164,39 @@ TEST(MessageRoutingTest, DialogsComeFromTheModulesResourceScript) {
   EXPECT_EQ(missing.DoModal(), -1);
 }
 
+// A dialog made into a page of another window, taking Delete before its controls do.
+class CPage : public CDialog {
+ public:
+  CPage() : CDialog(300) {}
+  int deletes = 0;
+  BOOL PreTranslateMessage(MSG* msg) override {
+    if (msg->message != WM_KEYDOWN || msg->wParam != VK_DELETE) return FALSE;
+    ++deletes;
+    return TRUE;
+  }
+};
+
+TEST(MessageRoutingTest, DialogsBecomeChildPagesAndPreTranslateKeys) {
+  HWND host = CreateWindowW(u"KorvaneTestHost", u"Tabs", WS_OVERLAPPEDWINDOW, 0, 0, 400, 300, nullptr, nullptr, nullptr, nullptr);
+  CPage page;
+  ASSERT_TRUE(page.Create(300, CWnd::FromHandle(host)));
+  page.ModifyStyle(WS_POPUP | WS_CAPTION | WS_SYSMENU, WS_CHILD);
+  page.SetParent(CWnd::FromHandle(host));
+  page.SetWindowPos(nullptr, 5, 30, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+  page.ShowWindow(SW_SHOW);
+  EXPECT_EQ(GetParent(page.GetSafeHwnd()), host);
+  EXPECT_EQ(GetAncestor(page.GetSafeHwnd(), GA_ROOT), host);
+  EXPECT_TRUE(page.GetStyle() & WS_CHILD);
+  EXPECT_FALSE(page.GetStyle() & WS_CAPTION);
+  RECT r{};
+  page.GetWindowRect(&r);
+  EXPECT_EQ(r.left, 5);
+  EXPECT_EQ(r.top, 30);
+  CDialogHandle d(page.GetSafeHwnd());
+  d.PressKey(1100, VK_DELETE);
+  EXPECT_EQ(page.deletes, 1);
+  DestroyWindow(host);
+  EXPECT_EQ(page.GetSafeHwnd(), nullptr);  // the page went with its new parent
+}
+
 }  // namespace
