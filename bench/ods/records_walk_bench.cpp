@@ -1,76 +1,84 @@
-// Walks every record of 10,000 rich-text item values with ItemValueScan and reports
-// records per second; the baseline reads every byte of the same values once.
+// Walks every record of 10,000 rich-text items (written by compound text into 100 notes
+// of a scratch database) with ItemValueScan and reports records per second; the
+// baseline reads every byte of the same values once.
 #include <benchmark/benchmark.h>
+#include <stdlib.h>
 
-#include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "rivov/compound_text.h"
+#include "rivov/db.h"
+#include "rivov/environment.h"
+#include "rivov/item.h"
 #include "rivov/memory.h"
-#include "rivov/ods.h"
+#include "rivov/note.h"
 #include "rivov/records.h"
 
 namespace {
 
-constexpr int kItems = 10000;
+constexpr int kNotes = 100;
+constexpr int kItemsPerNote = 100;
 
-void Append(std::vector<uint8_t>& value, uint16_t type, const void* fixed, const std::string& tail = "") {
-  const size_t start = value.size();
-  const size_t length = OdsLength(type) + tail.size();
-  value.resize(start + length + (length & 1), 0);
-  void* target = value.data() + start;
-  OdsWrite(&target, type, fixed, 1);
-  std::memcpy(value.data() + start + OdsLength(type), tail.data(), tail.size());
-  if (value[start + 1] == 0xFF) {
-    value[start + 2] = static_cast<uint8_t>(length);
-    value[start + 3] = static_cast<uint8_t>(length >> 8);
-  } else {
-    value[start + 1] = static_cast<uint8_t>(length);
-  }
-}
-
-// A rich-text value like a short design document: a style, then paragraphs of runs.
-std::vector<uint8_t> MakeValue(int seed) {
-  std::vector<uint8_t> value = {TYPE_COMPOSITE & 0xFF, TYPE_COMPOSITE >> 8};
-  ODS_PARAGRAPH_DEFINITION_RECORD pab{};
-  pab.Header.Signature = RECSIG_PARAGRAPH_DEFINITION;
-  pab.StyleId = 1;
-  Append(value, ODS_PARAGRAPH_DEFINITION, &pab);
+// A short design document: a style, then paragraphs of a few runs.
+void WriteItem(NOTEHANDLE note, const std::string& name, int seed) {
+  DHANDLE builder = NULLHANDLE;
+  CompoundTextCreate(note, name.c_str(), &builder);
+  COMPOUNDSTYLE style;
+  CompoundTextStyleInit(&style);
+  uint32_t normal = 0;
+  CompoundTextStyleDefine(builder, &style, "Normal", &normal);
   for (int paragraph = 0; paragraph < 8 + seed % 5; ++paragraph) {
-    const RECORD_BYTE_HEADER start{static_cast<uint8_t>(RECSIG_PARAGRAPH), 0};
-    Append(value, ODS_PARAGRAPH, &start);
-    const ODS_PARAGRAPH_REFERENCE_RECORD reference{{static_cast<uint8_t>(RECSIG_PARAGRAPH_REFERENCE), 0}, 1};
-    Append(value, ODS_PARAGRAPH_REFERENCE, &reference);
+    CompoundTextAddParagraph(builder, normal, FONT_ID_DEFAULT, "", 0, nullptr);
     for (int run = 0; run < 3; ++run) {
-      const ODS_TEXT_RECORD text{{RECSIG_TEXT, 0}, FONT_ID_MAKE(run, 0, paragraph, 10)};
-      Append(value, ODS_TEXT, &text, std::string(10 + (seed + run * 7) % 60, 'a' + run));
+      const std::string text(10 + (seed + run * 7) % 60, static_cast<char>('a' + run));
+      CompoundTextAddText(builder, STYLE_ID_SAME, FONT_ID_MAKE(run, 0, paragraph, 10), text.data(),
+                          static_cast<uint32_t>(text.size()), nullptr, 0, nullptr);
     }
   }
-  return value;
+  CompoundTextClose(builder);
 }
 
-struct Values {
-  Values() {
-    for (int i = 0; i < kItems; ++i) {
-      const std::vector<uint8_t> bytes = MakeValue(i);
-      DHANDLE block = NULLHANDLE;
-      MemAlloc(MEM_SCRATCH, static_cast<uint32_t>(bytes.size()), &block);
-      std::memcpy(MemLock(block), bytes.data(), bytes.size());
-      MemUnlock(block);
-      blocks.push_back(block);
-      lengths.push_back(static_cast<uint32_t>(bytes.size()));
+// The scratch database, its open notes and the value block of every item.
+struct Items {
+  Items() {
+    char pattern[] = "/tmp/rivov-bench-XXXXXX";
+    dir = mkdtemp(pattern);
+    RivovTestSetDataDir(dir.c_str());
+    DbCreateFile("bench.nsf", DBCLASS_NOTEFILE, 1);
+    DbOpenByPath("bench.nsf", &db);
+    for (int n = 0; n < kNotes; ++n) {
+      NOTEHANDLE note = NULLHANDLE;
+      NoteCreate(db, &note);
+      notes.push_back(note);
+      for (int i = 0; i < kItemsPerNote; ++i) WriteItem(note, "Body" + std::to_string(i), n * kItemsPerNote + i);
+      for (int i = 0; i < kItemsPerNote; ++i) {
+        const std::string name = "Body" + std::to_string(i);
+        DHANDLE value = NULLHANDLE;
+        uint32_t length = 0;
+        ItemInfo(note, name.c_str(), static_cast<uint16_t>(name.size()), nullptr, nullptr, &value, &length);
+        values.push_back(value);
+        lengths.push_back(length);
+      }
     }
   }
-  ~Values() {
-    for (DHANDLE block : blocks) MemFree(block);
+  ~Items() {
+    for (NOTEHANDLE note : notes) NoteClose(note);
+    DbClose(db);
+    RivovTestSetDataDir(nullptr);
+    std::filesystem::remove_all(dir);
   }
-  std::vector<DHANDLE> blocks;
+  std::string dir;
+  DBHANDLE db = NULLHANDLE;
+  std::vector<NOTEHANDLE> notes;
+  std::vector<DHANDLE> values;
   std::vector<uint32_t> lengths;
 };
 
-const Values& TheValues() {
-  static const Values values;
-  return values;
+const Items& TheItems() {
+  static const Items items;
+  return items;
 }
 
 STATUS CountRecord(const uint8_t*, uint16_t, uint32_t, void* context) {
@@ -78,11 +86,17 @@ STATUS CountRecord(const uint8_t*, uint16_t, uint32_t, void* context) {
   return NOERROR;
 }
 
-void BM_RecordWalk(benchmark::State& state) {
-  const Values& values = TheValues();
+uint64_t WalkAll(const Items& items) {
   uint64_t records = 0;
-  for (auto _ : state)
-    for (int i = 0; i < kItems; ++i) ItemValueScan(values.blocks[i], 0, values.lengths[i], CountRecord, &records);
+  for (size_t i = 0; i < items.values.size(); ++i)
+    ItemValueScan(items.values[i], 0, items.lengths[i], CountRecord, &records);
+  return records;
+}
+
+void BM_RecordWalk(benchmark::State& state) {
+  const Items& items = TheItems();
+  uint64_t records = 0;
+  for (auto _ : state) records += WalkAll(items);
   state.counters["records"] = benchmark::Counter(static_cast<double>(records), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_RecordWalk)->Unit(benchmark::kMillisecond);
@@ -90,17 +104,15 @@ BENCHMARK(BM_RecordWalk)->Unit(benchmark::kMillisecond);
 // Baseline: lock each value and read every byte once (no record structure); its rate is
 // given in the same records so the two lines compare directly.
 void BM_PlainByteScan(benchmark::State& state) {
-  const Values& values = TheValues();
-  uint64_t records_per_pass = 0;
-  for (int i = 0; i < kItems; ++i)
-    ItemValueScan(values.blocks[i], 0, values.lengths[i], CountRecord, &records_per_pass);
+  const Items& items = TheItems();
+  const uint64_t records_per_pass = WalkAll(items);
   uint64_t records = 0;
   for (auto _ : state) {
     uint64_t sum = 0;
-    for (int i = 0; i < kItems; ++i) {
-      const auto* data = static_cast<const uint8_t*>(MemLock(values.blocks[i]));
-      for (uint32_t j = 0; j < values.lengths[i]; ++j) sum += data[j];
-      MemUnlock(values.blocks[i]);
+    for (size_t i = 0; i < items.values.size(); ++i) {
+      const auto* data = static_cast<const uint8_t*>(MemLock(items.values[i]));
+      for (uint32_t j = 0; j < items.lengths[i]; ++j) sum += data[j];
+      MemUnlock(items.values[i]);
     }
     benchmark::DoNotOptimize(sum);
     records += records_per_pass;

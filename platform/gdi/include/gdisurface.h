@@ -7,7 +7,8 @@
 
 // Surfaces: a DC over a paint device (a widget inside its paint event, or any other paint
 // device of the window layer), over an image owned by the caller, or over a new bitmap.
-// The pointers are the window layer's Qt objects, passed without their types.
+// The pointers are the window layer's Qt objects, passed without their types. Every call
+// opens its own painter on the device, so no other painter may be open on it meanwhile.
 HDC GdiCreatePaintDeviceDC(void* paintDevice);
 HDC GdiCreateImageDC(void* image);
 

@@ -91,6 +91,7 @@
 #define COLOR_MENUBAR 30
 
 // Formatted text; a count of -1 means a NUL-terminated text. Answers the text height.
+// DT_VCENTER and DT_BOTTOM act on single lines only; DT_MODIFYSTRING never writes back.
 int DrawTextW(HDC hdc, LPCWSTR text, int count, LPRECT rect, UINT format);
 inline int DrawText(HDC hdc, LPCWSTR text, int count, LPRECT rect, UINT format) {
   return DrawTextW(hdc, text, count, rect, format);

@@ -39,29 +39,29 @@ const RasterOperation* FindOperation(DWORD rop) {
   return nullptr;
 }
 
-// A monochrome source takes the destination's text colour for black and background for white.
-QImage MonochromeToColour(const QImage& source, const DeviceContext& dest) {
-  const QRgb foreground = dest.Color(dest.state().textColor).rgb();
-  const QRgb background = dest.Color(dest.state().backgroundColor).rgb();
+// Every pixel of a copy of the image passed through the mapping (colours as 0x00RRGGBB).
+template <class Map>
+QImage MapPixels(const QImage& source, Map map) {
   QImage result = source.convertToFormat(QImage::Format_RGB32);
   for (int y = 0; y < result.height(); ++y) {
     QRgb* row = reinterpret_cast<QRgb*>(result.scanLine(y));
-    for (int x = 0; x < result.width(); ++x) row[x] = qGray(row[x]) >= 128 ? background : foreground;
+    for (int x = 0; x < result.width(); ++x) row[x] = 0xFF000000 | map(row[x] & 0x00FFFFFF);
   }
   return result;
+}
+
+// A monochrome source takes the destination's text colour for black and background for white.
+QImage MonochromeToColour(const QImage& source, const DeviceContext& dest) {
+  const QRgb foreground = dest.Color(dest.state().textColor).rgb() & 0x00FFFFFF;
+  const QRgb background = dest.Color(dest.state().backgroundColor).rgb() & 0x00FFFFFF;
+  return MapPixels(source, [&](QRgb pixel) { return qGray(pixel) >= 128 ? background : foreground; });
 }
 
 // A colour source copied to a monochrome surface: the source's background colour becomes
 // white and every other colour black (the usual way of making masks).
 QImage ColourToMonochrome(const QImage& source, const DeviceContext& sourceDc) {
   const QRgb background = sourceDc.Color(sourceDc.state().backgroundColor).rgb() & 0x00FFFFFF;
-  QImage result = source.convertToFormat(QImage::Format_RGB32);
-  for (int y = 0; y < result.height(); ++y) {
-    QRgb* row = reinterpret_cast<QRgb*>(result.scanLine(y));
-    for (int x = 0; x < result.width(); ++x)
-      row[x] = (row[x] & 0x00FFFFFF) == background ? qRgb(255, 255, 255) : qRgb(0, 0, 0);
-  }
-  return result;
+  return MapPixels(source, [&](QRgb pixel) { return pixel == background ? QRgb(0x00FFFFFF) : QRgb(0); });
 }
 
 // Negative sizes mirror: the rectangle is made positive and the flip remembered.

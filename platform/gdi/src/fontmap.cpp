@@ -1,11 +1,9 @@
 // Fonts: LOGFONT descriptions mapped onto the installed faces, measured in pixels, and the
 // stock fonts. Faces the system names but this machine lacks map onto the DejaVu families.
-#include <QFontDatabase>
 #include <QFontMetrics>
 #include <QFontMetricsF>
 #include <QString>
 #include <array>
-#include <cstring>
 #include <string_view>
 
 #include "gdiobject.h"
@@ -88,6 +86,7 @@ LOGFONTW Describe(LONG height, LONG weight, BYTE pitchAndFamily, const char16_t*
 
 }  // namespace
 
+// Escapement and orientation are kept in the description but text is always drawn level.
 QFont MapFont(const LOGFONTW& description) {
   GdiEnsureApplication();
   const QString family = QString::fromLatin1(MappedFamily(description));
@@ -124,22 +123,16 @@ LOGFONTW StockFontDescription(int index) {
   }
 }
 
-const FontMetrics& Font::metrics() {
-  if (!metrics_) {
-    const QFontMetrics measured(font);
-    auto result = std::make_unique<FontMetrics>();
-    result->ascent = measured.ascent();
-    result->descent = measured.descent();
-    result->internalLeading = qMax(0, result->ascent + result->descent - font.pixelSize());
-    result->externalLeading = qMax(0, measured.leading());
-    result->averageWidth = measured.averageCharWidth();
-    result->maxWidth = measured.maxWidth();
-    metrics_ = std::move(result);
-  }
-  return *metrics_;
+Font::Font(const LOGFONTW& description, const QFont& mapped)
+    : Object(OBJ_FONT), log(description), font(mapped), measurer_(mapped) {
+  metrics_.ascent = measurer_.ascent();
+  metrics_.descent = measurer_.descent();
+  metrics_.internalLeading = qMax(0, metrics_.ascent + metrics_.descent - font.pixelSize());
+  metrics_.externalLeading = qMax(0, measurer_.leading());
+  metrics_.averageWidth = measurer_.averageCharWidth();
+  metrics_.maxWidth = measurer_.maxWidth();
+  metrics_.fixedPitch = measurer_.horizontalAdvance(QLatin1Char('i')) == measurer_.horizontalAdvance(QLatin1Char('W'));
 }
-
-int Font::TextWidth(const QString& text) { return QFontMetrics(font).horizontalAdvance(text); }
 
 }  // namespace gdi
 

@@ -3,6 +3,7 @@
 #pragma once
 #include <QBrush>
 #include <QFont>
+#include <QFontMetrics>
 #include <QImage>
 #include <QPen>
 #include <QRegion>
@@ -40,17 +41,20 @@ struct FontMetrics {
   int externalLeading = 0;
   int averageWidth = 0;
   int maxWidth = 0;
+  bool fixedPitch = false;
 };
 
+// Measured once when made, so that fonts shared between threads are only read.
 struct Font : Object {
-  Font(const LOGFONTW& description, const QFont& mapped) : Object(OBJ_FONT), log(description), font(mapped) {}
+  Font(const LOGFONTW& description, const QFont& mapped);
   LOGFONTW log;
   QFont font;
-  const FontMetrics& metrics();
-  int TextWidth(const QString& text);
+  const FontMetrics& metrics() const { return metrics_; }
+  int TextWidth(const QString& text) const { return measurer_.horizontalAdvance(text); }
 
  private:
-  std::unique_ptr<FontMetrics> metrics_;
+  QFontMetrics measurer_;
+  FontMetrics metrics_;
 };
 
 // A bitmap keeps 32-bit pixels; a monochrome bitmap holds only black and white and turns

@@ -1,6 +1,4 @@
 // Text metrics, extents and the TextOut / ExtTextOut calls.
-#include <QFontMetrics>
-#include <vector>
 
 #include "textrun.h"
 
@@ -115,8 +113,7 @@ BOOL GetTextMetricsW(HDC hdc, LPTEXTMETRICW result) {
   result->tmUnderlined = log.lfUnderline;
   result->tmStruckOut = log.lfStrikeOut;
   // The pitch bit is set for variable-pitch fonts; every installed face is an outline face.
-  const bool fixed = QFontMetrics(font.font).horizontalAdvance(QLatin1Char('i')) ==
-                     QFontMetrics(font.font).horizontalAdvance(QLatin1Char('W'));
+  const bool fixed = metrics.fixedPitch;
   result->tmPitchAndFamily = static_cast<BYTE>((log.lfPitchAndFamily & 0xF0) | TMPF_VECTOR | TMPF_TRUETYPE |
                                                (fixed ? 0 : TMPF_FIXED_PITCH));
   result->tmCharSet = log.lfCharSet;

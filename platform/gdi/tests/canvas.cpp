@@ -86,16 +86,34 @@ void PutWord(std::vector<BYTE>& out, int value) {
   out.push_back(static_cast<BYTE>(value >> 8));
 }
 
+// Index of the quadrant colour of a pixel.
+int QuadrantOf(int x, int y, int width, int height) { return (x < width / 2 ? 0 : 1) + (y < height / 2 ? 0 : 2); }
+
+constexpr COLORREF kQuadrantColours[4] = {kRed, kGreen, kBlue, kYellow};
+
 }  // namespace
 
-std::vector<BYTE> EncodeGif(int width, int height, const std::vector<BYTE>& pixels, const QRgb (&colours)[4]) {
+QImage Quadrants(int width, int height) {
+  QImage image(width, height, QImage::Format_RGB32);
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x) {
+      const COLORREF colour = kQuadrantColours[QuadrantOf(x, y, width, height)];
+      image.setPixel(x, y, qRgb(GetRValue(colour), GetGValue(colour), GetBValue(colour)));
+    }
+  return image;
+}
+
+std::vector<BYTE> QuadrantGif(int width, int height) {
   constexpr int kClear = 4;
   constexpr int kEnd = 5;
+  std::vector<BYTE> pixels;
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x) pixels.push_back(static_cast<BYTE>(QuadrantOf(x, y, width, height)));
   std::vector<BYTE> out{'G', 'I', 'F', '8', '9', 'a'};
   PutWord(out, width);
   PutWord(out, height);
   out.insert(out.end(), {0x91, 0x00, 0x00});  // global table of 4 colours
-  for (QRgb colour : colours) out.insert(out.end(), {BYTE(qRed(colour)), BYTE(qGreen(colour)), BYTE(qBlue(colour))});
+  for (COLORREF colour : kQuadrantColours) out.insert(out.end(), {GetRValue(colour), GetGValue(colour), GetBValue(colour)});
   out.push_back(0x2C);
   PutWord(out, 0);
   PutWord(out, 0);

@@ -9,6 +9,17 @@
 
 namespace gditest {
 
+// Colours the tests draw and look for.
+constexpr COLORREF kWhite = RGB(255, 255, 255);
+constexpr COLORREF kBlack = RGB(0, 0, 0);
+constexpr COLORREF kRed = RGB(255, 0, 0);
+constexpr COLORREF kGreen = RGB(0, 160, 0);
+constexpr COLORREF kBlue = RGB(0, 0, 255);
+constexpr COLORREF kYellow = RGB(255, 255, 0);
+constexpr COLORREF kCyan = RGB(0, 255, 255);
+constexpr COLORREF kMagenta = RGB(255, 0, 255);
+constexpr COLORREF kGrey = RGB(128, 128, 128);
+
 class Canvas {
  public:
   Canvas(int width, int height);
@@ -29,9 +40,10 @@ class Canvas {
   HGDIOBJ previous_;
 };
 
-// Image files encoded in memory.
+// A picture of four quadrants: red top left, green top right, blue bottom left, yellow
+// bottom right; as an image, encoded by Qt, or as a hand-encoded GIF.
+QImage Quadrants(int width, int height);
 std::vector<BYTE> EncodeImage(const QImage& image, const char* format, int quality = -1);
-// A GIF of a 2-bit indexed picture: every pixel one of the four colours.
-std::vector<BYTE> EncodeGif(int width, int height, const std::vector<BYTE>& pixels, const QRgb (&colours)[4]);
+std::vector<BYTE> QuadrantGif(int width, int height);
 
 }  // namespace gditest

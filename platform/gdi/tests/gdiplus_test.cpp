@@ -7,11 +7,9 @@
 #include "canvas.h"
 #include "gdiplus.h"
 
-using gditest::Canvas;
+using namespace gditest;
 
 namespace {
-
-constexpr QRgb kGifColours[4] = {qRgb(255, 0, 0), qRgb(0, 255, 0), qRgb(0, 0, 255), qRgb(255, 255, 255)};
 
 // The library started for the test's duration.
 class GdiplusTest : public testing::Test {
@@ -35,22 +33,6 @@ class GdiplusTest : public testing::Test {
   ULONG_PTR token_ = 0;
 };
 
-QImage Quadrants(int width, int height) {
-  QImage image(width, height, QImage::Format_RGB32);
-  for (int y = 0; y < height; ++y)
-    for (int x = 0; x < width; ++x)
-      image.setPixel(x, y, x < width / 2 ? (y < height / 2 ? qRgb(255, 0, 0) : qRgb(0, 0, 255))
-                                         : (y < height / 2 ? qRgb(0, 255, 0) : qRgb(255, 255, 255)));
-  return image;
-}
-
-std::vector<BYTE> QuadrantGif(int width, int height) {
-  std::vector<BYTE> pixels;
-  for (int y = 0; y < height; ++y)
-    for (int x = 0; x < width; ++x) pixels.push_back(x < width / 2 ? (y < height / 2 ? 0 : 2) : (y < height / 2 ? 1 : 3));
-  return gditest::EncodeGif(width, height, pixels, kGifColours);
-}
-
 TEST_F(GdiplusTest, DecodesFormatsAndSizes) {
   const struct {
     std::vector<BYTE> bytes;
@@ -58,10 +40,10 @@ TEST_F(GdiplusTest, DecodesFormatsAndSizes) {
     UINT width;
     UINT height;
   } cases[] = {
-      {gditest::EncodeImage(Quadrants(30, 20), "png"), ImageFormatPNG, 30, 20},
-      {gditest::EncodeImage(Quadrants(32, 16), "jpeg", 95), ImageFormatJPEG, 32, 16},
+      {EncodeImage(Quadrants(30, 20), "png"), ImageFormatPNG, 30, 20},
+      {EncodeImage(Quadrants(32, 16), "jpeg", 95), ImageFormatJPEG, 32, 16},
       {QuadrantGif(12, 10), ImageFormatGIF, 12, 10},
-      {gditest::EncodeImage(Quadrants(7, 5), "bmp"), ImageFormatBMP, 7, 5},
+      {EncodeImage(Quadrants(7, 5), "bmp"), ImageFormatBMP, 7, 5},
   };
   for (const auto& c : cases) {
     GpStatus status = Gdiplus::GenericError;
@@ -80,7 +62,7 @@ TEST_F(GdiplusTest, DecodesFormatsAndSizes) {
 }
 
 TEST_F(GdiplusTest, DamagedBytesGiveNoImageWithoutACrash) {
-  const std::vector<BYTE> png = gditest::EncodeImage(Quadrants(30, 20), "png");
+  const std::vector<BYTE> png = EncodeImage(Quadrants(30, 20), "png");
   const std::vector<BYTE> gif = QuadrantGif(12, 10);
   std::vector<BYTE> scrambled = png;
   for (size_t i = 16; i < scrambled.size(); ++i) scrambled[i] = static_cast<BYTE>(i * 37);
@@ -110,19 +92,21 @@ TEST_F(GdiplusTest, DamagedBytesGiveNoImageWithoutACrash) {
 }
 
 TEST_F(GdiplusTest, DrawsASourceRectangleAtAPoint) {
-  GpImage* image = Load(gditest::EncodeImage(Quadrants(20, 20), "png"));
+  GpImage* image = Load(EncodeImage(Quadrants(20, 20), "png"));
   ASSERT_NE(image, nullptr);
   Canvas canvas(40, 40);
   GpGraphics* graphics = nullptr;
   ASSERT_EQ(GdipCreateFromHDC(canvas.dc(), &graphics), Gdiplus::Ok);
-  // The lower right quadrant (white) and the lower left (blue), in points that are pixels.
+  // The lower left quadrant (blue), in points that are pixels.
   ASSERT_EQ(GdipDrawImagePointRectI(graphics, image, 5, 5, 0, 10, 10, 10, Gdiplus::UnitPoint), Gdiplus::Ok);
-  EXPECT_EQ(canvas.At(5, 5), RGB(0, 0, 255));
-  EXPECT_EQ(canvas.At(14, 14), RGB(0, 0, 255));
-  EXPECT_EQ(canvas.At(15, 15), RGB(255, 255, 255));
-  EXPECT_EQ(GdipDrawImagePointRectI(graphics, image, 20, 20, 10, 0, 10, 10, Gdiplus::UnitPixel), Gdiplus::Ok);
-  EXPECT_EQ(canvas.At(20, 20), RGB(0, 255, 0));
-  EXPECT_EQ(canvas.At(30, 30), RGB(255, 255, 255));
+  EXPECT_EQ(canvas.At(5, 5), kBlue);
+  EXPECT_EQ(canvas.At(14, 14), kBlue);
+  EXPECT_EQ(canvas.At(15, 15), kWhite);
+  // The upper right quadrant (green); a rectangle running past the image draws its inside part.
+  EXPECT_EQ(GdipDrawImagePointRectI(graphics, image, 20, 20, 10, 0, 15, 10, Gdiplus::UnitPixel), Gdiplus::Ok);
+  EXPECT_EQ(canvas.At(20, 20), kGreen);
+  EXPECT_EQ(canvas.At(29, 29), kGreen);
+  EXPECT_EQ(canvas.At(30, 25), kWhite);
   EXPECT_EQ(GdipDrawImagePointRectI(graphics, image, 0, 0, 0, 0, 0, 10, Gdiplus::UnitPixel), Gdiplus::InvalidParameter);
   EXPECT_EQ(GdipDeleteGraphics(graphics), Gdiplus::Ok);
   GdipDisposeImage(image);
@@ -145,7 +129,7 @@ TEST_F(GdiplusTest, StreamsCopyTheirBytesAndSeek) {
 }
 
 TEST(GdiplusStartup, CallsNeedAStartedLibrary) {
-  const std::vector<BYTE> png = gditest::EncodeImage(Quadrants(4, 4), "png");
+  const std::vector<BYTE> png = EncodeImage(Quadrants(4, 4), "png");
   IStream* stream = SHCreateMemStream(png.data(), static_cast<UINT>(png.size()));
   GpImage* image = nullptr;
   EXPECT_EQ(GdipLoadImageFromStream(stream, &image), Gdiplus::GdiplusNotInitialized);

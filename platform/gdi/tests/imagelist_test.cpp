@@ -9,9 +9,11 @@ using gditest::Canvas;
 
 namespace {
 
-constexpr COLORREF kWhite = RGB(255, 255, 255);
-constexpr COLORREF kMagenta = RGB(255, 0, 255);
+using namespace gditest;
+
+// The mask colour of the open-database dialog's strip.
 constexpr COLORREF kGreenMask = RGB(0, 204, 0);
+
 
 // A strip of `count` cells of 4 x 4: cell i is filled with colours[i] and has its
 // top-left pixel in the mask colour.

@@ -8,8 +8,8 @@ using gditest::Canvas;
 
 namespace {
 
-constexpr COLORREF kWhite = RGB(255, 255, 255);
-constexpr COLORREF kRed = RGB(255, 0, 0);
+using namespace gditest;
+
 
 TEST(Objects, SelectAnswersThePreviousObjectAndRefusesDeletingASelectedOne) {
   Canvas canvas(10, 10);

@@ -8,10 +8,8 @@ using gditest::Canvas;
 
 namespace {
 
-constexpr COLORREF kWhite = RGB(255, 255, 255);
-constexpr COLORREF kBlack = RGB(0, 0, 0);
-constexpr COLORREF kRed = RGB(255, 0, 0);
-constexpr COLORREF kYellow = RGB(255, 255, 0);
+using namespace gditest;
+
 
 // Selects an object for the scope and deletes it afterwards, restoring the previous one.
 class Selected {

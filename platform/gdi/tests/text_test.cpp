@@ -10,7 +10,8 @@ using gditest::Canvas;
 
 namespace {
 
-constexpr COLORREF kWhite = RGB(255, 255, 255);
+using namespace gditest;
+
 
 LOGFONTW Font(LONG height, LONG weight, const char16_t* face, BYTE pitchAndFamily = 0) {
   LOGFONTW font{};
@@ -149,6 +150,46 @@ TEST(Text, PositionUpdatesWithUpdateCpAlignment) {
   POINT position{};
   GetCurrentPositionEx(canvas.dc(), &position);
   EXPECT_EQ(position.x, 5 + extent.cx);
+}
+
+TEST(Text, ClippedExtTextOutStaysInItsRectangleInTwoParts) {
+  // A progress bar's text: the part over the bar in one colour, the rest in another.
+  Canvas canvas(120, 30);
+  SetBkMode(canvas.dc(), TRANSPARENT);
+  const RECT bar{10, 5, 40, 25};
+  const RECT rest{40, 5, 110, 25};
+  SetTextColor(canvas.dc(), kRed);
+  ExtTextOutW(canvas.dc(), 12, 7, ETO_CLIPPED, &bar, u"WWWWWWWW", 8, nullptr);
+  SetTextColor(canvas.dc(), kBlue);
+  ExtTextOutW(canvas.dc(), 12, 7, ETO_CLIPPED, &rest, u"WWWWWWWW", 8, nullptr);
+  const RECT red = canvas.Ink(RECT{0, 0, 40, 30}, kWhite);
+  EXPECT_GE(red.left, 10);
+  EXPECT_EQ(canvas.CountNot(RECT{0, 0, 10, 30}, kWhite), 0);
+  int blueInside = 0;
+  for (int x = 40; x < 110; ++x)
+    for (int y = 5; y < 25; ++y) blueInside += canvas.At(x, y) == kBlue;
+  EXPECT_GT(blueInside, 0);
+  for (int x = 10; x < 40; ++x)
+    for (int y = 5; y < 25; ++y) EXPECT_NE(canvas.At(x, y), kBlue);
+}
+
+TEST(Text, ExplicitAdvancesAndAlignmentPlaceTheCells) {
+  Canvas canvas(200, 60);
+  SetBkMode(canvas.dc(), TRANSPARENT);
+  const INT spaced[3] = {40, 40, 40};
+  ExtTextOutW(canvas.dc(), 10, 5, 0, nullptr, u"iii", 3, spaced);
+  const RECT wide = canvas.Ink(RECT{0, 0, 200, 30}, kWhite);
+  EXPECT_GE(wide.right - wide.left, 80);
+  SIZE extent{};
+  GetTextExtentPoint32W(canvas.dc(), u"Mid", 3, &extent);
+  SetTextAlign(canvas.dc(), TA_CENTER | TA_BASELINE);
+  TEXTMETRICW metrics{};
+  GetTextMetricsW(canvas.dc(), &metrics);
+  TextOutW(canvas.dc(), 100, 50, u"Mid", 3);
+  const RECT mid = canvas.Ink(RECT{0, 30, 200, 60}, kWhite);
+  EXPECT_NEAR((mid.left + mid.right) / 2, 100, 3);
+  EXPECT_LE(mid.bottom, 50 + metrics.tmDescent);
+  EXPECT_GE(mid.bottom, 48);
 }
 
 // DrawText into a 200 x 60 box at (10, 10): where the ink lands for each format.

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
 
 namespace rivov::testkit {
 
@@ -96,6 +97,18 @@ NOTEID AddDocumentWithEveryType(DBHANDLE db) {
   Append(note, ITEM_SIGN, "Code", TYPE_LSOBJECT, {0xAA, 0xBB});
   Append(note, 0, "Empty", TYPE_INVALID_OR_UNKNOWN, {});
   Append(note, ITEM_NAMES | ITEM_SUMMARY, "Authors", TYPE_TEXT, {'A', 'n', 'n'});
+  // Types whose layouts other layers own, as opaque bytes.
+  static const uint16_t kOpaqueTypes[] = {
+      TYPE_COLLATION,   TYPE_VIEW_FORMAT, TYPE_ICON,       TYPE_NOTELINK_LIST, TYPE_SIGNATURE,  TYPE_SEAL,
+      TYPE_SEALDATA,    TYPE_SEAL_LIST,   TYPE_HIGHLIGHTS, TYPE_WORKSHEET_DATA, TYPE_USERDATA,  TYPE_QUERY,
+      TYPE_ACTION,      TYPE_ASSISTANT_INFO, TYPE_VIEWMAP_DATASET, TYPE_VIEWMAP_LAYOUT, TYPE_HTML, TYPE_SCHED_LIST,
+      TYPE_CALENDAR_FORMAT, TYPE_MIME_PART, TYPE_OUTLINE,   TYPE_SEAL2,         TYPE_ERROR,      TYPE_UNAVAILABLE,
+      TYPE_TIME_PAIR,   TYPE_RFC822_TEXT, TYPE_USERID,
+  };
+  for (uint16_t type : kOpaqueTypes) {
+    std::string name = "Type" + std::to_string(type);
+    Append(note, 0, name.c_str(), type, {static_cast<uint8_t>(type), 0x5A, 0xA5});
+  }
   Append(note, 0, "Multi", TYPE_TEXT, {'1'});
   Append(note, 0, "Multi", TYPE_TEXT, {'2'});
   return SaveAndClose(note);

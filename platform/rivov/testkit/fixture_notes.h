@@ -21,8 +21,8 @@ std::vector<NOTEID> AddDesignOfEveryClass(DBHANDLE db);
 // The icon note holding the database information as its $TITLE.
 NOTEID AddIconNote(DBHANDLE db, const std::string& info);
 
-// A document with one item of every data type the platform knows (and two instances
-// of "Multi"); its id.
+// A document with one item of every data type the platform knows (text, numbers, times
+// and lists with real values, the others as opaque bytes) and two instances of "Multi".
 NOTEID AddDocumentWithEveryType(DBHANDLE db);
 
 // A document whose $REF names `parent`.

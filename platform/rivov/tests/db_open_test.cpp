@@ -26,6 +26,19 @@ class DbOpenTest : public PlatformTest {
   }
 };
 
+// The classes of the live notes of `mask`, in id order.
+std::vector<uint16_t> NoteClasses(DBHANDLE db, uint16_t mask) {
+  std::vector<uint16_t> classes;
+  EXPECT_EQ(DbSearch(db, NULLHANDLE, nullptr, 0, mask, nullptr,
+                     [](void* context, const SEARCH_MATCH* match, const void*) -> STATUS {
+                       static_cast<std::vector<uint16_t>*>(context)->push_back(match->NoteClass & ~NOTE_CLASS_DEFAULT);
+                       return NOERROR;
+                     },
+                     &classes, nullptr),
+            NOERROR);
+  return classes;
+}
+
 TEST_F(DbOpenTest, EveryPathForm) {
   DbClose(CreateDatabase("korvane/undolog.nsf"));
   ASSERT_EQ(DbCreateFile(data_dir_.File("apps/x.nsf").c_str(), DBCLASS_NOTEFILE, 0), NOERROR);
@@ -85,9 +98,11 @@ TEST_F(DbOpenTest, OpenExtendedAnswersNotModified) {
 TEST_F(DbOpenTest, CreateFromTemplateAndApply) {
   DBHANDLE templ = CreateDatabase("logs.ntf");
   AddIconNote(templ, "Log Template\n\nKRVLogs\n");
-  NOTEID form = AddDesignNote(templ, NOTE_CLASS_FORM, "Log Entry");
+  NOTEID template_form = AddDesignNote(templ, NOTE_CLASS_FORM, "Log Entry");
   AddDesignNote(templ, NOTE_CLASS_VIEW, "By Date");
   AddDesignNote(templ, NOTE_CLASS_DOCUMENT, "A document");
+  ORIGINATORID form_oid;
+  ASSERT_EQ(NoteInfoById(templ, template_form, &form_oid, nullptr, nullptr), NOERROR);
   DbClose(templ);
 
   DBHANDLE db = NULLHANDLE;
@@ -100,19 +115,13 @@ TEST_F(DbOpenTest, CreateFromTemplateAndApply) {
   EXPECT_STREQ(field, "KRVLogs");
   DbInfoFieldGet(info, INFOFIELD_CLASS, field, sizeof field);
   EXPECT_STREQ(field, "");
-  std::vector<uint16_t> classes;
-  DbSearch(db, NULLHANDLE, nullptr, 0, NOTE_CLASS_ALL, nullptr,
-           [](void* context, const SEARCH_MATCH* match, const void*) -> STATUS {
-             static_cast<std::vector<uint16_t>*>(context)->push_back(match->NoteClass & ~NOTE_CLASS_DEFAULT);
-             return NOERROR;
-           },
-           &classes, nullptr);
+  std::vector<uint16_t> classes = NoteClasses(db, NOTE_CLASS_ALL);
   std::sort(classes.begin(), classes.end());
   EXPECT_EQ(classes, (std::vector<uint16_t>{NOTE_CLASS_FORM, NOTE_CLASS_VIEW, NOTE_CLASS_ICON}));
 
   // A protected note survives a template refresh; the others come back from the template.
-  ORIGINATORID form_oid;
-  ASSERT_EQ(NoteInfoById(db, form, &form_oid, nullptr, nullptr), NOERROR);
+  NOTEID form = 0;
+  ASSERT_EQ(NoteInfoByUnid(db, reinterpret_cast<const UNID*>(&form_oid), &form), NOERROR);
   NOTEHANDLE note = NULLHANDLE;
   ASSERT_EQ(NoteOpenById(db, form, 0, &note), NOERROR);
   ASSERT_EQ(ItemSetText(note, FIELD_FLAGS, "P", 1), NOERROR);
@@ -130,6 +139,36 @@ TEST_F(DbOpenTest, CreateFromTemplateAndApply) {
   NoteClose(note);
   EXPECT_EQ(ERR(NoteOpenById(db, extra, 0, &note)), STATUS_NOTE_DELETED);
   DbClose(db);
+}
+
+std::vector<std::string> refresh_messages;
+STATUS CollectMessage(const char* text, void*) {
+  refresh_messages.push_back(text);
+  return NOERROR;
+}
+
+TEST_F(DbOpenTest, DesignRefreshFindsTheTemplateByName) {
+  DBHANDLE templ = CreateDatabase("templates/logs.ntf");
+  AddIconNote(templ, "Log Template\n\nKRVLogs\n");
+  AddDesignNote(templ, NOTE_CLASS_FORM, "Log Entry");
+  DBHANDLE db = NULLHANDLE;
+  ASSERT_EQ(DbCreateFromTemplate("templates/logs.ntf", "log.nsf", NOTE_CLASS_ALLNONDATA, 0, 32, &db), NOERROR);
+  AddDesignNote(templ, NOTE_CLASS_VIEW, "Added later");
+  DbClose(templ);
+
+  refresh_messages.clear();
+  ASSERT_EQ(DesignRefresh("", db, 0, nullptr, CollectMessage), NOERROR);
+  EXPECT_EQ(refresh_messages,
+            (std::vector<std::string>{"Refreshing design note 'Log Entry'", "Refreshing design note 'Added later'"}));
+  EXPECT_EQ(NoteClasses(db, NOTE_CLASS_VIEW).size(), 1u);
+  // A refresh stopped at once loses no design note.
+  EXPECT_EQ(DesignRefresh("", db, 0, [] { return 1; }, nullptr), STATUS_STOPPED);
+  EXPECT_EQ(NoteClasses(db, NOTE_CLASS_VIEW | NOTE_CLASS_FORM).size(), 2u);
+  DbClose(db);
+
+  DBHANDLE plain = CreateDatabase("plain.nsf");
+  EXPECT_EQ(DesignRefresh("", plain, 0, nullptr, nullptr), STATUS_DESIGN_TEMPLATE_NOT_FOUND);
+  DbClose(plain);
 }
 
 TEST_F(DbOpenTest, IdentitiesReplicasAndStoredValues) {
@@ -180,6 +219,31 @@ TEST_F(DbOpenTest, IdentitiesReplicasAndStoredValues) {
   DbClose(a);
 }
 
+TEST_F(DbOpenTest, CreateReplaceAndDeleteFiles) {
+  DBHANDLE db = CreateDatabase("cycle.nsf");
+  NOTEID id = AddDesignNote(db, NOTE_CLASS_FORM, "Old");
+  DbClose(db);
+  EXPECT_EQ(DbCreateFile("cycle.nsf", DBCLASS_NOTEFILE, 0), STATUS_DB_EXISTS);
+  ASSERT_EQ(DbCreateFile("cycle.nsf", DBCLASS_V6NOTEFILE, 1), NOERROR);
+  ASSERT_EQ(DbOpenByPath("cycle.nsf", &db), NOERROR);
+  NOTEHANDLE note = NULLHANDLE;
+  EXPECT_EQ(ERR(NoteOpenById(db, id, 0, &note)), STATUS_NOTE_NOT_FOUND);
+  uint16_t db_class = 0;
+  ASSERT_EQ(DbClassGet(db, &db_class), NOERROR);
+  EXPECT_EQ(db_class, DBCLASS_V6NOTEFILE);
+  DbClose(db);
+  EXPECT_EQ(DbCreateFile("", DBCLASS_NOTEFILE, 1), STATUS_PATH_INVALID);
+  ASSERT_EQ(DbDelete("cycle.nsf"), NOERROR);
+  EXPECT_EQ(ERR(DbOpenByPath("cycle.nsf", &db)), STATUS_FILE_NOT_FOUND);
+  EXPECT_EQ(DbDelete("cycle.nsf"), STATUS_FILE_NOT_FOUND);
+
+  char info[DB_INFO_SIZE] = "Title";
+  ASSERT_EQ(DbInfoFieldSet(info, sizeof info, INFOFIELD_DESIGN_CLASS, "two\nlines"), NOERROR);
+  EXPECT_STREQ(info, "Title\n\n\ntwo lines");
+  char small[8] = "";
+  EXPECT_EQ(DbInfoFieldSet(small, sizeof small, INFOFIELD_TITLE, "far too long"), STATUS_BUFFER_TOO_SMALL);
+}
+
 TEST_F(DbOpenTest, ByNameEntryPointsAreExported) {
   for (const char* name : {"NSFNoteExpand", "NSFDbGetMajMinVersion", "NSFDbGetOptionsExt", "NSFDbSetOptionsExt",
                            "NSFDbGetUserActivity", "NSFDbGetUNKTableSize", "NSFDbGetReplHistorySummary",
@@ -187,6 +251,29 @@ TEST_F(DbOpenTest, ByNameEntryPointsAreExported) {
     EXPECT_NE(dlsym(RTLD_DEFAULT, name), nullptr) << name;
   }
   EXPECT_EQ(dlsym(RTLD_DEFAULT, "ReadHeaderLocked"), nullptr);
+}
+
+TEST_F(DbOpenTest, ObjectsStoreAndReadBack) {
+  DBHANDLE db = CreateDatabase("objects.nsf");
+  const char data[] = "run data bytes";
+  uint32_t id = 0;
+  ASSERT_EQ(DbObjectCreate(db, data, sizeof data, &id), NOERROR);
+  DbClose(db);
+  ASSERT_EQ(DbOpenByPath("objects.nsf", &db), NOERROR);
+  uint32_t size = 0;
+  ASSERT_EQ(DbObjectSize(db, id, &size), NOERROR);
+  EXPECT_EQ(size, sizeof data);
+  DHANDLE block = NULLHANDLE;
+  ASSERT_EQ(DbObjectRead(db, id, 4, OBJECT_READ_ALL, &block), NOERROR);
+  EXPECT_EQ(MemSize(block), sizeof data - 4);
+  EXPECT_STREQ(static_cast<const char*>(MemLock(block)), "data bytes");
+  MemUnlock(block);
+  MemFree(block);
+  EXPECT_EQ(DbObjectRead(db, id, 4, sizeof data, &block), STATUS_ARGUMENT_INVALID);
+  ASSERT_EQ(DbObjectDelete(db, id), NOERROR);
+  EXPECT_EQ(DbObjectSize(db, id, &size), STATUS_OBJECT_NOT_FOUND);
+  EXPECT_EQ(DbObjectDelete(db, id), STATUS_OBJECT_NOT_FOUND);
+  DbClose(db);
 }
 
 }  // namespace

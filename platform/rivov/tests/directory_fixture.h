@@ -10,8 +10,11 @@
 
 class AddressBookFixture {
  public:
-  explicit AddressBookFixture(const std::string& path = "names.nsf")
-      : db_(rivov::testkit::CreateDatabase(path, "Address book")) {}
+  // Creates the book at `path`, or opens the existing one.
+  explicit AddressBookFixture(const std::string& path = "names.nsf", bool create = true) {
+    if (create) db_ = rivov::testkit::CreateDatabase(path, "Address book");
+    else EXPECT_EQ(DbOpenByPath(path.c_str(), &db_), NOERROR);
+  }
   ~AddressBookFixture() { DbClose(db_); }
 
   // A document of `form` whose items are text lists (one entry: a text item).
@@ -44,5 +47,5 @@ class AddressBookFixture {
   }
 
  private:
-  DBHANDLE db_;
+  DBHANDLE db_ = NULLHANDLE;
 };

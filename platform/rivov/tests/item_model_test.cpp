@@ -194,6 +194,14 @@ TEST_F(ItemModelTest, CopyScanAndAppendFromHandle) {
   ASSERT_EQ(ItemAppendFromHandle(other, 0, "List", 4, list), NOERROR);
   EXPECT_EQ(ItemTextListCount(other, "List"), 1);
 
+  // Blocks of a closed note no longer copy.
+  NOTEHANDLE closing = NULLHANDLE;
+  ASSERT_EQ(NoteCopy(note_, &closing), NOERROR);
+  BLOCKID stale;
+  ASSERT_EQ(ItemInfo(closing, "Src", 3, &stale, nullptr, nullptr, nullptr), NOERROR);
+  NoteClose(closing);
+  EXPECT_EQ(ItemCopy(other, stale), STATUS_ITEM_BLOCK_INVALID);
+
   // A scan stops at the first non-zero answer and returns it.
   int visited = 0;
   STATUS status = ItemScan(

@@ -75,6 +75,7 @@ TEST_F(NoteLifecycleTest, DeleteLeavesStubUnlessAskedNot) {
 
   NOTEHANDLE note = NULLHANDLE;
   EXPECT_EQ(ERR(NoteOpenById(db_, stub, 0, &note)), STATUS_NOTE_DELETED);
+  EXPECT_EQ(ERR(NoteOpenById(db_, stub | NOTEID_DELETED_FLAG, 0, &note)), STATUS_NOTE_DELETED);
   EXPECT_EQ(ERR(NoteOpenById(db_, gone, 0, &note)), STATUS_NOTE_NOT_FOUND);
   ORIGINATORID oid;
   EXPECT_EQ(ERR(NoteInfoById(db_, stub, &oid, nullptr, nullptr)), STATUS_NOTE_DELETED);
@@ -192,6 +193,11 @@ TEST_F(NoteLifecycleTest, UpdatedByStampsTheSaverOnceUnlessInternal) {
   ASSERT_EQ(ItemInfo(note, FIELD_UPDATED_BY, 0, &block, nullptr, nullptr, nullptr), NOERROR);
   ASSERT_EQ(ItemQuery(note, block, nullptr, 0, nullptr, &flags, nullptr, nullptr, nullptr), NOERROR);
   EXPECT_TRUE(flags & ITEM_SUMMARY);
+
+  // A $UpdatedBy of the wrong type does not block saves: it starts again.
+  ASSERT_EQ(ItemSetNumber(note, FIELD_UPDATED_BY, 1), NOERROR);
+  ASSERT_EQ(NoteSave(note, 0), NOERROR);
+  EXPECT_EQ(ItemTextListCount(note, FIELD_UPDATED_BY), 1);
   NoteClose(note);
   RivovTestSetUserName(nullptr);
 }

@@ -107,7 +107,7 @@ TEST_F(SearchTest, FilesByClassAndRecursion) {
   std::vector<Seen> seen;
   ASSERT_EQ(DbSearch(root, NULLHANDLE, nullptr, 6, FILE_CLASS_ANY_DATABASE, nullptr, Collect, &seen, nullptr), NOERROR);
   ASSERT_EQ(seen.size(), 2u);
-  EXPECT_EQ(seen[0].title, "Logs");
+  EXPECT_EQ(seen[0].title, "logs.ntf");
   EXPECT_EQ(seen[0].type, FILE_TYPE_TEMPLATE);
   EXPECT_EQ(seen[1].type, FILE_TYPE_NOTEFILE);
   DbClose(root);

@@ -55,6 +55,17 @@ TEST_F(ServersTest, UnknownAndUnservedServersAreUnreachable) {
   EXPECT_EQ(Open("db.nsf"), STATUS_FILE_NOT_FOUND);                  // "" is this machine
 }
 
+TEST_F(ServersTest, ChangedAddressBookIsReadAgain) {
+  EXPECT_EQ(Open("New/Org!!db.nsf"), STATUS_SERVER_NOT_FOUND);
+  AddressBookFixture("names.nsf", false).AddServer("New/Org", "srv");
+  EXPECT_EQ(Open("New/Org!!db.nsf"), NOERROR);
+}
+
+TEST_F(ServersTest, AddressBookOnAServerDoesNotLoop) {
+  ASSERT_EQ(EnvironmentSetText("NAMES", "Srv/Org!!names.nsf"), NOERROR);
+  EXPECT_EQ(Open("Srv/Org!!db.nsf"), STATUS_SERVER_NOT_FOUND);
+}
+
 TEST_F(ServersTest, ReachabilitySwitch) {
   ASSERT_EQ(RivovTestSetServerState("Srv/Org", STATUS_SERVER_NOT_RESPONDING), NOERROR);
   EXPECT_EQ(Open("CN=Srv/O=Org!!db.nsf"), STATUS_SERVER_NOT_RESPONDING);

@@ -121,6 +121,28 @@ TEST_F(StoreFileTest, DamagedPagesGiveStatusesNotCrashes) {
   }
 }
 
+// Files cut at many lengths: opening and reading every note gives statuses, never a
+// crash, and a cut database never opens as if whole.
+TEST_F(StoreFileTest, TruncatedAtManyLengths) {
+  DBHANDLE db = CreateDatabase("full.nsf");
+  std::vector<NOTEID> ids;
+  for (int i = 0; i < 40; ++i) ids.push_back(AddDocumentWithEveryType(db));
+  DbClose(db);
+  const uintmax_t size = fs::file_size(data_dir_.File("full.nsf"));
+  for (int tenth = 1; tenth < 10; ++tenth) {
+    fs::copy_file(data_dir_.File("full.nsf"), data_dir_.File("cut.nsf"), fs::copy_options::overwrite_existing);
+    fs::resize_file(data_dir_.File("cut.nsf"), size * tenth / 10);
+    STATUS status = DbOpenByPath("cut.nsf", &db);
+    EXPECT_NE(status, NOERROR) << "cut at " << tenth << "/10";
+    if (status) continue;
+    for (NOTEID id : ids) {
+      NOTEHANDLE note = NULLHANDLE;
+      if (NoteOpenById(db, id, 0, &note) == NOERROR) NoteClose(note);
+    }
+    DbClose(db);
+  }
+}
+
 // Threads save through their own handles and one shared handle at once; every save
 // lands and every note reads back whole.
 TEST_F(StoreFileTest, ConcurrentSavesFromThreads) {

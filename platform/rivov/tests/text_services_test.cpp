@@ -1,12 +1,12 @@
 // Text services: translation against ICU's own converters, counting and walking,
 // character classes, comparison flags and the per-call limits.
-#include <dlfcn.h>
 #include <unistd.h>
 #include <gtest/gtest.h>
 #include <unicode/ucnv.h>
 
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "rivov/environment.h"
@@ -14,26 +14,13 @@
 
 namespace {
 
-// ICU's own conversion, the reference every translation is held to. ICU comes into the
-// process with the platform library; the test program looks its converter up there.
-#define RIVOV_NAME_TEXT(name) #name
-#define RIVOV_SYMBOL(name) RIVOV_NAME_TEXT(name)
-
+// ICU's own conversion, the reference every translation is held to.
 std::string IcuConvert(const char* to, const char* from, const std::string& text) {
-  using Convert = decltype(&ucnv_convert);
-  static const auto convert =
-      reinterpret_cast<Convert>(dlsym(RTLD_DEFAULT, RIVOV_SYMBOL(ucnv_convert)));
-  static const auto error_name =
-      reinterpret_cast<decltype(&u_errorName)>(dlsym(RTLD_DEFAULT, RIVOV_SYMBOL(u_errorName)));
-  if (!convert || !error_name) {
-    ADD_FAILURE() << "ICU's converter is not loaded";
-    return {};
-  }
   std::string out(text.size() * 4 + 16, '\0');
   UErrorCode err = U_ZERO_ERROR;
-  int32_t n = convert(to, from, out.data(), static_cast<int32_t>(out.size()), text.data(),
+  int32_t n = ucnv_convert(to, from, out.data(), static_cast<int32_t>(out.size()), text.data(),
                            static_cast<int32_t>(text.size()), &err);
-  EXPECT_TRUE(U_SUCCESS(err)) << error_name(err);
+  EXPECT_TRUE(U_SUCCESS(err)) << u_errorName(err);
   out.resize(static_cast<size_t>(n));
   return out;
 }
@@ -164,6 +151,16 @@ TEST(TextTest, WalkingTakesMultiByteCharactersWhole) {
   EXPECT_EQ(std::string(copy, wide), text.substr(1, wide));
 }
 
+TEST(TextTest, DamagedCharacterNeverStepsPastANul) {
+  // A group byte right before the terminator: no character continues with a NUL byte.
+  const char damaged[] = "a\x14";
+  const char* p = damaged + 1;
+  EXPECT_EQ(CharNext(&p, CHAR_REMAINING_UNKNOWN, nullptr), 1);
+  uint32_t chars = 0;
+  EXPECT_EQ(TextCharCount(nullptr, "a\x14\0b", 4, &chars), NOERROR);
+  EXPECT_EQ(chars, 4u);
+}
+
 TEST(TextTest, FindMatchesOnlyAtCharacterBoundaries) {
   // 0x14 starts a three-byte character; its last two bytes read "AB".
   const std::string text = std::string("\x14" "AB") + "AB";
@@ -231,6 +228,25 @@ TEST(TextTest, CompareFlags) {
   EXPECT_LT(Compare("apple", "Banana", 0), 0);  // collating order, not byte order
   EXPECT_GT(Compare("b", "a", 1), 0);
   EXPECT_LT(Compare("abc", "abcd", 0), 0);
+}
+
+TEST(TextTest, ThreadsTranslateAndCompareAtOnce) {
+  std::vector<std::string> expected;
+  for (const char* sample : kScripts) expected.push_back(Lmbcs(sample));
+  std::vector<int> failures(8, 0);
+  std::vector<std::thread> threads;
+  for (size_t t = 0; t < failures.size(); ++t) {
+    threads.emplace_back([&, t] {
+      for (int round = 0; round < 200; ++round) {
+        const size_t i = (t + round) % expected.size();
+        const std::string utf8 = kScripts[i];
+        failures[t] += Translate(TRANSLATE_UTF8_TO_LMBCS, utf8) != expected[i];
+        failures[t] += Compare(utf8, utf8, TEXT_COMPARE_NOCASE) != 0;
+      }
+    });
+  }
+  for (std::thread& thread : threads) thread.join();
+  EXPECT_EQ(failures, std::vector<int>(failures.size(), 0));
 }
 
 TEST(TextTest, PerCallLimits) {

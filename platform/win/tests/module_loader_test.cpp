@@ -6,8 +6,10 @@
 #include <filesystem>
 
 #include "libloaderapi.h"
+#include "sysinfoapi.h"
 #include "win/fileversion.h"
 #include "win/module.h"
+#include "win/resources.h"
 #include "win/text.h"
 
 namespace {
@@ -80,6 +82,12 @@ TEST(ModuleLoader, ModuleHandleNeverLoads) {
   EXPECT_EQ(GetModuleHandleW(u"winfix_plain.dll"), nullptr);
 }
 
+TEST(ModuleLoader, ModuleHandleFindsLibrariesLoadedAsDependencies) {
+  HMODULE substitute = GetModuleHandleW(u"win.dll");  // the program links libwin.so
+  ASSERT_NE(substitute, nullptr);
+  EXPECT_NE(GetProcAddress(substitute, "GetProcAddress"), nullptr);
+}
+
 TEST(ModuleLoader, LoadedOverrideAnswersWithoutLoading) {
   win::SetLoadedOverride(u"NRIVOVWS.DLL", GetModuleHandleW(nullptr));
   EXPECT_EQ(GetModuleHandleW(u"nrivovws.dll"), GetModuleHandleW(nullptr));
@@ -129,6 +137,11 @@ TEST(ModuleLoader, CommandLineIsInjectable) {
   win::SetCommandLine(u"nsamrel.exe -e \"a b.qvf\"");
   EXPECT_EQ(std::u16string(GetCommandLineW()), u"nsamrel.exe -e \"a b.qvf\"");
   EXPECT_STREQ(GetCommandLineA(), "nsamrel.exe -e \"a b.qvf\"");
+  EXPECT_EQ(win::CommandLineArguments(), u"-e \"a b.qvf\"");
+  win::SetCommandLine(u"\"C:\\Program Files\\nvarix.exe\"   names.nsf");
+  EXPECT_EQ(win::CommandLineArguments(), u"names.nsf");
+  win::SetCommandLine(u"nvarix");
+  EXPECT_EQ(win::CommandLineArguments(), u"");
 }
 
 TEST(ModuleNames, DllNamesMapToSharedLibraries) {
@@ -138,6 +151,47 @@ TEST(ModuleNames, DllNamesMapToSharedLibraries) {
   EXPECT_EQ(win::SharedLibraryName(u"C:\\Windows\\winhlp32.exe"), "libwinhlp32.so");
   win::SetSharedLibraryName(u"Special.DLL", "libother.so");
   EXPECT_EQ(win::SharedLibraryName(u"special.dll"), "libother.so");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(BuiltinModules, HelpProgramServesTheHandCursor) {
+  char16_t folder[MAX_PATH];
+  GetWindowsDirectoryW(folder, MAX_PATH);
+  const std::u16string path = std::u16string(folder) + u"\\winhlp32.exe";
+  EXPECT_EQ(GetModuleHandleW(u"winhlp32.exe"), nullptr);
+  HMODULE help = LoadLibraryW(path.c_str());
+  ASSERT_NE(help, nullptr);
+  EXPECT_EQ(GetModuleHandleW(u"WINHLP32.EXE"), help);
+  const auto* cursor = win::res::FindImage(help, win::res::ImageKind::Cursor, 106);
+  ASSERT_NE(cursor, nullptr);
+  EXPECT_EQ(cursor->width, 32);
+  EXPECT_TRUE(win::ModuleFilePath(help).ends_with("/winhlp32.exe"));
+  EXPECT_TRUE(FreeLibrary(help));
+  EXPECT_EQ(GetModuleHandleW(u"winhlp32.exe"), nullptr);
+}
+
+int ReleaseText() { return 7; }
+
+TEST(BuiltinModules, StringsAndExportsGivenAtRunTime) {
+  EXPECT_EQ(LoadLibraryW(u"nstrings_test.dll"), nullptr);
+  HMODULE defined = win::DefineBuiltinModule(u"nstrings_test.dll");
+  win::SetBuiltinString(defined, 1, u" Release 9.0.1 | FP1 ");
+  win::SetBuiltinString(defined, 1, u" Release 9.0.2 | FP1 ");  // replaces
+  win::SetBuiltinExport(defined, "Entry", reinterpret_cast<void (*)()>(&ReleaseText));
+  HMODULE module = LoadLibraryW(u"NSTRINGS_TEST");
+  ASSERT_EQ(module, defined);
+  char16_t text[260];
+  const int n = LoadStringW(module, 1, text, 260);
+  EXPECT_EQ(std::u16string(text, static_cast<size_t>(n)), u" Release 9.0.2 | FP1 ");
+  auto entry = reinterpret_cast<int (*)()>(GetProcAddress(module, "Entry"));
+  ASSERT_NE(entry, nullptr);
+  EXPECT_EQ(entry(), 7);
+  EXPECT_EQ(GetProcAddress(module, "Missing"), nullptr);
+  EXPECT_TRUE(FreeLibrary(module));
+  EXPECT_FALSE(FreeLibrary(module));  // not loaded any more
 }
 
 }  // namespace

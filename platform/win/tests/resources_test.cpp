@@ -2,7 +2,11 @@
 // the tables keep what the script says.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
+
 #include "libloaderapi.h"
+#include "test_folder.h"
 #include "win/resources.h"
 #include "win/text.h"
 #include "winnls.h"
@@ -39,6 +43,25 @@ TEST(Resources, EachModuleReadsItsOwnStringsAndDialogs) {
   FreeLibrary(decorated);
 }
 
+TEST(Resources, StaticLibraryResourcesLandInEveryModule) {
+  HMODULE plain = LoadLibraryW(u"winfix_plain.dll");
+  HMODULE decorated = LoadLibraryW(u"winfix_decorated.dll");
+  const DialogTemplate* a = FindDialog(plain, 510);
+  const DialogTemplate* b = FindDialog(decorated, 510);
+  ASSERT_NE(a, nullptr);
+  ASSERT_NE(b, nullptr);
+  EXPECT_NE(a, b);  // each module has its own copy
+  EXPECT_EQ(std::u16string(a->caption), u"Box");
+  EXPECT_EQ(a->items[1].imageId, 515u);
+  using Getter = const DialogTemplate* (*)();
+  auto own = reinterpret_cast<Getter>(GetProcAddress(plain, "ModuleBoxTemplate"));
+  ASSERT_NE(own, nullptr);
+  EXPECT_EQ(own(), a);
+  EXPECT_EQ(FindDialog(nullptr, 510), nullptr);  // the program does not link it
+  FreeLibrary(plain);
+  FreeLibrary(decorated);
+}
+
 TEST(Resources, UnloadedModuleTakesItsTablesAlong) {
   HMODULE plain = LoadLibraryW(u"winfix_plain.dll");
   ASSERT_NE(plain, nullptr);
@@ -67,6 +90,38 @@ TEST(Resources, DialogTemplateKeepsGeometryStylesAndFont) {
   // Defaults (border, tab stop) plus the script's styles, less the removed tab stop.
   EXPECT_EQ(edit.style, 0x40000000u | 0x10000000u | 0x00800000u | 0x4u | 0x800u);
   FreeLibrary(plain);
+}
+
+TEST(Resources, GenericControlsIconsAndContinuedLines) {
+  const DialogTemplate* d = FindDialog(nullptr, 1012);
+  ASSERT_NE(d, nullptr);
+  EXPECT_EQ(d->exStyle, 0x00040000u);
+  EXPECT_EQ(d->menuId, 1328u);
+  EXPECT_EQ(std::u16string(d->caption), u"Korvane Tolmek");
+  ASSERT_EQ(d->items.size(), 5u);
+  const DialogItem& tree = d->items[0];
+  EXPECT_EQ(std::u16string(tree.className), u"SysTreeView32");
+  EXPECT_EQ(tree.style, 0x40000000u | 0x10000000u | 0x1u | 0x2u | 0x4u | 0x00800000u | 0x00010000u);
+  EXPECT_EQ(tree.exStyle, 0x200u);
+  EXPECT_EQ(tree.cy, 80);
+  const DialogItem& icon = d->items[1];
+  EXPECT_EQ(icon.imageId, 515u);
+  EXPECT_EQ(icon.id, 1813);
+  EXPECT_EQ(icon.style & 0x1Fu, 0x3u);  // SS_ICON
+  EXPECT_EQ(std::u16string(d->items[2].text), u"Snapshots of \"design\" notes");
+  EXPECT_EQ(d->items[2].id, -1);
+  EXPECT_EQ(d->items[4].id, 2);  // an id from the script's own #define
+}
+
+TEST(Resources, CompilerReportsTheFaultyLine) {
+  TestFolder folder;
+  std::ofstream(folder / "bad.wrc") << "STRINGTABLE\nBEGIN\n  1, \"ok\"\n  2 3\nEND\n";
+  const std::string command = ProgramBeside("wrc") + " " + (folder / "bad.wrc") + " " + (folder / "out.cpp") + " 2>" +
+                              (folder / "err.txt");
+  EXPECT_NE(std::system(command.c_str()), 0);
+  std::ifstream err(folder / "err.txt");
+  const std::string message((std::istreambuf_iterator<char>(err)), std::istreambuf_iterator<char>());
+  EXPECT_NE(message.find("line 4"), std::string::npos) << message;
 }
 
 TEST(Resources, LoadStringBufferRules) {
@@ -118,6 +173,25 @@ TEST(Resources, MenusToolbarsAndImages) {
   const ImageTemplate* cursor = FindImage(nullptr, ImageKind::Cursor, 8);
   ASSERT_NE(cursor, nullptr);
   EXPECT_EQ(cursor->width, 32);
+}
+
+TEST(Resources, BitmapsAsPackedDibs) {
+  size_t length = 0;
+  const BYTE* dib = FindBitmapDib(nullptr, MAKEINTRESOURCEW(500), &length);
+  ASSERT_NE(dib, nullptr);
+  const size_t stride = (85 * 3 + 3) & ~size_t{3};  // 24-bit rows padded to 4 bytes
+  ASSERT_EQ(length, 40 + stride * 15);
+  EXPECT_EQ(dib[0], 40);
+  EXPECT_EQ(dib[4], 85);
+  EXPECT_EQ(dib[8], 15);
+  EXPECT_EQ(dib[14], 24);
+  // The top-left pixel (last row in the bytes) shows the mask colour RGB(0, 204, 0).
+  const BYTE* topLeft = dib + 40 + 14 * stride;
+  EXPECT_EQ(topLeft[0], 0);
+  EXPECT_EQ(topLeft[1], 204);
+  EXPECT_EQ(topLeft[2], 0);
+  EXPECT_EQ(FindBitmapDib(nullptr, MAKEINTRESOURCEW(600), &length), nullptr);
+  EXPECT_EQ(FindBitmapDib(nullptr, u"NAMED", &length), nullptr);
 }
 
 TEST(Resources, ScopeSwitchesTheCurrentModule) {

@@ -16,7 +16,7 @@
 #define STATUS_OBJECT_NOT_FOUND 4210
 #define STATUS_NOTE_IDS_EXHAUSTED 4211
 #define STATUS_DB_DELETE_FAILED 4212
-#define STATUS_DB_NOT_TEMPLATE 4213
+#define STATUS_DESIGN_TEMPLATE_NOT_FOUND 4213
 
 // Kinds of what a handle opened (DbKindGet).
 #define DB_KIND_DATABASE 1
@@ -129,6 +129,15 @@ RIVOV_API STATUS DbTemplateApply(DBHANDLE template_db, DBHANDLE db, uint32_t res
 RIVOV_API STATUS DbNotesCopy(DBHANDLE source, DBHANDLE target, uint16_t class_mask, const TIMEDATE* since);
 RIVOV_API STATUS DbDelete(const char* path);
 
+// Design refresh: the database's design template (a database on `server` whose template
+// name, information field 2, equals this database's design template name, field 3)
+// replaces its design as DbTemplateApply does. `abort_check` (may be NULL) answers
+// non-zero to stop with 413; `message` (may be NULL) receives one line per replaced note.
+typedef int (*DESIGNABORTPROC)(void);
+typedef STATUS (*DESIGNMSGPROC)(const char* text, void* unused);
+RIVOV_API STATUS DesignRefresh(const char* server, DBHANDLE db, uint32_t flags, DESIGNABORTPROC abort_check,
+                               DESIGNMSGPROC message);
+
 // Information text and its fields.
 RIVOV_API STATUS DbInfoGet(DBHANDLE db, char* info, uint16_t size);
 RIVOV_API STATUS DbInfoSet(DBHANDLE db, const char* info);
@@ -174,6 +183,15 @@ RIVOV_API STATUS NSFGetMaxPasswordAccess(DBHANDLE db, uint16_t* level);
 // Access and the user making the current change.
 RIVOV_API STATUS DbAccessGet(DBHANDLE db, uint16_t* level, uint16_t* flags);
 RIVOV_API STATUS DbUserNameGet(DBHANDLE db, char* name, uint16_t size);
+
+// Objects of the database (attachments, agent run data): numbered blobs. A read of
+// `length` OBJECT_READ_ALL gives the rest of the object from `offset`, in a new memory
+// block the caller frees.
+#define OBJECT_READ_ALL 0xFFFFFFFFu
+RIVOV_API STATUS DbObjectCreate(DBHANDLE db, const void* data, uint32_t length, uint32_t* object_id);
+RIVOV_API STATUS DbObjectSize(DBHANDLE db, uint32_t object_id, uint32_t* size);
+RIVOV_API STATUS DbObjectRead(DBHANDLE db, uint32_t object_id, uint32_t offset, uint32_t length, DHANDLE* data);
+RIVOV_API STATUS DbObjectDelete(DBHANDLE db, uint32_t object_id);
 
 // Special notes: `index` is 0x8000 | class; 578 when the database has none.
 RIVOV_API STATUS SpecialNoteIdGet(DBHANDLE db, uint16_t index, NOTEID* id);

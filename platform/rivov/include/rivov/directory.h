@@ -19,15 +19,15 @@
 #define DIRECTORY_CONNECTIONS "$Connections"
 #define DIRECTORY_LOCATIONS "($Locations)"
 
-// Lookup flags. An empty name matches every entry of a name space. With
-// DIRECTORY_EXPAND_GROUPS a group's "Members" values hold the members of its nested
-// groups too: each name once, groups themselves left out, however groups nest.
+// Lookup flags. Callers pass DIRECTORY_LOOKUP_ALL with an empty name, which matches every
+// entry of a name space (with or without the flag). With DIRECTORY_EXPAND_GROUPS a
+// group's "Members" values hold the members of its nested groups too: each name once,
+// groups themselves left out, however groups nest.
 #define DIRECTORY_LOOKUP_ALL 0x0001
 #define DIRECTORY_EXPAND_GROUPS 0x0100
 
 // Statuses of the directory (the area's own range; 785 ends a value walk).
 #define STATUS_DIRECTORY_NAME_SPACE 4310  // unknown name space
-#define STATUS_DIRECTORY_DAMAGED 4311     // a lookup result that was not made by a lookup
 
 // Lookups. Name spaces, names and items are NUL-separated lists of `*_count` texts.
 RIVOV_API STATUS DirectoryLookupExt(const char* server, uint16_t flags, uint16_t name_space_count,

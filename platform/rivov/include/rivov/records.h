@@ -12,12 +12,12 @@
 // Called once per record: its bytes (header first), its signature (0x00nn for records
 // without a 16-bit length word, 0xFFnn otherwise) and its length, header included.
 // A non-zero answer ends the walk and is returned by it.
-typedef STATUS (*RecordCallback)(const uint8_t* record, uint16_t signature, uint32_t length, void* context);
+typedef STATUS (*ITEMVALUESCANPROC)(const uint8_t* record, uint16_t signature, uint32_t length, void* context);
 
 // Walks the value of `length` bytes at `offset` in the memory block `value`; the value
 // begins with its data-type word, which must be TYPE_COMPOSITE (else 4322). Records of
 // odd length are followed by a pad byte. A record whose header or length runs past the
 // value ends the walk with 4320 (4321 when its length is below its header's size), after
 // every record before it was visited.
-RIVOV_API STATUS ItemValueScan(DHANDLE value, uint32_t offset, uint32_t length, RecordCallback callback,
+RIVOV_API STATUS ItemValueScan(DHANDLE value, uint32_t offset, uint32_t length, ITEMVALUESCANPROC callback,
                                void* context);

@@ -11,7 +11,8 @@
 // infos live as long as the process; a loaded info is given back with CharSetInfoRelease.
 typedef struct CharSetInfo CHARSETINFO;
 
-// Character-set numbers accepted by CharSetInfoLoad (171 is what callers pass for UTF-8).
+// Character-set numbers accepted by CharSetInfoLoad: 171 is what callers pass for UTF-8,
+// the other two are the platform's own. No stored file holds them.
 #define CHARSET_UTF8 171
 #define CHARSET_LMBCS 1
 #define CHARSET_NATIVE 2
@@ -29,13 +30,15 @@ typedef struct CharSetInfo CHARSETINFO;
 #define STATUS_TEXT_NO_CHARSET 4282         // character set not available
 #define STATUS_TEXT_PATTERN_NOT_FOUND 4283  // TextFind: the pattern does not occur
 
-// TextCompare flags. Bit 0x0002 is accepted and has no effect.
+// TextCompare flags, as callers pass them (0 exact, 1 or 3 without case); bit 0x0002 is
+// accepted and has no effect, 0x0004 is the platform's own.
 #define TEXT_COMPARE_EXACT 0x0000
 #define TEXT_COMPARE_NOCASE 0x0001
 #define TEXT_COMPARE_CASE_WORD 0x0002
 #define TEXT_COMPARE_NOACCENT 0x0004
 
-// TextTranslate modes. Lengths are in bytes; UTF-16 is char16_t in machine order.
+// TextTranslate modes, the numbers callers pass. Lengths are in bytes; UTF-16 is char16_t
+// in machine order.
 #define TRANSLATE_NATIVE_TO_LMBCS 0
 #define TRANSLATE_LMBCS_TO_NATIVE 1
 #define TRANSLATE_UPPER 3

@@ -79,7 +79,7 @@ STATUS ImportRichText(CompoundBuilder& builder, std::span<const uint8_t> records
   const STATUS status = WalkRecords(copy.data(), static_cast<uint32_t>(copy.size()), [&](const RecordView& record) {
     const IdPlaces* places = PlacesOf(record.signature);
     if (places == nullptr) return STATUS(NOERROR);
-    auto* bytes = const_cast<uint8_t*>(record.bytes);
+    uint8_t* bytes = copy.data() + (record.bytes - copy.data());  // the writable copy
     for (uint8_t offset : places->style_offsets) {
       if (offset == 0 || record.length < offset + 2u) continue;
       uint16_t id;

@@ -5,6 +5,7 @@
 
 #include "db/database.h"
 #include "db/note_transfer.h"
+#include "db/template_design.h"
 #include "db/unique_ids.h"
 #include "rivov/db.h"
 #include "rivov/note.h"
@@ -34,11 +35,6 @@ STATUS ResolveFilePath(const char* path, DbLocation* location) {
   return location->relative.empty() ? STATUS_PATH_INVALID : NOERROR;
 }
 
-bool ProhibitsRefresh(const StoredNote& note) { return StoredText(note, FIELD_FLAGS).find('P') != std::string::npos; }
-
-// Classes whose notes a template's design replaces.
-constexpr uint16_t kRefreshedClasses = NOTE_CLASS_ALLNONDATA & ~(NOTE_CLASS_ICON | NOTE_CLASS_ACL);
-
 }  // namespace
 
 RIVOV_API STATUS DbCreateFile(const char* path, uint16_t db_class, int force) {
@@ -57,7 +53,12 @@ RIVOV_API STATUS DbCreateFile(const char* path, uint16_t db_class, int force) {
   seed.replica_id = NewDbId();
   seed.now_key = NowKey();
   std::unique_ptr<DatabaseFile> file;
-  return DatabaseFile::Create(location.absolute, seed, &file);
+  STATUS status = DatabaseFile::Create(location.absolute, seed, &file);
+  if (status && status != STATUS_DB_EXISTS) {
+    file.reset();
+    RemoveDatabaseFiles(location.absolute);  // no half-made file stays behind
+  }
+  return status;
 }
 
 RIVOV_API STATUS DbDelete(const char* path) {
@@ -101,19 +102,5 @@ RIVOV_API STATUS DbTemplateApply(DBHANDLE template_db, DBHANDLE db, uint32_t res
   std::shared_ptr<DatabaseFile> from, to;
   if (STATUS status = DatabaseFileOf(template_db, &from)) return status;
   if (STATUS status = DatabaseFileOf(db, &to)) return status;
-  // Drop the design notes the template replaces, keeping those that refuse a refresh.
-  STATUS status = to->ForEachNote(kRefreshedClasses, false, kBeforeAllTimes, [&](const StoredNoteHeader& header) {
-    StoredNote note;
-    if (STATUS read = to->ReadNote(header.id, &note)) return read;
-    if (ProhibitsRefresh(note)) return STATUS(NOERROR);
-    StoredNoteHeader deleted;
-    return to->DeleteNote(header.id, true, NowKey(), &deleted);
-  });
-  if (status) return status;
-  return CopyNotes(*from, *to, kRefreshedClasses, kBeforeAllTimes, [&](const StoredNote& note) {
-    StoredNoteHeader kept;
-    StoredNote target;
-    return !to->FindByUnid(UnidOf(note.header.oid), &kept) && !kept.deleted && !to->ReadNote(kept.id, &target) &&
-           ProhibitsRefresh(target);
-  });
+  return ApplyTemplateDesign(*from, *to, nullptr);
 }

@@ -1,5 +1,6 @@
 // The database information text: kept in the header and, when the database has an
 // icon note, as that note's $TITLE (which then wins). Fields are separated by "\n".
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -99,7 +100,9 @@ RIVOV_API STATUS DbInfoFieldSet(char* info, uint16_t size, uint16_t field, const
   if (!info || !value || field >= kFieldCount) return STATUS_ARGUMENT_INVALID;
   std::vector<std::string> fields = SplitFields(info);
   if (fields.size() <= field) fields.resize(field + 1);
+  // A field never holds the separator itself.
   fields[field] = std::string(value).substr(0, DB_INFO_FIELD_MAX);
+  std::replace(fields[field].begin(), fields[field].end(), kFieldSeparator, ' ');
   std::string joined;
   for (size_t i = 0; i < fields.size(); ++i) joined += (i ? "\n" : "") + fields[i];
   // Trailing empty fields need no separators.

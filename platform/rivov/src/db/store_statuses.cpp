@@ -19,7 +19,7 @@ const rivov::StatusText kStoreStatuses[] = {
     {STATUS_OBJECT_NOT_FOUND, "Object does not exist"},
     {STATUS_NOTE_IDS_EXHAUSTED, "Database has no more note ids"},
     {STATUS_DB_DELETE_FAILED, "Database file could not be deleted"},
-    {STATUS_DB_NOT_TEMPLATE, "Template has no design notes"},
+    {STATUS_DESIGN_TEMPLATE_NOT_FOUND, "Design template not found"},
 };
 RIVOV_STATUS_TABLE(kStoreStatuses);
 

@@ -1,6 +1,9 @@
 // Reading names.nsf into memory and comparing names the way the directory does.
 #include "address_book.h"
 
+#include <cstring>
+#include <mutex>
+
 #include "rivov/db.h"
 #include "rivov/directory.h"
 #include "rivov/item.h"
@@ -60,6 +63,59 @@ STATUS ReadDocument(DBHANDLE db, NOTEID id, BookDocument* doc) {
   return status;
 }
 
+STATUS ReadDocuments(DBHANDLE db, AddressBook* book) {
+  std::vector<NOTEID> ids;
+  STATUS status = DbSearch(db, NULLHANDLE, nullptr, 0, NOTE_CLASS_DOCUMENT, nullptr, CollectId, &ids, nullptr);
+  for (size_t i = 0; status == NOERROR && i < ids.size(); ++i)
+    status = ReadDocument(db, ids[i], &book->emplace_back());
+  return status;
+}
+
+// Which file a book was read from and how far it had changed: a book is read again only
+// when another save or delete touched its file.
+struct BookVersion {
+  DBFILEID file{};
+  TIMEDATE data{};
+  TIMEDATE design{};
+  bool operator==(const BookVersion& o) const {
+    return file.Device == o.file.Device && file.Inode == o.file.Inode &&
+           std::memcmp(&data, &o.data, sizeof data) == 0 && std::memcmp(&design, &o.design, sizeof design) == 0;
+  }
+};
+
+STATUS VersionOf(DBHANDLE db, BookVersion* version) {
+  if (STATUS status = DbFileIdGet(db, &version->file)) return status;
+  return DbModifiedTimes(db, &version->data, &version->design);
+}
+
+struct BookCache {
+  std::mutex lock;
+  std::vector<std::pair<BookVersion, std::shared_ptr<const AddressBook>>> books;  // one per file
+};
+
+BookCache& TheCache() {
+  static BookCache cache;
+  return cache;
+}
+
+std::shared_ptr<const AddressBook> CachedBook(const BookVersion& version) {
+  BookCache& cache = TheCache();
+  std::lock_guard guard(cache.lock);
+  for (const auto& [kept, book] : cache.books)
+    if (kept == version) return book;
+  return nullptr;
+}
+
+std::shared_ptr<const AddressBook> KeepBook(const BookVersion& version, std::shared_ptr<const AddressBook> book) {
+  BookCache& cache = TheCache();
+  std::lock_guard guard(cache.lock);
+  std::erase_if(cache.books, [&](const auto& entry) {
+    return entry.first.file.Device == version.file.Device && entry.first.file.Inode == version.file.Inode;
+  });
+  cache.books.emplace_back(version, book);
+  return book;
+}
+
 }  // namespace
 
 const std::vector<std::string>& BookDocument::Values(std::string_view name) const {
@@ -76,8 +132,8 @@ std::string BookDocument::First(std::string_view name) const {
 
 bool BookDocument::IsForm(std::string_view form) const { return EqualNoCase(First("Form"), form); }
 
-STATUS ReadAddressBook(const std::string& server, AddressBook* book) {
-  book->clear();
+STATUS ReadAddressBook(const std::string& server, std::shared_ptr<const AddressBook>* book) {
+  book->reset();
   char path[NETWORK_PATH_BUFFER_SIZE];
   // This machine's book is named by the environment; a server's is its names.nsf.
   const std::string book_path = server.empty() ? AddressBookPath() : ADDRESS_BOOK_DEFAULT;
@@ -85,10 +141,14 @@ STATUS ReadAddressBook(const std::string& server, AddressBook* book) {
     return status;
   DBHANDLE db = NULLHANDLE;
   if (STATUS status = DbOpenByPath(path, &db)) return status;
-  std::vector<NOTEID> ids;
-  STATUS status = DbSearch(db, NULLHANDLE, nullptr, 0, NOTE_CLASS_DOCUMENT, nullptr, CollectId, &ids, nullptr);
-  for (size_t i = 0; status == NOERROR && i < ids.size(); ++i)
-    status = ReadDocument(db, ids[i], &book->emplace_back());
+  BookVersion version;
+  STATUS status = VersionOf(db, &version);
+  if (status == NOERROR) *book = CachedBook(version);
+  if (status == NOERROR && !*book) {
+    auto read = std::make_shared<AddressBook>();
+    status = ReadDocuments(db, read.get());
+    if (status == NOERROR) *book = KeepBook(version, std::move(read));
+  }
   DbClose(db);
   return status;
 }

@@ -1,6 +1,7 @@
 // The address book in memory: its documents with the text of their items, read from
 // names.nsf of this machine or of a server, and the name matching lookups rely on.
 #pragma once
+#include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -26,8 +27,9 @@ using AddressBook = std::vector<BookDocument>;
 // The address book's path: "NAMES" cut at its first comma, else "names.nsf".
 std::string AddressBookPath();
 
-// Reads every document of the address book of `server` ("" = this machine).
-STATUS ReadAddressBook(const std::string& server, AddressBook* book);
+// Every document of the address book of `server` ("" = this machine). A book is read
+// once and kept until the file changes; the answer is shared and never changes.
+STATUS ReadAddressBook(const std::string& server, std::shared_ptr<const AddressBook>* book);
 
 // Whether two names are the same person, group or server: hierarchical names compare
 // in canonical form, every name without regard to case.

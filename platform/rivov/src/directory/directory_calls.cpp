@@ -14,7 +14,6 @@ namespace {
 
 const rivov::StatusText kDirectoryStatuses[] = {
     {STATUS_DIRECTORY_NAME_SPACE, "The address book has no such name space"},
-    {STATUS_DIRECTORY_DAMAGED, "The directory lookup result is damaged"},
 };
 RIVOV_STATUS_TABLE(kDirectoryStatuses);
 
@@ -47,11 +46,13 @@ rivov::LookupMatch MatchOf(const rivov::AddressBook& book, const rivov::BookDocu
   return match;
 }
 
+// A name's matches, at most as many as the result's 16-bit count holds.
 rivov::LookupName LookUp(const rivov::AddressBook& book, const std::string& name, const Request& request) {
   rivov::LookupName result;
   for (const rivov::NameSpace* space : request.spaces)
     for (const rivov::BookDocument& doc : book)
-      if (rivov::MatchesName(doc, *space, name)) result.matches.push_back(MatchOf(book, doc, request));
+      if (result.matches.size() < UINT16_MAX && rivov::MatchesName(doc, *space, name))
+        result.matches.push_back(MatchOf(book, doc, request));
   return result;
 }
 
@@ -72,10 +73,10 @@ RIVOV_API STATUS DirectoryLookupExt(const char* server, uint16_t flags, uint16_t
     if (!found) return STATUS_DIRECTORY_NAME_SPACE;
     request.spaces.push_back(found);
   }
-  rivov::AddressBook book;
+  std::shared_ptr<const rivov::AddressBook> book;
   if (STATUS status = rivov::ReadAddressBook(server ? server : "", &book)) return status;
   std::vector<rivov::LookupName> found;
-  for (const std::string& name : SplitTexts(names, name_count)) found.push_back(LookUp(book, name, request));
+  for (const std::string& name : SplitTexts(names, name_count)) found.push_back(LookUp(*book, name, request));
   *result = rivov::AdoptBlock(rivov::BuildLookupResult(found, item_count));
   return *result ? NOERROR : STATUS_OUT_OF_MEMORY;
 }

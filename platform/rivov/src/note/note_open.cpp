@@ -48,7 +48,7 @@ STATUS OpenStoredNote(DBHANDLE db, DatabaseFile& file, NOTEID id, const uint32_t
   StoredNote stored;
   if (STATUS status = file.ReadNote(id, &stored)) return status;
   if (stored.header.deleted) return STATUS_NOTE_DELETED;
-  return Register(std::make_shared<OpenNote>(db, stored), note);
+  return Register(std::make_shared<OpenNote>(db, std::move(stored)), note);
 }
 
 }  // namespace rivov
@@ -63,7 +63,7 @@ RIVOV_API STATUS NoteCreate(DBHANDLE db, NOTEHANDLE* note) {
   StoredNote empty;
   empty.header.oid = NewOid(db_id);
   empty.header.note_class = NOTE_CLASS_DOCUMENT;
-  return Register(std::make_shared<OpenNote>(db, empty), note);
+  return Register(std::make_shared<OpenNote>(db, std::move(empty)), note);
 }
 
 RIVOV_API STATUS NoteOpenById(DBHANDLE db, NOTEID note_id, uint32_t open_flags, NOTEHANDLE* note) {
@@ -71,6 +71,7 @@ RIVOV_API STATUS NoteOpenById(DBHANDLE db, NOTEID note_id, uint32_t open_flags, 
   *note = NULLHANDLE;
   std::shared_ptr<DatabaseFile> file;
   if (STATUS status = DatabaseFileOf(db, &file)) return status;
+  if (note_id != NOTEID_ICON) note_id &= ~NOTEID_DELETED_FLAG;  // ids from walks may carry the stub bit
   if (note_id == NOTEID_ICON) {
     if (STATUS status = FindSpecialNote(*file, NOTE_CLASS_DEFAULT | NOTE_CLASS_ICON, &note_id)) return status;
   }

@@ -2,6 +2,7 @@
 #include <cstring>
 
 #include "db/database.h"
+#include "item/text_list_value.h"
 #include "note/note_access.h"
 #include "note/note_hooks.h"
 #include "rivov/db.h"
@@ -10,7 +11,6 @@
 #include "rivov/note.h"
 #include "rivov/runtime.h"
 #include "rivov/status.h"
-#include "rivov/textlist.h"
 
 namespace {
 
@@ -25,24 +25,18 @@ std::string CurrentUser() {
   return std::string(name, length);
 }
 
-// The last entry of a text-list value, or "" when the value is no readable list.
-std::string LastEntry(const ItemInstance& item) {
-  const uint8_t* list = item.value.data() + 2;
-  uint32_t available = static_cast<uint32_t>(item.value.size() - 2);
-  if (item.type() != TYPE_TEXT_LIST || ListCheck(list, LIST_NO_PREFIX, available)) return {};
-  uint16_t count = ListEntryCount(list, LIST_NO_PREFIX);
-  const char* text = nullptr;
-  uint16_t length = 0;
-  if (count == 0 || ListEntryGet(list, LIST_NO_PREFIX, count - 1, &text, &length)) return {};
-  return std::string(text, length);
-}
-
-// Appends the saving user to $UpdatedBy unless already last.
+// Appends the saving user to $UpdatedBy unless already last; an unreadable $UpdatedBy
+// starts again with the user.
 STATUS StampUpdatedBy(OpenNote& note) {
   std::string user = CurrentUser();
   if (user.empty()) return NOERROR;
+  std::vector<std::string_view> entries;
   ItemInstance* item = note.Find(FIELD_UPDATED_BY);
-  if (item && LastEntry(*item) == user) return NOERROR;
+  if (item && TextEntries(item->value, &entries)) {
+    if (!entries.empty() && entries.back() == user) return NOERROR;
+  } else {
+    note.EraseAll(FIELD_UPDATED_BY);
+  }
   return ItemTextListAppend(note.handle, FIELD_UPDATED_BY, user.c_str(), static_cast<uint16_t>(user.size()), 1);
 }
 

@@ -13,9 +13,9 @@ bool SameItemName(std::string_view a, std::string_view b) {
   return a.size() == b.size() && strncasecmp(a.data(), b.data(), a.size()) == 0;
 }
 
-OpenNote::OpenNote(DBHANDLE db_handle, const StoredNote& stored) : db(db_handle), header(stored.header) {
+OpenNote::OpenNote(DBHANDLE db_handle, StoredNote stored) : db(db_handle), header(stored.header) {
   items_.reserve(stored.items.size());
-  for (const StoredItem& item : stored.items) Append(item.name, item.flags, item.value);
+  for (StoredItem& item : stored.items) Append(item.name, item.flags, std::move(item.value));
 }
 
 OpenNote::~OpenNote() {

@@ -25,7 +25,7 @@ struct ItemInstance {
 
 class OpenNote {
  public:
-  OpenNote(DBHANDLE db, const StoredNote& stored);
+  OpenNote(DBHANDLE db, StoredNote stored);
   ~OpenNote();
   OpenNote(const OpenNote&) = delete;
   OpenNote& operator=(const OpenNote&) = delete;

@@ -170,9 +170,22 @@ constexpr bool SortedByType() {
 }
 static_assert(SortedByType(), "structures must be listed once each, in ascending type order");
 
-}  // namespace
+// The memory forms the public header declares match the stored lengths.
+constexpr uint16_t LengthOf(uint16_t type) {
+  for (const OdsStructure& s : kStructures)
+    if (s.type == type) return s.length;
+  return 0;
+}
+static_assert(sizeof(ODS_TEXT_RECORD) == LengthOf(ODS_TEXT));
+static_assert(sizeof(ODS_PARAGRAPH_DEFINITION_RECORD) == LengthOf(ODS_PARAGRAPH_DEFINITION));
+static_assert(sizeof(ODS_PARAGRAPH_REFERENCE_RECORD) == LengthOf(ODS_PARAGRAPH_REFERENCE));
+static_assert(sizeof(ODS_STYLE_NAME_RECORD) == LengthOf(ODS_STYLE_NAME));
+static_assert(sizeof(ODS_FONT_TABLE_RECORD) == LengthOf(ODS_FONT_TABLE));
+static_assert(sizeof(ODS_FONT_FACE_ENTRY) == LengthOf(ODS_FONT_FACE));
+static_assert(sizeof(ODS_FILE_OBJECT_RECORD) == LengthOf(ODS_FILE_OBJECT));
+static_assert(sizeof(RECORD_BYTE_HEADER) == LengthOf(ODS_PARAGRAPH));
 
-std::span<const OdsStructure> OdsStructures() { return kStructures; }
+}  // namespace
 
 const OdsStructure* FindOdsStructure(uint16_t type) {
   auto it = std::lower_bound(std::begin(kStructures), std::end(kStructures), type,

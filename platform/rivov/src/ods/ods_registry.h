@@ -3,7 +3,6 @@
 // OdsLength are driven by it; nothing else knows a structure's layout.
 #pragma once
 #include <cstdint>
-#include <span>
 
 namespace rivov {
 
@@ -16,9 +15,6 @@ struct OdsStructure {
   const char* name;
   const char* fields;
 };
-
-// Every registered structure, in ascending type order.
-std::span<const OdsStructure> OdsStructures();
 
 // The structure of `type`, or nullptr when the platform does not convert it.
 const OdsStructure* FindOdsStructure(uint16_t type);

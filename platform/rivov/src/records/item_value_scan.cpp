@@ -14,7 +14,7 @@ const rivov::StatusText kRecordStatuses[] = {
 };
 RIVOV_STATUS_TABLE(kRecordStatuses);
 
-STATUS WalkValue(const uint8_t* value, uint32_t length, RecordCallback callback, void* context) {
+STATUS WalkValue(const uint8_t* value, uint32_t length, ITEMVALUESCANPROC callback, void* context) {
   if (length < 2 || (value[0] | value[1] << 8) != TYPE_COMPOSITE) return STATUS_VALUE_NOT_COMPOSITE;
   return rivov::WalkRecords(value + 2, length - 2, [&](const rivov::RecordView& record) {
     return callback(record.bytes, record.signature, record.length, context);
@@ -23,7 +23,7 @@ STATUS WalkValue(const uint8_t* value, uint32_t length, RecordCallback callback,
 
 }  // namespace
 
-RIVOV_API STATUS ItemValueScan(DHANDLE value, uint32_t offset, uint32_t length, RecordCallback callback,
+RIVOV_API STATUS ItemValueScan(DHANDLE value, uint32_t offset, uint32_t length, ITEMVALUESCANPROC callback,
                                void* context) {
   if (callback == nullptr) return STATUS_ARGUMENT_INVALID;
   const uint32_t size = MemSize(value);

@@ -1,6 +1,6 @@
 // The file search of DbSearch: databases, templates or directories below a directory
-// handle, each reported with a summary of $TITLE, $Type, $Path (relative to the
-// server's data root) and $Info.
+// handle, each reported with a summary of $TITLE (the name), $Type, $Path (relative
+// to the server's data root) and $Info (the database information text).
 #include <strings.h>
 
 #include <algorithm>
@@ -98,8 +98,8 @@ std::string TextValue(std::string_view text) {
 
 STATUS Report(FileKind kind, const std::string& relative, const std::string& info, SEARCHPROC callback,
               void* context) {
-  std::string title = info.substr(0, info.find('\n'));
-  if (kind == FileKind::kDirectory) title = fs::path(relative).filename().string();
+  // $TITLE is the file's (or directory's) own name; the title proper is in $Info.
+  std::string title = fs::path(relative).filename().string();
   const std::string values[] = {TextValue(title), TextValue(TypeText(kind)), TextValue(relative), TextValue(info)};
   std::vector<uint8_t> summary = BuildSummary({{"$TITLE", values[0]}, {"$Type", values[1]}, {"$Path", values[2]},
                                                {"$Info", values[3]}});

@@ -48,15 +48,24 @@ STATUS ResolveThroughAddressBook(const std::string& server, std::string* root) {
     return NOERROR;
   }
   if (STATUS state = StateOf(server)) return state;
-  rivov::AddressBook book;
-  if (rivov::ReadAddressBook("", &book) != NOERROR) return STATUS_SERVER_NOT_FOUND;
-  for (const rivov::BookDocument& doc : book)
+  // An address book named by a network path would need a server to read the servers.
+  thread_local bool resolving = false;
+  if (resolving) return STATUS_SERVER_NOT_FOUND;
+  std::shared_ptr<const rivov::AddressBook> book;
+  resolving = true;
+  const STATUS read = rivov::ReadAddressBook("", &book);
+  resolving = false;
+  if (read != NOERROR) return STATUS_SERVER_NOT_FOUND;
+  for (const rivov::BookDocument& doc : *book)
     if (doc.IsForm(SERVER_FORM) && rivov::SameName(doc.First(SERVER_ITEM_NAME), server))
       return DataRootOf(doc, root);
   return STATUS_SERVER_NOT_FOUND;
 }
 
-const bool installed = (rivov::SetServerResolver(ResolveThroughAddressBook), true);
+// The store asks this resolver from the moment the library is loaded.
+struct ResolverInstaller {
+  ResolverInstaller() { rivov::SetServerResolver(ResolveThroughAddressBook); }
+} const installer;
 
 }  // namespace
 

@@ -20,11 +20,17 @@ struct CharSetInfo {
   std::vector<std::array<uint8_t, 256>> second;
 
   // Full length of the character at `p` (may exceed `remaining`: the character is cut).
+  // No set continues a character with a NUL byte, so a NUL ends a damaged character:
+  // a walk bounded only by the text's terminator never steps past it.
   uint32_t Length(const uint8_t* p, uint32_t remaining) const {
-    uint8_t length = first[p[0]];
-    if (length != kByNextByte) return length;
-    if (remaining < 2) return 2;
-    return second[second_row[p[0]]][p[1]];
+    uint32_t length = first[p[0]];
+    if (length == kByNextByte) {
+      if (remaining < 2) return 2;
+      length = second[second_row[p[0]]][p[1]];
+    }
+    for (uint32_t i = 1; i < length && i < remaining; ++i)
+      if (p[i] == 0) return i;
+    return length;
   }
 
   static constexpr uint8_t kByNextByte = 0;

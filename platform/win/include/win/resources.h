@@ -144,6 +144,12 @@ WIN_EXPORT const ImageTemplate* FindImage(HMODULE module, ImageKind kind, UINT i
 // opaque) or, for file data, an empty vector (the drawing layer decodes files).
 WIN_EXPORT std::vector<uint32_t> PlaceholderPixels(const ImageTemplate& image);
 
+// A bitmap resource as packed DIB bytes (BITMAPINFOHEADER, then bottom-up rows): 32-bit
+// for 32-bit images, else 24-bit; BMP file data without its file header. The name is a
+// MAKEINTRESOURCE id. Null for unknown ids and non-BMP file data. The bytes stay valid
+// while the module is loaded (the drawing layer's bitmap resource finder).
+WIN_EXPORT const BYTE* FindBitmapDib(HINSTANCE module, const char16_t* name, size_t* length);
+
 // The module whose resources dialogs, boxes and strings use on this thread when the
 // caller names none (the module-state switch): the innermost scope, else the program.
 WIN_EXPORT HMODULE CurrentResourceModule();

@@ -9,6 +9,7 @@
 #include <mutex>
 
 #include "libloaderapi.h"
+#include "module/builtin_modules.h"
 #include "win/module.h"
 #include "win/text.h"
 
@@ -103,6 +104,7 @@ HMODULE ModuleFromAddress(const void* address) {
 
 std::string ModuleFilePath(HMODULE module) {
   if (!module || module == GetModuleHandleW(nullptr)) return ProgramPath();
+  if (detail::IsBuiltin(module)) return detail::BuiltinFilePath(module);
   const auto* map = reinterpret_cast<const struct link_map*>(module);
   return map->l_name ? std::string(map->l_name) : std::string();
 }
@@ -113,6 +115,19 @@ void SetCommandLine(std::u16string_view commandLine) {
   cl.wide = commandLine;
   cl.narrow = ToUtf8(cl.wide);
   cl.ready = true;
+}
+
+std::u16string CommandLineArguments() {
+  const std::u16string_view line = WideView(GetCommandLineW());
+  size_t i = 0;
+  if (!line.empty() && line[0] == u'"') {
+    const size_t close = line.find(u'"', 1);
+    i = close == std::u16string_view::npos ? line.size() : close + 1;
+  } else {
+    while (i < line.size() && line[i] != u' ' && line[i] != u'\t') ++i;
+  }
+  while (i < line.size() && (line[i] == u' ' || line[i] == u'\t')) ++i;
+  return std::u16string(line.substr(i));
 }
 
 }  // namespace win

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "libloaderapi.h"
+#include "module/builtin_modules.h"
 #include "win/module.h"
 #include "win/text.h"
 
@@ -101,6 +102,11 @@ HMODULE LoadLibraryW(LPCWSTR fileName) {
       return module;
     }
   }
+  if (HMODULE builtin = win::detail::FindBuiltin(name)) {
+    win::detail::AddBuiltinReference(builtin);
+    SetLastError(ERROR_SUCCESS);
+    return builtin;
+  }
   SetLastError(ERROR_MOD_NOT_FOUND);
   return nullptr;
 }
@@ -111,6 +117,11 @@ HMODULE LoadLibraryA(LPCSTR fileName) {
 }
 
 BOOL FreeLibrary(HMODULE module) {
+  if (win::detail::IsBuiltin(module)) {
+    if (win::detail::ReleaseBuiltinReference(module)) return TRUE;
+    SetLastError(ERROR_INVALID_HANDLE);
+    return FALSE;
+  }
   if (!module || module == GetModuleHandleW(nullptr) || dlclose(module) != 0) {
     SetLastError(ERROR_INVALID_HANDLE);
     return FALSE;
@@ -123,6 +134,11 @@ FARPROC GetProcAddress(HMODULE module, LPCSTR procName) {
   if (!procName || IS_INTRESOURCE(procName)) {  // exports by ordinal are not served
     SetLastError(ERROR_PROC_NOT_FOUND);
     return nullptr;
+  }
+  if (win::detail::IsBuiltin(module)) {
+    FARPROC entry = win::detail::BuiltinExport(module, procName);
+    SetLastError(entry ? ERROR_SUCCESS : ERROR_PROC_NOT_FOUND);
+    return entry;
   }
   for (const auto& name : ImageNames(procName)) {
     void* address = OwnSymbol(module, name);
@@ -159,6 +175,10 @@ HMODULE GetModuleHandleW(LPCWSTR moduleName) {
       SetLastError(ERROR_SUCCESS);
       return module;
     }
+  }
+  if (HMODULE builtin = win::detail::FindBuiltin(name); builtin && win::detail::BuiltinLoaded(builtin)) {
+    SetLastError(ERROR_SUCCESS);
+    return builtin;
   }
   SetLastError(ERROR_MOD_NOT_FOUND);
   return nullptr;

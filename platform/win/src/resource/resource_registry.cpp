@@ -6,6 +6,7 @@
 
 #include "libloaderapi.h"
 #include "win/module.h"
+#include "resource/resource_registry.h"
 #include "win/resources.h"
 
 namespace win::res {
@@ -50,13 +51,17 @@ const T* FindIn(std::span<const T> table, Match match) {
 }  // namespace
 
 void RegisterModuleResources(const ModuleResources* tables, const void* anchor) {
-  const HMODULE module = Resolve(ModuleFromAddress(anchor));
+  RegisterResourcesFor(Resolve(ModuleFromAddress(anchor)), tables);
+}
+
+void RegisterResourcesFor(HMODULE module, const ModuleResources* tables) {
   auto& registry = TheRegistry();
   std::unique_lock guard(registry.lock);
   registry.entries.push_back({module, tables});
 }
 
 void UnregisterModuleResources(const ModuleResources* tables) {
+  ForgetBitmapDibs(tables);
   auto& registry = TheRegistry();
   std::unique_lock guard(registry.lock);
   std::erase_if(registry.entries, [&](const Entry& e) { return e.tables == tables; });

@@ -1,0 +1,26 @@
+// Report lines are formatted on the stack into one line buffer; nothing is allocated.
+#include "core/hostui/Reporting.h"
+
+#include "core/messages/MessageText.h"
+
+HUIVALUE ReportMessageV(int level, KRVSTATUS id, va_list arguments) {
+  char line[MESSAGE_TEXT_BUFFER];
+  FormatMessageV(id, line, sizeof line, arguments);
+  return SendHostUI(HUI_LOG, level, reinterpret_cast<HUIVALUE>(line));
+}
+
+HUIVALUE ReportMessage(int level, KRVSTATUS id, ...) {
+  va_list arguments;
+  va_start(arguments, id);
+  HUIVALUE result = ReportMessageV(level, id, arguments);
+  va_end(arguments);
+  return result;
+}
+
+HUIVALUE ReportStatus(int level, KRVSTATUS status) {
+  if (status & STATUS_REPORTED_BIT) return 0;
+  char text[MESSAGE_TEXT_BUFFER];
+  KRVSTATUS loaded = LoadMessageText(status, text, sizeof text);
+  if (loaded != 0) return loaded;
+  return SendHostUI(HUI_LOG, level, reinterpret_cast<HUIVALUE>(text));
+}

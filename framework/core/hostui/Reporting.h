@@ -1,0 +1,13 @@
+// Report lines through the host callback (kind 1): a product message formatted with its
+// arguments, or the text of a status. A status already reported (bit 0x8000) is not sent.
+#pragma once
+#include <cstdarg>
+
+#include "core/hostui/HostUICallback.h"
+#include "core/messages/MessageTable.h"
+
+// The callback's result; 0 when no slot is set.
+HUIVALUE ReportMessage(int level, KRVSTATUS id, ...);
+HUIVALUE ReportMessageV(int level, KRVSTATUS id, va_list arguments);
+// The callback's result; 0 for a reported status, 67703 when the status has no text.
+HUIVALUE ReportStatus(int level, KRVSTATUS status);

@@ -1,0 +1,48 @@
+// Dialog windows: creation from a template (dialog units to pixels with the dialog's
+// font), the default dialog procedure's state, and the modal loop with its hook.
+#pragma once
+#include <QFont>
+#include <functional>
+#include <memory>
+
+#include "afxrestables.h"
+#include "wingdi.h"
+#include "window_record.h"
+
+class CWnd;
+class QEventLoop;
+
+// One run of a modal loop; outlives the dialog so its result survives destruction.
+struct ModalRun {
+  bool ended = false;
+  INT_PTR result = -1;
+  QEventLoop* loop = nullptr;
+};
+
+struct DialogState : ControlState {
+  ~DialogState() override;
+  QFont font;
+  HFONT fontHandle = nullptr;  // the dialog font as the controls receive it (WM_SETFONT)
+  int baseX = 6;
+  int baseY = 13;
+  UINT defId = 0;
+  UINT templateId = 0;
+  std::shared_ptr<ModalRun> run;
+};
+
+// The font a template asks for (a LOGFONT of its face and size), the widget font of any
+// LOGFONT (faces mapped to the installed ones), and a font's dialog base units.
+LOGFONTW DialogLogFont(LPCWSTR faceName, WORD pointSize);
+QFont FontFromLogFont(const LOGFONTW& font);
+void DialogBaseUnits(const QFont& font, int& baseX, int& baseY);
+
+// Creates the dialog window and its controls, then sends WM_INITDIALOG. The window is
+// bound to `bind` (when given) before any message reaches it.
+HWND CreateDialogWindow(const DLGTEMPLATEDEF* dialogTemplate, HWND parent, CWnd* bind, LPARAM initParam);
+// Shows the dialog and runs its modal loop until EndDialog; returns the result.
+INT_PTR RunModalLoop(HWND dialog);
+DialogState* DialogStateOf(HWND hwnd);
+
+// Called once each modal loop runs (the scripted driver acts from here).
+using ModalLoopHook = std::function<void(HWND dialog, UINT templateId)>;
+void SetModalLoopHook(ModalLoopHook hook);

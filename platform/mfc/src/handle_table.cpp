@@ -1,0 +1,58 @@
+// The handle table: window handles are small numbers issued in order and never reused
+// while the process runs, so a stale handle is never mistaken for a new window.
+#include <map>
+
+#include "window_record.h"
+
+namespace {
+
+std::map<uintptr_t, std::unique_ptr<WindowRecord>>& Table() {
+  static std::map<uintptr_t, std::unique_ptr<WindowRecord>> table;
+  return table;
+}
+
+// Handle values start above the special values HWND_BOTTOM and HWND_TOPMOST use.
+constexpr uintptr_t kFirstHandle = 0x10010;
+constexpr uintptr_t kHandleStep = 4;
+uintptr_t g_nextHandle = kFirstHandle;
+thread_local CWnd* t_pendingBinding = nullptr;
+
+}  // namespace
+
+WindowRecord* FindWindowRecord(HWND hwnd) {
+  auto it = Table().find(reinterpret_cast<uintptr_t>(hwnd));
+  return it == Table().end() ? nullptr : it->second.get();
+}
+
+HWND AddWindowRecord(std::unique_ptr<WindowRecord> record) {
+  uintptr_t value = g_nextHandle;
+  g_nextHandle += kHandleStep;
+  HWND hwnd = reinterpret_cast<HWND>(value);
+  record->hwnd = hwnd;
+  Table()[value] = std::move(record);
+  return hwnd;
+}
+
+void RemoveWindowRecord(HWND hwnd) { Table().erase(reinterpret_cast<uintptr_t>(hwnd)); }
+
+HWND HwndOfWidget(const QObject* widget) {
+  if (!widget) return nullptr;
+  QVariant v = widget->property("suite_hwnd");
+  if (!v.isValid()) return nullptr;
+  HWND hwnd = reinterpret_cast<HWND>(v.value<quintptr>());
+  return FindWindowRecord(hwnd) ? hwnd : nullptr;
+}
+
+std::vector<HWND> AllWindows() {
+  std::vector<HWND> all;
+  for (auto& [value, record] : Table()) all.push_back(reinterpret_cast<HWND>(value));
+  return all;
+}
+
+void SetPendingBinding(CWnd* wnd) { t_pendingBinding = wnd; }
+
+CWnd* TakePendingBinding() {
+  CWnd* wnd = t_pendingBinding;
+  t_pendingBinding = nullptr;
+  return wnd;
+}

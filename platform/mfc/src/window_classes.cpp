@@ -1,0 +1,66 @@
+// The table of window classes: the built-in controls, the dialog class, and plain
+// windows (any other class name, painted through WM_PAINT).
+#include <QPaintEvent>
+#include <deque>
+
+#include "paint_bridge.h"
+#include "window_record.h"
+
+const WindowClass& ButtonClass();
+const WindowClass& StaticClass();
+const WindowClass& EditClass();
+const WindowClass& ComboBoxClass();
+const WindowClass& ListBoxClass();
+const WindowClass& ProgressClass();
+const WindowClass& DialogClass();
+
+namespace {
+
+// A plain window: its client area is painted by its owner code through WM_PAINT.
+class PlainWidget : public QWidget {
+ public:
+  PlainWidget(HWND hwnd, QWidget* parent) : QWidget(parent), m_hwnd(hwnd) {}
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    PaintScope scope(this);
+    SendMessage(m_hwnd, WM_PAINT, 0, 0);
+  }
+
+ private:
+  HWND m_hwnd;
+};
+
+QWidget* CreatePlainWidget(WindowRecord& record, QWidget* parent) { return new PlainWidget(record.hwnd, parent); }
+
+bool SameName(const std::u16string& a, const std::u16string& b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    char16_t x = a[i] < 0x80 ? (char16_t)std::toupper(a[i]) : a[i];
+    char16_t y = b[i] < 0x80 ? (char16_t)std::toupper(b[i]) : b[i];
+    if (x != y) return false;
+  }
+  return true;
+}
+
+std::deque<WindowClass>& PlainClasses() {
+  static std::deque<WindowClass> classes;
+  return classes;
+}
+
+}  // namespace
+
+const WindowClass* FindWindowClass(const std::u16string& name) {
+  static const WindowClass* builtIn[] = {&ButtonClass(), &StaticClass(),   &EditClass(),  &ComboBoxClass(),
+                                         &ListBoxClass(), &ProgressClass(), &DialogClass()};
+  for (const WindowClass* cls : builtIn) {
+    if (SameName(cls->name, name)) return cls;
+  }
+  for (const WindowClass& cls : PlainClasses()) {
+    if (SameName(cls.name, name)) return &cls;
+  }
+  PlainClasses().push_back(WindowClass{name, &DefWindowProc, &CreatePlainWidget, nullptr, 0, 0});
+  return &PlainClasses().back();
+}
+
+bool ClassIs(const WindowRecord& record, const char16_t* name) { return record.cls && record.cls == FindWindowClass(name); }

@@ -1,0 +1,120 @@
+// The handle table: one record per window with its class, styles, text, geometry,
+// procedure chain and the Qt widget that shows it. Internal to the layer.
+#pragma once
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "winuser.h"
+
+class CWnd;
+struct WindowRecord;
+
+// Per-class state of a control (list items, selection, range, ...).
+struct ControlState {
+  virtual ~ControlState() = default;
+};
+
+// A window class: its procedure, the widget that shows it, how the widget is refreshed
+// from the record, and the focus notifications it sends to its parent.
+struct WindowClass {
+  std::u16string name;
+  WNDPROC proc;
+  QWidget* (*createWidget)(WindowRecord& record, QWidget* parent);
+  void (*syncWidget)(WindowRecord& record);
+  UINT setFocusCode;
+  UINT killFocusCode;
+};
+
+// Deletes a temporary CWnd wrapper (CWnd is complete only where afxwin.h is included).
+struct TempWndDeleter {
+  void operator()(CWnd* wnd) const;
+};
+
+struct WindowRecord {
+  HWND hwnd = nullptr;
+  const WindowClass* cls = nullptr;
+  UINT id = 0;
+  DWORD style = 0;
+  DWORD exStyle = 0;
+  std::u16string text;
+  HWND parent = nullptr;  // the parent for child windows, the owner for top-level ones
+  std::vector<HWND> children;  // creation order = z-order and tab order
+  RECT rect{};  // children: in the parent's client area; top-level: on the screen
+  WNDPROC proc = nullptr;
+  CWnd* wnd = nullptr;            // permanent object bound to the window
+  std::unique_ptr<CWnd, TempWndDeleter> tempWnd;  // temporary wrapper handed out by FromHandle
+  LONG_PTR userData = 0;
+  LONG_PTR msgResult = 0;
+  HFONT font = nullptr;
+  HICON bigIcon = nullptr;
+  HICON smallIcon = nullptr;
+  HMENU menu = nullptr;
+  QPointer<QWidget> widget;
+  std::unique_ptr<ControlState> state;
+  bool destroying = false;
+  bool ownsWidget = true;  // false for a part of another window's widget (a combo's edit)
+
+  bool IsChild() const { return (style & WS_CHILD) != 0; }
+  int Width() const { return rect.right - rect.left; }
+  int Height() const { return rect.bottom - rect.top; }
+  template <class T>
+  T* State() const { return static_cast<T*>(state.get()); }
+};
+
+// Handle table.
+WindowRecord* FindWindowRecord(HWND hwnd);
+HWND AddWindowRecord(std::unique_ptr<WindowRecord> record);
+void RemoveWindowRecord(HWND hwnd);
+HWND HwndOfWidget(const QObject* widget);
+// Every live window, in creation order.
+std::vector<HWND> AllWindows();
+
+// Window classes: the built-in controls register on first use of the table.
+const WindowClass* FindWindowClass(const std::u16string& name);
+bool ClassIs(const WindowRecord& record, const char16_t* name);
+
+// The CWnd that CreateWindowEx binds to the next window it creates (set by CWnd::CreateEx).
+void SetPendingBinding(CWnd* wnd);
+CWnd* TakePendingBinding();
+
+// Qt application and text conversion.
+void EnsureGuiApplication();
+bool IsGuiThread();
+bool IsOffscreen();
+QString ToQt(const std::u16string& text);
+std::u16string FromQt(const QString& text);
+// Copies text into a caller's buffer of `size` units, cut to fit and NUL-terminated;
+// answers the units copied.
+int CopyText(const std::u16string& text, LPWSTR buffer, int size);
+// Widget text of a label or button: '&' marks a mnemonic, "&&" is a literal '&'.
+QString MnemonicToQt(const std::u16string& text, bool keepMnemonic);
+
+// Sends WM_COMMAND with the control's id and a notification code to its parent.
+void NotifyParent(HWND control, UINT code);
+// Sends WM_SIZE (and WM_MOVE) after the record's rectangle changed.
+void SendSizeMessages(WindowRecord& record, bool moved, bool sized);
+// Refreshes the widget of a window from its record.
+void SyncWidget(HWND hwnd);
+// Applies the record's rectangle to its widget.
+void PlaceWidget(WindowRecord& record);
+// Delivers a key as a user's key press: pre-translation, dialog keys, then the window.
+bool DeliverKey(HWND hwnd, UINT virtualKey, const std::u16string& text, bool ctrl, bool shift);
+// Sends the focus change messages and updates the focus window.
+void ChangeFocus(HWND newFocus);
+// Stops the timers of a window being destroyed.
+void KillWindowTimers(HWND hwnd);
+// Turns the widget's Qt events into the window's messages.
+void InstallEventBridge(QWidget* widget, HWND hwnd);
+// Modifier keys a scripted action holds, as GetKeyState reports them meanwhile.
+void SetHeldModifiers(bool ctrl, bool shift);
+// Binds a CWnd to a new window: messages go through AfxWndProc, the class procedure
+// becomes the object's default procedure.
+void BindWindowObject(CWnd* wnd, HWND hwnd);
+// Makes a top-level window the active one, with WM_ACTIVATE to it and the one before.
+void ActivateWindow(HWND hwnd);
+// Applies the size limits a resizable top-level window's WM_GETMINMAXINFO gives.
+void ApplyTrackSize(WindowRecord& record);

@@ -1,0 +1,234 @@
+// The scripted driver running real dialogs offscreen: typing, picking and clicking reach
+// the dialog through its message routing, data exchange returns the values, and
+// anything the script did not expect fails instead of hanging.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "afxcmn.h"
+#include "afxdriver.h"
+#include "sample_dialog.h"
+
+namespace {
+
+class DialogDriverTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    m_dir = std::filesystem::temp_directory_path() /
+            ("mfc_driver_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    std::filesystem::remove_all(m_dir);
+    std::filesystem::create_directories(m_dir);
+  }
+  void TearDown() override {
+    if (!std::getenv("MFC_KEEP_SCREENSHOTS")) std::filesystem::remove_all(m_dir);
+  }
+
+  std::filesystem::path m_dir;
+  CScriptedDriver m_driver;
+};
+
+TEST_F(DialogDriverTest, ScriptedEntriesComeBackThroughDataExchange) {
+  std::string shot = (m_dir / "sample.png").string();
+  CSampleDialog dialog;
+  int changesBeforeTyping = -1;
+  m_driver.ExpectDialog(IDD_SAMPLE, [&](CDialogHandle& d) {
+    EXPECT_FALSE(d.IsEnabled(IDOK));  // no name yet
+    EXPECT_EQ(d.Text(IDC_COLOUR), u"Green");
+    EXPECT_EQ(d.Count(IDC_FRUITS), 4);
+    changesBeforeTyping = dialog.m_nameChanges;
+    d.Type(IDC_NAME, u"Ada");
+    EXPECT_TRUE(d.IsEnabled(IDOK));
+    d.SelectText(IDC_COLOUR, u"Blue");
+    d.Click(IDC_LOUD);
+    d.Click(IDC_LARGE);
+    EXPECT_EQ(d.CheckState(IDC_SMALL), BST_UNCHECKED);
+    EXPECT_EQ(d.CheckState(IDC_LARGE), BST_CHECKED);
+    d.Select(IDC_FRUITS, 1);
+    EXPECT_EQ(d.Text(IDC_CHOSEN), u"Chosen: Fig");
+    EXPECT_TRUE(d.Screenshot(shot));
+    d.Click(IDOK);
+  });
+  EXPECT_EQ(dialog.DoModal(), IDOK);
+  EXPECT_EQ(m_driver.Finish(), "");
+  EXPECT_EQ(dialog.m_name, u"Ada");
+  EXPECT_EQ(dialog.m_colour, u"Blue");
+  EXPECT_EQ(dialog.m_loud, BST_CHECKED);
+  EXPECT_EQ(dialog.m_size, 1);
+  EXPECT_EQ(dialog.m_fruit, u"Fig");
+  EXPECT_EQ(dialog.m_nameChanges, changesBeforeTyping + 1);
+  // Sorted through the owner's compare; painted rows went to the owner-drawn list.
+  EXPECT_GT(dialog.m_fruits.compares, 0);
+  bool selectedRowDrawn = false;
+  for (const CFruitList::Drawn& row : dialog.m_fruits.drawn) selectedRowDrawn |= row.itemID == 1 && (row.itemState & ODS_SELECTED);
+  EXPECT_TRUE(selectedRowDrawn);
+  ASSERT_TRUE(std::filesystem::exists(shot));
+  EXPECT_GT(std::filesystem::file_size(shot), 100u);
+}
+
+TEST_F(DialogDriverTest, EscapeCancelsAndEnterPressesTheDefaultButton) {
+  m_driver.ExpectDialog(IDD_SAMPLE, [](CDialogHandle& d) {
+    EXPECT_EQ(d.CheckState(IDC_LARGE), BST_CHECKED);  // loaded from m_size
+    d.Type(IDC_NAME, u"ignored");
+    d.PressKey(IDC_NAME, VK_ESCAPE);
+  });
+  m_driver.ExpectDialog(IDD_SAMPLE, [](CDialogHandle& d) {
+    d.Type(IDC_NAME, u"Bo");
+    d.PressKey(IDC_NAME, VK_RETURN);
+  });
+  CSampleDialog cancelled;
+  cancelled.m_size = 1;
+  EXPECT_EQ(cancelled.DoModal(), IDCANCEL);
+  EXPECT_EQ(cancelled.m_name, u"");
+  CSampleDialog accepted;
+  EXPECT_EQ(accepted.DoModal(), IDOK);
+  EXPECT_EQ(accepted.m_name, u"Bo");
+  EXPECT_EQ(m_driver.Finish(), "");
+}
+
+TEST_F(DialogDriverTest, FailedValidationKeepsTheDialogOpen) {
+  m_driver.ExpectDialog(IDD_SAMPLE, [](CDialogHandle& d) {
+    // Typing stops at the limit the exchange set; text set by a program does not.
+    d.Type(IDC_NAME, u"a name that is far too long");
+    EXPECT_EQ(d.Text(IDC_NAME), u"a name that is far t");
+    SetDlgItemTextW(d.Hwnd(), IDC_NAME, u"a name that is far too long");
+    d.Click(IDOK);
+    EXPECT_TRUE(IsWindowVisible(d.Hwnd()));
+    EXPECT_EQ(GetFocus(), GetDlgItem(d.Hwnd(), IDC_NAME));
+    d.Type(IDC_NAME, u"short");
+    d.Click(IDOK);
+  });
+  m_driver.ExpectBox(IDOK, u"no more than 20 characters");
+  CSampleDialog dialog;
+  EXPECT_EQ(dialog.DoModal(), IDOK);
+  EXPECT_EQ(dialog.m_name, u"short");
+  EXPECT_EQ(m_driver.Finish(), "");
+}
+
+TEST_F(DialogDriverTest, ControlsArePlacedFromDialogUnits) {
+  m_driver.ExpectDialog(IDD_SAMPLE, [](CDialogHandle& d) {
+    const DLGTEMPLATEDEF* t = AfxFindDialogTemplate(IDD_SAMPLE);
+    ASSERT_NE(t, nullptr);
+    RECT client{};
+    GetClientRect(d.Hwnd(), &client);
+    RECT expected{0, 0, t->cx, t->cy};
+    MapDialogRect(d.Hwnd(), &expected);
+    EXPECT_EQ(client.right, expected.right);
+    EXPECT_EQ(client.bottom, expected.bottom);
+    for (int i = 0; i < t->itemCount; ++i) {
+      const DLGITEMDEF& item = t->items[i];
+      if (item.id == 0xFFFF) continue;
+      RECT want{item.x, item.y, item.x + item.cx, item.y + item.cy};
+      MapDialogRect(d.Hwnd(), &want);
+      RECT shown = d.Rect(item.id);
+      EXPECT_EQ(shown.left, want.left) << item.id;
+      EXPECT_EQ(shown.top, want.top) << item.id;
+      EXPECT_EQ(shown.right, want.right) << item.id;
+      // A combo box keeps the height of its field; the template's includes the list.
+      if (item.id == IDC_COLOUR) {
+        EXPECT_LT(shown.bottom, want.bottom);
+      } else {
+        EXPECT_EQ(shown.bottom, want.bottom) << item.id;
+      }
+    }
+    // Base units of an 8-point dialog font at 96 dpi are about 6 x 13 pixels.
+    LONG units = GetDialogBaseUnits();
+    EXPECT_GE(LOWORD(units), 5);
+    EXPECT_LE(LOWORD(units), 8);
+    EXPECT_GE(HIWORD(units), 11);
+    EXPECT_LE(HIWORD(units), 16);
+    EXPECT_EQ(SendMessage(GetDlgItem(d.Hwnd(), IDC_FRUITS), LB_GETITEMHEIGHT, 0, 0), (LRESULT)kFruitRowHeight);
+    d.Click(IDCANCEL);
+  });
+  CSampleDialog dialog;
+  EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+  EXPECT_EQ(m_driver.Finish(), "");
+}
+
+TEST_F(DialogDriverTest, UnexpectedDialogFailsAtOnceWithItsIdAndTexts) {
+  CSampleDialog dialog;
+  EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+  std::string report = m_driver.Finish();
+  EXPECT_NE(report.find("unexpected dialog 100"), std::string::npos) << report;
+  EXPECT_NE(report.find("&Colour:"), std::string::npos) << report;
+}
+
+TEST_F(DialogDriverTest, DialogLeftOpenByItsScriptFailsAfterTheTimeout) {
+  m_driver.SetLeftOpenTimeoutMs(50);
+  m_driver.ExpectDialog(IDD_SAMPLE, [](CDialogHandle&) {});
+  m_driver.ExpectDialog(42, [](CDialogHandle&) {});
+  CSampleDialog dialog;
+  EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+  std::string report = m_driver.Finish();
+  EXPECT_NE(report.find("dialog 100 left open"), std::string::npos) << report;
+  EXPECT_NE(report.find("expected dialog 42 never opened"), std::string::npos) << report;
+}
+
+TEST_F(DialogDriverTest, BoxesAreAnsweredFromTheScriptAndRecorded) {
+  m_driver.ExpectBox(IDNO, u"Save");
+  EXPECT_EQ(MessageBoxW(nullptr, u"Save changes?", u"Korvane", MB_YESNO | MB_SYSTEMMODAL), IDNO);
+  ASSERT_EQ(m_driver.Boxes().size(), 1u);
+  EXPECT_EQ(m_driver.Boxes()[0].caption, u"Korvane");
+  EXPECT_EQ(m_driver.Boxes()[0].type, (UINT)(MB_YESNO | MB_SYSTEMMODAL));
+  EXPECT_EQ(m_driver.Finish(), "");
+  // A box nobody expected fails, and takes the answer that does the least.
+  EXPECT_EQ(MessageBoxW(nullptr, u"Delete?", u"Korvane", MB_YESNO), IDNO);
+  EXPECT_NE(m_driver.Finish().find("unexpected message box"), std::string::npos);
+}
+
+// A modeless progress window like the framework's, with its repaint timer.
+const DLGITEMDEF kProgressItems[] = {
+    {2035, PROGRESS_CLASS, u"", WS_VISIBLE | WS_BORDER, 0, 7, 7, 180, 10},
+    {2036, u"STATIC", u"Working", SS_LEFT | WS_VISIBLE, 0, 7, 22, 180, 8},
+};
+const DLGTEMPLATEDEF kProgressTemplate = {654, DS_SETFONT | DS_CENTER | WS_POPUP | WS_CAPTION | WS_VISIBLE, 0, 0, 0, 194, 36,
+                                          u"Korvane Progress", 8, u"MS Shell Dlg", 0, kProgressItems, 2};
+
+class CTimedProgress : public CDialog {
+ public:
+  int ticks = 0;
+
+ protected:
+  afx_msg void OnTimer(UINT_PTR id) {
+    if (id == 1234) ++ticks;
+  }
+  DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(CTimedProgress, CDialog)
+  ON_WM_TIMER()
+END_MESSAGE_MAP()
+
+TEST_F(DialogDriverTest, ModelessProgressTakesRangePositionAndStep) {
+  CTimedProgress progress;
+  ASSERT_TRUE(progress.CreateIndirect(&kProgressTemplate));
+  CDialogHandle d(progress.GetSafeHwnd());
+  EXPECT_TRUE(progress.IsWindowVisible());
+  CProgressCtrl bar;
+  ASSERT_TRUE(bar.SubclassDlgItem(2035, &progress));
+  bar.SetRange32(0, 200);
+  bar.SetPos(50);
+  EXPECT_EQ(d.ProgressPos(2035), 50);
+  bar.SetStep(25);
+  EXPECT_EQ(bar.StepIt(), 50);
+  EXPECT_EQ(d.ProgressPos(2035), 75);
+  EXPECT_EQ(bar.OffsetPos(1), 75);
+  EXPECT_EQ(bar.GetPos(), 76);
+  bar.SetPos(500);
+  EXPECT_EQ(d.ProgressPos(2035), 200);  // clamped to the range
+  int low = -1, high = -1;
+  bar.GetRange(low, high);
+  EXPECT_EQ(low, 0);
+  EXPECT_EQ(high, 200);
+
+  progress.SetTimer(1234, 10);
+  for (int i = 0; i < 200 && progress.ticks < 2; ++i) d.Wait(5);
+  EXPECT_GE(progress.ticks, 2);
+  progress.KillTimer(1234);
+  EXPECT_TRUE(d.Screenshot((m_dir / "progress.png").string()));
+  progress.DestroyWindow();
+  EXPECT_FALSE(IsWindow(d.Hwnd()));
+  EXPECT_EQ(bar.GetSafeHwnd(), nullptr);
+  EXPECT_EQ(m_driver.Finish(), "");
+}
+
+}  // namespace
