@@ -69,6 +69,7 @@ const RoundTrip kCorpus[] = {
     {"", 0, ""},
     {"1e+20 + 0.25", 0, "1e+20 + 0.25"},
     {"@Created > [2020-05-01 10:30:00]", 0, "@Created > [2020-05-01 10:30:00]"},
+    {"[2020-05-01T10:30:00.25Z] : [2021-01-02]", 0, "[2020-05-01 10:30:00.25] : [2021-01-02]"},
 };
 
 TEST(FormulaCompileTest, CorpusRoundTripsToTheSameBytes) {
