@@ -108,6 +108,21 @@ TEST(ApplicationTest, SettingsRoundTripThroughTheProfileFile) {
   std::filesystem::remove_all(dir);
 }
 
+TEST(ApplicationTest, StringsAndBoxesComeFromTheModulesStringTable) {
+  CString text;
+  EXPECT_TRUE(text.LoadString(57345));
+  EXPECT_EQ(text, u"Choose a Rivov database or template file");
+  EXPECT_FALSE(text.LoadString(4242));
+  EXPECT_TRUE(text.IsEmpty());
+  CWinApp app(u"Korvane Varix");
+  CScriptedDriver driver;
+  driver.ExpectBox(IDOK, u"Choose a Rivov");
+  EXPECT_EQ(AfxMessageBox(57345, MB_OK | MB_ICONEXCLAMATION), IDOK);
+  ASSERT_EQ(driver.Boxes().size(), 1u);
+  EXPECT_EQ(driver.Boxes()[0].caption, u"Korvane Varix");  // the application's name
+  EXPECT_EQ(driver.Finish(), "");
+}
+
 TEST(ApplicationTest, BoxesFromOtherThreadsAreShownByTheGuiThread) {
   CScriptedDriver driver;
   driver.ExpectBox(IDYES, u"profiling");
