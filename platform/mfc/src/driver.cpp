@@ -96,6 +96,16 @@ bool CDialogHandle::Click(UINT id) {
   return true;
 }
 
+bool CDialogHandle::Check(UINT id, int state) {
+  // A three-state box needs at most three clicks to come round to any state.
+  for (int clicks = 0; clicks < 3 && CheckState(id) != state; ++clicks) {
+    if (!Click(id)) return false;
+  }
+  if (CheckState(id) == state) return true;
+  Fail("control " + std::to_string(id) + " does not take state " + std::to_string(state));
+  return false;
+}
+
 bool CDialogHandle::Select(UINT id, int index, bool ctrl) {
   WindowRecord* record = FindWindowRecord(Item(id));
   if (!record) return false;

@@ -39,7 +39,8 @@ TEST_F(DialogDriverTest, ScriptedEntriesComeBackThroughDataExchange) {
     d.Type(IDC_NAME, u"Ada");
     EXPECT_TRUE(d.IsEnabled(IDOK));
     d.SelectText(IDC_COLOUR, u"Blue");
-    d.Click(IDC_LOUD);
+    EXPECT_TRUE(d.Check(IDC_LOUD, BST_CHECKED));
+    EXPECT_TRUE(d.Check(IDC_LOUD, BST_CHECKED));  // already so: no click
     d.Click(IDC_LARGE);
     EXPECT_EQ(d.CheckState(IDC_SMALL), BST_UNCHECKED);
     EXPECT_EQ(d.CheckState(IDC_LARGE), BST_CHECKED);
