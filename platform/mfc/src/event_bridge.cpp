@@ -2,6 +2,7 @@
 // keys (with pre-translation and the dialog's Enter and Escape), mouse and context menu.
 #include <QContextMenuEvent>
 #include <QKeyEvent>
+#include <QWindowStateChangeEvent>
 #include <QMouseEvent>
 #include <QWheelEvent>
 
@@ -83,6 +84,17 @@ UINT MouseMessage(QEvent::Type type, Qt::MouseButton button) {
   }
 }
 
+// The user maximised, minimised or restored a window through its frame: the system
+// command arrives as it would from the window menu.
+void ReportUserStateChange(WindowRecord& record, Qt::WindowStates before) {
+  Qt::WindowStates now = record.widget->windowState();
+  WPARAM command = 0;
+  if ((now & Qt::WindowMaximized) && !(before & Qt::WindowMaximized)) command = SC_MAXIMIZE;
+  else if ((now & Qt::WindowMinimized) && !(before & Qt::WindowMinimized)) command = SC_MINIMIZE;
+  else if (!(now & (Qt::WindowMaximized | Qt::WindowMinimized)) && (before & (Qt::WindowMaximized | Qt::WindowMinimized))) command = SC_RESTORE;
+  if (command) SendMessage(record.hwnd, WM_SYSCOMMAND, command, 0);
+}
+
 class EventBridge : public QObject {
  public:
   bool eventFilter(QObject* object, QEvent* event) override {
@@ -103,6 +115,9 @@ class EventBridge : public QObject {
         return false;
       case QEvent::WindowActivate:
         if (!record->IsChild()) ActivateWindow(hwnd);
+        return false;
+      case QEvent::WindowStateChange:
+        if (!record->IsChild() && !IsProgrammaticShow()) ReportUserStateChange(*record, static_cast<QWindowStateChangeEvent*>(event)->oldState());
         return false;
       case QEvent::KeyPress: {
         auto* key = static_cast<QKeyEvent*>(event);
