@@ -123,6 +123,18 @@ TEST(ApplicationTest, StringsAndBoxesComeFromTheModulesStringTable) {
   EXPECT_EQ(driver.Finish(), "");
 }
 
+TEST(ApplicationTest, ManagedStateMakesTheModulesResourcesCurrent) {
+  AFX_MODULE_STATE* state = AfxGetStaticModuleState();
+  ASSERT_NE(state->m_hCurrentResourceHandle, nullptr);  // the module this code is linked into
+  {
+    AFX_MANAGE_STATE(state);
+    EXPECT_EQ(AfxGetModuleState(), state);
+    EXPECT_EQ(win::res::CurrentResourceModule(), state->m_hCurrentResourceHandle);
+  }
+  CWinApp app(u"Modules");
+  EXPECT_EQ(app.m_hInstance, state->m_hCurrentInstanceHandle);
+}
+
 TEST(ApplicationTest, BoxesFromOtherThreadsAreShownByTheGuiThread) {
   CScriptedDriver driver;
   driver.ExpectBox(IDYES, u"profiling");
