@@ -120,7 +120,12 @@ class EventBridge : public QObject {
         if (!record->IsChild() && !IsProgrammaticShow()) ReportUserStateChange(*record, static_cast<QWindowStateChangeEvent*>(event)->oldState());
         return false;
       case QEvent::KeyPress: {
+        // A key the focus widget leaves goes on to its parents as the same event; the
+        // window layer delivers a key once, to the window that had it first.
         auto* key = static_cast<QKeyEvent*>(event);
+        KeySeen seen{event, key->timestamp(), key->key()};
+        if (seen == m_lastKey) return false;
+        m_lastKey = seen;
         Qt::KeyboardModifiers mods = key->modifiers();
         return DeliverKey(hwnd, VirtualKeyOf(key), FromQt(key->text()), mods & Qt::ControlModifier,
                           mods & Qt::ShiftModifier);
@@ -153,6 +158,15 @@ class EventBridge : public QObject {
   }
 
  private:
+  // The key event last delivered (the object alone may be reused for the next key).
+  struct KeySeen {
+    const QEvent* event;
+    quint64 timestamp;
+    int key;
+    bool operator==(const KeySeen& o) const { return event == o.event && timestamp == o.timestamp && key == o.key; }
+  };
+  KeySeen m_lastKey{nullptr, 0, 0};
+
   // A size or position the user (or the window system) gave the widget.
   static bool SyncGeometryFromWidget(WindowRecord& record) {
     QWidget* widget = record.widget;
