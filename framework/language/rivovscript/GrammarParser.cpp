@@ -1,0 +1,193 @@
+// The parser engine: token matching, opening, closing (with folding) and releasing nodes,
+// the separated lists and the top-level parse with its error message.
+#include "language/rivovscript/GrammarParser.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "language/rivovscript/ParseException.h"
+#include "language/rivovscript/TokenNames.h"
+
+namespace {
+
+// Keywords that cannot name a field of a class or type: they open a member.
+constexpr TokenSet kNotAMemberName = MakeTokenSet({TK_PUBLIC, TK_PRIVATE, TK_STATIC, TK_SUB, TK_FUNCTION,
+                                                   TK_PROPERTY, TK_GET, TK_SET, TK_NEW, TK_DELETE, TK_REM});
+
+// How many tokens around the error the message shows.
+constexpr int32_t kErrorTokensBefore = 3;
+constexpr int32_t kErrorTokensAfter = 8;
+
+[[noreturn]] void Throw(const char* message) { throw CParseException(CKRVString(message)); }
+
+}  // namespace
+
+CKRVGrammarParser::CKRVGrammarParser(const LexerTokenList& tokens, const char* sourceText)
+    : m_tokens(tokens), m_tokenCount(static_cast<int32_t>(tokens.size())) {
+  m_tokenIds.reserve(tokens.size());
+  for (const LexerToken* token : tokens) m_tokenIds.push_back(token->id);
+  if (sourceText) {
+    const size_t length = std::strlen(sourceText);
+    m_sourceLength = static_cast<int32_t>(std::min<size_t>(length, INT32_MAX));
+    m_sourceText.reset(new char[length + 1]);
+    std::memcpy(m_sourceText.get(), sourceText, length + 1);
+  }
+  m_root = static_cast<ParseNode*>(m_nodeHeap.Allocate(sizeof(ParseNode)));
+  if (m_root) *m_root = ParseNode{0, 0, this, nullptr, nullptr, nullptr, RULE_ROOT, 0, 0, 0, 0, nullptr};
+  m_currentNode = m_root;
+}
+
+CKRVGrammarParser::~CKRVGrammarParser() = default;
+
+// ---- nodes ----------------------------------------------------------------------------
+
+ParseNode* CKRVGrammarParser::OpenNode(int32_t ruleId) {
+  if (m_openNodes >= kMaxOpenNodes) Throw("Script nested too deeply");
+  auto* node = static_cast<ParseNode*>(m_nodeHeap.Allocate(sizeof(ParseNode)));
+  if (!node) Throw("Out of memory");
+  *node = ParseNode{m_position, 1, this, nullptr, nullptr, m_currentNode, ruleId, 0, 0, 0, 0, nullptr};
+  m_currentNode = node;
+  ++m_openNodes;
+  return node;
+}
+
+bool CKRVGrammarParser::FinishRule(bool success, int32_t ruleId) {
+  if (m_currentNode->ruleId != ruleId) throw CParseException();
+  if (success) return CloseNode();
+  ReleaseNode(m_currentNode);
+  return false;
+}
+
+// Links the current node (or, for a group or a single-child node, its children) at the
+// end of its parent's child list, and makes the parent current.
+bool CKRVGrammarParser::CloseNode() {
+  ParseNode* node = m_currentNode;
+  ParseNode* parent = node->parent;
+  const bool dissolve = node->ruleId == RULE_GROUP ||
+                        (node->foldable && node->firstChild && node->firstChild == node->lastChild);
+  ParseNode* first = dissolve ? node->firstChild : node;
+  ParseNode* last = dissolve ? node->lastChild : node;
+  if (first) {
+    for (ParseNode* moved = first;; moved = moved->nextSibling) {
+      moved->parent = parent;
+      if (moved == last) break;
+    }
+    last->nextSibling = nullptr;
+    if (parent->lastChild) parent->lastChild->nextSibling = first;
+    else parent->firstChild = first;
+    parent->lastChild = last;
+  }
+  m_currentNode = parent;
+  --m_openNodes;
+  return true;
+}
+
+// Rolls a failed node back: its position, and every node allocated since it was opened.
+void CKRVGrammarParser::ReleaseNode(ParseNode* node) {
+  m_position = node->openingIndex;
+  m_currentNode = node->parent;
+  m_nodeHeap.ReleaseTo(node);
+  --m_openNodes;
+}
+
+// ---- tokens ---------------------------------------------------------------------------
+
+void CKRVGrammarParser::AddTokenLeaf() {
+  const LexerToken& token = *m_tokens[static_cast<size_t>(m_position)];
+  ParseNode* leaf = OpenNode(RULE_TOKEN);
+  leaf->tokenOffset = token.start;
+  leaf->tokenLength = token.end - token.start;
+  leaf->tokenLine = token.line;
+  leaf->tokenId = token.id;
+  CloseNode();
+  ++m_position;
+}
+
+bool CKRVGrammarParser::MatchToken(int32_t id) {
+  if (m_position >= m_tokenCount || m_tokenIds[static_cast<size_t>(m_position)] != id) {
+    m_furthestPosition = std::max(m_furthestPosition, m_position);
+    return false;
+  }
+  AddTokenLeaf();
+  return true;
+}
+
+bool CKRVGrammarParser::MatchAnyToken() {
+  if (m_position >= m_tokenCount) return false;
+  AddTokenLeaf();
+  return true;
+}
+
+bool CKRVGrammarParser::MatchTokenSet(const TokenSet& set) {
+  if (m_position >= m_tokenCount || !set.Contains(m_tokenIds[static_cast<size_t>(m_position)])) {
+    m_furthestPosition = std::max(m_furthestPosition, m_position);
+    return false;
+  }
+  AddTokenLeaf();
+  return true;
+}
+
+bool CKRVGrammarParser::MatchKeywordAsName(NameForm form) {
+  if (form == NameForm::Plain || m_position >= m_tokenCount) return false;
+  const LexerToken& token = *m_tokens[static_cast<size_t>(m_position)];
+  if (!token.isKeyword || (form == NameForm::Member && kNotAMemberName.Contains(token.id))) return false;
+  return MatchAnyToken();
+}
+
+// ---- lists ----------------------------------------------------------------------------
+
+bool CKRVGrammarParser::ParseSeparatedList(bool (CKRVGrammarParser::*item)(), int32_t separatorToken) {
+  if (!(this->*item)()) return false;
+  while (Group([&] { return MatchToken(separatorToken) && (this->*item)(); })) {
+  }
+  return true;
+}
+
+bool CKRVGrammarParser::ParseRuleSeparatedList(bool (CKRVGrammarParser::*item)(),
+                                               bool (CKRVGrammarParser::*separator)()) {
+  if (!(this->*item)()) return false;
+  while (Group([&] { return (this->*separator)() && (this->*item)(); })) {
+  }
+  return true;
+}
+
+// ---- the whole script -----------------------------------------------------------------
+
+void CKRVGrammarParser::Parse() {
+  if (!m_sourceText) Throw("Not initialized");
+  if (!m_root) Throw("Out of memory");
+  ParseNode* list = OpenNode(RULE_STATEMENT_LIST);
+  for (;;) {
+    const int32_t before = m_position;
+    if (!ParseStatement() || m_position == before) break;
+  }
+  if (m_currentNode != list) throw CParseException();
+  CloseNode();
+  if (m_position != m_tokenCount) ThrowSyntaxError();
+  if (m_currentNode != m_root) Throw("Parse tree corrupt");
+}
+
+// "Parser barfed at <index>: <token name>:" and the texts of the tokens around the index.
+void CKRVGrammarParser::ThrowSyntaxError() {
+  const int32_t index = m_furthestPosition != 0 ? m_furthestPosition : m_position;
+  m_position = index;
+  char header[96];
+  if (index < m_tokenCount)
+    std::snprintf(header, sizeof header, "Parser barfed at %d: %s:", index,
+                  TokenName(m_tokenIds[static_cast<size_t>(index)]));
+  else
+    std::snprintf(header, sizeof header, "Parser barfed at %d: end of input:", index);
+  std::string message = header;
+  const int32_t first = std::max(0, index - kErrorTokensBefore);
+  const int32_t last = std::min(m_tokenCount - 1, index + kErrorTokensAfter);
+  for (int32_t i = first; i <= last; ++i) {
+    const LexerToken& token = *m_tokens[static_cast<size_t>(i)];
+    const int32_t start = std::clamp(token.start, 0, m_sourceLength);
+    const int32_t end = std::clamp(token.end, start, m_sourceLength);
+    message.append(m_sourceText.get() + start, static_cast<size_t>(end - start));
+    message += ' ';
+  }
+  throw CParseException(CKRVString(message.c_str()));
+}

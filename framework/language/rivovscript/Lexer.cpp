@@ -1,0 +1,417 @@
+// Scanning of CLexer: blanks, comments and directives, then one token per call of NextToken.
+#include "language/rivovscript/Lexer.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "language/rivovscript/CharMatch.h"
+#include "language/rivovscript/ParseException.h"
+#include "language/rivovscript/TokenNames.h"
+
+namespace {
+
+// The keyword table: upper-case names and ids, sorted for lookup. Every keyword is ASCII.
+using KeywordTable = std::vector<std::pair<std::string_view, int32_t>>;
+
+const KeywordTable& Keywords() {
+  static const KeywordTable table = [] {
+    KeywordTable keywords;
+    for (int32_t id : KeywordTokenIds()) keywords.emplace_back(TokenName(id), id);
+    std::sort(keywords.begin(), keywords.end());
+    return keywords;
+  }();
+  return table;
+}
+
+// Operator texts and their ids; two-character operators are tried first, in this order.
+struct OperatorEntry {
+  std::string_view text;
+  int32_t id;
+};
+constexpr OperatorEntry kTwoCharOperators[] = {
+    {">=", TK_GE}, {"=>", TK_EG}, {"<=", TK_LE}, {"=<", TK_EL}, {"<>", TK_NEQ}, {"><", TK_NEQ2}};
+constexpr OperatorEntry kOneCharOperators[] = {
+    {"(", TK_LPAREN}, {")", TK_RPAREN}, {",", TK_COMMA}, {":", TK_EOS},   {"=", TK_EQ},
+    {"#", TK_POUND},  {"$", TK_DOLLAR}, {".", TK_DOT},   {"+", TK_PLUS},  {"-", TK_MINUS},
+    {"*", TK_STAR},   {"/", TK_DIV},    {"&", TK_AMP},   {"^", TK_HAT},   {">", TK_GT},
+    {"\\", TK_INTDIV}, {"<", TK_LT},    {";", TK_SEMICOLON}};
+
+bool IsLineEndByte(char c) { return c == '\r' || c == '\n'; }
+
+char AsciiUpper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+
+char* CopyText(const char* text, int32_t* length) {
+  const size_t bytes = text ? std::strlen(text) : 0;
+  *length = static_cast<int32_t>(std::min<size_t>(bytes, INT32_MAX - 1));
+  char* copy = new char[static_cast<size_t>(*length) + 1];
+  if (*length) std::memcpy(copy, text, static_cast<size_t>(*length));
+  copy[*length] = '\0';
+  return copy;
+}
+
+}  // namespace
+
+CLexer::CLexer(const char* text) : m_text(CopyText(text, &m_length)), m_chars(m_text, m_length) {}
+
+CLexer::~CLexer() {
+  FreeLexerTokens(m_tokens);
+  delete[] m_text;
+}
+
+LexerTokenList CLexer::Tokenize() {
+  for (;;) {
+    SkipBlanksAndComments();
+    if (!NextToken()) break;
+  }
+  if (!m_tokens.empty()) FixUpTokens();
+  return std::exchange(m_tokens, {});
+}
+
+// ---- blanks, comments, line ends ------------------------------------------------------
+
+bool CLexer::AtLineEndByte() const { return m_position < m_length && IsLineEndByte(m_text[m_position]); }
+
+bool CLexer::TakeByte(char c) {
+  if (!ByteIs(c)) return false;
+  ++m_position;
+  return true;
+}
+
+void CLexer::SkipBlanksAndComments() {
+  for (;;) {
+    while (!AtLineEndByte() && m_chars.IsSpace(m_position)) Advance();
+    if (!ByteIs('_')) break;
+    // A line continuation: the rest of the line and its line end are dropped.
+    while (m_position < m_length && !AtLineEndByte()) Advance();
+    while (AtLineEndByte()) {
+      if (m_text[m_position] == '\n') ++m_line;
+      ++m_position;
+    }
+  }
+  if (ByteIs('\'')) {
+    while (m_position < m_length && !AtLineEndByte()) Advance();
+  }
+}
+
+bool CLexer::ConsumeLineEnd() {
+  if (!AtLineEndByte()) return false;
+  m_atLineBegin = 1;
+  m_currentId = TK_EOL;
+  while (AtLineEndByte()) {
+    if (m_text[m_position] == '\n') ++m_line;
+    ++m_position;
+  }
+  return true;
+}
+
+void CLexer::SkipRestOfLine() {
+  while (m_position < m_length && !AtLineEndByte()) Advance();
+  ConsumeLineEnd();
+}
+
+// A comment line: REM in any case, then white space, a line end or the end of the text.
+bool CLexer::IsRemLine() const {
+  if (m_length - m_position < 3) return false;
+  for (int i = 0; i < 3; ++i)
+    if (AsciiUpper(m_text[m_position + i]) != "REM"[i]) return false;
+  const int32_t after = m_position + 3;
+  return after == m_length || IsLineEndByte(m_text[after]) || m_chars.IsSpace(after);
+}
+
+// ---- tokens ---------------------------------------------------------------------------
+
+bool CLexer::NextToken() {
+  const int32_t start = m_position;
+  if (m_atLineBegin) {
+    if (ByteIs('%')) return ScanDirective();
+    if (IsRemLine()) {
+      SkipRestOfLine();
+      SkipBlanksAndComments();
+      return true;
+    }
+  }
+  if (ConsumeLineEnd()) {
+    Append(TK_EOL, start, m_position, 0, m_line - 1);
+    return true;
+  }
+  if (ScanIdentifier()) return Emit(start);
+  m_position = start;
+  if (ScanNumber()) return Emit(start);
+  if (ScanString() || ScanOperator()) return Emit(start);
+  return false;
+}
+
+bool CLexer::Emit(int32_t start) {
+  Append(m_currentId, start, m_position, m_keywordPending, m_line);
+  m_keywordPending = 0;
+  m_atLineBegin = 0;
+  return true;
+}
+
+void CLexer::Append(int32_t id, int32_t start, int32_t end, uint8_t isKeyword, int32_t line) {
+  m_tokens.push_back(new LexerToken{id, start, end, isKeyword, line});
+}
+
+std::string CLexer::UpperWord(int32_t from, int32_t to) const {
+  std::string word(m_text + from, m_text + to);
+  for (char& c : word) c = AsciiUpper(c);
+  return word;
+}
+
+// ---- directives -----------------------------------------------------------------------
+
+bool CLexer::ScanDirective() {
+  ++m_position;  // the "%"
+  const int32_t wordStart = m_position;
+  if (!ScanIdentifierHead()) return false;
+  CIdentifierMatch().MatchRun(*this);
+  return ScanDirectiveWord(UpperWord(wordStart, m_position));
+}
+
+bool CLexer::ScanDirectiveWord(const std::string& word) {
+  if (word == "REM") {
+    if (!m_inRemBlock) SkipRemBlock();  // a %REM inside a block is closed by the same line
+    return true;
+  }
+  if (word == "ENDREM" || word == "END") {
+    if (word == "END") {
+      SkipBlanksAndComments();
+      const int32_t nextStart = m_position;
+      if (!ScanIdentifierHead()) return false;
+      CIdentifierMatch().MatchRun(*this);
+      if (UpperWord(nextStart, m_position) != "REM") return false;
+    }
+    if (!m_inRemBlock) return false;
+    m_inRemBlock = 0;
+    SkipRestOfLine();
+    return true;
+  }
+  if (word == "INCLUDE") {
+    SkipBlanksAndComments();
+    m_currentId = TK_PERCENT_INCLUDE;
+    Append(TK_PERCENT_INCLUDE, m_position, m_position, 0, m_line);
+    return true;
+  }
+  return false;
+}
+
+// Drops lines up to and including the line that closes the block (or to the end of the
+// text). Only lines that open with "%" are looked at; %INCLUDE lines still make a token.
+void CLexer::SkipRemBlock() {
+  m_inRemBlock = 1;
+  while (m_inRemBlock) {
+    SkipRestOfLine();
+    SkipBlanksAndComments();
+    if (m_position >= m_length) m_inRemBlock = 0;
+    else if (ByteIs('%')) ScanDirective();
+  }
+}
+
+// ---- identifiers and keywords ---------------------------------------------------------
+
+bool CLexer::ScanIdentifierHead() {
+  m_suffixSeen = 0;
+  const int32_t start = m_position;
+  if (m_chars.IsLetter(m_position)) {
+    Advance();
+    return true;
+  }
+  if (ByteIs('~')) {
+    for (int i = 0; i < 3 && m_position < m_length; ++i) Advance();
+    return true;
+  }
+  if (ByteIs('_')) {
+    Advance();
+    if (ScanIdentifierChar()) return true;
+    m_position = start;
+  }
+  return false;
+}
+
+bool CLexer::ScanIdentifierChar() {
+  if (ByteIs('_') && !m_suffixSeen) {
+    Advance();
+    return true;
+  }
+  if (m_chars.IsLetterOrDigit(m_position)) {
+    Advance();
+    return true;
+  }
+  return ScanTypeSuffix();
+}
+
+bool CLexer::ScanTypeSuffix() {
+  if (m_position < m_length && std::strchr("%&@!#$", m_text[m_position]) && m_text[m_position]) {
+    ++m_position;
+    m_suffixSeen = 1;
+    return true;
+  }
+  m_suffixSeen = 0;
+  return false;
+}
+
+bool CLexer::IsKeyword(int32_t from, int32_t to, int32_t* id) const {
+  const std::string word = UpperWord(from, to);
+  const KeywordTable& keywords = Keywords();
+  const auto it = std::lower_bound(keywords.begin(), keywords.end(), std::string_view(word),
+                                   [](const auto& entry, std::string_view text) { return entry.first < text; });
+  if (it == keywords.end() || it->first != word) return false;
+  *id = it->second;
+  return true;
+}
+
+// An identifier that is no keyword, with its type suffixes.
+bool CLexer::ScanIdentifier() {
+  const int32_t start = m_position;
+  m_currentId = TK_ID;
+  if (ScanIdentifierHead()) {
+    CIdentifierMatch().MatchRun(*this);
+    int32_t id = 0;
+    if (!IsKeyword(start, m_position, &id)) {
+      ScanTypeSuffix();
+      return true;
+    }
+  }
+  m_position = start;
+  return ScanKeyword();
+}
+
+bool CLexer::ScanKeyword() {
+  const int32_t start = m_position;
+  if (ScanIdentifierHead()) {
+    CIdentifierMatch().MatchRun(*this);
+    TakeByte('$');
+    int32_t id = 0;
+    if (IsKeyword(start, m_position, &id)) {
+      m_keywordPending = 1;
+      m_currentId = id;
+      return true;
+    }
+  }
+  m_position = start;
+  return false;
+}
+
+// ---- numbers --------------------------------------------------------------------------
+
+bool CLexer::ScanNumber() {
+  m_currentId = TK_FLOATCONST;
+  if (ScanFloat()) {
+    ScanFloatSuffix();
+    return true;
+  }
+  const int32_t mark = m_position;
+  if (CIntMatch().MatchRun(*this) && ScanFloatSuffix()) return true;
+  m_position = mark;
+  m_currentId = TK_INTEGERCONST;
+  if (ScanInteger()) {
+    ScanIntegerSuffix();
+    return true;
+  }
+  return false;
+}
+
+bool CLexer::ScanFloat() {
+  const int32_t start = m_position;
+  if (CIntMatch().MatchRun(*this)) {
+    if (ScanExponent()) return true;
+    const int32_t point = m_position;
+    if (TakeByte('.') && CIntMatch().MatchRun(*this)) {
+      ScanExponent();
+      return true;
+    }
+    m_position = point;
+  }
+  m_position = start;
+  if (TakeByte('.') && CIntMatch().MatchRun(*this)) {
+    ScanExponent();
+    return true;
+  }
+  m_position = start;
+  return false;
+}
+
+bool CLexer::ScanExponent() {
+  const int32_t start = m_position;
+  if (TakeByte('E') || TakeByte('e')) {
+    if (!TakeByte('+')) TakeByte('-');
+    if (CIntMatch().MatchRun(*this)) return true;
+  }
+  m_position = start;
+  return false;
+}
+
+bool CLexer::ScanFloatSuffix() {
+  if (m_position < m_length && m_text[m_position] && std::strchr("FfRrDd!#@", m_text[m_position])) {
+    ++m_position;
+    return true;
+  }
+  return false;
+}
+
+bool CLexer::ScanInteger() {
+  if (CIntMatch().MatchRun(*this)) return true;
+  struct Radix {
+    char upper, lower;
+    const CMatch& digits;
+  };
+  static const CHexDigitMatch hex;
+  static const COctalDigitMatch octal;
+  static const CBinaryDigitMatch binary;
+  static const Radix radixes[] = {{'H', 'h', hex}, {'O', 'o', octal}, {'B', 'b', binary}};
+  const int32_t start = m_position;
+  for (const Radix& radix : radixes) {
+    if (TakeByte('&') && (TakeByte(radix.upper) || TakeByte(radix.lower)) && radix.digits.MatchRun(*this))
+      return true;
+    m_position = start;
+  }
+  return false;
+}
+
+bool CLexer::ScanIntegerSuffix() {
+  if (m_position < m_length && m_text[m_position] && std::strchr("SsIiLl%&", m_text[m_position])) {
+    ++m_position;
+    return true;
+  }
+  return false;
+}
+
+// ---- strings and operators ------------------------------------------------------------
+
+bool CLexer::ScanString() {
+  m_currentId = TK_STRCONST;
+  static constexpr std::pair<char, char> kDelimiters[] = {{'"', '"'}, {'|', '|'}, {'{', '}'}};
+  const int32_t start = m_position;
+  for (const auto& [open, close] : kDelimiters) {
+    if (!TakeByte(open)) continue;
+    const StringCharacterMatch character(close);
+    while (character.Match(*this)) {
+    }
+    if (TakeByte(close)) return true;
+    m_position = start;
+  }
+  return false;
+}
+
+bool CLexer::ScanOperator() {
+  const std::string_view rest(m_text + m_position, static_cast<size_t>(m_length - m_position));
+  for (const OperatorEntry& op : kTwoCharOperators) {
+    if (rest.starts_with(op.text)) {
+      m_position += 2;
+      m_currentId = op.id;
+      return true;
+    }
+  }
+  for (const OperatorEntry& op : kOneCharOperators) {
+    if (!rest.empty() && rest[0] == op.text[0]) {
+      ++m_position;
+      m_currentId = op.id;
+      return true;
+    }
+  }
+  return false;
+}

@@ -1,0 +1,44 @@
+// The grammar parser's node heap: a bump allocator over large blocks whose release-to-mark
+// rolls a failed rule back in one step. Nodes are never freed one by one; destroying the
+// heap frees them all.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+
+#include "heapapi.h"
+
+class CHeapImpl {
+ public:
+  virtual ~CHeapImpl() = default;
+  // A fresh block of `size` bytes, or nullptr when no memory is left.
+  virtual void* Allocate(size_t size) = 0;
+  // Gives back everything allocated at and after `address`.
+  virtual void ReleaseTo(void* address) = 0;
+};
+
+// On a private heap without serialisation: a 16 MB first block that grows in place by
+// 1 MB steps where it can, else continues in fresh 1 MB blocks (older blocks stay valid).
+class CHeapImplWin32 : public CHeapImpl {
+ public:
+  // Sizes of the blocks; nothing stored depends on them.
+  static constexpr size_t kGrowthStep = 1u << 20;
+  static constexpr size_t kFirstBlock = 16u << 20;
+
+  CHeapImplWin32();
+  ~CHeapImplWin32() override;
+  CHeapImplWin32(const CHeapImplWin32&) = delete;
+  CHeapImplWin32& operator=(const CHeapImplWin32&) = delete;
+
+  void* Allocate(size_t size) override;
+  void ReleaseTo(void* address) override;
+
+ private:
+  bool Grow(size_t size);
+
+  size_t m_growthStep = kGrowthStep;
+  HANDLE m_heap = nullptr;
+  char* m_blockStart = nullptr;
+  char* m_blockEnd = nullptr;
+  char* m_next = nullptr;
+  size_t m_blockSize = 0;
+};
