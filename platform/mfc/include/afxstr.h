@@ -67,6 +67,9 @@ class CString {
   int Insert(int index, LPCWSTR text);
   int Delete(int index, int count = 1);
 
+  // Loads a string of the current module's string table; FALSE (and empty) when missing.
+  BOOL LoadString(UINT id);
+
   // Conversions: UTF-8 both ways, and decimal numbers.
   static CString FromUtf8(const std::string& utf8);
   std::string ToUtf8() const;

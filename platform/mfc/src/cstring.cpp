@@ -1,6 +1,9 @@
 // CString members that are more than one line.
 #include "afxstr.h"
 
+#include "afxwin.h"
+#include "libloaderapi.h"
+
 #include <algorithm>
 #include <cwctype>
 
@@ -191,4 +194,17 @@ std::string CString::ToUtf8() const {
 CString CString::FromInt(long long value) {
   std::string digits = std::to_string(value);
   return CString(std::u16string(digits.begin(), digits.end()));
+}
+
+BOOL CString::LoadString(UINT id) {
+  // A string table entry holds at most 4096 characters (original format limit).
+  constexpr int kMaxResourceString = 4096;
+  std::u16string buffer(kMaxResourceString + 1, u'\0');
+  int length = LoadStringW(AfxGetResourceHandle(), id, buffer.data(), (int)buffer.size());
+  if (length <= 0) {
+    m_text.clear();
+    return FALSE;
+  }
+  m_text.assign(buffer.data(), (size_t)length);
+  return TRUE;
 }

@@ -4,10 +4,12 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEvent>
+#include <QIcon>
 #include <QTimer>
 #include <map>
 
 #include "dialog_window.h"
+#include "icons_cursors.h"
 #include "window_record.h"
 
 namespace {
@@ -134,6 +136,7 @@ LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       HICON& slot = wParam ? record->bigIcon : record->smallIcon;
       HICON old = slot;
       slot = reinterpret_cast<HICON>(lParam);
+      if (wParam && record->widget && !record->IsChild()) record->widget->setWindowIcon(QIcon(PixmapOfIcon(slot)));
       return reinterpret_cast<LRESULT>(old);
     }
     case WM_CLOSE:
