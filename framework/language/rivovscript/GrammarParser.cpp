@@ -129,6 +129,13 @@ bool CKRVGrammarParser::MatchTokenSet(const TokenSet& set) {
   return true;
 }
 
+// A rule's quick test of its first token; a miss counts like a failed token match.
+bool CKRVGrammarParser::StartsWith(const TokenSet& first) {
+  if (m_position < m_tokenCount && first.Contains(m_tokenIds[static_cast<size_t>(m_position)])) return true;
+  m_furthestPosition = std::max(m_furthestPosition, m_position);
+  return false;
+}
+
 bool CKRVGrammarParser::MatchKeywordAsName(NameForm form) {
   if (form == NameForm::Plain || m_position >= m_tokenCount) return false;
   const LexerToken& token = *m_tokens[static_cast<size_t>(m_position)];

@@ -42,6 +42,7 @@ class CKRVGrammarParser {
   bool MatchAnyToken();
   bool MatchTokenSet(const TokenSet& set);
   bool MatchKeywordAsName(NameForm form);
+  bool StartsWith(const TokenSet& first);
   ParseNode* OpenNode(int32_t ruleId);
   bool FinishRule(bool success, int32_t ruleId);
   bool CloseNode();

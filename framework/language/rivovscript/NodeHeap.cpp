@@ -36,7 +36,7 @@ bool CHeapImplWin32::Grow(size_t size) {
 }
 
 void* CHeapImplWin32::Allocate(size_t size) {
-  size = (size + alignof(std::max_align_t) - 1) & ~(alignof(std::max_align_t) - 1);
+  size = (size + alignof(void*) - 1) & ~(alignof(void*) - 1);  // nodes hold pointers
   if (!m_next || static_cast<size_t>(m_blockEnd - m_next) < size) {
     if (!Grow(size)) return nullptr;
   }
