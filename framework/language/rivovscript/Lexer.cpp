@@ -14,13 +14,18 @@
 
 namespace {
 
-// The keyword table: upper-case names and ids, sorted for lookup. Every keyword is ASCII.
+// The keyword table: upper-case names and ids, sorted for lookup. Every keyword is ASCII
+// and at most kLongestKeyword bytes long (checked when the table is built).
+constexpr int32_t kLongestKeyword = 16;
 using KeywordTable = std::vector<std::pair<std::string_view, int32_t>>;
 
 const KeywordTable& Keywords() {
   static const KeywordTable table = [] {
     KeywordTable keywords;
-    for (int32_t id : KeywordTokenIds()) keywords.emplace_back(TokenName(id), id);
+    for (int32_t id : KeywordTokenIds()) {
+      const std::string_view name = TokenName(id);
+      if (name.size() <= static_cast<size_t>(kLongestKeyword)) keywords.emplace_back(name, id);
+    }
     std::sort(keywords.begin(), keywords.end());
     return keywords;
   }();
@@ -255,9 +260,13 @@ bool CLexer::ScanTypeSuffix() {
 }
 
 bool CLexer::IsKeyword(int32_t from, int32_t to, int32_t* id) const {
-  const std::string word = UpperWord(from, to);
+  char upper[kLongestKeyword];
+  const int32_t length = to - from;
+  if (length <= 0 || length > kLongestKeyword) return false;
+  for (int32_t i = 0; i < length; ++i) upper[i] = AsciiUpper(m_text[from + i]);
+  const std::string_view word(upper, static_cast<size_t>(length));
   const KeywordTable& keywords = Keywords();
-  const auto it = std::lower_bound(keywords.begin(), keywords.end(), std::string_view(word),
+  const auto it = std::lower_bound(keywords.begin(), keywords.end(), word,
                                    [](const auto& entry, std::string_view text) { return entry.first < text; });
   if (it == keywords.end() || it->first != word) return false;
   *id = it->second;

@@ -45,7 +45,8 @@ void* CHeapImplWin32::Allocate(size_t size) {
   return address;
 }
 
+// A mark in an older block releases the whole current block.
 void CHeapImplWin32::ReleaseTo(void* address) {
   char* mark = static_cast<char*>(address);
-  m_next = mark > m_blockStart && mark < m_blockEnd ? mark : m_blockStart;
+  m_next = mark >= m_blockStart && mark <= m_blockEnd ? mark : m_blockStart;
 }
