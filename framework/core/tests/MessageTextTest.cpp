@@ -7,6 +7,7 @@
 #include "core/messages/FrameworkMessages.h"
 #include "core/messages/LanguageNames.h"
 #include "core/messages/MessageText.h"
+#include "core/messages/ModuleLanguage.h"
 #include "core/string/WideText.h"
 #include "rivov/status.h"
 
@@ -104,6 +105,12 @@ TEST_F(MessageText, FormatMessageStringNeverReadsAStatusTextAsAFormat) {
   LoadMessageString(STATUS_NOT_FOUND, &platform);
   EXPECT_EQ(FormatMessageString(STATUS_NOT_FOUND, &out, 12345), 0u);
   EXPECT_STREQ(out.GetText(), platform.GetText());
+}
+
+TEST_F(MessageText, ModuleResourceSelectsTheLanguage) {
+  SelectModuleMessageLanguage();  // the test program's string 2 is "8"
+  EXPECT_EQ(Load(0x13E02), "both, Japanese");
+  EXPECT_EQ(Load(68434), "https://help.korvane.example/%s/ja/%s");
 }
 
 TEST_F(MessageText, LanguageTagDisplayNames) {

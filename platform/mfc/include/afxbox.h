@@ -2,7 +2,7 @@
 // replaceable service, so tests answer them from a script and record what was asked.
 #pragma once
 #include <string>
-#include "wndapi.h"
+#include "winuser.h"
 
 // What a message box was asked to show.
 struct BoxRequest {

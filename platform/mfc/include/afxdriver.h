@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "afxbox.h"
-#include "wndapi.h"
+#include "winuser.h"
 
 // A dialog that is open, seen the way a user sees it.
 class CDialogHandle {

@@ -2,7 +2,7 @@
 // member functions, the command target that walks them, and the ON_* entry macros.
 #pragma once
 #include "afx.h"
-#include "wndapi.h"
+#include "winuser.h"
 
 class CCmdUI;
 
@@ -75,38 +75,39 @@ class CCmdTarget : public CObject {
   }
 
 // Building blocks: an entry whose thunk runs `call` on the derived object `p`.
-#define AFX_MSG_ENTRY_(msg, code, id, lastId, call) \
-  {(UINT)(msg), (UINT)(code), (UINT)(id), (UINT)(lastId), [](CCmdTarget* t, AFX_MSGARGS& a) -> BOOL { ThisClass* p = static_cast<ThisClass*>(t); (void)a; call; return TRUE; }},
+#define AFX_MSG_ENTRY_(msg, code, nId, nLastId, call) \
+  {(UINT)(msg), (UINT)(code), (UINT)(nId), (UINT)(nLastId), [](CCmdTarget* t, AFX_MSGARGS& a) -> BOOL { ThisClass* p = static_cast<ThisClass*>(t); (void)a; call; return TRUE; }},
 #define AFX_MSG_RESULT_(msg, call) AFX_MSG_ENTRY_(msg, 0, 0, 0, a.result = (LRESULT)(call))
 
 // Commands, command ranges, command updates and control notifications.
-#define ON_COMMAND(id, fn) AFX_MSG_ENTRY_(WM_COMMAND, CN_COMMAND, id, id, (p->*(fn))())
-#define ON_COMMAND_RANGE(id, lastId, fn) AFX_MSG_ENTRY_(WM_COMMAND, CN_COMMAND, id, lastId, (p->*(fn))(a.id))
-#define ON_UPDATE_COMMAND_UI(id, fn) AFX_MSG_ENTRY_(WM_COMMAND, CN_UPDATE_COMMAND_UI, id, id, (p->*(fn))(static_cast<CCmdUI*>(a.extra)))
-#define ON_UPDATE_COMMAND_UI_RANGE(id, lastId, fn) AFX_MSG_ENTRY_(WM_COMMAND, CN_UPDATE_COMMAND_UI, id, lastId, (p->*(fn))(static_cast<CCmdUI*>(a.extra)))
-#define ON_CONTROL(code, id, fn) AFX_MSG_ENTRY_(WM_COMMAND, code, id, id, (p->*(fn))())
-#define ON_CONTROL_RANGE(code, id, lastId, fn) AFX_MSG_ENTRY_(WM_COMMAND, code, id, lastId, (p->*(fn))(a.id))
-#define ON_BN_CLICKED(id, fn) ON_CONTROL(BN_CLICKED, id, fn)
-#define ON_BN_DOUBLECLICKED(id, fn) ON_CONTROL(BN_DOUBLECLICKED, id, fn)
-#define ON_EN_CHANGE(id, fn) ON_CONTROL(EN_CHANGE, id, fn)
-#define ON_EN_SETFOCUS(id, fn) ON_CONTROL(EN_SETFOCUS, id, fn)
-#define ON_EN_KILLFOCUS(id, fn) ON_CONTROL(EN_KILLFOCUS, id, fn)
-#define ON_CBN_SELCHANGE(id, fn) ON_CONTROL(CBN_SELCHANGE, id, fn)
-#define ON_CBN_EDITCHANGE(id, fn) ON_CONTROL(CBN_EDITCHANGE, id, fn)
-#define ON_CBN_DROPDOWN(id, fn) ON_CONTROL(CBN_DROPDOWN, id, fn)
-#define ON_CBN_CLOSEUP(id, fn) ON_CONTROL(CBN_CLOSEUP, id, fn)
-#define ON_CBN_SELENDOK(id, fn) ON_CONTROL(CBN_SELENDOK, id, fn)
-#define ON_CBN_KILLFOCUS(id, fn) ON_CONTROL(CBN_KILLFOCUS, id, fn)
-#define ON_LBN_SELCHANGE(id, fn) ON_CONTROL(LBN_SELCHANGE, id, fn)
-#define ON_LBN_DBLCLK(id, fn) ON_CONTROL(LBN_DBLCLK, id, fn)
-#define ON_STN_CLICKED(id, fn) ON_CONTROL(STN_CLICKED, id, fn)
-#define ON_NOTIFY(code, id, fn) AFX_MSG_ENTRY_(WM_NOTIFY, code, id, id, (p->*(fn))(static_cast<NMHDR*>(a.extra), &a.result))
-#define ON_NOTIFY_RANGE(code, id, lastId, fn) AFX_MSG_ENTRY_(WM_NOTIFY, code, id, lastId, (p->*(fn))(a.id, static_cast<NMHDR*>(a.extra), &a.result))
-#define ON_NOTIFY_EX(code, id, fn) \
-  {(UINT)WM_NOTIFY, (UINT)(code), (UINT)(id), (UINT)(id), [](CCmdTarget* t, AFX_MSGARGS& a) -> BOOL { return (static_cast<ThisClass*>(t)->*(fn))(a.id, static_cast<NMHDR*>(a.extra), &a.result); }},
+#define ON_COMMAND(nId, fn) AFX_MSG_ENTRY_(WM_COMMAND, CN_COMMAND, nId, nId, (p->*(fn))())
+#define ON_COMMAND_RANGE(nId, nLastId, fn) AFX_MSG_ENTRY_(WM_COMMAND, CN_COMMAND, nId, nLastId, (p->*(fn))(a.id))
+#define ON_UPDATE_COMMAND_UI(nId, fn) AFX_MSG_ENTRY_(WM_COMMAND, CN_UPDATE_COMMAND_UI, nId, nId, (p->*(fn))(static_cast<CCmdUI*>(a.extra)))
+#define ON_UPDATE_COMMAND_UI_RANGE(nId, nLastId, fn) AFX_MSG_ENTRY_(WM_COMMAND, CN_UPDATE_COMMAND_UI, nId, nLastId, (p->*(fn))(static_cast<CCmdUI*>(a.extra)))
+#define ON_CONTROL(code, nId, fn) AFX_MSG_ENTRY_(WM_COMMAND, code, nId, nId, (p->*(fn))())
+#define ON_CONTROL_RANGE(code, nId, nLastId, fn) AFX_MSG_ENTRY_(WM_COMMAND, code, nId, nLastId, (p->*(fn))(a.id))
+#define ON_BN_CLICKED(nId, fn) ON_CONTROL(BN_CLICKED, nId, fn)
+#define ON_BN_DOUBLECLICKED(nId, fn) ON_CONTROL(BN_DOUBLECLICKED, nId, fn)
+#define ON_EN_CHANGE(nId, fn) ON_CONTROL(EN_CHANGE, nId, fn)
+#define ON_EN_SETFOCUS(nId, fn) ON_CONTROL(EN_SETFOCUS, nId, fn)
+#define ON_EN_KILLFOCUS(nId, fn) ON_CONTROL(EN_KILLFOCUS, nId, fn)
+#define ON_CBN_SELCHANGE(nId, fn) ON_CONTROL(CBN_SELCHANGE, nId, fn)
+#define ON_CBN_EDITCHANGE(nId, fn) ON_CONTROL(CBN_EDITCHANGE, nId, fn)
+#define ON_CBN_DROPDOWN(nId, fn) ON_CONTROL(CBN_DROPDOWN, nId, fn)
+#define ON_CBN_CLOSEUP(nId, fn) ON_CONTROL(CBN_CLOSEUP, nId, fn)
+#define ON_CBN_SELENDOK(nId, fn) ON_CONTROL(CBN_SELENDOK, nId, fn)
+#define ON_CBN_KILLFOCUS(nId, fn) ON_CONTROL(CBN_KILLFOCUS, nId, fn)
+#define ON_LBN_SELCHANGE(nId, fn) ON_CONTROL(LBN_SELCHANGE, nId, fn)
+#define ON_LBN_DBLCLK(nId, fn) ON_CONTROL(LBN_DBLCLK, nId, fn)
+#define ON_STN_CLICKED(nId, fn) ON_CONTROL(STN_CLICKED, nId, fn)
+#define ON_NOTIFY(code, nId, fn) AFX_MSG_ENTRY_(WM_NOTIFY, code, nId, nId, (p->*(fn))(static_cast<NMHDR*>(a.extra), &a.result))
+#define ON_NOTIFY_RANGE(code, nId, nLastId, fn) AFX_MSG_ENTRY_(WM_NOTIFY, code, nId, nLastId, (p->*(fn))(a.id, static_cast<NMHDR*>(a.extra), &a.result))
+#define ON_NOTIFY_EX(code, nId, fn) \
+  {(UINT)WM_NOTIFY, (UINT)(code), (UINT)(nId), (UINT)(nId), [](CCmdTarget* t, AFX_MSGARGS& a) -> BOOL { return (static_cast<ThisClass*>(t)->*(fn))(a.id, static_cast<NMHDR*>(a.extra), &a.result); }},
 
 // Messages reflected back to the control that sent them.
 #define ON_CONTROL_REFLECT(code, fn) AFX_MSG_ENTRY_(WM_REFLECT_BASE + WM_COMMAND, code, 0, 0, (p->*(fn))())
+#define ON_WM_CTLCOLOR_REFLECT() AFX_MSG_ENTRY_(WM_REFLECT_BASE + WM_CTLCOLORSTATIC, 0, 0, 0, a.result = (LRESULT)p->CtlColor(CDC::FromHandle((HDC)a.wParam), CTLCOLOR_STATIC))
 #define ON_NOTIFY_REFLECT(code, fn) AFX_MSG_ENTRY_(WM_REFLECT_BASE + WM_NOTIFY, code, 0, 0, (p->*(fn))(static_cast<NMHDR*>(a.extra), &a.result))
 
 // Any message to a handler LRESULT fn(WPARAM, LPARAM).
@@ -133,6 +134,7 @@ class CCmdTarget : public CObject {
 #define ON_WM_KEYDOWN() AFX_MSG_ENTRY_(WM_KEYDOWN, 0, 0, 0, p->OnKeyDown((UINT)a.wParam, LOWORD(a.lParam), HIWORD(a.lParam)))
 #define ON_WM_KEYUP() AFX_MSG_ENTRY_(WM_KEYUP, 0, 0, 0, p->OnKeyUp((UINT)a.wParam, LOWORD(a.lParam), HIWORD(a.lParam)))
 #define ON_WM_CHAR() AFX_MSG_ENTRY_(WM_CHAR, 0, 0, 0, p->OnChar((UINT)a.wParam, LOWORD(a.lParam), HIWORD(a.lParam)))
+#define ON_WM_CTLCOLOR() AFX_MSG_RESULT_(WM_CTLCOLORSTATIC, p->OnCtlColor(CDC::FromHandle((HDC)a.wParam), CWnd::FromHandle((HWND)a.lParam), CTLCOLOR_STATIC))
 #define ON_WM_GETDLGCODE() AFX_MSG_RESULT_(WM_GETDLGCODE, p->OnGetDlgCode())
 #define ON_WM_TIMER() AFX_MSG_ENTRY_(WM_TIMER, 0, 0, 0, p->OnTimer((UINT_PTR)a.wParam))
 #define ON_WM_SYSCOMMAND() AFX_MSG_ENTRY_(WM_SYSCOMMAND, 0, 0, 0, p->OnSysCommand((UINT)a.wParam, a.lParam))

@@ -1,7 +1,7 @@
 // Dialog and menu templates as tables in code: what a module's resource script compiles
 // to, registered per module and found by id when a dialog or menu is created.
 #pragma once
-#include "wndapi.h"
+#include "winuser.h"
 
 // One control of a dialog template; the rectangle is in dialog units.
 struct DLGITEMDEF {

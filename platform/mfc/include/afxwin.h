@@ -5,11 +5,13 @@
 #include <memory>
 #include <vector>
 
+#include "afxgdi.h"
 #include "afxmsgmap.h"
 #include "afxrestables.h"
 #include "afxstr.h"
 #include "atltypes.h"
 #include "commctrl.h"
+#include "win/resources.h"
 
 class CWnd;
 class CMenu;
@@ -28,7 +30,7 @@ struct AFX_MODULE_STATE {
 AFX_MODULE_STATE* AfxGetModuleState();
 AFX_MODULE_STATE* AfxGetStaticModuleState();
 
-// Makes a module state current for the thread for one scope.
+// Makes a module state (and its resources) current for the thread for one scope.
 class AFX_MAINTAIN_STATE2 {
  public:
   explicit AFX_MAINTAIN_STATE2(AFX_MODULE_STATE* state);
@@ -38,6 +40,7 @@ class AFX_MAINTAIN_STATE2 {
 
  private:
   AFX_MODULE_STATE* m_pPrevState;
+  win::res::ResourceModuleScope m_resources;
 };
 #define AFX_MANAGE_STATE(state) AFX_MAINTAIN_STATE2 _ctlState(state);
 
@@ -186,8 +189,8 @@ class CWnd : public CCmdTarget {
   BOOL IsZoomed() const;
   BOOL IsIconic() const;
   void SetRedraw(BOOL redraw = TRUE);
-  void SetFont(HFONT font, BOOL redraw = TRUE);
-  HFONT GetFontHandle() const;
+  void SetFont(CFont* font, BOOL redraw = TRUE);
+  CFont* GetFont() const;
   HICON SetIcon(HICON icon, BOOL big);
 
   // Geometry.
@@ -263,6 +266,7 @@ class CWnd : public CCmdTarget {
   afx_msg void OnKeyUp(UINT ch, UINT repeat, UINT flags);
   afx_msg void OnChar(UINT ch, UINT repeat, UINT flags);
   afx_msg UINT OnGetDlgCode();
+  afx_msg HBRUSH OnCtlColor(CDC* dc, CWnd* wnd, UINT ctlColor);
   afx_msg void OnTimer(UINT_PTR id);
   afx_msg void OnSysCommand(UINT id, LPARAM lParam);
   afx_msg void OnInitMenuPopup(CMenu* popup, UINT index, BOOL sysMenu);
@@ -494,6 +498,13 @@ class CWinApp : public CCmdTarget {
   // Disables (FALSE) or re-enables the modeless windows around a modal loop of our own.
   virtual void EnableModeless(BOOL enable);
   int GetWaitCursorCount() const { return m_nWaitCursorCount; }
+
+  // The application's settings file (full path), read and written by section and entry.
+  LPCWSTR m_pszProfileName = nullptr;
+  CString GetProfileString(LPCWSTR section, LPCWSTR entry, LPCWSTR defaultValue = nullptr);
+  BOOL WriteProfileString(LPCWSTR section, LPCWSTR entry, LPCWSTR value);
+  UINT GetProfileInt(LPCWSTR section, LPCWSTR entry, int defaultValue);
+  BOOL WriteProfileInt(LPCWSTR section, LPCWSTR entry, int value);
 
  private:
   int m_nWaitCursorCount = 0;

@@ -1,7 +1,7 @@
 // Common controls: class names, messages and notifications of the progress bar and the
 // notification codes shared by the common controls. Values are the Windows ones.
 #pragma once
-#include "wndapi.h"
+#include "winuser.h"
 
 // Window class names of the common controls.
 #define PROGRESS_CLASSW u"msctls_progress32"

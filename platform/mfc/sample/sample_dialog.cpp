@@ -30,7 +30,24 @@ const char16_t* const kColours[] = {u"Red", u"Green", u"Blue"};
 
 void RegisterSampleTemplates() { AfxRegisterDialogTemplate(&kSampleTemplate); }
 
-void CFruitList::DrawItem(LPDRAWITEMSTRUCT drawItem) { drawn.push_back(Drawn{drawItem->itemID, drawItem->itemState}); }
+void CFruitList::DrawItem(LPDRAWITEMSTRUCT drawItem) {
+  drawn.push_back(Drawn{drawItem->itemID, drawItem->itemState});
+  CDC* dc = CDC::FromHandle(drawItem->hDC);
+  if (!dc) return;
+  CFont* previous = dc->SelectObject(GetFont());
+  CRect row(drawItem->rcItem);
+  bool selected = (drawItem->itemState & ODS_SELECTED) != 0;
+  if (drawItem->itemID != (UINT)-1) {
+    dc->FillSolidRect(row, GetSysColor(selected ? COLOR_HIGHLIGHT : COLOR_WINDOW));
+    dc->SetBkMode(TRANSPARENT);
+    dc->SetTextColor(GetSysColor(selected ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT));
+    CRect text(row);
+    text.DeflateRect(4, 0);
+    dc->DrawText(reinterpret_cast<const Fruit*>(drawItem->itemData)->name, text, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
+  }
+  if (drawItem->itemState & ODS_FOCUS) dc->DrawFocusRect(row);
+  dc->SelectObject(previous);
+}
 
 int CFruitList::CompareItem(LPCOMPAREITEMSTRUCT compareItem) {
   ++compares;

@@ -10,6 +10,22 @@ IMPLEMENT_DYNAMIC(CComboBox, CWnd)
 IMPLEMENT_DYNAMIC(CListBox, CWnd)
 IMPLEMENT_DYNAMIC(CProgressCtrl, CWnd)
 
+namespace {
+
+// The owner messages every owner-drawn control takes through reflection.
+template <class Control>
+BOOL TakeOwnerMessage(Control& control, UINT message, LPARAM lParam, LRESULT* result) {
+  switch (message) {
+    case WM_DRAWITEM: control.DrawItem(reinterpret_cast<LPDRAWITEMSTRUCT>(lParam)); return TRUE;
+    case WM_MEASUREITEM: control.MeasureItem(reinterpret_cast<LPMEASUREITEMSTRUCT>(lParam)); return TRUE;
+    case WM_COMPAREITEM: *result = control.CompareItem(reinterpret_cast<LPCOMPAREITEMSTRUCT>(lParam)); return TRUE;
+    case WM_DELETEITEM: control.DeleteItem(reinterpret_cast<LPDELETEITEMSTRUCT>(lParam)); return TRUE;
+    default: return FALSE;
+  }
+}
+
+}  // namespace
+
 // Button.
 BOOL CButton::Create(LPCWSTR caption, DWORD style, const RECT& rect, CWnd* parent, UINT id) {
   return CWnd::Create(u"BUTTON", caption, style, rect, parent, id);
@@ -114,13 +130,7 @@ void CComboBox::MeasureItem(LPMEASUREITEMSTRUCT) {}
 int CComboBox::CompareItem(LPCOMPAREITEMSTRUCT) { return 0; }
 void CComboBox::DeleteItem(LPDELETEITEMSTRUCT) {}
 BOOL CComboBox::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) {
-  switch (message) {
-    case WM_DRAWITEM: DrawItem(reinterpret_cast<LPDRAWITEMSTRUCT>(lParam)); return TRUE;
-    case WM_MEASUREITEM: MeasureItem(reinterpret_cast<LPMEASUREITEMSTRUCT>(lParam)); return TRUE;
-    case WM_COMPAREITEM: *result = CompareItem(reinterpret_cast<LPCOMPAREITEMSTRUCT>(lParam)); return TRUE;
-    case WM_DELETEITEM: DeleteItem(reinterpret_cast<LPDELETEITEMSTRUCT>(lParam)); return TRUE;
-    default: return CWnd::OnChildNotify(message, wParam, lParam, result);
-  }
+  return TakeOwnerMessage(*this, message, lParam, result) || CWnd::OnChildNotify(message, wParam, lParam, result);
 }
 
 // List box. Without a window the messages go to the object's own model, and the
@@ -218,11 +228,8 @@ void CListBox::DeleteItem(LPDELETEITEMSTRUCT) {}
 int CListBox::CharToItem(UINT, UINT) { return -1; }
 int CListBox::VKeyToItem(UINT, UINT) { return -1; }
 BOOL CListBox::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) {
+  if (TakeOwnerMessage(*this, message, lParam, result)) return TRUE;
   switch (message) {
-    case WM_DRAWITEM: DrawItem(reinterpret_cast<LPDRAWITEMSTRUCT>(lParam)); return TRUE;
-    case WM_MEASUREITEM: MeasureItem(reinterpret_cast<LPMEASUREITEMSTRUCT>(lParam)); return TRUE;
-    case WM_COMPAREITEM: *result = CompareItem(reinterpret_cast<LPCOMPAREITEMSTRUCT>(lParam)); return TRUE;
-    case WM_DELETEITEM: DeleteItem(reinterpret_cast<LPDELETEITEMSTRUCT>(lParam)); return TRUE;
     case WM_CHARTOITEM: *result = CharToItem(LOWORD(wParam), HIWORD(wParam)); return TRUE;
     case WM_VKEYTOITEM: *result = VKeyToItem(LOWORD(wParam), HIWORD(wParam)); return TRUE;
     default: return CWnd::OnChildNotify(message, wParam, lParam, result);

@@ -5,6 +5,8 @@
 #include <QGuiApplication>
 
 #include "afxwin.h"
+#include "win/module.h"
+#include "winbase.h"
 
 namespace {
 
@@ -24,11 +26,19 @@ void ApplyWaitCursor(int code) {
 
 }  // namespace
 
-AFX_MODULE_STATE* AfxGetStaticModuleState() { return &g_moduleState; }
+AFX_MODULE_STATE* AfxGetStaticModuleState() {
+  // The module this layer is linked into owns the resources its dialogs load.
+  if (!g_moduleState.m_hCurrentResourceHandle) {
+    g_moduleState.m_hCurrentInstanceHandle = win::ThisModule();
+    g_moduleState.m_hCurrentResourceHandle = g_moduleState.m_hCurrentInstanceHandle;
+  }
+  return &g_moduleState;
+}
 
-AFX_MODULE_STATE* AfxGetModuleState() { return t_currentState ? t_currentState : &g_moduleState; }
+AFX_MODULE_STATE* AfxGetModuleState() { return t_currentState ? t_currentState : AfxGetStaticModuleState(); }
 
-AFX_MAINTAIN_STATE2::AFX_MAINTAIN_STATE2(AFX_MODULE_STATE* state) : m_pPrevState(t_currentState) {
+AFX_MAINTAIN_STATE2::AFX_MAINTAIN_STATE2(AFX_MODULE_STATE* state)
+    : m_pPrevState(t_currentState), m_resources(state ? state->m_hCurrentResourceHandle : nullptr) {
   t_currentState = state;
 }
 
@@ -36,6 +46,7 @@ AFX_MAINTAIN_STATE2::~AFX_MAINTAIN_STATE2() { t_currentState = m_pPrevState; }
 
 CWinApp::CWinApp(LPCWSTR appName) : m_pszAppName(appName) {
   AFX_MODULE_STATE* state = AfxGetStaticModuleState();
+  m_hInstance = state->m_hCurrentInstanceHandle;
   state->m_pCurrentWinApp = this;
   state->m_lpszCurrentAppName = appName;
 }
@@ -57,6 +68,41 @@ void CWinApp::DoWaitCursor(int code) {
 
 void CWinApp::EnableModeless(BOOL enable) {
   if (m_pMainWnd && m_pMainWnd->GetSafeHwnd()) m_pMainWnd->EnableWindow(enable);
+}
+
+namespace {
+
+// Where settings go when the application names no file: "<application name>.ini".
+std::u16string ProfilePath(const CWinApp& app) {
+  if (app.m_pszProfileName) return app.m_pszProfileName;
+  return std::u16string(app.m_pszAppName ? app.m_pszAppName : u"suite") + u".ini";
+}
+
+}  // namespace
+
+CString CWinApp::GetProfileString(LPCWSTR section, LPCWSTR entry, LPCWSTR defaultValue) {
+  // Grows the buffer until the value fits (the call answers size - 1 when it was cut).
+  std::u16string path = ProfilePath(*this);
+  for (DWORD size = 256;; size *= 4) {
+    CString value;
+    DWORD length = GetPrivateProfileStringW(section, entry, defaultValue ? defaultValue : u"", value.GetBufferSetLength((int)size), size, path.c_str());
+    if (length < size - 1 || size >= (1u << 24)) {
+      value.ReleaseBuffer((int)std::min(length, size - 1));
+      return value;
+    }
+  }
+}
+
+BOOL CWinApp::WriteProfileString(LPCWSTR section, LPCWSTR entry, LPCWSTR value) {
+  return WritePrivateProfileStringW(section, entry, value, ProfilePath(*this).c_str());
+}
+
+UINT CWinApp::GetProfileInt(LPCWSTR section, LPCWSTR entry, int defaultValue) {
+  return GetPrivateProfileIntW(section, entry, defaultValue, ProfilePath(*this).c_str());
+}
+
+BOOL CWinApp::WriteProfileInt(LPCWSTR section, LPCWSTR entry, int value) {
+  return WriteProfileString(section, entry, CString::FromInt(value));
 }
 
 CWaitCursor::CWaitCursor() {

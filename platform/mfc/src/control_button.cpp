@@ -26,21 +26,7 @@ class OwnerDrawButton : public QPushButton {
   OwnerDrawButton(HWND hwnd, QWidget* parent) : QPushButton(parent), m_hwnd(hwnd) {}
 
  protected:
-  void paintEvent(QPaintEvent*) override {
-    WindowRecord* record = FindWindowRecord(m_hwnd);
-    if (!record || !record->parent) return;
-    QPainter painter(this);
-    DRAWITEMSTRUCT item{};
-    item.CtlType = ODT_BUTTON;
-    item.CtlID = record->id;
-    item.itemAction = ODA_DRAWENTIRE;
-    item.itemState = (isDown() ? ODS_SELECTED : 0) | (isEnabled() ? 0 : ODS_DISABLED) | (hasFocus() ? ODS_FOCUS : 0);
-    item.hwndItem = m_hwnd;
-    item.hDC = AcquirePaintDC(&painter);
-    item.rcItem = RECT{0, 0, width(), height()};
-    SendMessage(record->parent, WM_DRAWITEM, record->id, reinterpret_cast<LPARAM>(&item));
-    ReleasePaintDC(item.hDC);
-  }
+  void paintEvent(QPaintEvent*) override { SendDrawWholeItem(this, m_hwnd, ODT_BUTTON, isDown() ? ODS_SELECTED : 0); }
 
  private:
   HWND m_hwnd;

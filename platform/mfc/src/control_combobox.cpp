@@ -20,19 +20,6 @@ struct ComboState : ControlState {
 
 bool HasEdit(const WindowRecord& record) { return (record.style & 3) != CBS_DROPDOWNLIST; }
 
-class ParentOwner : public ListBoxOwner {
- public:
-  explicit ParentOwner(HWND parent) : m_parent(parent) {}
-  int CompareItems(COMPAREITEMSTRUCT& compare) override {
-    return (int)SendMessage(m_parent, WM_COMPAREITEM, compare.CtlID, reinterpret_cast<LPARAM>(&compare));
-  }
-  void DeleteItem(DELETEITEMSTRUCT& item) override {
-    SendMessage(m_parent, WM_DELETEITEM, item.CtlID, reinterpret_cast<LPARAM>(&item));
-  }
-
- private:
-  HWND m_parent;
-};
 
 // Combo messages that are list messages under another number.
 struct ListMessage {
@@ -108,12 +95,63 @@ void SyncCombo(WindowRecord& record) {
   }
 }
 
+// The edit field of a combo box, as a child window of its own: subclass procedures and
+// pre-translation see its keys; its text and selection are the combo's.
+LRESULT ComboEditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  HWND combo = GetParent(hwnd);
+  switch (message) {
+    case WM_SETTEXT:
+    case WM_GETTEXT:
+    case WM_GETTEXTLENGTH:
+      return SendMessage(combo, message, wParam, lParam);
+    case EM_SETSEL:
+      return SendMessage(combo, CB_SETEDITSEL, 0, MAKELPARAM((int)(INT_PTR)wParam, (int)lParam));
+    case EM_GETSEL:
+      return SendMessage(combo, CB_GETEDITSEL, wParam, lParam);
+    case EM_LIMITTEXT:
+      return SendMessage(combo, CB_LIMITTEXT, wParam, 0);
+    case WM_GETDLGCODE:
+      return DLGC_WANTCHARS | DLGC_WANTARROWS;
+    default:
+      return DefWindowProc(hwnd, message, wParam, lParam);
+  }
+}
+
+const WindowClass& ComboEditClass() {
+  static const WindowClass cls{u"Edit", &ComboEditProc, nullptr, nullptr, EN_SETFOCUS, EN_KILLFOCUS};
+  return cls;
+}
+
+// Control id the edit field of a combo box carries.
+constexpr UINT kComboEditId = 1001;
+
+void CreateComboEdit(WindowRecord& combo) {
+  auto* box = qobject_cast<QComboBox*>(combo.widget);
+  QLineEdit* line = box ? box->lineEdit() : nullptr;
+  if (!line) return;
+  auto owned = std::make_unique<WindowRecord>();
+  owned->cls = &ComboEditClass();
+  owned->id = kComboEditId;
+  owned->style = WS_CHILD | WS_VISIBLE | ES_AUTOHSCROLL;
+  owned->parent = combo.hwnd;
+  owned->proc = &ComboEditProc;
+  owned->widget = line;
+  owned->ownsWidget = false;
+  QRect g = line->geometry();
+  owned->rect = RECT{g.left(), g.top(), g.left() + g.width(), g.top() + g.height()};
+  HWND comboHwnd = combo.hwnd;
+  HWND edit = AddWindowRecord(std::move(owned));
+  FindWindowRecord(comboHwnd)->children.push_back(edit);
+  line->setProperty("suite_hwnd", QVariant::fromValue<quintptr>(reinterpret_cast<quintptr>(edit)));
+  InstallEventBridge(line, edit);
+}
+
 LRESULT ComboProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   WindowRecord* record = FindWindowRecord(hwnd);
   if (!record) return 0;
   ComboState* state = record->State<ComboState>();
   if (UINT listMessage = ListMessageOf(message)) {
-    ParentOwner owner(record->parent);
+    ParentListOwner owner(record->parent);
     LRESULT result = state->list.Handle(listMessage, wParam, lParam, owner);
     if (!FindWindowRecord(hwnd)) return result;
     // A drop-down list always shows its selection; an edit takes it when it is set.
@@ -123,10 +161,13 @@ LRESULT ComboProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     return result;
   }
   switch (message) {
+    case WM_CREATE:
+      if (HasEdit(*record)) CreateComboEdit(*record);
+      return 0;
     case WM_SETTEXT:
       if (!HasEdit(*record)) {
         // A drop-down list shows only its entries: the text selects a matching one.
-        ParentOwner owner(record->parent);
+        ParentListOwner owner(record->parent);
         LRESULT found = state->list.Handle(LB_FINDSTRINGEXACT, (WPARAM)-1, lParam, owner);
         if (found == CB_ERR) return CB_ERR;
         SendMessage(hwnd, CB_SETCURSEL, found, 0);

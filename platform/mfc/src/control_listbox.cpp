@@ -15,20 +15,6 @@ struct ListBoxState : ControlState {
   ListBoxModel model;
 };
 
-// The owner of a list box window is its parent: compares and deletes go there.
-class ParentOwner : public ListBoxOwner {
- public:
-  explicit ParentOwner(HWND parent) : m_parent(parent) {}
-  int CompareItems(COMPAREITEMSTRUCT& compare) override {
-    return (int)SendMessage(m_parent, WM_COMPAREITEM, compare.CtlID, reinterpret_cast<LPARAM>(&compare));
-  }
-  void DeleteItem(DELETEITEMSTRUCT& item) override {
-    SendMessage(m_parent, WM_DELETEITEM, item.CtlID, reinterpret_cast<LPARAM>(&item));
-  }
-
- private:
-  HWND m_parent;
-};
 
 ListBoxModel* ModelOf(HWND hwnd) {
   WindowRecord* record = FindWindowRecord(hwnd);
@@ -72,30 +58,32 @@ class ListBoxWidget : public QAbstractScrollArea {
     ListBoxModel* model = ModelOf(m_hwnd);
     WindowRecord* record = FindWindowRecord(m_hwnd);
     if (!model || !record) return;
-    QPainter painter(viewport());
-    painter.fillRect(viewport()->rect(), palette().base());
     bool focused = hasFocus();
-    int rows = model->VisibleRows();
-    for (int i = model->Top(); i < model->Count() && i <= model->Top() + rows; ++i) {
-      QRect row(0, (i - model->Top()) * model->itemHeight, viewport()->width(), model->itemHeight);
-      bool selected = model->IsMultiple() ? model->At(i).selected : i == model->CurSel();
-      bool caret = focused && i == model->Caret();
-      if (model->IsOwnerDraw()) {
-        DrawOwnerItem(painter, *record, *model, i, row, selected, caret);
-        continue;
+    int first = model->Top();
+    int last = std::min(model->Count() - 1, first + model->VisibleRows());
+    auto rowRect = [&](int i) { return QRect(0, (i - first) * model->itemHeight, viewport()->width(), model->itemHeight); };
+    auto isSelected = [&](int i) { return model->IsMultiple() ? model->At(i).selected : i == model->CurSel(); };
+    {
+      QPainter painter(viewport());
+      painter.fillRect(viewport()->rect(), palette().base());
+      for (int i = first; !model->IsOwnerDraw() && i <= last; ++i) {
+        QRect row = rowRect(i);
+        if (isSelected(i)) painter.fillRect(row, palette().highlight());
+        painter.setPen(isSelected(i) ? palette().highlightedText().color() : palette().text().color());
+        painter.drawText(row.adjusted(2, 0, -2, 0), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, ToQt(model->At(i).text));
+        if (focused && i == model->Caret()) painter.drawRect(row.adjusted(0, 0, -1, -1));
       }
-      if (selected) painter.fillRect(row, palette().highlight());
-      painter.setPen(selected ? palette().highlightedText().color() : palette().text().color());
-      painter.drawText(row.adjusted(2, 0, -2, 0), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, ToQt(model->At(i).text));
-      if (caret) painter.drawRect(row.adjusted(0, 0, -1, -1));
     }
-    if (model->Count() == 0 && focused && model->IsOwnerDraw()) {
-      DrawOwnerItem(painter, *record, *model, -1, QRect(0, 0, viewport()->width(), model->itemHeight), false, true);
-    }
+    if (!model->IsOwnerDraw()) return;
+    // The owner draws through a DC on the viewport, once the painter above is gone.
+    HDC dc = CreateWidgetDC(viewport());
+    for (int i = first; i <= last; ++i) DrawOwnerItem(dc, *record, *model, i, rowRect(i), isSelected(i), focused && i == model->Caret());
+    if (model->Count() == 0 && focused) DrawOwnerItem(dc, *record, *model, -1, rowRect(first), false, true);
+    DeleteWidgetDC(dc);
   }
 
  private:
-  void DrawOwnerItem(QPainter& painter, const WindowRecord& record, const ListBoxModel& model, int index, QRect row,
+  void DrawOwnerItem(HDC dc, const WindowRecord& record, const ListBoxModel& model, int index, QRect row,
                      bool selected, bool caret) {
     DRAWITEMSTRUCT item{};
     item.CtlType = ODT_LISTBOX;
@@ -106,9 +94,8 @@ class ListBoxWidget : public QAbstractScrollArea {
     item.hwndItem = m_hwnd;
     item.rcItem = RECT{row.left(), row.top(), row.left() + row.width(), row.top() + row.height()};
     item.itemData = index >= 0 ? model.At(index).data : 0;
-    item.hDC = AcquirePaintDC(&painter);
+    item.hDC = dc;
     SendMessage(record.parent, WM_DRAWITEM, record.id, reinterpret_cast<LPARAM>(&item));
-    ReleasePaintDC(item.hDC);
   }
 
   HWND m_hwnd;
@@ -177,7 +164,7 @@ LRESULT ListBoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   if (!record) return 0;
   ListBoxModel& model = record->State<ListBoxState>()->model;
   if (message >= LB_ADDSTRING && message <= LB_ITEMFROMPOINT) {
-    ParentOwner owner(record->parent);
+    ParentListOwner owner(record->parent);
     LRESULT result = model.Handle(message, wParam, lParam, owner);
     if (message != LB_GETTEXT && message != LB_GETCOUNT && FindWindowRecord(hwnd)) SyncWidget(hwnd);
     return result;

@@ -5,6 +5,8 @@
 #include <QMouseEvent>
 
 #include "paint_bridge.h"
+#include "userdraw.h"
+#include "wingdi.h"
 #include "window_record.h"
 
 namespace {
@@ -23,19 +25,30 @@ class OwnerDrawStatic : public QWidget {
   OwnerDrawStatic(HWND hwnd, QWidget* parent) : QWidget(parent), m_hwnd(hwnd) {}
 
  protected:
-  void paintEvent(QPaintEvent*) override {
-    WindowRecord* record = FindWindowRecord(m_hwnd);
-    if (!record || !record->parent) return;
-    QPainter painter(this);
-    DRAWITEMSTRUCT item{};
-    item.CtlType = ODT_STATIC;
-    item.CtlID = record->id;
-    item.itemAction = ODA_DRAWENTIRE;
-    item.hwndItem = m_hwnd;
-    item.hDC = AcquirePaintDC(&painter);
-    item.rcItem = RECT{0, 0, width(), height()};
-    SendMessage(record->parent, WM_DRAWITEM, record->id, reinterpret_cast<LPARAM>(&item));
-    ReleasePaintDC(item.hDC);
+  void paintEvent(QPaintEvent*) override { SendDrawWholeItem(this, m_hwnd, ODT_STATIC, 0); }
+
+ private:
+  HWND m_hwnd;
+};
+
+// A label whose owner may set its text colour through WM_CTLCOLORSTATIC.
+class StaticLabel : public QLabel {
+ public:
+  StaticLabel(HWND hwnd, QWidget* parent) : QLabel(parent), m_hwnd(hwnd) {}
+
+ protected:
+  void paintEvent(QPaintEvent* e) override {
+    HWND parent = GetParent(m_hwnd);
+    HDC dc = CreateDCW(u"DISPLAY", nullptr, nullptr, nullptr);
+    SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
+    if (parent && dc && SendMessage(parent, WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(m_hwnd))) {
+      COLORREF color = GetTextColor(dc);
+      QPalette shown = palette();
+      shown.setColor(QPalette::WindowText, QColor(GetRValue(color), GetGValue(color), GetBValue(color)));
+      setPalette(shown);
+    }
+    if (dc) DeleteDC(dc);
+    QLabel::paintEvent(e);
   }
 
  private:
@@ -59,7 +72,7 @@ QWidget* CreateStaticWidget(WindowRecord& record, QWidget* parent) {
     }
     return frame;
   }
-  auto* label = new QLabel(parent);
+  auto* label = new StaticLabel(record.hwnd, parent);
   label->setTextFormat(Qt::PlainText);
   return label;
 }

@@ -311,22 +311,23 @@ int CWnd::GetCheckedRadioButton(int firstId, int lastId) const {
 DWORD CWnd::GetStyle() const { return (DWORD)GetWindowLongPtr(m_hWnd, GWL_STYLE); }
 DWORD CWnd::GetExStyle() const { return (DWORD)GetWindowLongPtr(m_hWnd, GWL_EXSTYLE); }
 
-BOOL CWnd::ModifyStyle(DWORD remove, DWORD add, UINT swpFlags) {
-  DWORD style = GetStyle();
+namespace {
+
+BOOL ModifyStyleBits(HWND hwnd, int index, DWORD remove, DWORD add, UINT swpFlags) {
+  DWORD style = (DWORD)GetWindowLongPtr(hwnd, index);
   DWORD changed = (style & ~remove) | add;
   if (changed == style) return FALSE;
-  SetWindowLongPtr(m_hWnd, GWL_STYLE, changed);
-  if (swpFlags) ::SetWindowPos(m_hWnd, nullptr, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | swpFlags);
+  SetWindowLongPtr(hwnd, index, changed);
+  if (swpFlags) ::SetWindowPos(hwnd, nullptr, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | swpFlags);
   return TRUE;
 }
 
+}  // namespace
+
+BOOL CWnd::ModifyStyle(DWORD remove, DWORD add, UINT swpFlags) { return ModifyStyleBits(m_hWnd, GWL_STYLE, remove, add, swpFlags); }
+
 BOOL CWnd::ModifyStyleEx(DWORD remove, DWORD add, UINT swpFlags) {
-  DWORD style = GetExStyle();
-  DWORD changed = (style & ~remove) | add;
-  if (changed == style) return FALSE;
-  SetWindowLongPtr(m_hWnd, GWL_EXSTYLE, changed);
-  if (swpFlags) ::SetWindowPos(m_hWnd, nullptr, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | swpFlags);
-  return TRUE;
+  return ModifyStyleBits(m_hWnd, GWL_EXSTYLE, remove, add, swpFlags);
 }
 
 // Show, enable, focus.
@@ -339,8 +340,13 @@ CWnd* CWnd::GetFocus() { return FromHandle(::GetFocus()); }
 BOOL CWnd::IsZoomed() const { return ::IsZoomed(m_hWnd); }
 BOOL CWnd::IsIconic() const { return ::IsIconic(m_hWnd); }
 void CWnd::SetRedraw(BOOL redraw) { SendMessage(WM_SETREDRAW, redraw, 0); }
-void CWnd::SetFont(HFONT font, BOOL redraw) { SendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(font), redraw); }
-HFONT CWnd::GetFontHandle() const { return reinterpret_cast<HFONT>(SendMessage(WM_GETFONT)); }
+void CWnd::SetFont(CFont* font, BOOL redraw) {
+  SendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(font ? static_cast<HFONT>(*font) : nullptr), redraw);
+}
+CFont* CWnd::GetFont() const {
+  HFONT font = reinterpret_cast<HFONT>(SendMessage(WM_GETFONT));
+  return font ? CFont::FromHandle(font) : nullptr;
+}
 HICON CWnd::SetIcon(HICON icon, BOOL big) {
   return reinterpret_cast<HICON>(SendMessage(WM_SETICON, big, reinterpret_cast<LPARAM>(icon)));
 }
@@ -446,6 +452,10 @@ int CWnd::OnCompareItem(int, LPCOMPAREITEMSTRUCT) {
 }
 void CWnd::OnDeleteItem(int, LPDELETEITEMSTRUCT) {
   if (!ReflectToControl(nullptr)) Default();
+}
+HBRUSH CWnd::OnCtlColor(CDC*, CWnd*, UINT) {
+  LRESULT result = 0;
+  return reinterpret_cast<HBRUSH>(ReflectToControl(&result) ? result : Default());
 }
 int CWnd::OnCharToItem(UINT, CListBox*, UINT) {
   LRESULT result = -1;

@@ -85,17 +85,35 @@ DialogState::~DialogState() {
     run->ended = true;
     if (run->loop) run->loop->exit();
   }
+  if (fontHandle) DeleteObject(fontHandle);
 }
 
-QFont DialogFont(LPCWSTR faceName, WORD pointSize) {
+LOGFONTW DialogLogFont(LPCWSTR faceName, WORD pointSize) {
+  LOGFONTW font{};
+  int points = pointSize ? pointSize : kDefaultPointSize;
+  font.lfHeight = -((points * kScreenDpi + 36) / 72);
+  font.lfWeight = FW_NORMAL;
   std::u16string face = faceName && *faceName ? faceName : u"MS Shell Dlg";
+  CopyText(face, font.lfFaceName, LF_FACESIZE);
+  return font;
+}
+
+QFont FontFromLogFont(const LOGFONTW& logFont) {
+  std::u16string face(logFont.lfFaceName);
   QString family = ToQt(face);
   for (const FaceMapping& m : kFaces) {
     if (face == m.face) family = QString::fromLatin1(m.family);
   }
+  if (face.empty()) family = QString::fromLatin1((logFont.lfPitchAndFamily & 3) == FIXED_PITCH ? "DejaVu Sans Mono" : "DejaVu Sans");
   QFont font(family);
-  int points = pointSize ? pointSize : kDefaultPointSize;
-  font.setPixelSize((points * kScreenDpi + 36) / 72);
+  // A negative height is the character height; a positive one the cell height, about
+  // 1.16 character heights for the installed faces.
+  int height = logFont.lfHeight < 0 ? -logFont.lfHeight : logFont.lfHeight * 100 / 116;
+  font.setPixelSize(height > 0 ? height : (kDefaultPointSize * kScreenDpi + 36) / 72);
+  if (logFont.lfWeight > 0) font.setWeight(QFont::Weight(std::clamp<int>(logFont.lfWeight, 100, 900)));
+  font.setItalic(logFont.lfItalic != 0);
+  font.setUnderline(logFont.lfUnderline != 0);
+  font.setStrikeOut(logFont.lfStrikeOut != 0);
   return font;
 }
 
@@ -148,14 +166,15 @@ BOOL MapDialogRect(HWND dialog, LPRECT rect) {
 LONG GetDialogBaseUnits() {
   EnsureGuiApplication();
   int x = 0, y = 0;
-  DialogBaseUnits(DialogFont(nullptr, 0), x, y);
+  DialogBaseUnits(FontFromLogFont(DialogLogFont(nullptr, 0)), x, y);
   return MAKELONG(x, y);
 }
 
 HWND CreateDialogWindow(const DLGTEMPLATEDEF* t, HWND parent, CWnd* bind, LPARAM initParam) {
   if (!t) return nullptr;
   EnsureGuiApplication();
-  QFont font = (t->style & DS_SETFONT) ? DialogFont(t->faceName, t->pointSize) : DialogFont(nullptr, 0);
+  LOGFONTW logFont = (t->style & DS_SETFONT) ? DialogLogFont(t->faceName, t->pointSize) : DialogLogFont(nullptr, 0);
+  QFont font = FontFromLogFont(logFont);
   int baseX = 0, baseY = 0;
   DialogBaseUnits(font, baseX, baseY);
   auto px = [&](int du, bool horizontal) { return horizontal ? du * baseX / 4 : du * baseY / 8; };
@@ -174,6 +193,8 @@ HWND CreateDialogWindow(const DLGTEMPLATEDEF* t, HWND parent, CWnd* bind, LPARAM
   state->baseX = baseX;
   state->baseY = baseY;
   state->templateId = t->id;
+  state->fontHandle = CreateFontIndirectW(&logFont);
+  record->font = state->fontHandle;
   record->widget->setFont(font);
   if (!(style & WS_CHILD)) PlaceTopLevel(*record, *t, px(t->cx, true), px(t->cy, false), px(t->x, true), px(t->y, false));
   PlaceWidget(*record);
@@ -184,6 +205,7 @@ HWND CreateDialogWindow(const DLGTEMPLATEDEF* t, HWND parent, CWnd* bind, LPARAM
     HWND control = CreateWindowExW(item.exStyle, item.className, item.text, item.style | WS_CHILD, px(item.x, true),
                                    px(item.y, false), extent(item.x, item.cx, true), extent(item.y, item.cy, false), dialog,
                                    reinterpret_cast<HMENU>((uintptr_t)item.id), nullptr, nullptr);
+    if (control) SendMessage(control, WM_SETFONT, reinterpret_cast<WPARAM>(state->fontHandle), FALSE);
     WindowRecord* c = FindWindowRecord(control);
     if (c && ClassIs(*c, u"BUTTON") && (c->style & BS_TYPEMASK) == BS_DEFPUSHBUTTON && !state->defId) state->defId = item.id;
   }

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "afxrestables.h"
+#include "wingdi.h"
 #include "window_record.h"
 
 class CWnd;
@@ -21,6 +22,7 @@ struct ModalRun {
 struct DialogState : ControlState {
   ~DialogState() override;
   QFont font;
+  HFONT fontHandle = nullptr;  // the dialog font as the controls receive it (WM_SETFONT)
   int baseX = 6;
   int baseY = 13;
   UINT defId = 0;
@@ -28,8 +30,10 @@ struct DialogState : ControlState {
   std::shared_ptr<ModalRun> run;
 };
 
-// The font a template asks for, mapped to the installed faces, and its base units.
-QFont DialogFont(LPCWSTR faceName, WORD pointSize);
+// The font a template asks for (a LOGFONT of its face and size), the widget font of any
+// LOGFONT (faces mapped to the installed ones), and a font's dialog base units.
+LOGFONTW DialogLogFont(LPCWSTR faceName, WORD pointSize);
+QFont FontFromLogFont(const LOGFONTW& font);
 void DialogBaseUnits(const QFont& font, int& baseX, int& baseY);
 
 // Creates the dialog window and its controls, then sends WM_INITDIALOG. The window is

@@ -7,6 +7,7 @@
 #include <QTimer>
 #include <map>
 
+#include "dialog_window.h"
 #include "window_record.h"
 
 namespace {
@@ -76,7 +77,8 @@ LRESULT SendMessageW(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 BOOL PostMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (!hwnd || !FindWindowRecord(hwnd)) return FALSE;
+  // Other threads cannot read the handle table; delivery checks the window instead.
+  if (!hwnd || (IsGuiThread() && !FindWindowRecord(hwnd))) return FALSE;
   QCoreApplication::postEvent(TheDispatcher(), new PostedMessage(hwnd, message, wParam, lParam));
   return TRUE;
 }
@@ -111,23 +113,21 @@ LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       record->text = lParam ? reinterpret_cast<LPCWSTR>(lParam) : u"";
       SyncWidget(hwnd);
       return TRUE;
-    case WM_GETTEXT: {
-      auto* buffer = reinterpret_cast<LPWSTR>(lParam);
-      int size = (int)wParam;
-      if (!buffer || size <= 0) return 0;
-      int n = std::min<int>(size - 1, (int)record->text.size());
-      std::copy_n(record->text.data(), n, buffer);
-      buffer[n] = 0;
-      return n;
-    }
+    case WM_GETTEXT:
+      return CopyText(record->text, reinterpret_cast<LPWSTR>(lParam), (int)wParam);
     case WM_GETTEXTLENGTH:
       return (LRESULT)record->text.size();
     case WM_SETREDRAW:
       if (record->widget) record->widget->setUpdatesEnabled(wParam != 0);
       return 0;
-    case WM_SETFONT:
+    case WM_SETFONT: {
       record->font = reinterpret_cast<HFONT>(wParam);
+      LOGFONTW logFont{};
+      if (record->widget && record->font && GetObjectW(record->font, sizeof logFont, &logFont) == (int)sizeof logFont) {
+        record->widget->setFont(FontFromLogFont(logFont));
+      }
       return 0;
+    }
     case WM_GETFONT:
       return reinterpret_cast<LRESULT>(record->font);
     case WM_SETICON: {

@@ -63,6 +63,12 @@ bool CDialogHandle::Type(UINT id, const std::u16string& text) {
     Fail("control " + std::to_string(id) + " is disabled");
     return false;
   }
+  // Each character is offered as a key first (pre-translation and subclass procedures
+  // see it), then the text changes as the typing would change it.
+  HWND keys = ClassIs(*record, u"COMBOBOX") && GetWindow(record->hwnd, GW_CHILD) ? GetWindow(record->hwnd, GW_CHILD) : record->hwnd;
+  for (char16_t ch : text) DeliverKey(keys, 0, std::u16string(1, ch), false, false);
+  record = FindWindowRecord(GetDlgItem(m_hWnd, (int)id));
+  if (!record) return false;
   if (ClassIs(*record, u"EDIT")) {
     EditUserInput(record->hwnd, text, false);
   } else if (ClassIs(*record, u"COMBOBOX")) {

@@ -101,6 +101,9 @@ class EventBridge : public QObject {
       case QEvent::FocusIn:
         ChangeFocus(hwnd);
         return false;
+      case QEvent::WindowActivate:
+        if (!record->IsChild()) ActivateWindow(hwnd);
+        return false;
       case QEvent::KeyPress: {
         auto* key = static_cast<QKeyEvent*>(event);
         Qt::KeyboardModifiers mods = key->modifiers();

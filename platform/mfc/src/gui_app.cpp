@@ -43,3 +43,11 @@ QString MnemonicToQt(const std::u16string& text, bool keepMnemonic) {
   }
   return ToQt(out);
 }
+
+int CopyText(const std::u16string& text, LPWSTR buffer, int size) {
+  if (!buffer || size <= 0) return 0;
+  int n = std::min<int>(size - 1, (int)text.size());
+  std::copy_n(text.data(), n, buffer);
+  buffer[n] = 0;
+  return n;
+}

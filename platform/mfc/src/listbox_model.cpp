@@ -28,6 +28,14 @@ int CompareListText(const std::u16string& a, const std::u16string& b) {
   return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
 }
 
+int ParentListOwner::CompareItems(COMPAREITEMSTRUCT& compare) {
+  return (int)SendMessage(m_parent, WM_COMPAREITEM, compare.CtlID, reinterpret_cast<LPARAM>(&compare));
+}
+
+void ParentListOwner::DeleteItem(DELETEITEMSTRUCT& item) {
+  SendMessage(m_parent, WM_DELETEITEM, item.CtlID, reinterpret_cast<LPARAM>(&item));
+}
+
 bool ListBoxModel::HasStrings() const { return !IsOwnerDraw() || (style & LBS_HASSTRINGS); }
 
 int ListBoxModel::VisibleRows() const {

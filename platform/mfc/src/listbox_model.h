@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "wndapi.h"
+#include "winuser.h"
 
 // The owner of owner-drawn items: orders items without strings and frees item data.
 class ListBoxOwner {
@@ -13,6 +13,18 @@ class ListBoxOwner {
   virtual ~ListBoxOwner() = default;
   virtual int CompareItems(COMPAREITEMSTRUCT& compare) = 0;
   virtual void DeleteItem(DELETEITEMSTRUCT& item) = 0;
+};
+
+// The owner of a list in a window is the window's parent: compares and deletes are sent
+// to it as WM_COMPAREITEM and WM_DELETEITEM.
+class ParentListOwner : public ListBoxOwner {
+ public:
+  explicit ParentListOwner(HWND parent) : m_parent(parent) {}
+  int CompareItems(COMPAREITEMSTRUCT& compare) override;
+  void DeleteItem(DELETEITEMSTRUCT& item) override;
+
+ private:
+  HWND m_parent;
 };
 
 class ListBoxModel {

@@ -220,10 +220,7 @@ int GetMenuStringW(HMENU handle, UINT item, LPWSTR buffer, int size, UINT flags)
   MenuItem* it = FindItem(handle, item, flags);
   if (!it) return 0;
   if (!buffer || size <= 0) return (int)it->text.size();
-  int n = std::min<int>(size - 1, (int)it->text.size());
-  std::copy_n(it->text.data(), n, buffer);
-  buffer[n] = 0;
-  return n;
+  return CopyText(it->text, buffer, size);
 }
 
 HMENU GetMenu(HWND hwnd) {

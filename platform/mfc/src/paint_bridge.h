@@ -1,29 +1,27 @@
-// Device contexts for owner-drawn controls and painted windows: the drawing layer
-// supplies a factory that wraps a widget's painter in an HDC. Until one is installed,
-// owner-draw messages carry a null HDC and owners draw nothing.
+// Device contexts over widgets: owner-drawn controls and WM_PAINT draw through the
+// drawing layer's DC on the widget while its paint event runs (no other painter may be
+// active on the widget meanwhile).
 #pragma once
-#include <QPainter>
+#include <QWidget>
 
-#include "wndapi.h"
+#include "winuser.h"
 
-using PaintDCFactory = HDC (*)(QPainter* painter);
-using PaintDCRelease = void (*)(HDC dc);
+HDC CreateWidgetDC(QWidget* widget);
+void DeleteWidgetDC(HDC dc);
 
-void SetPaintDCFactory(PaintDCFactory acquire, PaintDCRelease release);
-HDC AcquirePaintDC(QPainter* painter);
-void ReleasePaintDC(HDC dc);
+// Asks a control's owner to draw the whole control (buttons and statics) in its paint event.
+void SendDrawWholeItem(QWidget* widget, HWND control, UINT ctlType, UINT itemState);
 
-// The painter of the WM_PAINT being handled (for BeginPaint), or nullptr.
-QPainter* CurrentPaintPainter();
+// The widget whose paint event is sending WM_PAINT (for BeginPaint), or nullptr.
+QWidget* CurrentPaintWidget();
 
-// Scope of one WM_PAINT: makes the painter current while the message runs.
 class PaintScope {
  public:
-  explicit PaintScope(QPainter* painter);
+  explicit PaintScope(QWidget* widget);
   ~PaintScope();
   PaintScope(const PaintScope&) = delete;
   PaintScope& operator=(const PaintScope&) = delete;
 
  private:
-  QPainter* m_previous;
+  QWidget* m_previous;
 };

@@ -3,7 +3,7 @@
 #pragma once
 #include <string>
 
-#include "wndapi.h"
+#include "winuser.h"
 
 // Text typed into an edit (or the edit of a combo box); fromWidget when the widget
 // already shows it.

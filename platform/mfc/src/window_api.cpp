@@ -11,6 +11,9 @@ void InstallEventBridge(QWidget* widget, HWND hwnd);
 namespace {
 
 HWND g_focus = nullptr;
+HWND g_active = nullptr;
+// Top-level windows in the order they were last activated (most recent last).
+std::vector<HWND> g_activationOrder;
 
 const char16_t* ClassNameOrDefault(LPCWSTR className) { return className && *className ? className : u""; }
 
@@ -37,6 +40,16 @@ void DestroyTree(HWND hwnd) {
   if (!record) return;
   KillWindowTimers(hwnd);
   if (g_focus == hwnd) g_focus = nullptr;
+  g_activationOrder.erase(std::remove(g_activationOrder.begin(), g_activationOrder.end(), hwnd), g_activationOrder.end());
+  if (g_active == hwnd) {
+    // The owner takes the activation, else the window active before.
+    g_active = nullptr;
+    HWND next = IsWindow(record->parent) && !record->IsChild() ? record->parent : nullptr;
+    for (auto it = g_activationOrder.rbegin(); !next && it != g_activationOrder.rend(); ++it) {
+      if (IsWindowVisible(*it)) next = *it;
+    }
+    if (next) ActivateWindow(next);
+  }
   if (WindowRecord* parent = FindWindowRecord(record->parent)) {
     auto& siblings = parent->children;
     siblings.erase(std::remove(siblings.begin(), siblings.end(), hwnd), siblings.end());
@@ -50,8 +63,10 @@ void DestroyTree(HWND hwnd) {
   }
   if (QWidget* widget = record->widget) {
     widget->setProperty("suite_hwnd", QVariant());
-    widget->hide();
-    widget->deleteLater();
+    if (record->ownsWidget) {
+      widget->hide();
+      widget->deleteLater();
+    }
   }
   RemoveWindowRecord(hwnd);
 }
@@ -233,11 +248,7 @@ HWND GetAncestor(HWND hwnd, UINT flags) {
 
 int GetClassNameW(HWND hwnd, LPWSTR buffer, int size) {
   WindowRecord* record = FindWindowRecord(hwnd);
-  if (!record || !buffer || size <= 0) return 0;
-  int n = std::min<int>(size - 1, (int)record->cls->name.size());
-  std::copy_n(record->cls->name.data(), n, buffer);
-  buffer[n] = 0;
-  return n;
+  return record ? CopyText(record->cls->name, buffer, size) : 0;
 }
 
 BOOL SetWindowTextW(HWND hwnd, LPCWSTR text) {
@@ -347,9 +358,10 @@ BOOL ShowWindow(HWND hwnd, int command) {
     case SW_RESTORE: widget->showNormal(); break;
     default: widget->show(); break;
   }
-  if (!record->IsChild() && show && !wasVisible && !IsOffscreen()) {
-    widget->raise();
-    if (command != SW_SHOWNOACTIVATE && command != SW_SHOWNA) widget->activateWindow();
+  if (!record->IsChild() && show && !wasVisible) {
+    ApplyTrackSize(*record);
+    if (!IsOffscreen()) widget->raise();
+    if (command != SW_SHOWNOACTIVATE && command != SW_SHOWNA) ActivateWindow(hwnd);
   }
   return wasVisible;
 }
@@ -401,19 +413,73 @@ HWND SetFocus(HWND hwnd) {
 
 HWND GetFocus() { return FindWindowRecord(g_focus) ? g_focus : nullptr; }
 
-HWND GetActiveWindow() {
-  if (HWND focus = GetFocus()) return GetAncestor(focus, GA_ROOT);
-  QWidget* active = QApplication::instance() ? QApplication::activeWindow() : nullptr;
-  return HwndOfWidget(active);
+void ActivateWindow(HWND hwnd) {
+  hwnd = GetAncestor(hwnd, GA_ROOT);
+  HWND old = g_active;
+  if (hwnd == old || !FindWindowRecord(hwnd)) return;
+  g_active = hwnd;
+  g_activationOrder.erase(std::remove(g_activationOrder.begin(), g_activationOrder.end(), hwnd), g_activationOrder.end());
+  g_activationOrder.push_back(hwnd);
+  if (IsWindow(old)) SendMessage(old, WM_ACTIVATE, WA_INACTIVE, reinterpret_cast<LPARAM>(hwnd));
+  if (WindowRecord* record = FindWindowRecord(hwnd); record && record->widget && !IsOffscreen()) record->widget->activateWindow();
+  if (IsWindow(hwnd)) SendMessage(hwnd, WM_ACTIVATE, WA_ACTIVE, reinterpret_cast<LPARAM>(IsWindow(old) ? old : nullptr));
 }
+
+HWND SetActiveWindow(HWND hwnd) {
+  HWND old = GetActiveWindow();
+  ActivateWindow(hwnd);
+  return old;
+}
+
+HWND GetActiveWindow() { return IsWindow(g_active) ? g_active : nullptr; }
 
 HWND GetForegroundWindow() { return GetActiveWindow(); }
 
 BOOL SetForegroundWindow(HWND hwnd) {
-  WindowRecord* record = FindWindowRecord(hwnd);
-  if (!record || !record->widget) return FALSE;
-  record->widget->activateWindow();
+  if (!FindWindowRecord(hwnd)) return FALSE;
+  ActivateWindow(hwnd);
   return TRUE;
+}
+
+HWND FindWindowW(LPCWSTR className, LPCWSTR windowName) {
+  for (HWND hwnd : AllWindows()) {
+    WindowRecord* record = FindWindowRecord(hwnd);
+    if (!record || record->IsChild() || record->destroying) continue;
+    if (className && *className && !ClassIs(*record, className)) continue;
+    if (windowName && record->text != windowName) continue;
+    return hwnd;
+  }
+  return nullptr;
+}
+
+// Top-level windows: caption buttons, tool-window and top-most flags follow the styles.
+void SyncTopLevel(WindowRecord& record) {
+  QWidget* widget = record.widget;
+  widget->setWindowTitle(ToQt(record.text));
+  Qt::WindowFlags flags = widget->windowFlags();
+  Qt::WindowFlags wanted = flags;
+  wanted.setFlag(Qt::WindowMinimizeButtonHint, (record.style & WS_CAPTION) && (record.style & WS_MINIMIZEBOX));
+  wanted.setFlag(Qt::WindowMaximizeButtonHint, (record.style & WS_CAPTION) && (record.style & WS_MAXIMIZEBOX));
+  wanted.setFlag(Qt::WindowStaysOnTopHint, (record.exStyle & WS_EX_TOPMOST) != 0);
+  if ((record.exStyle & WS_EX_TOOLWINDOW) && (flags & Qt::WindowType_Mask) == Qt::Window) wanted = (wanted & ~Qt::WindowType_Mask) | Qt::Tool;
+  if (wanted == flags) return;
+  bool visible = !widget->isHidden();
+  widget->setWindowFlags(wanted);
+  if (visible) widget->show();
+}
+
+// A resizable top-level window cannot be made smaller (or larger) than its owner code allows.
+void ApplyTrackSize(WindowRecord& record) {
+  // Only a window system lets users resize; programs are held to the limits by SetWindowPos.
+  if (!(record.style & WS_THICKFRAME) || !record.widget || IsOffscreen()) return;
+  MINMAXINFO info{};
+  info.ptMinTrackSize = POINT{GetSystemMetrics(SM_CXMIN), GetSystemMetrics(SM_CYMIN)};
+  info.ptMaxTrackSize = POINT{GetSystemMetrics(SM_CXVIRTUALSCREEN) + 12, GetSystemMetrics(SM_CYVIRTUALSCREEN) + 12};
+  SendMessage(record.hwnd, WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&info));
+  if (WindowRecord* r = FindWindowRecord(record.hwnd); r && r->widget) {
+    r->widget->setMinimumSize(std::max(0, (int)info.ptMinTrackSize.x), std::max(0, (int)info.ptMinTrackSize.y));
+    r->widget->setMaximumSize(std::min<int>(QWIDGETSIZE_MAX, info.ptMaxTrackSize.x), std::min<int>(QWIDGETSIZE_MAX, info.ptMaxTrackSize.y));
+  }
 }
 
 BOOL IsZoomed(HWND hwnd) {
@@ -438,6 +504,6 @@ void SyncWidget(HWND hwnd) {
   if (record->cls->syncWidget) {
     record->cls->syncWidget(*record);
   } else if (!record->IsChild()) {
-    record->widget->setWindowTitle(ToQt(record->text));
+    SyncTopLevel(*record);
   }
 }

@@ -23,8 +23,7 @@ class PlainWidget : public QWidget {
 
  protected:
   void paintEvent(QPaintEvent*) override {
-    QPainter painter(this);
-    PaintScope scope(&painter);
+    PaintScope scope(this);
     SendMessage(m_hwnd, WM_PAINT, 0, 0);
   }
 
@@ -64,4 +63,4 @@ const WindowClass* FindWindowClass(const std::u16string& name) {
   return &PlainClasses().back();
 }
 
-bool ClassIs(const WindowRecord& record, const char16_t* name) { return record.cls && SameName(record.cls->name, name); }
+bool ClassIs(const WindowRecord& record, const char16_t* name) { return record.cls && record.cls == FindWindowClass(name); }

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "wndapi.h"
+#include "winuser.h"
 
 class CWnd;
 struct WindowRecord;
@@ -56,6 +56,7 @@ struct WindowRecord {
   QPointer<QWidget> widget;
   std::unique_ptr<ControlState> state;
   bool destroying = false;
+  bool ownsWidget = true;  // false for a part of another window's widget (a combo's edit)
 
   bool IsChild() const { return (style & WS_CHILD) != 0; }
   int Width() const { return rect.right - rect.left; }
@@ -86,6 +87,9 @@ bool IsGuiThread();
 bool IsOffscreen();
 QString ToQt(const std::u16string& text);
 std::u16string FromQt(const QString& text);
+// Copies text into a caller's buffer of `size` units, cut to fit and NUL-terminated;
+// answers the units copied.
+int CopyText(const std::u16string& text, LPWSTR buffer, int size);
 // Widget text of a label or button: '&' marks a mnemonic, "&&" is a literal '&'.
 QString MnemonicToQt(const std::u16string& text, bool keepMnemonic);
 
@@ -110,3 +114,7 @@ void SetHeldModifiers(bool ctrl, bool shift);
 // Binds a CWnd to a new window: messages go through AfxWndProc, the class procedure
 // becomes the object's default procedure.
 void BindWindowObject(CWnd* wnd, HWND hwnd);
+// Makes a top-level window the active one, with WM_ACTIVATE to it and the one before.
+void ActivateWindow(HWND hwnd);
+// Applies the size limits a resizable top-level window's WM_GETMINMAXINFO gives.
+void ApplyTrackSize(WindowRecord& record);

@@ -19,7 +19,9 @@ class DialogDriverTest : public ::testing::Test {
     std::filesystem::remove_all(m_dir);
     std::filesystem::create_directories(m_dir);
   }
-  void TearDown() override { std::filesystem::remove_all(m_dir); }
+  void TearDown() override {
+    if (!std::getenv("MFC_KEEP_SCREENSHOTS")) std::filesystem::remove_all(m_dir);
+  }
 
   std::filesystem::path m_dir;
   CScriptedDriver m_driver;

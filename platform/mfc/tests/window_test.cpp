@@ -1,1 +1,179 @@
+// Windows without dialogs: the handle table, geometry and deferred moves, posted messages,
+// timers, procedure chains, menus with command state, placement and the wait cursor.
 #include <gtest/gtest.h>
+
+#include <vector>
+
+#include "afxdriver.h"
+#include "afxwin.h"
+
+namespace {
+
+// Records the messages a window receives, then passes them on.
+std::vector<UINT>* g_seen = nullptr;
+WNDPROC g_previous = nullptr;
+
+LRESULT RecordingProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (g_seen) g_seen->push_back(message);
+  return CallWindowProc(g_previous, hwnd, message, wParam, lParam);
+}
+
+HWND MakeTopLevel() { return CreateWindowW(u"KorvaneTestFrame", u"Frame", WS_OVERLAPPEDWINDOW, 10, 20, 300, 200, nullptr, nullptr, nullptr, nullptr); }
+
+HWND MakeChild(HWND parent, UINT id, LPCWSTR cls, DWORD style = WS_VISIBLE) {
+  return CreateWindowW(cls, u"", WS_CHILD | style, 5, 6, 50, 20, parent, reinterpret_cast<HMENU>((uintptr_t)id), nullptr, nullptr);
+}
+
+TEST(WindowTest, HandleTableFollowsCreationAndDestruction) {
+  HWND frame = MakeTopLevel();
+  HWND edit = MakeChild(frame, 10, u"EDIT");
+  HWND button = MakeChild(frame, 11, u"BUTTON");
+  ASSERT_TRUE(IsWindow(frame) && IsWindow(edit) && IsWindow(button));
+  EXPECT_EQ(GetDlgItem(frame, 11), button);
+  EXPECT_EQ(GetParent(edit), frame);
+  EXPECT_EQ(GetWindow(frame, GW_CHILD), edit);
+  EXPECT_EQ(GetWindow(edit, GW_HWNDNEXT), button);
+  EXPECT_EQ(GetAncestor(button, GA_ROOT), frame);
+  EXPECT_TRUE(SetWindowTextW(edit, u"text"));
+  char16_t buffer[3];
+  EXPECT_EQ(GetWindowTextW(edit, buffer, 3), 2);  // cut to the buffer
+  EXPECT_EQ(std::u16string(buffer), u"te");
+  EXPECT_TRUE(DestroyWindow(frame));
+  EXPECT_FALSE(IsWindow(frame) || IsWindow(edit) || IsWindow(button));
+  EXPECT_EQ(SendMessage(edit, WM_GETTEXTLENGTH, 0, 0), 0);  // a stale handle answers nothing
+}
+
+TEST(WindowTest, MovesSendSizeMessagesAndDeferredMovesApplyTogether) {
+  HWND frame = MakeTopLevel();
+  HWND a = MakeChild(frame, 1, u"STATIC");
+  HWND b = MakeChild(frame, 2, u"STATIC");
+  std::vector<UINT> seen;
+  g_seen = &seen;
+  g_previous = reinterpret_cast<WNDPROC>(SetWindowLongPtr(a, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&RecordingProc)));
+  HDWP batch = BeginDeferWindowPos(2);
+  batch = DeferWindowPos(batch, a, nullptr, 10, 10, 80, 30, SWP_NOZORDER);
+  batch = DeferWindowPos(batch, b, nullptr, 0, 50, 0, 0, SWP_NOZORDER | SWP_NOSIZE);
+  EXPECT_TRUE(seen.empty());  // nothing moves before the batch ends
+  EXPECT_TRUE(EndDeferWindowPos(batch));
+  g_seen = nullptr;
+  EXPECT_NE(std::find(seen.begin(), seen.end(), (UINT)WM_SIZE), seen.end());
+  RECT r{};
+  GetWindowRect(a, &r);
+  EXPECT_EQ(r.left, 10 + 10);  // frame at x 10 on the screen
+  EXPECT_EQ(r.right - r.left, 80);
+  GetClientRect(b, &r);
+  EXPECT_EQ(r.right, 50);
+  POINT p{0, 0};
+  ClientToScreen(b, &p);
+  EXPECT_EQ(p.x, 10);
+  EXPECT_EQ(p.y, 20 + 50);
+  DestroyWindow(frame);
+}
+
+TEST(WindowTest, PostedMessagesArriveOnlyWhenTheLoopRuns) {
+  HWND frame = MakeTopLevel();
+  std::vector<UINT> seen;
+  g_seen = &seen;
+  g_previous = reinterpret_cast<WNDPROC>(SetWindowLongPtr(frame, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&RecordingProc)));
+  EXPECT_TRUE(PostMessage(frame, WM_USER + 5, 0, 0));
+  EXPECT_EQ(std::count(seen.begin(), seen.end(), (UINT)(WM_USER + 5)), 0);
+  PumpWaitingMessages();
+  EXPECT_EQ(std::count(seen.begin(), seen.end(), (UINT)(WM_USER + 5)), 1);
+  // A window destroyed before its posted message is delivered gets nothing.
+  PostMessage(frame, WM_USER + 6, 0, 0);
+  DestroyWindow(frame);
+  PumpWaitingMessages();
+  g_seen = nullptr;
+  EXPECT_EQ(std::count(seen.begin(), seen.end(), (UINT)(WM_USER + 6)), 0);
+  EXPECT_FALSE(PostMessage(frame, WM_USER, 0, 0));
+}
+
+TEST(WindowTest, MenusKeepStateAndPopupCommandsReachTheOwner) {
+  CScriptedDriver driver;
+  CMenu menu;
+  ASSERT_TRUE(menu.LoadMenu(301));  // from the test program's resource script
+  CMenu* popup = menu.GetSubMenu(0);
+  ASSERT_NE(popup, nullptr);
+  EXPECT_EQ(popup->GetMenuItemCount(), 4);
+  EXPECT_EQ(popup->GetMenuState(32775, MF_BYCOMMAND) & MF_CHECKED, (UINT)MF_CHECKED);
+  EXPECT_EQ(popup->GetMenuState(32774, MF_BYCOMMAND) & MF_GRAYED, (UINT)MF_GRAYED);
+  popup->CheckMenuItem(32775, MF_UNCHECKED);
+  EXPECT_EQ(popup->GetMenuState(32775, MF_BYCOMMAND) & MF_CHECKED, 0u);
+  CString text;
+  popup->GetMenuString(0, text, MF_BYPOSITION);
+  EXPECT_EQ(text, u"&Roll back");
+  // Removing by command leaves the separator before it, as on the original.
+  EXPECT_TRUE(popup->DeleteMenu(32774, MF_BYCOMMAND));
+  EXPECT_EQ(popup->GetMenuItemCount(), 3);
+
+  HWND frame = MakeTopLevel();
+  std::vector<UINT> seen;
+  g_seen = &seen;
+  g_previous = reinterpret_cast<WNDPROC>(SetWindowLongPtr(frame, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&RecordingProc)));
+  driver.ExpectMenu(32771);
+  EXPECT_EQ(popup->TrackPopupMenu(TPM_RIGHTBUTTON | TPM_RETURNCMD, 5, 5, CWnd::FromHandle(frame)), 32771);
+  EXPECT_NE(std::find(seen.begin(), seen.end(), (UINT)WM_INITMENUPOPUP), seen.end());
+  driver.ExpectMenu(32775);
+  popup->TrackPopupMenu(TPM_RIGHTBUTTON, 5, 5, CWnd::FromHandle(frame));
+  PumpWaitingMessages();  // the chosen command is posted
+  g_seen = nullptr;
+  EXPECT_NE(std::find(seen.begin(), seen.end(), (UINT)WM_COMMAND), seen.end());
+  EXPECT_EQ(driver.Finish(), "");
+  DestroyWindow(frame);
+}
+
+TEST(WindowTest, PlacementRoundTripsAndMetricsDescribeTheScreen) {
+  HWND frame = MakeTopLevel();
+  WINDOWPLACEMENT placement{};
+  ASSERT_TRUE(GetWindowPlacement(frame, &placement));
+  EXPECT_EQ(placement.showCmd, (UINT)SW_SHOWNORMAL);
+  placement.rcNormalPosition = RECT{40, 50, 440, 350};
+  placement.showCmd = SW_SHOWNORMAL;
+  ASSERT_TRUE(SetWindowPlacement(frame, &placement));
+  WINDOWPLACEMENT back{};
+  GetWindowPlacement(frame, &back);
+  EXPECT_EQ(back.rcNormalPosition.left, 40);
+  EXPECT_EQ(back.rcNormalPosition.bottom, 350);
+  EXPECT_GT(GetSystemMetrics(SM_CXSCREEN), 0);
+  EXPECT_GE(GetSystemMetrics(SM_CXVIRTUALSCREEN), GetSystemMetrics(SM_CXSCREEN));
+  EXPECT_EQ(GetSystemMetrics(SM_CXICON), 32);
+  EXPECT_LE(GetSystemMetrics(SM_CYFULLSCREEN), GetSystemMetrics(SM_CYSCREEN));
+  DestroyWindow(frame);
+}
+
+class CLimited : public CWnd {
+ protected:
+  afx_msg void OnGetMinMaxInfo(MINMAXINFO* info) { info->ptMinTrackSize = POINT{400, 170}; }
+  DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(CLimited, CWnd)
+  ON_WM_GETMINMAXINFO()
+END_MESSAGE_MAP()
+
+TEST(WindowTest, ResizableWindowsKeepTheirMinimumTrackSize) {
+  CLimited window;
+  ASSERT_TRUE(window.CreateEx(0, u"KorvaneTestFrame", u"Limited", WS_OVERLAPPEDWINDOW, CRect(0, 0, 500, 300), nullptr, 0));
+  window.SetWindowPos(nullptr, 0, 0, 100, 100, SWP_NOMOVE | SWP_NOZORDER);
+  CRect r;
+  window.GetClientRect(&r);
+  EXPECT_EQ(r.Width(), 400);
+  EXPECT_EQ(r.Height(), 170);
+}
+
+TEST(WindowTest, WaitCursorNests) {
+  CWinApp app(u"Test");
+  EXPECT_EQ(AfxGetApp(), &app);
+  {
+    CWaitCursor outer;
+    {
+      CWaitCursor inner;
+      EXPECT_EQ(AfxGetWaitCursorDepth(), 2);
+    }
+    EXPECT_EQ(AfxGetWaitCursorDepth(), 1);
+    EXPECT_EQ(app.GetWaitCursorCount(), 1);
+  }
+  EXPECT_EQ(AfxGetWaitCursorDepth(), 0);
+}
+
+}  // namespace

@@ -253,4 +253,27 @@ TEST_F(DbOpenTest, ByNameEntryPointsAreExported) {
   EXPECT_EQ(dlsym(RTLD_DEFAULT, "ReadHeaderLocked"), nullptr);
 }
 
+TEST_F(DbOpenTest, ObjectsStoreAndReadBack) {
+  DBHANDLE db = CreateDatabase("objects.nsf");
+  const char data[] = "run data bytes";
+  uint32_t id = 0;
+  ASSERT_EQ(DbObjectCreate(db, data, sizeof data, &id), NOERROR);
+  DbClose(db);
+  ASSERT_EQ(DbOpenByPath("objects.nsf", &db), NOERROR);
+  uint32_t size = 0;
+  ASSERT_EQ(DbObjectSize(db, id, &size), NOERROR);
+  EXPECT_EQ(size, sizeof data);
+  DHANDLE block = NULLHANDLE;
+  ASSERT_EQ(DbObjectRead(db, id, 4, OBJECT_READ_ALL, &block), NOERROR);
+  EXPECT_EQ(MemSize(block), sizeof data - 4);
+  EXPECT_STREQ(static_cast<const char*>(MemLock(block)), "data bytes");
+  MemUnlock(block);
+  MemFree(block);
+  EXPECT_EQ(DbObjectRead(db, id, 4, sizeof data, &block), STATUS_ARGUMENT_INVALID);
+  ASSERT_EQ(DbObjectDelete(db, id), NOERROR);
+  EXPECT_EQ(DbObjectSize(db, id, &size), STATUS_OBJECT_NOT_FOUND);
+  EXPECT_EQ(DbObjectDelete(db, id), STATUS_OBJECT_NOT_FOUND);
+  DbClose(db);
+}
+
 }  // namespace

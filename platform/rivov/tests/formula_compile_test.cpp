@@ -182,6 +182,13 @@ TEST(FormulaCompileTest, HiddenAndDamagedFormulas) {
     EXPECT_EQ(Decompile(formula, 0, &text), STATUS_FORMULA_INVALID);
   EXPECT_EQ(Decompile({2, 0}, 1, &text), NOERROR);
   EXPECT_EQ(text, "");
+  // Records before a body-start marker are not read: here a damaged one.
+  auto marked = std::vector<uint8_t>{0, 0, 0, 0, 6, 0, 20, 0, 4, 0, 4, 0};
+  const auto plain = MustCompile("SELECT @ALL");
+  marked.insert(marked.end(), plain.begin() + 2, plain.end());
+  marked[0] = static_cast<uint8_t>(marked.size());
+  ASSERT_EQ(Decompile(marked, 1, &text), NOERROR);
+  EXPECT_EQ(text, "SELECT @ALL");
 }
 
 TEST(FormulaCompileTest, SummaryItemsAndMergedColumnsKeepTheSelection) {

@@ -9,6 +9,7 @@
 #include "formula_test_support.h"
 #include "rivov/formula.h"
 #include "rivov/memory.h"
+#include "rivov/text.h"
 #include "rivov/time.h"
 #include "rivov/value.h"
 
@@ -126,7 +127,7 @@ TEST(FormulaEvaluateTest, ErrorsOfEvaluation) {
       {"@Subset(Tags; 0)", STATUS_FORMULA_SUBSET_ZERO},
       {"@Name([FormOpen]; Owner)", STATUS_FORMULA_KEYWORD_UNSUPPORTED},
       {"@@4000@@(1)", STATUS_FORMULA_EVALUATION},
-      {"@DbColumn(\"\"; \"\"; \"View\"; 1)", STATUS_FORMULA_EVALUATION},  // no view engine
+      {"@DbColumn(\"\"; \"\"; \"View\"; 1)", STATUS_FILE_NOT_FOUND},  // no note, so no database
       {"@DbColumn(\"ODBC\"; \"\"; \"View\"; 1)", STATUS_FORMULA_WRONG_TYPE},
   };
   for (const auto& c : kCases) {
@@ -195,6 +196,44 @@ TEST(FormulaEvaluateTest, ComputeCallsGiveItemValues) {
   EXPECT_EQ(ComputeStop(context), NOERROR);
   EXPECT_EQ(ComputeStop(context), STATUS_FORMULA_NO_SUCH_CONTEXT);
   EXPECT_EQ(ComputeEvaluate(context, NULLHANDLE, &result, &length, &matches), STATUS_FORMULA_NO_SUCH_CONTEXT);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(FormulaWindowTitleTest, TitlesAreCleanedAndCutAtACharacter) {
+  const struct {
+    std::string computed;
+    uint16_t size;
+    std::string expected;
+  } kCases[] = {
+      {"  Memo:\r\nQuarterly\treport  ", 128, "Memo:  Quarterly report"},
+      {"", 128, "Untitled"},
+      {std::string(300, 'x'), 500, std::string(127, 'x')},
+      {"abcdef", 4, "abc"},
+  };
+  for (const auto& c : kCases) {
+    char out[512];
+    ASSERT_EQ(WindowTitleFinish(c.computed.data(), static_cast<uint16_t>(c.computed.size()), 0x20, out, c.size),
+              NOERROR);
+    EXPECT_EQ(std::string(out), c.expected);
+  }
+  // Never half a character: two-byte characters cut to fit three bytes keep one.
+  char omega[16];
+  const uint32_t length = TextTranslate(TRANSLATE_UTF8_TO_LMBCS, "\xCE\xA9\xCE\xA9", 4, omega, sizeof omega);
+  ASSERT_EQ(length, 4u);
+  char out[4];
+  ASSERT_EQ(WindowTitleFinish(omega, 4, 0, out, sizeof out), NOERROR);
+  EXPECT_EQ(std::string(out), std::string(omega, 2));
+  EXPECT_EQ(WindowTitleFinish(nullptr, 3, 0, out, sizeof out), STATUS_ARGUMENT_INVALID);
+}
+
+TEST(FormulaWindowTitleTest, InternationalSettingsBlock) {
+  INTLSETTINGS settings;
+  IntlSettingsGet(&settings);
+  EXPECT_EQ(settings.Size, INTL_SETTINGS_SIZE);
+  EXPECT_STREQ(settings.DateSeparator, "-");
 }
 
 }  // namespace

@@ -75,8 +75,11 @@
 #define ERROR_INTERNET_SECURITY_CHANNEL_ERROR 12157L
 
 // COM result codes.
-#define S_OK ((HRESULT)0L)
-#define S_FALSE ((HRESULT)1L)
+// (Spelt as the drawing layer's stream header spells them, so both may be included.)
+#ifndef S_OK
+#define S_OK ((HRESULT)0)
+#define S_FALSE ((HRESULT)1)
+#endif
 #define E_NOTIMPL ((HRESULT)0x80004001L)
 #define E_OUTOFMEMORY ((HRESULT)0x8007000EL)
 #define E_INVALIDARG ((HRESULT)0x80070057L)

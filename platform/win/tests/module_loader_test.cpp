@@ -82,6 +82,12 @@ TEST(ModuleLoader, ModuleHandleNeverLoads) {
   EXPECT_EQ(GetModuleHandleW(u"winfix_plain.dll"), nullptr);
 }
 
+TEST(ModuleLoader, ModuleHandleFindsLibrariesLoadedAsDependencies) {
+  HMODULE substitute = GetModuleHandleW(u"win.dll");  // the program links libwin.so
+  ASSERT_NE(substitute, nullptr);
+  EXPECT_NE(GetProcAddress(substitute, "GetProcAddress"), nullptr);
+}
+
 TEST(ModuleLoader, LoadedOverrideAnswersWithoutLoading) {
   win::SetLoadedOverride(u"NRIVOVWS.DLL", GetModuleHandleW(nullptr));
   EXPECT_EQ(GetModuleHandleW(u"nrivovws.dll"), GetModuleHandleW(nullptr));
@@ -131,6 +137,11 @@ TEST(ModuleLoader, CommandLineIsInjectable) {
   win::SetCommandLine(u"nsamrel.exe -e \"a b.qvf\"");
   EXPECT_EQ(std::u16string(GetCommandLineW()), u"nsamrel.exe -e \"a b.qvf\"");
   EXPECT_STREQ(GetCommandLineA(), "nsamrel.exe -e \"a b.qvf\"");
+  EXPECT_EQ(win::CommandLineArguments(), u"-e \"a b.qvf\"");
+  win::SetCommandLine(u"\"C:\\Program Files\\nvarix.exe\"   names.nsf");
+  EXPECT_EQ(win::CommandLineArguments(), u"names.nsf");
+  win::SetCommandLine(u"nvarix");
+  EXPECT_EQ(win::CommandLineArguments(), u"");
 }
 
 TEST(ModuleNames, DllNamesMapToSharedLibraries) {

@@ -2,7 +2,10 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <algorithm>
 #include <iterator>
+#include <thread>
+#include <vector>
 
 #include "test_folder.h"
 #include "win/text.h"
@@ -82,6 +85,24 @@ TEST_F(ProfileTest, WindowsPathsAndBareNames) {
   std::filesystem::create_directories(win::WindowsFolder());
   ASSERT_TRUE(WritePrivateProfileStringW(u"S", u"k", u"w", u"bare.ini"));
   EXPECT_TRUE(std::filesystem::exists(win::WindowsFolder() + "/bare.ini"));
+}
+
+TEST_F(ProfileTest, ConcurrentWritersLoseNoKey) {
+  // Each write replaces the file; a writer that waited must not write back a stale copy.
+  constexpr int kThreads = 4, kKeys = 25;
+  std::vector<std::thread> writers;
+  for (int t = 0; t < kThreads; ++t) {
+    writers.emplace_back([this, t] {
+      for (int k = 0; k < kKeys; ++k) {
+        const std::u16string key = win::ToUtf16("K" + std::to_string(t) + "_" + std::to_string(k));
+        Write(u"Load", key.c_str(), u"v");
+      }
+    });
+  }
+  for (auto& writer : writers) writer.join();
+  std::u16string list(8192, u'\0');
+  const DWORD n = GetPrivateProfileStringW(u"Load", nullptr, u"", list.data(), 8192, File().c_str());
+  EXPECT_EQ(std::count(list.begin(), list.begin() + n, u'\0'), kThreads * kKeys);
 }
 
 TEST_F(ProfileTest, WritesFromAnotherProcessAreSeen) {

@@ -43,6 +43,25 @@ TEST(Resources, EachModuleReadsItsOwnStringsAndDialogs) {
   FreeLibrary(decorated);
 }
 
+TEST(Resources, StaticLibraryResourcesLandInEveryModule) {
+  HMODULE plain = LoadLibraryW(u"winfix_plain.dll");
+  HMODULE decorated = LoadLibraryW(u"winfix_decorated.dll");
+  const DialogTemplate* a = FindDialog(plain, 510);
+  const DialogTemplate* b = FindDialog(decorated, 510);
+  ASSERT_NE(a, nullptr);
+  ASSERT_NE(b, nullptr);
+  EXPECT_NE(a, b);  // each module has its own copy
+  EXPECT_EQ(std::u16string(a->caption), u"Box");
+  EXPECT_EQ(a->items[1].imageId, 515u);
+  using Getter = const DialogTemplate* (*)();
+  auto own = reinterpret_cast<Getter>(GetProcAddress(plain, "ModuleBoxTemplate"));
+  ASSERT_NE(own, nullptr);
+  EXPECT_EQ(own(), a);
+  EXPECT_EQ(FindDialog(nullptr, 510), nullptr);  // the program does not link it
+  FreeLibrary(plain);
+  FreeLibrary(decorated);
+}
+
 TEST(Resources, UnloadedModuleTakesItsTablesAlong) {
   HMODULE plain = LoadLibraryW(u"winfix_plain.dll");
   ASSERT_NE(plain, nullptr);

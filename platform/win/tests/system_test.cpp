@@ -26,6 +26,8 @@ TEST(FormatMessage, SystemTableAndInserts) {
   EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_MR_MID_NOT_FOUND));
   EXPECT_EQ(Format(FORMAT_MESSAGE_FROM_STRING, u"%2 of %1!d!%n100%% done%0 ignored", 0, 7, u"seven"),
             u"seven of 7\r\n100% done");
+  // Conversions printf could misread are never passed on.
+  EXPECT_EQ(Format(FORMAT_MESSAGE_FROM_STRING, u"%1!*d!|%2!n!|%3!I64x!", 0, 5, 6, 255LL), u"5|6|ff");
   EXPECT_EQ(Format(FORMAT_MESSAGE_FROM_STRING | FORMAT_MESSAGE_IGNORE_INSERTS, u"keep %1 and %2!x!", 0),
             u"keep %1 and %2!x!");
   const DWORD_PTR array[] = {reinterpret_cast<DWORD_PTR>(u"a"), 255};

@@ -184,6 +184,15 @@ RIVOV_API STATUS NSFGetMaxPasswordAccess(DBHANDLE db, uint16_t* level);
 RIVOV_API STATUS DbAccessGet(DBHANDLE db, uint16_t* level, uint16_t* flags);
 RIVOV_API STATUS DbUserNameGet(DBHANDLE db, char* name, uint16_t size);
 
+// Objects of the database (attachments, agent run data): numbered blobs. A read of
+// `length` OBJECT_READ_ALL gives the rest of the object from `offset`, in a new memory
+// block the caller frees.
+#define OBJECT_READ_ALL 0xFFFFFFFFu
+RIVOV_API STATUS DbObjectCreate(DBHANDLE db, const void* data, uint32_t length, uint32_t* object_id);
+RIVOV_API STATUS DbObjectSize(DBHANDLE db, uint32_t object_id, uint32_t* size);
+RIVOV_API STATUS DbObjectRead(DBHANDLE db, uint32_t object_id, uint32_t offset, uint32_t length, DHANDLE* data);
+RIVOV_API STATUS DbObjectDelete(DBHANDLE db, uint32_t object_id);
+
 // Special notes: `index` is 0x8000 | class; 578 when the database has none.
 RIVOV_API STATUS SpecialNoteIdGet(DBHANDLE db, uint16_t index, NOTEID* id);
 

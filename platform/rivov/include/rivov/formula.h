@@ -6,7 +6,7 @@
 #include "status.h"
 #include "types.h"
 
-// Statuses of the formula language (the area's own range). Syntax errors answer
+// Statuses of the formula language (the area's own range; never stored). Syntax errors answer
 // STATUS_FORMULA_SYNTAX (1281) and give one of these as the finer compile error.
 #define STATUS_FORMULA_UNKNOWN_FUNCTION 4360  // no such @function
 #define STATUS_FORMULA_UNEXPECTED_TOKEN 4361  // a token where it cannot stand
@@ -19,6 +19,8 @@
 #define STATUS_FORMULA_DEPTH 4368             // nested deeper than the compiler allows
 #define STATUS_FORMULA_EVALUATION 4369        // the formula cannot be computed
 #define STATUS_FORMULA_NO_SUCH_CONTEXT 4370   // not a live compute context
+#define STATUS_FORMULA_VALIDATION 4371        // a field's input validation failed
+#define STATUS_FORMULA_NO_FORM 4372           // the note names no form the database has
 
 // A compute context made by ComputeStart.
 typedef uint32_t HCOMPUTE;
@@ -56,3 +58,52 @@ RIVOV_API STATUS ComputeStart(uint16_t flags, const void* formula, uint16_t leng
 RIVOV_API STATUS ComputeEvaluate(HCOMPUTE context, NOTEHANDLE note, DHANDLE* result,
                                  uint32_t* result_length, int* matches);
 RIVOV_API STATUS ComputeStop(HCOMPUTE context);
+
+// Computing with a form: the field formulas of the note's form ("Form" item) run over
+// the note in field order: default values (with COMPUTE_DEFAULTS, for absent fields),
+// input translations (written into the note) and input validations (@Failure's text
+// fails the field). Each failure is reported to the callback with its phase, status and
+// a text block (freed by the platform after the call); an answer other than
+// COMPUTE_CONTINUE stops. Answers 0 or the first failure's status.
+#define COMPUTE_DEFAULTS 0x0001
+#define COMPUTE_CONTINUE 2
+#define COMPUTE_PHASE_DEFAULT_VALUE 1
+#define COMPUTE_PHASE_INPUT_TRANSLATION 2
+#define COMPUTE_PHASE_INPUT_VALIDATION 3
+#define COMPUTE_PHASE_DEFAULT_LOAD 4
+#define COMPUTE_PHASE_DATA_CONVERSION 5
+#define COMPUTE_PHASE_FORMULA_SAVE 6
+typedef uint16_t (*COMPUTEFORMPROC)(const void* field_record, uint16_t phase, STATUS status, DHANDLE error_text,
+                                    uint16_t error_text_length, void* context);
+RIVOV_API STATUS NoteComputeWithForm(NOTEHANDLE note, uint32_t flags, COMPUTEFORMPROC callback, void* context);
+
+// Window titles: a computed title (a form's $WindowTitle value as text, at most 1024
+// bytes) made into the title of note `note_id`'s window: line breaks and tabs become
+// blanks, blanks at the ends go, and the text is cut to fit `size` (at most 128 bytes
+// with the NUL) at a character boundary; an empty title reads "Untitled".
+#define WINDOW_TITLE_MAX 128
+RIVOV_API STATUS WindowTitleFinish(const char* title, uint16_t length, NOTEID note_id, char* out, uint16_t size);
+
+// International settings of this machine, passed to TextToTime by formula functions.
+// A fixed 139-byte block; the platform reads dates as TextToTime documents.
+#define INTL_SETTINGS_SIZE 139
+#pragma pack(push, 1)
+typedef struct {
+  uint16_t Flags;          // INTL_* below
+  uint8_t CurrencyDigits;
+  uint8_t Size;            // INTL_SETTINGS_SIZE
+  char Currency[7];
+  char Thousands[4];
+  char Decimal[4];
+  char DateSeparator[4];
+  char TimeSeparator[4];
+  char Yesterday[32];
+  char Today[32];
+  char Tomorrow[32];
+  char AM[8];
+  char PM[8];
+} INTLSETTINGS;
+#pragma pack(pop)
+#define INTL_TIME_24_HOUR 0x0001
+#define INTL_DATE_YMD 0x0002
+RIVOV_API void IntlSettingsGet(INTLSETTINGS* settings);

@@ -102,6 +102,8 @@
 #define FORMULA_FN_SORT 68
 #define FORMULA_FN_NOTEID 71
 #define FORMULA_FN_ISRESPONSEDOC 72
+#define FORMULA_FN_SUCCESS 97 /* input validation: 1 */
+#define FORMULA_FN_FAILURE 98 /* input validation: the message */
 #define FORMULA_FN_TEXTTOTIME 87
 #define FORMULA_FN_TEXTTONUMBER 88
 #define FORMULA_FN_LEFT 95

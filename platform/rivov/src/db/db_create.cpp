@@ -53,7 +53,12 @@ RIVOV_API STATUS DbCreateFile(const char* path, uint16_t db_class, int force) {
   seed.replica_id = NewDbId();
   seed.now_key = NowKey();
   std::unique_ptr<DatabaseFile> file;
-  return DatabaseFile::Create(location.absolute, seed, &file);
+  STATUS status = DatabaseFile::Create(location.absolute, seed, &file);
+  if (status && status != STATUS_DB_EXISTS) {
+    file.reset();
+    RemoveDatabaseFiles(location.absolute);  // no half-made file stays behind
+  }
+  return status;
 }
 
 RIVOV_API STATUS DbDelete(const char* path) {

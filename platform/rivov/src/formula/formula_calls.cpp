@@ -27,6 +27,8 @@ constexpr rivov::StatusText kFormulaStatuses[] = {
     {STATUS_FORMULA_DEPTH, "Formula is nested too deeply"},
     {STATUS_FORMULA_EVALUATION, "Formula cannot be computed"},
     {STATUS_FORMULA_NO_SUCH_CONTEXT, "Invalid compute handle"},
+    {STATUS_FORMULA_VALIDATION, "Field validation failed"},
+    {STATUS_FORMULA_NO_FORM, "The document's form cannot be found"},
 };
 RIVOV_STATUS_TABLE(kFormulaStatuses);
 

@@ -10,10 +10,18 @@
 namespace rivov::formula {
 
 FunctionHandler FindHandler(uint16_t code) {
-  for (auto family : {OperatorFunctions(), TextFunctions(), NumberFunctions(), TimeFunctions(), NoteFunctions()})
-    for (const auto& entry : family)
-      if (entry.code == code) return entry.handler;
-  return nullptr;
+  // One table by operation number, made from the families once.
+  static const std::vector<FunctionHandler> handlers = [] {
+    std::vector<FunctionHandler> table;
+    for (auto family : {OperatorFunctions(), TextFunctions(), NumberFunctions(), TimeFunctions(), NoteFunctions()}) {
+      for (const auto& entry : family) {
+        if (entry.code >= table.size()) table.resize(entry.code + 1u);
+        table[entry.code] = entry.handler;
+      }
+    }
+    return table;
+  }();
+  return code < handlers.size() ? handlers[code] : nullptr;
 }
 
 bool ArgumentsFit(uint16_t code, size_t count) {

@@ -46,6 +46,8 @@ constexpr FunctionName kFunctions[] = {
     {FORMULA_FN_NOTEID, "@NoteID", 0, 0},
     {FORMULA_FN_ISRESPONSEDOC, "@IsResponseDoc", 0, 0},
     {FORMULA_FN_ISNEWDOC, "@IsNewDoc", 0, 0},
+    {FORMULA_FN_SUCCESS, "@Success", 0, 0},
+    {FORMULA_FN_FAILURE, "@Failure", 1, 1},
     {FORMULA_FN_TEXTTOTIME, "@TextToTime", 1, 1},
     {FORMULA_FN_TEXTTONUMBER, "@TextToNumber", 1, 1},
     {FORMULA_FN_LEFT, "@Left", 2, 2},

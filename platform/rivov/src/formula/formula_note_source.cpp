@@ -52,15 +52,7 @@ class HandleNote : public FormulaNote {
   DBHANDLE DatabaseHandle() const override { return Header<DBHANDLE>(NOTE_FIELD_DB); }
 
   void Database(std::string* server, std::string* file) const override {
-    FormulaNote::Database(server, file);
-    char path[DB_PATH_SIZE] = "";
-    char server_part[NETWORK_PATH_BUFFER_SIZE] = "", file_part[NETWORK_PATH_BUFFER_SIZE] = "";
-    if (DbPathGet(DatabaseHandle(), path, nullptr) != NOERROR ||
-        PathSplitNetwork(path, nullptr, 0, server_part, sizeof server_part, file_part,
-                         sizeof file_part) != NOERROR)
-      return;
-    *server = server_part;
-    *file = file_part;
+    DatabaseServerAndFile(DatabaseHandle(), server, file);
   }
 
  private:
@@ -94,6 +86,19 @@ STATUS SelectNote(DHANDLE formula, NOTEHANDLE note, bool* selected) {
 const bool kSelectionInstalled = (SetSelectionEvaluator(SelectNote), true);
 
 }  // namespace
+
+void DatabaseServerAndFile(DBHANDLE db, std::string* server, std::string* file) {
+  server->clear();
+  file->clear();
+  char path[DB_PATH_SIZE] = "";
+  char server_part[NETWORK_PATH_BUFFER_SIZE] = "", file_part[NETWORK_PATH_BUFFER_SIZE] = "";
+  if (db == NULLHANDLE || DbPathGet(db, path, nullptr) != NOERROR ||
+      PathSplitNetwork(path, nullptr, 0, server_part, sizeof server_part, file_part,
+                       sizeof file_part) != NOERROR)
+    return;
+  *server = server_part;
+  *file = file_part;
+}
 
 STATUS OpenNoteSource(NOTEHANDLE note, std::unique_ptr<FormulaNote>* source) {
   source->reset();

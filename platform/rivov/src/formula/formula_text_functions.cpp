@@ -341,8 +341,17 @@ STATUS Platform(FunctionContext&, std::span<FormulaValue>, FormulaValue* out) {
   return NOERROR;
 }
 
+// @Failure(message): the message, which fails an input validation.
+STATUS Failure(FunctionContext&, std::span<FormulaValue> args, FormulaValue* out) {
+  if (Require(ValueKind::kText, args) != NOERROR) return STATUS_FORMULA_WRONG_TYPE;
+  *out = args[0];
+  return NOERROR;
+}
+
 constexpr FunctionEntry kTextFunctions[] = {
     {FORMULA_FN_TRUE, Constant<1>},
+    {FORMULA_FN_SUCCESS, Constant<1>},
+    {FORMULA_FN_FAILURE, Failure},
     {FORMULA_FN_FALSE, Constant<0>},
     {FORMULA_FN_ALL, Constant<1>},
     {FORMULA_FN_TEXT, Text},

@@ -18,8 +18,9 @@ namespace detail {
 [[maybe_unused]] static const char kModuleAnchor = 0;
 }  // namespace detail
 
-// The module that the calling code is compiled into.
-inline HMODULE ThisModule() { return ModuleFromAddress(&detail::kModuleAnchor); }
+// The module that the calling code is compiled into (internal linkage, so no other
+// module's copy can ever answer).
+static inline HMODULE ThisModule() { return ModuleFromAddress(&detail::kModuleAnchor); }
 
 // The shared-library file name that a Windows module name loads ("ndbvarix.dll" ->
 // "libndbvarix.so"); names in the override table win over the rule.
@@ -38,6 +39,9 @@ WIN_EXPORT void ResetLoadedOverrides();
 
 // The process command line reported by GetCommandLine; the real one unless injected.
 WIN_EXPORT void SetCommandLine(std::u16string_view commandLine);
+// The command line after the program name (quoted or not) and the blanks behind it: what
+// a wide-character program entry receives as its command line.
+WIN_EXPORT std::u16string CommandLineArguments();
 
 // The full path of the module's file (the program for NULL); empty if unknown.
 WIN_EXPORT std::string ModuleFilePath(HMODULE module);

@@ -117,6 +117,19 @@ void SetCommandLine(std::u16string_view commandLine) {
   cl.ready = true;
 }
 
+std::u16string CommandLineArguments() {
+  const std::u16string_view line = WideView(GetCommandLineW());
+  size_t i = 0;
+  if (!line.empty() && line[0] == u'"') {
+    const size_t close = line.find(u'"', 1);
+    i = close == std::u16string_view::npos ? line.size() : close + 1;
+  } else {
+    while (i < line.size() && line[i] != u' ' && line[i] != u'\t') ++i;
+  }
+  while (i < line.size() && (line[i] == u' ' || line[i] == u'\t')) ++i;
+  return std::u16string(line.substr(i));
+}
+
 }  // namespace win
 
 DWORD GetModuleFileNameW(HMODULE module, LPWSTR fileName, DWORD size) {

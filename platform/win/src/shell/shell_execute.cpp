@@ -67,6 +67,10 @@ HINSTANCE ShellExecuteW(HWND, LPCWSTR verb, LPCWSTR file, LPCWSTR parameters, LP
     return Result(SE_ERR_NOASSOC);
   }
   const std::u16string& target = request.file;
+  if (target.front() == u'-') {  // would read as an option of the opener
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return Result(SE_ERR_FNF);
+  }
   const bool isUrl = target.find(u':') != std::u16string::npos && target.find(u':') > 1;
   if (!OpenWithDesktop(isUrl ? win::ToUtf8(target) : win::NativePath(target))) {
     SetLastError(ERROR_FILE_NOT_FOUND);

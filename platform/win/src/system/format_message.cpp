@@ -29,18 +29,32 @@ class Arguments {
   std::vector<DWORD_PTR> read_;
 };
 
+// An integer conversion that printf may be given: flags, width, precision, an optional
+// size and one of d i u x X o c. Anything else ("*", "n", ...) is never passed on.
+bool IsSafeIntegerConversion(const std::string& conversion) {
+  size_t i = 0;
+  while (i < conversion.size() && std::strchr("-+ #0123456789.", conversion[i])) ++i;
+  for (const char* size : {"I64", "ll", "l", "h"}) {
+    if (conversion.compare(i, std::strlen(size), size) == 0) {
+      i += std::strlen(size);
+      break;
+    }
+  }
+  return i + 1 == conversion.size() && std::strchr("diuxXoc", conversion[i]) && i < 8;
+}
+
 // One insert with its optional "!printf conversion!"; strings are UTF-16 unless the
 // conversion says "hs"/"S".
-std::u16string Insert(const std::string& conversion, DWORD_PTR value) {
+std::u16string Insert(std::string conversion, DWORD_PTR value) {
   if (conversion.empty() || conversion == "s" || conversion == "ls" || conversion == "ws")
     return std::u16string(win::WideView(reinterpret_cast<const char16_t*>(value)));
   if (conversion == "hs" || conversion == "S") return win::ToUtf16(value ? reinterpret_cast<const char*>(value) : "");
   char buffer[128];
-  const std::string format = "%" + conversion;
-  const char last = conversion.back();
-  if (last == 'd' || last == 'i' || last == 'u' || last == 'x' || last == 'X' || last == 'o' || last == 'c') {
+  if (IsSafeIntegerConversion(conversion)) {
+    if (const auto at = conversion.find("I64"); at != std::string::npos) conversion.replace(at, 3, "ll");
+    const std::string format = "%" + conversion;
     // Integer conversions read the 32-bit value unless the conversion says otherwise.
-    const bool wide = conversion.find("ll") != std::string::npos || conversion.find("I64") != std::string::npos;
+    const bool wide = conversion.find("ll") != std::string::npos;
     if (wide) std::snprintf(buffer, sizeof buffer, format.c_str(), static_cast<long long>(value));
     else std::snprintf(buffer, sizeof buffer, format.c_str(), static_cast<int>(value));
   } else {

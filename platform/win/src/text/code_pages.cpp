@@ -27,7 +27,7 @@ using Converter = std::unique_ptr<UConverter, ConverterCloser>;
 
 // ICU knows Windows code pages under several alias families.
 Converter OpenConverter(UINT codePage) {
-  for (const char* prefix : {"windows-", "cp", "ibm-"}) {
+  for (const char* prefix : {"windows-", "cp"}) {
     UErrorCode status = U_ZERO_ERROR;
     const std::string name = prefix + std::to_string(codePage);
     Converter converter(ucnv_open(name.c_str(), &status));

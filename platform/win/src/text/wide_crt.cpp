@@ -90,19 +90,19 @@ std::u16string FormatWide(const char16_t* format, va_list args) {
       ++p;
       continue;
     }
-    std::string spec = "%";
+    std::string directive = "%";
     ++p;
-    while (*p && std::strchr("-+ #0", static_cast<char>(*p))) spec += static_cast<char>(*p++);
+    while (*p && std::strchr("-+ #0", static_cast<char>(*p))) directive += static_cast<char>(*p++);
     for (int part = 0; part < 2; ++part) {  // width, then precision
       if (part == 1) {
         if (*p != u'.') break;
-        spec += static_cast<char>(*p++);
+        directive += static_cast<char>(*p++);
       }
       if (*p == u'*') {
-        spec += std::to_string(va_arg(args, int));
+        directive += std::to_string(va_arg(args, int));
         ++p;
       } else {
-        while (*p >= u'0' && *p <= u'9') spec += static_cast<char>(*p++);
+        while (*p >= u'0' && *p <= u'9') directive += static_cast<char>(*p++);
       }
     }
     enum class Size { Default, Short, Long, LongLong, Pointer } size = Size::Default;
@@ -127,11 +127,11 @@ std::u16string FormatWide(const char16_t* format, va_list args) {
           text = s ? std::u16string(WideView(s)) : u"(null)";
         }
         // Width and precision count characters: apply them here.
-        const auto dot = spec.find('.');
-        if (dot != std::string::npos) text = text.substr(0, std::stoul("0" + spec.substr(dot + 1)));
-        const size_t digits = spec.find_first_of("123456789");
-        const size_t width = (digits != std::string::npos && digits < dot) ? std::stoul(spec.substr(digits, dot - digits)) : 0;
-        const bool left = spec.find('-') != std::string::npos;
+        const auto dot = directive.find('.');
+        if (dot != std::string::npos) text = text.substr(0, std::stoul("0" + directive.substr(dot + 1)));
+        const size_t digits = directive.find_first_of("123456789");
+        const size_t width = (digits != std::string::npos && digits < dot) ? std::stoul(directive.substr(digits, dot - digits)) : 0;
+        const bool left = directive.find('-') != std::string::npos;
         const std::u16string pad(width > text.size() ? width - text.size() : 0, u' ');
         out += left ? text + pad : pad + text;
         break;
@@ -145,17 +145,17 @@ std::u16string FormatWide(const char16_t* format, va_list args) {
         const std::string conv = std::string(1, static_cast<char>(conversion));
         if (size == Size::LongLong || size == Size::Long || size == Size::Pointer) {
           const long long value = isSigned ? va_arg(args, long long) : static_cast<long long>(va_arg(args, unsigned long long));
-          std::snprintf(buffer, sizeof buffer, (spec + "ll" + conv).c_str(), value);
+          std::snprintf(buffer, sizeof buffer, (directive + "ll" + conv).c_str(), value);
         } else {
           int value = va_arg(args, int);
           if (size == Size::Short) value = isSigned ? static_cast<short>(value) : static_cast<unsigned short>(value);
-          std::snprintf(buffer, sizeof buffer, (spec + conv).c_str(), value);
+          std::snprintf(buffer, sizeof buffer, (directive + conv).c_str(), value);
         }
         out += ToUtf16(buffer);
         break;
       }
       case u'e': case u'E': case u'f': case u'F': case u'g': case u'G': case u'a': case u'A':
-        std::snprintf(buffer, sizeof buffer, (spec + static_cast<char>(conversion)).c_str(), va_arg(args, double));
+        std::snprintf(buffer, sizeof buffer, (directive + static_cast<char>(conversion)).c_str(), va_arg(args, double));
         out += ToUtf16(buffer);
         break;
       case u'p':

@@ -5,6 +5,7 @@
 #include <cstdarg>
 #include <cstddef>
 #include <cstring>
+#include <type_traits>
 
 namespace win::jni {
 
@@ -76,6 +77,7 @@ template <> jobject As<jobject>(const jvalue& v) { return v.l; }
 template <> jboolean As<jboolean>(const jvalue& v) { return v.z; }
 template <> jint As<jint>(const jvalue& v) { return v.i; }
 template <> jlong As<jlong>(const jvalue& v) { return v.j; }
+template <> void As<void>(const jvalue&) {}
 
 template <typename T> jvalue Wrap(T value);
 template <> jvalue Wrap<jobject>(jobject value) { jvalue v{}; v.l = value; return v; }
@@ -205,100 +207,43 @@ struct FakeJvm::Table {
     return reinterpret_cast<jfieldID>(Member(jvm, name, signature ? signature : "", false));
   }
 
-  // Method calls: instance calls look the method up in the object's class.
-  static jvalue Invoke(FakeJvm& jvm, jobject self, jclass cls, jmethodID id, std::vector<jvalue> (*args)(const std::string&, void*),
-                       void* source) {
+  // Method calls: instance calls look the method up in the object's class. Every table
+  // slot of a family (plain, V and A; instance and static) comes from one template.
+  template <bool Static>
+  using Target = std::conditional_t<Static, jclass, jobject>;
+
+  template <typename T, bool Static>
+  static T Run(JNIEnv* env, const char* suffix, Target<Static> target, jmethodID id,
+               const std::function<std::vector<jvalue>(const std::string&)>& arguments) {
+    FakeJvm& jvm = J(env, (std::string(Static ? "CallStatic" : "Call") + TypeName<T>() + "Method" + suffix).c_str());
     auto* member = reinterpret_cast<MemberId*>(id);
-    Object* c = self ? (jvm.ObjectOf(self) ? jvm.ObjectOf(self)->cls : nullptr) : jvm.ObjectOf(cls);
-    if (!member || !c) return jvalue{};
-    const auto it = c->methods.find(member->name + member->signature);
-    if (it == c->methods.end()) return jvalue{};
-    return it->second(jvm, self, args(member->signature, source));
+    Object* o = jvm.ObjectOf(target);
+    Object* cls = Static ? o : (o ? o->cls : nullptr);
+    jvalue result{};
+    if (member && cls) {
+      const auto it = cls->methods.find(member->name + member->signature);
+      if (it != cls->methods.end()) result = it->second(jvm, Static ? nullptr : target, arguments(member->signature));
+    }
+    return As<T>(result);
   }
 
-  static std::vector<jvalue> FromList(const std::string& signature, void* list) {
-    return ArgsFromList(signature, *static_cast<va_list*>(list));
-  }
-  static std::vector<jvalue> FromArray(const std::string& signature, void* array) {
-    return ArgsFromArray(signature, static_cast<const jvalue*>(array));
-  }
-
-  static std::string CallName(bool isStatic, const char* type, const char* suffix) {
-    return std::string(isStatic ? "CallStatic" : "Call") + type + "Method" + suffix;
-  }
-
-  template <typename T>
-  static T CallV(JNIEnv* env, jobject self, jmethodID id, va_list args) {
+  template <typename T, bool Static>
+  static T CallV(JNIEnv* env, Target<Static> target, jmethodID id, va_list args) {
     va_list copy;
     va_copy(copy, args);
-    FakeJvm& jvm = J(env, CallName(false, TypeName<T>(), "V").c_str());
-    const jvalue result = Invoke(jvm, self, nullptr, id, FromList, &copy);
-    va_end(copy);
-    return As<T>(result);
+    struct End { va_list& list; ~End() { va_end(list); } } end{copy};
+    return Run<T, Static>(env, "V", target, id, [&](const std::string& s) { return ArgsFromList(s, copy); });
   }
-  template <typename T>
-  static T Call(JNIEnv* env, jobject self, jmethodID id, ...) {
+  template <typename T, bool Static>
+  static T Call(JNIEnv* env, Target<Static> target, jmethodID id, ...) {
     va_list args;
     va_start(args, id);
-    FakeJvm& jvm = J(env, CallName(false, TypeName<T>(), "").c_str());
-    const jvalue result = Invoke(jvm, self, nullptr, id, FromList, &args);
-    va_end(args);
-    return As<T>(result);
+    struct End { va_list& list; ~End() { va_end(list); } } end{args};
+    return Run<T, Static>(env, "", target, id, [&](const std::string& s) { return ArgsFromList(s, args); });
   }
-  template <typename T>
-  static T CallA(JNIEnv* env, jobject self, jmethodID id, const jvalue* args) {
-    FakeJvm& jvm = J(env, CallName(false, TypeName<T>(), "A").c_str());
-    return As<T>(Invoke(jvm, self, nullptr, id, FromArray, const_cast<jvalue*>(args)));
-  }
-  template <typename T>
-  static T CallStaticV(JNIEnv* env, jclass cls, jmethodID id, va_list args) {
-    va_list copy;
-    va_copy(copy, args);
-    FakeJvm& jvm = J(env, CallName(true, TypeName<T>(), "V").c_str());
-    const jvalue result = Invoke(jvm, nullptr, cls, id, FromList, &copy);
-    va_end(copy);
-    return As<T>(result);
-  }
-  template <typename T>
-  static T CallStatic(JNIEnv* env, jclass cls, jmethodID id, ...) {
-    va_list args;
-    va_start(args, id);
-    FakeJvm& jvm = J(env, CallName(true, TypeName<T>(), "").c_str());
-    const jvalue result = Invoke(jvm, nullptr, cls, id, FromList, &args);
-    va_end(args);
-    return As<T>(result);
-  }
-  template <typename T>
-  static T CallStaticA(JNIEnv* env, jclass cls, jmethodID id, const jvalue* args) {
-    FakeJvm& jvm = J(env, CallName(true, TypeName<T>(), "A").c_str());
-    return As<T>(Invoke(jvm, nullptr, cls, id, FromArray, const_cast<jvalue*>(args)));
-  }
-  static void CallVoidV(JNIEnv* env, jobject self, jmethodID id, va_list args) {
-    va_list copy;
-    va_copy(copy, args);
-    Invoke(J(env, "CallVoidMethodV"), self, nullptr, id, FromList, &copy);
-    va_end(copy);
-  }
-  static void CallVoid(JNIEnv* env, jobject self, jmethodID id, ...) {
-    va_list args;
-    va_start(args, id);
-    Invoke(J(env, "CallVoidMethod"), self, nullptr, id, FromList, &args);
-    va_end(args);
-  }
-  static void CallVoidA(JNIEnv* env, jobject self, jmethodID id, const jvalue* args) {
-    Invoke(J(env, "CallVoidMethodA"), self, nullptr, id, FromArray, const_cast<jvalue*>(args));
-  }
-  static void CallStaticVoidV(JNIEnv* env, jclass cls, jmethodID id, va_list args) {
-    va_list copy;
-    va_copy(copy, args);
-    Invoke(J(env, "CallStaticVoidMethodV"), nullptr, cls, id, FromList, &copy);
-    va_end(copy);
-  }
-  static void CallStaticVoid(JNIEnv* env, jclass cls, jmethodID id, ...) {
-    va_list args;
-    va_start(args, id);
-    Invoke(J(env, "CallStaticVoidMethod"), nullptr, cls, id, FromList, &args);
-    va_end(args);
+  template <typename T, bool Static>
+  static T CallA(JNIEnv* env, Target<Static> target, jmethodID id, const jvalue* args) {
+    return Run<T, Static>(env, "A", target, id, [&](const std::string& s) { return ArgsFromArray(s, args); });
   }
 
   // Fields.
@@ -469,35 +414,36 @@ struct FakeJvm::Table {
     t.GetMethodID = GetMethodID;
     t.GetStaticMethodID = GetStaticMethodID;
     t.GetFieldID = GetFieldID;
-    t.CallObjectMethod = Call<jobject>;
-    t.CallObjectMethodV = CallV<jobject>;
-    t.CallObjectMethodA = CallA<jobject>;
-    t.CallBooleanMethod = Call<jboolean>;
-    t.CallBooleanMethodV = CallV<jboolean>;
-    t.CallBooleanMethodA = CallA<jboolean>;
-    t.CallIntMethod = Call<jint>;
-    t.CallIntMethodV = CallV<jint>;
-    t.CallIntMethodA = CallA<jint>;
-    t.CallLongMethod = Call<jlong>;
-    t.CallLongMethodV = CallV<jlong>;
-    t.CallLongMethodA = CallA<jlong>;
-    t.CallVoidMethod = CallVoid;
-    t.CallVoidMethodV = CallVoidV;
-    t.CallVoidMethodA = CallVoidA;
-    t.CallStaticObjectMethod = CallStatic<jobject>;
-    t.CallStaticObjectMethodV = CallStaticV<jobject>;
-    t.CallStaticObjectMethodA = CallStaticA<jobject>;
-    t.CallStaticBooleanMethod = CallStatic<jboolean>;
-    t.CallStaticBooleanMethodV = CallStaticV<jboolean>;
-    t.CallStaticBooleanMethodA = CallStaticA<jboolean>;
-    t.CallStaticIntMethod = CallStatic<jint>;
-    t.CallStaticIntMethodV = CallStaticV<jint>;
-    t.CallStaticIntMethodA = CallStaticA<jint>;
-    t.CallStaticLongMethod = CallStatic<jlong>;
-    t.CallStaticLongMethodV = CallStaticV<jlong>;
-    t.CallStaticLongMethodA = CallStaticA<jlong>;
-    t.CallStaticVoidMethod = CallStaticVoid;
-    t.CallStaticVoidMethodV = CallStaticVoidV;
+    t.CallObjectMethod = Call<jobject, false>;
+    t.CallObjectMethodV = CallV<jobject, false>;
+    t.CallObjectMethodA = CallA<jobject, false>;
+    t.CallBooleanMethod = Call<jboolean, false>;
+    t.CallBooleanMethodV = CallV<jboolean, false>;
+    t.CallBooleanMethodA = CallA<jboolean, false>;
+    t.CallIntMethod = Call<jint, false>;
+    t.CallIntMethodV = CallV<jint, false>;
+    t.CallIntMethodA = CallA<jint, false>;
+    t.CallLongMethod = Call<jlong, false>;
+    t.CallLongMethodV = CallV<jlong, false>;
+    t.CallLongMethodA = CallA<jlong, false>;
+    t.CallVoidMethod = Call<void, false>;
+    t.CallVoidMethodV = CallV<void, false>;
+    t.CallVoidMethodA = CallA<void, false>;
+    t.CallStaticObjectMethod = Call<jobject, true>;
+    t.CallStaticObjectMethodV = CallV<jobject, true>;
+    t.CallStaticObjectMethodA = CallA<jobject, true>;
+    t.CallStaticBooleanMethod = Call<jboolean, true>;
+    t.CallStaticBooleanMethodV = CallV<jboolean, true>;
+    t.CallStaticBooleanMethodA = CallA<jboolean, true>;
+    t.CallStaticIntMethod = Call<jint, true>;
+    t.CallStaticIntMethodV = CallV<jint, true>;
+    t.CallStaticIntMethodA = CallA<jint, true>;
+    t.CallStaticLongMethod = Call<jlong, true>;
+    t.CallStaticLongMethodV = CallV<jlong, true>;
+    t.CallStaticLongMethodA = CallA<jlong, true>;
+    t.CallStaticVoidMethod = Call<void, true>;
+    t.CallStaticVoidMethodV = CallV<void, true>;
+    t.CallStaticVoidMethodA = CallA<void, true>;
     t.GetObjectField = GetField<jobject>;
     t.GetBooleanField = GetField<jboolean>;
     t.GetIntField = GetField<jint>;

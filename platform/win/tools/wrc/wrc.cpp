@@ -154,7 +154,7 @@ class Compiler {
   void Statement() {
     const Line& line = lines_[pos_++];
     if (!line.directive.empty()) {
-      includes_ += line.directive + "\n";
+      includes_ += Directive(line.directive) + "\n";
       return;
     }
     const std::string& keyword = line.tokens[0].text;
@@ -164,6 +164,17 @@ class Compiler {
     if (keyword == "TOOLBAR") return Toolbar(line);
     if (keyword == "BITMAP" || keyword == "ICON" || keyword == "CURSOR") return Image(line);
     Fail(line, "unknown statement " + keyword);
+  }
+
+  // An '#include "file"' found beside the script is named by its full path, since the
+  // generated file is compiled elsewhere (in every module that links a static library).
+  std::string Directive(const std::string& directive) const {
+    const auto open = directive.find('"');
+    const auto close = directive.rfind('"');
+    if (directive.rfind("#include", 0) != 0 || open == std::string::npos || close <= open) return directive;
+    const std::filesystem::path beside = folder_ / directive.substr(open + 1, close - open - 1);
+    if (!std::filesystem::exists(beside)) return directive;
+    return "#include \"" + std::filesystem::absolute(beside).lexically_normal().string() + "\"";
   }
 
   void StringTable(const Line& header) {

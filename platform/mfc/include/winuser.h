@@ -1,6 +1,6 @@
-// Window services: messages, styles, control messages and notifications, and the calls
-// that create, place, show and talk to windows. Numbers keep their Windows values so
-// product code reads as written for the original platform.
+// Window services (the USER part of the Windows API): messages, styles, control messages
+// and notifications, and the calls that create, place, show and talk to windows. Numbers
+// keep their Windows values so product code reads as written for the original platform.
 #pragma once
 #include "minwindef.h"
 #include "windef.h"
@@ -66,6 +66,7 @@ typedef struct tagMSG {
 #define WM_VSCROLL 0x0115
 #define WM_INITMENUPOPUP 0x0117
 #define WM_CTLCOLORSTATIC 0x0138
+#define CTLCOLOR_STATIC 6
 #define WM_MOUSEMOVE 0x0200
 #define WM_LBUTTONDOWN 0x0201
 #define WM_LBUTTONUP 0x0202
@@ -648,6 +649,9 @@ BOOL IsWindowEnabled(HWND hwnd);
 HWND SetFocus(HWND hwnd);
 HWND GetFocus();
 HWND GetActiveWindow();
+HWND SetActiveWindow(HWND hwnd);
+HWND FindWindowW(LPCWSTR className, LPCWSTR windowName);
+inline HWND FindWindow(LPCWSTR className, LPCWSTR windowName) { return FindWindowW(className, windowName); }
 HWND GetForegroundWindow();
 BOOL SetForegroundWindow(HWND hwnd);
 BOOL IsZoomed(HWND hwnd);
@@ -707,6 +711,21 @@ BOOL ModifyMenuW(HMENU menu, UINT position, UINT flags, UINT_PTR idOrPopup, LPCW
 HMENU GetMenu(HWND hwnd);
 BOOL SetMenu(HWND hwnd, HMENU menu);
 BOOL TrackPopupMenu(HMENU menu, UINT flags, int x, int y, int reserved, HWND owner, const RECT* rect);
+
+// Painting: BeginPaint inside WM_PAINT draws on the window; other window DCs measure.
+typedef struct tagPAINTSTRUCT {
+  HDC hdc;
+  BOOL fErase;
+  RECT rcPaint;
+  BOOL fRestore;
+  BOOL fIncUpdate;
+  BYTE rgbReserved[32];
+} PAINTSTRUCT, *LPPAINTSTRUCT;
+HDC BeginPaint(HWND hwnd, PAINTSTRUCT* paint);
+BOOL EndPaint(HWND hwnd, const PAINTSTRUCT* paint);
+HDC GetDC(HWND hwnd);
+HDC GetWindowDC(HWND hwnd);
+int ReleaseDC(HWND hwnd, HDC dc);
 
 // Cursor position.
 BOOL GetCursorPos(LPPOINT point);

@@ -1,0 +1,124 @@
+// Text items: the stored form keeps line breaks as NUL bytes; the framework's strings keep
+// them as line feeds.
+#include "core/items/ItemText.h"
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+
+#include "core/items/ItemInstances.h"
+#include "rivov/item.h"
+#include "rivov/memory.h"
+#include "rivov/status.h"
+#include "rivov/text.h"
+#include "rivov/textlist.h"
+
+namespace {
+
+// Item type words of the text family share the high byte 0x05.
+constexpr uint16_t TEXT_TYPE_FAMILY = 0x05;
+
+uint16_t NameLength(const char* name) { return static_cast<uint16_t>(strnlen(name, ITEM_NAME_MAX)); }
+
+// The bytes with every NUL turned into a line feed, as a string.
+void AssignTextWithLineFeeds(CKRVString& text, const char* bytes, uint32_t length) {
+  std::string copy(bytes, length);
+  std::replace(copy.begin(), copy.end(), '\0', '\n');
+  text.Assign(copy.c_str(), copy.size());
+}
+
+// The text of a locked text or text-list value (type word first); 0 or a list status.
+STATUS TextOfValue(const uint8_t* value, uint32_t valueLength, uint16_t type, CKRVString& text) {
+  if (valueLength < sizeof(uint16_t)) return STATUS_VALUE_DAMAGED;
+  const char* body = reinterpret_cast<const char*>(value) + sizeof(uint16_t);
+  uint32_t bodyLength = valueLength - sizeof(uint16_t);
+  if (type == TYPE_TEXT_LIST) {
+    STATUS status = ListCheck(body, LIST_NO_PREFIX, bodyLength);
+    if (status == NOERROR) {
+      uint16_t entryLength = 0;
+      status = ListEntryGet(body, LIST_NO_PREFIX, 0, &body, &entryLength);
+      bodyLength = entryLength;
+    }
+    if (status != NOERROR) return status;
+  }
+  AssignTextWithLineFeeds(text, body, bodyLength);
+  return NOERROR;
+}
+
+}  // namespace
+
+STATUS ReadTextItem(NOTEHANDLE note, const char* itemName, CKRVString& text) {
+  text.Release();
+  uint16_t type = 0;
+  DHANDLE value = NULLHANDLE;
+  uint32_t valueLength = 0;
+  STATUS status = ItemInfo(note, itemName, NameLength(itemName), nullptr, &type, &value, &valueLength);
+  if (status != NOERROR) return status;
+  if ((type >> 8) != TEXT_TYPE_FAMILY) return STATUS_ITEM_NOT_FOUND;
+  const auto* bytes = static_cast<const uint8_t*>(MemLock(value));
+  if (!bytes) return STATUS_INVALID_HANDLE;
+  status = TextOfValue(bytes, std::min<uint32_t>(valueLength, MemSize(value)), type, text);
+  MemUnlock(value);
+  return status;
+}
+
+STATUS ReadSummaryText(const void* summary, const char* itemName, CKRVString& text) {
+  text.Release();
+  uint16_t type = 0;
+  const void* value = nullptr;
+  uint16_t length = 0;
+  if (!SummaryValueLocate(summary, itemName, &type, &value, &length) || type != TYPE_TEXT)
+    return STATUS_ITEM_NOT_FOUND;
+  text.Assign(static_cast<const char*>(value), length);
+  return NOERROR;
+}
+
+uint32_t ReadItemAsText(NOTEHANDLE note, const char* itemName, CKRVString& text, char separator) {
+  std::string buffer(ITEM_AS_TEXT_MAX_BYTES + 2u, '\0');
+  uint16_t length = ItemConvertToText(note, itemName, buffer.data(), ITEM_AS_TEXT_MAX_BYTES, separator);
+  length = std::min(length, ITEM_AS_TEXT_MAX_BYTES);
+  text.Assign(buffer.data(), length);
+  return length;
+}
+
+STATUS WriteTextItem(NOTEHANDLE note, const char* itemName, const CKRVString& text) {
+  size_t length = text.GetLength();
+  if (length > TEXT_ITEM_MAX_BYTES) return STATUS_ITEM_TOO_LARGE;
+  std::string stored(text.GetText(), length);
+  std::replace(stored.begin(), stored.end(), '\n', '\0');
+  return ItemSetText(note, itemName, stored.data(), static_cast<uint16_t>(length));
+}
+
+STATUS WriteMultilineTextItem(NOTEHANDLE note, const char* itemName, const CKRVString& text) {
+  const size_t length = text.GetLength();
+  if (length > TEXT_ITEM_MAX_BYTES) return STATUS_ITEM_TOO_LARGE;
+  const CHARSETINFO* lmbcs = NativeCharSetInfo();
+  std::string stored(length, '\0');
+  size_t written = 0;
+  const char* at = text.GetText();
+  const char* end = at + length;
+  while (at < end) {
+    const uint16_t remaining = static_cast<uint16_t>(std::min<ptrdiff_t>(end - at, CHAR_REMAINING_UNKNOWN - 1));
+    const uint16_t charBytes = CharNext(&at, remaining, lmbcs);
+    if (charBytes == 0) break;
+    if (*at == '\n')
+      stored[written++] = '\0';
+    else if (*at != '\r')
+      written += CharCopy(stored.data() + written, static_cast<uint32_t>(length - written), at, remaining, lmbcs);
+    at += charBytes;
+  }
+  return ItemSetText(note, itemName, stored.data(), static_cast<uint16_t>(written));
+}
+
+STATUS WriteTextListFromList(NOTEHANDLE note, const char* itemName, const std::vector<CKRVString>& list) {
+  if (list.empty()) return DeleteItemAll(note, itemName);
+  for (size_t i = 0; i < list.size(); ++i) {
+    const CKRVString& entry = list[i];
+    if (entry.GetLength() > TEXT_ITEM_MAX_BYTES) return STATUS_ITEM_TOO_LARGE;
+    const auto entryLength = static_cast<uint16_t>(entry.GetLength());
+    STATUS status = i == 0 ? ItemTextListCreate(note, itemName, entry.GetText(), entryLength)
+                           : ItemTextListAppend(note, itemName, entry.GetText(), entryLength, 1);
+    if (status != NOERROR) return status;
+  }
+  return NOERROR;
+}

@@ -1,0 +1,85 @@
+#include "core/platform/DatabaseCreation.h"
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+
+#include "core/handles/INAPHandle.h"
+#include "core/items/ItemInstances.h"
+#include "core/items/ItemText.h"
+#include "rivov/db.h"
+#include "rivov/item.h"
+#include "rivov/note.h"
+#include "rivov/status.h"
+
+namespace {
+
+// The icon note's special-note index and the items set up on it.
+constexpr uint16_t ICON_NOTE_INDEX = 0x8000 | NOTE_CLASS_ICON;
+constexpr char FLAGS_NO_REFRESH[] = "$FlagsNoRefresh";
+constexpr char REFRESH_FLAG = 'R';
+
+bool HasText(const char* text) { return text && text[0]; }
+
+// Creates the file and opens it: from the template, or empty.
+STATUS CreateAndOpen(const char* path, const char* templatePath, DBHANDLE* db) {
+  if (HasText(templatePath))
+    return DbCreateFromTemplate(templatePath, path, CREATE_TEMPLATE_CLASS_MASK, 0, CREATE_TEMPLATE_FLAGS, db);
+  if (STATUS status = DbCreateFile(path, CREATE_EMPTY_CLASS, 1)) return status;
+  return DbOpenByPath(path, db);
+}
+
+// Sets the title in the database information; answers the information text.
+std::string SetTitle(DBHANDLE db, const char* title) {
+  char info[DB_INFO_SIZE] = {};
+  const bool read = DbInfoGet(db, info, sizeof info) == NOERROR;
+  if (HasText(title)) DbInfoFieldSet(info, sizeof info, INFOFIELD_TITLE, title);
+  if (read) DbInfoSet(db, info);
+  return info;
+}
+
+// Clears the design-refresh marks of the icon note and gives it the information text.
+STATUS PrepareIconNote(DBHANDLE db, const std::string& info) {
+  NOTEID iconId = 0;
+  if (STATUS status = SpecialNoteIdGet(db, ICON_NOTE_INDEX, &iconId)) return status;
+  CINAPNoteHandle icon;
+  if (STATUS status = NoteOpenById(db, iconId, 0, &icon.handle)) return status;
+  icon.owns = true;
+  CKRVString flags;
+  if (ReadTextItem(icon.handle, FIELD_FLAGS, flags) == NOERROR) {
+    std::string kept(flags.GetText(), flags.GetLength());
+    kept.erase(std::remove(kept.begin(), kept.end(), REFRESH_FLAG), kept.end());
+    WriteTextItem(icon.handle, FIELD_FLAGS, CKRVString(kept.c_str()));
+  }
+  ItemSetText(icon.handle, FIELD_TITLE, info.c_str(), static_cast<uint16_t>(info.size()));
+  DeleteItemAll(icon.handle, FLAGS_NO_REFRESH);
+  return NoteSave(icon.handle, 0);
+}
+
+STATUS ApplyTemplate(const char* templatePath, DBHANDLE db) {
+  CINAPDbHandle templateDb;
+  if (STATUS status = DbOpenByPath(templatePath, &templateDb.handle)) return status;
+  templateDb.owns = true;
+  return DbTemplateApply(templateDb.handle, db, 0, CREATE_APPLY_TEMPLATE_FLAGS);
+}
+
+STATUS CloseOnFailure(STATUS status, DBHANDLE* db) {
+  if (*db != NULLHANDLE) DbClose(*db);
+  *db = NULLHANDLE;
+  return status;
+}
+
+}  // namespace
+
+STATUS CreateDatabaseFromTemplate(const char* path, const char* title, const char* templatePath, DBHANDLE* db) {
+  *db = NULLHANDLE;
+  if (STATUS status = CreateAndOpen(path, templatePath, db)) return CloseOnFailure(status, db);
+  const std::string info = SetTitle(*db, title);
+  DbClose(*db);
+  *db = NULLHANDLE;
+  if (STATUS status = DbOpenByPath(path, db)) return CloseOnFailure(status, db);
+  STATUS status = PrepareIconNote(*db, info);
+  if (ERR(status) == STATUS_SPECIAL_NOTE_NOT_FOUND) status = NOERROR;
+  if (HasText(templatePath)) status = ApplyTemplate(templatePath, *db);
+  return status;
+}

@@ -1,0 +1,29 @@
+// The record factory: the class of a record is chosen by the pair (item data type, 16-bit
+// signature), never by the signature alone, since one signature means different records in
+// different item types.
+#pragma once
+#include <cstdint>
+
+#include "richtext/records/CDRecord.h"
+
+// Item data types whose values are records; every other type reads as rich text.
+enum : uint16_t {
+  RECORD_FAMILY_RICH_TEXT = 1,
+  RECORD_FAMILY_QUERY = 15,
+  RECORD_FAMILY_ACTION = 16,
+  RECORD_FAMILY_VIEWMAP_DATASET = 18,
+  RECORD_FAMILY_VIEWMAP_LAYOUT = 19,
+  RECORD_FAMILY_OUTLINE = 26,
+};
+
+// Makes the record object of a record (the bytes are copied). Always 0; *record is null
+// when memory ran out.
+KRVSTATUS CreateCDRecord(uint16_t family, uint16_t signature, const void* bytes, uint16_t length,
+                         CKRVCDRecord** record);
+
+// Builds a record from a fixed structure (in memory form, written in on-disk form) and a
+// payload, then makes its object. The caller has filled the header inside the structure.
+// 67671 when the bytes cannot be built.
+KRVSTATUS CreateCDRecordFromParts(uint16_t family, uint16_t signature, uint16_t structureType,
+                                  const void* structure, CKRVCDRecord** record, uint16_t payloadLength,
+                                  const void* payload);

@@ -1,0 +1,125 @@
+// Application services of the layer: activation, fonts, owner colours, settings through
+// the profile file, and boxes asked for from other threads.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <filesystem>
+#include <thread>
+
+#include "afxdriver.h"
+#include "afxwin.h"
+#include "sample_dialog.h"
+
+namespace {
+
+std::vector<std::pair<HWND, WPARAM>>* g_activations = nullptr;
+WNDPROC g_default = nullptr;
+
+LRESULT ActivationProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_ACTIVATE && g_activations) g_activations->push_back({hwnd, wParam});
+  return CallWindowProc(g_default, hwnd, message, wParam, lParam);
+}
+
+HWND MakeFrame(LPCWSTR title) {
+  HWND frame = CreateWindowW(u"KorvaneTestFrame", title, WS_OVERLAPPEDWINDOW, 0, 0, 200, 100, nullptr, nullptr, nullptr, nullptr);
+  g_default = reinterpret_cast<WNDPROC>(SetWindowLongPtr(frame, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&ActivationProc)));
+  return frame;
+}
+
+TEST(ApplicationTest, ShowingAWindowActivatesItAndDeactivatesTheOther) {
+  std::vector<std::pair<HWND, WPARAM>> seen;
+  g_activations = &seen;
+  HWND first = MakeFrame(u"First");
+  HWND second = MakeFrame(u"Second");
+  ShowWindow(first, SW_SHOW);
+  ShowWindow(second, SW_SHOW);
+  g_activations = nullptr;
+  std::vector<std::pair<HWND, WPARAM>> expected{{first, WA_ACTIVE}, {first, WA_INACTIVE}, {second, WA_ACTIVE}};
+  EXPECT_EQ(seen, expected);
+  EXPECT_EQ(GetActiveWindow(), second);
+  EXPECT_EQ(FindWindowW(u"KORVANETESTFRAME", u"First"), first);  // class names ignore case
+  EXPECT_EQ(FindWindowW(nullptr, u"Nobody"), nullptr);
+  DestroyWindow(second);
+  EXPECT_EQ(GetActiveWindow(), first);
+  DestroyWindow(first);
+}
+
+TEST(ApplicationTest, ControlsTakeTheDialogFontAndFontsSetLater) {
+  CScriptedDriver driver;
+  driver.ExpectDialog(IDD_SAMPLE, [](CDialogHandle& d) {
+    CWnd* name = CWnd::FromHandle(d.Item(IDC_NAME));
+    CFont* font = name->GetFont();
+    ASSERT_NE(font, nullptr);
+    LOGFONTW logFont{};
+    ASSERT_EQ(font->GetObject(sizeof logFont, &logFont), (int)sizeof logFont);
+    EXPECT_EQ(std::u16string(logFont.lfFaceName), u"MS Shell Dlg");
+    EXPECT_EQ(logFont.lfHeight, -11);  // 8 points at 96 dpi
+    HFONT gui = static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
+    SendMessage(d.Item(IDC_NAME), WM_SETFONT, reinterpret_cast<WPARAM>(gui), TRUE);
+    EXPECT_EQ(reinterpret_cast<HFONT>(SendMessage(d.Item(IDC_NAME), WM_GETFONT, 0, 0)), gui);
+    d.Click(IDCANCEL);
+  });
+  CSampleDialog dialog;
+  dialog.DoModal();
+  EXPECT_EQ(driver.Finish(), "");
+}
+
+// A label that colours itself, as a link label does.
+class CBlueLabel : public CStatic {
+ public:
+  int asked = 0;
+
+ protected:
+  afx_msg HBRUSH CtlColor(CDC* dc, UINT) {
+    ++asked;
+    dc->SetTextColor(RGB(0, 0, 255));
+    dc->SetBkMode(TRANSPARENT);
+    return static_cast<HBRUSH>(GetStockObject(NULL_BRUSH));
+  }
+  DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(CBlueLabel, CStatic)
+  ON_WM_CTLCOLOR_REFLECT()
+END_MESSAGE_MAP()
+
+TEST(ApplicationTest, LabelsAskTheirOwnerForColoursThroughReflection) {
+  CWnd frame;
+  ASSERT_TRUE(frame.CreateEx(0, u"KorvaneTestFrame", u"Colours", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(0, 0, 200, 100), nullptr, 0));
+  CBlueLabel label;
+  ASSERT_TRUE(label.Create(u"link", WS_VISIBLE | SS_NOTIFY, CRect(0, 0, 80, 20), &frame));
+  std::string path = (std::filesystem::temp_directory_path() / "mfc_label.png").string();
+  EXPECT_TRUE(AfxSaveWindowImage(frame, path));  // painting asks for the colours
+  std::filesystem::remove(path);
+  EXPECT_GT(label.asked, 0);
+}
+
+TEST(ApplicationTest, SettingsRoundTripThroughTheProfileFile) {
+  std::filesystem::path dir = std::filesystem::temp_directory_path() / "mfc_profile_test";
+  std::filesystem::create_directories(dir);
+  std::u16string file = CString::FromUtf8((dir / "korvane.ini").string()).str();
+  CWinApp app(u"Holbrine");
+  app.m_pszProfileName = file.c_str();
+  EXPECT_TRUE(app.WriteProfileString(u"HolbrineRecentLibraries", u"file1", u"C:\\data\\lib.ntf"));
+  EXPECT_TRUE(app.WriteProfileInt(u"Holbrine", u"DisplayUnits", 2));
+  EXPECT_EQ(app.GetProfileString(u"HolbrineRecentLibraries", u"file1"), u"C:\\data\\lib.ntf");
+  EXPECT_EQ(app.GetProfileString(u"HolbrineRecentLibraries", u"file2", u"none"), u"none");
+  EXPECT_EQ(app.GetProfileInt(u"Holbrine", u"DisplayUnits", 0), 2u);
+  std::filesystem::remove_all(dir);
+}
+
+TEST(ApplicationTest, BoxesFromOtherThreadsAreShownByTheGuiThread) {
+  CScriptedDriver driver;
+  driver.ExpectBox(IDYES, u"profiling");
+  std::atomic<int> answer{0};
+  std::thread worker([&] { answer = MessageBoxW(nullptr, u"Stop profiling?", u"Samrel", MB_YESNO | MB_TOPMOST); });
+  for (int i = 0; i < 1000 && answer == 0; ++i) {
+    PumpWaitingMessages();
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  worker.join();
+  EXPECT_EQ(answer, IDYES);
+  EXPECT_EQ(driver.Finish(), "");
+}
+
+}  // namespace

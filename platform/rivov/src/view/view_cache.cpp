@@ -1,0 +1,66 @@
+// The process-wide cache of view indexes, keyed by the databases' paths and the view.
+#include "view/view_cache.h"
+
+#include <cstring>
+#include <map>
+#include <mutex>
+#include <string>
+
+#include "rivov/db.h"
+
+namespace rivov::view {
+
+namespace {
+
+struct Stamp {
+  TIMEDATE times[3]{};
+  bool operator==(const Stamp& other) const { return std::memcmp(times, other.times, sizeof times) == 0; }
+};
+
+struct Cached {
+  Stamp stamp;
+  std::shared_ptr<const ViewIndex> index;
+};
+
+std::mutex g_lock;
+std::map<std::string, Cached>& Cache() {
+  static std::map<std::string, Cached> cache;
+  return cache;
+}
+
+STATUS KeyAndStamp(DBHANDLE view_db, DBHANDLE data_db, NOTEID view_id, std::string* key, Stamp* stamp) {
+  char view_path[DB_PATH_SIZE] = "", data_path[DB_PATH_SIZE] = "";
+  STATUS status = DbPathGet(view_db, nullptr, view_path);
+  if (status == NOERROR) status = DbPathGet(data_db, nullptr, data_path);
+  if (status == NOERROR) status = DbModifiedTimes(data_db, &stamp->times[0], &stamp->times[1]);
+  TIMEDATE unused;
+  if (status == NOERROR) status = DbModifiedTimes(view_db, &unused, &stamp->times[2]);
+  *key = std::string(view_path) + '\n' + data_path + '\n' + std::to_string(view_id);
+  return status;
+}
+
+}  // namespace
+
+STATUS AcquireIndex(DBHANDLE view_db, DBHANDLE data_db, NOTEID view_id, bool rebuild,
+                    std::shared_ptr<const ViewIndex>* index) {
+  std::string key;
+  Stamp stamp;
+  STATUS status = KeyAndStamp(view_db, data_db, view_id, &key, &stamp);
+  if (status != NOERROR) return status;
+  if (!rebuild) {
+    std::lock_guard guard(g_lock);
+    auto it = Cache().find(key);
+    if (it != Cache().end() && it->second.stamp == stamp) {
+      *index = it->second.index;
+      return NOERROR;
+    }
+  }
+  // Built outside the lock: a view over many notes takes a while.
+  status = BuildViewIndex(view_db, data_db, view_id, index);
+  if (status != NOERROR) return status;
+  std::lock_guard guard(g_lock);
+  Cache()[key] = Cached{stamp, *index};
+  return NOERROR;
+}
+
+}  // namespace rivov::view

@@ -1,0 +1,101 @@
+// Reading a view's design from its note.
+#include "view/view_design.h"
+
+#include <charconv>
+#include <cstring>
+
+#include "formula/formula_layout.h"
+#include "rivov/collection.h"
+#include "rivov/formula_codes.h"
+#include "rivov/item.h"
+#include "rivov/memory.h"
+#include "rivov/note.h"
+#include "rivov/ods.h"
+
+namespace rivov::view {
+
+namespace {
+
+// The value of the first instance of `name` (type word first); false when absent.
+bool ReadItem(NOTEHANDLE note, const char* name, std::vector<uint8_t>* value) {
+  DHANDLE block = NULLHANDLE;
+  uint32_t length = 0;
+  if (ItemInfo(note, name, static_cast<uint16_t>(std::strlen(name)), nullptr, nullptr, &block, &length) != NOERROR)
+    return false;
+  const auto* bytes = static_cast<const uint8_t*>(MemLock(block));
+  if (bytes == nullptr) return false;
+  value->assign(bytes, bytes + length);
+  MemUnlock(block);
+  return value->size() >= 2;
+}
+
+uint16_t TypeOf(const std::vector<uint8_t>& value) { return formula::ReadWord(value.data()); }
+
+// Column names from the summary records of a compiled formula.
+void ReadSummaryNames(ViewDesign* design) {
+  std::vector<formula::FormulaRecord> records;
+  if (!formula::ReadRecords(design->formula, &records)) return;
+  for (const auto& record : records)
+    if (record.type == FORMULA_RECORD_SUMMARY_ITEM) design->summary_names.emplace_back(record.name);
+}
+
+}  // namespace
+
+bool ParseViewFormat(const uint8_t* data, size_t size, ViewDesign* design) {
+  const size_t table = OdsLength(ODS_VIEW_TABLE_FORMAT);
+  const size_t column = OdsLength(ODS_VIEW_COLUMN_FORMAT);
+  if (size < table || table < 8 || column < 12) return false;
+  const uint16_t count = formula::ReadWord(data + 2);
+  const uint16_t table_flags = formula::ReadWord(data + 6);
+  design->hierarchy = !(table_flags & kTableFlat);
+  if ((size - table) / column < count) return false;
+  size_t texts = table + count * column;
+  for (uint16_t i = 0; i < count; ++i) {
+    const uint8_t* format = data + table + i * column;
+    ViewColumn result;
+    result.flags = formula::ReadWord(format + 2);
+    const size_t name = formula::ReadWord(format + 4), title = formula::ReadWord(format + 6);
+    const size_t code = formula::ReadWord(format + 8), constant = formula::ReadWord(format + 10);
+    if (size - texts < name + title + code + constant) return false;
+    const uint8_t* at = data + texts;
+    result.item_name.assign(reinterpret_cast<const char*>(at), name);
+    at += name + title;
+    result.formula.assign(at, at + code);
+    at += code;
+    result.constant.assign(at, at + constant);
+    texts += name + title + code + constant;
+    design->columns.push_back(std::move(result));
+  }
+  return true;
+}
+
+STATUS ReadViewDesign(DBHANDLE db, NOTEID view_id, ViewDesign* design) {
+  *design = ViewDesign{};
+  if (view_id == NOTEID_DESIGN_COLLECTION) {
+    design->class_mask = NOTE_CLASS_ALLNONDATA;
+    design->all_summary = true;
+    return NOERROR;
+  }
+  NOTEHANDLE note = NULLHANDLE;
+  STATUS status = NoteOpenById(db, view_id, 0, &note);
+  if (status != NOERROR) return status;
+  std::vector<uint8_t> value;
+  if (ReadItem(note, "$Formula", &value) && TypeOf(value) == TYPE_FORMULA) {
+    design->formula.assign(value.begin() + 2, value.end());
+    ReadSummaryNames(design);
+  }
+  if (ReadItem(note, "$FormulaClass", &value) && TypeOf(value) == TYPE_TEXT) {
+    uint32_t mask = 0;
+    const char* text = reinterpret_cast<const char*>(value.data() + 2);
+    auto [end, error] = std::from_chars(text, text + value.size() - 2, mask);
+    if (error == std::errc() && mask != 0 && mask <= 0xFFFF) design->class_mask = static_cast<uint16_t>(mask);
+  }
+  if (ReadItem(note, "$ViewFormat", &value) && TypeOf(value) == TYPE_VIEW_FORMAT &&
+      !ParseViewFormat(value.data() + 2, value.size() - 2, design))
+    status = STATUS_VIEW_DAMAGED;
+  design->all_summary = design->summary_names.empty() && design->columns.empty();
+  NoteClose(note);
+  return status;
+}
+
+}  // namespace rivov::view

@@ -1,0 +1,355 @@
+// Building view indexes: one search over the notes of the view's classes, each note's
+// summary evaluated by the view's formulas, then sorted, categorised and nested.
+#include "view/view_index.h"
+
+#include <algorithm>
+#include <cstring>
+#include <map>
+
+#include "formula/formula_evaluator.h"
+#include "formula/formula_functions.h"
+#include "formula/formula_layout.h"
+#include "formula/formula_names.h"
+#include "formula/formula_note_source.h"
+#include "rivov/collection.h"
+#include "rivov/formula.h"
+#include "rivov/item.h"
+#include "rivov/search.h"
+#include "rivov/time.h"
+#include "search/summary_buffer.h"
+
+namespace rivov::view {
+
+namespace {
+
+using formula::FormulaValue;
+using formula::ValueKind;
+
+// A note as its search match and summary show it: views compute over summary items.
+class SummaryNote : public formula::FormulaNote {
+ public:
+  SummaryNote(const SEARCH_MATCH& match, const std::vector<uint8_t>& summary, DBHANDLE db)
+      : match_(match), summary_(summary), db_(db) {}
+
+  bool GetItem(std::string_view name, std::vector<uint8_t>* value) const override {
+    if (summary_.empty()) return false;
+    const std::string terminated(name);
+    uint16_t type = 0, length = 0;
+    const void* data = nullptr;
+    if (!SummaryValueLocate(summary_.data(), terminated.c_str(), &type, &data, &length)) return false;
+    value->assign({static_cast<uint8_t>(type), static_cast<uint8_t>(type >> 8)});
+    value->insert(value->end(), static_cast<const uint8_t*>(data), static_cast<const uint8_t*>(data) + length);
+    return true;
+  }
+  NOTEID Id() const override { return match_.ID; }
+  uint16_t Class() const override { return match_.NoteClass; }
+  ORIGINATORID Oid() const override { return match_.OriginatorID; }
+  TIMEDATE Modified() const override { return match_.OriginatorID.SequenceTime; }
+  DBHANDLE DatabaseHandle() const override { return db_; }
+  void Database(std::string* server, std::string* file) const override {
+    formula::DatabaseServerAndFile(db_, server, file);
+  }
+
+ private:
+  const SEARCH_MATCH& match_;
+  const std::vector<uint8_t>& summary_;
+  DBHANDLE db_;
+};
+
+// One selected note.
+struct Row {
+  SEARCH_MATCH match{};
+  std::vector<std::vector<uint8_t>> columns;
+  std::vector<FormulaValue> keys;  // values of the sorted columns
+  std::vector<uint8_t> summary;
+  bool has_parent = false;
+  UNID parent{};
+};
+
+UNID UnidOf(const ORIGINATORID& oid) { return UNID{oid.File, oid.Note}; }
+bool SameUnid(const UNID& a, const UNID& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+FormulaValue ValueOf(const std::vector<uint8_t>& item) {
+  FormulaValue value;
+  if (!formula::ValueFromItem(item, &value)) value = FormulaValue::Text("");
+  return value;
+}
+
+// Order of single entries: nothing, numbers, times, texts (case ignored).
+int CompareEntry(const FormulaValue& a, const FormulaValue& b) {
+  if (a.size() == 0 || b.size() == 0) return (a.size() != 0) - (b.size() != 0);
+  if (a.kind != b.kind) return static_cast<int>(a.kind == ValueKind::kText ? 2 : a.kind == ValueKind::kTime) -
+                               static_cast<int>(b.kind == ValueKind::kText ? 2 : b.kind == ValueKind::kTime);
+  switch (a.kind) {
+    case ValueKind::kNumber: return (a.numbers[0] > b.numbers[0]) - (a.numbers[0] < b.numbers[0]);
+    case ValueKind::kTime: return TimeCompare(&a.times[0], &b.times[0]);
+    case ValueKind::kText: {
+      const int c = formula::CompareTexts(a.texts[0], b.texts[0], true);
+      return (c > 0) - (c < 0);
+    }
+  }
+  return 0;
+}
+
+// The single entry `i` of a value.
+FormulaValue EntryOf(const FormulaValue& value, size_t i) {
+  switch (value.kind) {
+    case ValueKind::kText: return FormulaValue::Text(value.texts[i]);
+    case ValueKind::kNumber: return FormulaValue::Number(value.numbers[i]);
+    case ValueKind::kTime: return FormulaValue::Time(value.times[i]);
+  }
+  return FormulaValue::Text("");
+}
+
+class IndexBuilder {
+ public:
+  IndexBuilder(const ViewDesign& design, DBHANDLE data_db) : design_(design), db_(data_db) {
+    for (size_t c = 0; c < design.columns.size(); ++c) {
+      const uint16_t flags = design.columns[c].flags;
+      if (flags & (kColumnSorted | kColumnCategorized)) sorted_.push_back(static_cast<int32_t>(c));
+    }
+  }
+
+  STATUS Collect();
+  std::shared_ptr<ViewIndex> Arrange();
+
+ private:
+  static STATUS OnMatch(void* context, const SEARCH_MATCH* match, const void* summary);
+  STATUS Add(const SEARCH_MATCH& match, std::vector<uint8_t> summary);
+  std::vector<uint8_t> ColumnValue(const ViewColumn& column, const formula::EvaluationResult& result,
+                                   SummaryNote& note) const;
+  std::vector<uint8_t> EntrySummary(const Row& row, const formula::EvaluationResult& result,
+                                    SummaryNote& note) const;
+  int32_t Append(ViewIndex* index, ViewEntry entry, int32_t parent) const;
+  void AddDocument(ViewIndex* index, size_t row, int32_t parent, std::vector<bool>* placed,
+                   const std::multimap<std::string, size_t>& responses) const;
+
+  const ViewDesign& design_;
+  DBHANDLE db_;
+  std::vector<int32_t> sorted_;
+  std::vector<Row> rows_;
+};
+
+STATUS IndexBuilder::Collect() {
+  return DbSearch(db_, NULLHANDLE, nullptr, SEARCH_SUMMARY, design_.class_mask, nullptr, OnMatch, this, nullptr);
+}
+
+STATUS IndexBuilder::OnMatch(void* context, const SEARCH_MATCH* match, const void* summary) {
+  const auto* bytes = static_cast<const uint8_t*>(summary);
+  std::vector<uint8_t> copy;
+  if (bytes != nullptr) copy.assign(bytes, bytes + match->SummaryLength);
+  return static_cast<IndexBuilder*>(context)->Add(*match, std::move(copy));
+}
+
+STATUS IndexBuilder::Add(const SEARCH_MATCH& match, std::vector<uint8_t> summary) {
+  Row row;
+  row.match = match;
+  row.summary = std::move(summary);
+  SummaryNote note(row.match, row.summary, db_);
+  formula::EvaluationResult result;
+  if (!design_.formula.empty()) {
+    const STATUS status = formula::EvaluateFormula(design_.formula, &note, &result);
+    if (ERR(status) == STATUS_FORMULA_INVALID) return status;  // a damaged view stops
+    if (status != NOERROR || !result.selected()) return NOERROR;
+  }
+  for (const auto& column : design_.columns) row.columns.push_back(ColumnValue(column, result, note));
+  for (int32_t c : sorted_) row.keys.push_back(ValueOf(row.columns[static_cast<size_t>(c)]));
+  std::vector<uint8_t> ref;
+  if (design_.hierarchy && note.GetItem("$REF", &ref) && ref.size() >= 4 + sizeof(UNID) &&
+      formula::ReadWord(ref.data()) == TYPE_NOTEREF_LIST && formula::ReadWord(ref.data() + 2) > 0) {
+    row.has_parent = true;
+    std::memcpy(&row.parent, ref.data() + 4, sizeof(UNID));
+  }
+  if (!design_.all_summary) row.summary = EntrySummary(row, result, note);
+  rows_.push_back(std::move(row));
+  return NOERROR;
+}
+
+std::vector<uint8_t> IndexBuilder::ColumnValue(const ViewColumn& column, const formula::EvaluationResult& result,
+                                               SummaryNote& note) const {
+  if (auto merged = result.columns.find(column.item_name); merged != result.columns.end())
+    return formula::ValueToItem(merged->second);
+  if (!column.formula.empty()) {
+    formula::EvaluationResult own;
+    if (formula::EvaluateFormula(column.formula, &note, &own) != NOERROR) return {};
+    if (own.has_value) return formula::ValueToItem(own.value);
+    return own.columns.empty() ? std::vector<uint8_t>{} : formula::ValueToItem(own.columns.begin()->second);
+  }
+  if (!column.constant.empty()) return column.constant;
+  std::vector<uint8_t> value;
+  if (!column.item_name.empty()) note.GetItem(column.item_name, &value);
+  return value;
+}
+
+// The entry's item table: the columns' item names and the summary item list (computed
+// by a merged column record, or the note's item).
+std::vector<uint8_t> IndexBuilder::EntrySummary(const Row& row, const formula::EvaluationResult& result,
+                                                SummaryNote& note) const {
+  std::vector<std::pair<std::string, std::vector<uint8_t>>> items;
+  auto add = [&](const std::string& name, std::vector<uint8_t> value) {
+    if (name.empty() || value.empty()) return;
+    for (const auto& item : items)
+      if (formula::SameName(item.first, name)) return;
+    items.emplace_back(name, std::move(value));
+  };
+  for (size_t c = 0; c < design_.columns.size(); ++c) add(design_.columns[c].item_name, row.columns[c]);
+  for (const auto& name : design_.summary_names) {
+    std::vector<uint8_t> value;
+    if (auto merged = result.columns.find(name); merged != result.columns.end()) {
+      add(name, formula::ValueToItem(merged->second));
+    } else if (note.GetItem(name, &value)) {
+      add(name, std::move(value));
+    }
+  }
+  std::vector<SummaryEntry> entries;
+  for (const auto& [name, value] : items)
+    entries.push_back({name, std::string_view(reinterpret_cast<const char*>(value.data()), value.size())});
+  return BuildSummary(entries);
+}
+
+int32_t IndexBuilder::Append(ViewIndex* index, ViewEntry entry, int32_t parent) const {
+  const auto at = static_cast<int32_t>(index->entries.size());
+  auto& siblings = parent < 0 ? index->top : index->entries[static_cast<size_t>(parent)].children;
+  entry.parent = parent;
+  entry.level = parent < 0 ? 0 : static_cast<uint16_t>(index->entries[static_cast<size_t>(parent)].level + 1);
+  entry.index_in_parent = static_cast<uint32_t>(siblings.size());
+  siblings.push_back(at);
+  index->entries.push_back(std::move(entry));
+  return at;
+}
+
+std::string UnidKey(const UNID& unid) { return std::string(reinterpret_cast<const char*>(&unid), sizeof unid); }
+
+// A document entry and, below it, its responses in note order (each placed once).
+void IndexBuilder::AddDocument(ViewIndex* index, size_t row, int32_t parent, std::vector<bool>* placed,
+                               const std::multimap<std::string, size_t>& responses) const {
+  const ViewEntry* above = parent >= 0 ? &index->entries[static_cast<size_t>(parent)] : nullptr;
+  if (index->entries.size() >= 0x7FFFFFFF || (above && above->level + 1 >= COLLECTION_MAX_LEVELS)) return;
+  (*placed)[row] = true;
+  const Row& source = rows_[row];
+  ViewEntry entry;
+  entry.id = source.match.ID;
+  entry.unid = UnidOf(source.match.OriginatorID);
+  entry.note_class = source.match.NoteClass;
+  entry.columns = source.columns;
+  entry.summary = source.summary;
+  // A response shows only the response columns; a main document all others.
+  const bool response = above != nullptr && !above->category;
+  for (size_t c = 0; c < entry.columns.size(); ++c)
+    if (((design_.columns[c].flags & kColumnResponse) != 0) != response) entry.columns[c].clear();
+  const int32_t at = Append(index, std::move(entry), parent);
+  auto [first, last] = responses.equal_range(UnidKey(UnidOf(source.match.OriginatorID)));
+  for (auto it = first; it != last; ++it)
+    if (!(*placed)[it->second]) AddDocument(index, it->second, at, placed, responses);
+}
+
+std::shared_ptr<ViewIndex> IndexBuilder::Arrange() {
+  auto index = std::make_shared<ViewIndex>();
+  index->sorted_columns = sorted_;
+  index->documents = static_cast<uint32_t>(rows_.size());
+  // Responses whose parent is in the view go below it; the others are main documents.
+  std::map<std::string, size_t> by_unid;
+  for (size_t r = 0; r < rows_.size(); ++r) by_unid.emplace(UnidKey(UnidOf(rows_[r].match.OriginatorID)), r);
+  std::multimap<std::string, size_t> responses;
+  std::vector<size_t> mains;
+  for (size_t r = 0; r < rows_.size(); ++r) {
+    if (rows_[r].has_parent && by_unid.count(UnidKey(rows_[r].parent)) &&
+        !SameUnid(rows_[r].parent, UnidOf(rows_[r].match.OriginatorID)))
+      responses.emplace(UnidKey(rows_[r].parent), r);
+    else
+      mains.push_back(r);
+  }
+  // One instance per combination of category values; sorted by the sorted columns.
+  struct Instance {
+    size_t row;
+    std::vector<FormulaValue> keys;
+  };
+  std::vector<Instance> instances;
+  for (size_t r : mains) {
+    std::vector<std::vector<FormulaValue>> combinations{{}};
+    for (size_t k = 0; k < sorted_.size(); ++k) {
+      const FormulaValue& key = rows_[r].keys[k];
+      const bool categorized = design_.columns[static_cast<size_t>(sorted_[k])].flags & kColumnCategorized;
+      std::vector<std::vector<FormulaValue>> next;
+      for (const auto& combination : combinations) {
+        const size_t count = categorized ? std::max<size_t>(key.size(), 1) : 1;
+        for (size_t i = 0; i < count; ++i) {
+          next.push_back(combination);
+          next.back().push_back(categorized && key.size() ? EntryOf(key, i) : key);
+        }
+      }
+      combinations = std::move(next);
+    }
+    for (auto& keys : combinations) instances.push_back({r, std::move(keys)});
+  }
+  std::stable_sort(instances.begin(), instances.end(), [&](const Instance& a, const Instance& b) {
+    for (size_t k = 0; k < sorted_.size(); ++k) {
+      int c = CompareEntry(a.keys[k], b.keys[k]);
+      if (design_.columns[static_cast<size_t>(sorted_[k])].flags & kColumnDescending) c = -c;
+      if (c != 0) return c < 0;
+    }
+    return rows_[a.row].match.ID < rows_[b.row].match.ID;
+  });
+  std::vector<size_t> categorized;  // positions in sorted_ of categorized columns
+  for (size_t k = 0; k < sorted_.size(); ++k)
+    if (design_.columns[static_cast<size_t>(sorted_[k])].flags & kColumnCategorized) categorized.push_back(k);
+  // Positions hold 32 levels: categories take at most half of them.
+  if (categorized.size() > COLLECTION_MAX_LEVELS / 2) categorized.resize(COLLECTION_MAX_LEVELS / 2);
+  std::vector<bool> placed(rows_.size());
+  std::vector<int32_t> open;  // the open category entry of each categorized level
+  const Instance* previous = nullptr;
+  for (const Instance& instance : instances) {
+    size_t same = 0;  // categories shared with the previous instance
+    while (previous && same < open.size() &&
+           CompareEntry(previous->keys[categorized[same]], instance.keys[categorized[same]]) == 0)
+      ++same;
+    open.resize(same);
+    for (size_t level = same; level < categorized.size(); ++level) {
+      ViewEntry category;
+      category.id = NOTEID_CATEGORY;
+      category.category = true;
+      const size_t column = static_cast<size_t>(sorted_[categorized[level]]);
+      category.columns.resize(design_.columns.size());
+      category.columns[column] = formula::ValueToItem(instance.keys[categorized[level]]);
+      const std::string& name = design_.columns[column].item_name;
+      const auto& value = category.columns[column];
+      category.summary = BuildSummary(
+          {{name, std::string_view(reinterpret_cast<const char*>(value.data()), value.size())}});
+      open.push_back(Append(index.get(), std::move(category), open.empty() ? -1 : open.back()));
+    }
+    AddDocument(index.get(), instance.row, open.empty() ? -1 : open.back(), &placed, responses);
+    previous = &instance;
+  }
+  // Responses in a cycle or nested too deeply still show, as main documents at the end.
+  for (size_t r = 0; r < rows_.size(); ++r)
+    if (!placed[r]) AddDocument(index.get(), r, -1, &placed, responses);
+  for (size_t i = index->entries.size(); i-- > 0;) {
+    const int32_t parent = index->entries[i].parent;
+    if (parent >= 0) index->entries[static_cast<size_t>(parent)].descendants += 1 + index->entries[i].descendants;
+  }
+  return index;
+}
+
+}  // namespace
+
+bool ColumnEquals(const ViewEntry& entry, size_t column, std::string_view text) {
+  if (column >= entry.columns.size() || entry.columns[column].empty()) return false;
+  const FormulaValue value = ValueOf(entry.columns[column]);
+  for (size_t i = 0; i < value.size(); ++i)
+    if (formula::CompareTexts(formula::EntryText(value, i), text, true) == 0) return true;
+  return false;
+}
+
+STATUS BuildViewIndex(DBHANDLE view_db, DBHANDLE data_db, NOTEID view_id,
+                      std::shared_ptr<const ViewIndex>* index) {
+  ViewDesign design;
+  STATUS status = ReadViewDesign(view_db, view_id, &design);
+  if (status != NOERROR) return status;
+  IndexBuilder builder(design, data_db);
+  status = builder.Collect();
+  if (status != NOERROR) return status;
+  *index = builder.Arrange();
+  return NOERROR;
+}
+
+}  // namespace rivov::view

@@ -1,0 +1,45 @@
+// The index of a view: the notes its selection formula chooses, with their column
+// values and summaries, sorted by the sorted columns, grouped under category entries
+// and with responses below their parents, in view order.
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "rivov/types.h"
+#include "view/view_design.h"
+
+namespace rivov::view {
+
+struct ViewEntry {
+  NOTEID id = 0;
+  UNID unid{};
+  uint16_t note_class = 0;
+  bool category = false;
+  uint16_t level = 0;       // depth below the top (categories and responses)
+  int32_t parent = -1;      // index of the parent entry
+  uint32_t index_in_parent = 0;  // 0-based among its siblings
+  uint32_t descendants = 0;
+  std::vector<int32_t> children;
+  std::vector<std::vector<uint8_t>> columns;  // one item value per view column, may be empty
+  std::vector<uint8_t> summary;  // item table with names
+};
+
+struct ViewIndex {
+  std::vector<ViewEntry> entries;  // view order
+  std::vector<int32_t> top;        // top-level entries in order
+  std::vector<int32_t> sorted_columns;  // column numbers that order the view
+  uint32_t documents = 0;
+};
+
+// Whether an entry's value in `column` (one of its entries, as text) equals `text`
+// without regard to case.
+bool ColumnEquals(const ViewEntry& entry, size_t column, std::string_view text);
+
+// Builds the index of `view_id` (a note of `view_db`) over the notes of `data_db`.
+STATUS BuildViewIndex(DBHANDLE view_db, DBHANDLE data_db, NOTEID view_id,
+                      std::shared_ptr<const ViewIndex>* index);
+
+}  // namespace rivov::view
