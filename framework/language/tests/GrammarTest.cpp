@@ -13,6 +13,7 @@ struct TreeCase {
   const char* script;
   const char* tree;
 };
+void PrintTo(const TreeCase& c, std::ostream* out) { PrintCaseLabel(c.script, out); }
 
 class GrammarTrees : public testing::TestWithParam<TreeCase> {};
 
@@ -264,6 +265,7 @@ struct ErrorCase {
   const char* script;
   const char* message;
 };
+void PrintTo(const ErrorCase& c, std::ostream* out) { PrintCaseLabel(c.script, out); }
 
 class GrammarErrors : public testing::TestWithParam<ErrorCase> {};
 
