@@ -89,6 +89,22 @@ BOOL PostMessageW(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   return PostMessage(hwnd, message, wParam, lParam);
 }
 
+LRESULT SendDlgItemMessageW(HWND dialog, int id, UINT message, WPARAM wParam, LPARAM lParam) {
+  return SendMessage(GetDlgItem(dialog, id), message, wParam, lParam);
+}
+
+BOOL PeekMessageW(LPMSG msg, HWND, UINT, UINT, UINT) {
+  PumpWaitingMessages();
+  if (msg) *msg = MSG{};
+  return FALSE;
+}
+
+BOOL TranslateMessage(const MSG*) { return FALSE; }
+
+LRESULT DispatchMessageW(const MSG* msg) {
+  return msg && msg->hwnd ? SendMessage(msg->hwnd, msg->message, msg->wParam, msg->lParam) : 0;
+}
+
 void PumpWaitingMessages() {
   if (!QCoreApplication::instance()) return;
   QCoreApplication::sendPostedEvents();

@@ -104,6 +104,8 @@ HWND CreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR windowName, DWORD
   widget->setProperty("suite_hwnd", QVariant::fromValue<quintptr>(reinterpret_cast<quintptr>(hwnd)));
   r->widget = widget;
   InstallEventBridge(widget, hwnd);
+  // Hidden until shown: a child widget not hidden explicitly would appear with its parent.
+  widget->hide();
   if (style & WS_DISABLED) widget->setEnabled(false);
   PlaceWidget(*r);
   SyncWidget(hwnd);
