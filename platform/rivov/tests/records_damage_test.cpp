@@ -34,14 +34,29 @@ class RecordsDamageTest : public NoteFixture {
               NOERROR);
     EXPECT_EQ(CompoundTextAddParagraph(builder, STYLE_ID_SAME, FONT_ID_DEFAULT, "tail", 4, nullptr), NOERROR);
     EXPECT_EQ(CompoundTextClose(builder), NOERROR);
+    return Stored("$Body");
+  }
+
+  // The first instance of an item as stored (type word first).
+  Bytes Stored(const char* name) {
     BLOCKID item;
     DHANDLE value = NULLHANDLE;
     uint32_t length = 0;
-    EXPECT_EQ(ItemInfo(note_, "$Body", 5, &item, nullptr, &value, &length), NOERROR);
+    EXPECT_EQ(ItemInfo(note_, name, static_cast<uint16_t>(strlen(name)), &item, nullptr, &value, &length), NOERROR);
     const auto* bytes = static_cast<const uint8_t*>(MemLock(value));
-    Bytes body(bytes, bytes + length);
+    Bytes stored(bytes, bytes + length);
     MemUnlock(value);
-    return body;
+    return stored;
+  }
+
+  // Replaces every instance of `name` by `value` (type word first).
+  static void Replace(NOTEHANDLE note, const char* name, const Bytes& value) {
+    const auto name_length = static_cast<uint16_t>(strlen(name));
+    ItemDelete(note, name, name_length);
+    if (value.size() < 2) return;
+    ASSERT_EQ(ItemAppend(note, 0, name, name_length, TYPE_COMPOSITE, value.data() + 2,
+                         static_cast<uint32_t>(value.size() - 2)),
+              NOERROR);
   }
 
   static STATUS TouchRecord(const uint8_t* record, uint16_t, uint32_t length, void* context) {
@@ -93,21 +108,30 @@ TEST_F(RecordsDamageTest, DamagedValuesRenderAsTextWithinTheirBytes) {
   });
 }
 
-TEST_F(RecordsDamageTest, DamagedValuesImportIntoABuilderOrAreRefused) {
-  const Bytes body = BuiltBody();
+TEST_F(RecordsDamageTest, DamagedBodiesAndFaceTablesImportIntoABuilderOrAreRefused) {
+  const Bytes body = BuiltBody(), fonts = Stored("$Fonts");
   NOTEHANDLE source = NULLHANDLE, target = NULLHANDLE;
   ASSERT_EQ(NoteCreate(db_, &source), NOERROR);
   ASSERT_EQ(NoteCreate(db_, &target), NOERROR);
-  damage::ForEachDamage(body, [&](const Bytes& value) {
-    if (value.size() < 2) return;
-    ItemDelete(source, "$Body", 5);
-    ASSERT_EQ(ItemAppend(source, 0, "$Body", 5, TYPE_COMPOSITE, value.data() + 2,
-                         static_cast<uint32_t>(value.size() - 2)),
-              NOERROR);
+  // The source's body and faces are read by the import, the target's faces by the builder.
+  auto import = [&] {
     DHANDLE builder = NULLHANDLE;
-    ASSERT_EQ(CompoundTextCreate(target, "$Body", &builder), NOERROR);
+    if (CompoundTextCreate(target, "$Body", &builder) != NOERROR) return;
     CompoundTextAddRichText(builder, source, "$Body");
+    uint8_t face = 0;
+    CompoundTextFontDefine(builder, "Another Face", 0x21, &face);
     CompoundTextDiscard(builder);
+  };
+  Replace(source, "$Fonts", fonts);
+  damage::ForEachDamage(body, [&](const Bytes& value) {
+    Replace(source, "$Body", value);
+    import();
+  });
+  Replace(source, "$Body", body);
+  damage::ForEachDamage(fonts, [&](const Bytes& value) {
+    Replace(source, "$Fonts", value);
+    Replace(target, "$Fonts", value);
+    import();
   });
   NoteClose(target);
   NoteClose(source);
