@@ -35,14 +35,7 @@ class FormDamageTest : public rivov::testkit::PlatformTest {
       const Bytes record = form_fixture::FieldRecord(field);
       body_.insert(body_.end(), record.begin(), record.end());
     }
-    NOTEHANDLE form = NULLHANDLE;
-    ASSERT_EQ(NoteCreate(db_, &form), NOERROR);
-    const uint16_t form_class = NOTE_CLASS_FORM;
-    ASSERT_EQ(NoteHeaderSet(form, NOTE_FIELD_CLASS, &form_class), NOERROR);
-    ItemSetText(form, "$TITLE", "Order", 5);
-    ASSERT_EQ(NoteSave(form, 0), NOERROR);
-    NoteHeaderGet(form, NOTE_FIELD_ID, &form_);
-    NoteClose(form);
+    form_ = rivov::testkit::AddDesignNote(db_, NOTE_CLASS_FORM, "Order");
   }
   void TearDown() override { DbClose(db_); }
 

@@ -38,14 +38,7 @@ class ViewDamageTest : public rivov::testkit::PlatformTest {
     format_ = view_fixture::ViewFormat({{"Category", view_fixture::kSorted | view_fixture::kCategorized, {}},
                                         {"Subject", view_fixture::kSorted, {}},
                                         {"Doubled", 0, formula_test::MustCompile("Number * 2")}});
-    NOTEHANDLE view = NULLHANDLE;
-    ASSERT_EQ(NoteCreate(db_, &view), NOERROR);
-    const uint16_t view_class = NOTE_CLASS_VIEW;
-    ASSERT_EQ(NoteHeaderSet(view, NOTE_FIELD_CLASS, &view_class), NOERROR);
-    ItemSetText(view, "$TITLE", "Fruit", 5);
-    ASSERT_EQ(NoteSave(view, 0), NOERROR);
-    NoteHeaderGet(view, NOTE_FIELD_ID, &view_);
-    NoteClose(view);
+    view_ = rivov::testkit::AddDesignNote(db_, NOTE_CLASS_VIEW, "Fruit");
     StoreDesign(selection_, format_);
     ASSERT_EQ(ReadView(), 4u);  // the category and its three documents
   }
