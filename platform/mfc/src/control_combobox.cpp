@@ -146,6 +146,20 @@ void CreateComboEdit(WindowRecord& combo) {
   InstallEventBridge(line, edit);
 }
 
+// Adds and deletes reach the widget one entry at a time, so filling a long list does not
+// rebuild the widget's list on every entry.
+void MirrorListChange(WindowRecord& record, UINT message, WPARAM wParam, LRESULT result) {
+  auto* combo = qobject_cast<QComboBox*>(record.widget);
+  ComboState* state = record.State<ComboState>();
+  if (!combo || result < 0) return;
+  QSignalBlocker block(combo);
+  if ((message == CB_ADDSTRING || message == CB_INSERTSTRING) && combo->count() + 1 == state->list.Count()) {
+    combo->insertItem((int)result, ToQt(state->list.At((int)result).text));
+  } else if (message == CB_DELETESTRING && combo->count() == state->list.Count() + 1) {
+    combo->removeItem((int)wParam);
+  }
+}
+
 LRESULT ComboProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   WindowRecord* record = FindWindowRecord(hwnd);
   if (!record) return 0;
@@ -157,6 +171,7 @@ LRESULT ComboProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     // A drop-down list always shows its selection; an edit takes it when it is set.
     bool selectionSet = message == CB_SETCURSEL || message == CB_SELECTSTRING || message == CB_RESETCONTENT;
     if (selectionSet || !HasEdit(*record)) TextFromSelection(*record);
+    MirrorListChange(*record, message, wParam, result);
     SyncWidget(hwnd);
     return result;
   }
