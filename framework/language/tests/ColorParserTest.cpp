@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "ScriptParsing.h"
 #include "language/colour/ColorParser.h"
 
 namespace {
@@ -40,6 +41,7 @@ struct ColorCase {
   const char* text;
   const char* runs;
 };
+void PrintTo(const ColorCase& c, std::ostream* out) { PrintCaseLabel(c.text, out); }
 
 class ColorRuns : public testing::TestWithParam<ColorCase> {};
 

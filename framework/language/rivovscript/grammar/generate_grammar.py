@@ -335,7 +335,7 @@ def rule_files(sets, rules, tokens, source):
            "// Rule ids of the RivovScript grammar; parse nodes carry them in ruleId.\n",
            "enum RuleId : int32_t {\n"]
     ids += [f"  {rule_enumerator(name)} = {rid},\n" for rid, name in all_rules]
-    ids.append("};\n")
+    ids.append(f"  RULE_ID_LIMIT = {all_rules[-1][0] + 1},  // one past the highest id\n}};\n")
     names = [GENERATED.format(source)] + [f'{{{rid}, "{name}"}},\n' for rid, name in all_rules]
 
     declarations = [GENERATED.format(source), "// Token sets.\n"]
