@@ -83,8 +83,13 @@ QWidget* CreatePlainWidget(WindowRecord& record, QWidget* parent);
 void SetPendingBinding(CWnd* wnd);
 CWnd* TakePendingBinding();
 
-// Qt application and text conversion.
+// Modules whose resources are searched: the calling module's, then the current scope's.
+std::vector<HMODULE> ResourceModules();
+
+// Qt application and text conversion. The layers beside this one are linked to it once
+// per module, at its start-up or first window (bitmap resources for the drawing layer).
 void EnsureGuiApplication();
+void LinkPlatformLayers();
 bool IsGuiThread();
 bool IsOffscreen();
 QString ToQt(const std::u16string& text);
