@@ -66,6 +66,38 @@ TEST(ApplicationTest, ControlsTakeTheDialogFontAndFontsSetLater) {
   EXPECT_EQ(driver.Finish(), "");
 }
 
+// A dialog's units come from the font its text is measured and drawn with in a DC, for
+// the faces templates name and faces this machine lacks.
+TEST(ApplicationTest, DialogUnitsMeasureTheFontDCsDrawWith) {
+  for (const char16_t* face : {u"MS Shell Dlg", u"Courier New", u"Lucida Console", u"Verdana"}) {
+    SCOPED_TRACE(std::string(face, face + std::u16string(face).size()));
+    const DLGTEMPLATEDEF dialogTemplate{0, WS_POPUP | DS_SETFONT, 0, 0, 0, 100, 50, u"Units", 9, face, 0, nullptr, 0};
+    CDialog dialog;
+    ASSERT_TRUE(dialog.CreateIndirect(&dialogTemplate));
+    RECT units{0, 0, 4, 8};
+    dialog.MapDialogRect(&units);
+    dialog.DestroyWindow();
+
+    LOGFONTW description{};
+    description.lfHeight = -12;  // 9 points at 96 dpi
+    description.lfWeight = FW_NORMAL;
+    std::u16string(face).copy(description.lfFaceName, LF_FACESIZE - 1);
+    CFont font;
+    ASSERT_TRUE(font.CreateFontIndirect(&description));
+    CDC dc;
+    ASSERT_TRUE(dc.CreateCompatibleDC(nullptr));
+    CFont* previous = dc.SelectObject(&font);
+    const std::u16string alphabet = u"ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
+    SIZE extent{};
+    ASSERT_TRUE(GetTextExtentPoint32W(dc.GetSafeHdc(), alphabet.c_str(), (int)alphabet.size(), &extent));
+    TEXTMETRICW metrics{};
+    ASSERT_TRUE(GetTextMetricsW(dc.GetSafeHdc(), &metrics));
+    dc.SelectObject(previous);
+    EXPECT_EQ(units.right, (extent.cx / 26 + 1) / 2);
+    EXPECT_EQ(units.bottom, metrics.tmHeight);
+  }
+}
+
 // A label that colours itself, as a link label does.
 class CBlueLabel : public CStatic {
  public:
