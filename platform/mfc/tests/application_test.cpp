@@ -240,6 +240,84 @@ TEST(ApplicationTest, IconsAndCursorsComeFromResourcesOrTheSystem) {
   EXPECT_TRUE(DestroyCursor(hand));
 }
 
+// A 40x40 colour surface filled with one colour, for drawing icons into.
+class IconCanvas {
+ public:
+  explicit IconCanvas(COLORREF fill) {
+    dc_ = CreateCompatibleDC(nullptr);
+    bitmap_ = CreateBitmap(40, 40, 1, 32, nullptr);
+    previous_ = SelectObject(dc_, bitmap_);
+    const RECT all{0, 0, 40, 40};
+    HBRUSH brush = CreateSolidBrush(fill);
+    FillRect(dc_, &all, brush);
+    DeleteObject(brush);
+  }
+  ~IconCanvas() {
+    SelectObject(dc_, previous_);
+    DeleteObject(bitmap_);
+    DeleteDC(dc_);
+  }
+  HDC dc() const { return dc_; }
+  COLORREF At(int x, int y) const { return GetPixel(dc_, x, y); }
+
+ private:
+  HDC dc_;
+  HBITMAP bitmap_;
+  HGDIOBJ previous_;
+};
+
+// Icon 517 of mfc_tests.wrc: 16x16, a transparent one-pixel margin, a one-pixel frame
+// and a lighter inside.
+constexpr COLORREF kFrame = RGB(0x1F, 0x77, 0xB4);
+constexpr COLORREF kInside = RGB(0x5F, 0x77, 0xF4);
+constexpr COLORREF kPaper = RGB(10, 20, 30);
+
+TEST(ApplicationTest, IconsDrawIntoDCsThroughTheirMask) {
+  HICON icon = LoadIconW(AfxGetResourceHandle(), MAKEINTRESOURCEW(517));
+  ASSERT_NE(icon, nullptr);
+  {
+    // Own size at (4, 4): the margin shows the paper, the frame and inside the icon.
+    IconCanvas canvas(kPaper);
+    ASSERT_TRUE(DrawIconEx(canvas.dc(), 4, 4, icon, 0, 0, 0, nullptr, DI_NORMAL));
+    EXPECT_EQ(canvas.At(4, 4), kPaper);
+    EXPECT_EQ(canvas.At(5, 5), kFrame);
+    EXPECT_EQ(canvas.At(12, 12), kInside);
+    EXPECT_EQ(canvas.At(18, 18), kFrame);
+    EXPECT_EQ(canvas.At(19, 19), kPaper);
+    EXPECT_EQ(canvas.At(20, 20), kPaper);
+  }
+  {
+    // DrawIcon draws at the system icon size: 16 pixels stretched to 32.
+    IconCanvas canvas(kPaper);
+    ASSERT_TRUE(DrawIcon(canvas.dc(), 0, 0, icon));
+    EXPECT_EQ(canvas.At(1, 1), kPaper);
+    EXPECT_EQ(canvas.At(2, 2), kFrame);
+    EXPECT_EQ(canvas.At(29, 29), kFrame);
+    EXPECT_EQ(canvas.At(30, 30), kPaper);
+  }
+  {
+    // The mask alone darkens where the icon shows; the image alone is opaque on black;
+    // a brush fills the rectangle first.
+    IconCanvas mask(kPaper), image(kPaper), brushed(kPaper);
+    ASSERT_TRUE(DrawIconEx(mask.dc(), 4, 4, icon, 0, 0, 0, nullptr, DI_MASK));
+    EXPECT_EQ(mask.At(4, 4), kPaper);
+    EXPECT_EQ(mask.At(12, 12), RGB(0, 0, 0));
+    ASSERT_TRUE(DrawIconEx(image.dc(), 4, 4, icon, 0, 0, 0, nullptr, DI_IMAGE));
+    EXPECT_EQ(image.At(4, 4), RGB(0, 0, 0));
+    EXPECT_EQ(image.At(12, 12), kInside);
+    HBRUSH white = static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH));
+    ASSERT_TRUE(DrawIconEx(brushed.dc(), 4, 4, icon, 0, 0, 0, white, DI_NORMAL));
+    EXPECT_EQ(brushed.At(4, 4), RGB(255, 255, 255));
+    EXPECT_EQ(brushed.At(12, 12), kInside);
+    EXPECT_EQ(brushed.At(19, 19), RGB(255, 255, 255));
+    EXPECT_EQ(brushed.At(20, 20), kPaper);
+  }
+  EXPECT_FALSE(DrawIcon(nullptr, 0, 0, icon));
+  EXPECT_TRUE(DestroyIcon(icon));
+  IconCanvas canvas(kPaper);
+  EXPECT_FALSE(DrawIcon(canvas.dc(), 0, 0, icon));
+}
+
 TEST(ApplicationTest, BoxesFromOtherThreadsAreShownByTheGuiThread) {
   CScriptedDriver driver;
   driver.ExpectBox(IDYES, u"profiling");
