@@ -1,7 +1,6 @@
 // The EDIT class: single-line (QLineEdit) and multi-line (QPlainTextEdit, lines joined
 // by "\r\n" as on the original) edits with selection, limit, modify flag and read-only.
 #include <QApplication>
-#include <QClipboard>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTextBlock>
@@ -73,25 +72,16 @@ void SelectionFromWidget(WindowRecord& record) {
   }
 }
 
-// The clipboard is the Windows layer's store; on a display, text set there also goes to
-// the desktop's clipboard.
+// The clipboard is the Windows layer's store (which hands text on to the desktop's).
 void PutTextOnClipboard(HWND owner, const std::u16string& text) {
-  static bool sinkInstalled = [] {
-    win::SetClipboardTextSink([](const std::u16string& copied) {
-      if (!IsOffscreen()) QGuiApplication::clipboard()->setText(ToQt(copied));
-    });
-    return true;
-  }();
-  (void)sinkInstalled;
-  HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, (text.size() + 1) * sizeof(char16_t));
+  HGLOBAL block = NewTextBlock(text);
   if (!block) return;
-  auto* chars = static_cast<char16_t*>(GlobalLock(block));
-  std::copy(text.begin(), text.end(), chars);
-  chars[text.size()] = 0;
-  GlobalUnlock(block);
-  if (!OpenClipboard(owner)) return;
+  if (!OpenClipboard(owner)) {
+    GlobalFree(block);
+    return;
+  }
   EmptyClipboard();
-  SetClipboardData(CF_UNICODETEXT, block);
+  if (!SetClipboardData(CF_UNICODETEXT, block)) GlobalFree(block);
   CloseClipboard();
 }
 

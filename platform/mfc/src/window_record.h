@@ -87,9 +87,12 @@ CWnd* TakePendingBinding();
 std::vector<HMODULE> ResourceModules();
 
 // Qt application and text conversion. The layers beside this one are linked to it once
-// per module, at its start-up or first window (bitmap resources for the drawing layer).
+// per module, at its start-up or first window: bitmap resources for the drawing layer,
+// the desktop's clipboard for the Windows layer's.
 void EnsureGuiApplication();
 void LinkPlatformLayers();
+// A clipboard block (GlobalAlloc) holding the text and its NUL; null when out of memory.
+HGLOBAL NewTextBlock(const std::u16string& text);
 bool IsGuiThread();
 bool IsOffscreen();
 QString ToQt(const std::u16string& text);

@@ -1,11 +1,15 @@
-// The window layer links the drawing layer to the module's resources at start-up: bitmaps
-// and image lists load from the resource script of the module.
+// The window layer links the layers beside it at start-up: bitmaps and image lists load
+// from the module's resource script, and on a display the clipboard is the desktop's.
 #include <gtest/gtest.h>
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <cstdlib>
 
 #include "afxwin.h"
 #include "imagelist.h"
+#include "winbase.h"
+#include "winclipboard.h"
 
 namespace {
 
@@ -62,6 +66,45 @@ TEST_F(LayerLinks, UnknownBitmapsAreRefused) {
         std::exit(!missing.LoadBitmap(9999) && !list.Create(9999, 16, 0, kStripMask) ? 0 : 1);
       },
       ::testing::ExitedWithCode(0), "");
+}
+
+void PutText(const std::u16string& text) {
+  HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, (text.size() + 1) * sizeof(char16_t));
+  ASSERT_NE(block, nullptr);
+  std::copy(text.c_str(), text.c_str() + text.size() + 1, static_cast<char16_t*>(GlobalLock(block)));
+  GlobalUnlock(block);
+  ASSERT_TRUE(OpenClipboard(nullptr));
+  EmptyClipboard();
+  ASSERT_NE(SetClipboardData(CF_UNICODETEXT, block), nullptr);
+  CloseClipboard();
+}
+
+std::u16string StoredText() {
+  if (!OpenClipboard(nullptr)) return u"<busy>";
+  HANDLE block = GetClipboardData(CF_UNICODETEXT);
+  std::u16string text = block ? static_cast<const char16_t*>(GlobalLock(block)) : u"<none>";
+  if (block) GlobalUnlock(block);
+  CloseClipboard();
+  return text;
+}
+
+// Runs offscreen under the test runner (the store stays in-process); on a display the
+// same test checks that text travels both ways.
+TEST(LayerLinksClipboard, TextTravelsToAndFromTheDesktopOnlyOnADisplay) {
+  HWND window = CreateWindowW(u"STATIC", u"", 0, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+  ASSERT_NE(window, nullptr);
+  const QString platform = QGuiApplication::platformName();
+  const bool desktop = platform != QLatin1String("offscreen") && platform != QLatin1String("minimal");
+  QClipboard* clipboard = QGuiApplication::clipboard();
+
+  PutText(u"copied here");
+  QCoreApplication::processEvents();
+  EXPECT_EQ(clipboard->text() == QLatin1String("copied here"), desktop);
+
+  clipboard->setText(QStringLiteral("copied elsewhere"));
+  QCoreApplication::processEvents();
+  EXPECT_EQ(StoredText(), desktop ? u"copied elsewhere" : u"copied here");
+  DestroyWindow(window);
 }
 
 }  // namespace
