@@ -1,0 +1,104 @@
+// Text patterns on ICU's regular-expression engine over UTF-16.
+#include "language/formula/TextPattern.h"
+
+#include <unicode/regex.h>
+
+#include <cstring>
+#include <vector>
+
+#include "core/string/LmbcsText.h"
+#include "core/string/WideText.h"
+#include "language/formula/FormulaStatus.h"
+
+namespace {
+
+// Characters with a meaning in an expression; copied with a backslash before them.
+constexpr char16_t kSpecial[] = u"$()*+.?[\\]^{|}";
+
+bool IsSpecial(char16_t c) { return c != 0 && std::char_traits<char16_t>::find(kSpecial, 14, c) != nullptr; }
+
+// The expression of a literal or wildcard pattern.
+std::u16string BuildExpression(const std::u16string& pattern, int32_t options) {
+  const bool wildcards = (options & TEXT_PATTERN_WILDCARDS) != 0;
+  std::u16string expression;
+  bool quoted = false;
+  for (char16_t c : pattern) {
+    if (wildcards && !quoted) {
+      if (c == u'\\') {
+        quoted = true;
+        continue;
+      }
+      if (c == u'*' || c == u'?') {
+        expression += c == u'*' ? u"\\w*" : u"\\w";
+        continue;
+      }
+    }
+    quoted = false;
+    if (IsSpecial(c)) expression += u'\\';
+    expression += c;
+  }
+  return expression;
+}
+
+}  // namespace
+
+struct CKRVTextPattern::Expression {
+  std::unique_ptr<icu::RegexPattern> pattern;
+};
+
+CKRVTextPattern::CKRVTextPattern(int32_t options) : m_options(options) {}
+
+CKRVTextPattern::~CKRVTextPattern() = default;
+
+void CKRVTextPattern::Compile(const std::u16string& expression) {
+  UErrorCode status = U_ZERO_ERROR;
+  UParseError error{};
+  const icu::UnicodeString text(false, expression.data(), static_cast<int32_t>(expression.size()));
+  std::unique_ptr<icu::RegexPattern> compiled(icu::RegexPattern::compile(text, 0, error, status));
+  if (U_FAILURE(status) || !compiled) {
+    m_expression.reset();
+    return;
+  }
+  m_expression = std::make_unique<Expression>();
+  m_expression->pattern = std::move(compiled);
+}
+
+std::u16string CKRVTextPattern::ToWide(const char* text, uint16_t length) const {
+  if (m_options & TEXT_PATTERN_KEEP_ACCENTS) return TextToWideString(text, length);
+  std::vector<uint8_t> folded;
+  TranslateText(text, length, TRANSLATE_REMOVE_ACCENTS, folded);
+  return TextToWideString(reinterpret_cast<const char*>(folded.data()), static_cast<int32_t>(folded.size()));
+}
+
+KRVSTATUS CKRVTextPattern::Find(const char* text, uint16_t length, uint32_t* start, uint32_t* matchStart) const {
+  if (!m_expression) return FORMULA_STATUS_NO_EXPRESSION;
+  if (length == 0) return FORMULA_STATUS_SEARCH_NOT_FOUND;
+  const char* at = text;
+  const char* end = text + length;
+  for (uint32_t skipped = 0; skipped < *start && at < end; ++skipped) {
+    const uint16_t step = CharNext(&at, CharCallRemaining(at, end), NativeCharSetInfo());
+    if (step == 0) break;
+    at += step;
+  }
+  if (at >= end) return FORMULA_STATUS_SEARCH_NOT_FOUND;
+  const std::u16string wide = ToWide(at, static_cast<uint16_t>(end - at));
+  const icu::UnicodeString subject(false, wide.data(), static_cast<int32_t>(wide.size()));
+  UErrorCode status = U_ZERO_ERROR;
+  std::unique_ptr<icu::RegexMatcher> matcher(m_expression->pattern->matcher(subject, status));
+  if (U_FAILURE(status) || !matcher->find(0, status) || U_FAILURE(status)) return FORMULA_STATUS_SEARCH_NOT_FOUND;
+  const int32_t first = matcher->start(status);
+  const int32_t last = matcher->end(status);
+  *matchStart = *start + static_cast<uint32_t>(first);
+  *start = last > first ? *start + static_cast<uint32_t>(last) : *matchStart + 1;
+  return 0;
+}
+
+std::unique_ptr<CKRVTextPattern> WildcardToRegex(const char* pattern, uint16_t length, int32_t options) {
+  auto result = std::make_unique<CKRVTextPattern>(options);
+  if (length == TEXT_PATTERN_NUL_TERMINATED) length = static_cast<uint16_t>(std::strlen(pattern));
+  const std::u16string wide = result->ToWide(pattern, length);
+  std::u16string expression = (options & TEXT_PATTERN_EXPRESSION) ? wide : BuildExpression(wide, options);
+  if (options & TEXT_PATTERN_WHOLE_WORDS) expression = u"\\b" + expression + u"\\b";
+  result->Compile(expression);
+  return result;
+}

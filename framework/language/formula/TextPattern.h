@@ -1,0 +1,46 @@
+// CKRVTextPattern: a search pattern over platform text, compiled to a regular expression
+// that runs on UTF-16 (ICU's engine). WildcardToRegex builds one from a literal text, a
+// wildcard pattern or an expression; the formula functions search literally.
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "core/messages/MessageTable.h"
+
+// Pattern options; the formula functions pass 24 (a literal, case-sensitive search).
+enum : int32_t {
+  TEXT_PATTERN_EXPRESSION = 1,   // the pattern text is the expression itself
+  TEXT_PATTERN_WILDCARDS = 2,    // "*" and "?" match word characters; "\" quotes
+  TEXT_PATTERN_WHOLE_WORDS = 4,
+  TEXT_PATTERN_KEEP_ACCENTS = 16,  // texts are converted without folding accents
+  TEXT_PATTERN_FUNCTIONS = 24,
+};
+// The pattern length meaning "up to the NUL".
+constexpr uint16_t TEXT_PATTERN_NUL_TERMINATED = 0xFFFF;
+
+class CKRVTextPattern {
+ public:
+  explicit CKRVTextPattern(int32_t options);
+  ~CKRVTextPattern();
+  CKRVTextPattern(const CKRVTextPattern&) = delete;
+  CKRVTextPattern& operator=(const CKRVTextPattern&) = delete;
+
+  // Compiles `expression`; on failure the pattern holds no expression.
+  void Compile(const std::u16string& expression);
+  bool HasExpression() const { return m_expression != nullptr; }
+
+  // The first match at or after character `*start` of the text: 0 with `*matchStart` its
+  // character index and `*start` just after it (one further for an empty match); 1173
+  // without expression, 67718 when there is none.
+  KRVSTATUS Find(const char* text, uint16_t length, uint32_t* start, uint32_t* matchStart) const;
+  // The text in UTF-16, accents folded unless the options keep them.
+  std::u16string ToWide(const char* text, uint16_t length) const;
+
+ private:
+  struct Expression;  // the compiled expression (the engine's own object)
+  int32_t m_options;
+  std::unique_ptr<Expression> m_expression;
+};
+
+std::unique_ptr<CKRVTextPattern> WildcardToRegex(const char* pattern, uint16_t length, int32_t options);

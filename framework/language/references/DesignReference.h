@@ -1,0 +1,70 @@
+// Design references: the record naming a design element that another one refers to, and
+// the list that keeps each reference once. The reference-collecting passes add to one list;
+// the dependency scans take it apart.
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "core/messages/MessageTable.h"
+#include "core/string/KRVString.h"
+#include "rivov/types.h"
+
+class CKRVLocationPath;
+
+// Kinds of design element (the platform's numbering; labels are messages 67935 + kind).
+enum DesignElementKind : int32_t {
+  DESIGN_KIND_NONE = 0,
+  DESIGN_KIND_FORM = 1,
+  DESIGN_KIND_VIEW = 3,
+  DESIGN_KIND_NAVIGATOR = 4,
+  DESIGN_KIND_AGENT = 7,
+  DESIGN_KIND_MACRO = 8,
+  DESIGN_KIND_SCRIPT_LIBRARY = 11,
+  DESIGN_KIND_FOLDER = 13,
+  DESIGN_KIND_DOCUMENT = 15,
+  DESIGN_KIND_FRAMESET = 17,
+  DESIGN_KIND_PAGE = 18,
+  DESIGN_KIND_FORM_OR_SUBFORM = 23,
+  DESIGN_KIND_VIEW_OR_NAVIGATOR = 24,
+  DESIGN_KIND_PROFILE_DOCUMENT = 27,
+  DESIGN_KIND_VIEW_OR_FOLDER = 28,
+  DESIGN_KIND_DOCUMENT_URL = 29,
+};
+
+struct DesignReference {
+  // Names a database by server and file path; `database` is the referring element's
+  // database (may be none): a reference into it gets an empty target.
+  DesignReference(const char* server, const char* databasePath, DBHANDLE database, int32_t kind, const char* name,
+                  const CKRVLocationPath* path);
+
+  CKRVString Location;  // the location path's text where the reference was found
+  CKRVString Server;
+  CKRVString Database;
+  CKRVString Target;    // network path of the referenced database; empty: the referring one
+  int32_t Kind;
+  CKRVString Name;
+  uint8_t ElementId[16] = {};
+  uint32_t ReplicaId[2] = {};
+  CKRVString ContextServerPath;
+  CKRVString ContextServer;
+  std::vector<uint8_t> Data;  // a formula copied by the formula reference collection
+};
+
+// A reference to an element of the referring database; never fails (0).
+KRVSTATUS CreateDesignReference(int32_t kind, const char* name, const CKRVLocationPath* path,
+                                std::unique_ptr<DesignReference>* out);
+
+class DesignReferenceList {
+ public:
+  size_t GetCount() const { return m_references.size(); }
+  const DesignReference& GetReference(size_t index) const { return *m_references[index]; }
+
+ private:
+  friend KRVSTATUS AddDesignReference(DesignReferenceList* list, std::unique_ptr<DesignReference> reference);
+  std::vector<std::unique_ptr<DesignReference>> m_references;
+};
+
+// Adds the reference (kind 8 taken as 7) unless one of the same kind, element id, name and
+// target is listed; the duplicate is freed. Always 0.
+KRVSTATUS AddDesignReference(DesignReferenceList* list, std::unique_ptr<DesignReference> reference);
