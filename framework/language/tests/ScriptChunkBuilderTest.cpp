@@ -8,6 +8,10 @@
 
 #include "language/chunks/ScriptChunk.h"
 #include "language/chunks/ScriptChunkBuilder.h"
+#include "language/chunks/ScriptServices.h"
+#include "language/references/DesignReference.h"
+#include "richtext/buffer/GrowBuffer.h"
+#include "richtext/rewrite/ReferenceCollector.h"
 
 namespace {
 
@@ -230,6 +234,36 @@ TEST(ScriptChunkBuilder, TextThatDoesNotParseAppendsNothing) {
   ChunkRefList result;
   BuildScriptChunks("Sub Foo(\nEnd Function\n", result);
   EXPECT_TRUE(result.empty());
+}
+
+TEST(ScriptChunkBuilder, AnalysisRootIsUnknownWithTheSameChunks) {
+  ChunkRefList result;
+  BuildScriptChunks("Option Declare\nDim a As Integer\nSub Foo\nEnd Sub\n", result, false);
+  ASSERT_EQ(result.size(), 1u);
+  auto* root = dynamic_cast<CUnknownChunk*>(result[0]->chunk);
+  ASSERT_NE(root, nullptr);
+  EXPECT_EQ(root->GetType(), CHUNK_UNKNOWN);
+  EXPECT_STREQ(root->GetTypeText(), "Unknown");
+  EXPECT_EQ(root->children.size(), 2u);
+  DestroyChunkRef(result[0]);
+}
+
+TEST(ScriptServices, UseStatementsBecomeLibraryReferences) {
+  InstallScriptServices();
+  DesignReferenceList references;
+  ReferenceCollector collector;
+  collector.references = &references;
+  const std::string script = "Use \"Lib One\"\nUse \"Lib Two\"\nUse \"Lib One\"\n";
+  CKRVGrowBuffer out;
+  ASSERT_EQ(out.InitFixed(), 0u);
+  ASSERT_EQ(CollectReferencesCallback(TEXT_PART_SCRIPT, script.data(), static_cast<uint16_t>(script.size()),
+                                      REWRITE_FIND_ONLY, &out, nullptr, &collector),
+            0u);
+  ASSERT_EQ(references.GetCount(), 2u);
+  EXPECT_EQ(references.GetReference(0).Kind, 11);
+  EXPECT_EQ(Str(references.GetReference(0).Name), "Lib One");
+  EXPECT_EQ(Str(references.GetReference(1).Name), "Lib Two");
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(out.GetData()), out.GetUsed()), script);
 }
 
 TEST(ScriptChunkTexts, SuffixesTrimmingAndTypeTexts) {
