@@ -162,6 +162,22 @@ TEST_F(LSTextItem, TextListSourceIsWrittenBackAsText) {
   EXPECT_EQ(items[0].value[0] | items[0].value[1] << 8, TYPE_TEXT);
 }
 
+// Source read from every instance replaces every instance, whatever the instance mode.
+TEST_F(LSTextItem, EveryInstanceModeDoesNotRepeatTheSource) {
+  const std::string source = Section("A", 3) + Section("B", 3);
+  Append("$Script", TYPE_TEXT, source.substr(0, 100));
+  Append("$Script", TYPE_TEXT, source.substr(100, 100));
+  Append("$Script", TYPE_TEXT, source.substr(200));
+  SeenParts seen;
+  ASSERT_EQ(RewriteNoteItem(note_, "$Script",
+                            REWRITE_TEXT_AS_SCRIPT | REWRITE_FORMULA_LIST | REWRITE_POST_PROCESS, nullptr,
+                            RecordPart, &seen),
+            0u);
+  KRVSTATUS status = 1;
+  CKRVItemLSText reread(note_, "$Script", &status);
+  EXPECT_EQ(Joined(reread.GetChunks()), source);
+}
+
 TEST_F(LSTextItem, EmptySourceGivesOnlyTheEndPart) {
   Append("$Script", TYPE_TEXT, "");
   SeenParts seen;
