@@ -8,6 +8,7 @@
 
 #include "ItemValueTestFixture.h"
 #include "core/itemvalues/ItemLSText.h"
+#include "core/string/LmbcsText.h"
 #include "core/itemvalues/RewriteNoteItem.h"
 
 namespace {
@@ -176,6 +177,26 @@ TEST_F(LSTextItem, EveryInstanceModeDoesNotRepeatTheSource) {
   KRVSTATUS status = 1;
   CKRVItemLSText reread(note_, "$Script", &status);
   EXPECT_EQ(Joined(reread.GetChunks()), source);
+}
+
+// A section without line feeds is cut between whole characters, and no byte is lost.
+TEST_F(LSTextItem, LongLineIsCutBetweenWholeCharacters) {
+  const std::string utf8 = "\xE6\x97\xA5\xE6\x9C\xAC";  // two CJK characters
+  char lmbcs[64] = {};
+  const uint32_t length = TextTranslate(TRANSLATE_UTF8_TO_LMBCS, utf8.data(), static_cast<uint32_t>(utf8.size()),
+                                        lmbcs, sizeof lmbcs);
+  ASSERT_GT(length, 2u);
+  std::string section = kMarker + "\n";  // 39 bytes: the limit falls inside a character
+  while (section.size() < 130000) section.append(lmbcs, length);
+  section.append(1, 'x');  // so the text does not end on a cut boundary by chance
+  KRVSTATUS status = 1;
+  CKRVItemLSText value(section.c_str(), static_cast<uint32_t>(section.size()), &status);
+  ASSERT_GE(value.GetChunks().size(), 3u);
+  for (const auto& chunk : value.GetChunks()) {
+    EXPECT_LE(chunk.size(), 61310u);
+    EXPECT_EQ(WholeCharBytes(chunk.data(), static_cast<uint32_t>(chunk.size()), NativeCharSetInfo()), chunk.size());
+  }
+  EXPECT_EQ(Joined(value.GetChunks()), section);
 }
 
 TEST_F(LSTextItem, EmptySourceGivesOnlyTheEndPart) {
