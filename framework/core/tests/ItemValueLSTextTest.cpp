@@ -197,6 +197,17 @@ TEST_F(LSTextItem, LongLineIsCutBetweenWholeCharacters) {
     EXPECT_EQ(WholeCharBytes(chunk.data(), static_cast<uint32_t>(chunk.size()), NativeCharSetInfo()), chunk.size());
   }
   EXPECT_EQ(Joined(value.GetChunks()), section);
+
+  // Stored in instances that cut characters, rewritten into items of whole characters.
+  for (size_t at = 0; at < section.size(); at += 50001) Append("$Script", TYPE_TEXT, section.substr(at, 50001));
+  SeenParts seen;
+  ASSERT_EQ(RewriteNoteItem(note_, "$Script", REWRITE_TEXT_AS_SCRIPT, nullptr, RecordPart, &seen), 0u);
+  for (std::string piece : Values("$Script")) {
+    while (!piece.empty() && piece.back() == '\0') piece.pop_back();
+    EXPECT_EQ(WholeCharBytes(piece.data(), static_cast<uint32_t>(piece.size()), NativeCharSetInfo()), piece.size());
+  }
+  CKRVItemLSText reread(note_, "$Script", &status);
+  EXPECT_EQ(Joined(reread.GetChunks()), section);
 }
 
 TEST_F(LSTextItem, EmptySourceGivesOnlyTheEndPart) {
