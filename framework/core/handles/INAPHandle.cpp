@@ -1,5 +1,3 @@
-// Release calls of the platform handle owners; their statuses are ignored, as a
-// destructor cannot fail.
 #include "core/handles/INAPHandle.h"
 
 #include "rivov/db.h"
@@ -7,24 +5,15 @@
 #include "rivov/memory.h"
 #include "rivov/note.h"
 
-void CINAPDbHandle::Release() {
-  if (owns) DbClose(handle);
-}
+void ReleaseDbHandle(DBHANDLE db) { DbClose(db); }
 
-void CINAPNoteHandle::Release() {
-  if (owns) NoteClose(handle);
-}
+void ReleaseNoteHandle(NOTEHANDLE note) { NoteClose(note); }
 
-void CINAPTableHandle::Release() {
-  if (owns) IdTableDestroy(handle);
-}
+void ReleaseTableHandle(DHANDLE table) { IdTableDestroy(table); }
 
-CINAPMemoryHandle::~CINAPMemoryHandle() {
-  if (owns) MemFree(handle);
-}
+void ReleaseMemoryHandle(DHANDLE block) { MemFree(block); }
 
-void CINAPLockedMemoryHandle::Release() {
-  if (!owns) return;
-  MemUnlock(handle);
-  MemFree(handle);
+void ReleaseLockedMemoryHandle(DHANDLE block) {
+  MemUnlock(block);
+  MemFree(block);
 }

@@ -20,47 +20,48 @@ class CINAPHandle {
   T handle;
 };
 
+// An owner that gives its handle to `Release` when it goes; the release's status is
+// ignored, as a destructor cannot fail.
+template <typename T, void (*Release)(T)>
+class CINAPReleasingHandle : public CINAPHandle<T> {
+ public:
+  using CINAPHandle<T>::CINAPHandle;
+  ~CINAPReleasingHandle() override {
+    if (this->owns) Release(this->handle);
+  }
+};
+
+// The release of each kind of handle.
+void ReleaseDbHandle(DBHANDLE db);              // DbClose
+void ReleaseNoteHandle(NOTEHANDLE note);        // NoteClose
+void ReleaseTableHandle(DHANDLE table);         // IdTableDestroy
+void ReleaseMemoryHandle(DHANDLE block);        // MemFree
+void ReleaseLockedMemoryHandle(DHANDLE block);  // MemUnlock, then MemFree
+
 // Owners of the platform's 32-bit handles, one class per kind of handle.
-class CINAPDbHandle : public CINAPHandle<DBHANDLE> {
+class CINAPDbHandle : public CINAPReleasingHandle<DBHANDLE, ReleaseDbHandle> {
  public:
-  using CINAPHandle::CINAPHandle;
-  ~CINAPDbHandle() override { Release(); }
-
- private:
-  void Release();  // DbClose when owned
+  using CINAPReleasingHandle::CINAPReleasingHandle;
 };
 
-class CINAPNoteHandle : public CINAPHandle<NOTEHANDLE> {
+class CINAPNoteHandle : public CINAPReleasingHandle<NOTEHANDLE, ReleaseNoteHandle> {
  public:
-  using CINAPHandle::CINAPHandle;
-  ~CINAPNoteHandle() override { Release(); }
-
- private:
-  void Release();  // NoteClose when owned
+  using CINAPReleasingHandle::CINAPReleasingHandle;
 };
 
-class CINAPTableHandle : public CINAPHandle<DHANDLE> {
+class CINAPTableHandle : public CINAPReleasingHandle<DHANDLE, ReleaseTableHandle> {
  public:
-  using CINAPHandle::CINAPHandle;
-  ~CINAPTableHandle() override { Release(); }
-
- private:
-  void Release();  // IdTableDestroy when owned
+  using CINAPReleasingHandle::CINAPReleasingHandle;
 };
 
-class CINAPMemoryHandle : public CINAPHandle<DHANDLE> {
+class CINAPMemoryHandle : public CINAPReleasingHandle<DHANDLE, ReleaseMemoryHandle> {
  public:
-  using CINAPHandle::CINAPHandle;
-  ~CINAPMemoryHandle() override;  // MemFree when owned
+  using CINAPReleasingHandle::CINAPReleasingHandle;
 };
 
-// A block its holder keeps locked: unlocked, then freed. A block already unlocked by its
-// holder must not be given to this class with owns set.
-class CINAPLockedMemoryHandle : public CINAPHandle<DHANDLE> {
+// A block its holder keeps locked. A block already unlocked by its holder must not be
+// given to this class with owns set.
+class CINAPLockedMemoryHandle : public CINAPReleasingHandle<DHANDLE, ReleaseLockedMemoryHandle> {
  public:
-  using CINAPHandle::CINAPHandle;
-  ~CINAPLockedMemoryHandle() override { Release(); }
-
- private:
-  void Release();  // MemUnlock, then MemFree, when owned
+  using CINAPReleasingHandle::CINAPReleasingHandle;
 };

@@ -1,8 +1,13 @@
-// Four horizontal dialog units are one average character of the dialog's font.
+// Measured on a client device context of the window, with the font it starts with.
 #include "core/hostui/DialogMetrics.h"
 
+#include "wingdi.h"
+
 int DialogAverageCharWidth(const CWnd& dialog) {
-  RECT units = {0, 0, 4, 8};
-  ::MapDialogRect(dialog.GetSafeHwnd(), &units);
-  return units.right;
+  HWND window = dialog.GetSafeHwnd();
+  HDC dc = GetDC(window);
+  TEXTMETRICW metrics{};
+  const bool measured = dc && GetTextMetricsW(dc, &metrics);
+  if (dc) ReleaseDC(window, dc);
+  return measured ? static_cast<int>(metrics.tmAveCharWidth) : 0;
 }

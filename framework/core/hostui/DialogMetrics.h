@@ -1,5 +1,5 @@
-// The average character width of a dialog's text in pixels, for layouts that size a control
-// to a number of characters.
+// The average character width that a client device context of a window reports, for
+// layouts that size a control to a number of characters.
 #pragma once
 #include "afxwin.h"
 

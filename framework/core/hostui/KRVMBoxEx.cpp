@@ -2,28 +2,13 @@
 #include "core/hostui/KRVMBoxEx.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "core/hostui/DialogMetrics.h"
 #include "core/hostui/HostUICallback.h"
 #include "core/string/WideText.h"
 
 namespace {
-
-// Template 510 (dialog units); the "to all" buttons start hidden and disabled.
-const DLGITEMDEF kBoxItems[] = {
-    {IDYES, u"BUTTON", u"Yes", BS_DEFPUSHBUTTON | WS_TABSTOP | WS_VISIBLE | WS_GROUP, 0, 7, 44, 50, 14},
-    {IDC_KRV_MBOX_YES_TO_ALL, u"BUTTON", u"Yes to all", BS_PUSHBUTTON | WS_TABSTOP | WS_DISABLED, 0, 125, 44, 34, 14},
-    {IDNO, u"BUTTON", u"No", BS_PUSHBUTTON | WS_TABSTOP | WS_VISIBLE, 0, 62, 44, 29, 14},
-    {IDC_KRV_MBOX_NO_TO_ALL, u"BUTTON", u"No to all", BS_PUSHBUTTON | WS_TABSTOP | WS_DISABLED, 0, 93, 44, 31, 14},
-    {IDCANCEL, u"BUTTON", u"Cancel", BS_PUSHBUTTON | WS_TABSTOP | WS_VISIBLE, 0, 159, 44, 27, 14},
-    {IDC_KRV_MBOX_TEXT, u"STATIC", u"Static", SS_LEFT | WS_VISIBLE, 0, 30, 15, 150, 27},
-    {IDC_KRV_MBOX_ICON, u"STATIC", u"", SS_ICON | WS_VISIBLE, 0, 7, 14, 20, 20},
-};
-
-const DLGTEMPLATEDEF kBoxTemplate = {
-    IDD_KRV_MBOXEX, DS_SETFONT | DS_MODALFRAME | WS_POPUP | WS_CAPTION | WS_SYSMENU, 0, 0, 0, 193, 65,
-    u"", 8, u"MS Shell Dlg", 0, kBoxItems, static_cast<int>(std::size(kBoxItems)),
-};
 
 // Layout in client pixels: the text control's width per character and margin, the width
 // of the button row with no, one or two "to all" buttons, and the button sizes and steps.
@@ -51,7 +36,7 @@ int LongestLineChars(const std::u16string& message) {
 
 }  // namespace
 
-CKRVMBoxEx::CKRVMBoxEx(CWnd* parent) : CDialog(IDD_KRV_MBOXEX, parent) { AfxRegisterDialogTemplate(&kBoxTemplate); }
+CKRVMBoxEx::CKRVMBoxEx(CWnd* parent) : CDialog(IDD_KRV_MBOXEX, parent) {}
 
 INT_PTR CKRVMBoxEx::DoMessageBox(const char* message, const char* caption, uint32_t style) {
   CWinApp* app = AfxGetApp();

@@ -1,23 +1,10 @@
 // The progress window and the standard handling of the progress requests.
 #include "core/hostui/KRVProgress.h"
 
-#include <iterator>
-
 #include "afxcmn.h"
 #include "core/string/WideText.h"
 
 namespace {
-
-const DLGITEMDEF kProgressItems[] = {
-    {IDC_KRV_PROGRESS_BAR, PROGRESS_CLASS, u"", WS_BORDER | WS_VISIBLE, 0, 7, 7, 226, 10},
-    {IDC_KRV_PROGRESS_TEXT1, u"STATIC", u"Document Title", SS_LEFT | SS_NOPREFIX | WS_VISIBLE, 0, 7, 22, 226, 8},
-    {IDC_KRV_PROGRESS_TEXT2, u"STATIC", u"Note", SS_LEFT | SS_NOPREFIX | WS_VISIBLE, 0, 7, 33, 226, 32},
-};
-
-const DLGTEMPLATEDEF kProgressTemplate = {
-    IDD_KRV_PROGRESS, DS_SETFONT | DS_MODALFRAME | WS_POPUP | WS_CAPTION, 0, 0, 0, 240, 72,
-    u"Korvane Progress", 8, u"MS Shell Dlg", 0, kProgressItems, static_cast<int>(std::size(kProgressItems)),
-};
 
 // The window repaints itself on this timer.
 constexpr UINT_PTR kRepaintTimer = 1234;
@@ -46,9 +33,7 @@ BEGIN_MESSAGE_MAP(CKRVProgress, CDialog)
   ON_WM_TIMER()
 END_MESSAGE_MAP()
 
-CKRVProgress::CKRVProgress(CWnd* parent) : CDialog(IDD_KRV_PROGRESS, parent) {
-  AfxRegisterDialogTemplate(&kProgressTemplate);
-}
+CKRVProgress::CKRVProgress(CWnd* parent) : CDialog(IDD_KRV_PROGRESS, parent) {}
 
 CKRVProgress::~CKRVProgress() {
   if (m_hWnd) DestroyWindow();

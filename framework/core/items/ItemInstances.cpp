@@ -4,7 +4,6 @@
 #include "core/items/ItemInstances.h"
 
 #include <algorithm>
-#include <cstring>
 #include <vector>
 
 #include "core/string/LmbcsText.h"
@@ -17,12 +16,10 @@ namespace {
 // The name buffer ItemQuery fills while a rename reads an instance.
 constexpr uint16_t ITEM_QUERY_NAME_SIZE = 511;
 
-uint16_t NameLength(const char* name) { return static_cast<uint16_t>(strnlen(name, ITEM_NAME_MAX + 1)); }
-
 // The blocks of every item of the name in note order. Answers the status that ended the
 // walk: 546 when it ran to the end, that of ItemInfo when there is no such item at all.
 STATUS CollectBlocks(NOTEHANDLE note, const char* name, std::vector<BLOCKID>& blocks) {
-  const uint16_t length = NameLength(name);
+  const uint16_t length = ItemNameLength(name);
   BLOCKID block{};
   STATUS status = ItemInfo(note, name, length, &block, nullptr, nullptr, nullptr);
   while (status == NOERROR) {
@@ -47,7 +44,7 @@ STATUS AppendRenamed(NOTEHANDLE note, BLOCKID block, const char* newName, ItemAp
   if (valueLength < sizeof(uint16_t) || valueLength > MemSize(value))
     status = STATUS_VALUE_DAMAGED;
   else
-    status = append(note, flags, newName, NameLength(newName), type, bytes + sizeof(uint16_t),
+    status = append(note, flags, newName, ItemNameLength(newName), type, bytes + sizeof(uint16_t),
                     valueLength - sizeof(uint16_t));
   MemUnlock(value);
   return status;
@@ -66,7 +63,7 @@ void DeleteNewBlocks(NOTEHANDLE note, const char* name, const std::vector<BLOCKI
 }  // namespace
 
 STATUS DeleteItemAll(NOTEHANDLE note, const char* itemName) {
-  const uint16_t length = NameLength(itemName);
+  const uint16_t length = ItemNameLength(itemName);
   while (ItemInfo(note, itemName, length, nullptr, nullptr, nullptr, nullptr) == NOERROR) {
     STATUS status = ItemDelete(note, itemName, length);
     if (status != NOERROR) return status;
@@ -84,7 +81,7 @@ STATUS CopyItemAll(NOTEHANDLE source, NOTEHANDLE target, const char* itemName) {
 }
 
 STATUS RenameItemWith(NOTEHANDLE note, const char* oldName, const char* newName, ItemAppendCall append) {
-  if (CompareText(oldName, NameLength(oldName), newName, NameLength(newName), COMPARE_TEXT_EXACT) == 0)
+  if (CompareText(oldName, ItemNameLength(oldName), newName, ItemNameLength(newName), COMPARE_TEXT_EXACT) == 0)
     return NOERROR;
   std::vector<BLOCKID> oldBlocks;
   STATUS status = CollectBlocks(note, oldName, oldBlocks);

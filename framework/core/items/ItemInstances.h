@@ -2,8 +2,16 @@
 // answers a platform status (0 = success).
 #pragma once
 #include <cstdint>
+#include <cstring>
 
+#include "rivov/item.h"
 #include "rivov/types.h"
+
+// The name length the item calls take: a name longer than an item name can be is given
+// one byte too long, so that the platform refuses it rather than finding a shorter name.
+inline uint16_t ItemNameLength(const char* name) {
+  return static_cast<uint16_t>(strnlen(name, ITEM_NAME_MAX + 1));
+}
 
 // Deletes every item of the name; 0 when none is left.
 STATUS DeleteItemAll(NOTEHANDLE note, const char* itemName);

@@ -18,8 +18,6 @@ namespace {
 // Item type words of the text family share the high byte 0x05.
 constexpr uint16_t TEXT_TYPE_FAMILY = 0x05;
 
-uint16_t NameLength(const char* name) { return static_cast<uint16_t>(strnlen(name, ITEM_NAME_MAX)); }
-
 // The bytes with every NUL turned into a line feed, as a string.
 void AssignTextWithLineFeeds(CKRVString& text, const char* bytes, uint32_t length) {
   std::string copy(bytes, length);
@@ -52,7 +50,7 @@ STATUS ReadTextItem(NOTEHANDLE note, const char* itemName, CKRVString& text) {
   uint16_t type = 0;
   DHANDLE value = NULLHANDLE;
   uint32_t valueLength = 0;
-  STATUS status = ItemInfo(note, itemName, NameLength(itemName), nullptr, &type, &value, &valueLength);
+  STATUS status = ItemInfo(note, itemName, ItemNameLength(itemName), nullptr, &type, &value, &valueLength);
   if (status != NOERROR) return status;
   if ((type >> 8) != TEXT_TYPE_FAMILY) return STATUS_ITEM_NOT_FOUND;
   const auto* bytes = static_cast<const uint8_t*>(MemLock(value));

@@ -41,7 +41,7 @@ KRVSTATUS LoadMessageText(KRVSTATUS id, char* buffer, size_t size) {
 }
 
 KRVSTATUS LoadMessageString(KRVSTATUS id, CKRVString* out) {
-  char buffer[MESSAGE_TEXT_BUFFER];
+  char buffer[MESSAGE_TEXT_BUFFER] = {};  // a status without text leaves it empty
   KRVSTATUS status = LoadMessageText(id, buffer, sizeof buffer);
   buffer[sizeof buffer - 1] = '\0';
   out->AssignCString(buffer);

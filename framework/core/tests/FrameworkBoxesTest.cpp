@@ -108,6 +108,7 @@ TEST_F(FrameworkBoxes, ToAllBoxWidensToItsLongestLine) {
   const std::string message = "short line\n" + longest + "\nlast";
   m_driver.ExpectDialog(IDD_KRV_MBOXEX, [&](CDialogHandle& d) {
     const int average = DialogAverageCharWidth(*CWnd::FromHandle(d.Hwnd()));
+    ASSERT_GT(average, 2);
     const int textWidth = 60 * (average - 2) + 15;
     RECT text = d.Rect(IDC_KRV_MBOX_TEXT);
     EXPECT_EQ(text.right - text.left, textWidth);

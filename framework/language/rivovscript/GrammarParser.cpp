@@ -34,6 +34,7 @@ CKRVGrammarParser::CKRVGrammarParser(const LexerTokenList& tokens, const char* s
     m_sourceText.reset(new char[length + 1]);
     std::memcpy(m_sourceText.get(), sourceText, length + 1);
   }
+  m_open.reserve(kMaxOpenNodes);
   m_root = static_cast<ParseNode*>(m_nodeHeap.Allocate(sizeof(ParseNode)));
   if (m_root) *m_root = ParseNode{0, 0, this, nullptr, nullptr, nullptr, RULE_ROOT, 0, 0, 0, 0, nullptr};
   m_currentNode = m_root;
@@ -44,64 +45,75 @@ CKRVGrammarParser::~CKRVGrammarParser() = default;
 // ---- nodes ----------------------------------------------------------------------------
 
 ParseNode* CKRVGrammarParser::OpenNode(int32_t ruleId) {
-  if (m_openNodes >= kMaxOpenNodes) Throw("Script nested too deeply");
-  auto* node = static_cast<ParseNode*>(m_nodeHeap.Allocate(sizeof(ParseNode)));
-  if (!node) Throw("Out of memory");
-  *node = ParseNode{m_position, 1, this, nullptr, nullptr, m_currentNode, ruleId, 0, 0, 0, 0, nullptr};
-  m_currentNode = node;
-  ++m_openNodes;
-  return node;
+  if (m_open.size() >= static_cast<size_t>(kMaxOpenNodes)) Throw("Script nested too deeply");
+  OpenFrame& frame = m_open.emplace_back();
+  frame.node = ParseNode{m_position, 1, this, nullptr, nullptr, m_currentNode, ruleId, 0, 0, 0, 0, nullptr};
+  frame.heapMark = m_nodeHeap.Mark();
+  m_currentNode = &frame.node;
+  return m_currentNode;
 }
 
 bool CKRVGrammarParser::FinishRule(bool success, int32_t ruleId) {
-  if (m_currentNode->ruleId != ruleId) throw CParseException();
+  if (m_open.empty() || m_currentNode->ruleId != ruleId) throw CParseException();
   if (success) return CloseNode();
-  ReleaseNode(m_currentNode);
+  ReleaseNode();
   return false;
 }
 
-// Links the current node (or, for a group or a single-child node, its children) at the
-// end of its parent's child list, and makes the parent current.
-bool CKRVGrammarParser::CloseNode() {
-  ParseNode* node = m_currentNode;
-  ParseNode* parent = node->parent;
-  const bool dissolve = node->ruleId == RULE_GROUP ||
-                        (node->foldable && node->firstChild && node->firstChild == node->lastChild);
-  ParseNode* first = dissolve ? node->firstChild : node;
-  ParseNode* last = dissolve ? node->lastChild : node;
-  if (first) {
-    for (ParseNode* moved = first;; moved = moved->nextSibling) {
-      moved->parent = parent;
-      if (moved == last) break;
-    }
-    last->nextSibling = nullptr;
-    if (parent->lastChild) parent->lastChild->nextSibling = first;
-    else parent->firstChild = first;
-    parent->lastChild = last;
+ParseNode* CKRVGrammarParser::NewHeapNode(const ParseNode& value) {
+  auto* node = static_cast<ParseNode*>(m_nodeHeap.Allocate(sizeof(ParseNode)));
+  if (!node) Throw("Out of memory");
+  *node = value;
+  return node;
+}
+
+// Links first..last (siblings already) at the end of the parent's child list.
+void CKRVGrammarParser::AppendChildren(ParseNode* parent, ParseNode* first, ParseNode* last) {
+  for (ParseNode* moved = first;; moved = moved->nextSibling) {
+    moved->parent = parent;
+    if (moved == last) break;
   }
+  last->nextSibling = nullptr;
+  if (parent->lastChild) parent->lastChild->nextSibling = first;
+  else parent->firstChild = first;
+  parent->lastChild = last;
+}
+
+// Closes the current node: a group or a single-child node hands its children to its
+// parent; any other node is kept, copied into the heap, at the end of the parent's list.
+bool CKRVGrammarParser::CloseNode() {
+  const ParseNode& node = m_open.back().node;
+  ParseNode* parent = node.parent;
+  const bool dissolve = node.ruleId == RULE_GROUP || (node.foldable && node.firstChild && node.firstChild == node.lastChild);
+  if (dissolve) {
+    if (node.firstChild) AppendChildren(parent, node.firstChild, node.lastChild);
+  } else {
+    ParseNode* kept = NewHeapNode(node);
+    for (ParseNode* child = kept->firstChild; child; child = child->nextSibling) child->parent = kept;
+    AppendChildren(parent, kept, kept);
+  }
+  m_open.pop_back();
   m_currentNode = parent;
-  --m_openNodes;
   return true;
 }
 
-// Rolls a failed node back: its position, and every node allocated since it was opened.
-void CKRVGrammarParser::ReleaseNode(ParseNode* node) {
-  m_position = node->openingIndex;
-  m_currentNode = node->parent;
-  m_nodeHeap.ReleaseTo(node);
-  --m_openNodes;
+// Rolls the current node back: its position, and every node allocated since it opened.
+void CKRVGrammarParser::ReleaseNode() {
+  const OpenFrame& frame = m_open.back();
+  m_position = frame.node.openingIndex;
+  m_currentNode = frame.node.parent;
+  m_nodeHeap.ReleaseTo(frame.heapMark);
+  m_open.pop_back();
 }
 
 // ---- tokens ---------------------------------------------------------------------------
 
+// A token leaf has no children, so it stays as itself.
 void CKRVGrammarParser::AddTokenLeaf() {
   const LexerToken& token = *m_tokens[static_cast<size_t>(m_position)];
-  ParseNode* leaf = OpenNode(RULE_TOKEN);
-  leaf->tokenOffset = token.start;
-  leaf->tokenLength = token.end - token.start;
-  leaf->tokenLine = token.line;
-  leaf->tokenId = token.id;
-  CloseNode();
+  ParseNode* leaf = NewHeapNode(ParseNode{m_position, 1, this, nullptr, nullptr, m_currentNode, RULE_TOKEN, token.start,
+                                          token.end - token.start, token.line, token.id, nullptr});
+  AppendChildren(m_currentNode, leaf, leaf);
   ++m_position;
 }
 
@@ -127,6 +139,13 @@ bool CKRVGrammarParser::MatchTokenSet(const TokenSet& set) {
   }
   AddTokenLeaf();
   return true;
+}
+
+// A rule's quick test of its first token; a miss counts like a failed token match.
+bool CKRVGrammarParser::StartsWith(const TokenSet& first) {
+  if (m_position < m_tokenCount && first.Contains(m_tokenIds[static_cast<size_t>(m_position)])) return true;
+  m_furthestPosition = std::max(m_furthestPosition, m_position);
+  return false;
 }
 
 bool CKRVGrammarParser::MatchKeywordAsName(NameForm form) {
@@ -158,7 +177,7 @@ bool CKRVGrammarParser::ParseRuleSeparatedList(bool (CKRVGrammarParser::*item)()
 void CKRVGrammarParser::Parse() {
   if (!m_sourceText) Throw("Not initialized");
   if (!m_root) Throw("Out of memory");
-  ParseNode* list = OpenNode(RULE_STATEMENT_LIST);
+  const ParseNode* list = OpenNode(RULE_STATEMENT_LIST);
   for (;;) {
     const int32_t before = m_position;
     if (!ParseStatement() || m_position == before) break;

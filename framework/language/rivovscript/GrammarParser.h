@@ -1,6 +1,8 @@
 // CKRVGrammarParser: the RivovScript grammar parser. Recursive descent with ordered choice
 // and full rollback over the lexer's tokens; one method per grammar rule, generated from
 // grammar/RivovScript.grammar. The tree folds single-child nodes and dissolves groups.
+// Open nodes live on a stack of frames; closing copies a node that stays into the node
+// heap, and a failed node rolls the heap back to where it stood when the node opened.
 #pragma once
 #include <cstdint>
 #include <memory>
@@ -42,10 +44,13 @@ class CKRVGrammarParser {
   bool MatchAnyToken();
   bool MatchTokenSet(const TokenSet& set);
   bool MatchKeywordAsName(NameForm form);
+  bool StartsWith(const TokenSet& first);
   ParseNode* OpenNode(int32_t ruleId);
   bool FinishRule(bool success, int32_t ruleId);
   bool CloseNode();
-  void ReleaseNode(ParseNode* node);
+  void ReleaseNode();
+  ParseNode* NewHeapNode(const ParseNode& value);
+  static void AppendChildren(ParseNode* parent, ParseNode* first, ParseNode* last);
   void AddTokenLeaf();
   bool ParseSeparatedList(bool (CKRVGrammarParser::*item)(), int32_t separatorToken);
   bool ParseRuleSeparatedList(bool (CKRVGrammarParser::*item)(), bool (CKRVGrammarParser::*separator)());
@@ -87,5 +92,10 @@ class CKRVGrammarParser {
   int32_t m_sourceLength = 0;
   ParseNode* m_currentNode = nullptr;
   ParseNode* m_root = nullptr;
-  int32_t m_openNodes = 0;
+  // An open node and the heap's mark when it opened.
+  struct OpenFrame {
+    ParseNode node;
+    void* heapMark;
+  };
+  std::vector<OpenFrame> m_open;  // reserved once: frames never move
 };

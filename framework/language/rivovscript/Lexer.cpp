@@ -2,6 +2,7 @@
 #include "language/rivovscript/Lexer.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <cstring>
 #include <string_view>
@@ -14,14 +15,24 @@
 
 namespace {
 
-// The keyword table: upper-case names and ids, sorted for lookup. Every keyword is ASCII.
-using KeywordTable = std::vector<std::pair<std::string_view, int32_t>>;
+// The keyword table: upper-case names and ids by first letter, so that a word meets only
+// the few keywords of its letter. Every keyword is an ASCII word of at most kLongestKeyword
+// bytes (checked when the table is built).
+constexpr int32_t kLongestKeyword = 16;
+struct KeywordEntry {
+  std::string_view name;
+  int32_t id;
+};
+using KeywordTable = std::array<std::vector<KeywordEntry>, 26>;
 
 const KeywordTable& Keywords() {
   static const KeywordTable table = [] {
     KeywordTable keywords;
-    for (int32_t id : KeywordTokenIds()) keywords.emplace_back(TokenName(id), id);
-    std::sort(keywords.begin(), keywords.end());
+    for (int32_t id : KeywordTokenIds()) {
+      const std::string_view name = TokenName(id);
+      if (name.size() <= static_cast<size_t>(kLongestKeyword) && name[0] >= 'A' && name[0] <= 'Z')
+        keywords[static_cast<size_t>(name[0] - 'A')].push_back({name, id});
+    }
     return keywords;
   }();
   return table;
@@ -255,13 +266,19 @@ bool CLexer::ScanTypeSuffix() {
 }
 
 bool CLexer::IsKeyword(int32_t from, int32_t to, int32_t* id) const {
-  const std::string word = UpperWord(from, to);
-  const KeywordTable& keywords = Keywords();
-  const auto it = std::lower_bound(keywords.begin(), keywords.end(), std::string_view(word),
-                                   [](const auto& entry, std::string_view text) { return entry.first < text; });
-  if (it == keywords.end() || it->first != word) return false;
-  *id = it->second;
-  return true;
+  char upper[kLongestKeyword];
+  const int32_t length = to - from;
+  if (length <= 0 || length > kLongestKeyword) return false;
+  for (int32_t i = 0; i < length; ++i) upper[i] = AsciiUpper(m_text[from + i]);
+  if (upper[0] < 'A' || upper[0] > 'Z') return false;
+  const std::string_view word(upper, static_cast<size_t>(length));
+  for (const KeywordEntry& keyword : Keywords()[static_cast<size_t>(upper[0] - 'A')]) {
+    if (keyword.name == word) {
+      *id = keyword.id;
+      return true;
+    }
+  }
+  return false;
 }
 
 // An identifier that is no keyword, with its type suffixes.

@@ -36,7 +36,7 @@ bool CHeapImplWin32::Grow(size_t size) {
 }
 
 void* CHeapImplWin32::Allocate(size_t size) {
-  size = (size + alignof(std::max_align_t) - 1) & ~(alignof(std::max_align_t) - 1);
+  size = (size + alignof(void*) - 1) & ~(alignof(void*) - 1);  // nodes hold pointers
   if (!m_next || static_cast<size_t>(m_blockEnd - m_next) < size) {
     if (!Grow(size)) return nullptr;
   }
@@ -45,7 +45,8 @@ void* CHeapImplWin32::Allocate(size_t size) {
   return address;
 }
 
+// A mark in an older block releases the whole current block.
 void CHeapImplWin32::ReleaseTo(void* address) {
   char* mark = static_cast<char*>(address);
-  m_next = mark > m_blockStart && mark < m_blockEnd ? mark : m_blockStart;
+  m_next = mark >= m_blockStart && mark <= m_blockEnd ? mark : m_blockStart;
 }

@@ -14,6 +14,8 @@ class CHeapImpl {
   virtual void* Allocate(size_t size) = 0;
   // Gives back everything allocated at and after `address`.
   virtual void ReleaseTo(void* address) = 0;
+  // Where the next allocation would start: a mark for ReleaseTo.
+  virtual void* Mark() const = 0;
 };
 
 // On a private heap without serialisation: a 16 MB first block that grows in place by
@@ -31,6 +33,7 @@ class CHeapImplWin32 : public CHeapImpl {
 
   void* Allocate(size_t size) override;
   void ReleaseTo(void* address) override;
+  void* Mark() const override { return m_next; }
 
  private:
   bool Grow(size_t size);

@@ -18,11 +18,8 @@ constexpr RuleEntry kRules[] = {
 #include "language/rivovscript/RivovScriptRuleNames.inc"
 };
 
-// Ids past the last rule id; no rule has them.
-constexpr int32_t kRuleIdLimit = 267;
-
-constexpr std::array<const char*, kRuleIdLimit> kRuleNamesById = [] {
-  std::array<const char*, kRuleIdLimit> names{};
+constexpr std::array<const char*, RULE_ID_LIMIT> kRuleNamesById = [] {
+  std::array<const char*, RULE_ID_LIMIT> names{};
   for (const char*& name : names) name = "";
   for (const RuleEntry& entry : kRules) names[entry.id] = entry.name;
   return names;
@@ -54,7 +51,7 @@ void Append(std::string& out, const ParseNode* node, const char* sourceText) {
 
 }  // namespace
 
-const char* RuleName(int32_t ruleId) { return ruleId > 0 && ruleId < kRuleIdLimit ? kRuleNamesById[ruleId] : ""; }
+const char* RuleName(int32_t ruleId) { return ruleId > 0 && ruleId < RULE_ID_LIMIT ? kRuleNamesById[ruleId] : ""; }
 
 std::string FormatParseTree(const ParseNode* node, const char* sourceText) {
   std::string out;

@@ -13,6 +13,7 @@ struct TreeCase {
   const char* script;
   const char* tree;
 };
+void PrintTo(const TreeCase& c, std::ostream* out) { PrintCaseLabel(c.script, out); }
 
 class GrammarTrees : public testing::TestWithParam<TreeCase> {};
 
@@ -184,6 +185,18 @@ INSTANTIATE_TEST_SUITE_P(
                  "ProcedureCall(PROCNAME:Method ArgumentList(INTEGERCONST:1 COMMA INTEGERCONST:2))) EOL) "
                  "Statement(ProcedureCall(PROCNAME:Foo Argument()) EOL) Statement(Assignment(AssignmentTarget(NamePart(ID:x "
                  "Arguments(LPAREN INTEGERCONST:1 RPAREN)) EQ) INTEGERCONST:2) EOL))"},
+        TreeCase{"On x GoTo a, b\nOn y GoSub c\nEnd 2\nExit For\nCall Me.Go(1)\n",
+                 "StatementList(Statement(OnGotoStatement(OnSelector(ON ID:x) GOTO ID:a COMMA ID:b) EOL) "
+                 "Statement(OnGotoStatement(OnSelector(ON ID:y) GOSUB ID:c) EOL) Statement(EndStatement(ENDSTMT "
+                 "INTEGERCONST:2) EOL) Statement(ExitStatement(EXIT FOR) EOL) Statement(ExplicitCall(CALL MemberReference(ME "
+                 "DOT NamePart(ID:Go Arguments(LPAREN INTEGERCONST:1 RPAREN)))) EOL))"},
+        TreeCase{"Static Sub S\n  Me.Refresh\nEnd Sub\n",
+                 "Statement(SubDefinition(SubHeader(STATIC SubDeclarator(SUB ID:S)) EOL Statement(CallTarget(ME DOT "
+                 "ProcedureCall(PROCNAME:Refresh Argument())) EOL) EndSub(END SUB)) EOL)"},
+        TreeCase{"Print #1, Tab(5); x, Spc(2)\n",
+                 "Statement(PrintStatement(PRINT PoundFileNumber(POUND INTEGERCONST:1) COMMA PrintItems(NamePart(ID:Tab "
+                 "Arguments(LPAREN INTEGERCONST:5 RPAREN)) SEMICOLON ID:x COMMA NamePart(ID:Spc Arguments(LPAREN "
+                 "INTEGERCONST:2 RPAREN)))) EOL)"},
         TreeCase{"Call Cls..Go(1)\n",
                  "Statement(ExplicitCall(CALL BaseClassQualifier(ID:Cls DOT DOT) NamePart(ID:Go Arguments(LPAREN INTEGERCONST:1 "
                  "RPAREN))) EOL)"},
@@ -252,6 +265,7 @@ struct ErrorCase {
   const char* script;
   const char* message;
 };
+void PrintTo(const ErrorCase& c, std::ostream* out) { PrintCaseLabel(c.script, out); }
 
 class GrammarErrors : public testing::TestWithParam<ErrorCase> {};
 

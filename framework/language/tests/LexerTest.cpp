@@ -26,6 +26,7 @@ struct LexCase {
   const char* text;
   const char* tokens;
 };
+void PrintTo(const LexCase& c, std::ostream* out) { PrintCaseLabel(c.text, out); }
 
 class LexerTokens : public testing::TestWithParam<LexCase> {};
 

@@ -1,6 +1,9 @@
 // Test helpers: lex and parse a script and show the result as text.
 #pragma once
+#include <cstdint>
+#include <cstdio>
 #include <memory>
+#include <ostream>
 #include <string>
 
 #include "language/rivovscript/GrammarParser.h"
@@ -63,4 +66,19 @@ inline std::string ParseErrorText(const char* text) {
     return error.GetMessage().GetText();
   }
   return "no exception";
+}
+
+// A label of a case's text for test names: its first letters and digits ("_" for the
+// rest) and a hash of the whole text, so that different texts get different labels.
+inline void PrintCaseLabel(const char* text, std::ostream* out) {
+  std::string label;
+  uint32_t hash = 2166136261u;
+  for (const char* c = text; *c; ++c) {
+    hash = (hash ^ static_cast<unsigned char>(*c)) * 16777619u;
+    if (label.size() < 32)
+      label += (*c >= 'a' && *c <= 'z') || (*c >= 'A' && *c <= 'Z') || (*c >= '0' && *c <= '9') ? *c : '_';
+  }
+  char suffix[12];
+  std::snprintf(suffix, sizeof suffix, "_%08x", hash);
+  *out << label << suffix;
 }

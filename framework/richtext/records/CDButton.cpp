@@ -5,6 +5,7 @@
 #include "richtext/buffer/GrowBuffer.h"
 #include "richtext/buffer/RecordReader.h"
 #include "richtext/location/LocationPath.h"
+#include "rivov/records.h"
 
 namespace {
 // The entry and the detail kind the caption is offered under.
@@ -17,8 +18,8 @@ KRVSTATUS CKRVCDButton::Rewrite(uint32_t flags, CKRVGrowBuffer* out, CKRVLocatio
   const uint16_t start = out->GetUsed();
   CKRVRecordReader reader(GetData(), GetLength());
   ODS_BUTTON_RECORD button;
-  if (!reader.ReadOds(ODS_BUTTON, &button) || button.Header.Length > GetLength())
-    return CopyDamaged(out, start, path);
+  if (!reader.ReadOds(ODS_BUTTON, &button)) return CopyDamaged(out, start, path, STATUS_RECORD_TOO_SHORT);
+  if (button.Header.Length > GetLength()) return CopyDamaged(out, start, path, STATUS_RECORD_PAST_END);
   if (path) {
     path->Unwind();
     path->Push(kLocationButton);

@@ -9,7 +9,6 @@
 #include "core/messages/MessageText.h"
 #include "richtext/buffer/GrowBuffer.h"
 #include "richtext/location/LocationPath.h"
-#include "rivov/records.h"
 
 CKRVCDRecord::CKRVCDRecord(int16_t kind, const void* bytes, uint16_t length) : m_kind(kind) {
   CopyBytes(bytes, length);
@@ -48,10 +47,10 @@ KRVSTATUS CKRVCDRecord::CollectReferences(uint32_t flags, CKRVLocationPath* path
   return 0;
 }
 
-KRVSTATUS CKRVCDRecord::CopyDamaged(CKRVGrowBuffer* out, uint16_t start, CKRVLocationPath* path) {
+KRVSTATUS CKRVCDRecord::CopyDamaged(CKRVGrowBuffer* out, uint16_t start, CKRVLocationPath* path, uint16_t damage) {
   out->SetUsed(start);
   char text[MESSAGE_TEXT_BUFFER];
-  LoadMessageText(STATUS_RECORD_PAST_END, text, sizeof text);
+  LoadMessageText(damage, text, sizeof text);
   std::string line = text;
   if (path) {
     char place[LOCATION_TEXT_BUFFER];

@@ -54,10 +54,10 @@ class CKRVCDRecord {
   explicit CKRVCDRecord(int16_t kind) : m_kind(kind) {}
   void AdoptBytes(uint8_t* bytes, uint16_t length);
   void CopyBytes(const void* bytes, uint16_t length);
-  uint8_t* GetWritableData() { return m_bytes; }
   // A record whose stored lengths do not fit its bytes: the output from `start` on is
-  // replaced by the record unchanged and a warning names the place.
-  KRVSTATUS CopyDamaged(CKRVGrowBuffer* out, uint16_t start, CKRVLocationPath* path);
+  // replaced by the record unchanged, and a warning names the place and the damage (the
+  // platform's 4320 for a length past the record, 4321 for a record short of its fixed part).
+  KRVSTATUS CopyDamaged(CKRVGrowBuffer* out, uint16_t start, CKRVLocationPath* path, uint16_t damage);
 
  private:
   int16_t m_kind;

@@ -120,7 +120,7 @@ TEST_F(ButtonRewrite, DamagedRecordIsCopiedAndReported) {
     EXPECT_EQ(replacer.place, "untouched");
     ASSERT_EQ(log.Lines().size(), 1u);
     EXPECT_EQ(log.Lines()[0].level, HUI_LEVEL_WARNING);
-    EXPECT_EQ(log.Lines()[0].text.rfind("Main: ", 0), 0u) << log.Lines()[0].text;
+    EXPECT_EQ(log.Lines()[0].text.rfind("Main: A rich-text record ", 0), 0u) << log.Lines()[0].text;
   }
 }
 

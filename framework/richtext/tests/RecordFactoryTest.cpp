@@ -173,3 +173,13 @@ TEST(RecordFactory, BuildsRecordsFromParts) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(RecordFactory, MemoryFormsMatchTheStoredLengths) {
+  EXPECT_EQ(sizeof(ODS_BUTTON_RECORD), OdsLength(ODS_BUTTON));
+  EXPECT_EQ(sizeof(ODS_FIELD_RECORD), OdsLength(ODS_FIELD));
+  EXPECT_EQ(sizeof(ODS_OLD_FIELD_RECORD), OdsLength(ODS_OLD_FIELD));
+}
+
+}  // namespace

@@ -22,6 +22,8 @@ class CDialogHandle {
   // entry of a combo or list box (ctrl adds to a multiple selection), press a key.
   bool Type(UINT id, const std::u16string& text);
   bool Click(UINT id);
+  // Clicks a check box or radio button until it shows the wanted state.
+  bool Check(UINT id, int state);
   bool Select(UINT id, int index, bool ctrl = false);
   bool SelectText(UINT id, const std::u16string& text);
   bool DoubleClick(UINT id, int index);

@@ -1,6 +1,7 @@
 // CString: the user-interface text class, UTF-16 (char16_t) with the MFC member names the
 // dialogs use. Conversions to and from 8-bit text go through explicit helpers.
 #pragma once
+#include <cstdarg>
 #include <string>
 #include "minwindef.h"
 
@@ -66,6 +67,14 @@ class CString {
   int Replace(WCHAR from, WCHAR to);
   int Insert(int index, LPCWSTR text);
   int Delete(int index, int count = 1);
+
+  // printf-style formatting: %s takes UTF-16 text (LPCWSTR), %hs 8-bit text; numbers,
+  // characters, flags, width, precision ('*' too) and the h, l, ll sizes as in C.
+  void Format(LPCWSTR format, ...);
+  void AppendFormat(LPCWSTR format, ...);
+
+  // Loads a string of the current module's string table; FALSE (and empty) when missing.
+  BOOL LoadString(UINT id);
 
   // Conversions: UTF-8 both ways, and decimal numbers.
   static CString FromUtf8(const std::string& utf8);

@@ -495,8 +495,10 @@ class CWinApp : public CCmdTarget {
   void BeginWaitCursor() { DoWaitCursor(1); }
   void EndWaitCursor() { DoWaitCursor(-1); }
   void RestoreWaitCursor() { DoWaitCursor(0); }
-  // Disables (FALSE) or re-enables the modeless windows around a modal loop of our own.
+  // Counts the modal loops of its own the application runs (FALSE enters, TRUE leaves);
+  // the callers disable and enable the windows themselves.
   virtual void EnableModeless(BOOL enable);
+  BOOL IsModelessEnabled() const { return m_nDisableModeless == 0; }
   int GetWaitCursorCount() const { return m_nWaitCursorCount; }
 
   // The application's settings file (full path), read and written by section and entry.
@@ -508,6 +510,7 @@ class CWinApp : public CCmdTarget {
 
  private:
   int m_nWaitCursorCount = 0;
+  int m_nDisableModeless = 0;
 };
 
 // Scoped wait cursor.
@@ -527,6 +530,8 @@ HINSTANCE AfxGetInstanceHandle();
 HINSTANCE AfxGetResourceHandle();
 void AfxSetResourceHandle(HINSTANCE instance);
 int AfxMessageBox(LPCWSTR text, UINT type = MB_OK, UINT helpId = 0);
+// A box with a string of the module's string table.
+int AfxMessageBox(UINT promptId, UINT type = MB_OK, UINT helpId = (UINT)-1);
 // Nesting depth of the wait cursor across the module (0 = normal cursor).
 int AfxGetWaitCursorDepth();
 

@@ -4,6 +4,7 @@
 #pragma once
 #include "minwindef.h"
 #include "windef.h"
+#include "libloaderapi.h"
 
 typedef int* LPINT;
 
@@ -607,8 +608,16 @@ LRESULT DefWindowProcW(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT DefDlgProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT CallWindowProc(WNDPROC proc, HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT CallWindowProcW(WNDPROC proc, HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+LRESULT SendDlgItemMessageW(HWND dialog, int id, UINT message, WPARAM wParam, LPARAM lParam);
 // Runs posted messages and timers that are due, without blocking.
 void PumpWaitingMessages();
+// Message loops of the original kind: the window layer delivers every message itself, so
+// PeekMessage runs what is waiting and then reports an empty queue.
+#define PM_NOREMOVE 0x0000
+#define PM_REMOVE 0x0001
+BOOL PeekMessageW(LPMSG msg, HWND hwnd, UINT first, UINT last, UINT remove);
+BOOL TranslateMessage(const MSG* msg);
+LRESULT DispatchMessageW(const MSG* msg);
 
 // Window data and styles.
 LONG_PTR GetWindowLongPtr(HWND hwnd, int index);
@@ -726,6 +735,67 @@ BOOL EndPaint(HWND hwnd, const PAINTSTRUCT* paint);
 HDC GetDC(HWND hwnd);
 HDC GetWindowDC(HWND hwnd);
 int ReleaseDC(HWND hwnd, HDC dc);
+
+// Icons and cursors: from the module's resources by MAKEINTRESOURCE id, or the system's
+// (IDI_*, IDC_*; shared, never destroyed).
+#define IDI_APPLICATION MAKEINTRESOURCEW(32512)
+#define IDI_HAND MAKEINTRESOURCEW(32513)
+#define IDI_QUESTION MAKEINTRESOURCEW(32514)
+#define IDI_EXCLAMATION MAKEINTRESOURCEW(32515)
+#define IDI_ASTERISK MAKEINTRESOURCEW(32516)
+#define IDI_ERROR IDI_HAND
+#define IDI_WARNING IDI_EXCLAMATION
+#define IDI_INFORMATION IDI_ASTERISK
+#define IDC_ARROW MAKEINTRESOURCEW(32512)
+#define IDC_IBEAM MAKEINTRESOURCEW(32513)
+#define IDC_WAIT MAKEINTRESOURCEW(32514)
+#define IDC_CROSS MAKEINTRESOURCEW(32515)
+#define IDC_UPARROW MAKEINTRESOURCEW(32516)
+#define IDC_SIZENWSE MAKEINTRESOURCEW(32642)
+#define IDC_SIZENESW MAKEINTRESOURCEW(32643)
+#define IDC_SIZEWE MAKEINTRESOURCEW(32644)
+#define IDC_SIZENS MAKEINTRESOURCEW(32645)
+#define IDC_SIZEALL MAKEINTRESOURCEW(32646)
+#define IDC_NO MAKEINTRESOURCEW(32648)
+#define IDC_HAND MAKEINTRESOURCEW(32649)
+#define IDC_APPSTARTING MAKEINTRESOURCEW(32650)
+HICON LoadIconW(HINSTANCE instance, LPCWSTR name);
+HCURSOR LoadCursorW(HINSTANCE instance, LPCWSTR name);
+inline HICON LoadIcon(HINSTANCE instance, LPCWSTR name) { return LoadIconW(instance, name); }
+inline HCURSOR LoadCursor(HINSTANCE instance, LPCWSTR name) { return LoadCursorW(instance, name); }
+HICON CopyIcon(HICON icon);
+inline HCURSOR CopyCursor(HCURSOR cursor) { return CopyIcon(cursor); }
+BOOL DestroyIcon(HICON icon);
+BOOL DestroyCursor(HCURSOR cursor);
+// Makes the cursor current (shown over the window under the mouse); answers the one before.
+HCURSOR SetCursor(HCURSOR cursor);
+HCURSOR GetCursor();
+
+// The names without the W suffix.
+inline HWND CreateWindowEx(DWORD exStyle, LPCWSTR className, LPCWSTR windowName, DWORD style, int x, int y, int width,
+                           int height, HWND parent, HMENU menuOrId, HINSTANCE instance, LPVOID param) {
+  return CreateWindowExW(exStyle, className, windowName, style, x, y, width, height, parent, menuOrId, instance, param);
+}
+inline LRESULT SendDlgItemMessage(HWND dialog, int id, UINT message, WPARAM wParam, LPARAM lParam) {
+  return SendDlgItemMessageW(dialog, id, message, wParam, lParam);
+}
+inline BOOL SetDlgItemText(HWND dialog, int id, LPCWSTR text) { return SetDlgItemTextW(dialog, id, text); }
+inline UINT GetDlgItemText(HWND dialog, int id, LPWSTR buffer, int size) { return GetDlgItemTextW(dialog, id, buffer, size); }
+inline int GetClassName(HWND hwnd, LPWSTR buffer, int size) { return GetClassNameW(hwnd, buffer, size); }
+inline BOOL AppendMenu(HMENU menu, UINT flags, UINT_PTR idOrPopup, LPCWSTR text) { return AppendMenuW(menu, flags, idOrPopup, text); }
+inline BOOL InsertMenu(HMENU menu, UINT position, UINT flags, UINT_PTR idOrPopup, LPCWSTR text) {
+  return InsertMenuW(menu, position, flags, idOrPopup, text);
+}
+inline BOOL ModifyMenu(HMENU menu, UINT position, UINT flags, UINT_PTR idOrPopup, LPCWSTR text) {
+  return ModifyMenuW(menu, position, flags, idOrPopup, text);
+}
+inline int GetMenuString(HMENU menu, UINT item, LPWSTR buffer, int size, UINT flags) {
+  return GetMenuStringW(menu, item, buffer, size, flags);
+}
+inline BOOL PeekMessage(LPMSG msg, HWND hwnd, UINT first, UINT last, UINT remove) {
+  return PeekMessageW(msg, hwnd, first, last, remove);
+}
+inline LRESULT DispatchMessage(const MSG* msg) { return DispatchMessageW(msg); }
 
 // Cursor position.
 BOOL GetCursorPos(LPPOINT point);

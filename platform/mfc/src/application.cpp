@@ -67,7 +67,8 @@ void CWinApp::DoWaitCursor(int code) {
 }
 
 void CWinApp::EnableModeless(BOOL enable) {
-  if (m_pMainWnd && m_pMainWnd->GetSafeHwnd()) m_pMainWnd->EnableWindow(enable);
+  if (!enable) ++m_nDisableModeless;
+  else if (m_nDisableModeless > 0) --m_nDisableModeless;
 }
 
 namespace {

@@ -26,14 +26,11 @@ BOOL CDialog::CreateFromTemplate(const DLGTEMPLATEDEF* dialogTemplate, CWnd* par
 INT_PTR CDialog::DoModal() {
   const DLGTEMPLATEDEF* dialogTemplate = AfxFindDialogTemplate(m_nIDTemplate);
   if (!dialogTemplate) return -1;
-  CWinApp* app = AfxGetApp();
-  if (app) app->EnableModeless(FALSE);
   INT_PTR result = -1;
   if (CreateFromTemplate(dialogTemplate, m_pParentWnd)) {
     result = RunModalLoop(m_hWnd);
     DestroyWindow();
   }
-  if (app) app->EnableModeless(TRUE);
   return result;
 }
 

@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QMouseEvent>
 
+#include "icons_cursors.h"
 #include "paint_bridge.h"
 #include "userdraw.h"
 #include "wingdi.h"
@@ -81,7 +82,11 @@ void SyncStatic(WindowRecord& record) {
   auto* label = qobject_cast<QLabel*>(record.widget);
   if (!label) return;
   UINT kind = Kind(record);
-  label->setText(kind == SS_ICON ? QString() : MnemonicToQt(record.text, false));
+  if (kind == SS_ICON) {
+    label->setPixmap(PixmapOfIcon(record.State<StaticState>()->icon));
+  } else {
+    label->setText(MnemonicToQt(record.text, false));
+  }
   Qt::Alignment horizontal = kind == SS_CENTER ? Qt::AlignHCenter : kind == SS_RIGHT ? Qt::AlignRight : Qt::AlignLeft;
   Qt::Alignment vertical = (record.style & SS_CENTERIMAGE) ? Qt::AlignVCenter : Qt::AlignTop;
   label->setAlignment(horizontal | vertical);
@@ -98,6 +103,7 @@ LRESULT StaticProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     case STM_SETICON: {
       HICON old = state->icon;
       state->icon = reinterpret_cast<HICON>(wParam);
+      SyncWidget(hwnd);
       return reinterpret_cast<LRESULT>(old);
     }
     case STM_GETICON:

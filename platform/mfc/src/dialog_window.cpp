@@ -249,11 +249,11 @@ INT_PTR RunModalLoop(HWND dialog) {
 BOOL EndDialog(HWND dialog, INT_PTR result) {
   DialogState* state = DialogStateOf(dialog);
   if (!state) return FALSE;
+  // The dialog disappears at once; a modal loop returns once control goes back to it.
   if (state->run && !state->run->ended) {
     state->run->ended = true;
     state->run->result = result;
     if (state->run->loop) state->run->loop->exit();
-    return TRUE;
   }
   ShowWindow(dialog, SW_HIDE);
   return TRUE;

@@ -4,10 +4,12 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEvent>
+#include <QIcon>
 #include <QTimer>
 #include <map>
 
 #include "dialog_window.h"
+#include "icons_cursors.h"
 #include "window_record.h"
 
 namespace {
@@ -87,6 +89,22 @@ BOOL PostMessageW(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   return PostMessage(hwnd, message, wParam, lParam);
 }
 
+LRESULT SendDlgItemMessageW(HWND dialog, int id, UINT message, WPARAM wParam, LPARAM lParam) {
+  return SendMessage(GetDlgItem(dialog, id), message, wParam, lParam);
+}
+
+BOOL PeekMessageW(LPMSG msg, HWND, UINT, UINT, UINT) {
+  PumpWaitingMessages();
+  if (msg) *msg = MSG{};
+  return FALSE;
+}
+
+BOOL TranslateMessage(const MSG*) { return FALSE; }
+
+LRESULT DispatchMessageW(const MSG* msg) {
+  return msg && msg->hwnd ? SendMessage(msg->hwnd, msg->message, msg->wParam, msg->lParam) : 0;
+}
+
 void PumpWaitingMessages() {
   if (!QCoreApplication::instance()) return;
   QCoreApplication::sendPostedEvents();
@@ -134,6 +152,7 @@ LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       HICON& slot = wParam ? record->bigIcon : record->smallIcon;
       HICON old = slot;
       slot = reinterpret_cast<HICON>(lParam);
+      if (wParam && record->widget && !record->IsChild()) record->widget->setWindowIcon(QIcon(PixmapOfIcon(slot)));
       return reinterpret_cast<LRESULT>(old);
     }
     case WM_CLOSE:

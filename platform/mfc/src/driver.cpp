@@ -96,6 +96,16 @@ bool CDialogHandle::Click(UINT id) {
   return true;
 }
 
+bool CDialogHandle::Check(UINT id, int state) {
+  // A three-state box needs at most three clicks to come round to any state.
+  for (int clicks = 0; clicks < 3 && CheckState(id) != state; ++clicks) {
+    if (!Click(id)) return false;
+  }
+  if (CheckState(id) == state) return true;
+  Fail("control " + std::to_string(id) + " does not take state " + std::to_string(state));
+  return false;
+}
+
 bool CDialogHandle::Select(UINT id, int index, bool ctrl) {
   WindowRecord* record = FindWindowRecord(Item(id));
   if (!record) return false;
@@ -196,10 +206,12 @@ std::u16string CDialogHandle::ItemText(UINT id, int index) const {
   WindowRecord* record = ControlRecord(m_hWnd, id);
   if (!record) return u"";
   if (auto* combo = qobject_cast<QComboBox*>(record->widget)) return FromQt(combo->itemText(index));
-  CString text;
-  CListBox* list = static_cast<CListBox*>(CWnd::FromHandle(record->hwnd));
-  list->GetText(index, text);
-  return text.str();
+  LRESULT length = SendMessage(record->hwnd, LB_GETTEXTLEN, (WPARAM)index, 0);
+  if (length < 0) return u"";
+  std::u16string text((size_t)std::max<LRESULT>(length + 1, sizeof(ULONG_PTR)), u'\0');
+  SendMessage(record->hwnd, LB_GETTEXT, (WPARAM)index, reinterpret_cast<LPARAM>(text.data()));
+  text.resize((size_t)length);
+  return text;
 }
 
 bool CDialogHandle::IsEnabled(UINT id) const {

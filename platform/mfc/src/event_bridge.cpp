@@ -2,6 +2,7 @@
 // keys (with pre-translation and the dialog's Enter and Escape), mouse and context menu.
 #include <QContextMenuEvent>
 #include <QKeyEvent>
+#include <QWindowStateChangeEvent>
 #include <QMouseEvent>
 #include <QWheelEvent>
 
@@ -83,6 +84,17 @@ UINT MouseMessage(QEvent::Type type, Qt::MouseButton button) {
   }
 }
 
+// The user maximised, minimised or restored a window through its frame: the system
+// command arrives as it would from the window menu.
+void ReportUserStateChange(WindowRecord& record, Qt::WindowStates before) {
+  Qt::WindowStates now = record.widget->windowState();
+  WPARAM command = 0;
+  if ((now & Qt::WindowMaximized) && !(before & Qt::WindowMaximized)) command = SC_MAXIMIZE;
+  else if ((now & Qt::WindowMinimized) && !(before & Qt::WindowMinimized)) command = SC_MINIMIZE;
+  else if (!(now & (Qt::WindowMaximized | Qt::WindowMinimized)) && (before & (Qt::WindowMaximized | Qt::WindowMinimized))) command = SC_RESTORE;
+  if (command) SendMessage(record.hwnd, WM_SYSCOMMAND, command, 0);
+}
+
 class EventBridge : public QObject {
  public:
   bool eventFilter(QObject* object, QEvent* event) override {
@@ -104,8 +116,16 @@ class EventBridge : public QObject {
       case QEvent::WindowActivate:
         if (!record->IsChild()) ActivateWindow(hwnd);
         return false;
+      case QEvent::WindowStateChange:
+        if (!record->IsChild() && !IsProgrammaticShow()) ReportUserStateChange(*record, static_cast<QWindowStateChangeEvent*>(event)->oldState());
+        return false;
       case QEvent::KeyPress: {
+        // A key the focus widget leaves goes on to its parents as the same event; the
+        // window layer delivers a key once, to the window that had it first.
         auto* key = static_cast<QKeyEvent*>(event);
+        KeySeen seen{event, key->timestamp(), key->key()};
+        if (seen == m_lastKey) return false;
+        m_lastKey = seen;
         Qt::KeyboardModifiers mods = key->modifiers();
         return DeliverKey(hwnd, VirtualKeyOf(key), FromQt(key->text()), mods & Qt::ControlModifier,
                           mods & Qt::ShiftModifier);
@@ -138,6 +158,15 @@ class EventBridge : public QObject {
   }
 
  private:
+  // The key event last delivered (the object alone may be reused for the next key).
+  struct KeySeen {
+    const QEvent* event;
+    quint64 timestamp;
+    int key;
+    bool operator==(const KeySeen& o) const { return event == o.event && timestamp == o.timestamp && key == o.key; }
+  };
+  KeySeen m_lastKey{nullptr, 0, 0};
+
   // A size or position the user (or the window system) gave the widget.
   static bool SyncGeometryFromWidget(WindowRecord& record) {
     QWidget* widget = record.widget;

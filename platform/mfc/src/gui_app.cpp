@@ -3,15 +3,12 @@
 #include <QApplication>
 #include <QThread>
 
+#include "gdisurface.h"
 #include "window_record.h"
 
-void EnsureGuiApplication() {
-  if (QCoreApplication::instance()) return;
-  static int argc = 1;
-  static char name[] = "suite";
-  static char* argv[] = {name, nullptr};
-  new QApplication(argc, argv);
-}
+// One application per process, shared with the drawing layer (which draws off screen
+// when there is no display).
+void EnsureGuiApplication() { GdiEnsureApplication(); }
 
 bool IsGuiThread() {
   QCoreApplication* app = QCoreApplication::instance();

@@ -119,3 +119,9 @@ int AfxMessageBox(LPCWSTR text, UINT type, UINT) {
   if (app) app->DoWaitCursor(0);
   return MessageBoxW(main ? main->GetSafeHwnd() : GetActiveWindow(), text, caption, type);
 }
+
+int AfxMessageBox(UINT promptId, UINT type, UINT helpId) {
+  CString text;
+  text.LoadString(promptId);
+  return AfxMessageBox(text, type, helpId);
+}

@@ -14,6 +14,8 @@ HWND g_focus = nullptr;
 HWND g_active = nullptr;
 // Top-level windows in the order they were last activated (most recent last).
 std::vector<HWND> g_activationOrder;
+// Set while ShowWindow changes a window's state, so the change is not taken for the user's.
+thread_local bool t_showing = false;
 
 const char16_t* ClassNameOrDefault(LPCWSTR className) { return className && *className ? className : u""; }
 
@@ -102,6 +104,8 @@ HWND CreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR windowName, DWORD
   widget->setProperty("suite_hwnd", QVariant::fromValue<quintptr>(reinterpret_cast<quintptr>(hwnd)));
   r->widget = widget;
   InstallEventBridge(widget, hwnd);
+  // Hidden until shown: a child widget not hidden explicitly would appear with its parent.
+  widget->hide();
   if (style & WS_DISABLED) widget->setEnabled(false);
   PlaceWidget(*r);
   SyncWidget(hwnd);
@@ -350,6 +354,7 @@ BOOL ShowWindow(HWND hwnd, int command) {
   BOOL wasVisible = !widget->isHidden();
   bool show = command != SW_HIDE;
   if (show != (bool)wasVisible) SendMessage(hwnd, WM_SHOWWINDOW, show, 0);
+  t_showing = true;
   switch (command) {
     case SW_HIDE: widget->hide(); break;
     case SW_SHOWMAXIMIZED: widget->showMaximized(); break;
@@ -358,6 +363,7 @@ BOOL ShowWindow(HWND hwnd, int command) {
     case SW_RESTORE: widget->showNormal(); break;
     default: widget->show(); break;
   }
+  t_showing = false;
   if (!record->IsChild() && show && !wasVisible) {
     ApplyTrackSize(*record);
     if (!IsOffscreen()) widget->raise();
@@ -432,6 +438,8 @@ HWND SetActiveWindow(HWND hwnd) {
 }
 
 HWND GetActiveWindow() { return IsWindow(g_active) ? g_active : nullptr; }
+
+bool IsProgrammaticShow() { return t_showing; }
 
 HWND GetForegroundWindow() { return GetActiveWindow(); }
 

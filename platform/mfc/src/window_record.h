@@ -118,3 +118,5 @@ void BindWindowObject(CWnd* wnd, HWND hwnd);
 void ActivateWindow(HWND hwnd);
 // Applies the size limits a resizable top-level window's WM_GETMINMAXINFO gives.
 void ApplyTrackSize(WindowRecord& record);
+// True while ShowWindow itself changes a window's state.
+bool IsProgrammaticShow();

@@ -108,6 +108,66 @@ TEST(ApplicationTest, SettingsRoundTripThroughTheProfileFile) {
   std::filesystem::remove_all(dir);
 }
 
+TEST(ApplicationTest, StringsAndBoxesComeFromTheModulesStringTable) {
+  CString text;
+  EXPECT_TRUE(text.LoadString(57345));
+  EXPECT_EQ(text, u"Choose a Rivov database or template file");
+  EXPECT_FALSE(text.LoadString(4242));
+  EXPECT_TRUE(text.IsEmpty());
+  CWinApp app(u"Korvane Varix");
+  CScriptedDriver driver;
+  driver.ExpectBox(IDOK, u"Choose a Rivov");
+  EXPECT_EQ(AfxMessageBox(57345, MB_OK | MB_ICONEXCLAMATION), IDOK);
+  ASSERT_EQ(driver.Boxes().size(), 1u);
+  EXPECT_EQ(driver.Boxes()[0].caption, u"Korvane Varix");  // the application's name
+  EXPECT_EQ(driver.Finish(), "");
+}
+
+TEST(ApplicationTest, ManagedStateMakesTheModulesResourcesCurrent) {
+  AFX_MODULE_STATE* state = AfxGetStaticModuleState();
+  ASSERT_NE(state->m_hCurrentResourceHandle, nullptr);  // the module this code is linked into
+  {
+    AFX_MANAGE_STATE(state);
+    EXPECT_EQ(AfxGetModuleState(), state);
+    EXPECT_EQ(win::res::CurrentResourceModule(), state->m_hCurrentResourceHandle);
+  }
+  CWinApp app(u"Modules");
+  EXPECT_EQ(app.m_hInstance, state->m_hCurrentInstanceHandle);
+}
+
+TEST(ApplicationTest, IconsAndCursorsComeFromResourcesOrTheSystem) {
+  HINSTANCE module = AfxGetResourceHandle();
+  HICON icon = LoadIconW(module, MAKEINTRESOURCEW(515));
+  ASSERT_NE(icon, nullptr);
+  EXPECT_EQ(LoadIconW(module, MAKEINTRESOURCEW(516)), nullptr);
+  HCURSOR hand = LoadCursorW(module, MAKEINTRESOURCEW(106));
+  ASSERT_NE(hand, nullptr);
+  HCURSOR arrow = LoadCursorW(nullptr, IDC_ARROW);
+  ASSERT_NE(arrow, nullptr);
+  EXPECT_EQ(LoadCursorW(nullptr, IDC_ARROW), arrow);  // system cursors are shared
+  EXPECT_FALSE(DestroyCursor(arrow));
+  HCURSOR copy = CopyCursor(hand);
+  EXPECT_NE(copy, hand);
+  SetCursor(arrow);
+  EXPECT_EQ(SetCursor(copy), arrow);
+  EXPECT_EQ(GetCursor(), copy);
+  EXPECT_TRUE(DestroyCursor(copy));
+  EXPECT_EQ(GetCursor(), nullptr);
+  EXPECT_FALSE(DestroyCursor(copy));
+
+  // A static icon control shows the icon it is given.
+  CWnd frame;
+  ASSERT_TRUE(frame.CreateEx(0, u"KorvaneTestFrame", u"Icons", WS_OVERLAPPEDWINDOW, CRect(0, 0, 100, 60), nullptr, 0));
+  CStatic picture;
+  ASSERT_TRUE(picture.Create(u"", WS_VISIBLE | SS_ICON, CRect(4, 4, 24, 24), &frame, 1813));
+  EXPECT_EQ(picture.SetIcon(icon), nullptr);
+  EXPECT_EQ(picture.GetIcon(), icon);
+  frame.SetIcon(icon, TRUE);
+  frame.DestroyWindow();
+  EXPECT_TRUE(DestroyIcon(icon));
+  EXPECT_TRUE(DestroyCursor(hand));
+}
+
 TEST(ApplicationTest, BoxesFromOtherThreadsAreShownByTheGuiThread) {
   CScriptedDriver driver;
   driver.ExpectBox(IDYES, u"profiling");

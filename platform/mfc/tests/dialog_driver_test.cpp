@@ -39,7 +39,8 @@ TEST_F(DialogDriverTest, ScriptedEntriesComeBackThroughDataExchange) {
     d.Type(IDC_NAME, u"Ada");
     EXPECT_TRUE(d.IsEnabled(IDOK));
     d.SelectText(IDC_COLOUR, u"Blue");
-    d.Click(IDC_LOUD);
+    EXPECT_TRUE(d.Check(IDC_LOUD, BST_CHECKED));
+    EXPECT_TRUE(d.Check(IDC_LOUD, BST_CHECKED));  // already so: no click
     d.Click(IDC_LARGE);
     EXPECT_EQ(d.CheckState(IDC_SMALL), BST_UNCHECKED);
     EXPECT_EQ(d.CheckState(IDC_LARGE), BST_CHECKED);
@@ -141,6 +142,37 @@ TEST_F(DialogDriverTest, ControlsArePlacedFromDialogUnits) {
   });
   CSampleDialog dialog;
   EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+  EXPECT_EQ(m_driver.Finish(), "");
+}
+
+// A dialog whose OK opens another dialog first, as choosers inside dialogs do.
+class COpener : public CSampleDialog {
+ public:
+  CString inner;
+
+ protected:
+  void OnOK() override {
+    CSampleDialog second(this);
+    if (second.DoModal() == IDOK) inner = second.m_name;
+    CSampleDialog::OnOK();
+  }
+};
+
+TEST_F(DialogDriverTest, NestedDialogsRunTheirOwnScriptsInOrder) {
+  m_driver.ExpectDialog(IDD_SAMPLE, [](CDialogHandle& d) {
+    d.Type(IDC_NAME, u"outer");
+    d.Click(IDOK);  // runs the inner dialog before returning
+    EXPECT_FALSE(IsWindowVisible(d.Hwnd()));
+  });
+  m_driver.ExpectDialog(IDD_SAMPLE, [](CDialogHandle& d) {
+    EXPECT_FALSE(IsWindowEnabled(GetParent(d.Hwnd())));  // the owner waits
+    d.Type(IDC_NAME, u"inner");
+    d.Click(IDOK);
+  });
+  COpener dialog;
+  EXPECT_EQ(dialog.DoModal(), IDOK);
+  EXPECT_EQ(dialog.m_name, u"outer");
+  EXPECT_EQ(dialog.inner, u"inner");
   EXPECT_EQ(m_driver.Finish(), "");
 }
 

@@ -148,6 +148,9 @@ TEST(MessageRoutingTest, DialogsComeFromTheModulesResourceScript) {
   CScriptedDriver driver;
   driver.ExpectDialog(300, [](CDialogHandle& d) {
     EXPECT_EQ(d.Text(0), u"Rename");
+    EXPECT_FALSE(d.IsVisible(2011));  // no WS_VISIBLE in the script
+    EXPECT_FALSE(IsWindowVisible(d.Item(2011)));
+    EXPECT_TRUE(d.IsVisible(1100));
     d.Type(1100, u"Snapshot");
     d.Click(IDOK);
   });

@@ -77,7 +77,12 @@ TEST(WindowTest, PostedMessagesArriveOnlyWhenTheLoopRuns) {
   g_previous = reinterpret_cast<WNDPROC>(SetWindowLongPtr(frame, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&RecordingProc)));
   EXPECT_TRUE(PostMessage(frame, WM_USER + 5, 0, 0));
   EXPECT_EQ(std::count(seen.begin(), seen.end(), (UINT)(WM_USER + 5)), 0);
-  PumpWaitingMessages();
+  // A loop written for the original queue ends once the waiting messages ran.
+  MSG msg{};
+  while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
+    TranslateMessage(&msg);
+    DispatchMessage(&msg);
+  }
   EXPECT_EQ(std::count(seen.begin(), seen.end(), (UINT)(WM_USER + 5)), 1);
   // A window destroyed before its posted message is delivered gets nothing.
   PostMessage(frame, WM_USER + 6, 0, 0);

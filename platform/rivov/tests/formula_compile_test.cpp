@@ -69,6 +69,7 @@ const RoundTrip kCorpus[] = {
     {"", 0, ""},
     {"1e+20 + 0.25", 0, "1e+20 + 0.25"},
     {"@Created > [2020-05-01 10:30:00]", 0, "@Created > [2020-05-01 10:30:00]"},
+    {"[2020-05-01T10:30:00.25Z] : [2021-01-02]", 0, "[2020-05-01 10:30:00.25] : [2021-01-02]"},
 };
 
 TEST(FormulaCompileTest, CorpusRoundTripsToTheSameBytes) {
@@ -177,6 +178,7 @@ TEST(FormulaCompileTest, HiddenAndDamagedFormulas) {
       {10, 0, 0, 0, 8, 0, 20, 0, 3, 0},                         // invalid item 20
       {12, 0, 0, 0, 10, 0, 1, 0, 200, 0, 3, 0},                 // text past the end
       {14, 0, 0, 0, 12, 0, 0x31, 2, 0, 0, 0, 0, 3, 0},          // operands missing
+      {12, 0, 0, 0, 10, 0, 251, 0, 0, 0, 3, 0},                 // an extended item naming a constant
   };
   for (const auto& formula : damaged)
     EXPECT_EQ(Decompile(formula, 0, &text), STATUS_FORMULA_INVALID);

@@ -158,11 +158,13 @@ TEST(FormulaEvaluateTest, SelectionWithoutANote) {
 }
 
 TEST(FormulaEvaluateTest, DamagedCodeAnswersAStatus) {
-  // A jump that goes backwards would never end; a call without its operands; no value.
+  // A jump that goes backwards would never end; a call without its operands; no value;
+  // an extended item where a constant belongs.
   const std::vector<std::vector<uint8_t>> damaged = {
       {12, 0, 0, 0, 10, 0, 0xAE, 0, 0, 0, 3, 0},
       {10, 0, 0, 0, 8, 0, 0x0A, 2, 3, 0},
       {8, 0, 0, 0, 6, 0, 3, 0},
+      {12, 0, 0, 0, 10, 0, 251, 0, 0, 0, 3, 0},  // an extended item naming a number constant
   };
   for (const auto& formula : damaged) {
     HCOMPUTE context = 0;

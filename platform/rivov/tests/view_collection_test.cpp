@@ -205,6 +205,10 @@ TEST_F(ViewTest, SortedCategorisedViewWithResponsesReadsInOrder) {
   EXPECT_EQ(documents, 5u);
   EXPECT_EQ(CollectionClose(collection), NOERROR);
   EXPECT_EQ(CollectionClose(collection), STATUS_COLLECTION_INVALID_HANDLE);
+  EXPECT_EQ(CollectionOpen(db_, db_, apple, 0, NULLHANDLE, &collection, nullptr, nullptr, nullptr, nullptr),
+            STATUS_COLLECTION_NOT_A_VIEW);
+  EXPECT_EQ(CollectionOpen(db_, db_, 0x7777, 0, NULLHANDLE, &collection, nullptr, nullptr, nullptr, nullptr),
+            STATUS_NOTE_NOT_FOUND);
 }
 
 TEST_F(ViewTest, ResponseCyclesAndSelfLookupsStillEnd) {

@@ -174,6 +174,54 @@ def check_grammar(sets, rules, tokens):
                     raise GrammarError(f"{where}: {name} has no form to pass on")
 
 
+# ---- first tokens ----------------------------------------------------------------------
+
+ANY = "<any>"  # a rule that may start with any keyword token (!keyword)
+
+
+def first_sets(sets, rules):
+    """For each rule, whether it can match no token, and the tokens it can start with."""
+    nullable = {name: False for name in rules}
+    first = {name: set() for name in rules}
+
+    def of(node):
+        kind = node[0]
+        if kind == "token":
+            return False, {node[1]}
+        if kind == "set":
+            return False, set(sets[node[1]])
+        if kind == "keyword":
+            return False, {ANY}
+        if kind == "call":
+            return nullable[node[1]], first[node[1]]
+        if kind == "seq":
+            tokens = set()
+            for item in node[1]:
+                item_nullable, item_first = of(item)
+                tokens |= item_first
+                if not item_nullable:
+                    return False, tokens
+            return True, tokens
+        if kind == "choice":
+            results = [of(a) for a in node[1]]
+            return any(r[0] for r in results), set().union(*(r[1] for r in results))
+        if kind in ("opt", "rep"):
+            return True, of(node[1])[1]
+        if kind == "consume":
+            return False, of(node[1])[1]
+        raise GrammarError(f"cannot walk {kind}")
+
+    changed = True
+    while changed:
+        changed = False
+        for name, (_, _, expression, _) in rules.items():
+            rule_nullable, rule_first = of(expression)
+            if rule_nullable != nullable[name] or rule_first != first[name]:
+                nullable[name], first[name] = rule_nullable, set(rule_first)
+                changed = True
+    return nullable, first
+
+
 # ---- writing ---------------------------------------------------------------------------
 
 def token_enumerator(name):
@@ -279,7 +327,7 @@ def token_files(tokens, source):
     return "".join(ids), "".join(table)
 
 
-def rule_files(sets, rules, source):
+def rule_files(sets, rules, tokens, source):
     writer = Writer(rules)
     all_rules = sorted([(rid, name) for name, (rid, *_) in rules.items()] +
                        [(rid, name) for rid, name in ENGINE_RULES.items()])
@@ -287,7 +335,7 @@ def rule_files(sets, rules, source):
            "// Rule ids of the RivovScript grammar; parse nodes carry them in ruleId.\n",
            "enum RuleId : int32_t {\n"]
     ids += [f"  {rule_enumerator(name)} = {rid},\n" for rid, name in all_rules]
-    ids.append("};\n")
+    ids.append(f"  RULE_ID_LIMIT = {all_rules[-1][0] + 1},  // one past the highest id\n}};\n")
     names = [GENERATED.format(source)] + [f'{{{rid}, "{name}"}},\n' for rid, name in all_rules]
 
     declarations = [GENERATED.format(source), "// Token sets.\n"]
@@ -296,16 +344,26 @@ def rule_files(sets, rules, source):
     declarations += [writer.signature(name, False) + ";\n" for name in rules]
 
     body = [GENERATED.format(source), '#include "language/rivovscript/GrammarParser.h"\n\n',
-            "namespace {\n\n"]
+            "namespace {\n\n// Token sets of the grammar.\n"]
     for name, members in sets.items():
         listed = ", ".join(token_enumerator(m) for m in members)
         body.append(f"constexpr TokenSet kSet{name} = MakeTokenSet({{{listed}}});\n")
+    # A rule that needs a token and can start only with known tokens fails at once on any
+    # other token, as its first token match would.
+    nullable, first = first_sets(sets, rules)
+    quick = {name for name in rules if not nullable[name] and ANY not in first[name]}
+    body.append("\n// The tokens each rule can start with.\n")
+    for name in rules:
+        if name in quick:
+            listed = ", ".join(token_enumerator(t) for t in sorted(first[name], key=lambda t: tokens[t][0]))
+            body.append(f"constexpr TokenSet kFirst{name} = MakeTokenSet({{{listed}}});\n")
     body.append("\n}  // namespace\n\n")
     for name in sets:
         body.append(f"bool CKRVGrammarParser::MatchSet{name}() {{ return MatchTokenSet(kSet{name}); }}\n")
     for name, (rid, takes_form, expression, _) in rules.items():
         constant = rule_enumerator(name)
-        body.append(f"\n{writer.signature(name, True)} {{\n"
+        start_test = f"  if (!StartsWith(kFirst{name})) return false;\n" if name in quick else ""
+        body.append(f"\n{writer.signature(name, True)} {{\n{start_test}"
                     f"  OpenNode({constant});\n"
                     f"  return FinishRule({writer.raw(expression)}, {constant});\n}}\n")
     return "".join(ids), "".join(names), "".join(declarations), "".join(body)
@@ -324,7 +382,7 @@ def main(argv):
         return 1
     os.makedirs(out, exist_ok=True)
     token_ids, token_table = token_files(tokens, os.path.basename(tokens_path))
-    rule_ids, rule_names, declarations, definitions = rule_files(sets, rules, os.path.basename(grammar_path))
+    rule_ids, rule_names, declarations, definitions = rule_files(sets, rules, tokens, os.path.basename(grammar_path))
     for name, text in (("RivovScriptTokenIds.h", token_ids), ("RivovScriptTokenTable.inc", token_table),
                        ("RivovScriptRuleIds.h", rule_ids), ("RivovScriptRuleNames.inc", rule_names),
                        ("RivovScriptRules.inc", declarations),

@@ -12,6 +12,7 @@ typedef uint16_t HCOLLECTION;
 #define STATUS_COLLECTION_INVALID_HANDLE 4380  // not an open collection
 #define STATUS_VIEW_DAMAGED 4381               // a view item cannot be read
 #define STATUS_COLLECTION_KEY_INVALID 4382     // a key record that does not fit its length
+#define STATUS_COLLECTION_NOT_A_VIEW 4383      // the note is no view (class 8 or 0x0020)
 
 // CollectionOpen flags.
 #define OPEN_REBUILD_INDEX 0x0001

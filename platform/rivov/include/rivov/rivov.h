@@ -25,3 +25,5 @@
 #include "attach.h"
 #include "formula.h"
 #include "formula_codes.h"
+#include "view.h"
+#include "collection.h"

@@ -3,6 +3,7 @@
 #include "formula/formula_decompiler.h"
 
 #include <charconv>
+#include <cstdio>
 #include <cstring>
 #include <vector>
 
@@ -56,7 +57,15 @@ std::string TimeText(const uint8_t* bytes) {
   char buffer[80];
   uint16_t length = 0;
   if (TimeToText(nullptr, nullptr, &time, buffer, sizeof buffer, &length) != NOERROR) length = 0;
-  return "[" + std::string(buffer, length) + "]";
+  std::string text(buffer, length);
+  // The text ends with the seconds; hundredths follow as a fraction so nothing is lost.
+  const uint32_t hundredths = time.Innards[0];
+  if (length > 0 && hundredths != TIME_PART_ABSENT && hundredths % 100 != 0) {
+    char fraction[4];
+    std::snprintf(fraction, sizeof fraction, ".%02u", hundredths % 100);
+    text += fraction;
+  }
+  return "[" + text + "]";
 }
 
 class CodePrinter {

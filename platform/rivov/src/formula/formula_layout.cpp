@@ -57,6 +57,7 @@ bool ReadRecords(std::span<const uint8_t> formula, std::vector<FormulaRecord>* r
   if (total < 2 || total > formula.size()) return false;
   formula = formula.first(total);
   size_t at = 2;
+  bool body_started = false;
   while (at < formula.size()) {
     if (formula.size() - at < 4) return false;
     FormulaRecord record;
@@ -66,7 +67,10 @@ bool ReadRecords(std::span<const uint8_t> formula, std::vector<FormulaRecord>* r
     record.bytes = formula.subspan(at, length);
     if (!SplitRecord(&record)) return false;
     // Records before the first body-start marker are not read.
-    if (record.type == FORMULA_RECORD_BODY_START) records->clear();
+    if (record.type == FORMULA_RECORD_BODY_START && !body_started) {
+      records->clear();
+      body_started = true;
+    }
     records->push_back(record);
     at += length;
   }
@@ -106,7 +110,12 @@ bool DecodeItem(std::span<const uint8_t> code, size_t offset, FormulaItem* item)
   }
   const size_t even = size + (size & 1u);
   if (offset + even > code.size()) return false;
-  if (low == FORMULA_OP_EXTENDED) item->operation = ReadWord(at + 2);
+  if (low == FORMULA_OP_EXTENDED) {
+    // Constants and jumps have their own items: an extended item never names them.
+    item->operation = ReadWord(at + 2);
+    if (item->operation < 32 || item->operation == FORMULA_OP_JUMP || item->operation == FORMULA_OP_BRANCH)
+      return false;
+  }
   if (item->operands == 0) {
     switch (low) {
       case FORMULA_ITEM_NUMBER:

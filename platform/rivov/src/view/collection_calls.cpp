@@ -22,6 +22,7 @@ constexpr rivov::StatusText kViewStatuses[] = {
     {STATUS_COLLECTION_INVALID_HANDLE, "Invalid collection handle"},
     {STATUS_VIEW_DAMAGED, "The view's design cannot be read"},
     {STATUS_COLLECTION_KEY_INVALID, "Invalid collection key"},
+    {STATUS_COLLECTION_NOT_A_VIEW, "The note is not a view"},
 };
 RIVOV_STATUS_TABLE(kViewStatuses);
 

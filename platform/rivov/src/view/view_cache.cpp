@@ -20,7 +20,13 @@ struct Stamp {
 struct Cached {
   Stamp stamp;
   std::shared_ptr<const ViewIndex> index;
+  uint64_t last_use = 0;
 };
+
+// Indexes kept for reuse; the least recently used goes first. Open collections keep
+// their own index alive regardless.
+constexpr size_t kCacheLimit = 16;
+uint64_t g_uses = 0;
 
 std::mutex g_lock;
 std::map<std::string, Cached>& Cache() {
@@ -51,6 +57,7 @@ STATUS AcquireIndex(DBHANDLE view_db, DBHANDLE data_db, NOTEID view_id, bool reb
     std::lock_guard guard(g_lock);
     auto it = Cache().find(key);
     if (it != Cache().end() && it->second.stamp == stamp) {
+      it->second.last_use = ++g_uses;
       *index = it->second.index;
       return NOERROR;
     }
@@ -59,7 +66,14 @@ STATUS AcquireIndex(DBHANDLE view_db, DBHANDLE data_db, NOTEID view_id, bool reb
   status = BuildViewIndex(view_db, data_db, view_id, index);
   if (status != NOERROR) return status;
   std::lock_guard guard(g_lock);
-  Cache()[key] = Cached{stamp, *index};
+  auto& cache = Cache();
+  cache[key] = Cached{stamp, *index, ++g_uses};
+  if (cache.size() > kCacheLimit) {
+    auto oldest = cache.begin();
+    for (auto it = cache.begin(); it != cache.end(); ++it)
+      if (it->second.last_use < oldest->second.last_use) oldest = it;
+    cache.erase(oldest);
+  }
   return NOERROR;
 }
 

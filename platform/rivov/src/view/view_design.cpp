@@ -79,6 +79,12 @@ STATUS ReadViewDesign(DBHANDLE db, NOTEID view_id, ViewDesign* design) {
   NOTEHANDLE note = NULLHANDLE;
   STATUS status = NoteOpenById(db, view_id, 0, &note);
   if (status != NOERROR) return status;
+  uint16_t note_class = 0;
+  NoteHeaderGet(note, NOTE_FIELD_CLASS, &note_class);
+  if (!(note_class & (NOTE_CLASS_VIEW | NOTE_CLASS_DESIGN))) {
+    NoteClose(note);
+    return STATUS_COLLECTION_NOT_A_VIEW;
+  }
   std::vector<uint8_t> value;
   if (ReadItem(note, "$Formula", &value) && TypeOf(value) == TYPE_FORMULA) {
     design->formula.assign(value.begin() + 2, value.end());

@@ -120,6 +120,15 @@ class IndexBuilder {
                                    SummaryNote& note) const;
   std::vector<uint8_t> EntrySummary(const Row& row, const formula::EvaluationResult& result,
                                     SummaryNote& note) const;
+  // An instance of a main document in the view: its row and its sort keys.
+  struct Instance {
+    size_t row;
+    std::vector<FormulaValue> keys;
+  };
+  bool Categorized(size_t key) const;
+  void SplitResponses(std::vector<size_t>* mains, std::multimap<std::string, size_t>* responses) const;
+  std::vector<Instance> SortedInstances(const std::vector<size_t>& mains) const;
+  int32_t AddCategory(ViewIndex* index, const Instance& instance, size_t key, int32_t parent) const;
   int32_t Append(ViewIndex* index, ViewEntry entry, int32_t parent) const;
   void AddDocument(ViewIndex* index, size_t row, int32_t parent, std::vector<bool>* placed,
                    const std::multimap<std::string, size_t>& responses) const;
@@ -243,39 +252,37 @@ void IndexBuilder::AddDocument(ViewIndex* index, size_t row, int32_t parent, std
     if (!(*placed)[it->second]) AddDocument(index, it->second, at, placed, responses);
 }
 
-std::shared_ptr<ViewIndex> IndexBuilder::Arrange() {
-  auto index = std::make_shared<ViewIndex>();
-  index->sorted_columns = sorted_;
-  index->documents = static_cast<uint32_t>(rows_.size());
-  // Responses whose parent is in the view go below it; the others are main documents.
+void IndexBuilder::SplitResponses(std::vector<size_t>* mains, std::multimap<std::string, size_t>* responses) const {
   std::map<std::string, size_t> by_unid;
   for (size_t r = 0; r < rows_.size(); ++r) by_unid.emplace(UnidKey(UnidOf(rows_[r].match.OriginatorID)), r);
-  std::multimap<std::string, size_t> responses;
-  std::vector<size_t> mains;
   for (size_t r = 0; r < rows_.size(); ++r) {
-    if (rows_[r].has_parent && by_unid.count(UnidKey(rows_[r].parent)) &&
-        !SameUnid(rows_[r].parent, UnidOf(rows_[r].match.OriginatorID)))
-      responses.emplace(UnidKey(rows_[r].parent), r);
+    const Row& row = rows_[r];
+    if (row.has_parent && by_unid.count(UnidKey(row.parent)) && !SameUnid(row.parent, UnidOf(row.match.OriginatorID)))
+      responses->emplace(UnidKey(row.parent), r);
     else
-      mains.push_back(r);
+      mains->push_back(r);
   }
-  // One instance per combination of category values; sorted by the sorted columns.
-  struct Instance {
-    size_t row;
-    std::vector<FormulaValue> keys;
-  };
+}
+
+bool IndexBuilder::Categorized(size_t key) const {
+  return design_.columns[static_cast<size_t>(sorted_[key])].flags & kColumnCategorized;
+}
+
+// One instance per combination of the entries of categorised columns (bounded), in
+// the order of the sorted columns, then of note ids.
+std::vector<IndexBuilder::Instance> IndexBuilder::SortedInstances(const std::vector<size_t>& mains) const {
+  constexpr size_t kMaxInstancesPerDocument = 1024;
   std::vector<Instance> instances;
   for (size_t r : mains) {
     std::vector<std::vector<FormulaValue>> combinations{{}};
     for (size_t k = 0; k < sorted_.size(); ++k) {
       const FormulaValue& key = rows_[r].keys[k];
-      const bool categorized = design_.columns[static_cast<size_t>(sorted_[k])].flags & kColumnCategorized;
+      const size_t count = Categorized(k) ? std::max<size_t>(key.size(), 1) : 1;
       std::vector<std::vector<FormulaValue>> next;
       for (const auto& combination : combinations) {
-        const size_t count = categorized ? std::max<size_t>(key.size(), 1) : 1;
-        for (size_t i = 0; i < count; ++i) {
+        for (size_t i = 0; i < count && next.size() < kMaxInstancesPerDocument; ++i) {
           next.push_back(combination);
-          next.back().push_back(categorized && key.size() ? EntryOf(key, i) : key);
+          next.back().push_back(Categorized(k) && key.size() ? EntryOf(key, i) : key);
         }
       }
       combinations = std::move(next);
@@ -290,13 +297,38 @@ std::shared_ptr<ViewIndex> IndexBuilder::Arrange() {
     }
     return rows_[a.row].match.ID < rows_[b.row].match.ID;
   });
-  std::vector<size_t> categorized;  // positions in sorted_ of categorized columns
+  return instances;
+}
+
+// A category entry holding the instance's value of sorted column `key`.
+int32_t IndexBuilder::AddCategory(ViewIndex* index, const Instance& instance, size_t key, int32_t parent) const {
+  ViewEntry category;
+  category.id = NOTEID_CATEGORY;
+  category.category = true;
+  const size_t column = static_cast<size_t>(sorted_[key]);
+  category.columns.resize(design_.columns.size());
+  category.columns[column] = formula::ValueToItem(instance.keys[key]);
+  const auto& value = category.columns[column];
+  category.summary = BuildSummary({{design_.columns[column].item_name,
+                                    std::string_view(reinterpret_cast<const char*>(value.data()), value.size())}});
+  return Append(index, std::move(category), parent);
+}
+
+std::shared_ptr<ViewIndex> IndexBuilder::Arrange() {
+  auto index = std::make_shared<ViewIndex>();
+  index->sorted_columns = sorted_;
+  index->documents = static_cast<uint32_t>(rows_.size());
+  std::vector<size_t> mains;
+  std::multimap<std::string, size_t> responses;
+  SplitResponses(&mains, &responses);
+  std::vector<size_t> categorized;  // keys of categorised columns
   for (size_t k = 0; k < sorted_.size(); ++k)
-    if (design_.columns[static_cast<size_t>(sorted_[k])].flags & kColumnCategorized) categorized.push_back(k);
+    if (Categorized(k)) categorized.push_back(k);
   // Positions hold 32 levels: categories take at most half of them.
   if (categorized.size() > COLLECTION_MAX_LEVELS / 2) categorized.resize(COLLECTION_MAX_LEVELS / 2);
   std::vector<bool> placed(rows_.size());
-  std::vector<int32_t> open;  // the open category entry of each categorized level
+  std::vector<int32_t> open;  // the open category entry of each categorised level
+  const std::vector<Instance> instances = SortedInstances(mains);
   const Instance* previous = nullptr;
   for (const Instance& instance : instances) {
     size_t same = 0;  // categories shared with the previous instance
@@ -304,19 +336,8 @@ std::shared_ptr<ViewIndex> IndexBuilder::Arrange() {
            CompareEntry(previous->keys[categorized[same]], instance.keys[categorized[same]]) == 0)
       ++same;
     open.resize(same);
-    for (size_t level = same; level < categorized.size(); ++level) {
-      ViewEntry category;
-      category.id = NOTEID_CATEGORY;
-      category.category = true;
-      const size_t column = static_cast<size_t>(sorted_[categorized[level]]);
-      category.columns.resize(design_.columns.size());
-      category.columns[column] = formula::ValueToItem(instance.keys[categorized[level]]);
-      const std::string& name = design_.columns[column].item_name;
-      const auto& value = category.columns[column];
-      category.summary = BuildSummary(
-          {{name, std::string_view(reinterpret_cast<const char*>(value.data()), value.size())}});
-      open.push_back(Append(index.get(), std::move(category), open.empty() ? -1 : open.back()));
-    }
+    for (size_t level = same; level < categorized.size(); ++level)
+      open.push_back(AddCategory(index.get(), instance, categorized[level], open.empty() ? -1 : open.back()));
     AddDocument(index.get(), instance.row, open.empty() ? -1 : open.back(), &placed, responses);
     previous = &instance;
   }

@@ -1,0 +1,58 @@
+// Design-element kinds: the number of each kind of design note, the classification of a
+// note from its class and its "$Flags"/"$FlagsExt" characters, and the display title of a
+// design note ("Form Orders"). A kind's label is framework message 67935 + kind.
+#pragma once
+#include <cstdint>
+
+#include "core/string/KRVString.h"
+#include "rivov/types.h"
+
+typedef int32_t DesignElementKind;
+
+// Kinds (stored in settings and reports by number; the values are fixed).
+enum : DesignElementKind {
+  DESIGN_KIND_NONE = 0, DESIGN_KIND_FORM = 1, DESIGN_KIND_SUBFORM = 2, DESIGN_KIND_VIEW = 3,
+  DESIGN_KIND_NAVIGATOR = 4, DESIGN_KIND_SHARED_FIELD = 5, DESIGN_KIND_DATABASE_ICON = 6, DESIGN_KIND_AGENT = 7,
+  DESIGN_KIND_V3_MACRO = 8, DESIGN_KIND_HELP_ABOUT = 9, DESIGN_KIND_HELP_USING = 10, DESIGN_KIND_SCRIPT_LIBRARY = 11,
+  DESIGN_KIND_DATABASE_SCRIPT = 12, DESIGN_KIND_FOLDER = 13, DESIGN_KIND_DESIGN_NOTE = 14, DESIGN_KIND_DOCUMENT = 15,
+  DESIGN_KIND_OUTLINE = 16, DESIGN_KIND_FRAMESET = 17, DESIGN_KIND_PAGE = 18, DESIGN_KIND_IMAGE_RESOURCE = 19,
+  DESIGN_KIND_APPLET_RESOURCE = 20, DESIGN_KIND_SHARED_ACTIONS = 21, DESIGN_KIND_REPLICATION_FORMULA = 22,
+  DESIGN_KIND_FORM_SUBFORM = 23, DESIGN_KIND_VIEW_NAVIGATOR = 24, DESIGN_KIND_GROUP_OBJECT = 25,
+  DESIGN_KIND_DOCUMENT_CONFLICT = 26, DESIGN_KIND_PROFILE_DOCUMENT = 27, DESIGN_KIND_VIEW_FOLDER = 28,
+  DESIGN_KIND_DOCUMENT_URL = 29, DESIGN_KIND_FILE_RESOURCE = 30, DESIGN_KIND_STYLE_SHEET = 31,
+  DESIGN_KIND_DATA_CONNECTION = 32, DESIGN_KIND_SHARED_COLUMN = 33, DESIGN_KIND_WEB_SERVICE = 34,
+  DESIGN_KIND_DB2_ACCESS_VIEW = 35, DESIGN_KIND_XPAGE = 36, DESIGN_KIND_WEBSERVICE_CONSUMER = 37,
+  DESIGN_KIND_COMPOSITE_APPLICATION = 38, DESIGN_KIND_WIRING_PROPERTIES = 39, DESIGN_KIND_COMPONENT = 40,
+  DESIGN_KIND_CUSTOM_CONTROL = 41, DESIGN_KIND_THEME = 42, DESIGN_KIND_JAVA_FILE = 43, DESIGN_KIND_PROPERTIES_FILE = 44,
+};
+
+// The framework message that labels kind 0; kind k is labelled by this id + k.
+constexpr uint32_t MSG_DESIGN_KIND_LABEL_FIRST = 67935;
+
+// Options of GetDesignElementTitle's second form.
+enum : uint32_t {
+  DESIGN_TITLE_WITH_LABEL = 0x1,     // the kind's label and a blank in front
+  DESIGN_TITLE_NO_ALIASES = 0x2,     // the element's title up to its first "|"
+  DESIGN_TITLE_NO_CONFLICT = 0x4,    // no save-conflict suffix
+};
+
+// Classification; texts longer than 31 bytes are read as their first 31 bytes.
+STATUS ClassifyDesignFlags(uint16_t noteClass, const char* flags, uint32_t flagsLength, const char* flagsExt,
+                           uint32_t flagsExtLength, DesignElementKind* kind);
+STATUS GetDesignElementKind(NOTEHANDLE note, DesignElementKind* kind);
+
+// The display title: without options as with DESIGN_TITLE_WITH_LABEL.
+STATUS GetDesignElementTitle(NOTEHANDLE note, CKRVString* title);
+STATUS GetDesignElementTitle(NOTEHANDLE note, uint32_t options, CKRVString* title);
+
+// "$profile_007Options_User One" -> "Options" and "User One"; either output may be null.
+bool ParseProfileName(const CKRVString& name, CKRVString* profileName, CKRVString* userName);
+
+// True for the file resources source control never watches (ini "UnwatchedFiles" of
+// section "NOLVA" adds entries: "*text" anywhere in the name, else a name prefix).
+bool IsUnwatchedFileResource(DesignElementKind kind, const CKRVString& name);
+
+// The kind of a design-element type code of link and named-element records; 0 if unknown.
+DesignElementKind ReferenceKindToDesignKind(uint32_t typeCode);
+// True for "Page", "Form", "Frameset", "View", "Folder", "Navigator" and "Document".
+bool IsFormLikeKindName(const char* text);

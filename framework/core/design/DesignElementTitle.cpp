@@ -1,0 +1,102 @@
+// The display title of a design note: the kind's label, the element's own title, and the
+// save-conflict mark.
+#include <cstring>
+
+#include "core/design/DesignElementKind.h"
+#include "core/items/ItemText.h"
+#include "core/messages/MessageText.h"
+#include "rivov/item.h"
+
+namespace {
+
+// Framework message appended to the title of a note with a "$Conflict" item.
+constexpr KRVSTATUS MSG_SAVE_CONFLICT = 67662;  // "(**Save Conflict**)"
+// Digits after the "_" of a profile's "$Name" that give the profile name's length.
+constexpr size_t PROFILE_LENGTH_DIGITS = 3;
+
+bool IsLabelOnlyKind(DesignElementKind kind) {
+  return kind == DESIGN_KIND_DATABASE_ICON || kind == DESIGN_KIND_HELP_ABOUT || kind == DESIGN_KIND_HELP_USING;
+}
+
+// File-based elements whose title loses its file extension.
+bool DropsExtension(DesignElementKind kind) {
+  return kind == DESIGN_KIND_XPAGE || (kind >= DESIGN_KIND_COMPOSITE_APPLICATION && kind <= DESIGN_KIND_PROPERTIES_FILE);
+}
+
+CKRVString ProfileTitle(NOTEHANDLE note) {
+  CKRVString name, profile, user;
+  ReadTextItem(note, "$Name", name);
+  if (!ParseProfileName(name, &profile, &user)) return CKRVString();
+  profile.Append(CKRVString(" - "));
+  profile.Append(user);
+  return profile;
+}
+
+CKRVString ElementTitle(NOTEHANDLE note, DesignElementKind kind, uint32_t options) {
+  if (kind == DESIGN_KIND_PROFILE_DOCUMENT) return ProfileTitle(note);
+  CKRVString title;
+  ReadItemAsText(note, kind == DESIGN_KIND_DOCUMENT ? "$KRVTitle" : "$TITLE", title, '|');
+  if (options & DESIGN_TITLE_NO_ALIASES) {
+    if (const char* bar = std::strchr(title.GetText(), '|')) title = CKRVString(title.GetText(), bar - title.GetText());
+  }
+  return title;
+}
+
+bool HasItem(NOTEHANDLE note, const char* name) {
+  return ItemInfo(note, name, static_cast<uint16_t>(std::strlen(name)), nullptr, nullptr, nullptr, nullptr) == NOERROR;
+}
+
+}  // namespace
+
+bool ParseProfileName(const CKRVString& name, CKRVString* profileName, CKRVString* userName) {
+  const char* const text = name.GetText();
+  const size_t length = name.GetLength();
+  const char* bar = std::strchr(text, '_');
+  if (!bar) return false;
+  size_t at = static_cast<size_t>(bar - text) + 1;
+  size_t n = 0;
+  for (size_t digit = 0; digit < PROFILE_LENGTH_DIGITS && at < length && text[at] >= '0' && text[at] <= '9'; ++digit) {
+    n = n * 10 + static_cast<size_t>(text[at++] - '0');
+  }
+  at = static_cast<size_t>(bar - text) + 1 + PROFILE_LENGTH_DIGITS;
+  if (n == 0 || at > length) return false;
+  const size_t profileLength = std::min(n, length - at);  // never past the text
+  if (profileName) *profileName = CKRVString(text + at, profileLength);
+  if (userName) {
+    const size_t userStart = at + profileLength + 1;  // one separator byte after the profile name
+    *userName = n < length && userStart < length ? CKRVString(text + userStart, length - userStart) : CKRVString();
+  }
+  return true;
+}
+
+STATUS GetDesignElementTitle(NOTEHANDLE note, CKRVString* title) {
+  return GetDesignElementTitle(note, DESIGN_TITLE_WITH_LABEL, title);
+}
+
+STATUS GetDesignElementTitle(NOTEHANDLE note, uint32_t options, CKRVString* title) {
+  DesignElementKind kind = DESIGN_KIND_NONE;
+  GetDesignElementKind(note, &kind);
+  CKRVString label;
+  LoadMessageString(MSG_DESIGN_KIND_LABEL_FIRST + static_cast<uint32_t>(kind), &label);
+  if (IsLabelOnlyKind(kind)) {
+    *title = label;
+    return NOERROR;
+  }
+  CKRVString text;
+  if ((options & DESIGN_TITLE_WITH_LABEL) && !label.IsEmpty()) {
+    text = label;
+    text.Append(CKRVString(" "));
+  }
+  text.Append(ElementTitle(note, kind, options));
+  if (DropsExtension(kind)) {
+    if (const char* dot = std::strrchr(text.GetText(), '.')) text = CKRVString(text.GetText(), dot - text.GetText());
+  }
+  if (!(options & DESIGN_TITLE_NO_CONFLICT) && HasItem(note, "$Conflict")) {
+    CKRVString conflict;
+    LoadMessageString(MSG_SAVE_CONFLICT, &conflict);
+    text.Append(CKRVString(" "));
+    text.Append(conflict);
+  }
+  *title = text;
+  return NOERROR;
+}

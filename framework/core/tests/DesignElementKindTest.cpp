@@ -1,0 +1,132 @@
+// Design-element kinds, display titles and the unwatched file resources, on notes of a
+// fixture database.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "core/design/DesignElementKind.h"
+#include "core/messages/MessageTable.h"
+#include "core/settings/SuiteSettings.h"
+#include "data_dir.h"
+#include "fixture_notes.h"
+#include "rivov/rivov.h"
+
+namespace {
+
+using rivov::testkit::PlatformTest;
+
+DesignElementKind Classify(uint16_t noteClass, const std::string& flags, const std::string& flagsExt = "") {
+  DesignElementKind kind = -1;
+  EXPECT_EQ(ClassifyDesignFlags(noteClass, flags.data(), static_cast<uint32_t>(flags.size()), flagsExt.data(),
+                                static_cast<uint32_t>(flagsExt.size()), &kind),
+            NOERROR);
+  return kind;
+}
+
+TEST(DesignElementKind, ClassificationFollowsTheOrderOfTheTests) {
+  struct Case {
+    uint16_t noteClass;
+    const char* flags;
+    const char* flagsExt;
+    DesignElementKind kind;
+  } cases[] = {
+      {NOTE_CLASS_FORM, "#U", "", DESIGN_KIND_SUBFORM},     {NOTE_CLASS_FORM, "", "", DESIGN_KIND_FORM},
+      {NOTE_CLASS_FORM, "g", "", DESIGN_KIND_FILE_RESOURCE}, {NOTE_CLASS_FORM, "gK", "", DESIGN_KIND_XPAGE},
+      {NOTE_CLASS_FORM, "g;", "", DESIGN_KIND_CUSTOM_CONTROL}, {NOTE_CLASS_FORM, "z", "", DESIGN_KIND_DB2_ACCESS_VIEW},
+      {NOTE_CLASS_FORM, "W", "", DESIGN_KIND_PAGE},          {NOTE_CLASS_VIEW, "FG", "", DESIGN_KIND_NAVIGATOR},
+      {NOTE_CLASS_VIEW, "", "", DESIGN_KIND_VIEW},           {NOTE_CLASS_VIEW, "F", "", DESIGN_KIND_FOLDER},
+      {NOTE_CLASS_FILTER, "s", "", DESIGN_KIND_SCRIPT_LIBRARY},
+      {NOTE_CLASS_FILTER, "s", "W", DESIGN_KIND_WEBSERVICE_CONSUMER},
+      {NOTE_CLASS_FILTER, "X", "", DESIGN_KIND_DESIGN_NOTE}, {NOTE_CLASS_FILTER, "", "", DESIGN_KIND_V3_MACRO},
+      {NOTE_CLASS_FILTER, "fm", "", DESIGN_KIND_OUTLINE},    {NOTE_CLASS_FIELD, "", "", DESIGN_KIND_SHARED_FIELD},
+      {NOTE_CLASS_ICON, "", "", DESIGN_KIND_DATABASE_ICON},  {NOTE_CLASS_DOCUMENT, "", "", DESIGN_KIND_DOCUMENT},
+      {0, "", "", DESIGN_KIND_DESIGN_NOTE},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Classify(c.noteClass, c.flags, c.flagsExt), c.kind) << c.flags;
+  // Only the first 31 bytes of a flag text are read.
+  EXPECT_EQ(Classify(NOTE_CLASS_FORM, std::string(31, 'x') + "U"), DESIGN_KIND_FORM);
+}
+
+TEST(DesignElementKind, ProfileNamesSplitSafely) {
+  CKRVString profile, user;
+  EXPECT_TRUE(ParseProfileName(CKRVString("$profile_007Options_User One"), &profile, &user));
+  EXPECT_STREQ(profile.GetText(), "Options");
+  EXPECT_STREQ(user.GetText(), "User One");
+  EXPECT_TRUE(ParseProfileName(CKRVString("$profile_003abc_"), &profile, &user));
+  EXPECT_STREQ(profile.GetText(), "abc");
+  EXPECT_STREQ(user.GetText(), "");
+  EXPECT_TRUE(ParseProfileName(CKRVString("$profile_099ab"), &profile, nullptr));  // length past the end
+  EXPECT_STREQ(profile.GetText(), "ab");
+  EXPECT_FALSE(ParseProfileName(CKRVString("$profile_000x"), &profile, &user));
+  EXPECT_FALSE(ParseProfileName(CKRVString("noseparator"), &profile, &user));
+  EXPECT_FALSE(ParseProfileName(CKRVString("$profile_0"), &profile, &user));
+}
+
+TEST(DesignElementKind, ReferenceCodesAndFormLikeNames) {
+  EXPECT_EQ(ReferenceKindToDesignKind(3), DESIGN_KIND_FORM);
+  EXPECT_EQ(ReferenceKindToDesignKind(31), DESIGN_KIND_APPLET_RESOURCE);
+  EXPECT_EQ(ReferenceKindToDesignKind(34), DESIGN_KIND_FILE_RESOURCE);
+  EXPECT_EQ(ReferenceKindToDesignKind(5), DESIGN_KIND_NONE);
+  EXPECT_TRUE(IsFormLikeKindName("Navigator"));
+  EXPECT_FALSE(IsFormLikeKindName("form"));
+}
+
+class DesignElementTitle : public PlatformTest {
+ protected:
+  void SetUp() override {
+    SelectMessageLanguage(MESSAGE_LANGUAGE_ENGLISH);
+    m_db = rivov::testkit::CreateDatabase("titles.nsf", "Titles");
+  }
+  void TearDown() override { DbClose(m_db); }
+
+  std::string TitleOf(NOTEID id, uint32_t options = DESIGN_TITLE_WITH_LABEL,
+                      const char* extraItem = nullptr, const char* extraValue = "") {
+    NOTEHANDLE note = NULLHANDLE;
+    EXPECT_EQ(NoteOpenById(m_db, id, 0, &note), NOERROR);
+    if (extraItem) ItemSetText(note, extraItem, extraValue, static_cast<uint16_t>(std::strlen(extraValue)));
+    CKRVString title;
+    GetDesignElementTitle(note, options, &title);
+    NoteClose(note);
+    return title.GetText();
+  }
+
+  DBHANDLE m_db = NULLHANDLE;
+};
+
+TEST_F(DesignElementTitle, LabelTitleAliasAndConflict) {
+  NOTEID form = rivov::testkit::AddDesignNote(m_db, NOTE_CLASS_FORM, "Orders|ord");
+  EXPECT_EQ(TitleOf(form), "Form Orders|ord");
+  EXPECT_EQ(TitleOf(form, DESIGN_TITLE_NO_ALIASES), "Orders");
+  EXPECT_EQ(TitleOf(form, DESIGN_TITLE_WITH_LABEL, "$Conflict", "1"), "Form Orders|ord (**Save Conflict**)");
+  EXPECT_EQ(TitleOf(form, DESIGN_TITLE_WITH_LABEL | DESIGN_TITLE_NO_CONFLICT, "$Conflict", "1"), "Form Orders|ord");
+}
+
+TEST_F(DesignElementTitle, FileElementsLoseTheirExtensionOnly) {
+  EXPECT_EQ(TitleOf(rivov::testkit::AddDesignNote(m_db, NOTE_CLASS_FORM, "home.xsp", "gK")), "XPage home");
+  EXPECT_EQ(TitleOf(rivov::testkit::AddDesignNote(m_db, NOTE_CLASS_FORM, "a.b.css", "g")), "File Resource a.b.css");
+  EXPECT_EQ(TitleOf(rivov::testkit::AddDesignNote(m_db, NOTE_CLASS_INFO, "ignored")), "Help About Document");
+}
+
+TEST_F(DesignElementTitle, ProfileDocumentsShowProfileAndUser) {
+  NOTEID document = rivov::testkit::AddDesignNote(m_db, NOTE_CLASS_DOCUMENT, "");
+  EXPECT_EQ(TitleOf(document, DESIGN_TITLE_WITH_LABEL, "$Name", "$profile_003abc_"), "Profile Document abc - ");
+  EXPECT_EQ(TitleOf(document, DESIGN_TITLE_WITH_LABEL, "$KRVTitle", "Memo"), "Document Memo");
+}
+
+TEST_F(DesignElementTitle, UnwatchedFileResources) {
+  const DesignElementKind file = DESIGN_KIND_FILE_RESOURCE;
+  EXPECT_TRUE(IsUnwatchedFileResource(file, CKRVString(".settings/x.prefs")));
+  EXPECT_TRUE(IsUnwatchedFileResource(file, CKRVString(".PROJECT")));
+  EXPECT_TRUE(IsUnwatchedFileResource(file, CKRVString("a/B.class")));
+  EXPECT_FALSE(IsUnwatchedFileResource(DESIGN_KIND_FORM, CKRVString(".project")));
+  EXPECT_FALSE(IsUnwatchedFileResource(file, CKRVString("lib/a.txt")));  // no settings file yet
+  ASSERT_EQ(WriteIniString("NOLVA", "UnwatchedFiles", CKRVString(" *.jar , lib/")), NOERROR);
+  EXPECT_TRUE(IsUnwatchedFileResource(file, CKRVString("WebContent/x.jar")));
+  EXPECT_TRUE(IsUnwatchedFileResource(file, CKRVString("lib/a.txt")));
+  EXPECT_FALSE(IsUnwatchedFileResource(file, CKRVString("mylib/a.txt")));
+  ASSERT_EQ(WriteIniString("NOLVA", "UnwatchedFiles", CKRVString("*")), NOERROR);
+  EXPECT_TRUE(IsUnwatchedFileResource(file, CKRVString("mylib/a.txt")));
+}
+
+}  // namespace
