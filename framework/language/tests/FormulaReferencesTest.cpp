@@ -10,6 +10,7 @@
 #include "richtext/location/LocationPath.h"
 #include "rivov/item.h"
 #include "rivov/note.h"
+#include "rivov/textlist.h"
 
 using Names = std::vector<std::string>;
 
@@ -170,4 +171,26 @@ TEST_F(FormulaReferencesWithNote, FieldsOfADesignNoteStayUnavailable) {
   ReferenceCollector collector;
   collector.note = MakeNote(NOTE_CLASS_FORM);
   EXPECT_EQ(CollectReferences("@Command([FormOpen]; FormName)", collector), Names{});
+}
+
+TEST(FormulaReferences, FieldNamesOfAFormulaJoinATextListOnce) {
+  DHANDLE list = NULLHANDLE;
+  void* entries = nullptr;
+  uint16_t size = 0;
+  ASSERT_EQ(ListAllocate(0, 0, LIST_NO_PREFIX, &list, &entries, &size), NOERROR);
+  MemUnlock(list);
+  ASSERT_EQ(ListEntryAdd(list, LIST_NO_PREFIX, &size, 0, "c", 1), NOERROR);
+  const Bytes formula = CompileFormula("x := a; FIELD b := c + a; @GetField(\"d\")");
+  ASSERT_EQ(CollectFormulaFieldNames(formula.data(), static_cast<uint16_t>(formula.size()), list), 0u);
+  const void* bytes = MemLock(list);
+  std::vector<std::string> names;
+  for (uint16_t i = 0; i < ListEntryCount(bytes, LIST_NO_PREFIX); ++i) {
+    const char* text = nullptr;
+    uint16_t length = 0;
+    ListEntryGet(bytes, LIST_NO_PREFIX, i, &text, &length);
+    names.emplace_back(text, length);
+  }
+  MemUnlock(list);
+  MemFree(list);
+  EXPECT_EQ(names, (Names{"c", "a", "b", "d"}));
 }
