@@ -194,3 +194,31 @@ TEST(FormulaReferences, FieldNamesOfAFormulaJoinATextListOnce) {
   MemFree(list);
   EXPECT_EQ(names, (Names{"c", "a", "b", "d"}));
 }
+
+// Code the compiler does not write: an assignment operation inside an expression.
+TEST(FormulaReferences, AnAssignmentInsideAnExpressionGivesItsValueOn) {
+  const Bytes code = {5, 0, 1, 0, 'x', 0,                  // name x
+                      1, 0, 4, 0, 'M', 'e', 'm', 'o',      // text "Memo"
+                      9, 2,                                // assignment, two operands
+                      3, 0,                                // statement end
+                      5, 0, 1, 0, 'x', 0,                  // name x
+                      3, 0};
+  Bytes formula(6 + code.size(), 0);
+  std::copy(code.begin(), code.end(), formula.begin() + 6);
+  PutWordAt(formula, 0, static_cast<uint16_t>(formula.size()));
+  PutWordAt(formula, 4, static_cast<uint16_t>(formula.size() - 2));
+  ASSERT_EQ(ValidateCompiledFormula(formula.data(), static_cast<uint16_t>(formula.size())), 1292u);  // two values left
+  FormulaInstructionList list;
+  FormulaEvalContext context;
+  uint32_t counter = 0;
+  ASSERT_EQ(EvaluateFormulaCode(&context, code.data(), static_cast<uint16_t>(code.size()), &list, &counter,
+                                FORMULA_KIND_TEMPORARY, "*RETURN", 7),
+            0u);
+  ASSERT_EQ(list.GetCount(), 3u);
+  EXPECT_EQ(list.At(0).operands[0].variable->GetKind(), FORMULA_KIND_FIELD);
+  ReferenceCollector collector;
+  ResolveFormulaInstructions(&collector, &list, &context);
+  CKRVString text;
+  context.Find(FORMULA_KIND_TEMPORARY, CKRVString("*RETURN"))->GetValue().ToText(&text);
+  EXPECT_STREQ(text.GetText(), "Memo");
+}

@@ -216,3 +216,22 @@ TEST(FormulaServices, RewriteTextPartRewritesFormulasRecordByRecordOnceInstalled
   EXPECT_NE(GetLanguageServices().collectFormulaReferences, nullptr);
   InstallLanguageServices({});
 }
+
+TEST_F(FormulaRewrite, AFullBufferEndsTheRewriteWithOutOfMemory) {
+  CKRVGrowBuffer small;
+  ASSERT_EQ(small.InitFixed(12), 0u);
+  const Bytes input = CompileFormula("\"a long enough text\"");
+  EXPECT_EQ(RewriteCompiledFormula(input.data(), static_cast<uint16_t>(input.size()), 0x02, &small, nullptr, Replace,
+                                   &replacer_),
+            RT_STATUS_OUT_OF_MEMORY);
+}
+
+TEST_F(FormulaRewrite, ACallbackFailureEndsTheRewrite) {
+  const Bytes input = CompileFormula("\"abc\"");
+  auto failing = [](int32_t, const void*, uint16_t, uint32_t, CKRVGrowBuffer*, CKRVLocationPath*, void*) -> KRVSTATUS {
+    return 4711;
+  };
+  EXPECT_EQ(RewriteCompiledFormula(input.data(), static_cast<uint16_t>(input.size()), 0x02, &out_, nullptr, failing,
+                                   nullptr),
+            4711u);
+}
