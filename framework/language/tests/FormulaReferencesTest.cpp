@@ -167,6 +167,15 @@ TEST_F(FormulaReferencesWithNote, FieldsAreReadFromADocumentAtHand) {
   EXPECT_EQ(EvaluateToText(CompileFormula("@DbName"), &collector), ";apps/refs.nsf");
 }
 
+TEST_F(FormulaReferencesWithNote, AReferenceIntoTheExaminedDatabaseHasNoTarget) {
+  ReferenceCollector collector;
+  collector.database = db_;
+  EXPECT_EQ(CollectReferences("@Command([Compose]; \"\" : \"apps/refs.nsf\"; \"Here\"); "
+                              "@Command([Compose]; \"\" : \"apps/other.nsf\"; \"There\")",
+                              collector),
+            (Names{"1:Here", "1:apps/other.nsf:There"}));
+}
+
 TEST_F(FormulaReferencesWithNote, FieldsOfADesignNoteStayUnavailable) {
   ReferenceCollector collector;
   collector.note = MakeNote(NOTE_CLASS_FORM);
