@@ -7,7 +7,10 @@
 #include "data_dir.h"
 #include "fixture_notes.h"
 #include "language/formula/FormulaLayout.h"
+#include "language/services/LanguageToolServices.h"
+#include "richtext/buffer/GrowBuffer.h"
 #include "richtext/location/LocationPath.h"
+#include "richtext/rewrite/LanguageServices.h"
 #include "rivov/item.h"
 #include "rivov/note.h"
 #include "rivov/textlist.h"
@@ -230,4 +233,24 @@ TEST(FormulaReferences, AnAssignmentInsideAnExpressionGivesItsValueOn) {
   CKRVString text;
   context.Find(FORMULA_KIND_TEMPORARY, CKRVString("*RETURN"))->GetValue().ToText(&text);
   EXPECT_STREQ(text.GetText(), "Memo");
+}
+
+// The collecting callback of a design note's rewrite reaches both reference finders.
+TEST(LanguageToolServices, TheCollectingCallbackFindsFormulaAndScriptReferences) {
+  InstallLanguageToolServices();
+  DesignReferenceList list;
+  ReferenceCollector collector;
+  collector.references = &list;
+  CKRVGrowBuffer out;
+  ASSERT_EQ(out.InitFixed(), 0u);
+  const Bytes formula = CompileFormula("@Command([FormOpen]; \"Memo\")");
+  const std::string script = "Option Public\nUse \"Helpers\"\nUse \"Strings\"\n";
+  EXPECT_EQ(CollectReferencesCallback(TEXT_PART_FORMULA, formula.data(), static_cast<uint16_t>(formula.size()), 0,
+                                      &out, nullptr, &collector),
+            0u);
+  EXPECT_EQ(CollectReferencesCallback(TEXT_PART_SCRIPT, script.data(), static_cast<uint16_t>(script.size()), 0, &out,
+                                      nullptr, &collector),
+            0u);
+  EXPECT_EQ(ReferencesOf(list), (Names{"23:Memo", "11:Helpers", "11:Strings"}));
+  InstallLanguageServices({});
 }

@@ -8,7 +8,7 @@
 #include "FormulaTestSupport.h"
 #include "language/formula/FormulaLayout.h"
 #include "language/formula/FormulaRewrite.h"
-#include "language/formula/FormulaServices.h"
+#include "language/services/LanguageToolServices.h"
 #include "richtext/buffer/GrowBuffer.h"
 #include "richtext/rewrite/LanguageServices.h"
 
@@ -202,9 +202,8 @@ TEST_F(FormulaRewrite, AJumpToTheCodesEndFollowsItAndAJumpIntoAnItemKeepsTheForm
   EXPECT_EQ(Rewrite(intoItem, 0x02), intoItem);
 }
 
-TEST(FormulaServices, RewriteTextPartRewritesFormulasRecordByRecordOnceInstalled) {
-  InstallLanguageServices({});
-  InstallFormulaServices();
+TEST(LanguageToolServices, RewriteTextPartRewritesFormulasRecordByRecordOnceInstalled) {
+  InstallLanguageToolServices();
   CKRVGrowBuffer out;
   ASSERT_EQ(out.InitFixed(), 0u);
   const Bytes input = CompileFormula("@If(a; \"x\"; \"y\")");
