@@ -7,6 +7,8 @@
 #include <QTextBlock>
 
 #include "user_input.h"
+#include "winbase.h"
+#include "winclipboard.h"
 #include "window_record.h"
 
 namespace {
@@ -69,6 +71,28 @@ void SelectionFromWidget(WindowRecord& record) {
     state->selStart = start;
     state->selEnd = line->hasSelectedText() ? start + (int)line->selectedText().size() : start;
   }
+}
+
+// The clipboard is the Windows layer's store; on a display, text set there also goes to
+// the desktop's clipboard.
+void PutTextOnClipboard(HWND owner, const std::u16string& text) {
+  static bool sinkInstalled = [] {
+    win::SetClipboardTextSink([](const std::u16string& copied) {
+      if (!IsOffscreen()) QGuiApplication::clipboard()->setText(ToQt(copied));
+    });
+    return true;
+  }();
+  (void)sinkInstalled;
+  HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, (text.size() + 1) * sizeof(char16_t));
+  if (!block) return;
+  auto* chars = static_cast<char16_t*>(GlobalLock(block));
+  std::copy(text.begin(), text.end(), chars);
+  chars[text.size()] = 0;
+  GlobalUnlock(block);
+  if (!OpenClipboard(owner)) return;
+  EmptyClipboard();
+  SetClipboardData(CF_UNICODETEXT, block);
+  CloseClipboard();
 }
 
 QWidget* CreateEditWidget(WindowRecord& record, QWidget* parent) {
@@ -207,9 +231,7 @@ LRESULT EditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_COPY: {
       SelectionFromWidget(*record);
       int start = std::min(state->selStart, state->selEnd), end = std::max(state->selStart, state->selEnd);
-      if (end > start && !(record->style & ES_PASSWORD)) {
-        QGuiApplication::clipboard()->setText(ToQt(record->text.substr(start, end - start)));
-      }
+      if (end > start && !(record->style & ES_PASSWORD)) PutTextOnClipboard(hwnd, record->text.substr(start, end - start));
       return 0;
     }
     case WM_GETDLGCODE:

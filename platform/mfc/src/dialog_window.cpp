@@ -32,7 +32,8 @@ constexpr int kScreenDpi = 96;
 
 QWidget* CreateDialogWidget(WindowRecord& record, QWidget* parent) {
   record.state = std::make_unique<DialogState>();
-  auto* widget = new QWidget(parent, parent ? Qt::Widget : Qt::Dialog);
+  QWidget* widget = CreatePlainWidget(record, parent);
+  if (!parent) widget->setWindowFlags(Qt::Dialog);
   return widget;
 }
 

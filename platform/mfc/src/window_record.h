@@ -76,6 +76,8 @@ std::vector<HWND> AllWindows();
 // Window classes: the built-in controls register on first use of the table.
 const WindowClass* FindWindowClass(const std::u16string& name);
 bool ClassIs(const WindowRecord& record, const char16_t* name);
+// The widget of windows painted by their owner code (WM_ERASEBKGND and WM_PAINT).
+QWidget* CreatePlainWidget(WindowRecord& record, QWidget* parent);
 
 // The CWnd that CreateWindowEx binds to the next window it creates (set by CWnd::CreateEx).
 void SetPendingBinding(CWnd* wnd);

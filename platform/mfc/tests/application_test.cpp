@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <thread>
 
+#include <QImage>
+
 #include "afxdriver.h"
 #include "afxwin.h"
 #include "sample_dialog.h"
@@ -92,6 +94,44 @@ TEST(ApplicationTest, LabelsAskTheirOwnerForColoursThroughReflection) {
   EXPECT_TRUE(AfxSaveWindowImage(frame, path));  // painting asks for the colours
   std::filesystem::remove(path);
   EXPECT_GT(label.asked, 0);
+}
+
+// A window that paints itself red and, through the label's own DC, a blue square on the
+// label, the way an About box paints its picture control.
+class CPainted : public CWnd {
+ public:
+  CStatic picture;
+
+ protected:
+  afx_msg void OnPaint() {
+    CPaintDC dc(this);
+    CRect client;
+    GetClientRect(&client);
+    dc.FillSolidRect(client, RGB(255, 0, 0));
+    CDC* on = picture.GetDC();
+    on->FillSolidRect(-5, -5, 15, 15, RGB(0, 0, 255));  // partly outside the label
+    picture.ReleaseDC(on);
+  }
+  DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(CPainted, CWnd)
+  ON_WM_PAINT()
+END_MESSAGE_MAP()
+
+TEST(ApplicationTest, WindowsPaintThroughTheirOwnAndTheirChildrensDCs) {
+  CPainted window;
+  ASSERT_TRUE(window.CreateEx(0, u"KorvaneTestPainted", u"", WS_POPUP | WS_VISIBLE, CRect(0, 0, 120, 80), nullptr, 0));
+  ASSERT_TRUE(window.picture.Create(u"", WS_VISIBLE | SS_LEFT, CRect(50, 30, 90, 50), &window, 2010));
+  std::string path = (std::filesystem::temp_directory_path() / "mfc_painted.png").string();
+  ASSERT_TRUE(AfxSaveWindowImage(window, path));
+  QImage shot(QString::fromStdString(path));
+  std::filesystem::remove(path);
+  ASSERT_FALSE(shot.isNull());
+  EXPECT_EQ(shot.pixelColor(5, 5), QColor(255, 0, 0));
+  EXPECT_EQ(shot.pixelColor(55, 35), QColor(0, 0, 255));   // inside the label's square
+  EXPECT_EQ(shot.pixelColor(65, 35), QColor(255, 0, 0));   // the label itself is clear
+  EXPECT_EQ(shot.pixelColor(47, 35), QColor(255, 0, 0));   // clipped to the label
 }
 
 TEST(ApplicationTest, SettingsRoundTripThroughTheProfileFile) {
