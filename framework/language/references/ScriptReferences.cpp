@@ -8,7 +8,7 @@
 #include "language/references/DesignReference.h"
 
 KRVSTATUS CollectScriptReferences(const char* text, uint16_t length, ReferenceCollector* collector) {
-  if (!collector->references) return 0;
+  if (!collector || !collector->references || !text) return 0;
   const std::string script(text, length);  // the part is not NUL-terminated
   std::vector<CKRVString> libraries;
   CollectUsedLibraries(script.c_str(), libraries);

@@ -8,7 +8,7 @@
 
 #include "language/chunks/ScriptChunk.h"
 #include "language/chunks/ScriptChunkBuilder.h"
-#include "language/chunks/ScriptServices.h"
+#include "language/services/LanguageToolServices.h"
 #include "language/references/DesignReference.h"
 #include "richtext/buffer/GrowBuffer.h"
 #include "richtext/rewrite/ReferenceCollector.h"
@@ -248,8 +248,8 @@ TEST(ScriptChunkBuilder, AnalysisRootIsUnknownWithTheSameChunks) {
   DestroyChunkRef(result[0]);
 }
 
-TEST(ScriptServices, UseStatementsBecomeLibraryReferences) {
-  InstallScriptServices();
+TEST(ScriptReferences, UseStatementsBecomeLibraryReferences) {
+  InstallLanguageToolServices();
   DesignReferenceList references;
   ReferenceCollector collector;
   collector.references = &references;
