@@ -72,10 +72,11 @@ void ImportFromDesktop() {
 
 // The hooks live in this module's code, so they go when the module is unloaded.
 struct DesktopClipboardLink {
+  bool sinkSet = false;
   QMetaObject::Connection changed;
   ~DesktopClipboardLink() {
     QObject::disconnect(changed);
-    win::SetClipboardTextSink(nullptr);
+    if (sinkSet) win::SetClipboardTextSink(nullptr);
   }
 };
 DesktopClipboardLink g_desktopLink;
@@ -97,6 +98,7 @@ void LinkPlatformLayers() {
   std::call_once(once, [] {
     GdiSetBitmapResourceFinder(&FindModuleBitmap);
     win::SetClipboardTextSink(&ForwardToDesktop);
+    g_desktopLink.sinkSet = true;
   });
   // The desktop's side needs the GUI application, which may come later than start-up.
   static std::once_flag desktop;
