@@ -70,7 +70,8 @@ void ImportFromDesktop() {
   CloseClipboard();
 }
 
-// The hooks live in this module's code, so they go when the module is unloaded.
+// The hooks live in this module's code, so they go when the module is unloaded. Made on
+// first use: start-up may link the layers before this file's globals are constructed.
 struct DesktopClipboardLink {
   bool sinkSet = false;
   QMetaObject::Connection changed;
@@ -79,7 +80,10 @@ struct DesktopClipboardLink {
     if (sinkSet) win::SetClipboardTextSink(nullptr);
   }
 };
-DesktopClipboardLink g_desktopLink;
+DesktopClipboardLink& TheDesktopLink() {
+  static DesktopClipboardLink link;
+  return link;
+}
 
 }  // namespace
 
@@ -98,13 +102,13 @@ void LinkPlatformLayers() {
   std::call_once(once, [] {
     GdiSetBitmapResourceFinder(&FindModuleBitmap);
     win::SetClipboardTextSink(&ForwardToDesktop);
-    g_desktopLink.sinkSet = true;
+    TheDesktopLink().sinkSet = true;
   });
   // The desktop's side needs the GUI application, which may come later than start-up.
   static std::once_flag desktop;
   if (OnDesktop() && IsGuiThread()) {
     std::call_once(desktop, [] {
-      g_desktopLink.changed = QObject::connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, &ImportFromDesktop);
+      TheDesktopLink().changed = QObject::connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, &ImportFromDesktop);
       ImportFromDesktop();
     });
   }
