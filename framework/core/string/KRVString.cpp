@@ -20,7 +20,7 @@ const CHARSETINFO* Lmbcs() { return NativeCharSetInfo(); }
 char* Duplicate(const char* text, size_t length) {
   char* buffer = static_cast<char*>(std::malloc(length + 1));
   if (!buffer) return EMPTY_TEXT;
-  std::memcpy(buffer, text, length);
+  if (length) std::memcpy(buffer, text, length);  // an empty text may come as a null pointer
   buffer[length] = '\0';
   return buffer;
 }

@@ -126,6 +126,8 @@ TEST(KRVString, ReplaceEndsWithAndTrim) {
 TEST(KRVString, CaseAndNumbers) {
   EXPECT_EQ(ToWideString(Lmbcs(u"Stra\u00dfe \u03b1").ToUpper()).substr(0, 4), u"STRA");
   EXPECT_STREQ(CKRVString("MiXeD").ToLower().GetText(), "mixed");
+  EXPECT_STREQ(CKRVString().ToLower().GetText(), "");  // the empty translation has no bytes at all
+  EXPECT_STREQ(CKRVString(nullptr, 0).ToUpper().GetText(), "");
   struct Case {
     const char* text;
     int32_t value;

@@ -8,6 +8,7 @@
 
 #include "data_dir.h"
 #include "fixture_notes.h"
+#include "form_field_builder.h"
 #include "formula_test_support.h"
 #include "rivov/ods.h"
 #include "rivov/rivov.h"
@@ -17,31 +18,8 @@ using rivov::testkit::PlatformTest;
 
 namespace {
 
-struct Field {
-  std::string name, default_value, translation, validation;
-};
-
-void Put16(std::vector<uint8_t>* out, size_t at, uint16_t value) {
-  (*out)[at] = static_cast<uint8_t>(value);
-  (*out)[at + 1] = static_cast<uint8_t>(value >> 8);
-}
-
-// A field record: the fixed part, the three compiled formulas and the name.
-std::vector<uint8_t> FieldRecord(const Field& field) {
-  auto compiled = [](const std::string& text) { return text.empty() ? std::vector<uint8_t>{} : MustCompile(text); };
-  const auto dv = compiled(field.default_value), it = compiled(field.translation), iv = compiled(field.validation);
-  std::vector<uint8_t> record(OdsLength(ODS_FIELD));
-  Put16(&record, 0, 0xFF8A);
-  Put16(&record, 22, static_cast<uint16_t>(dv.size()));
-  Put16(&record, 24, static_cast<uint16_t>(it.size()));
-  Put16(&record, 28, static_cast<uint16_t>(iv.size()));
-  Put16(&record, 30, static_cast<uint16_t>(field.name.size()));
-  for (const auto* part : {&dv, &it, &iv}) record.insert(record.end(), part->begin(), part->end());
-  record.insert(record.end(), field.name.begin(), field.name.end());
-  Put16(&record, 2, static_cast<uint16_t>(record.size()));
-  if (record.size() % 2) record.push_back(0);
-  return record;
-}
+using form_fixture::Field;
+using form_fixture::FieldRecord;
 
 struct Report {
   uint16_t phase;

@@ -79,9 +79,10 @@ TEST(OdsTest, FieldsLandAtTheirOffsets) {
   ODS_FILE_OBJECT_RECORD file;
   const void* source = stored;
   OdsRead(&source, ODS_FILE_OBJECT, &file, 1);
-  EXPECT_EQ(file.ObjectId, 0x01020304u);
-  EXPECT_EQ(file.FileNameLength, 5);
-  EXPECT_EQ(file.FileSize, 0x0A0B0C0Du);
+  // Packed fields are copied out: the checks bind references to their values.
+  EXPECT_EQ(uint32_t{file.ObjectId}, 0x01020304u);
+  EXPECT_EQ(uint16_t{file.FileNameLength}, 5);
+  EXPECT_EQ(uint32_t{file.FileSize}, 0x0A0B0C0Du);
 
   // A paragraph definition's second flag word sits at 68 and tab types at 64.
   ODS_PARAGRAPH_DEFINITION_RECORD pab{};

@@ -106,7 +106,10 @@ RIVOV_API STATUS NoteAttachFile(NOTEHANDLE note, const char* item_name, uint16_t
   file.object.FileSize = static_cast<uint32_t>(bytes.size());
   file.object.FileCreated = rivov::TimeOf(info.st_ctim);
   file.object.FileModified = rivov::TimeOf(info.st_mtim);
-  if (STATUS status = rivov::ObjectPut(db, bytes, &file.object.ObjectId)) return status;
+  // The packed record's field is not aligned for a uint32_t pointer.
+  uint32_t object_id = 0;
+  if (STATUS status = rivov::ObjectPut(db, bytes, &object_id)) return status;
+  file.object.ObjectId = object_id;
   const std::vector<uint8_t> value = rivov::FileObjectValue(file);
   const STATUS status = ItemAppend(note, rivov::kAttachmentItemFlags, item_name, item_name_length, TYPE_OBJECT,
                                    value.data(), static_cast<uint32_t>(value.size()));

@@ -1,6 +1,5 @@
 // Network paths: "server!!file", with an optional "port!!!" in front. The local machine
 // is the empty server, whose paths are the file alone.
-#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -21,7 +20,7 @@ STATUS WriteAll(std::initializer_list<std::pair<Output, std::string_view>> outpu
   for (const auto& [out, text] : outputs) {
     if (!out.buffer || out.size == 0) continue;
     const size_t n = fits ? text.size() : 0;
-    std::memcpy(out.buffer, text.data(), n);
+    text.copy(out.buffer, n);  // an empty view may carry no data pointer at all
     out.buffer[n] = '\0';
   }
   return fits ? NOERROR : STATUS_BUFFER_TOO_SMALL;

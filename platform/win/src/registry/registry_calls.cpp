@@ -138,7 +138,7 @@ LSTATUS RegQueryValueExW(HKEY key, LPCWSTR name, LPDWORD, LPDWORD type, LPBYTE d
     *size = needed;
     return ERROR_MORE_DATA;
   }
-  if (data) std::memcpy(data, value->data.data(), needed);
+  if (data && needed) std::memcpy(data, value->data.data(), needed);  // an empty value has no bytes at all
   *size = needed;
   return ERROR_SUCCESS;
 }
