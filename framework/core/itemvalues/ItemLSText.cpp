@@ -201,10 +201,13 @@ KRVSTATUS RewriteChunk(const std::string& chunk, uint32_t flags, CKRVGrowBuffer*
   return 0;
 }
 
-// Moves the scratch bytes to `out`, keeping what would take the piece past the limit.
+// Moves the scratch bytes to `out`, keeping what would take the piece past the limit; a
+// piece ends after a whole character, so every item holds whole characters.
 KRVSTATUS MoveToPiece(const CKRVGrowBuffer& scratch, CKRVGrowBuffer* out, std::string* overflow) {
   const uint32_t room = out->GetUsed() < LSTEXT_PIECE_MAX ? LSTEXT_PIECE_MAX - out->GetUsed() : 0;
-  const uint32_t taken = scratch.GetUsed() < room ? scratch.GetUsed() : room;
+  const auto* bytes = reinterpret_cast<const char*>(scratch.GetData());
+  const uint32_t taken =
+      scratch.GetUsed() < room ? scratch.GetUsed() : WholeCharBytes(bytes, room, NativeCharSetInfo());
   if (KRVSTATUS status = out->AppendBytes(scratch.GetData(), taken)) return status;
   overflow->assign(reinterpret_cast<const char*>(scratch.GetData()) + taken, scratch.GetUsed() - taken);
   return 0;
@@ -234,7 +237,8 @@ KRVSTATUS CKRVItemLSText::Rewrite(uint32_t flags, CKRVGrowBuffer* out, CKRVLocat
     status = out->AppendBytes(progress->overflow.data(), static_cast<uint32_t>(progress->overflow.size()));
     progress->overflow.clear();
   }
-  while (status == 0 && out->GetUsed() < LSTEXT_PIECE_MAX && progress->next < m_chunks.size()) {
+  while (status == 0 && out->GetUsed() < LSTEXT_PIECE_MAX && progress->overflow.empty() &&
+         progress->next < m_chunks.size()) {
     status = RewriteChunk(m_chunks[progress->next++], flags, &scratch, path, callback, userData);
     if (status == 0) status = MoveToPiece(scratch, out, &progress->overflow);
   }

@@ -20,4 +20,8 @@ class CKRVItemFormula : public CKRVItemBinary {
 
   KRVSTATUS Rewrite(uint32_t flags, CKRVGrowBuffer* out, CKRVLocationPath* path, TextRewriteCallback callback,
                     void* userData, void** state) override;
+  // Makes this view selection formula the one the platform indexes the view with: every
+  // column's item name (and formula) added, then "$Conflict" and, unless the view's table
+  // flags hold 0x0002, "$REF". Any failure leaves the formula unchanged and is answered.
+  KRVSTATUS AddViewColumns(const CKRVItemBinary& viewFormat);
 };

@@ -6,7 +6,9 @@
 #include <deque>
 #include <new>
 
+#include "core/itemvalues/ItemComposite.h"
 #include "core/itemvalues/ItemCursor.h"
+#include "core/itemvalues/ItemLSText.h"
 #include "core/itemvalues/ItemMultiBinary.h"
 #include "core/items/ItemInstances.h"
 #include "richtext/buffer/GrowBuffer.h"
@@ -26,7 +28,7 @@ struct ItemRewrite {
   void* userData;
   CKRVGrowBuffer* piece;
 
-  bool EveryInstance() const { return (flags & REWRITE_FORMULA_LIST) != 0; }
+  bool everyInstance;  // repeated items one instance at a time
   bool FindOnly() const { return (flags & REWRITE_FIND_ONLY) != 0; }
 };
 
@@ -58,13 +60,15 @@ std::deque<BLOCKID> FurtherInstances(const ItemRewrite& rewrite, BLOCKID item) {
 KRVSTATUS WriteBack(const ItemRewrite& rewrite, CKRVItemCursor& cursor, CKRVItemMultiBinary& pieces) {
   const auto nameLength = static_cast<uint16_t>(std::strlen(rewrite.itemName));
   if (ItemInfo(rewrite.note, rewrite.itemName, nameLength, nullptr, nullptr, nullptr, nullptr) == 0) {
-    const KRVSTATUS removed = rewrite.EveryInstance() ? ItemDeleteByBlock(rewrite.note, cursor.GetItemBlock())
+    const KRVSTATUS removed = rewrite.everyInstance ? ItemDeleteByBlock(rewrite.note, cursor.GetItemBlock())
                                                       : DeleteItemAll(rewrite.note, rewrite.itemName);
     if (removed) return removed;
   }
   if (KRVSTATUS status = pieces.WriteToNote(rewrite.note, rewrite.itemName, cursor.GetItemFlags())) return status;
   if (rewrite.flags & REWRITE_POST_PROCESS) {
-    if (KRVSTATUS status = cursor.Attach(rewrite.note, rewrite.itemName, rewrite.readFlags)) return status;
+    const uint16_t readFlags =
+        rewrite.everyInstance ? rewrite.readFlags : static_cast<uint16_t>(rewrite.readFlags & ~ITEM_READ_FIRST_INSTANCE);
+    if (KRVSTATUS status = cursor.Attach(rewrite.note, rewrite.itemName, readFlags)) return status;
     cursor.NormaliseComposite();
     cursor.Store();
   }
@@ -97,12 +101,19 @@ KRVSTATUS RewriteInstance(const ItemRewrite& rewrite, CKRVItemCursor& cursor) {
   return WriteBack(rewrite, cursor, pieces);
 }
 
-KRVSTATUS RewriteAttached(const ItemRewrite& rewrite, CKRVItemCursor& cursor) {
+// Values read from every instance of their name stand for the whole item, so they replace
+// every instance even in every-instance mode (else the item would be written twice).
+bool HoldsEveryInstance(const CKRVItemValue* value) {
+  return dynamic_cast<const CKRVItemComposite*>(value) || dynamic_cast<const CKRVItemLSText*>(value);
+}
+
+KRVSTATUS RewriteAttached(ItemRewrite& rewrite, CKRVItemCursor& cursor) {
+  rewrite.everyInstance = (rewrite.flags & REWRITE_FORMULA_LIST) && !HoldsEveryInstance(cursor.GetValue());
   std::deque<BLOCKID> queue;
-  if (rewrite.EveryInstance()) queue = FurtherInstances(rewrite, cursor.GetItemBlock());
+  if (rewrite.everyInstance) queue = FurtherInstances(rewrite, cursor.GetItemBlock());
   for (;;) {
     if (KRVSTATUS status = RewriteInstance(rewrite, cursor)) return status;
-    if (!rewrite.EveryInstance() || queue.empty()) return 0;
+    if (!rewrite.everyInstance || queue.empty()) return 0;
     cursor.SetItemBlock(queue.front());
     queue.pop_front();
     if (KRVSTATUS status = cursor.Load(rewrite.note, rewrite.itemName, rewrite.readFlags)) return status;
@@ -117,7 +128,7 @@ KRVSTATUS RewriteNoteItem(NOTEHANDLE note, const char* itemName, uint32_t flags,
   if (piece.InitFixed(ITEM_PIECE_MAX)) return ITEM_STATUS_OUT_OF_MEMORY;
   if (path && path->GetDepth()) path->SetTopPinned(true);
 
-  const ItemRewrite rewrite{note, itemName, flags, ReadFlagsFor(flags), path, callback, userData, &piece};
+  ItemRewrite rewrite{note, itemName, flags, ReadFlagsFor(flags), path, callback, userData, &piece, false};
   CKRVItemCursor cursor;
   KRVSTATUS status = cursor.Attach(note, itemName, rewrite.readFlags);
   if (path) path->SetItemName(itemName);

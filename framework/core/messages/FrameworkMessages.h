@@ -22,6 +22,7 @@ constexpr KRVSTATUS MSG_UNAVAILABLE = 67605;  // "<Unavailable>"
 constexpr KRVSTATUS MSG_NOTE_OPEN_ERROR = 67606;  // "Error: '%s' opening a note in database '%s'."
 constexpr KRVSTATUS MSG_NOTE_UPDATE_ERROR = 67609;  // "Error: '%s' updating note '%s' in database '%s'."
 constexpr KRVSTATUS MSG_NOTE_ERROR = 67613;  // "Error: '%s' in note '%s', database '%s'."
+constexpr KRVSTATUS MSG_ENTRY_NOT_FOUND = 67674;  // "Entry not found": the platform lacks a function
 constexpr KRVSTATUS MSG_STRING_NOT_FOUND = 67703;  // "Error: String not found"
 constexpr KRVSTATUS MSG_LANGUAGE_KONKANI = 68461;  // reached only through the tag "x-KOK"
 constexpr KRVSTATUS MSG_LANGUAGE_FIRST = 68435;  // "Afrikaans"; one id per listed language code

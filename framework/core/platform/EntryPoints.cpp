@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "core/messages/FrameworkMessages.h"
+
 namespace {
 
 // Exported names the wrappers look up.
@@ -42,19 +44,19 @@ FARPROC LookupRivovEntryPoint(const char* name) {
 uint32_t CompoundTextAddTextCompat(DHANDLE builder, uint32_t styleId, uint32_t fontId, const char* text,
                                    uint32_t length) {
   static const auto addText = ChooseEntryPoint<AddTextFunction>(ADD_TEXT, ADD_TEXT_EXT);
-  if (!addText) return ENTRY_POINT_NOT_FOUND;
+  if (!addText) return MSG_ENTRY_NOT_FOUND;
   return addText(builder, styleId, fontId, text, length, LINE_DELIMITER, ADD_TEXT_FLAGS, nullptr);
 }
 
 uint32_t CompoundTextAddParagraphCompat(DHANDLE builder, uint32_t styleId, uint32_t fontId, const char* text,
                                         uint32_t length) {
   static const auto addParagraph = ChooseEntryPoint<AddParagraphFunction>(ADD_PARAGRAPH, ADD_PARAGRAPH_EXT);
-  if (!addParagraph) return ENTRY_POINT_NOT_FOUND;
+  if (!addParagraph) return MSG_ENTRY_NOT_FOUND;
   return addParagraph(builder, styleId, fontId, text, length, nullptr);
 }
 
 uint32_t NoteExpandCompat(NOTEHANDLE note) {
   static const auto expand = reinterpret_cast<NoteExpandFunction>(LookupRivovEntryPoint(NOTE_EXPAND));
-  if (!expand) return ENTRY_POINT_NOT_FOUND;
+  if (!expand) return MSG_ENTRY_NOT_FOUND;
   return expand(note);
 }

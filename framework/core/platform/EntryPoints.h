@@ -7,10 +7,6 @@
 #include "libloaderapi.h"
 #include "rivov/types.h"
 
-// What a wrapper answers when the platform exports neither form: the framework's product
-// message "Entry not found".
-constexpr uint32_t ENTRY_POINT_NOT_FOUND = 67674;
-
 // The function the platform library exports under `name`, or null when the library is
 // not loaded or lacks it. Never loads a library; keeps nothing between calls.
 FARPROC LookupRivovEntryPoint(const char* name);
@@ -18,12 +14,12 @@ FARPROC LookupRivovEntryPoint(const char* name);
 // Compound text: a run of text (line delimiter "\r\n" ending paragraphs), or a new
 // paragraph holding the text, through the extended entry when the platform has it, else
 // the plain one; the choice is made once per process. The function's status, or
-// ENTRY_POINT_NOT_FOUND when neither exists.
+// MSG_ENTRY_NOT_FOUND (core/messages/FrameworkMessages.h) when neither exists.
 uint32_t CompoundTextAddTextCompat(DHANDLE builder, uint32_t styleId, uint32_t fontId, const char* text,
                                    uint32_t length);
 uint32_t CompoundTextAddParagraphCompat(DHANDLE builder, uint32_t styleId, uint32_t fontId, const char* text,
                                         uint32_t length);
 
-// The platform's note expansion, looked up once per process; ENTRY_POINT_NOT_FOUND when
+// The platform's note expansion, looked up once per process; MSG_ENTRY_NOT_FOUND when
 // the platform lacks it.
 uint32_t NoteExpandCompat(NOTEHANDLE note);

@@ -8,6 +8,7 @@
 
 #include "ItemValueTestFixture.h"
 #include "core/itemvalues/ItemLSText.h"
+#include "core/string/LmbcsText.h"
 #include "core/itemvalues/RewriteNoteItem.h"
 
 namespace {
@@ -160,6 +161,53 @@ TEST_F(LSTextItem, TextListSourceIsWrittenBackAsText) {
   const auto items = Items();
   ASSERT_EQ(items.size(), 1u);
   EXPECT_EQ(items[0].value[0] | items[0].value[1] << 8, TYPE_TEXT);
+}
+
+// Source read from every instance replaces every instance, whatever the instance mode.
+TEST_F(LSTextItem, EveryInstanceModeDoesNotRepeatTheSource) {
+  const std::string source = Section("A", 3) + Section("B", 3);
+  Append("$Script", TYPE_TEXT, source.substr(0, 100));
+  Append("$Script", TYPE_TEXT, source.substr(100, 100));
+  Append("$Script", TYPE_TEXT, source.substr(200));
+  SeenParts seen;
+  ASSERT_EQ(RewriteNoteItem(note_, "$Script",
+                            REWRITE_TEXT_AS_SCRIPT | REWRITE_FORMULA_LIST | REWRITE_POST_PROCESS, nullptr,
+                            RecordPart, &seen),
+            0u);
+  KRVSTATUS status = 1;
+  CKRVItemLSText reread(note_, "$Script", &status);
+  EXPECT_EQ(Joined(reread.GetChunks()), source);
+}
+
+// A section without line feeds is cut between whole characters, and no byte is lost.
+TEST_F(LSTextItem, LongLineIsCutBetweenWholeCharacters) {
+  const std::string utf8 = "\xE6\x97\xA5\xE6\x9C\xAC";  // two CJK characters
+  char lmbcs[64] = {};
+  const uint32_t length = TextTranslate(TRANSLATE_UTF8_TO_LMBCS, utf8.data(), static_cast<uint32_t>(utf8.size()),
+                                        lmbcs, sizeof lmbcs);
+  ASSERT_GT(length, 2u);
+  std::string section = kMarker + "\n";  // 39 bytes: the limit falls inside a character
+  while (section.size() < 130000) section.append(lmbcs, length);
+  section.append(1, 'x');  // so the text does not end on a cut boundary by chance
+  KRVSTATUS status = 1;
+  CKRVItemLSText value(section.c_str(), static_cast<uint32_t>(section.size()), &status);
+  ASSERT_GE(value.GetChunks().size(), 3u);
+  for (const auto& chunk : value.GetChunks()) {
+    EXPECT_LE(chunk.size(), 61310u);
+    EXPECT_EQ(WholeCharBytes(chunk.data(), static_cast<uint32_t>(chunk.size()), NativeCharSetInfo()), chunk.size());
+  }
+  EXPECT_EQ(Joined(value.GetChunks()), section);
+
+  // Stored in instances that cut characters, rewritten into items of whole characters.
+  for (size_t at = 0; at < section.size(); at += 50001) Append("$Script", TYPE_TEXT, section.substr(at, 50001));
+  SeenParts seen;
+  ASSERT_EQ(RewriteNoteItem(note_, "$Script", REWRITE_TEXT_AS_SCRIPT, nullptr, RecordPart, &seen), 0u);
+  for (std::string piece : Values("$Script")) {
+    while (!piece.empty() && piece.back() == '\0') piece.pop_back();
+    EXPECT_EQ(WholeCharBytes(piece.data(), static_cast<uint32_t>(piece.size()), NativeCharSetInfo()), piece.size());
+  }
+  CKRVItemLSText reread(note_, "$Script", &status);
+  EXPECT_EQ(Joined(reread.GetChunks()), section);
 }
 
 TEST_F(LSTextItem, EmptySourceGivesOnlyTheEndPart) {

@@ -11,6 +11,7 @@
 #include "core/itemvalues/ItemCollation.h"
 #include "core/itemvalues/ItemFactory.h"
 #include "core/itemvalues/ItemTextList.h"
+#include "core/itemvalues/ItemTextValue.h"
 #include "core/itemvalues/RewriteNoteItem.h"
 
 namespace {
@@ -28,6 +29,11 @@ KRVSTATUS SwapPart(int32_t, const void* text, uint16_t length, uint32_t, CKRVGro
   std::string part(static_cast<const char*>(text), length);
   if (part == swap->from) part = swap->to;
   return out->AppendBytes(part.data(), static_cast<uint32_t>(part.size()));
+}
+
+void PutWord(std::string& bytes, size_t offset, uint16_t value) {
+  bytes[offset] = static_cast<char>(value & 0xFF);
+  bytes[offset + 1] = static_cast<char>(value >> 8);
 }
 
 std::string Rewritten(CKRVItemValue& value, uint32_t flags, TextRewriteCallback callback, void* user,
@@ -174,6 +180,80 @@ TEST(DbInfo, FieldsAreOfferedUnderTheirDetailKinds) {
   ASSERT_EQ(RewriteDbInfo(info, REWRITE_OFFER_TEXT, &path, upper, &seen), 0u);
   EXPECT_EQ(seen.details, (std::vector<int32_t>{13, 58, 59, 60}));
   EXPECT_STREQ(info, "New title\nCategory\nClass\nDesign");
+}
+
+// A compiled formula of the platform (with a column name: a column formula).
+std::string Compiled(const std::string& text, const std::string& column = "") {
+  DHANDLE block = NULLHANDLE;
+  uint16_t length = 0;
+  EXPECT_EQ(FormulaCompile(text.data(), static_cast<uint16_t>(text.size()), column.empty() ? nullptr : column.data(),
+                           static_cast<uint16_t>(column.size()), &block, &length, nullptr, nullptr, nullptr),
+            NOERROR);
+  std::string bytes(static_cast<const char*>(MemLock(block)), length);
+  MemUnlock(block);
+  MemFree(block);
+  return bytes;
+}
+
+struct Column {
+  std::string itemName, title, formula, constant;
+};
+
+// A view format: the table format, one 32-byte column format per column, their texts.
+std::string ViewFormat(const std::vector<Column>& columns, uint16_t tableFlags) {
+  std::string bytes(10, '\0');
+  PutWord(bytes, 2, static_cast<uint16_t>(columns.size()));
+  PutWord(bytes, 6, tableFlags);
+  std::string texts;
+  for (const auto& column : columns) {
+    std::string format(32, '\0');
+    PutWord(format, 4, static_cast<uint16_t>(column.itemName.size()));
+    PutWord(format, 6, static_cast<uint16_t>(column.title.size()));
+    PutWord(format, 8, static_cast<uint16_t>(column.formula.size()));
+    PutWord(format, 10, static_cast<uint16_t>(column.constant.size()));
+    bytes += format;
+    texts += column.itemName + column.title + column.formula + column.constant;
+  }
+  return bytes + texts;
+}
+
+TEST(ViewColumns, SelectionFormulaGetsTheColumnsItems) {
+  const std::vector<Column> columns = {
+      {"Subject", "Subject", Compiled("@UpperCase(Subject)", "Subject"), ""},
+      {"$1", "Fixed", "", "constant"},
+      {"Size", "Size", "", ""},
+  };
+  for (uint16_t flags : {uint16_t{0}, uint16_t{0x0002}}) {
+    const std::string selection = Compiled("SELECT Form = \"Memo\"");
+    CKRVItemFormula formula;
+    ASSERT_EQ(formula.SetData(selection.data(), static_cast<uint16_t>(selection.size())), 0u);
+    CKRVItemViewFormat view;
+    const std::string viewBytes = ViewFormat(columns, flags);
+    ASSERT_EQ(view.SetData(viewBytes.data(), static_cast<uint16_t>(viewBytes.size())), 0u);
+    ASSERT_EQ(formula.AddViewColumns(view), 0u);
+    const std::string result(reinterpret_cast<const char*>(formula.GetData()), formula.GetLength());
+    EXPECT_NE(result.find("Subject"), std::string::npos);
+    EXPECT_NE(result.find("Size"), std::string::npos);
+    EXPECT_NE(result.find("$Conflict"), std::string::npos);
+    EXPECT_EQ(result.find("$1"), std::string::npos);
+    EXPECT_EQ(result.find("$REF") != std::string::npos, flags == 0);
+    DHANDLE text = NULLHANDLE;
+    uint16_t textLength = 0;
+    EXPECT_EQ(FormulaDecompile(result.data(), static_cast<uint16_t>(result.size()), 1, &text, &textLength), NOERROR);
+    if (text) MemFree(text);
+  }
+}
+
+TEST(ViewColumns, DamagedViewFormatLeavesTheFormula) {
+  const std::string selection = Compiled("SELECT @All");
+  CKRVItemFormula formula;
+  ASSERT_EQ(formula.SetData(selection.data(), static_cast<uint16_t>(selection.size())), 0u);
+  std::string viewBytes = ViewFormat({{"Subject", "", "", ""}}, 0);
+  PutWord(viewBytes, 2, 40);  // more columns than the bytes hold
+  CKRVItemViewFormat view;
+  ASSERT_EQ(view.SetData(viewBytes.data(), static_cast<uint16_t>(viewBytes.size())), 0u);
+  EXPECT_NE(formula.AddViewColumns(view), 0u);
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(formula.GetData()), formula.GetLength()), selection);
 }
 
 }  // namespace

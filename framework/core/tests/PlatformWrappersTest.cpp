@@ -7,6 +7,8 @@
 
 #include "core/handles/INAPHandle.h"
 #include "core/items/ItemText.h"
+#include "core/messages/FrameworkMessages.h"
+#include "core/messages/MessageText.h"
 #include "core/platform/DatabaseCreation.h"
 #include "core/platform/EntryPoints.h"
 #include "core/platform/NetPath.h"
@@ -74,12 +76,16 @@ TEST_F(PlatformWrappers, WrappersWithNeitherExportReportEntryNotFound) {
         for (const char* name : {"CompoundTextAddTextExt", "CompoundTextAddText", "CompoundTextAddParagraphExt",
                                  "CompoundTextAddParagraph", "NSFNoteExpand"})
           RivovTestHideExport(name, 1);
-        const bool missing = CompoundTextAddTextCompat(NULLHANDLE, 0, 0, "x", 1) == ENTRY_POINT_NOT_FOUND &&
-                             CompoundTextAddParagraphCompat(NULLHANDLE, 0, 0, "x", 1) == ENTRY_POINT_NOT_FOUND &&
-                             NoteExpandCompat(NULLHANDLE) == ENTRY_POINT_NOT_FOUND;
+        const bool missing = CompoundTextAddTextCompat(NULLHANDLE, 0, 0, "x", 1) == MSG_ENTRY_NOT_FOUND &&
+                             CompoundTextAddParagraphCompat(NULLHANDLE, 0, 0, "x", 1) == MSG_ENTRY_NOT_FOUND &&
+                             NoteExpandCompat(NULLHANDLE) == MSG_ENTRY_NOT_FOUND;
         std::exit(missing ? 0 : 1);
       },
       ::testing::ExitedWithCode(0), "");
+  char text[64] = {};
+  SelectMessageLanguage(MESSAGE_LANGUAGE_ENGLISH);
+  LoadMessageText(MSG_ENTRY_NOT_FOUND, text, sizeof text);
+  EXPECT_STREQ(text, "Entry not found");
 }
 
 TEST_F(PlatformWrappers, ExtendedFormsAddTextAndParagraphs) {

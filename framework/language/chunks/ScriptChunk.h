@@ -168,5 +168,14 @@ class CNoteChunk : public CScriptChunkImpl {
   bool HasOwnPart() const override { return false; }
 };
 
+// The root the analysis builds when it wants no module: the chunks below it are the same.
+class CUnknownChunk : public CScriptChunkImpl {
+ public:
+  CUnknownChunk() : CScriptChunkImpl(nullptr, CHUNK_UNKNOWN) {}
+
+ protected:
+  bool HasOwnPart() const override { return false; }
+};
+
 // The chunk of a stored type (types 12, 13 and unknown ones make none).
 CScriptChunkImpl* CreateChunkForType(ChunkRef* parent, int32_t chunkType);

@@ -419,24 +419,30 @@ void CreateChunksFromParseNode(const ParseNode* node, const char* script, ChunkR
   CChunkBuilder(text).Walk(node, current);
 }
 
-void BuildScriptChunks(const char* script, ChunkRefList& result) {
+void BuildScriptChunks(const char* script, ChunkRefList& result, bool moduleRoot) {
   TokenListOwner owner;
   if (!LexScript(script, owner.tokens)) return;
-  auto* module = new CModuleChunk;
-  CollectDirectiveStrings(script, owner.tokens, TK_PERCENT_INCLUDE, module->includes);
-  CollectUseStatements(script, owner.tokens, module->usedLibs);
-  CollectOptions(owner.tokens, module->options);
-  CollectDirectiveStrings(script, owner.tokens, TK_USELSX, module->lsxNames);
+  CScriptChunkImpl* root = nullptr;
+  if (moduleRoot) {
+    auto* module = new CModuleChunk;
+    CollectDirectiveStrings(script, owner.tokens, TK_PERCENT_INCLUDE, module->includes);
+    CollectUseStatements(script, owner.tokens, module->usedLibs);
+    CollectOptions(owner.tokens, module->options);
+    CollectDirectiveStrings(script, owner.tokens, TK_USELSX, module->lsxNames);
+    root = module;
+  } else {
+    root = new CUnknownChunk;
+  }
   try {
     CKRVGrammarParser parser(owner.tokens, script);
     parser.Parse();
     if (const ParseNode* first = parser.Root() ? parser.Root()->firstChild : nullptr)
-      CreateChunksFromParseNode(first, script, module->selfRef);
+      CreateChunksFromParseNode(first, script, root->selfRef);
   } catch (...) {
-    DestroyChunkRef(module->selfRef);
+    DestroyChunkRef(root->selfRef);
     return;
   }
-  result.push_back(module->selfRef);
+  result.push_back(root->selfRef);
 }
 
 CKRVString DataTypeFromSuffix(const CKRVString& name) {

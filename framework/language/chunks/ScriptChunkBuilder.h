@@ -10,8 +10,9 @@
 struct ParseNode;
 
 // Appends the module chunk of `script` to `result`; nothing when the text does not lex or
-// parse. The caller owns the appended cell (DestroyChunkRef).
-void BuildScriptChunks(const char* script, ChunkRefList& result);
+// parse. The caller owns the appended cell (DestroyChunkRef). Without `moduleRoot` the root
+// is a CUnknownChunk and the module's lists are not collected.
+void BuildScriptChunks(const char* script, ChunkRefList& result, bool moduleRoot = true);
 
 // Appends the library named by every Use statement (the list is not cleared).
 void CollectUsedLibraries(const char* script, std::vector<CKRVString>& libraries);

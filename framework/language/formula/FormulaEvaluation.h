@@ -74,6 +74,9 @@ CKRVString MakeFreshTemporaryName(uint32_t* counter);
 
 // The passes. CollectFormulaReferences answers 0 or the validation status.
 KRVSTATUS CollectFormulaReferences(const void* formula, uint16_t available, ReferenceCollector* collector);
+// The names of the fields a formula reads or assigns, appended to a platform text list
+// (made by ListAllocate, no prefix) unless listed; nothing is read from notes or databases.
+KRVSTATUS CollectFormulaFieldNames(const void* formula, uint16_t available, DHANDLE list);
 KRVSTATUS EvaluateFormulaRecords(const uint8_t* formula, FormulaInstructionList* list, FormulaEvalContext* context,
                                  ReferenceCollector* collector);
 KRVSTATUS EvaluateFormulaCode(FormulaEvalContext* context, const uint8_t* code, uint16_t length,

@@ -56,49 +56,42 @@ KRVSTATUS EvaluateFolderMove(const FunctionCall& call, std::unique_ptr<FormulaVa
   return References(nullptr, second, DESIGN_KIND_FOLDER, call);
 }
 
-// Commands: the keyword picks the arguments and the kind they name.
+// Commands: the keyword picks the kind and the text-list arguments (counted from 1, after
+// the keyword) that hold the database list and the names.
 struct CommandRule {
   uint32_t codes[2];
   int32_t kind;
-  int8_t databaseArgument;  // 0: none
-  int8_t nameArgument;
-  uint8_t textArguments;    // arguments 2.. that must be text lists (the others: any type)
+  uint8_t databaseArgument;  // 0: none
+  uint8_t nameArgument;      // 2, 3 or 4; every argument from 2 to it must be a text list
   bool tooFewIsSuccess;
 };
 
 constexpr CommandRule kCommands[] = {
-    {{FORMULA_KEYWORD_AGENT_RUN, FORMULA_KEYWORD_AGENT_RUN_SELECTED}, DESIGN_KIND_AGENT, 0, 2, 1, false},
-    {{FORMULA_KEYWORD_SUBFORM_OPEN, FORMULA_KEYWORD_FORM_OPEN}, DESIGN_KIND_FORM_OR_SUBFORM, 0, 2, 1, false},
-    {{FORMULA_KEYWORD_VIEW_OPEN_NAVIGATOR, 0}, DESIGN_KIND_VIEW_OR_NAVIGATOR, 2, 3, 2, false},
-    {{FORMULA_KEYWORD_NAVIGATOR_OPEN, 0}, DESIGN_KIND_VIEW_OR_NAVIGATOR, 2, 4, 3, false},
-    {{FORMULA_KEYWORD_FOLDER_MOVE, FORMULA_KEYWORD_FOLDER_OPEN}, DESIGN_KIND_FOLDER, 0, 2, 1, true},
-    {{FORMULA_KEYWORD_FRAMESET_OPEN, 0}, DESIGN_KIND_FRAMESET, 0, 2, 1, false},
-    {{FORMULA_KEYWORD_VIEW_OPEN, 0}, DESIGN_KIND_VIEW, 2, 3, 2, false},
-    {{FORMULA_KEYWORD_NAVIGATOR_SHOW, 0}, DESIGN_KIND_NAVIGATOR, 0, 2, 1, false},
-    {{FORMULA_KEYWORD_PAGE_OPEN, 0}, DESIGN_KIND_PAGE, 0, 2, 1, false},
-    {{FORMULA_KEYWORD_VIEW_OR_FOLDER_OPEN, 0}, DESIGN_KIND_VIEW_OR_FOLDER, 0, 2, 1, false},
-    {{FORMULA_KEYWORD_AGENT_RUN_SERVER, FORMULA_KEYWORD_AGENT_RUN_BACKGROUND}, DESIGN_KIND_AGENT, 0, 2, 1, false},
-    {{FORMULA_KEYWORD_VIEW_CHANGE, FORMULA_KEYWORD_VIEW_SWITCH}, DESIGN_KIND_VIEW, 0, 2, 1, false},
-    {{FORMULA_KEYWORD_FORM_EDIT, FORMULA_KEYWORD_FORM_EDIT_IN}, DESIGN_KIND_FORM, 0, 2, 1, true},
+    {{FORMULA_KEYWORD_AGENT_RUN, FORMULA_KEYWORD_AGENT_RUN_SELECTED}, DESIGN_KIND_AGENT, 0, 2, false},
+    {{FORMULA_KEYWORD_SUBFORM_OPEN, FORMULA_KEYWORD_FORM_OPEN}, DESIGN_KIND_FORM_SUBFORM, 0, 2, false},
+    {{FORMULA_KEYWORD_VIEW_OPEN_NAVIGATOR, 0}, DESIGN_KIND_VIEW_NAVIGATOR, 2, 3, false},
+    {{FORMULA_KEYWORD_NAVIGATOR_OPEN, 0}, DESIGN_KIND_VIEW_NAVIGATOR, 2, 4, false},
+    {{FORMULA_KEYWORD_FOLDER_MOVE, FORMULA_KEYWORD_FOLDER_OPEN}, DESIGN_KIND_FOLDER, 0, 2, true},
+    {{FORMULA_KEYWORD_FRAMESET_OPEN, 0}, DESIGN_KIND_FRAMESET, 0, 2, false},
+    {{FORMULA_KEYWORD_VIEW_OPEN, 0}, DESIGN_KIND_VIEW, 2, 3, false},
+    {{FORMULA_KEYWORD_NAVIGATOR_SHOW, 0}, DESIGN_KIND_NAVIGATOR, 0, 2, false},
+    {{FORMULA_KEYWORD_PAGE_OPEN, 0}, DESIGN_KIND_PAGE, 0, 2, false},
+    {{FORMULA_KEYWORD_VIEW_OR_FOLDER_OPEN, 0}, DESIGN_KIND_VIEW_FOLDER, 0, 2, false},
+    {{FORMULA_KEYWORD_AGENT_RUN_SERVER, FORMULA_KEYWORD_AGENT_RUN_BACKGROUND}, DESIGN_KIND_AGENT, 0, 2, false},
+    {{FORMULA_KEYWORD_VIEW_CHANGE, FORMULA_KEYWORD_VIEW_SWITCH}, DESIGN_KIND_VIEW, 0, 2, false},
+    {{FORMULA_KEYWORD_FORM_EDIT, FORMULA_KEYWORD_FORM_EDIT_IN}, DESIGN_KIND_FORM, 0, 2, true},
 };
-
-// The arguments after the keyword: `count` of them, the text lists first.
-KRVSTATUS CommandArguments(const FunctionCall& call, uint8_t textCount, uint8_t count, const FormulaValue** values) {
-  switch (count) {
-    case 1: return call.Arguments({{TYPE_TEXT_LIST, &values[0]}}, true);
-    case 2:
-      return call.Arguments({{TYPE_TEXT_LIST, &values[0]}, {textCount >= 2 ? uint16_t(TYPE_TEXT_LIST) : uint16_t(0), &values[1]}},
-                            true);
-    default:
-      return call.Arguments({{TYPE_TEXT_LIST, &values[0]}, {TYPE_TEXT_LIST, &values[1]}, {TYPE_TEXT_LIST, &values[2]}},
-                            true);
-  }
-}
 
 KRVSTATUS EvaluateRuledCommand(const FunctionCall& call, const CommandRule& rule) {
   const FormulaValue* values[3] = {};
-  const auto count = static_cast<uint8_t>(rule.nameArgument - 1);
-  KRVSTATUS status = CommandArguments(call, rule.textArguments, count, values);
+  KRVSTATUS status = 0;
+  switch (rule.nameArgument) {
+    case 2: status = call.Arguments({{TYPE_TEXT_LIST, &values[0]}}, true); break;
+    case 3: status = call.Arguments({{TYPE_TEXT_LIST, &values[0]}, {TYPE_TEXT_LIST, &values[1]}}, true); break;
+    default:
+      status = call.Arguments({{TYPE_TEXT_LIST, &values[0]}, {TYPE_TEXT_LIST, &values[1]}, {TYPE_TEXT_LIST, &values[2]}},
+                              true);
+  }
   if (status == FORMULA_STATUS_TOO_FEW_ARGS && rule.tooFewIsSuccess) return 0;
   if (status) return status;
   const FormulaValue* databases = rule.databaseArgument ? values[rule.databaseArgument - 2] : nullptr;
@@ -210,7 +203,7 @@ constexpr FunctionEntry kFunctions[] = {
     {FORMULA_FN_NAME, EvaluateNamePart, false},
     {FORMULA_FN_PLATFORM, EvaluatePlatform, false},
     {FORMULA_FN_VIEWOPEN, EvaluateViewOpen, true},
-    {FORMULA_FN_SUBFORM, NamesOfKind<DESIGN_KIND_FORM_OR_SUBFORM>, false},
+    {FORMULA_FN_SUBFORM, NamesOfKind<DESIGN_KIND_FORM_SUBFORM>, false},
     {FORMULA_FN_DOCUMENTURL, EvaluateDocumentUrl, false},
     {FORMULA_FN_RUNAGENT, NamesOfKind<DESIGN_KIND_AGENT>, false},
     {FORMULA_FN_GETPROFILEFIELD, NamesOfKind<DESIGN_KIND_PROFILE_DOCUMENT>, false},

@@ -3,6 +3,7 @@
 #include "language/formula/FormulaRecords.h"
 
 #include "core/string/LmbcsText.h"
+#include "language/formula/FormulaEvalContext.h"
 #include "language/formula/FormulaEvaluation.h"
 #include "language/formula/FormulaLayout.h"
 
@@ -71,7 +72,7 @@ KRVSTATUS CFMMExpressionRecord::Evaluate(FormulaEvalContext* context, FormulaIns
   uint16_t length = 0;
   if (!GetCode(&code, &length)) return FORMULA_STATUS_BAD_EXPRESSION;
   const CKRVString target = MakeFreshTemporaryName(counter);
-  return EvaluateFormulaCode(context, code, length, list, counter, FORMULA_TARGET_TEMPORARY, target.GetText(),
+  return EvaluateFormulaCode(context, code, length, list, counter, FORMULA_KIND_TEMPORARY, target.GetText(),
                              static_cast<uint16_t>(target.GetLength()));
 }
 
@@ -79,7 +80,7 @@ KRVSTATUS CFMMMainRecord::Evaluate(FormulaEvalContext* context, FormulaInstructi
   const uint8_t* code = nullptr;
   uint16_t length = 0;
   GetCode(&code, &length);
-  return EvaluateFormulaCode(context, code, length, list, counter, FORMULA_TARGET_TEMPORARY, kReturnName,
+  return EvaluateFormulaCode(context, code, length, list, counter, FORMULA_KIND_TEMPORARY, kReturnName,
                              sizeof kReturnName - 1);
 }
 
@@ -129,9 +130,9 @@ KRVSTATUS CFMMNamedExpressionRecord::EvaluateAssignment(FormulaEvalContext* cont
   uint16_t length = 0;
   if (!GetCode(&code, &length)) return FORMULA_STATUS_BAD_EXPRESSION;
   CKRVString target;
-  if (kind == FORMULA_TARGET_FRESH) {
+  if (kind == FORMULA_KIND_ANY) {
     target = MakeFreshTemporaryName(counter);
-    kind = FORMULA_TARGET_TEMPORARY;
+    kind = FORMULA_KIND_TEMPORARY;
   } else {
     target.Assign(NameText(), NameLength());
   }
@@ -140,19 +141,19 @@ KRVSTATUS CFMMNamedExpressionRecord::EvaluateAssignment(FormulaEvalContext* cont
 }
 
 KRVSTATUS CFMMTempFieldRecord::Evaluate(FormulaEvalContext* context, FormulaInstructionList* list, uint32_t* counter) {
-  return EvaluateAssignment(context, list, counter, FORMULA_TARGET_TEMPORARY);
+  return EvaluateAssignment(context, list, counter, FORMULA_KIND_TEMPORARY);
 }
 
 KRVSTATUS CFMMFieldRecord::Evaluate(FormulaEvalContext* context, FormulaInstructionList* list, uint32_t* counter) {
-  return EvaluateAssignment(context, list, counter, FORMULA_TARGET_FIELD);
+  return EvaluateAssignment(context, list, counter, FORMULA_KIND_FIELD);
 }
 
 KRVSTATUS CFMMColumnFormulaRecord::Evaluate(FormulaEvalContext* context, FormulaInstructionList* list,
                                             uint32_t* counter) {
-  return EvaluateAssignment(context, list, counter, FORMULA_TARGET_COLUMN);
+  return EvaluateAssignment(context, list, counter, FORMULA_KIND_COLUMN);
 }
 
 KRVSTATUS CFMMEnvironmentRecord::Evaluate(FormulaEvalContext* context, FormulaInstructionList* list,
                                           uint32_t* counter) {
-  return EvaluateAssignment(context, list, counter, FORMULA_TARGET_FRESH);
+  return EvaluateAssignment(context, list, counter, FORMULA_KIND_ANY);
 }

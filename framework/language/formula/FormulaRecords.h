@@ -13,9 +13,6 @@ class CKRVLocationPath;
 class FormulaEvalContext;
 class FormulaInstructionList;
 
-// Kinds of the variable a record's code assigns (FormulaVariable kinds).
-enum : uint16_t { FORMULA_TARGET_FRESH = 0, FORMULA_TARGET_TEMPORARY = 1, FORMULA_TARGET_FIELD = 2, FORMULA_TARGET_COLUMN = 3 };
-
 // Type 4, 5 and every unknown type: opaque, copied unchanged.
 class CFMMFormulaRecord {
  public:
@@ -72,7 +69,8 @@ class CFMMNamedExpressionRecord : public CFMMExpressionRecord {
   KRVSTATUS Rewrite(uint32_t flags, CKRVGrowBuffer* out, CKRVLocationPath* path, TextRewriteCallback callback,
                     void* userData) override;
 
-  // The operations of named records.
+  // The operations of named records. EvaluateAssignment assigns the record's name as a
+  // variable of `kind`, or a fresh temporary for kind 0.
   KRVSTATUS GetName(CKRVString* name) const;
   bool IsSelfReference() const;
   KRVSTATUS EvaluateAssignment(FormulaEvalContext* context, FormulaInstructionList* list, uint32_t* counter,

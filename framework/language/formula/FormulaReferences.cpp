@@ -6,6 +6,9 @@
 #include "language/formula/FormulaLayout.h"
 #include "language/formula/FormulaRecords.h"
 #include "language/references/DesignReference.h"
+#include "core/string/LmbcsText.h"
+#include "rivov/memory.h"
+#include "rivov/textlist.h"
 
 FormulaOperand FormulaOperand::OfValue(std::unique_ptr<FormulaValue> value) {
   FormulaOperand operand;
@@ -54,6 +57,48 @@ KRVSTATUS CollectFormulaReferences(const void* formula, uint16_t available, Refe
   EvaluateFormulaRecords(bytes, &list, &context, collector);
   collector->formula = outerFormula;
   collector->formulaLength = outerLength;
+  return 0;
+}
+
+namespace {
+
+// True when the list holds an entry equal to `name`.
+bool ListHolds(DHANDLE list, const CKRVString& name) {
+  const void* entries = MemLock(list);
+  bool found = false;
+  for (uint16_t i = 0, count = entries ? ListEntryCount(entries, LIST_NO_PREFIX) : 0; i < count && !found; ++i) {
+    const char* text = nullptr;
+    uint16_t length = 0;
+    found = ListEntryGet(entries, LIST_NO_PREFIX, i, &text, &length) == NOERROR &&
+            CompareText(text, length, name, static_cast<uint32_t>(name.GetLength()), COMPARE_TEXT_EXACT) == 0;
+  }
+  MemUnlock(list);
+  return found;
+}
+
+KRVSTATUS AddListEntry(DHANDLE list, const CKRVString& name) {
+  const void* entries = MemLock(list);
+  if (!entries) return STATUS_ARGUMENT_INVALID;
+  uint16_t size = ListSizeGet(entries, LIST_NO_PREFIX);
+  const uint16_t count = ListEntryCount(entries, LIST_NO_PREFIX);
+  MemUnlock(list);
+  return ListEntryAdd(list, LIST_NO_PREFIX, &size, count, name, static_cast<uint16_t>(name.GetLength()));
+}
+
+}  // namespace
+
+KRVSTATUS CollectFormulaFieldNames(const void* formula, uint16_t available, DHANDLE list) {
+  const auto* bytes = static_cast<const uint8_t*>(formula);
+  if (KRVSTATUS status = ValidateCompiledFormula(bytes, available)) return status;
+  ReferenceCollector nothing;
+  FormulaInstructionList instructions;
+  FormulaEvalContext context;
+  EvaluateFormulaRecords(bytes, &instructions, &context, &nothing);
+  for (size_t i = 0; i < context.GetCount(); ++i) {
+    const FormulaVariable* variable = context.GetVariable(i);
+    if (variable->GetKind() != FORMULA_KIND_FIELD || ListHolds(list, variable->GetName())) continue;
+    if (KRVSTATUS status = AddListEntry(list, variable->GetName())) return status;
+  }
   return 0;
 }
 

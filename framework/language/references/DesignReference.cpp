@@ -67,7 +67,7 @@ KRVSTATUS CreateDesignReference(int32_t kind, const char* name, const CKRVLocati
 }
 
 KRVSTATUS AddDesignReference(DesignReferenceList* list, std::unique_ptr<DesignReference> reference) {
-  if (reference->Kind == DESIGN_KIND_MACRO) reference->Kind = DESIGN_KIND_AGENT;
+  if (reference->Kind == DESIGN_KIND_V3_MACRO) reference->Kind = DESIGN_KIND_AGENT;
   auto same = [](const CKRVString& a, const CKRVString& b) {
     return CompareText(a, static_cast<uint32_t>(a.GetLength()), b, static_cast<uint32_t>(b.GetLength()),
                        COMPARE_TEXT_EXACT) == 0;

@@ -6,31 +6,12 @@
 #include <memory>
 #include <vector>
 
+#include "core/design/DesignElementKind.h"
 #include "core/messages/MessageTable.h"
 #include "core/string/KRVString.h"
 #include "rivov/types.h"
 
 class CKRVLocationPath;
-
-// Kinds of design element (the platform's numbering; labels are messages 67935 + kind).
-enum DesignElementKind : int32_t {
-  DESIGN_KIND_NONE = 0,
-  DESIGN_KIND_FORM = 1,
-  DESIGN_KIND_VIEW = 3,
-  DESIGN_KIND_NAVIGATOR = 4,
-  DESIGN_KIND_AGENT = 7,
-  DESIGN_KIND_MACRO = 8,
-  DESIGN_KIND_SCRIPT_LIBRARY = 11,
-  DESIGN_KIND_FOLDER = 13,
-  DESIGN_KIND_DOCUMENT = 15,
-  DESIGN_KIND_FRAMESET = 17,
-  DESIGN_KIND_PAGE = 18,
-  DESIGN_KIND_FORM_OR_SUBFORM = 23,
-  DESIGN_KIND_VIEW_OR_NAVIGATOR = 24,
-  DESIGN_KIND_PROFILE_DOCUMENT = 27,
-  DESIGN_KIND_VIEW_OR_FOLDER = 28,
-  DESIGN_KIND_DOCUMENT_URL = 29,
-};
 
 struct DesignReference {
   // Names a database by server and file path; `database` is the referring element's

@@ -8,7 +8,7 @@
 #include "FormulaTestSupport.h"
 #include "language/formula/FormulaLayout.h"
 #include "language/formula/FormulaRewrite.h"
-#include "language/formula/FormulaServices.h"
+#include "language/services/LanguageToolServices.h"
 #include "richtext/buffer/GrowBuffer.h"
 #include "richtext/rewrite/LanguageServices.h"
 
@@ -202,9 +202,8 @@ TEST_F(FormulaRewrite, AJumpToTheCodesEndFollowsItAndAJumpIntoAnItemKeepsTheForm
   EXPECT_EQ(Rewrite(intoItem, 0x02), intoItem);
 }
 
-TEST(FormulaServices, RewriteTextPartRewritesFormulasRecordByRecordOnceInstalled) {
-  InstallLanguageServices({});
-  InstallFormulaServices();
+TEST(LanguageToolServices, RewriteTextPartRewritesFormulasRecordByRecordOnceInstalled) {
+  InstallLanguageToolServices();
   CKRVGrowBuffer out;
   ASSERT_EQ(out.InitFixed(), 0u);
   const Bytes input = CompileFormula("@If(a; \"x\"; \"y\")");
@@ -215,4 +214,23 @@ TEST(FormulaServices, RewriteTextPartRewritesFormulasRecordByRecordOnceInstalled
   EXPECT_EQ(Bytes(out.GetData(), out.GetData() + length), CompileFormula("@If(a; \"xxx\"; \"y\")"));
   EXPECT_NE(GetLanguageServices().collectFormulaReferences, nullptr);
   InstallLanguageServices({});
+}
+
+TEST_F(FormulaRewrite, AFullBufferEndsTheRewriteWithOutOfMemory) {
+  CKRVGrowBuffer small;
+  ASSERT_EQ(small.InitFixed(12), 0u);
+  const Bytes input = CompileFormula("\"a long enough text\"");
+  EXPECT_EQ(RewriteCompiledFormula(input.data(), static_cast<uint16_t>(input.size()), 0x02, &small, nullptr, Replace,
+                                   &replacer_),
+            RT_STATUS_OUT_OF_MEMORY);
+}
+
+TEST_F(FormulaRewrite, ACallbackFailureEndsTheRewrite) {
+  const Bytes input = CompileFormula("\"abc\"");
+  auto failing = [](int32_t, const void*, uint16_t, uint32_t, CKRVGrowBuffer*, CKRVLocationPath*, void*) -> KRVSTATUS {
+    return 4711;
+  };
+  EXPECT_EQ(RewriteCompiledFormula(input.data(), static_cast<uint16_t>(input.size()), 0x02, &out_, nullptr, failing,
+                                   nullptr),
+            4711u);
 }

@@ -2,6 +2,7 @@
 // The stream keeps its own copy of the bytes; the creator releases it.
 #pragma once
 #include "minwindef.h"
+#include "winerror.h"
 
 #ifndef __IStream_INTERFACE_DEFINED__
 #define __IStream_INTERFACE_DEFINED__
@@ -10,16 +11,6 @@
 #define STREAM_SEEK_SET 0
 #define STREAM_SEEK_CUR 1
 #define STREAM_SEEK_END 2
-
-// Results of the stream calls.
-#ifndef S_OK
-#define S_OK ((HRESULT)0)
-#define S_FALSE ((HRESULT)1)
-#endif
-#ifndef STG_E_INVALIDFUNCTION
-#define STG_E_INVALIDFUNCTION ((HRESULT)0x80030001L)
-#define STG_E_INVALIDPOINTER ((HRESULT)0x80030009L)
-#endif
 
 // A reference-counted byte stream.
 struct IStream {

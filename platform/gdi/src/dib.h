@@ -25,4 +25,7 @@ size_t DibHeaderLength(const BITMAPINFOHEADER& header, size_t available, UINT us
 // "bmp") is set on success.
 QImage DecodeImageBytes(const BYTE* bytes, size_t length, QByteArray* format);
 
+// The mask of a picture with alpha: black where it shows, white where it is transparent.
+QImage MaskOf(const QImage& picture);
+
 }  // namespace gdi

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "gdiobject.h"
+#include "gdiqt.h"
 #include "gdisurface.h"
 
 namespace gdi {
@@ -162,4 +163,11 @@ HFONT CreateFontW(int height, int width, int escapement, int orientation, int we
   description.lfPitchAndFamily = static_cast<BYTE>(pitchAndFamily);
   for (size_t i = 0; face && face[i] && i + 1 < LF_FACESIZE; ++i) description.lfFaceName[i] = face[i];
   return CreateFontIndirectW(&description);
+}
+
+QFont GdiQtFont(const LOGFONTW& description) { return gdi::MapFont(description); }
+
+QFont GdiQtFontOf(HFONT handle) {
+  if (const Font* font = gdi::LookupFont(handle)) return font->font;
+  return gdi::MapFont(gdi::StockFontDescription(DEFAULT_GUI_FONT));
 }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "devicecontext.h"
+#include "dib.h"
 #include "handletable.h"
 #include "userdraw.h"
 
@@ -51,14 +52,6 @@ int Append(ImageList& list, std::vector<QImage> pictures) {
   const int first = static_cast<int>(list.pictures.size());
   for (QImage& picture : pictures) list.pictures.push_back(std::move(picture));
   return first;
-}
-
-QImage MaskOf(const QImage& picture) {
-  QImage mask(picture.size(), QImage::Format_RGB32);
-  for (int y = 0; y < picture.height(); ++y)
-    for (int x = 0; x < picture.width(); ++x)
-      mask.setPixel(x, y, qAlpha(picture.pixel(x, y)) ? qRgb(0, 0, 0) : qRgb(255, 255, 255));
-  return mask;
 }
 
 // The picture blended by a percentage with a tint (the highlight colour), keeping its mask.

@@ -121,6 +121,7 @@ class CCmdTarget : public CObject {
 #define ON_WM_ACTIVATE() AFX_MSG_ENTRY_(WM_ACTIVATE, 0, 0, 0, p->OnActivate(LOWORD(a.wParam), CWnd::FromHandle((HWND)a.lParam), (BOOL)HIWORD(a.wParam)))
 #define ON_WM_ENABLE() AFX_MSG_ENTRY_(WM_ENABLE, 0, 0, 0, p->OnEnable((BOOL)a.wParam))
 #define ON_WM_PAINT() AFX_MSG_ENTRY_(WM_PAINT, 0, 0, 0, p->OnPaint())
+#define ON_WM_ERASEBKGND() AFX_MSG_RESULT_(WM_ERASEBKGND, p->OnEraseBkgnd(CDC::FromHandle((HDC)a.wParam)))
 #define ON_WM_CLOSE() AFX_MSG_ENTRY_(WM_CLOSE, 0, 0, 0, p->OnClose())
 #define ON_WM_SHOWWINDOW() AFX_MSG_ENTRY_(WM_SHOWWINDOW, 0, 0, 0, p->OnShowWindow((BOOL)a.wParam, (UINT)a.lParam))
 #define ON_WM_SETFOCUS() AFX_MSG_ENTRY_(WM_SETFOCUS, 0, 0, 0, p->OnSetFocus(CWnd::FromHandle((HWND)a.wParam)))

@@ -207,6 +207,10 @@ class CWnd : public CCmdTarget {
   BOOL GetWindowPlacement(WINDOWPLACEMENT* placement) const;
   BOOL SetWindowPlacement(const WINDOWPLACEMENT* placement);
 
+  // Device contexts (temporary objects; give them back with ReleaseDC).
+  CDC* GetDC();
+  int ReleaseDC(CDC* dc);
+
   // Repaint.
   void Invalidate(BOOL erase = TRUE);
   void InvalidateRect(LPCRECT rect, BOOL erase = TRUE);
@@ -252,6 +256,7 @@ class CWnd : public CCmdTarget {
   afx_msg void OnActivate(UINT state, CWnd* other, BOOL minimized);
   afx_msg void OnEnable(BOOL enable);
   afx_msg void OnPaint();
+  afx_msg BOOL OnEraseBkgnd(CDC* dc);
   afx_msg void OnClose();
   afx_msg void OnShowWindow(BOOL show, UINT status);
   afx_msg void OnSetFocus(CWnd* oldWnd);
@@ -521,6 +526,32 @@ class CWaitCursor {
   CWaitCursor(const CWaitCursor&) = delete;
   CWaitCursor& operator=(const CWaitCursor&) = delete;
   void Restore();
+};
+
+// Device contexts of a window: CPaintDC inside WM_PAINT, CClientDC and CWindowDC at other
+// times (they measure; drawing on a window happens while it paints).
+class CPaintDC : public CDC {
+ public:
+  explicit CPaintDC(CWnd* wnd);
+  ~CPaintDC() override;
+  PAINTSTRUCT m_ps{};
+
+ private:
+  HWND m_hWnd;
+};
+
+class CClientDC : public CDC {
+ public:
+  explicit CClientDC(CWnd* wnd);
+  ~CClientDC() override;
+
+ private:
+  HWND m_hWnd;
+};
+
+class CWindowDC : public CClientDC {
+ public:
+  explicit CWindowDC(CWnd* wnd) : CClientDC(wnd) {}
 };
 
 // Application-wide helpers.

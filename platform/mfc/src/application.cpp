@@ -7,6 +7,7 @@
 #include "afxwin.h"
 #include "win/module.h"
 #include "winbase.h"
+#include "window_record.h"
 
 namespace {
 
@@ -31,6 +32,7 @@ AFX_MODULE_STATE* AfxGetStaticModuleState() {
   if (!g_moduleState.m_hCurrentResourceHandle) {
     g_moduleState.m_hCurrentInstanceHandle = win::ThisModule();
     g_moduleState.m_hCurrentResourceHandle = g_moduleState.m_hCurrentInstanceHandle;
+    LinkPlatformLayers();
   }
   return &g_moduleState;
 }

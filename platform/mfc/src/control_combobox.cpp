@@ -16,6 +16,7 @@ struct ComboState : ControlState {
   UINT limit = 0;
   bool dropped = false;
   int dropHeight = 0;  // the height asked for, list included
+  bool widgetListStale = false;  // the widget's entries must be rebuilt from the list
 };
 
 bool HasEdit(const WindowRecord& record) { return (record.style & 3) != CBS_DROPDOWNLIST; }
@@ -80,11 +81,10 @@ void SyncCombo(WindowRecord& record) {
   ComboState* state = record.State<ComboState>();
   QSignalBlocker block(combo);
   const ListBoxModel& list = state->list;
-  bool same = combo->count() == list.Count();
-  for (int i = 0; same && i < list.Count(); ++i) same = combo->itemText(i) == ToQt(list.At(i).text);
-  if (!same) {
+  if (state->widgetListStale || combo->count() != list.Count()) {
     combo->clear();
     for (int i = 0; i < list.Count(); ++i) combo->addItem(ToQt(list.At(i).text));
+    state->widgetListStale = false;
   }
   combo->setCurrentIndex(list.CurSel());
   if (QLineEdit* edit = combo->lineEdit()) {
@@ -146,6 +146,26 @@ void CreateComboEdit(WindowRecord& combo) {
   InstallEventBridge(line, edit);
 }
 
+// Adds and deletes reach the widget one entry at a time, so filling a long list does not
+// rebuild the widget's list on every entry.
+void MirrorListChange(WindowRecord& record, UINT message, WPARAM wParam, LRESULT result) {
+  auto* combo = qobject_cast<QComboBox*>(record.widget);
+  ComboState* state = record.State<ComboState>();
+  bool changesEntries = message == CB_ADDSTRING || message == CB_INSERTSTRING || message == CB_DELETESTRING ||
+                        message == CB_RESETCONTENT;
+  if (!combo || !changesEntries || result < 0) return;
+  QSignalBlocker block(combo);
+  if (message == CB_RESETCONTENT) {
+    combo->clear();
+  } else if (message != CB_DELETESTRING && combo->count() + 1 == state->list.Count()) {
+    combo->insertItem((int)result, ToQt(state->list.At((int)result).text));
+  } else if (message == CB_DELETESTRING && combo->count() == state->list.Count() + 1) {
+    combo->removeItem((int)wParam);
+  } else {
+    state->widgetListStale = true;
+  }
+}
+
 LRESULT ComboProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   WindowRecord* record = FindWindowRecord(hwnd);
   if (!record) return 0;
@@ -157,6 +177,7 @@ LRESULT ComboProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     // A drop-down list always shows its selection; an edit takes it when it is set.
     bool selectionSet = message == CB_SETCURSEL || message == CB_SELECTSTRING || message == CB_RESETCONTENT;
     if (selectionSet || !HasEdit(*record)) TextFromSelection(*record);
+    MirrorListChange(*record, message, wParam, result);
     SyncWidget(hwnd);
     return result;
   }

@@ -1,12 +1,13 @@
 // The EDIT class: single-line (QLineEdit) and multi-line (QPlainTextEdit, lines joined
 // by "\r\n" as on the original) edits with selection, limit, modify flag and read-only.
 #include <QApplication>
-#include <QClipboard>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTextBlock>
 
 #include "user_input.h"
+#include "winbase.h"
+#include "winclipboard.h"
 #include "window_record.h"
 
 namespace {
@@ -69,6 +70,19 @@ void SelectionFromWidget(WindowRecord& record) {
     state->selStart = start;
     state->selEnd = line->hasSelectedText() ? start + (int)line->selectedText().size() : start;
   }
+}
+
+// The clipboard is the Windows layer's store (which hands text on to the desktop's).
+void PutTextOnClipboard(HWND owner, const std::u16string& text) {
+  HGLOBAL block = NewTextBlock(text);
+  if (!block) return;
+  if (!OpenClipboard(owner)) {
+    GlobalFree(block);
+    return;
+  }
+  EmptyClipboard();
+  if (!SetClipboardData(CF_UNICODETEXT, block)) GlobalFree(block);
+  CloseClipboard();
 }
 
 QWidget* CreateEditWidget(WindowRecord& record, QWidget* parent) {
@@ -207,9 +221,7 @@ LRESULT EditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_COPY: {
       SelectionFromWidget(*record);
       int start = std::min(state->selStart, state->selEnd), end = std::max(state->selStart, state->selEnd);
-      if (end > start && !(record->style & ES_PASSWORD)) {
-        QGuiApplication::clipboard()->setText(ToQt(record->text.substr(start, end - start)));
-      }
+      if (end > start && !(record->style & ES_PASSWORD)) PutTextOnClipboard(hwnd, record->text.substr(start, end - start));
       return 0;
     }
     case WM_GETDLGCODE:

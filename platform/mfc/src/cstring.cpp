@@ -18,8 +18,8 @@ char16_t FoldCase(char16_t ch, bool upper) {
 
 bool IsSpace(char16_t ch) { return ch == u' ' || (ch >= u'\t' && ch <= u'\r'); }
 
-// Appends one printf conversion of `args` to `out`; `spec` is the text from '%' to the
-// conversion character.
+// Appends one printf conversion of the next argument to `out`, with the flags, width,
+// precision and size read before it.
 void AppendConversion(std::u16string& out, const std::string& flags, int width, int precision, const std::string& size,
                       char conversion, va_list& args) {
   auto pad = [&](std::u16string text) {
@@ -30,10 +30,10 @@ void AppendConversion(std::u16string& out, const std::string& flags, int width, 
     out += text;
   };
   auto narrow = [&](const char* length, auto value) {
-    std::string spec = "%" + flags + (width >= 0 ? std::to_string(width) : "") +
+    std::string pattern = "%" + flags + (width >= 0 ? std::to_string(width) : "") +
                        (precision >= 0 ? "." + std::to_string(precision) : "") + length + conversion;
     char buffer[512];
-    int n = std::snprintf(buffer, sizeof buffer, spec.c_str(), value);
+    int n = std::snprintf(buffer, sizeof buffer, pattern.c_str(), value);
     out += CString::FromUtf8(std::string(buffer, (size_t)std::clamp(n, 0, (int)sizeof buffer - 1))).str();
   };
   switch (conversion) {

@@ -9,22 +9,11 @@
 #include <QTimer>
 
 #include "afxwin.h"
+#include "gdiqt.h"
 
 namespace {
 
 ModalLoopHook g_modalHook;
-
-// Faces the templates name, mapped onto the installed font families.
-struct FaceMapping {
-  const char16_t* face;
-  const char* family;
-};
-constexpr FaceMapping kFaces[] = {
-    {u"MS Shell Dlg", "DejaVu Sans"}, {u"MS Shell Dlg 2", "DejaVu Sans"}, {u"MS Sans Serif", "DejaVu Sans"},
-    {u"Tahoma", "DejaVu Sans"},       {u"Segoe UI", "DejaVu Sans"},       {u"Arial", "DejaVu Sans"},
-    {u"Helv", "DejaVu Sans"},         {u"Courier", "DejaVu Sans Mono"},   {u"Courier New", "DejaVu Sans Mono"},
-    {u"Tms Rmn", "DejaVu Serif"},     {u"Times New Roman", "DejaVu Serif"},
-};
 
 // The dialog font when a template names none: 8 points of the shell dialog face.
 constexpr WORD kDefaultPointSize = 8;
@@ -32,7 +21,8 @@ constexpr int kScreenDpi = 96;
 
 QWidget* CreateDialogWidget(WindowRecord& record, QWidget* parent) {
   record.state = std::make_unique<DialogState>();
-  auto* widget = new QWidget(parent, parent ? Qt::Widget : Qt::Dialog);
+  QWidget* widget = CreatePlainWidget(record, parent);
+  if (!parent) widget->setWindowFlags(Qt::Dialog);
   return widget;
 }
 
@@ -98,25 +88,6 @@ LOGFONTW DialogLogFont(LPCWSTR faceName, WORD pointSize) {
   return font;
 }
 
-QFont FontFromLogFont(const LOGFONTW& logFont) {
-  std::u16string face(logFont.lfFaceName);
-  QString family = ToQt(face);
-  for (const FaceMapping& m : kFaces) {
-    if (face == m.face) family = QString::fromLatin1(m.family);
-  }
-  if (face.empty()) family = QString::fromLatin1((logFont.lfPitchAndFamily & 3) == FIXED_PITCH ? "DejaVu Sans Mono" : "DejaVu Sans");
-  QFont font(family);
-  // A negative height is the character height; a positive one the cell height, about
-  // 1.16 character heights for the installed faces.
-  int height = logFont.lfHeight < 0 ? -logFont.lfHeight : logFont.lfHeight * 100 / 116;
-  font.setPixelSize(height > 0 ? height : (kDefaultPointSize * kScreenDpi + 36) / 72);
-  if (logFont.lfWeight > 0) font.setWeight(QFont::Weight(std::clamp<int>(logFont.lfWeight, 100, 900)));
-  font.setItalic(logFont.lfItalic != 0);
-  font.setUnderline(logFont.lfUnderline != 0);
-  font.setStrikeOut(logFont.lfStrikeOut != 0);
-  return font;
-}
-
 void DialogBaseUnits(const QFont& font, int& baseX, int& baseY) {
   QFontMetrics metrics(font);
   int width = metrics.horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
@@ -166,7 +137,7 @@ BOOL MapDialogRect(HWND dialog, LPRECT rect) {
 LONG GetDialogBaseUnits() {
   EnsureGuiApplication();
   int x = 0, y = 0;
-  DialogBaseUnits(FontFromLogFont(DialogLogFont(nullptr, 0)), x, y);
+  DialogBaseUnits(GdiQtFont(DialogLogFont(nullptr, 0)), x, y);
   return MAKELONG(x, y);
 }
 
@@ -174,7 +145,7 @@ HWND CreateDialogWindow(const DLGTEMPLATEDEF* t, HWND parent, CWnd* bind, LPARAM
   if (!t) return nullptr;
   EnsureGuiApplication();
   LOGFONTW logFont = (t->style & DS_SETFONT) ? DialogLogFont(t->faceName, t->pointSize) : DialogLogFont(nullptr, 0);
-  QFont font = FontFromLogFont(logFont);
+  QFont font = GdiQtFont(logFont);
   int baseX = 0, baseY = 0;
   DialogBaseUnits(font, baseX, baseY);
   auto px = [&](int du, bool horizontal) { return horizontal ? du * baseX / 4 : du * baseY / 8; };

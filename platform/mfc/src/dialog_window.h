@@ -30,10 +30,9 @@ struct DialogState : ControlState {
   std::shared_ptr<ModalRun> run;
 };
 
-// The font a template asks for (a LOGFONT of its face and size), the widget font of any
-// LOGFONT (faces mapped to the installed ones), and a font's dialog base units.
+// The font a template asks for (a LOGFONT of its face and size) and a font's dialog base
+// units; the drawing layer maps a LOGFONT onto the widget font (gdiqt.h).
 LOGFONTW DialogLogFont(LPCWSTR faceName, WORD pointSize);
-QFont FontFromLogFont(const LOGFONTW& font);
 void DialogBaseUnits(const QFont& font, int& baseX, int& baseY);
 
 // Creates the dialog window and its controls, then sends WM_INITDIALOG. The window is

@@ -9,6 +9,7 @@
 #include <map>
 
 #include "dialog_window.h"
+#include "gdiqt.h"
 #include "icons_cursors.h"
 #include "window_record.h"
 
@@ -140,10 +141,7 @@ LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       return 0;
     case WM_SETFONT: {
       record->font = reinterpret_cast<HFONT>(wParam);
-      LOGFONTW logFont{};
-      if (record->widget && record->font && GetObjectW(record->font, sizeof logFont, &logFont) == (int)sizeof logFont) {
-        record->widget->setFont(FontFromLogFont(logFont));
-      }
+      if (record->widget && GetObjectType(record->font) == OBJ_FONT) record->widget->setFont(GdiQtFontOf(record->font));
       return 0;
     }
     case WM_GETFONT:

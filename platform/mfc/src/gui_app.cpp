@@ -8,7 +8,10 @@
 
 // One application per process, shared with the drawing layer (which draws off screen
 // when there is no display).
-void EnsureGuiApplication() { GdiEnsureApplication(); }
+void EnsureGuiApplication() {
+  GdiEnsureApplication();
+  LinkPlatformLayers();
+}
 
 bool IsGuiThread() {
   QCoreApplication* app = QCoreApplication::instance();

@@ -5,10 +5,13 @@
 #include <QCursor>
 #include <QPixmap>
 #include <QStyle>
+#include <algorithm>
 #include <map>
 #include <set>
 
+#include "gdiqt.h"
 #include "icons_cursors.h"
+#include "userdraw.h"
 #include "win/resources.h"
 #include "window_record.h"
 
@@ -90,6 +93,11 @@ QPixmap PixmapOfImage(const win::res::ImageTemplate& image) {
   }
   std::vector<uint32_t> pixels = win::res::PlaceholderPixels(image);
   if (pixels.size() < (size_t)image.width * (size_t)image.height) return QPixmap();
+  // The mask colour of a masked image is where the icon is transparent.
+  if (image.masked) {
+    const uint32_t mask = 0xFF000000u | qRgb(GetRValue(image.maskColor), GetGValue(image.maskColor), GetBValue(image.maskColor));
+    std::replace(pixels.begin(), pixels.end(), mask, 0u);
+  }
   QImage picture(image.width, image.height, QImage::Format_ARGB32);
   for (int y = 0; y < image.height; ++y) {
     std::copy_n(pixels.data() + (size_t)y * image.width, image.width, reinterpret_cast<uint32_t*>(picture.scanLine(y)));
@@ -150,3 +158,20 @@ HCURSOR SetCursor(HCURSOR cursor) {
 }
 
 HCURSOR GetCursor() { return g_current; }
+
+static_assert(DI_MASK == GDI_IMAGE_MASK && DI_IMAGE == GDI_IMAGE_COLOR, "the drawing layer takes the DI_ parts");
+
+BOOL DrawIconEx(HDC hdc, int x, int y, HICON icon, int width, int height, UINT, HBRUSH background, UINT flags) {
+  IconObject* object = ObjectOf(icon);
+  if (!object || object->pixmap.isNull()) return FALSE;
+  const bool systemSize = flags & DI_DEFAULTSIZE;
+  if (width == 0) width = systemSize ? GetSystemMetrics(SM_CXICON) : object->pixmap.width();
+  if (height == 0) height = systemSize ? GetSystemMetrics(SM_CYICON) : object->pixmap.height();
+  const RECT target{x, y, x + width, y + height};
+  if (background) FillRect(hdc, &target, background);
+  return GdiDrawImage(hdc, target, object->pixmap.toImage(), flags & DI_NORMAL);
+}
+
+BOOL DrawIcon(HDC hdc, int x, int y, HICON icon) {
+  return DrawIconEx(hdc, x, y, icon, 0, 0, 0, nullptr, DI_NORMAL | DI_COMPAT | DI_DEFAULTSIZE);
+}

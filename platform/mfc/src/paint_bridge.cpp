@@ -35,6 +35,14 @@ void SendDrawWholeItem(QWidget* widget, HWND control, UINT ctlType, UINT itemSta
 
 QWidget* CurrentPaintWidget() { return t_paintWidget; }
 
+void SendPaintMessages(QWidget* widget, HWND hwnd) {
+  PaintScope scope(widget);
+  HDC dc = CreateWidgetDC(widget);
+  SendMessage(hwnd, WM_ERASEBKGND, reinterpret_cast<WPARAM>(dc), 0);
+  DeleteWidgetDC(dc);
+  if (IsWindow(hwnd)) SendMessage(hwnd, WM_PAINT, 0, 0);
+}
+
 PaintScope::PaintScope(QWidget* widget) : m_previous(t_paintWidget) { t_paintWidget = widget; }
 
 PaintScope::~PaintScope() { t_paintWidget = m_previous; }
@@ -56,7 +64,18 @@ BOOL EndPaint(HWND, const PAINTSTRUCT* paint) {
 }
 
 HDC GetDC(HWND hwnd) {
-  if (hwnd && !FindWindowRecord(hwnd)) return nullptr;
+  WindowRecord* record = FindWindowRecord(hwnd);
+  if (hwnd && !record) return nullptr;
+  // While an ancestor paints, a child's DC draws on the ancestor's surface under the
+  // child, moved to the child's origin and clipped to it.
+  QWidget* painting = CurrentPaintWidget();
+  if (record && record->widget && painting && painting->isAncestorOf(record->widget)) {
+    HDC dc = CreateWidgetDC(painting);
+    QPoint origin = record->widget->mapTo(painting, QPoint(0, 0));
+    SetViewportOrgEx(dc, origin.x(), origin.y(), nullptr);
+    IntersectClipRect(dc, 0, 0, record->widget->width(), record->widget->height());
+    return dc;
+  }
   return InformationDC();
 }
 

@@ -12,6 +12,10 @@ void DeleteWidgetDC(HDC dc);
 // Asks a control's owner to draw the whole control (buttons and statics) in its paint event.
 void SendDrawWholeItem(QWidget* widget, HWND control, UINT ctlType, UINT itemState);
 
+// A paint event of a window painted by its owner code: WM_ERASEBKGND with a DC on the
+// widget, then WM_PAINT (BeginPaint draws on the widget meanwhile).
+void SendPaintMessages(QWidget* widget, HWND hwnd);
+
 // The widget whose paint event is sending WM_PAINT (for BeginPaint), or nullptr.
 QWidget* CurrentPaintWidget();
 

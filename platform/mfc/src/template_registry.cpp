@@ -6,6 +6,7 @@
 
 #include "afxwin.h"
 #include "win/resources.h"
+#include "window_record.h"
 
 namespace {
 
@@ -49,9 +50,6 @@ const DLGTEMPLATEDEF* Convert(const win::res::DialogTemplate& t) {
   return &slot->dialog;
 }
 
-// Modules whose resources are searched: the calling module's, then the current scope's.
-std::vector<HMODULE> ResourceModules() { return {AfxGetResourceHandle(), win::res::CurrentResourceModule()}; }
-
 void AppendMenuItems(HMENU into, std::span<const win::res::MenuItem> items) {
   for (const win::res::MenuItem& item : items) {
     if (item.flags & MF_POPUP) {
@@ -65,6 +63,8 @@ void AppendMenuItems(HMENU into, std::span<const win::res::MenuItem> items) {
 }
 
 }  // namespace
+
+std::vector<HMODULE> ResourceModules() { return {AfxGetResourceHandle(), win::res::CurrentResourceModule()}; }
 
 const DLGTEMPLATEDEF* AfxFindDialogTemplate(UINT id) {
   auto it = Dialogs().find(id);

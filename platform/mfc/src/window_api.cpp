@@ -1,6 +1,7 @@
 // Creating and destroying windows, their family, text, styles, visibility, enabling and
 // focus. The record is the truth; the widget is refreshed from it.
 #include <QApplication>
+#include <QWindow>
 
 #include "afxwin.h"
 #include "window_record.h"
@@ -365,6 +366,11 @@ BOOL ShowWindow(HWND hwnd, int command) {
   }
   t_showing = false;
   if (!record->IsChild() && show && !wasVisible) {
+    // An owned window stays in front of its owner on a desktop.
+    WindowRecord* owner = FindWindowRecord(record->parent);
+    if (owner && owner->widget && widget->windowHandle() && owner->widget->window()->windowHandle()) {
+      widget->windowHandle()->setTransientParent(owner->widget->window()->windowHandle());
+    }
     ApplyTrackSize(*record);
     if (!IsOffscreen()) widget->raise();
     if (command != SW_SHOWNOACTIVATE && command != SW_SHOWNA) ActivateWindow(hwnd);

@@ -22,16 +22,17 @@ class PlainWidget : public QWidget {
   PlainWidget(HWND hwnd, QWidget* parent) : QWidget(parent), m_hwnd(hwnd) {}
 
  protected:
-  void paintEvent(QPaintEvent*) override {
-    PaintScope scope(this);
-    SendMessage(m_hwnd, WM_PAINT, 0, 0);
-  }
+  void paintEvent(QPaintEvent*) override { SendPaintMessages(this, m_hwnd); }
 
  private:
   HWND m_hwnd;
 };
 
+}  // namespace
+
 QWidget* CreatePlainWidget(WindowRecord& record, QWidget* parent) { return new PlainWidget(record.hwnd, parent); }
+
+namespace {
 
 bool SameName(const std::u16string& a, const std::u16string& b) {
   if (a.size() != b.size()) return false;

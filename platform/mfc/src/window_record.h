@@ -76,13 +76,23 @@ std::vector<HWND> AllWindows();
 // Window classes: the built-in controls register on first use of the table.
 const WindowClass* FindWindowClass(const std::u16string& name);
 bool ClassIs(const WindowRecord& record, const char16_t* name);
+// The widget of windows painted by their owner code (WM_ERASEBKGND and WM_PAINT).
+QWidget* CreatePlainWidget(WindowRecord& record, QWidget* parent);
 
 // The CWnd that CreateWindowEx binds to the next window it creates (set by CWnd::CreateEx).
 void SetPendingBinding(CWnd* wnd);
 CWnd* TakePendingBinding();
 
-// Qt application and text conversion.
+// Modules whose resources are searched: the calling module's, then the current scope's.
+std::vector<HMODULE> ResourceModules();
+
+// Qt application and text conversion. The layers beside this one are linked to it once
+// per module, at its start-up or first window: bitmap resources for the drawing layer,
+// the desktop's clipboard for the Windows layer's.
 void EnsureGuiApplication();
+void LinkPlatformLayers();
+// A clipboard block (GlobalAlloc) holding the text and its NUL; null when out of memory.
+HGLOBAL NewTextBlock(const std::u16string& text);
 bool IsGuiThread();
 bool IsOffscreen();
 QString ToQt(const std::u16string& text);

@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <thread>
 
+#include <QImage>
+
 #include "afxdriver.h"
 #include "afxwin.h"
 #include "sample_dialog.h"
@@ -64,6 +66,38 @@ TEST(ApplicationTest, ControlsTakeTheDialogFontAndFontsSetLater) {
   EXPECT_EQ(driver.Finish(), "");
 }
 
+// A dialog's units come from the font its text is measured and drawn with in a DC, for
+// the faces templates name and faces this machine lacks.
+TEST(ApplicationTest, DialogUnitsMeasureTheFontDCsDrawWith) {
+  for (const char16_t* face : {u"MS Shell Dlg", u"Courier New", u"Lucida Console", u"Verdana"}) {
+    SCOPED_TRACE(std::string(face, face + std::u16string(face).size()));
+    const DLGTEMPLATEDEF dialogTemplate{0, WS_POPUP | DS_SETFONT, 0, 0, 0, 100, 50, u"Units", 9, face, 0, nullptr, 0};
+    CDialog dialog;
+    ASSERT_TRUE(dialog.CreateIndirect(&dialogTemplate));
+    RECT units{0, 0, 4, 8};
+    dialog.MapDialogRect(&units);
+    dialog.DestroyWindow();
+
+    LOGFONTW description{};
+    description.lfHeight = -12;  // 9 points at 96 dpi
+    description.lfWeight = FW_NORMAL;
+    std::u16string(face).copy(description.lfFaceName, LF_FACESIZE - 1);
+    CFont font;
+    ASSERT_TRUE(font.CreateFontIndirect(&description));
+    CDC dc;
+    ASSERT_TRUE(dc.CreateCompatibleDC(nullptr));
+    CFont* previous = dc.SelectObject(&font);
+    const std::u16string alphabet = u"ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
+    SIZE extent{};
+    ASSERT_TRUE(GetTextExtentPoint32W(dc.GetSafeHdc(), alphabet.c_str(), (int)alphabet.size(), &extent));
+    TEXTMETRICW metrics{};
+    ASSERT_TRUE(GetTextMetricsW(dc.GetSafeHdc(), &metrics));
+    dc.SelectObject(previous);
+    EXPECT_EQ(units.right, (extent.cx / 26 + 1) / 2);
+    EXPECT_EQ(units.bottom, metrics.tmHeight);
+  }
+}
+
 // A label that colours itself, as a link label does.
 class CBlueLabel : public CStatic {
  public:
@@ -92,6 +126,44 @@ TEST(ApplicationTest, LabelsAskTheirOwnerForColoursThroughReflection) {
   EXPECT_TRUE(AfxSaveWindowImage(frame, path));  // painting asks for the colours
   std::filesystem::remove(path);
   EXPECT_GT(label.asked, 0);
+}
+
+// A window that paints itself red and, through the label's own DC, a blue square on the
+// label, the way an About box paints its picture control.
+class CPainted : public CWnd {
+ public:
+  CStatic picture;
+
+ protected:
+  afx_msg void OnPaint() {
+    CPaintDC dc(this);
+    CRect client;
+    GetClientRect(&client);
+    dc.FillSolidRect(client, RGB(255, 0, 0));
+    CDC* on = picture.GetDC();
+    on->FillSolidRect(-5, -5, 15, 15, RGB(0, 0, 255));  // partly outside the label
+    picture.ReleaseDC(on);
+  }
+  DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(CPainted, CWnd)
+  ON_WM_PAINT()
+END_MESSAGE_MAP()
+
+TEST(ApplicationTest, WindowsPaintThroughTheirOwnAndTheirChildrensDCs) {
+  CPainted window;
+  ASSERT_TRUE(window.CreateEx(0, u"KorvaneTestPainted", u"", WS_POPUP | WS_VISIBLE, CRect(0, 0, 120, 80), nullptr, 0));
+  ASSERT_TRUE(window.picture.Create(u"", WS_VISIBLE | SS_LEFT, CRect(50, 30, 90, 50), &window, 2010));
+  std::string path = (std::filesystem::temp_directory_path() / "mfc_painted.png").string();
+  ASSERT_TRUE(AfxSaveWindowImage(window, path));
+  QImage shot(QString::fromStdString(path));
+  std::filesystem::remove(path);
+  ASSERT_FALSE(shot.isNull());
+  EXPECT_EQ(shot.pixelColor(5, 5), QColor(255, 0, 0));
+  EXPECT_EQ(shot.pixelColor(55, 35), QColor(0, 0, 255));   // inside the label's square
+  EXPECT_EQ(shot.pixelColor(65, 35), QColor(255, 0, 0));   // the label itself is clear
+  EXPECT_EQ(shot.pixelColor(47, 35), QColor(255, 0, 0));   // clipped to the label
 }
 
 TEST(ApplicationTest, SettingsRoundTripThroughTheProfileFile) {
@@ -166,6 +238,84 @@ TEST(ApplicationTest, IconsAndCursorsComeFromResourcesOrTheSystem) {
   frame.DestroyWindow();
   EXPECT_TRUE(DestroyIcon(icon));
   EXPECT_TRUE(DestroyCursor(hand));
+}
+
+// A 40x40 colour surface filled with one colour, for drawing icons into.
+class IconCanvas {
+ public:
+  explicit IconCanvas(COLORREF fill) {
+    dc_ = CreateCompatibleDC(nullptr);
+    bitmap_ = CreateBitmap(40, 40, 1, 32, nullptr);
+    previous_ = SelectObject(dc_, bitmap_);
+    const RECT all{0, 0, 40, 40};
+    HBRUSH brush = CreateSolidBrush(fill);
+    FillRect(dc_, &all, brush);
+    DeleteObject(brush);
+  }
+  ~IconCanvas() {
+    SelectObject(dc_, previous_);
+    DeleteObject(bitmap_);
+    DeleteDC(dc_);
+  }
+  HDC dc() const { return dc_; }
+  COLORREF At(int x, int y) const { return GetPixel(dc_, x, y); }
+
+ private:
+  HDC dc_;
+  HBITMAP bitmap_;
+  HGDIOBJ previous_;
+};
+
+// Icon 517 of mfc_tests.wrc: 16x16, a transparent one-pixel margin, a one-pixel frame
+// and a lighter inside.
+constexpr COLORREF kFrame = RGB(0x1F, 0x77, 0xB4);
+constexpr COLORREF kInside = RGB(0x5F, 0x77, 0xF4);
+constexpr COLORREF kPaper = RGB(10, 20, 30);
+
+TEST(ApplicationTest, IconsDrawIntoDCsThroughTheirMask) {
+  HICON icon = LoadIconW(AfxGetResourceHandle(), MAKEINTRESOURCEW(517));
+  ASSERT_NE(icon, nullptr);
+  {
+    // Own size at (4, 4): the margin shows the paper, the frame and inside the icon.
+    IconCanvas canvas(kPaper);
+    ASSERT_TRUE(DrawIconEx(canvas.dc(), 4, 4, icon, 0, 0, 0, nullptr, DI_NORMAL));
+    EXPECT_EQ(canvas.At(4, 4), kPaper);
+    EXPECT_EQ(canvas.At(5, 5), kFrame);
+    EXPECT_EQ(canvas.At(12, 12), kInside);
+    EXPECT_EQ(canvas.At(18, 18), kFrame);
+    EXPECT_EQ(canvas.At(19, 19), kPaper);
+    EXPECT_EQ(canvas.At(20, 20), kPaper);
+  }
+  {
+    // DrawIcon draws at the system icon size: 16 pixels stretched to 32.
+    IconCanvas canvas(kPaper);
+    ASSERT_TRUE(DrawIcon(canvas.dc(), 0, 0, icon));
+    EXPECT_EQ(canvas.At(1, 1), kPaper);
+    EXPECT_EQ(canvas.At(2, 2), kFrame);
+    EXPECT_EQ(canvas.At(29, 29), kFrame);
+    EXPECT_EQ(canvas.At(30, 30), kPaper);
+  }
+  {
+    // The mask alone darkens where the icon shows; the image alone is opaque on black;
+    // a brush fills the rectangle first.
+    IconCanvas mask(kPaper), image(kPaper), brushed(kPaper);
+    ASSERT_TRUE(DrawIconEx(mask.dc(), 4, 4, icon, 0, 0, 0, nullptr, DI_MASK));
+    EXPECT_EQ(mask.At(4, 4), kPaper);
+    EXPECT_EQ(mask.At(12, 12), RGB(0, 0, 0));
+    ASSERT_TRUE(DrawIconEx(image.dc(), 4, 4, icon, 0, 0, 0, nullptr, DI_IMAGE));
+    EXPECT_EQ(image.At(4, 4), RGB(0, 0, 0));
+    EXPECT_EQ(image.At(12, 12), kInside);
+    HBRUSH white = static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH));
+    ASSERT_TRUE(DrawIconEx(brushed.dc(), 4, 4, icon, 0, 0, 0, white, DI_NORMAL));
+    EXPECT_EQ(brushed.At(4, 4), RGB(255, 255, 255));
+    EXPECT_EQ(brushed.At(12, 12), kInside);
+    EXPECT_EQ(brushed.At(19, 19), RGB(255, 255, 255));
+    EXPECT_EQ(brushed.At(20, 20), kPaper);
+  }
+  EXPECT_FALSE(DrawIcon(nullptr, 0, 0, icon));
+  EXPECT_TRUE(DestroyIcon(icon));
+  IconCanvas canvas(kPaper);
+  EXPECT_FALSE(DrawIcon(canvas.dc(), 0, 0, icon));
 }
 
 TEST(ApplicationTest, BoxesFromOtherThreadsAreShownByTheGuiThread) {

@@ -4,6 +4,8 @@
 
 #include "afxdriver.h"
 #include "afxwin.h"
+#include "winbase.h"
+#include "winclipboard.h"
 #include "sample_dialog.h"
 
 namespace {
@@ -47,6 +49,15 @@ TEST_F(EditComboTest, ReadOnlyLogAppendsLinesAndCountsThem) {
   EXPECT_EQ(start, 0);
   EXPECT_EQ(end, text.GetLength());
   EXPECT_TRUE(log.GetModify());
+  // Ctrl+C copies the selection to the clipboard.
+  log.SetSel(0, 5);
+  log.Copy();
+  ASSERT_TRUE(OpenClipboard(nullptr));
+  HANDLE copied = GetClipboardData(CF_UNICODETEXT);
+  ASSERT_NE(copied, nullptr);
+  EXPECT_EQ(std::u16string(static_cast<const char16_t*>(GlobalLock(copied))), u"first");
+  GlobalUnlock(copied);
+  CloseClipboard();
   log.UnsubclassWindow();
 }
 

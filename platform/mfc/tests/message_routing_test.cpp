@@ -167,6 +167,37 @@ TEST(MessageRoutingTest, DialogsComeFromTheModulesResourceScript) {
   EXPECT_EQ(missing.DoModal(), -1);
 }
 
+// The rename dialog asking for a number instead.
+class CCount : public CDialog {
+ public:
+  CCount() : CDialog(300) {}
+  int count = 5;
+  void DoDataExchange(CDataExchange* dx) override {
+    DDX_Text(dx, 1100, count);
+    DDV_MinMaxInt(dx, count, 1, 99);
+  }
+};
+
+TEST(MessageRoutingTest, NumbersThatDoNotParseOrFitKeepTheDialogOpen) {
+  CScriptedDriver driver;
+  driver.ExpectDialog(300, [](CDialogHandle& d) {
+    EXPECT_EQ(d.Text(1100), u"5");
+    d.Type(1100, u"12a");
+    d.Click(IDOK);
+    d.Type(1100, u"120");
+    d.Click(IDOK);
+    EXPECT_TRUE(IsWindowVisible(d.Hwnd()));
+    d.Type(1100, u" 42 ");
+    d.Click(IDOK);
+  });
+  driver.ExpectBox(IDOK, u"Please enter an integer.");
+  driver.ExpectBox(IDOK, u"between 1 and 99");
+  CCount dialog;
+  EXPECT_EQ(dialog.DoModal(), IDOK);
+  EXPECT_EQ(dialog.count, 42);
+  EXPECT_EQ(driver.Finish(), "");
+}
+
 // A dialog made into a page of another window, taking Delete before its controls do.
 class CPage : public CDialog {
  public:

@@ -75,15 +75,14 @@
 #define ERROR_INTERNET_SECURITY_CHANNEL_ERROR 12157L
 
 // COM result codes.
-// (Spelt as the drawing layer's stream header spells them, so both may be included.)
-#ifndef S_OK
 #define S_OK ((HRESULT)0)
 #define S_FALSE ((HRESULT)1)
-#endif
 #define E_NOTIMPL ((HRESULT)0x80004001L)
 #define E_OUTOFMEMORY ((HRESULT)0x8007000EL)
 #define E_INVALIDARG ((HRESULT)0x80070057L)
 #define E_FAIL ((HRESULT)0x80004005L)
 #define RPC_E_CHANGED_MODE ((HRESULT)0x80010106L)
+#define STG_E_INVALIDFUNCTION ((HRESULT)0x80030001L)
+#define STG_E_INVALIDPOINTER ((HRESULT)0x80030009L)
 #define SUCCEEDED(hr) (((HRESULT)(hr)) >= 0)
 #define FAILED(hr) (((HRESULT)(hr)) < 0)

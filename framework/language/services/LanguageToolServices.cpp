@@ -1,13 +1,15 @@
-// Filling the formula slots of the module's language services.
-#include "language/formula/FormulaServices.h"
+// Filling the module's language-service slots.
+#include "language/services/LanguageToolServices.h"
 
 #include "language/formula/FormulaEvaluation.h"
 #include "language/formula/FormulaRewrite.h"
+#include "language/references/ScriptReferences.h"
 #include "richtext/rewrite/LanguageServices.h"
 
-void InstallFormulaServices() {
-  LanguageServices services = GetLanguageServices();
+void InstallLanguageToolServices() {
+  LanguageServices services;
   services.rewriteFormula = RewriteCompiledFormula;
   services.collectFormulaReferences = CollectFormulaReferences;
+  services.collectScriptReferences = CollectScriptReferences;
   InstallLanguageServices(services);
 }
