@@ -23,9 +23,11 @@ struct IconObject {
   bool shared;  // a system icon or cursor: lives for the process
 };
 
+// Kept for the whole process: shared system objects must outlive the application, and
+// nothing may be destroyed after Qt has gone at exit.
 std::set<IconObject*>& Objects() {
-  static std::set<IconObject*> objects;
-  return objects;
+  static auto* objects = new std::set<IconObject*>;
+  return *objects;
 }
 
 IconObject* ObjectOf(HICON handle) {
@@ -66,8 +68,8 @@ constexpr StandardIcon kIcons[] = {
 constexpr int kSystemIconSize = 32;
 
 HICON SharedObject(UINT id, bool cursor) {
-  static std::map<std::pair<UINT, bool>, HICON> shared;
-  HICON& slot = shared[{id, cursor}];
+  static auto* shared = new std::map<std::pair<UINT, bool>, HICON>;
+  HICON& slot = (*shared)[{id, cursor}];
   if (slot) return slot;
   EnsureGuiApplication();
   if (cursor) {
