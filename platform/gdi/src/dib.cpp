@@ -57,6 +57,8 @@ bool ReadLayout(const BITMAPINFOHEADER& header, size_t available, UINT usage, Di
     for (int i = 0; i < 3; ++i) layout.masks[i] = ReadDword(masks + 4 * i);
     layout.tableOffset += 12;
   } else if (bitfields) {
+    // A longer header holds the masks itself, right after the plain fields.
+    if (header.biSize < sizeof(BITMAPINFOHEADER) + 12) return false;
     const BYTE* masks = reinterpret_cast<const BYTE*>(&header) + sizeof(BITMAPINFOHEADER);
     for (int i = 0; i < 3; ++i) layout.masks[i] = ReadDword(masks + 4 * i);
   } else if (header.biBitCount == 16) {

@@ -235,6 +235,14 @@ TEST(Blit, PackedDibBytesAreCheckedBeforeUse) {
       word(14, 7),                                               // odd bit count
       field(16, BI_RLE8),                                        // compressed rows
       field(32, 300),                                            // more colours than 8 bits index
+      [](std::vector<BYTE>& b) {                                 // header too short for its masks
+        b.resize(44);
+        const int32_t size = 44, compression = BI_BITFIELDS;
+        const uint16_t bits = 32;
+        std::memcpy(b.data(), &size, sizeof size);
+        std::memcpy(b.data() + 14, &bits, sizeof bits);
+        std::memcpy(b.data() + 16, &compression, sizeof compression);
+      },
   };
   for (size_t i = 0; i < std::size(damages); ++i) {
     std::vector<BYTE> bytes = good;
