@@ -54,6 +54,7 @@ typedef struct tagMSG {
 #define WM_NOTIFY 0x004E
 #define WM_CONTEXTMENU 0x007B
 #define WM_SETICON 0x0080
+#define WM_NCDESTROY 0x0082
 #define WM_NCHITTEST 0x0084
 #define WM_GETDLGCODE 0x0087
 #define WM_KEYDOWN 0x0100
@@ -88,7 +89,11 @@ typedef struct tagMSG {
 #define DLGC_WANTTAB 0x0002
 #define DLGC_WANTALLKEYS 0x0004
 #define DLGC_WANTMESSAGE 0x0004
+#define DLGC_DEFPUSHBUTTON 0x0010
+#define DLGC_UNDEFPUSHBUTTON 0x0020
+#define DLGC_RADIOBUTTON 0x0040
 #define DLGC_WANTCHARS 0x0080
+#define DLGC_BUTTON 0x2000
 
 // WM_SIZE kinds, WM_ACTIVATE states, WM_NCHITTEST answers, WM_SYSCOMMAND codes.
 #define SIZE_RESTORED 0
@@ -97,6 +102,7 @@ typedef struct tagMSG {
 #define WA_INACTIVE 0
 #define WA_ACTIVE 1
 #define WA_CLICKACTIVE 2
+#define HTTRANSPARENT (-1)
 #define HTNOWHERE 0
 #define HTCLIENT 1
 #define SC_SIZE 0xF000

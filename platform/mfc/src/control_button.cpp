@@ -144,9 +144,9 @@ LRESULT ButtonProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       return 0;
     case WM_GETDLGCODE: {
       UINT kind = Kind(*record);
-      if (kind == BS_DEFPUSHBUTTON) return 0x0010 /* DLGC_DEFPUSHBUTTON */;
-      if (kind <= BS_PUSHBUTTON || kind == BS_OWNERDRAW) return 0x0020 /* DLGC_UNDEFPUSHBUTTON */;
-      return IsRadioKind(kind) ? 0x0040 /* DLGC_RADIOBUTTON */ : 0x2000 /* DLGC_BUTTON */;
+      if (kind == BS_DEFPUSHBUTTON) return DLGC_DEFPUSHBUTTON;
+      if (kind <= BS_PUSHBUTTON || kind == BS_OWNERDRAW) return DLGC_UNDEFPUSHBUTTON;
+      return IsRadioKind(kind) ? DLGC_RADIOBUTTON : DLGC_BUTTON;
     }
     default:
       return DefWindowProc(hwnd, message, wParam, lParam);

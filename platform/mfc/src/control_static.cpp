@@ -112,7 +112,7 @@ LRESULT StaticProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       if (record->style & SS_NOTIFY) NotifyParent(hwnd, STN_CLICKED);
       return 0;
     case WM_NCHITTEST:
-      return (record->style & SS_NOTIFY) ? HTCLIENT : -1 /* HTTRANSPARENT */;
+      return (record->style & SS_NOTIFY) ? HTCLIENT : HTTRANSPARENT;
     default:
       return DefWindowProc(hwnd, message, wParam, lParam);
   }

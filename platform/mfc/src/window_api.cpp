@@ -57,7 +57,7 @@ void DestroyTree(HWND hwnd) {
     auto& siblings = parent->children;
     siblings.erase(std::remove(siblings.begin(), siblings.end(), hwnd), siblings.end());
   }
-  if (record->wnd) CWnd::AfxWndProc(hwnd, 0x0082 /* WM_NCDESTROY */, 0, 0);
+  if (record->wnd) CWnd::AfxWndProc(hwnd, WM_NCDESTROY, 0, 0);
   record = FindWindowRecord(hwnd);
   if (!record) return;
   if (record->tempWnd) {
