@@ -3,11 +3,10 @@
 
 #include "afxwin.h"
 #include "libloaderapi.h"
+#include "wchar16.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <cwctype>
-#include <string_view>
 
 namespace {
 
@@ -18,124 +17,19 @@ char16_t FoldCase(char16_t ch, bool upper) {
 
 bool IsSpace(char16_t ch) { return ch == u' ' || (ch >= u'\t' && ch <= u'\r'); }
 
-// Appends one printf conversion of the next argument to `out`, with the flags, width,
-// precision and size read before it.
-void AppendConversion(std::u16string& out, const std::string& flags, int width, int precision, const std::string& size,
-                      char conversion, va_list& args) {
-  auto pad = [&](std::u16string text) {
-    if ((int)text.size() < width) {
-      std::u16string fill((size_t)width - text.size(), u' ');
-      text = flags.find('-') != std::string::npos ? text + fill : fill + text;
-    }
-    out += text;
-  };
-  auto narrow = [&](const char* length, auto value) {
-    std::string pattern = "%" + flags + (width >= 0 ? std::to_string(width) : "") +
-                       (precision >= 0 ? "." + std::to_string(precision) : "") + length + conversion;
-    char buffer[512];
-    int n = std::snprintf(buffer, sizeof buffer, pattern.c_str(), value);
-    out += CString::FromUtf8(std::string(buffer, (size_t)std::clamp(n, 0, (int)sizeof buffer - 1))).str();
-  };
-  switch (conversion) {
-    case 'd':
-    case 'i':
-      if (size == "ll") narrow("ll", va_arg(args, long long));
-      else if (size == "l") narrow("l", va_arg(args, long));
-      else narrow("", size == "h" ? (int)(short)va_arg(args, int) : va_arg(args, int));
-      break;
-    case 'u':
-    case 'x':
-    case 'X':
-    case 'o':
-      if (size == "ll") narrow("ll", va_arg(args, unsigned long long));
-      else if (size == "l") narrow("l", va_arg(args, unsigned long));
-      else narrow("", size == "h" ? (unsigned)(unsigned short)va_arg(args, unsigned) : va_arg(args, unsigned));
-      break;
-    case 'f':
-    case 'F':
-    case 'e':
-    case 'E':
-    case 'g':
-    case 'G':
-      narrow("", va_arg(args, double));
-      break;
-    case 'p':
-      narrow("", va_arg(args, void*));
-      break;
-    case 'c':
-      pad(std::u16string(1, (char16_t)va_arg(args, int)));
-      break;
-    case 's':
-    case 'S': {
-      std::u16string text;
-      if (size == "h") {
-        const char* narrowText = va_arg(args, const char*);
-        text = CString::FromUtf8(narrowText ? narrowText : "(null)").str();
-      } else {
-        LPCWSTR wide = va_arg(args, LPCWSTR);
-        text = wide ? wide : u"(null)";
-      }
-      if (precision >= 0 && (size_t)precision < text.size()) text.resize((size_t)precision);
-      pad(text);
-      break;
-    }
-    default:
-      out += u'%';
-      out += (char16_t)conversion;
-      break;
-  }
-}
-
-std::u16string FormatList(LPCWSTR format, va_list& args) {
-  std::u16string out;
-  for (const char16_t* f = format ? format : u""; *f; ++f) {
-    if (*f != u'%') {
-      out += *f;
-      continue;
-    }
-    if (*++f == u'%') {
-      out += u'%';
-      continue;
-    }
-    std::string flags;
-    while (*f && std::u16string_view(u"-+ #0").find(*f) != std::u16string_view::npos) flags += (char)*f++;
-    int width = -1, precision = -1;
-    if (*f == u'*') {
-      width = va_arg(args, int);
-      ++f;
-    } else {
-      for (width = *f >= u'0' && *f <= u'9' ? 0 : -1; *f >= u'0' && *f <= u'9'; ++f) width = width * 10 + (*f - u'0');
-    }
-    if (*f == u'.') {
-      ++f;
-      precision = 0;
-      if (*f == u'*') {
-        precision = va_arg(args, int);
-        ++f;
-      }
-      for (; *f >= u'0' && *f <= u'9'; ++f) precision = precision * 10 + (*f - u'0');
-    }
-    std::string size;
-    while (*f == u'h' || *f == u'l') size += (char)*f++;
-    if (!*f) break;
-    AppendConversion(out, flags, width, precision, size, (char)*f, args);
-  }
-  return out;
-}
-
 }  // namespace
 
 void CString::Format(LPCWSTR format, ...) {
   va_list args;
   va_start(args, format);
-  m_text = FormatList(format, args);
+  m_text = win::FormatWide(format, args);
   va_end(args);
 }
 
 void CString::AppendFormat(LPCWSTR format, ...) {
   va_list args;
   va_start(args, format);
-  m_text += FormatList(format, args);
+  m_text += win::FormatWide(format, args);
   va_end(args);
 }
 
