@@ -4,6 +4,7 @@
 #include "afxwin.h"
 #include "libloaderapi.h"
 #include "wchar16.h"
+#include "win/text.h"
 
 #include <algorithm>
 #include <cwctype>
@@ -156,55 +157,9 @@ int CString::Delete(int index, int count) {
   return GetLength();
 }
 
-CString CString::FromUtf8(const std::string& utf8) {
-  std::u16string out;
-  for (size_t i = 0; i < utf8.size();) {
-    unsigned char c = utf8[i];
-    char32_t cp = 0xFFFD;
-    size_t len = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 1;
-    if (len == 1) {
-      cp = c < 0x80 ? c : 0xFFFD;
-    } else if (i + len <= utf8.size()) {
-      cp = c & (0x7F >> len);
-      for (size_t k = 1; k < len; ++k) cp = (cp << 6) | (static_cast<unsigned char>(utf8[i + k]) & 0x3F);
-    }
-    i += len;
-    if (cp >= 0x10000) {
-      cp -= 0x10000;
-      out += static_cast<char16_t>(0xD800 + (cp >> 10));
-      out += static_cast<char16_t>(0xDC00 + (cp & 0x3FF));
-    } else {
-      out += static_cast<char16_t>(cp);
-    }
-  }
-  return CString(std::move(out));
-}
+CString CString::FromUtf8(const std::string& utf8) { return CString(win::ToUtf16(utf8)); }
 
-std::string CString::ToUtf8() const {
-  std::string out;
-  for (size_t i = 0; i < m_text.size(); ++i) {
-    char32_t cp = m_text[i];
-    if (cp >= 0xD800 && cp < 0xDC00 && i + 1 < m_text.size() && m_text[i + 1] >= 0xDC00 && m_text[i + 1] < 0xE000) {
-      cp = 0x10000 + ((cp - 0xD800) << 10) + (m_text[++i] - 0xDC00);
-    }
-    if (cp < 0x80) {
-      out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-      out += static_cast<char>(0xC0 | (cp >> 6));
-      out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-      out += static_cast<char>(0xE0 | (cp >> 12));
-      out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-      out += static_cast<char>(0xF0 | (cp >> 18));
-      out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-      out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
-  }
-  return out;
-}
+std::string CString::ToUtf8() const { return win::ToUtf8(m_text); }
 
 CString CString::FromInt(long long value) {
   std::string digits = std::to_string(value);

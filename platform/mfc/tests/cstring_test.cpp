@@ -45,4 +45,12 @@ TEST(CStringTest, EditsAndSearches) {
   EXPECT_EQ(utf.ToUtf8(), "Caf\xC3\xA9 \xF0\x9F\x98\x80");
 }
 
+TEST(CStringTest, MalformedUtfBecomesReplacementCharacters) {
+  // A broken continuation, an overlong form, a code point past U+10FFFF, a lone surrogate.
+  EXPECT_EQ(CString::FromUtf8("a\xC3(").str(), u"a\uFFFD(");
+  EXPECT_EQ(CString::FromUtf8("\xC0\xAF").str(), u"\uFFFD");
+  EXPECT_EQ(CString::FromUtf8("\xF7\xBF\xBF\xBF").str(), u"\uFFFD");
+  EXPECT_EQ(CString(std::u16string(1, u'\xD800')).ToUtf8(), "\xEF\xBF\xBD");
+}
+
 }  // namespace
