@@ -4,6 +4,7 @@
 #include <deque>
 
 #include "paint_bridge.h"
+#include "win/text.h"
 #include "window_record.h"
 
 const WindowClass& ButtonClass();
@@ -34,16 +35,6 @@ QWidget* CreatePlainWidget(WindowRecord& record, QWidget* parent) { return new P
 
 namespace {
 
-bool SameName(const std::u16string& a, const std::u16string& b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    char16_t x = a[i] < 0x80 ? (char16_t)std::toupper(a[i]) : a[i];
-    char16_t y = b[i] < 0x80 ? (char16_t)std::toupper(b[i]) : b[i];
-    if (x != y) return false;
-  }
-  return true;
-}
-
 std::deque<WindowClass>& PlainClasses() {
   static std::deque<WindowClass> classes;
   return classes;
@@ -55,10 +46,10 @@ const WindowClass* FindWindowClass(const std::u16string& name) {
   static const WindowClass* builtIn[] = {&ButtonClass(), &StaticClass(),   &EditClass(),  &ComboBoxClass(),
                                          &ListBoxClass(), &ProgressClass(), &DialogClass()};
   for (const WindowClass* cls : builtIn) {
-    if (SameName(cls->name, name)) return cls;
+    if (win::EqualsNoCase(cls->name, name)) return cls;
   }
   for (const WindowClass& cls : PlainClasses()) {
-    if (SameName(cls.name, name)) return &cls;
+    if (win::EqualsNoCase(cls.name, name)) return &cls;
   }
   PlainClasses().push_back(WindowClass{name, &DefWindowProc, &CreatePlainWidget, nullptr, 0, 0});
   return &PlainClasses().back();
