@@ -39,9 +39,9 @@ class MemoryStream final : public IStream {
       case STREAM_SEEK_END: base = static_cast<LONGLONG>(bytes_.size()); break;
       default: return STG_E_INVALIDFUNCTION;
     }
-    const LONGLONG target = base + move;
-    if (target < 0 || target > static_cast<LONGLONG>(bytes_.size())) return STG_E_INVALIDFUNCTION;
-    position_ = static_cast<size_t>(target);
+    // Checked against both ends before adding, so no move can overflow.
+    if (move < -base || move > static_cast<LONGLONG>(bytes_.size()) - base) return STG_E_INVALIDFUNCTION;
+    position_ = static_cast<size_t>(base + move);
     if (newPosition) *newPosition = position_;
     return S_OK;
   }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <limits>
 
 #include "canvas.h"
 #include "gdiplus.h"
@@ -125,6 +126,11 @@ TEST_F(GdiplusTest, StreamsCopyTheirBytesAndSeek) {
   EXPECT_EQ(stream->Seek(-2, STREAM_SEEK_END, &position), S_OK);
   EXPECT_EQ(position, 2u);
   EXPECT_NE(stream->Seek(-9, STREAM_SEEK_CUR, nullptr), S_OK);
+  // Moves that would overflow the position are refused, and the position stays.
+  EXPECT_NE(stream->Seek(std::numeric_limits<LONGLONG>::max(), STREAM_SEEK_END, nullptr), S_OK);
+  EXPECT_NE(stream->Seek(std::numeric_limits<LONGLONG>::min(), STREAM_SEEK_CUR, nullptr), S_OK);
+  EXPECT_EQ(stream->Seek(0, STREAM_SEEK_CUR, &position), S_OK);
+  EXPECT_EQ(position, 2u);
   stream->Release();
 }
 
