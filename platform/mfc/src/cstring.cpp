@@ -7,14 +7,11 @@
 #include "win/text.h"
 
 #include <algorithm>
-#include <cwctype>
 
 namespace {
 
-char16_t FoldCase(char16_t ch, bool upper) {
-  wint_t w = static_cast<wint_t>(ch);
-  return static_cast<char16_t>(upper ? std::towupper(w) : std::towlower(w));
-}
+// Simple case mapping from the Unicode tables, the same whatever the process locale.
+char16_t FoldCase(char16_t ch, bool upper) { return upper ? win::towupper(ch) : win::towlower(ch); }
 
 bool IsSpace(char16_t ch) { return ch == u' ' || (ch >= u'\t' && ch <= u'\r'); }
 

@@ -3,11 +3,12 @@
 
 #include <algorithm>
 #include <cstring>
-#include <cwctype>
+
+#include "wchar16.h"
 
 namespace {
 
-char16_t Fold(char16_t ch) { return (char16_t)std::towlower((wint_t)ch); }
+char16_t Fold(char16_t ch) { return win::towlower(ch); }
 
 bool StartsWithNoCase(const std::u16string& text, const std::u16string& prefix) {
   if (prefix.size() > text.size()) return false;

@@ -45,6 +45,13 @@ TEST(CStringTest, EditsAndSearches) {
   EXPECT_EQ(utf.ToUtf8(), "Caf\xC3\xA9 \xF0\x9F\x98\x80");
 }
 
+TEST(CStringTest, CaseMappingCoversLettersBeyondAscii) {
+  CString s(u"caf\u00e9 \u03b1");
+  s.MakeUpper();
+  EXPECT_EQ(s.str(), u"CAF\u00c9 \u0391");
+  EXPECT_EQ(s.CompareNoCase(u"caf\u00e9 \u03b1"), 0);
+}
+
 TEST(CStringTest, MalformedUtfBecomesReplacementCharacters) {
   // A broken continuation, an overlong form, a code point past U+10FFFF, a lone surrogate.
   EXPECT_EQ(CString::FromUtf8("a\xC3(").str(), u"a\uFFFD(");
