@@ -130,9 +130,8 @@ BOOL DeleteObject(HGDIOBJ handle) {
 }
 
 DWORD GetObjectType(HGDIOBJ handle) {
-  if (LookupDC(static_cast<HDC>(handle))) {
-    return LookupDC(static_cast<HDC>(handle))->kind() == DeviceContext::Kind::Memory ? OBJ_MEMDC : OBJ_DC;
-  }
+  if (const DeviceContext* dc = LookupDC(static_cast<HDC>(handle)))
+    return dc->kind() == DeviceContext::Kind::Memory ? OBJ_MEMDC : OBJ_DC;
   Object* object = Lookup(handle);
   return object ? object->type : 0;
 }
