@@ -11,10 +11,15 @@
 #include "richtext/buffer/GrowBuffer.h"
 #include "richtext/location/LocationPath.h"
 #include "richtext/records/RecordFactory.h"
+#include "richtext/rewrite/TextRewrite.h"
 
 namespace {
 
 constexpr int kRecords = 10000;
+// What a search over a design offers: every kind of part, put back unchanged.
+constexpr uint32_t kSearchFlags = REWRITE_FIND_ONLY | REWRITE_OFFER_JAVA | REWRITE_OFFER_TEXT_LIST |
+                                  REWRITE_USE_EDITOR | REWRITE_OFFER_OBJECT_CODE | REWRITE_OFFER_SCRIPT |
+                                  REWRITE_OFFER_NAMES | REWRITE_OFFER_TEXT | REWRITE_OFFER_FORMULA;
 
 std::string ButtonRecord(const std::string& caption) {
   std::string bytes(16, '\0');
@@ -55,7 +60,7 @@ void BM_FindOnlyRewrite(benchmark::State& state) {
   for (auto _ : state) {
     for (const auto& record : records) {
       out.SetUsed(0);
-      record->Rewrite(0x8000 | 0x4C67, &out, &path, Search, &hits);
+      record->Rewrite(kSearchFlags, &out, &path, Search, &hits);
     }
   }
   benchmark::DoNotOptimize(hits);

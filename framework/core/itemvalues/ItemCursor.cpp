@@ -40,6 +40,7 @@ KRVSTATUS CKRVItemCursor::Load(NOTEHANDLE note, const char* itemName, uint16_t r
 }
 
 KRVSTATUS CKRVItemCursor::Store() {
+  if (!m_value) return ITEM_STATUS_UNCHANGED;
   BLOCKID first{};
   const auto nameLength = static_cast<uint16_t>(m_itemName.GetLength());
   if (ItemInfo(m_note, m_itemName, nameLength, &first, nullptr, nullptr, nullptr) == 0) {
@@ -48,9 +49,7 @@ KRVSTATUS CKRVItemCursor::Store() {
     else if (KRVSTATUS status = ItemDelete(m_note, m_itemName, nameLength))
       return status;
   }
-  if (m_value) {
-    if (KRVSTATUS status = m_value->WriteToNote(m_note, m_itemName, m_itemFlags)) return status;
-  }
+  if (KRVSTATUS status = m_value->WriteToNote(m_note, m_itemName, m_itemFlags)) return status;
   FindFirst();
   return 0;
 }

@@ -18,7 +18,8 @@ class CKRVItemCursor {
   // Reads the instance at the stored item block into a new value.
   KRVSTATUS Load(NOTEHANDLE note, const char* itemName, uint16_t readFlags);
   // Deletes the item (by block with ITEM_READ_FIRST_INSTANCE, else by name), appends the
-  // value with the stored item flags and addresses the new first instance.
+  // value with the stored item flags and addresses the new first instance. With no value
+  // read there is nothing to put in the item's place: it stays, and the answer is 67690.
   KRVSTATUS Store();
   // Normalises a rich-text value after a rewrite; nothing to do for values kept as bytes.
   void NormaliseComposite() {}

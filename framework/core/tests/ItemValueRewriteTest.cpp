@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "ItemValueTestFixture.h"
+#include "core/itemvalues/ItemCursor.h"
 #include "core/itemvalues/ItemFactory.h"
 #include "core/itemvalues/ItemTextValue.h"
 #include "core/itemvalues/RewriteNoteItem.h"
@@ -206,6 +207,15 @@ TEST_F(ItemRewrite, RepeatedItemWithoutPlaceholderIsUnsupported) {
   CKRVString text;
   static_cast<CKRVItemText*>(first.get())->GetText(text);
   EXPECT_STREQ(text, "a");
+}
+
+TEST_F(ItemRewrite, CursorWithoutAValueLeavesTheItemWhenStored) {
+  Append("Twice", TYPE_TEXT, "a");
+  Append("Twice", TYPE_TEXT, "b");
+  CKRVItemCursor cursor;
+  EXPECT_EQ(cursor.Attach(note_, "Twice", 0), 67672u);
+  EXPECT_EQ(cursor.Store(), 67690u);
+  EXPECT_EQ(Values("Twice"), (std::vector<std::string>{"a", "b"}));
 }
 
 }  // namespace

@@ -92,16 +92,28 @@ bool CLexer::TakeByte(char c) {
   return true;
 }
 
+// Moves past the next byte when it is one of `bytes` (never the text's NUL).
+bool CLexer::TakeAnyOf(const char* bytes) {
+  if (m_position >= m_length || !m_text[m_position] || !std::strchr(bytes, m_text[m_position])) return false;
+  ++m_position;
+  return true;
+}
+
+// Moves past a run of line-end bytes, counting its lines.
+void CLexer::SkipLineEndBytes() {
+  while (AtLineEndByte()) {
+    if (m_text[m_position] == '\n') ++m_line;
+    ++m_position;
+  }
+}
+
 void CLexer::SkipBlanksAndComments() {
   for (;;) {
     while (!AtLineEndByte() && m_chars.IsSpace(m_position)) Advance();
     if (!ByteIs('_')) break;
     // A line continuation: the rest of the line and its line end are dropped.
     while (m_position < m_length && !AtLineEndByte()) Advance();
-    while (AtLineEndByte()) {
-      if (m_text[m_position] == '\n') ++m_line;
-      ++m_position;
-    }
+    SkipLineEndBytes();
   }
   if (ByteIs('\'')) {
     while (m_position < m_length && !AtLineEndByte()) Advance();
@@ -112,10 +124,7 @@ bool CLexer::ConsumeLineEnd() {
   if (!AtLineEndByte()) return false;
   m_atLineBegin = 1;
   m_currentId = TK_EOL;
-  while (AtLineEndByte()) {
-    if (m_text[m_position] == '\n') ++m_line;
-    ++m_position;
-  }
+  SkipLineEndBytes();
   return true;
 }
 
@@ -256,13 +265,8 @@ bool CLexer::ScanIdentifierChar() {
 }
 
 bool CLexer::ScanTypeSuffix() {
-  if (m_position < m_length && std::strchr("%&@!#$", m_text[m_position]) && m_text[m_position]) {
-    ++m_position;
-    m_suffixSeen = 1;
-    return true;
-  }
-  m_suffixSeen = 0;
-  return false;
+  m_suffixSeen = TakeAnyOf("%&@!#$") ? 1 : 0;
+  return m_suffixSeen != 0;
 }
 
 bool CLexer::IsKeyword(int32_t from, int32_t to, int32_t* id) const {
@@ -362,13 +366,7 @@ bool CLexer::ScanExponent() {
   return false;
 }
 
-bool CLexer::ScanFloatSuffix() {
-  if (m_position < m_length && m_text[m_position] && std::strchr("FfRrDd!#@", m_text[m_position])) {
-    ++m_position;
-    return true;
-  }
-  return false;
-}
+bool CLexer::ScanFloatSuffix() { return TakeAnyOf("FfRrDd!#@"); }
 
 bool CLexer::ScanInteger() {
   if (CIntMatch().MatchRun(*this)) return true;
@@ -389,13 +387,7 @@ bool CLexer::ScanInteger() {
   return false;
 }
 
-bool CLexer::ScanIntegerSuffix() {
-  if (m_position < m_length && m_text[m_position] && std::strchr("SsIiLl%&", m_text[m_position])) {
-    ++m_position;
-    return true;
-  }
-  return false;
-}
+bool CLexer::ScanIntegerSuffix() { return TakeAnyOf("SsIiLl%&"); }
 
 // ---- strings and operators ------------------------------------------------------------
 

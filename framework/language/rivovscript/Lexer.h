@@ -57,6 +57,8 @@ class CLexer {
   bool AtLineEndByte() const;
   bool ByteIs(char c) const { return m_position < m_length && m_text[m_position] == c; }
   bool TakeByte(char c);
+  bool TakeAnyOf(const char* bytes);
+  void SkipLineEndBytes();
   std::string UpperWord(int32_t from, int32_t to) const;
 
   // Fix-up passes over the finished list.
