@@ -46,7 +46,7 @@ bool LoadFormula(DHANDLE handle, std::vector<uint8_t>* bytes) {
   MemUnlock(handle);
   std::vector<rivov::formula::FormulaRecord> records;
   if (!rivov::formula::ReadRecords(*bytes, &records)) return false;
-  bytes->resize(rivov::formula::ReadWord(bytes->data()));
+  bytes->resize(rivov::ReadU16(bytes->data()));
   return true;
 }
 

@@ -8,13 +8,13 @@
 #include <string_view>
 #include <vector>
 
+#include "bytes/little_endian.h"
 #include "rivov/formula_codes.h"
 #include "rivov/types.h"
 
 namespace rivov::formula {
 
-// Little-endian words and doubles.
-uint16_t ReadWord(const uint8_t* at);
+// Little-endian words written into a formula (ReadU16 reads them).
 void AppendWord(std::vector<uint8_t>* out, uint16_t value);
 void PutWord(std::vector<uint8_t>* out, size_t at, uint16_t value);
 

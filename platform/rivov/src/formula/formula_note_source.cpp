@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "bytes/little_endian.h"
 #include "rivov/db.h"
 #include "rivov/item.h"
 #include "rivov/memory.h"
@@ -41,7 +42,7 @@ class HandleNote : public FormulaNote {
     const STATUS deleted = ItemDelete(note_, name.data(), length);
     if (deleted != NOERROR && ERR(deleted) != STATUS_ITEM_NOT_FOUND) return deleted;
     return ItemAppend(note_, ITEM_SUMMARY, name.data(), length,
-                      static_cast<uint16_t>(value[0] | (value[1] << 8)), value.data() + 2,
+                      ReadU16(value.data()), value.data() + 2,
                       static_cast<uint32_t>(value.size() - 2));
   }
 

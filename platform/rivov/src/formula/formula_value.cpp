@@ -62,7 +62,7 @@ T ReadAt(const uint8_t* at) {
 template <class T>
 bool ReadRange(std::span<const uint8_t> data, std::vector<T>* out) {
   if (data.size() < 4) return false;
-  const uint16_t singles = ReadWord(data.data()), pairs = ReadWord(data.data() + 2);
+  const uint16_t singles = ReadU16(data.data()), pairs = ReadU16(data.data() + 2);
   if (data.size() < 4 + singles * sizeof(T) + pairs * 2 * sizeof(T)) return false;
   for (uint16_t i = 0; i < singles; ++i) out->push_back(ReadAt<T>(data.data() + 4 + i * sizeof(T)));
   return true;
@@ -82,7 +82,7 @@ void WriteRange(const std::vector<T>& entries, std::vector<uint8_t>* out) {
 bool ValueFromItem(std::span<const uint8_t> item, FormulaValue* out) {
   *out = FormulaValue::Text("");
   if (item.size() < 2) return false;
-  const uint16_t type = ReadWord(item.data());
+  const uint16_t type = ReadU16(item.data());
   const auto data = item.subspan(2);
   switch (type) {
     case TYPE_TEXT:

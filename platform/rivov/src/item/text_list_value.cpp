@@ -1,5 +1,6 @@
 #include "item/text_list_value.h"
 
+#include "bytes/little_endian.h"
 #include "item/item_access.h"
 #include "rivov/item.h"
 #include "rivov/status.h"
@@ -12,7 +13,7 @@ bool TextEntries(const std::vector<uint8_t>& value, std::vector<std::string_view
   if (value.size() < 2) return false;
   const uint8_t* body = value.data() + 2;
   const uint32_t available = static_cast<uint32_t>(value.size() - 2);
-  uint16_t type = static_cast<uint16_t>(value[0] | (value[1] << 8));
+  const uint16_t type = ReadU16(value.data());
   if (type == TYPE_TEXT) {
     entries->emplace_back(reinterpret_cast<const char*>(body), available);
     return true;

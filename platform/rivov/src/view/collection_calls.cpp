@@ -180,14 +180,14 @@ STATUS FindFirst(const ViewIndex& index, Match match, COLLECTIONPOSITION* positi
 
 // The keys of a key record; false when it does not fit its own length.
 bool ParseKeys(const uint8_t* record, std::vector<std::string>* keys) {
-  const uint16_t total = rivov::formula::ReadWord(record);
+  const uint16_t total = rivov::ReadU16(record);
   if (total < 4 || total > COLLECTION_KEY_MAX) return false;
-  const uint16_t count = rivov::formula::ReadWord(record + 2);
+  const uint16_t count = rivov::ReadU16(record + 2);
   size_t at = 4 + 4u * count;
   if (at > total) return false;
   for (uint16_t k = 0; k < count; ++k) {
-    const uint16_t length = rivov::formula::ReadWord(record + 4 + 4 * k + 2);
-    if (length < 2 || at + length > total || rivov::formula::ReadWord(record + at) != TYPE_TEXT) return false;
+    const uint16_t length = rivov::ReadU16(record + 4 + 4 * k + 2);
+    if (length < 2 || at + length > total || rivov::ReadU16(record + at) != TYPE_TEXT) return false;
     keys->emplace_back(reinterpret_cast<const char*>(record + at + 2), length - 2);
     at += length;
   }

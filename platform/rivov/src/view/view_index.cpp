@@ -165,7 +165,7 @@ STATUS IndexBuilder::Add(const SEARCH_MATCH& match, std::vector<uint8_t> summary
   for (int32_t c : sorted_) row.keys.push_back(ValueOf(row.columns[static_cast<size_t>(c)]));
   std::vector<uint8_t> ref;
   if (design_.hierarchy && note.GetItem("$REF", &ref) && ref.size() >= 4 + sizeof(UNID) &&
-      formula::ReadWord(ref.data()) == TYPE_NOTEREF_LIST && formula::ReadWord(ref.data() + 2) > 0) {
+      ReadU16(ref.data()) == TYPE_NOTEREF_LIST && ReadU16(ref.data() + 2) > 0) {
     row.has_parent = true;
     std::memcpy(&row.parent, ref.data() + 4, sizeof(UNID));
   }
