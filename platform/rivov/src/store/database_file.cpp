@@ -9,6 +9,7 @@
 #include "rivov/db.h"
 #include "rivov/status.h"
 #include "store/file_check.h"
+#include "store/parent_ref.h"
 #include "store/schema.h"
 #include "store/time_key.h"
 
@@ -26,16 +27,12 @@ std::span<const uint8_t> Bytes(const void* data, size_t size) {
   return std::span<const uint8_t>(static_cast<const uint8_t*>(data), size);
 }
 
-// The parent's universal id from a $REF item (type 4: u16 count, then UNIDs).
+// The parent's universal id from the first note-reference item named $REF.
 bool ParentFromItems(const std::vector<StoredItem>& items, UNID* parent) {
   for (const StoredItem& item : items) {
     if (item.type() != TYPE_NOTEREF_LIST || item.name.size() != 4) continue;
     if (strncasecmp(item.name.c_str(), "$REF", 4) != 0) continue;
-    if (item.value.size() < 4 + sizeof(UNID)) return false;
-    uint16_t count = static_cast<uint16_t>(item.value[2] | (item.value[3] << 8));
-    if (count == 0) return false;
-    std::memcpy(parent, item.value.data() + 4, sizeof(UNID));
-    return true;
+    return ParentFromRef(item.value, parent);
   }
   return false;
 }

@@ -17,6 +17,7 @@
 #include "rivov/search.h"
 #include "rivov/time.h"
 #include "search/summary_buffer.h"
+#include "store/parent_ref.h"
 
 namespace rivov::view {
 
@@ -164,11 +165,7 @@ STATUS IndexBuilder::Add(const SEARCH_MATCH& match, std::vector<uint8_t> summary
   for (const auto& column : design_.columns) row.columns.push_back(ColumnValue(column, result, note));
   for (int32_t c : sorted_) row.keys.push_back(ValueOf(row.columns[static_cast<size_t>(c)]));
   std::vector<uint8_t> ref;
-  if (design_.hierarchy && note.GetItem("$REF", &ref) && ref.size() >= 4 + sizeof(UNID) &&
-      ReadU16(ref.data()) == TYPE_NOTEREF_LIST && ReadU16(ref.data() + 2) > 0) {
-    row.has_parent = true;
-    std::memcpy(&row.parent, ref.data() + 4, sizeof(UNID));
-  }
+  row.has_parent = design_.hierarchy && note.GetItem("$REF", &ref) && ParentFromRef(ref, &row.parent);
   if (!design_.all_summary) row.summary = EntrySummary(row, result, note);
   rows_.push_back(std::move(row));
   return NOERROR;
