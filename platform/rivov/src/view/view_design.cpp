@@ -2,13 +2,12 @@
 #include "view/view_design.h"
 
 #include <charconv>
-#include <cstring>
 
 #include "formula/formula_layout.h"
+#include "item/item_access.h"
 #include "rivov/collection.h"
 #include "rivov/formula_codes.h"
 #include "rivov/item.h"
-#include "rivov/memory.h"
 #include "rivov/note.h"
 #include "rivov/ods.h"
 
@@ -17,16 +16,8 @@ namespace rivov::view {
 namespace {
 
 // The value of the first instance of `name` (type word first); false when absent.
-bool ReadItem(NOTEHANDLE note, const char* name, std::vector<uint8_t>* value) {
-  DHANDLE block = NULLHANDLE;
-  uint32_t length = 0;
-  if (ItemInfo(note, name, static_cast<uint16_t>(std::strlen(name)), nullptr, nullptr, &block, &length) != NOERROR)
-    return false;
-  const auto* bytes = static_cast<const uint8_t*>(MemLock(block));
-  if (bytes == nullptr) return false;
-  value->assign(bytes, bytes + length);
-  MemUnlock(block);
-  return value->size() >= 2;
+bool ReadItem(NOTEHANDLE note, std::string_view name, std::vector<uint8_t>* value) {
+  return CopyItemValue(note, name, value) && value->size() >= 2;
 }
 
 uint16_t TypeOf(const std::vector<uint8_t>& value) { return ReadU16(value.data()); }
