@@ -1,11 +1,10 @@
 // The collection calls of the C API: collections over shared view indexes, positions,
 // navigation, finding by name or key, and entry buffers built from the read mask.
 #include <cstring>
-#include <map>
-#include <mutex>
 #include <vector>
 
 #include "formula/formula_layout.h"
+#include "handles/handle_table.h"
 #include "memory/memory_blocks.h"
 #include "rivov/collection.h"
 #include "rivov/memory.h"
@@ -34,34 +33,8 @@ struct Collection {
 };
 
 // Collections under 16-bit handles.
-class CollectionTable {
- public:
-  HCOLLECTION Add(std::shared_ptr<Collection> collection) {
-    std::lock_guard guard(lock_);
-    for (uint32_t tries = 0; tries < 0xFFFF; ++tries) {
-      next_ = static_cast<HCOLLECTION>(next_ == 0xFFFF ? 1 : next_ + 1);
-      if (collections_.emplace(next_, collection).second) return next_;
-    }
-    return 0;
-  }
-  std::shared_ptr<Collection> Get(HCOLLECTION handle) const {
-    std::lock_guard guard(lock_);
-    auto it = collections_.find(handle);
-    return it == collections_.end() ? nullptr : it->second;
-  }
-  bool Remove(HCOLLECTION handle) {
-    std::lock_guard guard(lock_);
-    return collections_.erase(handle) != 0;
-  }
-
- private:
-  mutable std::mutex lock_;
-  std::map<HCOLLECTION, std::shared_ptr<Collection>> collections_;
-  HCOLLECTION next_ = 0;
-};
-
-CollectionTable& Collections() {
-  static CollectionTable table;
+rivov::HandleTable<Collection>& Collections() {
+  static rivov::HandleTable<Collection> table(rivov::HandleKind::kCollection, rivov::HandleWidth::k16);
   return table;
 }
 
@@ -213,12 +186,12 @@ RIVOV_API STATUS CollectionOpen(DBHANDLE view_db, DBHANDLE data_db, NOTEID view_
     if (view_id != NOTEID_DESIGN_COLLECTION && NoteInfoById(view_db, view_id, &oid, nullptr, nullptr) == NOERROR)
       *view_unid = UNID{oid.File, oid.Note};
   }
-  *collection = Collections().Add(std::move(held));
+  *collection = static_cast<HCOLLECTION>(Collections().Add(std::move(held)));
   return *collection ? NOERROR : STATUS_OUT_OF_MEMORY;
 }
 
 RIVOV_API STATUS CollectionClose(HCOLLECTION collection) {
-  return Collections().Remove(collection) ? NOERROR : STATUS_COLLECTION_INVALID_HANDLE;
+  return Collections().Remove(collection) != nullptr ? NOERROR : STATUS_COLLECTION_INVALID_HANDLE;
 }
 
 RIVOV_API STATUS CollectionUpdate(HCOLLECTION collection) {
