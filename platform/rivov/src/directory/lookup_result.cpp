@@ -12,11 +12,6 @@ constexpr size_t kResultHeader = 8;  // u32 size, u16 names, u16 items
 constexpr size_t kNameHeader = 6;    // u32 size, u16 matches
 constexpr size_t kMatchHeader = 4;   // u32 size
 
-void PutU16(std::vector<uint8_t>* out, uint16_t v) {
-  out->push_back(static_cast<uint8_t>(v));
-  out->push_back(static_cast<uint8_t>(v >> 8));
-}
-
 void PutU32At(std::vector<uint8_t>* out, size_t at, uint32_t v) {
   for (int i = 0; i < 4; ++i) (*out)[at + i] = static_cast<uint8_t>(v >> (8 * i));
 }
@@ -36,10 +31,10 @@ void PutMatch(std::vector<uint8_t>* out, const LookupMatch& match, uint16_t item
   for (uint16_t i = 0; i < item_count; ++i) {
     const std::vector<std::string> none;
     const std::vector<std::string>& values = i < match.items.size() ? match.items[i] : none;
-    PutU16(out, static_cast<uint16_t>(values.size()));
+    AppendU16(out, static_cast<uint16_t>(values.size()));
     for (const std::string& value : values) {
       const uint16_t length = static_cast<uint16_t>(std::min<size_t>(value.size(), UINT16_MAX));
-      PutU16(out, length);
+      AppendU16(out, length);
       out->insert(out->end(), value.begin(), value.begin() + length);
     }
   }
@@ -74,11 +69,11 @@ const uint8_t* NextRecord(const uint8_t* first, const uint8_t* end, const uint8_
 std::vector<uint8_t> BuildLookupResult(const std::vector<LookupName>& names, uint16_t item_count) {
   std::vector<uint8_t> out;
   const size_t start = OpenRecord(&out);
-  PutU16(&out, static_cast<uint16_t>(names.size()));
-  PutU16(&out, item_count);
+  AppendU16(&out, static_cast<uint16_t>(names.size()));
+  AppendU16(&out, item_count);
   for (const LookupName& name : names) {
     const size_t name_start = OpenRecord(&out);
-    PutU16(&out, static_cast<uint16_t>(name.matches.size()));
+    AppendU16(&out, static_cast<uint16_t>(name.matches.size()));
     for (const LookupMatch& match : name.matches) PutMatch(&out, match, item_count);
     CloseRecord(&out, name_start);
   }

@@ -5,16 +5,6 @@
 
 namespace rivov::formula {
 
-void AppendWord(std::vector<uint8_t>* out, uint16_t value) {
-  out->push_back(static_cast<uint8_t>(value));
-  out->push_back(static_cast<uint8_t>(value >> 8));
-}
-
-void PutWord(std::vector<uint8_t>* out, size_t at, uint16_t value) {
-  (*out)[at] = static_cast<uint8_t>(value);
-  (*out)[at + 1] = static_cast<uint8_t>(value >> 8);
-}
-
 bool IsNamedRecord(uint16_t type) {
   return type == FORMULA_RECORD_TEMPORARY || type == FORMULA_RECORD_COLUMN ||
          type == FORMULA_RECORD_FIELD || type == FORMULA_RECORD_ENVIRONMENT ||
@@ -150,48 +140,48 @@ void EmitNumber(std::vector<uint8_t>* code, double value) {
 }
 
 void EmitText(std::vector<uint8_t>* code, uint16_t kind, std::string_view bytes) {
-  AppendWord(code, kind);
-  AppendWord(code, static_cast<uint16_t>(bytes.size()));
+  AppendU16(code, kind);
+  AppendU16(code, static_cast<uint16_t>(bytes.size()));
   code->insert(code->end(), bytes.begin(), bytes.end());
   PadToEven(code);
 }
 
 void EmitBytes(std::vector<uint8_t>* code, uint16_t kind, std::span<const uint8_t> bytes) {
-  AppendWord(code, kind);
+  AppendU16(code, kind);
   code->insert(code->end(), bytes.begin(), bytes.end());
 }
 
 void EmitOperation(std::vector<uint8_t>* code, uint16_t operation, uint8_t operands) {
   const uint16_t head = static_cast<uint16_t>(operands << 8);
   if (operation >= FORMULA_OP_EXTENDED_FIRST || operation == FORMULA_OP_EXTENDED) {
-    AppendWord(code, head | FORMULA_OP_EXTENDED);
-    AppendWord(code, operation);
+    AppendU16(code, head | FORMULA_OP_EXTENDED);
+    AppendU16(code, operation);
   } else {
-    AppendWord(code, head | operation);
+    AppendU16(code, head | operation);
   }
 }
 
 void AppendRecord(std::vector<uint8_t>* formula, uint16_t type, std::string_view name,
                   std::span<const uint8_t> body) {
   const size_t start = formula->size();
-  AppendWord(formula, type);
-  AppendWord(formula, 0);
+  AppendU16(formula, type);
+  AppendU16(formula, 0);
   if (IsNamedRecord(type) || type == FORMULA_RECORD_COMMENT) {
-    AppendWord(formula, static_cast<uint16_t>(name.size()));
+    AppendU16(formula, static_cast<uint16_t>(name.size()));
     formula->insert(formula->end(), name.begin(), name.end());
     PadToEven(formula);
   }
   formula->insert(formula->end(), body.begin(), body.end());
   PadToEven(formula);
   const size_t length = formula->size() - start;
-  PutWord(formula, start + 2, static_cast<uint16_t>(length > 0xFFFF ? 0 : length));
+  PutU16(formula, start + 2, static_cast<uint16_t>(length > 0xFFFF ? 0 : length));
 }
 
 std::optional<std::vector<uint8_t>> FinishFormula(std::span<const uint8_t> records) {
   if (records.size() + 2 > 0xFFFF) return std::nullopt;
   std::vector<uint8_t> out;
   out.reserve(records.size() + 2);
-  AppendWord(&out, static_cast<uint16_t>(records.size() + 2));
+  AppendU16(&out, static_cast<uint16_t>(records.size() + 2));
   out.insert(out.end(), records.begin(), records.end());
   return out;
 }

@@ -14,10 +14,6 @@
 
 namespace rivov::formula {
 
-// Little-endian words written into a formula (ReadU16 reads them).
-void AppendWord(std::vector<uint8_t>* out, uint16_t value);
-void PutWord(std::vector<uint8_t>* out, size_t at, uint16_t value);
-
 // One record of a formula. `name` is set for named records; `code` (or the comment text
 // for type 7) follows it.
 struct FormulaRecord {

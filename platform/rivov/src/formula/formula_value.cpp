@@ -71,8 +71,8 @@ bool ReadRange(std::span<const uint8_t> data, std::vector<T>* out) {
 template <class T>
 void WriteRange(const std::vector<T>& entries, std::vector<uint8_t>* out) {
   const size_t count = std::min<size_t>(entries.size(), (0xFFFF - 6) / sizeof(T));
-  AppendWord(out, static_cast<uint16_t>(count));
-  AppendWord(out, 0);
+  AppendU16(out, static_cast<uint16_t>(count));
+  AppendU16(out, 0);
   const auto* bytes = reinterpret_cast<const uint8_t*>(entries.data());
   out->insert(out->end(), bytes, bytes + count * sizeof(T));
 }
@@ -125,22 +125,22 @@ std::vector<uint8_t> ValueToItem(const FormulaValue& value) {
   switch (value.kind) {
     case ValueKind::kText:
       if (single && value.texts[0].size() <= 0xFFFD) {
-        AppendWord(&out, TYPE_TEXT);
+        AppendU16(&out, TYPE_TEXT);
         out.insert(out.end(), value.texts[0].begin(), value.texts[0].end());
         break;
       }
       {
-        AppendWord(&out, TYPE_TEXT_LIST);
+        AppendU16(&out, TYPE_TEXT_LIST);
         size_t count = 0, bytes = 4;
         while (count < value.texts.size() && bytes + 2 + value.texts[count].size() <= 0xFFFF)
           bytes += 2 + value.texts[count++].size();
-        AppendWord(&out, static_cast<uint16_t>(count));
-        for (size_t i = 0; i < count; ++i) AppendWord(&out, static_cast<uint16_t>(value.texts[i].size()));
+        AppendU16(&out, static_cast<uint16_t>(count));
+        for (size_t i = 0; i < count; ++i) AppendU16(&out, static_cast<uint16_t>(value.texts[i].size()));
         for (size_t i = 0; i < count; ++i) out.insert(out.end(), value.texts[i].begin(), value.texts[i].end());
       }
       break;
     case ValueKind::kNumber:
-      AppendWord(&out, single ? TYPE_NUMBER : TYPE_NUMBER_RANGE);
+      AppendU16(&out, single ? TYPE_NUMBER : TYPE_NUMBER_RANGE);
       if (single) {
         const auto* bytes = reinterpret_cast<const uint8_t*>(value.numbers.data());
         out.insert(out.end(), bytes, bytes + 8);
@@ -149,7 +149,7 @@ std::vector<uint8_t> ValueToItem(const FormulaValue& value) {
       }
       break;
     case ValueKind::kTime:
-      AppendWord(&out, single ? TYPE_TIME : TYPE_TIME_RANGE);
+      AppendU16(&out, single ? TYPE_TIME : TYPE_TIME_RANGE);
       if (single) {
         const auto* bytes = reinterpret_cast<const uint8_t*>(value.times.data());
         out.insert(out.end(), bytes, bytes + 8);

@@ -17,11 +17,6 @@ constexpr size_t kFixedPart = 4;     // total length, item count
 constexpr size_t kEntryLengths = 4;  // name length, value length
 constexpr size_t kMaxSummary = 0xFFFF;
 
-void Put16(std::vector<uint8_t>& out, size_t at, size_t value) {
-  out[at] = static_cast<uint8_t>(value);
-  out[at + 1] = static_cast<uint8_t>(value >> 8);
-}
-
 }  // namespace
 
 std::vector<uint8_t> BuildSummary(const std::vector<SummaryEntry>& entries) {
@@ -34,13 +29,13 @@ std::vector<uint8_t> BuildSummary(const std::vector<SummaryEntry>& entries) {
     ++count;
   }
   std::vector<uint8_t> out(size);
-  Put16(out, 0, size);
-  Put16(out, 2, count);
+  PutU16(&out, 0, static_cast<uint16_t>(size));
+  PutU16(&out, 2, static_cast<uint16_t>(count));
   size_t data = kFixedPart + kEntryLengths * count;
   for (size_t i = 0; i < count; ++i) {
     const SummaryEntry& entry = entries[i];
-    Put16(out, kFixedPart + kEntryLengths * i, entry.name.size());
-    Put16(out, kFixedPart + kEntryLengths * i + 2, entry.value.size());
+    PutU16(&out, kFixedPart + kEntryLengths * i, static_cast<uint16_t>(entry.name.size()));
+    PutU16(&out, kFixedPart + kEntryLengths * i + 2, static_cast<uint16_t>(entry.value.size()));
     std::memcpy(out.data() + data, entry.name.data(), entry.name.size());
     data += entry.name.size();
     std::memcpy(out.data() + data, entry.value.data(), entry.value.size());

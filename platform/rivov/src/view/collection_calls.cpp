@@ -100,18 +100,18 @@ int64_t Navigate(const ViewIndex& index, int64_t at, uint16_t navigator) {
 }
 
 void Put32(std::vector<uint8_t>* out, uint32_t value) {
-  rivov::formula::AppendWord(out, static_cast<uint16_t>(value));
-  rivov::formula::AppendWord(out, static_cast<uint16_t>(value >> 16));
+  rivov::AppendU16(out, static_cast<uint16_t>(value));
+  rivov::AppendU16(out, static_cast<uint16_t>(value >> 16));
 }
 
 // Column values without names: u16 total, u16 count, the lengths, then the values.
 void PutSummaryValues(std::vector<uint8_t>* out, const ViewEntry& entry) {
   const size_t start = out->size();
-  rivov::formula::AppendWord(out, 0);
-  rivov::formula::AppendWord(out, static_cast<uint16_t>(entry.columns.size()));
-  for (const auto& value : entry.columns) rivov::formula::AppendWord(out, static_cast<uint16_t>(value.size()));
+  rivov::AppendU16(out, 0);
+  rivov::AppendU16(out, static_cast<uint16_t>(entry.columns.size()));
+  for (const auto& value : entry.columns) rivov::AppendU16(out, static_cast<uint16_t>(value.size()));
   for (const auto& value : entry.columns) out->insert(out->end(), value.begin(), value.end());
-  rivov::formula::PutWord(out, start, static_cast<uint16_t>(std::min<size_t>(out->size() - start, 0xFFFF)));
+  rivov::PutU16(out, start, static_cast<uint16_t>(std::min<size_t>(out->size() - start, 0xFFFF)));
 }
 
 void PutEntry(std::vector<uint8_t>* out, const ViewIndex& index, int64_t at, uint32_t mask) {
@@ -121,12 +121,12 @@ void PutEntry(std::vector<uint8_t>* out, const ViewIndex& index, int64_t at, uin
     const auto* unid = reinterpret_cast<const uint8_t*>(&entry.unid);
     out->insert(out->end(), unid, unid + sizeof entry.unid);
   }
-  if (mask & READ_MASK_NOTECLASS) rivov::formula::AppendWord(out, entry.note_class);
+  if (mask & READ_MASK_NOTECLASS) rivov::AppendU16(out, entry.note_class);
   if (mask & READ_MASK_INDEXSIBLINGS) Put32(out, static_cast<uint32_t>(Siblings(index, entry).size()));
   if (mask & READ_MASK_INDEXCHILDREN) Put32(out, static_cast<uint32_t>(entry.children.size()));
   if (mask & READ_MASK_INDEXDESCENDANTS) Put32(out, entry.descendants);
-  if (mask & READ_MASK_INDEXANYUNREAD) rivov::formula::AppendWord(out, 0);
-  if (mask & READ_MASK_INDENTLEVELS) rivov::formula::AppendWord(out, entry.level);
+  if (mask & READ_MASK_INDEXANYUNREAD) rivov::AppendU16(out, 0);
+  if (mask & READ_MASK_INDENTLEVELS) rivov::AppendU16(out, entry.level);
   if (mask & READ_MASK_INDEXPOSITION) {
     const COLLECTIONPOSITION position = PositionOf(index, at);
     const auto* bytes = reinterpret_cast<const uint8_t*>(&position);
