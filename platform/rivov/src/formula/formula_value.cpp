@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "formula/formula_layout.h"
-#include "rivov/textlist.h"
+#include "textlist/text_list.h"
 #include "rivov/time.h"
 
 namespace rivov::formula {
@@ -89,16 +89,10 @@ bool ValueFromItem(std::span<const uint8_t> item, FormulaValue* out) {
       out->texts[0].assign(reinterpret_cast<const char*>(data.data()), data.size());
       return true;
     case TYPE_TEXT_LIST: {
-      if (ListCheck(data.data(), LIST_NO_PREFIX, static_cast<uint32_t>(data.size())) != NOERROR)
-        return false;
+      TextList list;
+      if (ReadTextList(data.data(), data.size(), &list) != NOERROR) return false;
       out->texts.clear();
-      const uint16_t count = ListEntryCount(data.data(), LIST_NO_PREFIX);
-      for (uint16_t i = 0; i < count; ++i) {
-        const char* text = nullptr;
-        uint16_t length = 0;
-        if (ListEntryGet(data.data(), LIST_NO_PREFIX, i, &text, &length) != NOERROR) return false;
-        out->texts.emplace_back(text, length);
-      }
+      for (std::string_view entry : list.entries) out->texts.emplace_back(entry);
       return true;
     }
     case TYPE_NUMBER:
