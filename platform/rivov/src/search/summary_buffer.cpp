@@ -66,6 +66,13 @@ bool FindSummaryValue(const void* summary, std::string_view name, std::string_vi
   return false;
 }
 
+bool CopySummaryValue(const void* summary, std::string_view name, std::vector<uint8_t>* value) {
+  std::string_view found;
+  if (!FindSummaryValue(summary, name, &found) || found.size() < 2) return false;
+  value->assign(found.begin(), found.end());
+  return true;
+}
+
 }  // namespace rivov
 
 RIVOV_API int SummaryValueLocate(const void* summary, const char* name, uint16_t* type, const void** value,

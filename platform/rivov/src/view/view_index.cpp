@@ -33,14 +33,7 @@ class SummaryNote : public formula::FormulaNote {
       : match_(match), summary_(summary), db_(db) {}
 
   bool GetItem(std::string_view name, std::vector<uint8_t>* value) const override {
-    if (summary_.empty()) return false;
-    const std::string terminated(name);
-    uint16_t type = 0, length = 0;
-    const void* data = nullptr;
-    if (!SummaryValueLocate(summary_.data(), terminated.c_str(), &type, &data, &length)) return false;
-    value->assign({static_cast<uint8_t>(type), static_cast<uint8_t>(type >> 8)});
-    value->insert(value->end(), static_cast<const uint8_t*>(data), static_cast<const uint8_t*>(data) + length);
-    return true;
+    return !summary_.empty() && CopySummaryValue(summary_.data(), name, value);
   }
   NOTEID Id() const override { return match_.ID; }
   uint16_t Class() const override { return match_.NoteClass; }
