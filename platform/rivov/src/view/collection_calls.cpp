@@ -10,6 +10,7 @@
 #include "rivov/memory.h"
 #include "rivov/note.h"
 #include "status/status_registry.h"
+#include "store/stored_note.h"
 #include "view/view_cache.h"
 
 namespace {
@@ -184,7 +185,7 @@ RIVOV_API STATUS CollectionOpen(DBHANDLE view_db, DBHANDLE data_db, NOTEID view_
     std::memset(view_unid, 0, sizeof *view_unid);
     ORIGINATORID oid{};
     if (view_id != NOTEID_DESIGN_COLLECTION && NoteInfoById(view_db, view_id, &oid, nullptr, nullptr) == NOERROR)
-      *view_unid = UNID{oid.File, oid.Note};
+      *view_unid = rivov::UnidOf(oid);
   }
   *collection = static_cast<HCOLLECTION>(Collections().Add(std::move(held)));
   return *collection ? NOERROR : STATUS_OUT_OF_MEMORY;

@@ -18,6 +18,7 @@
 #include "rivov/time.h"
 #include "search/summary_buffer.h"
 #include "store/parent_ref.h"
+#include "store/stored_note.h"
 
 namespace rivov::view {
 
@@ -60,7 +61,6 @@ struct Row {
   UNID parent{};
 };
 
-UNID UnidOf(const ORIGINATORID& oid) { return UNID{oid.File, oid.Note}; }
 bool SameUnid(const UNID& a, const UNID& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
 FormulaValue ValueOf(const std::vector<uint8_t>& item) {
