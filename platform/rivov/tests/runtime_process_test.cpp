@@ -1,5 +1,6 @@
 // The runtime: start, console, service routines, process identity, exports and statuses.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <string>
 
@@ -134,6 +135,9 @@ TEST_F(RuntimeTest, IdFilesSwitchTheProcessIdentity) {
   ASSERT_EQ(IdFileCreate(Path("ann.id").c_str(), "CN=Ann Lee/O=Org", "secret"), NOERROR);
   ASSERT_EQ(IdFileCreate("server.id", "CN=Hub/O=Org", ""), NOERROR);  // in the data directory
   EXPECT_EQ(ReadFile("ann.id").find("secret"), std::string::npos);
+  struct stat info {};
+  ASSERT_EQ(stat(Path("ann.id").c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 0777, 0600u);
 
   EXPECT_EQ(SECKFMSwitchToIDFile(Path("ann.id").c_str(), "wrong"), STATUS_ID_FILE_PASSWORD);
   EXPECT_NE(UserName(), "CN=Ann Lee/O=Org");

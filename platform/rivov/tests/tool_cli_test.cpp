@@ -62,4 +62,14 @@ TEST_F(ToolCliTest, ErrorsPrintStatusText) {
   EXPECT_EQ(Tool("frobnicate"), 2);
 }
 
+TEST_F(ToolCliTest, TextPastTheItemLimitIsRefusedNotCut) {
+  std::string out;
+  ASSERT_EQ(Tool("create d.nsf"), 0);
+  const std::string title(70000, 'T');
+  EXPECT_EQ(Tool("add d.nsf form " + title, &out), 1);
+  EXPECT_NE(out.find("(status 4208)"), std::string::npos) << out.substr(0, 200);
+  ASSERT_EQ(Tool("list d.nsf", &out), 0);
+  EXPECT_EQ(out.find("TTTT"), std::string::npos) << out.substr(0, 200);
+}
+
 }  // namespace

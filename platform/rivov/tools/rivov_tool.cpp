@@ -68,6 +68,12 @@ NOTEID ParseNoteId(const std::string& text) {
   return static_cast<NOTEID>(value);
 }
 
+// The length of a text item's value; a text past the item limit is refused, never cut.
+uint16_t TextLength(const std::string& text) {
+  if (text.size() > ITEM_VALUE_MAX) throw Failure{STATUS_ITEM_TOO_LARGE};
+  return static_cast<uint16_t>(text.size());
+}
+
 class OpenDb {
  public:
   explicit OpenDb(const std::string& path) { Check(DbOpenByPath(path.c_str(), &db_)); }
@@ -115,7 +121,7 @@ std::string ValueText(uint16_t type, const uint8_t* value, uint32_t length) {
     std::snprintf(byte, sizeof byte, "%02X", value[i]);
     hex += byte;
   }
-  if (length - 2 > kHexShown) hex += "...";
+  if (length > 2 + kHexShown) hex += "...";
   return hex;
 }
 
@@ -172,8 +178,7 @@ int Dump(const std::vector<std::string>& args) {
 int SetText(const std::vector<std::string>& args) {
   OpenDb db(args[0]);
   OpenNoteHandle note(db.get(), ParseNoteId(args[1]));
-  if (args[3].size() > ITEM_VALUE_MAX) throw Failure{STATUS_ITEM_TOO_LARGE};
-  Check(ItemSetText(note.get(), args[2].c_str(), args[3].data(), static_cast<uint16_t>(args[3].size())));
+  Check(ItemSetText(note.get(), args[2].c_str(), args[3].data(), TextLength(args[3])));
   Check(NoteSave(note.get(), 0));
   return 0;
 }
@@ -184,9 +189,8 @@ int Add(const std::vector<std::string>& args) {
   OpenDb db(args[0]);
   OpenNoteHandle note(db.get());
   Check(NoteHeaderSet(note.get(), NOTE_FIELD_CLASS, &note_class));
-  Check(ItemSetText(note.get(), FIELD_TITLE, args[2].data(), static_cast<uint16_t>(args[2].size())));
-  if (args.size() > 3)
-    Check(ItemSetText(note.get(), FIELD_FLAGS, args[3].data(), static_cast<uint16_t>(args[3].size())));
+  Check(ItemSetText(note.get(), FIELD_TITLE, args[2].data(), TextLength(args[2])));
+  if (args.size() > 3) Check(ItemSetText(note.get(), FIELD_FLAGS, args[3].data(), TextLength(args[3])));
   Check(NoteSave(note.get(), 0));
   NOTEID id = 0;
   Check(NoteHeaderGet(note.get(), NOTE_FIELD_ID, &id));

@@ -3,6 +3,8 @@
 
 #include <cstring>
 
+#include "bytes/little_endian.h"
+
 namespace rivov {
 
 std::vector<uint8_t> FileObjectValue(const AttachedFile& file) {
@@ -16,7 +18,7 @@ std::vector<uint8_t> FileObjectValue(const AttachedFile& file) {
 
 bool ReadFileObject(const uint8_t* value, uint32_t length, AttachedFile* file) {
   const uint32_t fixed = OdsLength(ODS_FILE_OBJECT);
-  if (length < 2 + fixed || (value[0] | value[1] << 8) != TYPE_OBJECT) return false;
+  if (length < 2 + fixed || ReadU16(value) != TYPE_OBJECT) return false;
   const void* cursor = value + 2;
   OdsRead(&cursor, ODS_FILE_OBJECT, &file->object, 1);
   if (file->object.ObjectType != FILE_OBJECT_TYPE_FILE || file->object.FileNameLength > length - 2 - fixed)

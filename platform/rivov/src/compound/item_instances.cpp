@@ -1,6 +1,7 @@
 // Item instances through ItemInfo / ItemInfoNext.
 #include "compound/item_instances.h"
 
+#include "bytes/little_endian.h"
 #include "rivov/item.h"
 #include "rivov/memory.h"
 #include "rivov/records.h"
@@ -33,7 +34,7 @@ STATUS ReadJoinedRecords(NOTEHANDLE note, const std::string& name, std::vector<u
   return ForEachInstance(note, name, [&](BLOCKID, DHANDLE value, uint32_t length) -> STATUS {
     const auto* bytes = static_cast<const uint8_t*>(MemLock(value));
     if (bytes == nullptr) return STATUS_INVALID_HANDLE;
-    const bool composite = length >= 2 && (bytes[0] | bytes[1] << 8) == TYPE_COMPOSITE;
+    const bool composite = length >= 2 && ReadU16(bytes) == TYPE_COMPOSITE;
     if (composite && length > 2) records->insert(records->end(), bytes + 2, bytes + length);
     MemUnlock(value);
     if (records->size() & 1) records->push_back(0);

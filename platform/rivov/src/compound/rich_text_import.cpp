@@ -5,6 +5,7 @@
 #include <map>
 #include <vector>
 
+#include "bytes/little_endian.h"
 #include "records/record_walk.h"
 #include "rivov/ods.h"
 
@@ -83,7 +84,7 @@ STATUS ImportRichText(CompoundBuilder& builder, std::span<const uint8_t> records
     for (uint8_t offset : places->style_offsets) {
       if (offset == 0 || record.length < offset + 2u) continue;
       uint16_t id;
-      if (STATUS s = renumber.Style(static_cast<uint16_t>(bytes[offset] | bytes[offset + 1] << 8), &id)) return s;
+      if (STATUS s = renumber.Style(ReadU16(bytes + offset), &id)) return s;
       bytes[offset] = static_cast<uint8_t>(id);
       bytes[offset + 1] = static_cast<uint8_t>(id >> 8);
       if (record.signature == RECSIG_PARAGRAPH_REFERENCE) paragraph_style = id;

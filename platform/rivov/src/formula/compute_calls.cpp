@@ -37,7 +37,7 @@ RIVOV_API STATUS ComputeStart(uint16_t, const void* formula, uint16_t length, HC
   std::vector<FormulaRecord> records;
   if (!ReadRecords(std::span(bytes, length), &records)) return STATUS_FORMULA_INVALID;
   auto held = std::make_shared<ComputeContext>();
-  held->formula.assign(bytes, bytes + ReadWord(bytes));
+  held->formula.assign(bytes, bytes + rivov::ReadU16(bytes));
   *context = Contexts().Add(std::move(held));
   return *context ? NOERROR : STATUS_OUT_OF_MEMORY;
 }

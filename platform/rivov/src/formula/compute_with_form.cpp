@@ -38,8 +38,8 @@ STATUS CollectField(const uint8_t* record, uint16_t signature, uint32_t length, 
   auto* fields = static_cast<std::vector<FieldRecord>*>(context);
   FieldRecord field;
   field.bytes.assign(record, record + length);
-  const size_t dv = ReadWord(record + kDefaultLength), it = ReadWord(record + kTranslationLength);
-  const size_t iv = ReadWord(record + kValidationLength), name = ReadWord(record + kNameLength);
+  const size_t dv = ReadU16(record + kDefaultLength), it = ReadU16(record + kTranslationLength);
+  const size_t iv = ReadU16(record + kValidationLength), name = ReadU16(record + kNameLength);
   if (length - fixed < dv + it + iv + name) return NOERROR;  // damaged: not a field we can run
   const std::span<const uint8_t> data(field.bytes.data() + fixed, length - fixed);
   field.default_value = data.subspan(0, dv);

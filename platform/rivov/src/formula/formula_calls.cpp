@@ -46,7 +46,7 @@ bool LoadFormula(DHANDLE handle, std::vector<uint8_t>* bytes) {
   MemUnlock(handle);
   std::vector<rivov::formula::FormulaRecord> records;
   if (!rivov::formula::ReadRecords(*bytes, &records)) return false;
-  bytes->resize(rivov::formula::ReadWord(bytes->data()));
+  bytes->resize(rivov::ReadU16(bytes->data()));
   return true;
 }
 
@@ -65,7 +65,7 @@ STATUS AppendRecords(DHANDLE handle, std::vector<uint8_t> formula,
                      const std::vector<uint8_t>& records) {
   formula.insert(formula.end(), records.begin(), records.end());
   if (formula.size() > 0xFFFF) return STATUS_FORMULA_TOO_LONG;
-  rivov::formula::PutWord(&formula, 0, static_cast<uint16_t>(formula.size()));
+  rivov::PutU16(&formula, 0, static_cast<uint16_t>(formula.size()));
   return StoreFormula(handle, formula);
 }
 

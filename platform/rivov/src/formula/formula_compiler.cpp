@@ -144,7 +144,7 @@ bool Compiler::ParseStatement(std::vector<Statement>* statements) {
   }
   if (!ParseExpression(&statement.code, 0)) return false;
   if (token_.kind == TokenKind::kAssign) return Fail(STATUS_FORMULA_NOT_A_NAME, token_);
-  AppendWord(&statement.code, FORMULA_ITEM_STATEMENT_END);
+  AppendU16(&statement.code, FORMULA_ITEM_STATEMENT_END);
   statements->push_back(std::move(statement));
   return true;
 }
@@ -155,7 +155,7 @@ bool Compiler::ParseAssignment(Statement* statement) {
   if (!Advance()) return false;
   if (!Expect(TokenKind::kAssign)) return false;
   if (!ParseExpression(&statement->code, 0)) return false;
-  AppendWord(&statement->code, FORMULA_ITEM_STATEMENT_END);
+  AppendU16(&statement->code, FORMULA_ITEM_STATEMENT_END);
   return true;
 }
 
@@ -258,15 +258,15 @@ bool Compiler::ParseConditional(std::vector<uint8_t>* code, const Token& at) {
   std::vector<size_t> branches, jumps;
   auto emit_jump = [&] {
     jumps.push_back(code->size());
-    AppendWord(code, FORMULA_OP_JUMP);
-    AppendWord(code, 0);
+    AppendU16(code, FORMULA_OP_JUMP);
+    AppendU16(code, 0);
   };
   for (size_t i = 0; i + 1 < parts.size(); i += 2) {
     code->insert(code->end(), parts[i].begin(), parts[i].end());
     branches.push_back(code->size());
-    AppendWord(code, FORMULA_OP_BRANCH);
-    AppendWord(code, 0);
-    AppendWord(code, 0);
+    AppendU16(code, FORMULA_OP_BRANCH);
+    AppendU16(code, 0);
+    AppendU16(code, 0);
     code->insert(code->end(), parts[i + 1].begin(), parts[i + 1].end());
     emit_jump();
   }
@@ -278,10 +278,10 @@ bool Compiler::ParseConditional(std::vector<uint8_t>* code, const Token& at) {
   for (size_t i = 0; i < branches.size(); ++i) {
     const size_t branch = branches[i];
     const size_t else_part = jumps[i] + 4;
-    PutWord(code, branch + 2, static_cast<uint16_t>(join - branch));
-    PutWord(code, branch + 4, static_cast<uint16_t>(else_part - (branch + 4)));
+    PutU16(code, branch + 2, static_cast<uint16_t>(join - branch));
+    PutU16(code, branch + 4, static_cast<uint16_t>(else_part - (branch + 4)));
   }
-  for (size_t jump : jumps) PutWord(code, jump + 2, static_cast<uint16_t>(join - jump));
+  for (size_t jump : jumps) PutU16(code, jump + 2, static_cast<uint16_t>(join - jump));
   return true;
 }
 

@@ -5,18 +5,6 @@
 
 namespace rivov::formula {
 
-uint16_t ReadWord(const uint8_t* at) { return static_cast<uint16_t>(at[0] | (at[1] << 8)); }
-
-void AppendWord(std::vector<uint8_t>* out, uint16_t value) {
-  out->push_back(static_cast<uint8_t>(value));
-  out->push_back(static_cast<uint8_t>(value >> 8));
-}
-
-void PutWord(std::vector<uint8_t>* out, size_t at, uint16_t value) {
-  (*out)[at] = static_cast<uint8_t>(value);
-  (*out)[at + 1] = static_cast<uint8_t>(value >> 8);
-}
-
 bool IsNamedRecord(uint16_t type) {
   return type == FORMULA_RECORD_TEMPORARY || type == FORMULA_RECORD_COLUMN ||
          type == FORMULA_RECORD_FIELD || type == FORMULA_RECORD_ENVIRONMENT ||
@@ -35,7 +23,7 @@ bool SplitRecord(FormulaRecord* record) {
   const bool named = IsNamedRecord(record->type);
   if (!named && record->type != FORMULA_RECORD_COMMENT) return true;  // opaque
   if (body.size() < 2) return false;
-  const uint16_t n = ReadWord(body.data());
+  const uint16_t n = ReadU16(body.data());
   if (body.size() < 2u + n) return false;
   const auto* text = reinterpret_cast<const char*>(body.data() + 2);
   const size_t code_start = std::min<size_t>(body.size(), 2u + n + (n & 1u));
@@ -53,7 +41,7 @@ bool SplitRecord(FormulaRecord* record) {
 bool ReadRecords(std::span<const uint8_t> formula, std::vector<FormulaRecord>* records) {
   records->clear();
   if (formula.size() < 2) return false;
-  const uint16_t total = ReadWord(formula.data());
+  const uint16_t total = ReadU16(formula.data());
   if (total < 2 || total > formula.size()) return false;
   formula = formula.first(total);
   size_t at = 2;
@@ -61,8 +49,8 @@ bool ReadRecords(std::span<const uint8_t> formula, std::vector<FormulaRecord>* r
   while (at < formula.size()) {
     if (formula.size() - at < 4) return false;
     FormulaRecord record;
-    record.type = ReadWord(&formula[at]);
-    const uint16_t length = ReadWord(&formula[at + 2]);
+    record.type = ReadU16(&formula[at]);
+    const uint16_t length = ReadU16(&formula[at + 2]);
     if (length < 4 || length > formula.size() - at) return false;  // also ends loops
     record.bytes = formula.subspan(at, length);
     if (!SplitRecord(&record)) return false;
@@ -80,7 +68,7 @@ bool ReadRecords(std::span<const uint8_t> formula, std::vector<FormulaRecord>* r
 bool DecodeItem(std::span<const uint8_t> code, size_t offset, FormulaItem* item) {
   if (offset + 2 > code.size()) return false;
   const uint8_t* at = code.data() + offset;
-  const uint16_t word = ReadWord(at);
+  const uint16_t word = ReadU16(at);
   *item = FormulaItem{};
   item->offset = offset;
   item->operands = static_cast<uint8_t>(word >> 8);
@@ -96,7 +84,7 @@ bool DecodeItem(std::span<const uint8_t> code, size_t offset, FormulaItem* item)
       case FORMULA_ITEM_TEXT:
       case FORMULA_ITEM_NAME:
         if (offset + 4 > code.size()) return false;
-        size = 4u + ReadWord(at + 2);
+        size = 4u + ReadU16(at + 2);
         break;
       case FORMULA_ITEM_STATEMENT_END:
       case FORMULA_ITEM_NO_RESULT: size = 2; break;
@@ -112,7 +100,7 @@ bool DecodeItem(std::span<const uint8_t> code, size_t offset, FormulaItem* item)
   if (offset + even > code.size()) return false;
   if (low == FORMULA_OP_EXTENDED) {
     // Constants and jumps have their own items: an extended item never names them.
-    item->operation = ReadWord(at + 2);
+    item->operation = ReadU16(at + 2);
     if (item->operation < 32 || item->operation == FORMULA_OP_JUMP || item->operation == FORMULA_OP_BRANCH)
       return false;
   }
@@ -124,11 +112,11 @@ bool DecodeItem(std::span<const uint8_t> code, size_t offset, FormulaItem* item)
       case FORMULA_ITEM_TEXT:
       case FORMULA_ITEM_NAME: item->data = code.subspan(offset + 4, size - 4); break;
       case FORMULA_OP_JUMP:
-        item->target = static_cast<uint16_t>(offset + ReadWord(at + 2));
+        item->target = static_cast<uint16_t>(offset + ReadU16(at + 2));
         break;
       case FORMULA_OP_BRANCH:
-        item->target = static_cast<uint16_t>(offset + ReadWord(at + 2));
-        item->else_target = static_cast<uint16_t>(offset + 4 + ReadWord(at + 4));
+        item->target = static_cast<uint16_t>(offset + ReadU16(at + 2));
+        item->else_target = static_cast<uint16_t>(offset + 4 + ReadU16(at + 4));
         break;
       default: break;
     }
@@ -152,48 +140,48 @@ void EmitNumber(std::vector<uint8_t>* code, double value) {
 }
 
 void EmitText(std::vector<uint8_t>* code, uint16_t kind, std::string_view bytes) {
-  AppendWord(code, kind);
-  AppendWord(code, static_cast<uint16_t>(bytes.size()));
+  AppendU16(code, kind);
+  AppendU16(code, static_cast<uint16_t>(bytes.size()));
   code->insert(code->end(), bytes.begin(), bytes.end());
   PadToEven(code);
 }
 
 void EmitBytes(std::vector<uint8_t>* code, uint16_t kind, std::span<const uint8_t> bytes) {
-  AppendWord(code, kind);
+  AppendU16(code, kind);
   code->insert(code->end(), bytes.begin(), bytes.end());
 }
 
 void EmitOperation(std::vector<uint8_t>* code, uint16_t operation, uint8_t operands) {
   const uint16_t head = static_cast<uint16_t>(operands << 8);
   if (operation >= FORMULA_OP_EXTENDED_FIRST || operation == FORMULA_OP_EXTENDED) {
-    AppendWord(code, head | FORMULA_OP_EXTENDED);
-    AppendWord(code, operation);
+    AppendU16(code, head | FORMULA_OP_EXTENDED);
+    AppendU16(code, operation);
   } else {
-    AppendWord(code, head | operation);
+    AppendU16(code, head | operation);
   }
 }
 
 void AppendRecord(std::vector<uint8_t>* formula, uint16_t type, std::string_view name,
                   std::span<const uint8_t> body) {
   const size_t start = formula->size();
-  AppendWord(formula, type);
-  AppendWord(formula, 0);
+  AppendU16(formula, type);
+  AppendU16(formula, 0);
   if (IsNamedRecord(type) || type == FORMULA_RECORD_COMMENT) {
-    AppendWord(formula, static_cast<uint16_t>(name.size()));
+    AppendU16(formula, static_cast<uint16_t>(name.size()));
     formula->insert(formula->end(), name.begin(), name.end());
     PadToEven(formula);
   }
   formula->insert(formula->end(), body.begin(), body.end());
   PadToEven(formula);
   const size_t length = formula->size() - start;
-  PutWord(formula, start + 2, static_cast<uint16_t>(length > 0xFFFF ? 0 : length));
+  PutU16(formula, start + 2, static_cast<uint16_t>(length > 0xFFFF ? 0 : length));
 }
 
 std::optional<std::vector<uint8_t>> FinishFormula(std::span<const uint8_t> records) {
   if (records.size() + 2 > 0xFFFF) return std::nullopt;
   std::vector<uint8_t> out;
   out.reserve(records.size() + 2);
-  AppendWord(&out, static_cast<uint16_t>(records.size() + 2));
+  AppendU16(&out, static_cast<uint16_t>(records.size() + 2));
   out.insert(out.end(), records.begin(), records.end());
   return out;
 }

@@ -8,15 +8,11 @@
 #include <string_view>
 #include <vector>
 
+#include "bytes/little_endian.h"
 #include "rivov/formula_codes.h"
 #include "rivov/types.h"
 
 namespace rivov::formula {
-
-// Little-endian words and doubles.
-uint16_t ReadWord(const uint8_t* at);
-void AppendWord(std::vector<uint8_t>* out, uint16_t value);
-void PutWord(std::vector<uint8_t>* out, size_t at, uint16_t value);
 
 // One record of a formula. `name` is set for named records; `code` (or the comment text
 // for type 7) follows it.

@@ -4,6 +4,8 @@
 
 #include <cstring>
 
+#include "bytes/little_endian.h"
+#include "item/item_access.h"
 #include "rivov/db.h"
 #include "rivov/item.h"
 #include "rivov/memory.h"
@@ -21,17 +23,7 @@ class HandleNote : public FormulaNote {
   explicit HandleNote(NOTEHANDLE note) : note_(note) {}
 
   bool GetItem(std::string_view name, std::vector<uint8_t>* value) const override {
-    DHANDLE block = NULLHANDLE;
-    uint32_t length = 0;
-    if (name.size() > 0xFFFF ||
-        ItemInfo(note_, name.data(), static_cast<uint16_t>(name.size()), nullptr, nullptr, &block,
-                 &length) != NOERROR)
-      return false;
-    const auto* bytes = static_cast<const uint8_t*>(MemLock(block));
-    if (bytes == nullptr) return false;
-    value->assign(bytes, bytes + length);
-    MemUnlock(block);
-    return true;
+    return CopyItemValue(note_, name, value);
   }
 
   // Replaces every instance of the item with the value (a summary item).
@@ -41,7 +33,7 @@ class HandleNote : public FormulaNote {
     const STATUS deleted = ItemDelete(note_, name.data(), length);
     if (deleted != NOERROR && ERR(deleted) != STATUS_ITEM_NOT_FOUND) return deleted;
     return ItemAppend(note_, ITEM_SUMMARY, name.data(), length,
-                      static_cast<uint16_t>(value[0] | (value[1] << 8)), value.data() + 2,
+                      ReadU16(value.data()), value.data() + 2,
                       static_cast<uint32_t>(value.size() - 2));
   }
 

@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "formula/formula_layout.h"
-#include "rivov/textlist.h"
+#include "textlist/text_list.h"
 #include "rivov/time.h"
 
 namespace rivov::formula {
@@ -62,7 +62,7 @@ T ReadAt(const uint8_t* at) {
 template <class T>
 bool ReadRange(std::span<const uint8_t> data, std::vector<T>* out) {
   if (data.size() < 4) return false;
-  const uint16_t singles = ReadWord(data.data()), pairs = ReadWord(data.data() + 2);
+  const uint16_t singles = ReadU16(data.data()), pairs = ReadU16(data.data() + 2);
   if (data.size() < 4 + singles * sizeof(T) + pairs * 2 * sizeof(T)) return false;
   for (uint16_t i = 0; i < singles; ++i) out->push_back(ReadAt<T>(data.data() + 4 + i * sizeof(T)));
   return true;
@@ -71,8 +71,8 @@ bool ReadRange(std::span<const uint8_t> data, std::vector<T>* out) {
 template <class T>
 void WriteRange(const std::vector<T>& entries, std::vector<uint8_t>* out) {
   const size_t count = std::min<size_t>(entries.size(), (0xFFFF - 6) / sizeof(T));
-  AppendWord(out, static_cast<uint16_t>(count));
-  AppendWord(out, 0);
+  AppendU16(out, static_cast<uint16_t>(count));
+  AppendU16(out, 0);
   const auto* bytes = reinterpret_cast<const uint8_t*>(entries.data());
   out->insert(out->end(), bytes, bytes + count * sizeof(T));
 }
@@ -82,23 +82,17 @@ void WriteRange(const std::vector<T>& entries, std::vector<uint8_t>* out) {
 bool ValueFromItem(std::span<const uint8_t> item, FormulaValue* out) {
   *out = FormulaValue::Text("");
   if (item.size() < 2) return false;
-  const uint16_t type = ReadWord(item.data());
+  const uint16_t type = ReadU16(item.data());
   const auto data = item.subspan(2);
   switch (type) {
     case TYPE_TEXT:
       out->texts[0].assign(reinterpret_cast<const char*>(data.data()), data.size());
       return true;
     case TYPE_TEXT_LIST: {
-      if (ListCheck(data.data(), LIST_NO_PREFIX, static_cast<uint32_t>(data.size())) != NOERROR)
-        return false;
+      TextList list;
+      if (ReadTextList(data.data(), data.size(), &list) != NOERROR) return false;
       out->texts.clear();
-      const uint16_t count = ListEntryCount(data.data(), LIST_NO_PREFIX);
-      for (uint16_t i = 0; i < count; ++i) {
-        const char* text = nullptr;
-        uint16_t length = 0;
-        if (ListEntryGet(data.data(), LIST_NO_PREFIX, i, &text, &length) != NOERROR) return false;
-        out->texts.emplace_back(text, length);
-      }
+      for (std::string_view entry : list.entries) out->texts.emplace_back(entry);
       return true;
     }
     case TYPE_NUMBER:
@@ -125,22 +119,22 @@ std::vector<uint8_t> ValueToItem(const FormulaValue& value) {
   switch (value.kind) {
     case ValueKind::kText:
       if (single && value.texts[0].size() <= 0xFFFD) {
-        AppendWord(&out, TYPE_TEXT);
+        AppendU16(&out, TYPE_TEXT);
         out.insert(out.end(), value.texts[0].begin(), value.texts[0].end());
         break;
       }
       {
-        AppendWord(&out, TYPE_TEXT_LIST);
+        AppendU16(&out, TYPE_TEXT_LIST);
         size_t count = 0, bytes = 4;
         while (count < value.texts.size() && bytes + 2 + value.texts[count].size() <= 0xFFFF)
           bytes += 2 + value.texts[count++].size();
-        AppendWord(&out, static_cast<uint16_t>(count));
-        for (size_t i = 0; i < count; ++i) AppendWord(&out, static_cast<uint16_t>(value.texts[i].size()));
+        AppendU16(&out, static_cast<uint16_t>(count));
+        for (size_t i = 0; i < count; ++i) AppendU16(&out, static_cast<uint16_t>(value.texts[i].size()));
         for (size_t i = 0; i < count; ++i) out.insert(out.end(), value.texts[i].begin(), value.texts[i].end());
       }
       break;
     case ValueKind::kNumber:
-      AppendWord(&out, single ? TYPE_NUMBER : TYPE_NUMBER_RANGE);
+      AppendU16(&out, single ? TYPE_NUMBER : TYPE_NUMBER_RANGE);
       if (single) {
         const auto* bytes = reinterpret_cast<const uint8_t*>(value.numbers.data());
         out.insert(out.end(), bytes, bytes + 8);
@@ -149,7 +143,7 @@ std::vector<uint8_t> ValueToItem(const FormulaValue& value) {
       }
       break;
     case ValueKind::kTime:
-      AppendWord(&out, single ? TYPE_TIME : TYPE_TIME_RANGE);
+      AppendU16(&out, single ? TYPE_TIME : TYPE_TIME_RANGE);
       if (single) {
         const auto* bytes = reinterpret_cast<const uint8_t*>(value.times.data());
         out.insert(out.end(), bytes, bytes + 8);

@@ -1,6 +1,6 @@
-// Process-wide tables mapping 32-bit handles to platform objects. Each table stamps its
-// kind into the handle's top byte, so a handle of one kind is never taken for another;
-// every table is safe to use from any thread.
+// Process-wide tables mapping handles to platform objects. A table of 32-bit handles
+// stamps its kind into the handle's top byte, so a handle of one kind is never taken for
+// another; every table is safe to use from any thread.
 #pragma once
 #include <cstdint>
 #include <memory>
@@ -25,16 +25,22 @@ enum class HandleKind : uint8_t {
   kAcl = 0x23,
 };
 
+// Handle widths: 32-bit handles carry their kind in the top byte and a serial in the
+// low 24 bits; 16-bit handles (collections) are too narrow for a kind and run 1..0xFFFF.
+enum class HandleWidth { k32, k16 };
+
 template <class T>
 class HandleTable {
  public:
-  explicit HandleTable(HandleKind kind) : tag_(static_cast<uint32_t>(kind) << 24) {}
+  explicit HandleTable(HandleKind kind, HandleWidth width = HandleWidth::k32)
+      : tag_(width == HandleWidth::k32 ? static_cast<uint32_t>(kind) << 24 : 0),
+        serial_limit_(width == HandleWidth::k32 ? 0x00FFFFFFu : 0xFFFFu) {}
 
   // The new handle for `object`, or 0 when the table is full.
   uint32_t Add(std::shared_ptr<T> object) {
     std::lock_guard guard(lock_);
-    for (uint32_t tries = 0; tries < kSerialLimit; ++tries) {
-      next_ = next_ >= kSerialLimit ? 1 : next_ + 1;
+    for (uint32_t tries = 0; tries < serial_limit_; ++tries) {
+      next_ = next_ >= serial_limit_ ? 1 : next_ + 1;
       const uint32_t handle = tag_ | next_;
       if (objects_.emplace(handle, object).second) return handle;
     }
@@ -59,8 +65,8 @@ class HandleTable {
   }
 
  private:
-  static constexpr uint32_t kSerialLimit = 0x00FFFFFFu;  // the low 24 bits
   const uint32_t tag_;
+  const uint32_t serial_limit_;
   mutable std::mutex lock_;
   uint32_t next_ = 0;
   std::unordered_map<uint32_t, std::shared_ptr<T>> objects_;

@@ -4,6 +4,7 @@
 
 #include "rivov/db.h"
 #include "rivov/item.h"
+#include "rivov/memory.h"
 #include "rivov/status.h"
 
 namespace rivov {
@@ -25,6 +26,19 @@ STATUS MakeValue(uint16_t type, const void* data, size_t size, std::vector<uint8
   (*value)[1] = static_cast<uint8_t>(type >> 8);
   if (size) std::memcpy(value->data() + 2, data, size);
   return NOERROR;
+}
+
+bool CopyItemValue(NOTEHANDLE note, std::string_view name, std::vector<uint8_t>* value) {
+  DHANDLE block = NULLHANDLE;
+  uint32_t length = 0;
+  if (name.size() > 0xFFFF ||
+      ItemInfo(note, name.data(), static_cast<uint16_t>(name.size()), nullptr, nullptr, &block, &length) != NOERROR)
+    return false;
+  const auto* bytes = static_cast<const uint8_t*>(MemLock(block));
+  if (bytes == nullptr) return false;
+  value->assign(bytes, bytes + length);
+  MemUnlock(block);
+  return true;
 }
 
 BLOCKID BlockOf(const OpenNote& note, const ItemInstance& item) { return BLOCKID{note.handle, item.block}; }

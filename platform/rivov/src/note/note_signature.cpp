@@ -8,6 +8,7 @@
 #include <cstring>
 #include <string>
 
+#include "bytes/little_endian.h"
 #include "item/item_access.h"
 #include "note/note_access.h"
 #include "rivov/item.h"
@@ -80,7 +81,7 @@ bool Decode(const std::vector<uint8_t>& value, Signature* signature) {
   size_t at = 2;
   auto take_text = [&](std::string* text) {
     if (value.size() < at + 2) return false;
-    size_t length = value[at] | (value[at + 1] << 8);
+    const size_t length = ReadU16(value.data() + at);
     at += 2;
     if (value.size() < at + length) return false;
     text->assign(value.begin() + static_cast<std::ptrdiff_t>(at), value.begin() + static_cast<std::ptrdiff_t>(at + length));

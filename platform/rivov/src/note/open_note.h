@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "bytes/little_endian.h"
 #include "rivov/types.h"
 #include "store/stored_note.h"
 
@@ -20,7 +21,7 @@ struct ItemInstance {
   uint16_t block = 0;          // the instance's number inside its note
   DHANDLE lent = NULLHANDLE;   // memory handle last lent on `value`
 
-  uint16_t type() const { return value.size() >= 2 ? static_cast<uint16_t>(value[0] | (value[1] << 8)) : 0; }
+  uint16_t type() const { return value.size() >= 2 ? ReadU16(value.data()) : 0; }
 };
 
 class OpenNote {

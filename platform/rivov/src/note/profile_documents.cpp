@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "bytes/little_endian.h"
 #include "db/database.h"
 #include "note/open_note.h"
 #include "rivov/note.h"
@@ -49,7 +50,7 @@ RIVOV_API STATUS NSFProfileEnum(DBHANDLE db, const char* profile_name, uint16_t 
   return file->ForEachItemNamed(FIELD_NAME, NOTE_CLASS_DOCUMENT, [&](NOTEID id, const std::vector<uint8_t>& value) {
     ProfileName parsed;
     std::string_view text(reinterpret_cast<const char*>(value.data()) + 2, value.size() - 2);
-    if (value.size() < 2 || (value[0] | (value[1] << 8)) != TYPE_TEXT || !ParseProfileName(text, &parsed))
+    if (value.size() < 2 || ReadU16(value.data()) != TYPE_TEXT || !ParseProfileName(text, &parsed))
       return STATUS(NOERROR);
     if (!wanted.empty() && !SameItemName(parsed.profile, wanted)) return STATUS(NOERROR);
     return callback(db, context, parsed.profile.data(), static_cast<uint16_t>(parsed.profile.size()),

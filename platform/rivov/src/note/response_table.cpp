@@ -1,18 +1,14 @@
 #include "note/response_table.h"
 
-#include <cstring>
-
 #include "rivov/note.h"
 #include "rivov/status.h"
+#include "store/parent_ref.h"
 
 namespace rivov {
 
 bool ParentUnid(const OpenNote& note, UNID* parent) {
   const ItemInstance* ref = note.Find(FIELD_REF);
-  if (!ref || ref->type() != TYPE_NOTEREF_LIST || ref->value.size() < 4 + sizeof(UNID)) return false;
-  if ((ref->value[2] | (ref->value[3] << 8)) == 0) return false;
-  std::memcpy(parent, ref->value.data() + 4, sizeof(UNID));
-  return true;
+  return ref && ParentFromRef(ref->value, parent);
 }
 
 STATUS ParentNoteId(const OpenNote& note, DatabaseFile& file, NOTEID* id) {

@@ -1,4 +1,5 @@
 // ItemValueScan: the platform's record walk over an item value held in a memory block.
+#include "bytes/little_endian.h"
 #include "records/record_walk.h"
 #include "rivov/memory.h"
 #include "rivov/records.h"
@@ -15,7 +16,7 @@ const rivov::StatusText kRecordStatuses[] = {
 RIVOV_STATUS_TABLE(kRecordStatuses);
 
 STATUS WalkValue(const uint8_t* value, uint32_t length, ITEMVALUESCANPROC callback, void* context) {
-  if (length < 2 || (value[0] | value[1] << 8) != TYPE_COMPOSITE) return STATUS_VALUE_NOT_COMPOSITE;
+  if (length < 2 || rivov::ReadU16(value) != TYPE_COMPOSITE) return STATUS_VALUE_NOT_COMPOSITE;
   return rivov::WalkRecords(value + 2, length - 2, [&](const rivov::RecordView& record) {
     return callback(record.bytes, record.signature, record.length, context);
   });

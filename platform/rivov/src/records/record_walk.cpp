@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <iterator>
 
+#include "bytes/little_endian.h"
 #include "rivov/ods.h"
 
 namespace rivov {
@@ -20,9 +21,6 @@ constexpr uint8_t kLongHeaderSignatures[] = {0x60, 0x61, 0x7C, 0x7D, 0x95, 0x96,
 bool HasLongHeader(uint8_t signature) {
   return std::binary_search(std::begin(kLongHeaderSignatures), std::end(kLongHeaderSignatures), signature);
 }
-
-uint32_t Load16(const uint8_t* p) { return p[0] | static_cast<uint32_t>(p[1]) << 8; }
-uint32_t Load32(const uint8_t* p) { return Load16(p) | Load16(p + 2) << 16; }
 
 STATUS Checked(const uint8_t* bytes, uint32_t available, uint16_t signature, uint32_t header, uint32_t length,
                RecordView* record) {
@@ -43,14 +41,14 @@ STATUS ReadRecord(const uint8_t* bytes, uint32_t available, RecordView* record) 
     const uint16_t signature = static_cast<uint16_t>(0xFF00 | low);
     // A 0xFFBE whose 32-bit length cannot fit is the word-header view-map polygon of the
     // same signature (values are below 64 KB, so the long reading would run past).
-    if (signature == RECSIG_ACTION && available >= RECORD_LONG_HEADER_SIZE && Load32(bytes + 2) <= available)
-      return Checked(bytes, available, signature, RECORD_LONG_HEADER_SIZE, Load32(bytes + 2), record);
-    return Checked(bytes, available, signature, RECORD_WORD_HEADER_SIZE, Load16(bytes + 2), record);
+    if (signature == RECSIG_ACTION && available >= RECORD_LONG_HEADER_SIZE && ReadU32(bytes + 2) <= available)
+      return Checked(bytes, available, signature, RECORD_LONG_HEADER_SIZE, ReadU32(bytes + 2), record);
+    return Checked(bytes, available, signature, RECORD_WORD_HEADER_SIZE, ReadU16(bytes + 2), record);
   }
   if (second == 0x00) {
     if (!HasLongHeader(low)) return STATUS_RECORD_TOO_SHORT;
     if (available < RECORD_LONG_HEADER_SIZE) return STATUS_RECORD_PAST_END;
-    return Checked(bytes, available, low, RECORD_LONG_HEADER_SIZE, Load32(bytes + 2), record);
+    return Checked(bytes, available, low, RECORD_LONG_HEADER_SIZE, ReadU32(bytes + 2), record);
   }
   return Checked(bytes, available, low, RECORD_BYTE_HEADER_SIZE, second, record);
 }

@@ -2,7 +2,9 @@
 //   RIVOVID 1 / name=<canonical name> / salt=<hex> / rounds=<n> / hash=<hex>
 // where hash is PBKDF2-HMAC-SHA-256 of the password. Relative paths are taken from the
 // data directory. Switches are serialised by one lock.
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstring>
 #include <fstream>
@@ -89,6 +91,20 @@ STATUS ReadIdFile(const std::string& path, IdFile* out) {
   return NOERROR;
 }
 
+// Writes `text` as the whole file, readable by its owner only from the first byte on
+// (a file that was already there loses any wider rights before it is written).
+bool WriteOwnerOnly(const std::string& path, const std::string& text) {
+  const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  if (fd < 0) return false;
+  bool written = fchmod(fd, 0600) == 0;
+  for (size_t done = 0; written && done < text.size();) {
+    const ssize_t count = write(fd, text.data() + done, text.size() - done);
+    written = count > 0;
+    if (written) done += static_cast<size_t>(count);
+  }
+  return close(fd) == 0 && written;
+}
+
 bool SamePassword(const IdFile& id, const char* password) {
   const rivov::Sha256Digest derived = rivov::Pbkdf2Sha256(password ? password : "", id.salt, id.rounds);
   uint8_t difference = 0;  // compared in constant time
@@ -119,12 +135,7 @@ RIVOV_API STATUS IdFileCreate(const char* path, const char* user_name, const cha
                            "\nsalt=" + ToHex(salt.data(), salt.size()) +
                            "\nrounds=" + std::to_string(kRounds) +
                            "\nhash=" + ToHex(hash.data(), hash.size()) + "\n";
-  const std::string resolved = Resolve(path);
-  std::ofstream out(resolved, std::ios::binary | std::ios::trunc);
-  if (!out.write(text.data(), static_cast<std::streamsize>(text.size())).flush())
-    return STATUS_ID_FILE_WRITE;
-  chmod(resolved.c_str(), 0600);
-  return NOERROR;
+  return WriteOwnerOnly(Resolve(path), text) ? NOERROR : STATUS_ID_FILE_WRITE;
 }
 
 RIVOV_API void SECAttachToID(void) {}

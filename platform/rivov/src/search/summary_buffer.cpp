@@ -3,6 +3,7 @@
 #include <cstring>
 #include <string>
 
+#include "bytes/little_endian.h"
 #include "note/open_note.h"
 #include "rivov/item.h"
 #include "runtime/text_out.h"
@@ -16,13 +17,6 @@ constexpr size_t kFixedPart = 4;     // total length, item count
 constexpr size_t kEntryLengths = 4;  // name length, value length
 constexpr size_t kMaxSummary = 0xFFFF;
 
-uint16_t Read16(const uint8_t* bytes) { return static_cast<uint16_t>(bytes[0] | (bytes[1] << 8)); }
-
-void Put16(std::vector<uint8_t>& out, size_t at, size_t value) {
-  out[at] = static_cast<uint8_t>(value);
-  out[at + 1] = static_cast<uint8_t>(value >> 8);
-}
-
 }  // namespace
 
 std::vector<uint8_t> BuildSummary(const std::vector<SummaryEntry>& entries) {
@@ -35,13 +29,13 @@ std::vector<uint8_t> BuildSummary(const std::vector<SummaryEntry>& entries) {
     ++count;
   }
   std::vector<uint8_t> out(size);
-  Put16(out, 0, size);
-  Put16(out, 2, count);
+  PutU16(&out, 0, static_cast<uint16_t>(size));
+  PutU16(&out, 2, static_cast<uint16_t>(count));
   size_t data = kFixedPart + kEntryLengths * count;
   for (size_t i = 0; i < count; ++i) {
     const SummaryEntry& entry = entries[i];
-    Put16(out, kFixedPart + kEntryLengths * i, entry.name.size());
-    Put16(out, kFixedPart + kEntryLengths * i + 2, entry.value.size());
+    PutU16(&out, kFixedPart + kEntryLengths * i, static_cast<uint16_t>(entry.name.size()));
+    PutU16(&out, kFixedPart + kEntryLengths * i + 2, static_cast<uint16_t>(entry.value.size()));
     std::memcpy(out.data() + data, entry.name.data(), entry.name.size());
     data += entry.name.size();
     std::memcpy(out.data() + data, entry.value.data(), entry.value.size());
@@ -53,14 +47,14 @@ std::vector<uint8_t> BuildSummary(const std::vector<SummaryEntry>& entries) {
 bool FindSummaryValue(const void* summary, std::string_view name, std::string_view* value) {
   if (!summary) return false;
   const auto* bytes = static_cast<const uint8_t*>(summary);
-  const size_t total = Read16(bytes);
+  const size_t total = ReadU16(bytes);
   if (total < kFixedPart) return false;
-  const size_t count = Read16(bytes + 2);
+  const size_t count = ReadU16(bytes + 2);
   size_t data = kFixedPart + kEntryLengths * count;
   if (data > total) return false;
   for (size_t i = 0; i < count; ++i) {
-    const size_t name_length = Read16(bytes + kFixedPart + kEntryLengths * i);
-    const size_t value_length = Read16(bytes + kFixedPart + kEntryLengths * i + 2);
+    const size_t name_length = ReadU16(bytes + kFixedPart + kEntryLengths * i);
+    const size_t value_length = ReadU16(bytes + kFixedPart + kEntryLengths * i + 2);
     if (data + name_length + value_length > total) return false;
     std::string_view entry_name(reinterpret_cast<const char*>(bytes + data), name_length);
     if (SameItemName(entry_name, name)) {
@@ -72,6 +66,13 @@ bool FindSummaryValue(const void* summary, std::string_view name, std::string_vi
   return false;
 }
 
+bool CopySummaryValue(const void* summary, std::string_view name, std::vector<uint8_t>* value) {
+  std::string_view found;
+  if (!FindSummaryValue(summary, name, &found) || found.size() < 2) return false;
+  value->assign(found.begin(), found.end());
+  return true;
+}
+
 }  // namespace rivov
 
 RIVOV_API int SummaryValueLocate(const void* summary, const char* name, uint16_t* type, const void** value,
@@ -79,7 +80,7 @@ RIVOV_API int SummaryValueLocate(const void* summary, const char* name, uint16_t
   std::string_view found;
   if (!name || !rivov::FindSummaryValue(summary, name, &found) || found.size() < 2) return 0;
   const auto* bytes = reinterpret_cast<const uint8_t*>(found.data());
-  if (type) *type = static_cast<uint16_t>(bytes[0] | (bytes[1] << 8));
+  if (type) *type = rivov::ReadU16(bytes);
   if (value) *value = bytes + 2;
   if (value_length) *value_length = static_cast<uint16_t>(found.size() - 2);
   return 1;

@@ -19,5 +19,7 @@ std::vector<uint8_t> BuildSummary(const std::vector<SummaryEntry>& entries);
 // Finds `name` (without regard to case) in an untrusted buffer; false when the buffer is
 // damaged or holds no such item.
 bool FindSummaryValue(const void* summary, std::string_view name, std::string_view* value);
+// A copy of that value (type word first); false as above or when it lacks a type word.
+bool CopySummaryValue(const void* summary, std::string_view name, std::vector<uint8_t>* value);
 
 }  // namespace rivov

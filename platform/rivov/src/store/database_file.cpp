@@ -9,6 +9,7 @@
 #include "rivov/db.h"
 #include "rivov/status.h"
 #include "store/file_check.h"
+#include "store/parent_ref.h"
 #include "store/schema.h"
 #include "store/time_key.h"
 
@@ -26,16 +27,21 @@ std::span<const uint8_t> Bytes(const void* data, size_t size) {
   return std::span<const uint8_t>(static_cast<const uint8_t*>(data), size);
 }
 
-// The parent's universal id from a $REF item (type 4: u16 count, then UNIDs).
+// An item value as the note layer holds it: the stored type word, then the stored bytes.
+std::vector<uint8_t> ItemValue(int64_t type, std::span<const uint8_t> bytes) {
+  std::vector<uint8_t> value(2 + bytes.size());
+  value[0] = static_cast<uint8_t>(type);
+  value[1] = static_cast<uint8_t>(type >> 8);
+  std::copy(bytes.begin(), bytes.end(), value.begin() + 2);
+  return value;
+}
+
+// The parent's universal id from the first note-reference item named $REF.
 bool ParentFromItems(const std::vector<StoredItem>& items, UNID* parent) {
   for (const StoredItem& item : items) {
     if (item.type() != TYPE_NOTEREF_LIST || item.name.size() != 4) continue;
     if (strncasecmp(item.name.c_str(), "$REF", 4) != 0) continue;
-    if (item.value.size() < 4 + sizeof(UNID)) return false;
-    uint16_t count = static_cast<uint16_t>(item.value[2] | (item.value[3] << 8));
-    if (count == 0) return false;
-    std::memcpy(parent, item.value.data() + 4, sizeof(UNID));
-    return true;
+    return ParentFromRef(item.value, parent);
   }
   return false;
 }
@@ -228,12 +234,7 @@ STATUS DatabaseFile::ReadNote(NOTEID id, StoredNote* note) {
     StoredItem& item = note->items.emplace_back();
     item.name = items.Text(0);
     item.flags = static_cast<uint16_t>(items.Int(1));
-    uint16_t type = static_cast<uint16_t>(items.Int(2));
-    auto value = items.BlobView(3);
-    item.value.resize(2 + value.size());
-    item.value[0] = static_cast<uint8_t>(type);
-    item.value[1] = static_cast<uint8_t>(type >> 8);
-    if (!value.empty()) std::memcpy(item.value.data() + 2, value.data(), value.size());
+    item.value = ItemValue(items.Int(2), items.BlobView(3));
   }
   return rc == SQLITE_DONE ? NOERROR : StatusFromSqlite(rc);
 }
@@ -439,11 +440,7 @@ STATUS DatabaseFile::ForEachItemNamed(
     query.Bind(2, static_cast<int64_t>(class_mask));
     int rc;
     while ((rc = query.Step()) == SQLITE_ROW) {
-      uint16_t type = static_cast<uint16_t>(query.Int(1));
-      auto bytes = query.BlobView(2);
-      std::vector<uint8_t> value{static_cast<uint8_t>(type), static_cast<uint8_t>(type >> 8)};
-      value.insert(value.end(), bytes.begin(), bytes.end());
-      found.emplace_back(static_cast<NOTEID>(query.Int(0)), std::move(value));
+      found.emplace_back(static_cast<NOTEID>(query.Int(0)), ItemValue(query.Int(1), query.BlobView(2)));
     }
     if (rc != SQLITE_DONE) return StatusFromSqlite(rc);
   }

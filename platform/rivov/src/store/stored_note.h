@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "bytes/little_endian.h"
 #include "rivov/types.h"
 
 namespace rivov {
@@ -14,7 +15,7 @@ struct StoredItem {
   uint16_t flags = 0;
   std::vector<uint8_t> value;  // begins with the 16-bit data-type word
 
-  uint16_t type() const { return value.size() >= 2 ? static_cast<uint16_t>(value[0] | (value[1] << 8)) : 0; }
+  uint16_t type() const { return value.size() >= 2 ? ReadU16(value.data()) : 0; }
 };
 
 // The universal id: the first 16 bytes of the originator id.

@@ -1,19 +1,9 @@
 // Text-list bytes: u16 count, count u16 lengths, then the entries back to back.
 #include "textlist/text_list.h"
 
-#include <cstring>
-
 #include "rivov/status.h"
 
 namespace rivov {
-namespace {
-
-void WriteU16(uint8_t* at, uint16_t value) {
-  at[0] = static_cast<uint8_t>(value);
-  at[1] = static_cast<uint8_t>(value >> 8);
-}
-
-}  // namespace
 
 STATUS ReadTextList(const uint8_t* bytes, size_t available, TextList* out) {
   out->entries.clear();
@@ -47,11 +37,11 @@ STATUS InsertTextListEntry(std::vector<uint8_t>* block, size_t offset, uint16_t 
   size_t text_at = offset + 2 + 2 * count + 2;  // where entry `index` goes once lengths grow
   for (size_t i = 0; i < index; ++i) text_at += list.entries[i].size();
   block->resize(offset + list.size);  // drop any slack after the list
-  uint8_t length[2];
-  WriteU16(length, static_cast<uint16_t>(entry.size()));
-  block->insert(block->begin() + offset + 2 + 2 * index, length, length + 2);
+  const size_t length_at = offset + 2 + 2 * index;
+  block->insert(block->begin() + length_at, 2, 0);
+  PutU16(block, length_at, static_cast<uint16_t>(entry.size()));
   block->insert(block->begin() + text_at, entry.begin(), entry.end());
-  WriteU16(block->data() + offset, static_cast<uint16_t>(count + 1));
+  PutU16(block, offset, static_cast<uint16_t>(count + 1));
   return NOERROR;
 }
 

@@ -6,12 +6,10 @@
 #include <string_view>
 #include <vector>
 
+#include "bytes/little_endian.h"
 #include "rivov/types.h"
 
 namespace rivov {
-
-// Little-endian 16-bit word at `at` (the caller has checked two bytes are there).
-inline uint16_t ReadU16(const uint8_t* at) { return static_cast<uint16_t>(at[0] | (at[1] << 8)); }
 
 // Limits: a list, with its type word when it has one, fits in a 16-bit length.
 constexpr size_t kTextListMaxBytes = 0xFFFF;

@@ -1,16 +1,16 @@
 // The collection calls of the C API: collections over shared view indexes, positions,
 // navigation, finding by name or key, and entry buffers built from the read mask.
 #include <cstring>
-#include <map>
-#include <mutex>
 #include <vector>
 
 #include "formula/formula_layout.h"
+#include "handles/handle_table.h"
 #include "memory/memory_blocks.h"
 #include "rivov/collection.h"
 #include "rivov/memory.h"
 #include "rivov/note.h"
 #include "status/status_registry.h"
+#include "store/stored_note.h"
 #include "view/view_cache.h"
 
 namespace {
@@ -34,34 +34,8 @@ struct Collection {
 };
 
 // Collections under 16-bit handles.
-class CollectionTable {
- public:
-  HCOLLECTION Add(std::shared_ptr<Collection> collection) {
-    std::lock_guard guard(lock_);
-    for (uint32_t tries = 0; tries < 0xFFFF; ++tries) {
-      next_ = static_cast<HCOLLECTION>(next_ == 0xFFFF ? 1 : next_ + 1);
-      if (collections_.emplace(next_, collection).second) return next_;
-    }
-    return 0;
-  }
-  std::shared_ptr<Collection> Get(HCOLLECTION handle) const {
-    std::lock_guard guard(lock_);
-    auto it = collections_.find(handle);
-    return it == collections_.end() ? nullptr : it->second;
-  }
-  bool Remove(HCOLLECTION handle) {
-    std::lock_guard guard(lock_);
-    return collections_.erase(handle) != 0;
-  }
-
- private:
-  mutable std::mutex lock_;
-  std::map<HCOLLECTION, std::shared_ptr<Collection>> collections_;
-  HCOLLECTION next_ = 0;
-};
-
-CollectionTable& Collections() {
-  static CollectionTable table;
+rivov::HandleTable<Collection>& Collections() {
+  static rivov::HandleTable<Collection> table(rivov::HandleKind::kCollection, rivov::HandleWidth::k16);
   return table;
 }
 
@@ -127,18 +101,18 @@ int64_t Navigate(const ViewIndex& index, int64_t at, uint16_t navigator) {
 }
 
 void Put32(std::vector<uint8_t>* out, uint32_t value) {
-  rivov::formula::AppendWord(out, static_cast<uint16_t>(value));
-  rivov::formula::AppendWord(out, static_cast<uint16_t>(value >> 16));
+  rivov::AppendU16(out, static_cast<uint16_t>(value));
+  rivov::AppendU16(out, static_cast<uint16_t>(value >> 16));
 }
 
 // Column values without names: u16 total, u16 count, the lengths, then the values.
 void PutSummaryValues(std::vector<uint8_t>* out, const ViewEntry& entry) {
   const size_t start = out->size();
-  rivov::formula::AppendWord(out, 0);
-  rivov::formula::AppendWord(out, static_cast<uint16_t>(entry.columns.size()));
-  for (const auto& value : entry.columns) rivov::formula::AppendWord(out, static_cast<uint16_t>(value.size()));
+  rivov::AppendU16(out, 0);
+  rivov::AppendU16(out, static_cast<uint16_t>(entry.columns.size()));
+  for (const auto& value : entry.columns) rivov::AppendU16(out, static_cast<uint16_t>(value.size()));
   for (const auto& value : entry.columns) out->insert(out->end(), value.begin(), value.end());
-  rivov::formula::PutWord(out, start, static_cast<uint16_t>(std::min<size_t>(out->size() - start, 0xFFFF)));
+  rivov::PutU16(out, start, static_cast<uint16_t>(std::min<size_t>(out->size() - start, 0xFFFF)));
 }
 
 void PutEntry(std::vector<uint8_t>* out, const ViewIndex& index, int64_t at, uint32_t mask) {
@@ -148,12 +122,12 @@ void PutEntry(std::vector<uint8_t>* out, const ViewIndex& index, int64_t at, uin
     const auto* unid = reinterpret_cast<const uint8_t*>(&entry.unid);
     out->insert(out->end(), unid, unid + sizeof entry.unid);
   }
-  if (mask & READ_MASK_NOTECLASS) rivov::formula::AppendWord(out, entry.note_class);
+  if (mask & READ_MASK_NOTECLASS) rivov::AppendU16(out, entry.note_class);
   if (mask & READ_MASK_INDEXSIBLINGS) Put32(out, static_cast<uint32_t>(Siblings(index, entry).size()));
   if (mask & READ_MASK_INDEXCHILDREN) Put32(out, static_cast<uint32_t>(entry.children.size()));
   if (mask & READ_MASK_INDEXDESCENDANTS) Put32(out, entry.descendants);
-  if (mask & READ_MASK_INDEXANYUNREAD) rivov::formula::AppendWord(out, 0);
-  if (mask & READ_MASK_INDENTLEVELS) rivov::formula::AppendWord(out, entry.level);
+  if (mask & READ_MASK_INDEXANYUNREAD) rivov::AppendU16(out, 0);
+  if (mask & READ_MASK_INDENTLEVELS) rivov::AppendU16(out, entry.level);
   if (mask & READ_MASK_INDEXPOSITION) {
     const COLLECTIONPOSITION position = PositionOf(index, at);
     const auto* bytes = reinterpret_cast<const uint8_t*>(&position);
@@ -180,14 +154,14 @@ STATUS FindFirst(const ViewIndex& index, Match match, COLLECTIONPOSITION* positi
 
 // The keys of a key record; false when it does not fit its own length.
 bool ParseKeys(const uint8_t* record, std::vector<std::string>* keys) {
-  const uint16_t total = rivov::formula::ReadWord(record);
+  const uint16_t total = rivov::ReadU16(record);
   if (total < 4 || total > COLLECTION_KEY_MAX) return false;
-  const uint16_t count = rivov::formula::ReadWord(record + 2);
+  const uint16_t count = rivov::ReadU16(record + 2);
   size_t at = 4 + 4u * count;
   if (at > total) return false;
   for (uint16_t k = 0; k < count; ++k) {
-    const uint16_t length = rivov::formula::ReadWord(record + 4 + 4 * k + 2);
-    if (length < 2 || at + length > total || rivov::formula::ReadWord(record + at) != TYPE_TEXT) return false;
+    const uint16_t length = rivov::ReadU16(record + 4 + 4 * k + 2);
+    if (length < 2 || at + length > total || rivov::ReadU16(record + at) != TYPE_TEXT) return false;
     keys->emplace_back(reinterpret_cast<const char*>(record + at + 2), length - 2);
     at += length;
   }
@@ -211,14 +185,14 @@ RIVOV_API STATUS CollectionOpen(DBHANDLE view_db, DBHANDLE data_db, NOTEID view_
     std::memset(view_unid, 0, sizeof *view_unid);
     ORIGINATORID oid{};
     if (view_id != NOTEID_DESIGN_COLLECTION && NoteInfoById(view_db, view_id, &oid, nullptr, nullptr) == NOERROR)
-      *view_unid = UNID{oid.File, oid.Note};
+      *view_unid = rivov::UnidOf(oid);
   }
-  *collection = Collections().Add(std::move(held));
+  *collection = static_cast<HCOLLECTION>(Collections().Add(std::move(held)));
   return *collection ? NOERROR : STATUS_OUT_OF_MEMORY;
 }
 
 RIVOV_API STATUS CollectionClose(HCOLLECTION collection) {
-  return Collections().Remove(collection) ? NOERROR : STATUS_COLLECTION_INVALID_HANDLE;
+  return Collections().Remove(collection) != nullptr ? NOERROR : STATUS_COLLECTION_INVALID_HANDLE;
 }
 
 RIVOV_API STATUS CollectionUpdate(HCOLLECTION collection) {

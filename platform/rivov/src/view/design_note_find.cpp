@@ -8,6 +8,7 @@
 #include "rivov/item.h"
 #include "rivov/search.h"
 #include "rivov/view.h"
+#include "search/summary_buffer.h"
 
 namespace {
 
@@ -38,11 +39,8 @@ bool SameTitle(std::string_view alias, const FindRequest& request) {
 
 STATUS OnDesignNote(void* context, const SEARCH_MATCH* match, const void* summary) {
   auto* request = static_cast<FindRequest*>(context);
-  uint16_t type = 0, length = 0;
-  const void* value = nullptr;
-  if (summary == nullptr || !SummaryValueLocate(summary, "$TITLE", &type, &value, &length)) return NOERROR;
-  std::vector<uint8_t> item{static_cast<uint8_t>(type), static_cast<uint8_t>(type >> 8)};
-  item.insert(item.end(), static_cast<const uint8_t*>(value), static_cast<const uint8_t*>(value) + length);
+  std::vector<uint8_t> item;
+  if (summary == nullptr || !rivov::CopySummaryValue(summary, "$TITLE", &item)) return NOERROR;
   rivov::formula::FormulaValue title;
   if (!rivov::formula::ValueFromItem(item, &title) || title.kind != rivov::formula::ValueKind::kText)
     return NOERROR;

@@ -2,13 +2,12 @@
 #include "view/view_design.h"
 
 #include <charconv>
-#include <cstring>
 
 #include "formula/formula_layout.h"
+#include "item/item_access.h"
 #include "rivov/collection.h"
 #include "rivov/formula_codes.h"
 #include "rivov/item.h"
-#include "rivov/memory.h"
 #include "rivov/note.h"
 #include "rivov/ods.h"
 
@@ -17,19 +16,11 @@ namespace rivov::view {
 namespace {
 
 // The value of the first instance of `name` (type word first); false when absent.
-bool ReadItem(NOTEHANDLE note, const char* name, std::vector<uint8_t>* value) {
-  DHANDLE block = NULLHANDLE;
-  uint32_t length = 0;
-  if (ItemInfo(note, name, static_cast<uint16_t>(std::strlen(name)), nullptr, nullptr, &block, &length) != NOERROR)
-    return false;
-  const auto* bytes = static_cast<const uint8_t*>(MemLock(block));
-  if (bytes == nullptr) return false;
-  value->assign(bytes, bytes + length);
-  MemUnlock(block);
-  return value->size() >= 2;
+bool ReadItem(NOTEHANDLE note, std::string_view name, std::vector<uint8_t>* value) {
+  return CopyItemValue(note, name, value) && value->size() >= 2;
 }
 
-uint16_t TypeOf(const std::vector<uint8_t>& value) { return formula::ReadWord(value.data()); }
+uint16_t TypeOf(const std::vector<uint8_t>& value) { return ReadU16(value.data()); }
 
 // Column names from the summary records of a compiled formula.
 void ReadSummaryNames(ViewDesign* design) {
@@ -45,17 +36,17 @@ bool ParseViewFormat(const uint8_t* data, size_t size, ViewDesign* design) {
   const size_t table = OdsLength(ODS_VIEW_TABLE_FORMAT);
   const size_t column = OdsLength(ODS_VIEW_COLUMN_FORMAT);
   if (size < table || table < 8 || column < 12) return false;
-  const uint16_t count = formula::ReadWord(data + 2);
-  const uint16_t table_flags = formula::ReadWord(data + 6);
+  const uint16_t count = ReadU16(data + 2);
+  const uint16_t table_flags = ReadU16(data + 6);
   design->hierarchy = !(table_flags & kTableFlat);
   if ((size - table) / column < count) return false;
   size_t texts = table + count * column;
   for (uint16_t i = 0; i < count; ++i) {
     const uint8_t* format = data + table + i * column;
     ViewColumn result;
-    result.flags = formula::ReadWord(format + 2);
-    const size_t name = formula::ReadWord(format + 4), title = formula::ReadWord(format + 6);
-    const size_t code = formula::ReadWord(format + 8), constant = formula::ReadWord(format + 10);
+    result.flags = ReadU16(format + 2);
+    const size_t name = ReadU16(format + 4), title = ReadU16(format + 6);
+    const size_t code = ReadU16(format + 8), constant = ReadU16(format + 10);
     if (size - texts < name + title + code + constant) return false;
     const uint8_t* at = data + texts;
     result.item_name.assign(reinterpret_cast<const char*>(at), name);

@@ -17,6 +17,8 @@
 #include "rivov/search.h"
 #include "rivov/time.h"
 #include "search/summary_buffer.h"
+#include "store/parent_ref.h"
+#include "store/stored_note.h"
 
 namespace rivov::view {
 
@@ -32,14 +34,7 @@ class SummaryNote : public formula::FormulaNote {
       : match_(match), summary_(summary), db_(db) {}
 
   bool GetItem(std::string_view name, std::vector<uint8_t>* value) const override {
-    if (summary_.empty()) return false;
-    const std::string terminated(name);
-    uint16_t type = 0, length = 0;
-    const void* data = nullptr;
-    if (!SummaryValueLocate(summary_.data(), terminated.c_str(), &type, &data, &length)) return false;
-    value->assign({static_cast<uint8_t>(type), static_cast<uint8_t>(type >> 8)});
-    value->insert(value->end(), static_cast<const uint8_t*>(data), static_cast<const uint8_t*>(data) + length);
-    return true;
+    return !summary_.empty() && CopySummaryValue(summary_.data(), name, value);
   }
   NOTEID Id() const override { return match_.ID; }
   uint16_t Class() const override { return match_.NoteClass; }
@@ -66,7 +61,6 @@ struct Row {
   UNID parent{};
 };
 
-UNID UnidOf(const ORIGINATORID& oid) { return UNID{oid.File, oid.Note}; }
 bool SameUnid(const UNID& a, const UNID& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
 FormulaValue ValueOf(const std::vector<uint8_t>& item) {
@@ -164,11 +158,7 @@ STATUS IndexBuilder::Add(const SEARCH_MATCH& match, std::vector<uint8_t> summary
   for (const auto& column : design_.columns) row.columns.push_back(ColumnValue(column, result, note));
   for (int32_t c : sorted_) row.keys.push_back(ValueOf(row.columns[static_cast<size_t>(c)]));
   std::vector<uint8_t> ref;
-  if (design_.hierarchy && note.GetItem("$REF", &ref) && ref.size() >= 4 + sizeof(UNID) &&
-      formula::ReadWord(ref.data()) == TYPE_NOTEREF_LIST && formula::ReadWord(ref.data() + 2) > 0) {
-    row.has_parent = true;
-    std::memcpy(&row.parent, ref.data() + 4, sizeof(UNID));
-  }
+  row.has_parent = design_.hierarchy && note.GetItem("$REF", &ref) && ParentFromRef(ref, &row.parent);
   if (!design_.all_summary) row.summary = EntrySummary(row, result, note);
   rows_.push_back(std::move(row));
   return NOERROR;

@@ -10,6 +10,7 @@
 #include "rivov/item.h"
 #include "rivov/names.h"
 #include "rivov/view.h"
+#include "search/summary_buffer.h"
 #include "view/view_cache.h"
 
 namespace rivov::view {
@@ -34,12 +35,8 @@ void Gather(const FormulaValue& value, bool* first, FormulaValue* out) {
 }
 
 std::vector<uint8_t> FieldOf(const ViewEntry& entry, const std::string& field) {
-  uint16_t type = 0, length = 0;
-  const void* data = nullptr;
-  if (entry.summary.empty() || !SummaryValueLocate(entry.summary.data(), field.c_str(), &type, &data, &length))
-    return {};
-  std::vector<uint8_t> value{static_cast<uint8_t>(type), static_cast<uint8_t>(type >> 8)};
-  value.insert(value.end(), static_cast<const uint8_t*>(data), static_cast<const uint8_t*>(data) + length);
+  std::vector<uint8_t> value;
+  if (entry.summary.empty() || !CopySummaryValue(entry.summary.data(), field, &value)) return {};
   return value;
 }
 
