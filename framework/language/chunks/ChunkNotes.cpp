@@ -2,8 +2,8 @@
 // parent's note. Texts are text items, numbers are number items.
 #include <cstring>
 
-#include "core/itemvalues/ItemTextList.h"
 #include "core/items/ItemText.h"
+#include "design/itemvalues/ItemTextList.h"
 #include "language/chunks/ScriptChunk.h"
 #include "rivov/idtable.h"
 #include "rivov/item.h"

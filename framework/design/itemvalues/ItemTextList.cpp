@@ -1,0 +1,116 @@
+// Text-list values: the entry-by-entry rewrite, alias texts and reading entries.
+#include "design/itemvalues/ItemTextList.h"
+
+#include <cstring>
+#include <memory>
+
+#include "design/itemvalues/ItemFactory.h"
+#include "design/itemvalues/ItemTextValue.h"
+#include "richtext/buffer/GrowBuffer.h"
+#include "rivov/memory.h"
+#include "rivov/text.h"
+#include "rivov/textlist.h"
+
+namespace {
+
+// The header of a list: its count and one 16-bit length per entry.
+uint32_t ListHeaderLength(uint16_t count) { return 2u + 2u * count; }
+
+KRVSTATUS RewriteListEntries(const void* list, uint32_t flags, CKRVGrowBuffer* out, CKRVLocationPath* path,
+                             TextRewriteCallback callback, void* userData) {
+  const uint16_t count = ListEntryCount(list, LIST_NO_PREFIX);
+  const uint16_t headerStart = out->GetUsed();
+  if (KRVSTATUS status = out->AppendBytes(list, ListHeaderLength(count))) return status;
+  for (uint16_t i = 0; i < count; ++i) {
+    const char* text = nullptr;
+    uint16_t entryLength = 0;
+    if (KRVSTATUS status = ListEntryGet(list, LIST_NO_PREFIX, i, &text, &entryLength)) return status;
+    if (KRVSTATUS status = RewriteTextPart(TEXT_PART_TEXT, text, &entryLength, flags, out, path, callback, userData))
+      return status;
+    uint8_t* slot = out->GetData() + headerStart + 2 + 2 * i;
+    slot[0] = static_cast<uint8_t>(entryLength);
+    slot[1] = static_cast<uint8_t>(entryLength >> 8);
+  }
+  return 0;
+}
+
+// The next entry of an alias text from `at`: leading and trailing blanks left out. Answers
+// where the scan goes on, or null after the last entry.
+const char* NextAliasEntry(const char* at, const char* end, const char** entry, uint16_t* entryLength) {
+  const CHARSETINFO* info = NativeCharSetInfo();
+  while (at < end && *at == ' ') at += CharNext(&at, static_cast<uint16_t>(end - at), info);
+  uint32_t offset = 0;
+  const bool bar = TextFind(info, at, static_cast<uint32_t>(end - at), "|", 1, &offset) == 0;
+  const char* entryEnd = bar ? at + offset : end;
+  while (entryEnd > at && entryEnd[-1] == ' ') entryEnd -= CharPrev(at, entryEnd, info);
+  *entry = at;
+  *entryLength = static_cast<uint16_t>(entryEnd - at);
+  return bar ? at + offset + 1 : nullptr;
+}
+
+}  // namespace
+
+KRVSTATUS RewriteTextList(const void* list, uint16_t length, uint32_t flags, CKRVGrowBuffer* out,
+                          CKRVLocationPath* path, TextRewriteCallback callback, void* userData) {
+  if (flags & REWRITE_OFFER_TEXT_LIST) {
+    uint16_t partLength = length;
+    return RewriteTextPart(TEXT_PART_TEXT_LIST, list, &partLength, flags, out, path, callback, userData);
+  }
+  if (length == 0) return 0;  // an empty value holds no list at all
+  if (KRVSTATUS status = ListCheck(list, LIST_NO_PREFIX, length)) return status;
+  return RewriteListEntries(list, flags, out, path, callback, userData);
+}
+
+KRVSTATUS CKRVItemTextList::Rewrite(uint32_t flags, CKRVGrowBuffer* out, CKRVLocationPath* path,
+                                    TextRewriteCallback callback, void* userData, void**) {
+  return RewriteTextList(GetData(), GetLength(), flags, out, path, callback, userData);
+}
+
+void CKRVItemTextList::FromAliasText(const char* aliasText) {
+  SetData(nullptr, 0);
+  DHANDLE handle = NULLHANDLE;
+  void* list = nullptr;
+  uint16_t size = 0;
+  if (ListAllocate(0, 0, LIST_NO_PREFIX, &handle, &list, &size)) return;
+  const char* at = aliasText ? aliasText : "";
+  const char* end = at + std::strlen(at);
+  uint16_t index = 0;
+  bool built = true;
+  do {
+    const char* entry = nullptr;
+    uint16_t entryLength = 0;
+    at = NextAliasEntry(at, end, &entry, &entryLength);
+    if (ListEntryAdd(handle, LIST_NO_PREFIX, &size, index++, entry, entryLength)) built = false;
+  } while (built && at);
+  if (built) SetData(MemLock(handle), size);
+  MemUnlock(handle);
+  MemFree(handle);
+}
+
+KRVSTATUS CKRVItemTextList::GetEntries(std::vector<CKRVString>& entries) const {
+  entries.clear();
+  if (GetLength() == 0) return 0;
+  if (KRVSTATUS status = ListCheck(GetData(), LIST_NO_PREFIX, GetLength())) return status;
+  const uint16_t count = ListEntryCount(GetData(), LIST_NO_PREFIX);
+  for (uint16_t i = 0; i < count; ++i) {
+    const char* text = nullptr;
+    uint16_t length = 0;
+    if (KRVSTATUS status = ListEntryGet(GetData(), LIST_NO_PREFIX, i, &text, &length)) return status;
+    entries.emplace_back(text, length);
+  }
+  return 0;
+}
+
+KRVSTATUS ReadTextListItem(NOTEHANDLE note, const char* itemName, std::vector<CKRVString>& entries) {
+  entries.clear();
+  CKRVItemValue* read = nullptr;
+  if (ReadItemValue(note, itemName, nullptr, &read) || !read) return ITEM_STATUS_MISSING;
+  std::unique_ptr<CKRVItemValue> value(read);
+  if (auto* list = dynamic_cast<CKRVItemTextList*>(value.get())) return list->GetEntries(entries);
+  if (auto* text = dynamic_cast<CKRVItemText*>(value.get())) {
+    entries.emplace_back();
+    text->GetText(entries.back());
+    return 0;
+  }
+  return ITEM_STATUS_MISSING;
+}

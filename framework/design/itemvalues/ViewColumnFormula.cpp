@@ -1,0 +1,143 @@
+// CKRVItemFormula::AddViewColumns: a view's selection formula rebuilt with the item names
+// and formulas of the view's columns, the way the platform needs it to index the view.
+#include <cstring>
+#include <vector>
+
+#include "core/handles/INAPHandle.h"
+#include "design/itemvalues/ItemTextValue.h"
+#include "rivov/formula.h"
+#include "rivov/memory.h"
+#include "rivov/ods.h"
+
+namespace {
+
+// Layout numbers. Compiled formulas: a 16-bit total length, then records {type, length,
+// body}; the body starts at the first record of type 4. View formats: the table format
+// (structure 29) with the column count at offset 2 and the flags at offset 6, the column
+// formats (structure 30) with the sizes of a column's item name, title, formula and
+// constant value at offsets 4, 6, 8 and 10, then each column's texts in that order.
+constexpr uint16_t kBodyRecordType = 4;
+constexpr uint16_t kRecordHead = 4;
+constexpr uint32_t kTableColumnsOffset = 2;
+constexpr uint32_t kTableFlagsOffset = 6;
+constexpr uint16_t kTableFlagNoReferences = 0x0002;
+constexpr uint32_t kColumnSizesOffset = 4;
+constexpr uint32_t kWorkBlockSize = 64000;
+constexpr uint16_t kCopyAllocFlags = 0x4000;
+constexpr char kConflictItem[] = "$Conflict";
+constexpr char kRefItem[] = "$REF";
+
+uint16_t Word(const uint8_t* at) { return static_cast<uint16_t>(at[0] | (at[1] << 8)); }
+
+struct ViewColumn {
+  const uint8_t* itemName;
+  uint16_t itemNameSize;
+  const uint8_t* formula;
+  uint16_t formulaSize;
+  uint16_t constantSize;
+};
+
+// The columns of a view format; false when its sizes do not fit its bytes.
+bool ReadViewColumns(const uint8_t* view, uint32_t length, std::vector<ViewColumn>* columns, uint16_t* tableFlags) {
+  const uint32_t tableLength = OdsLength(ODS_VIEW_TABLE_FORMAT);
+  const uint32_t columnLength = OdsLength(ODS_VIEW_COLUMN_FORMAT);
+  if (!view || length < tableLength) return false;
+  const uint16_t count = Word(view + kTableColumnsOffset);
+  *tableFlags = Word(view + kTableFlagsOffset);
+  uint32_t texts = tableLength + uint32_t{count} * columnLength;
+  if (texts > length) return false;
+  for (uint16_t i = 0; i < count; ++i) {
+    const uint8_t* sizes = view + tableLength + i * columnLength + kColumnSizesOffset;
+    const uint16_t nameSize = Word(sizes), titleSize = Word(sizes + 2), formulaSize = Word(sizes + 4),
+                   constantSize = Word(sizes + 6);
+    const uint32_t end = texts + nameSize + titleSize + formulaSize + constantSize;
+    if (end > length) return false;
+    columns->push_back({view + texts, nameSize, view + texts + nameSize + titleSize, formulaSize, constantSize});
+    texts = end;
+  }
+  return true;
+}
+
+// The body of a compiled formula: from behind the first type-4 record's head (or from the
+// first record) to the formula's end; false for a formula whose lengths do not fit.
+bool FormulaBody(const uint8_t* formula, uint32_t length, const uint8_t** body, uint32_t* bodyLength) {
+  if (!formula || length < 2 + kRecordHead) return false;
+  const uint32_t total = Word(formula);
+  if (total > length || total < 2 + kRecordHead) return false;
+  uint32_t first = 2;
+  for (uint32_t at = 2; at + kRecordHead <= total;) {
+    const uint16_t recordLength = Word(formula + at + 2);
+    if (Word(formula + at) == kBodyRecordType) {
+      first = at + kRecordHead;
+      break;
+    }
+    if (recordLength < kRecordHead) break;
+    at += recordLength;
+  }
+  *body = formula + first;
+  *bodyLength = total - first;
+  return true;
+}
+
+// A memory block holding `bytes`; 0 and the block in `holder`.
+KRVSTATUS NewBlock(uint16_t flags, uint32_t size, const void* bytes, uint32_t length, CINAPMemoryHandle& holder) {
+  DHANDLE block = NULLHANDLE;
+  if (KRVSTATUS status = MemAlloc(flags, size, &block)) return status;
+  holder.handle = block;
+  holder.owns = true;
+  if (length == 0) return 0;
+  void* target = MemLock(block);
+  if (target) std::memcpy(target, bytes, length);
+  MemUnlock(block);
+  return target ? 0 : ITEM_STATUS_OUT_OF_MEMORY;
+}
+
+// Adds one column's item name and formula to the copy.
+KRVSTATUS AddColumn(const ViewColumn& column, DHANDLE copy, DHANDLE work) {
+  if (column.constantSize != 0 || column.itemNameSize == 0) return 0;
+  if (KRVSTATUS status = FormulaSummaryItemAdd(copy, reinterpret_cast<const char*>(column.itemName), column.itemNameSize))
+    return status;
+  if (column.formulaSize == 0) return 0;
+  if (column.formulaSize > kWorkBlockSize) return ITEM_STATUS_UNSUPPORTED_TYPE;
+  void* target = MemLock(work);
+  if (target) std::memcpy(target, column.formula, column.formulaSize);
+  MemUnlock(work);
+  return target ? FormulaMerge(work, copy) : ITEM_STATUS_OUT_OF_MEMORY;
+}
+
+}  // namespace
+
+KRVSTATUS CKRVItemFormula::AddViewColumns(const CKRVItemBinary& viewFormat) {
+  const uint8_t* body = nullptr;
+  uint32_t bodyLength = 0;
+  std::vector<ViewColumn> columns;
+  uint16_t tableFlags = 0;
+  if (!FormulaBody(GetData(), GetLength(), &body, &bodyLength) ||
+      !ReadViewColumns(viewFormat.GetData(), viewFormat.GetLength(), &columns, &tableFlags))
+    return ITEM_STATUS_UNSUPPORTED_TYPE;
+
+  // The copy: a total length, one body record head of length 4, then the body.
+  const uint32_t copyLength = 2 + kRecordHead + bodyLength;
+  std::vector<uint8_t> start(copyLength);
+  start[0] = static_cast<uint8_t>(copyLength);
+  start[1] = static_cast<uint8_t>(copyLength >> 8);
+  start[2] = start[4] = kBodyRecordType;
+  std::memcpy(start.data() + 6, body, bodyLength);
+  CINAPMemoryHandle copy, work;
+  if (KRVSTATUS status = NewBlock(kCopyAllocFlags, copyLength, start.data(), copyLength, copy)) return status;
+  if (KRVSTATUS status = NewBlock(0, kWorkBlockSize, nullptr, 0, work)) return status;
+
+  for (const ViewColumn& column : columns) {
+    if (KRVSTATUS status = AddColumn(column, copy.handle, work.handle)) return status;
+  }
+  if (KRVSTATUS status = FormulaSummaryItemAdd(copy.handle, kConflictItem, sizeof kConflictItem - 1)) return status;
+  if (!(tableFlags & kTableFlagNoReferences)) {
+    if (KRVSTATUS status = FormulaSummaryItemAdd(copy.handle, kRefItem, sizeof kRefItem - 1)) return status;
+  }
+  uint16_t size = 0;
+  if (KRVSTATUS status = FormulaSizeGet(copy.handle, &size)) return status;
+  const void* rebuilt = MemLock(copy.handle);
+  const KRVSTATUS status = rebuilt ? SetData(rebuilt, size) : ITEM_STATUS_OUT_OF_MEMORY;
+  MemUnlock(copy.handle);
+  return status;
+}
