@@ -154,7 +154,8 @@ KRVSTATUS CScriptChunkImpl::LoadChildren(DBHANDLE db, NOTEHANDLE note, ChunkRefL
     if (BelongsTo(ParameterFlag(response), parametersWanted)) {
       int32_t childType = -1;
       ReadNumber(response, kTypeItem, childType);
-      if (CScriptChunkImpl* child = CreateChunkForType(selfRef, childType)) {
+      if (std::unique_ptr<CScriptChunkImpl> made = CreateChunkForType(selfRef, childType)) {
+        CScriptChunkImpl* child = made.release();
         target.push_back(child->selfRef);
         failure << child->Load(db, response);
       }

@@ -26,8 +26,8 @@ void DestroyAll(ChunkRefList& list) {
 
 void DestroyChunkRef(ChunkRef* ref) {
   if (!ref) return;
-  delete ref->chunk;
-  delete ref;
+  if (ref->chunk) delete ref->chunk;  // the chunk frees its cell
+  else delete ref;
 }
 
 CScriptChunkImpl::CScriptChunkImpl(ChunkRef* parent, int32_t chunkType)
@@ -40,7 +40,10 @@ CScriptChunkImpl::CScriptChunkImpl(ChunkRef* parent, const ParseNode* node, int3
   sourceBegin = first->tokenOffset;
 }
 
-CScriptChunkImpl::~CScriptChunkImpl() { DestroyAll(children); }
+CScriptChunkImpl::~CScriptChunkImpl() {
+  DestroyAll(children);
+  delete selfRef;
+}
 
 CFunctionChunk::~CFunctionChunk() { DestroyAll(parameters); }
 
@@ -61,26 +64,26 @@ const char* CScriptChunkImpl::GetScopeText() const { return TextAt(kScopeTexts, 
 
 const char* CScriptChunkImpl::GetTypeText() const { return TextAt(kTypeTexts, GetType()); }
 
-CScriptChunkImpl* CreateChunkForType(ChunkRef* parent, int32_t chunkType) {
+std::unique_ptr<CScriptChunkImpl> CreateChunkForType(ChunkRef* parent, int32_t chunkType) {
   switch (chunkType) {
     case CHUNK_CLASS:
     case CHUNK_TYPE:
-      return new CClassChunk(parent, chunkType);
+      return std::make_unique<CClassChunk>(parent, chunkType);
     case CHUNK_SUB:
     case CHUNK_FUNCTION:
     case CHUNK_PROPERTY_GET:
     case CHUNK_PROPERTY_SET:
     case CHUNK_DECLARE_SUB:
     case CHUNK_DECLARE_FUNCTION:
-      return new CFunctionChunk(parent, chunkType);
+      return std::make_unique<CFunctionChunk>(parent, chunkType);
     case CHUNK_CONST:
-      return new CConstantChunk(parent, chunkType);
+      return std::make_unique<CConstantChunk>(parent, chunkType);
     case CHUNK_MODULE:
-      return new CModuleChunk(parent);
+      return std::make_unique<CModuleChunk>(parent);
     case CHUNK_NOTE:
-      return new CNoteChunk(parent);
+      return std::make_unique<CNoteChunk>(parent);
     case CHUNK_VARIABLE:
-      return new CVariableChunk(parent);
+      return std::make_unique<CVariableChunk>(parent);
     default:
       return nullptr;
   }

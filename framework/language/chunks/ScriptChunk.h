@@ -4,6 +4,7 @@
 // child's note a response to its parent's note.
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "core/messages/MessageTable.h"
@@ -34,8 +35,9 @@ enum ScriptChunkType : int32_t {
 // Scopes; stored in chunk notes.
 enum ScriptChunkScope : int32_t { CHUNK_SCOPE_PUBLIC = 0, CHUNK_SCOPE_PRIVATE = 1, CHUNK_SCOPE_STATIC = 2 };
 
-// A separately allocated cell naming one chunk. Lists hold cells; whoever takes a cell out
-// of a list destroys the chunk through it (DestroyChunkRef), which also frees the cell.
+// A separately allocated cell naming one chunk, made with the chunk and freed with it. Lists
+// hold cells; whoever takes a cell out of a list destroys the chunk through it
+// (DestroyChunkRef), which also frees the cell.
 struct ChunkRef {
   CScriptChunkImpl* chunk = nullptr;
 };
@@ -56,7 +58,7 @@ class CScriptChunkImpl {
   // platform status is returned.
   virtual KRVSTATUS Save(DBHANDLE db, NOTEHANDLE parentNote, NOTEHANDLE* out);
   virtual KRVSTATUS Load(DBHANDLE db, NOTEHANDLE note);
-  // Destroys the subtree; the own cell (selfRef) stays with its holder.
+  // Destroys the subtree and frees the own cell (selfRef).
   virtual ~CScriptChunkImpl();
 
   // Reading.
@@ -178,4 +180,4 @@ class CUnknownChunk : public CScriptChunkImpl {
 };
 
 // The chunk of a stored type (types 12, 13 and unknown ones make none).
-CScriptChunkImpl* CreateChunkForType(ChunkRef* parent, int32_t chunkType);
+std::unique_ptr<CScriptChunkImpl> CreateChunkForType(ChunkRef* parent, int32_t chunkType);

@@ -4,6 +4,8 @@
 
 #include <cctype>
 #include <cstring>
+#include <memory>
+#include <new>
 
 #include "core/string/LmbcsText.h"
 #include "language/chunks/ParseNodeText.h"
@@ -11,14 +13,9 @@
 #include "language/rivovscript/Lexer.h"
 #include "language/rivovscript/ParseException.h"
 #include "language/rivovscript/TokenNames.h"
+#include "rivov/status.h"
 
 namespace {
-
-// The lexer's tokens, freed on every path.
-struct TokenListOwner {
-  LexerTokenList tokens;
-  ~TokenListOwner() { FreeLexerTokens(tokens); }
-};
 
 bool LexScript(const char* script, LexerTokenList& tokens) {
   try {
@@ -40,19 +37,19 @@ CKRVString StringConstantText(const char* script, const LexerToken& token) {
 void CollectDirectiveStrings(const char* script, const LexerTokenList& tokens, int32_t directive,
                              std::vector<CKRVString>& texts) {
   for (size_t i = 0; i + 1 < tokens.size(); ++i) {
-    if (tokens[i]->id == directive && tokens[i + 1]->id == TK_STRCONST)
-      texts.push_back(StringConstantText(script, *tokens[i + 1]));
+    if (tokens[i].id == directive && tokens[i + 1].id == TK_STRCONST)
+      texts.push_back(StringConstantText(script, tokens[i + 1]));
   }
 }
 
 // Each Option statement as the names of its words' token ids, joined by blanks.
 void CollectOptions(const LexerTokenList& tokens, std::vector<CKRVString>& options) {
   for (size_t i = 0; i < tokens.size(); ++i) {
-    if (tokens[i]->id != TK_OPTION) continue;
+    if (tokens[i].id != TK_OPTION) continue;
     std::string words;
-    for (++i; i < tokens.size() && tokens[i]->id != TK_EOL; ++i) {
+    for (++i; i < tokens.size() && tokens[i].id != TK_EOL; ++i) {
       if (!words.empty()) words.push_back(' ');
-      words += TokenName(tokens[i]->id);
+      words += TokenName(tokens[i].id);
     }
     options.emplace_back(words.data(), words.size());
   }
@@ -76,7 +73,12 @@ CKRVString Joined(std::initializer_list<const char*> parts) {
   return CKRVString(text.data(), text.size());
 }
 
-void Append(CScriptChunkImpl* parent, CScriptChunkImpl* child) { parent->children.push_back(child->selfRef); }
+// Hands `chunk` to `list` (through its cell) and answers it.
+template <class Chunk>
+Chunk* Append(ChunkRefList& list, std::unique_ptr<Chunk> chunk) {
+  list.push_back(chunk->selfRef);
+  return chunk.release();
+}
 
 // The walk over one parse tree.
 class CChunkBuilder {
@@ -92,8 +94,8 @@ class CChunkBuilder {
 
   // Returns true when the node's children are not to be walked.
   bool MakeChunks(const ParseNode* node, ChunkRef*& current);
-  CVariableChunk* NewVariable(ChunkRef* parent, const ParseNode* node) const;
-  CScriptChunkImpl* MakeVariableFromItem(const ParseNode* item, ChunkRef* current) const;
+  std::unique_ptr<CVariableChunk> NewVariable(ChunkRef* parent, const ParseNode* node) const;
+  std::unique_ptr<CVariableChunk> MakeVariableFromItem(const ParseNode* item, ChunkRef* current) const;
   void MakeVariablesFromList(const ParseNode* list, ChunkRef* current) const;
   void MakeNewVariable(const ParseNode* node, ChunkRef* current) const;
   void MakeConstant(const ParseNode* node, ChunkRef* current) const;
@@ -104,7 +106,7 @@ class CChunkBuilder {
   void ReadReturnType(const ParseNode* as, const ParseNode* type, CFunctionChunk* procedure) const;
   void EndProcedureHeader(const ParseNode* signature, CFunctionChunk* procedure) const;
   void ReadParameterList(const ParseNode* list, CFunctionChunk* procedure) const;
-  CVariableChunk* MakeParameter(const ParseNode* parameter, CFunctionChunk* procedure) const;
+  std::unique_ptr<CVariableChunk> MakeParameter(const ParseNode* parameter, CFunctionChunk* procedure) const;
   void SetSectionLine(CScriptChunkImpl* variable, const CScriptChunkImpl* current) const;
 };
 
@@ -113,8 +115,8 @@ void CChunkBuilder::Walk(const ParseNode* node, ChunkRef* current) {
   for (const ParseNode* child = node->firstChild; child; child = child->nextSibling) Walk(child, current);
 }
 
-CVariableChunk* CChunkBuilder::NewVariable(ChunkRef* parent, const ParseNode* node) const {
-  auto* variable = new CVariableChunk(parent, node);
+std::unique_ptr<CVariableChunk> CChunkBuilder::NewVariable(ChunkRef* parent, const ParseNode* node) const {
+  auto variable = std::make_unique<CVariableChunk>(parent, node);
   variable->decl = StrippedNodeText(node, m_script);
   if (IsRule(node->parent, RULE_CLASS_MEMBER_VARIABLE)) variable->scope = ScopeOf(NodeChild(node->parent, 0));
   return variable;
@@ -125,8 +127,8 @@ bool CChunkBuilder::MakeChunks(const ParseNode* node, ChunkRef*& current) {
   switch (node->ruleId) {
     case RULE_CLASS_DEFINITION:
     case RULE_TYPE_DEFINITION: {
-      auto* type = new CClassChunk(current, node, node->ruleId == RULE_CLASS_DEFINITION ? CHUNK_CLASS : CHUNK_TYPE);
-      Append(chunk, type);
+      auto* type = Append(chunk->children, std::make_unique<CClassChunk>(
+                                               current, node, node->ruleId == RULE_CLASS_DEFINITION ? CHUNK_CLASS : CHUNK_TYPE));
       current = type->selfRef;
       return false;
     }
@@ -149,8 +151,7 @@ bool CChunkBuilder::MakeChunks(const ParseNode* node, ChunkRef*& current) {
                            : node->ruleId == RULE_FUNCTION_DEFINITION ? CHUNK_FUNCTION
                            : node->ruleId == RULE_PROPERTY_GET_DEFINITION ? CHUNK_PROPERTY_GET
                                                                           : CHUNK_PROPERTY_SET;
-      auto* procedure = new CFunctionChunk(current, node, type);
-      Append(chunk, procedure);
+      auto* procedure = Append(chunk->children, std::make_unique<CFunctionChunk>(current, node, type));
       current = procedure->selfRef;
       return false;
     }
@@ -168,10 +169,9 @@ bool CChunkBuilder::MakeChunks(const ParseNode* node, ChunkRef*& current) {
       return true;
     case RULE_EXTERNAL_SUB:
     case RULE_EXTERNAL_FUNCTION: {
-      auto* procedure = new CFunctionChunk(
-          current, node, node->ruleId == RULE_EXTERNAL_SUB ? CHUNK_DECLARE_SUB : CHUNK_DECLARE_FUNCTION);
+      auto* procedure = Append(chunk->children, std::make_unique<CFunctionChunk>(
+          current, node, node->ruleId == RULE_EXTERNAL_SUB ? CHUNK_DECLARE_SUB : CHUNK_DECLARE_FUNCTION));
       procedure->scope = ScopeOf(NodeChild(node->parent, 1));
-      Append(chunk, procedure);
       ReadProcedureHeader(node, procedure);
       EndProcedureHeader(node, procedure);
       return true;
@@ -181,10 +181,10 @@ bool CChunkBuilder::MakeChunks(const ParseNode* node, ChunkRef*& current) {
       return false;
     case RULE_DIM_STATEMENT:
       if (const ParseNode* item = NodeChild(node, 1); item && item->ruleId == RULE_TOKEN) {
-        CVariableChunk* variable = NewVariable(current, node);
+        std::unique_ptr<CVariableChunk> variable = NewVariable(current, node);
         variable->name = Token(item);
         variable->dataType = DataTypeFromSuffix(variable->name);
-        Append(chunk, variable);
+        Append(chunk->children, std::move(variable));
       }
       return false;
     case RULE_VARIABLE_DECLARATION_LIST:
@@ -192,8 +192,7 @@ bool CChunkBuilder::MakeChunks(const ParseNode* node, ChunkRef*& current) {
       return true;
     case RULE_VARIABLE_DECLARATION:
     case RULE_MEMBER_VARIABLE: {
-      CScriptChunkImpl* variable = MakeVariableFromItem(node, current);
-      Append(chunk, variable);
+      CScriptChunkImpl* variable = Append(chunk->children, MakeVariableFromItem(node, current));
       SetSectionLine(variable, chunk);
       return false;
     }
@@ -218,8 +217,8 @@ bool CChunkBuilder::MakeChunks(const ParseNode* node, ChunkRef*& current) {
   }
 }
 
-CScriptChunkImpl* CChunkBuilder::MakeVariableFromItem(const ParseNode* item, ChunkRef* current) const {
-  CVariableChunk* variable = NewVariable(current, item);
+std::unique_ptr<CVariableChunk> CChunkBuilder::MakeVariableFromItem(const ParseNode* item, ChunkRef* current) const {
+  std::unique_ptr<CVariableChunk> variable = NewVariable(current, item);
   const ParseNode* declarator = NodeChild(item, 0);
   if (IsRule(declarator, RULE_VARIABLE_DECLARATOR)) {
     variable->name = Token(NodeChild(declarator, 0));
@@ -235,33 +234,33 @@ CScriptChunkImpl* CChunkBuilder::MakeVariableFromItem(const ParseNode* item, Chu
 void CChunkBuilder::MakeVariablesFromList(const ParseNode* list, ChunkRef* current) const {
   for (const ParseNode* child = list->firstChild; child; child = child->nextSibling) {
     if (IsTokenLeaf(child, TK_ID)) {
-      CVariableChunk* variable = NewVariable(current, list);
+      std::unique_ptr<CVariableChunk> variable = NewVariable(current, list);
       variable->dataType.SetCString("Variant");
       variable->name = Token(child);
-      Append(current->chunk, variable);
+      Append(current->chunk->children, std::move(variable));
     } else if (IsRule(child, RULE_VARIABLE_DECLARATION)) {
-      Append(current->chunk, MakeVariableFromItem(child, current));
+      Append(current->chunk->children, MakeVariableFromItem(child, current));
     }
   }
 }
 
 void CChunkBuilder::MakeNewVariable(const ParseNode* node, ChunkRef* current) const {
-  CVariableChunk* variable = NewVariable(current, node);
+  std::unique_ptr<CVariableChunk> variable = NewVariable(current, node);
   variable->decl = Text(node);
   variable->dataType = Token(NodeChild(NodeChild(node, 2), 1));
   variable->name = Token(NodeChild(node, 0));
-  Append(current->chunk, variable);
+  Append(current->chunk->children, std::move(variable));
 }
 
 // Only the first constant of a Const statement makes a chunk.
 void CChunkBuilder::MakeConstant(const ParseNode* node, ChunkRef* current) const {
-  auto* constant = new CConstantChunk(current, node, CHUNK_CONST);
+  auto constant = std::make_unique<CConstantChunk>(current, node, CHUNK_CONST);
   constant->scope = ScopeOf(NodeChild(node->parent, 0));
   const ParseNode* definition = NodeChild(node, 1);
   constant->name = Token(NodeChild(definition, 0));
   constant->decl = StrippedNodeText(definition, m_script);
   constant->value = Token(NodeChild(definition, 2));
-  Append(current->chunk, constant);
+  Append(current->chunk->children, std::move(constant));
 }
 
 void CChunkBuilder::ReadClassHeader(const ParseNode* header, CScriptChunkImpl* chunk) const {
@@ -335,24 +334,25 @@ void CChunkBuilder::EndProcedureHeader(const ParseNode* signature, CFunctionChun
     procedure->sourceBegin = keyword->tokenOffset;
   }
   if (procedure->type == CHUNK_SUB || procedure->type == CHUNK_DECLARE_SUB) return;
-  CVariableChunk* result = NewVariable(procedure->selfRef, signature);
+  std::unique_ptr<CVariableChunk> result = NewVariable(procedure->selfRef, signature);
   result->dataType = procedure->returnType;
   result->name = procedure->name;
   result->decl = Joined({procedure->name, " As ", procedure->returnType});
-  Append(procedure, result);
+  Append(procedure->children, std::move(result));
 }
 
 void CChunkBuilder::ReadParameterList(const ParseNode* list, CFunctionChunk* procedure) const {
   if (!IsRule(list, RULE_PARAMETER_LIST) && !IsRule(list, RULE_EXTERNAL_PARAMETER_LIST)) return;
   for (const ParseNode* child = list->firstChild; child; child = child->nextSibling) {
     if (IsRule(child, RULE_PARAMETER) || IsRule(child, RULE_EXTERNAL_PARAMETER) || IsTokenLeaf(child, TK_ID))
-      procedure->parameters.push_back(MakeParameter(child, procedure)->selfRef);
+      Append(procedure->parameters, MakeParameter(child, procedure));
   }
 }
 
 // A parameter's span runs from its first token to the last token of its subtree.
-CVariableChunk* CChunkBuilder::MakeParameter(const ParseNode* parameter, CFunctionChunk* procedure) const {
-  auto* variable = new CVariableChunk(procedure->selfRef);
+std::unique_ptr<CVariableChunk> CChunkBuilder::MakeParameter(const ParseNode* parameter,
+                                                             CFunctionChunk* procedure) const {
+  auto variable = std::make_unique<CVariableChunk>(procedure->selfRef);
   variable->decl = Text(parameter);
   variable->isParameter = 1;
   const ParseNode* first = FirstTokenLeaf(parameter);
@@ -410,8 +410,8 @@ void CollectUseStatements(const char* script, const LexerTokenList& tokens, std:
 }
 
 void CollectUsedLibraries(const char* script, std::vector<CKRVString>& libraries) {
-  TokenListOwner owner;
-  if (LexScript(script, owner.tokens)) CollectUseStatements(script, owner.tokens, libraries);
+  LexerTokenList tokens;
+  if (LexScript(script, tokens)) CollectUseStatements(script, tokens, libraries);
 }
 
 void CreateChunksFromParseNode(const ParseNode* node, const char* script, ChunkRef* current) {
@@ -419,30 +419,34 @@ void CreateChunksFromParseNode(const ParseNode* node, const char* script, ChunkR
   CChunkBuilder(text).Walk(node, current);
 }
 
-void BuildScriptChunks(const char* script, ChunkRefList& result, bool moduleRoot) {
-  TokenListOwner owner;
-  if (!LexScript(script, owner.tokens)) return;
-  CScriptChunkImpl* root = nullptr;
-  if (moduleRoot) {
-    auto* module = new CModuleChunk;
-    CollectDirectiveStrings(script, owner.tokens, TK_PERCENT_INCLUDE, module->includes);
-    CollectUseStatements(script, owner.tokens, module->usedLibs);
-    CollectOptions(owner.tokens, module->options);
-    CollectDirectiveStrings(script, owner.tokens, TK_USELSX, module->lsxNames);
-    root = module;
-  } else {
-    root = new CUnknownChunk;
-  }
+KRVSTATUS BuildScriptChunks(const char* script, ChunkRefList& result, bool moduleRoot, CKRVString* errorText) {
+  LexerTokenList tokens;
   try {
-    CKRVGrammarParser parser(owner.tokens, script);
+    CLexer lexer(script);
+    tokens = lexer.Tokenize();
+    std::unique_ptr<CScriptChunkImpl> root;
+    if (moduleRoot) {
+      auto module = std::make_unique<CModuleChunk>();
+      CollectDirectiveStrings(script, tokens, TK_PERCENT_INCLUDE, module->includes);
+      CollectUseStatements(script, tokens, module->usedLibs);
+      CollectOptions(tokens, module->options);
+      CollectDirectiveStrings(script, tokens, TK_USELSX, module->lsxNames);
+      root = std::move(module);
+    } else {
+      root = std::make_unique<CUnknownChunk>();
+    }
+    CKRVGrammarParser parser(tokens, script);
     parser.Parse();
     if (const ParseNode* first = parser.Root() ? parser.Root()->firstChild : nullptr)
       CreateChunksFromParseNode(first, script, root->selfRef);
-  } catch (...) {
-    DestroyChunkRef(root->selfRef);
-    return;
+    Append(result, std::move(root));
+    return 0;
+  } catch (const CParseException& error) {
+    if (errorText) *errorText = error.GetMessage();
+    return STATUS_SCRIPT_SYNTAX;
+  } catch (const std::bad_alloc&) {
+    return STATUS_OUT_OF_MEMORY;
   }
-  result.push_back(root->selfRef);
 }
 
 CKRVString DataTypeFromSuffix(const CKRVString& name) {

@@ -9,10 +9,13 @@
 
 struct ParseNode;
 
-// Appends the module chunk of `script` to `result`; nothing when the text does not lex or
-// parse. The caller owns the appended cell (DestroyChunkRef). Without `moduleRoot` the root
-// is a CUnknownChunk and the module's lists are not collected.
-void BuildScriptChunks(const char* script, ChunkRefList& result, bool moduleRoot = true);
+// Appends the module chunk of `script` to `result` and answers 0. When the text does not lex
+// or parse it appends nothing and answers STATUS_SCRIPT_SYNTAX, with the parser's message in
+// `errorText` when given (STATUS_OUT_OF_MEMORY when memory ran out). The caller owns the
+// appended cell (DestroyChunkRef). Without `moduleRoot` the root is a CUnknownChunk and the
+// module's lists are not collected.
+[[nodiscard]] KRVSTATUS BuildScriptChunks(const char* script, ChunkRefList& result, bool moduleRoot = true,
+                                          CKRVString* errorText = nullptr);
 
 // Appends the library named by every Use statement (the list is not cleared).
 void CollectUsedLibraries(const char* script, std::vector<CKRVString>& libraries);

@@ -3,7 +3,6 @@
 // accepted and every byte lands in exactly one run.
 #pragma once
 #include <cstdint>
-#include <memory>
 #include <vector>
 
 // Run categories; the converter colours 1 as "Keyword", 3 "Directive", 4 "Comment", the
@@ -23,7 +22,7 @@ struct CColorToken {
   int32_t category;
 };
 
-using CColorTokenList = std::vector<std::shared_ptr<CColorToken>>;
+using CColorTokenList = std::vector<CColorToken>;
 
 // Tokenizers: stateless; Tokenize appends the runs of a NUL-terminated text and answers true.
 class CColorParser {

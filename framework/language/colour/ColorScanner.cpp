@@ -60,7 +60,7 @@ void CColorScanner::ScanToLineEnd() {
 }
 
 void CColorScanner::Emit(int32_t start, ColorTokenCategory category) {
-  m_runs.push_back(std::make_shared<CColorToken>(CColorToken{m_at - start, category}));
+  m_runs.push_back(CColorToken{m_at - start, category});
 }
 
 void CColorScanner::EmitChar(ColorTokenCategory category) {

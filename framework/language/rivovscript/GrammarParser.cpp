@@ -27,7 +27,7 @@ constexpr int32_t kErrorTokensAfter = 8;
 CKRVGrammarParser::CKRVGrammarParser(const LexerTokenList& tokens, const char* sourceText)
     : m_tokens(tokens), m_tokenCount(static_cast<int32_t>(tokens.size())) {
   m_tokenIds.reserve(tokens.size());
-  for (const LexerToken* token : tokens) m_tokenIds.push_back(token->id);
+  for (const LexerToken& token : tokens) m_tokenIds.push_back(token.id);
   if (sourceText) {
     const size_t length = std::strlen(sourceText);
     m_sourceLength = static_cast<int32_t>(std::min<size_t>(length, INT32_MAX));
@@ -110,7 +110,7 @@ void CKRVGrammarParser::ReleaseNode() {
 
 // A token leaf has no children, so it stays as itself.
 void CKRVGrammarParser::AddTokenLeaf() {
-  const LexerToken& token = *m_tokens[static_cast<size_t>(m_position)];
+  const LexerToken& token = m_tokens[static_cast<size_t>(m_position)];
   ParseNode* leaf = NewHeapNode(ParseNode{m_position, 1, this, nullptr, nullptr, m_currentNode, RULE_TOKEN, token.start,
                                           token.end - token.start, token.line, token.id, nullptr});
   AppendChildren(m_currentNode, leaf, leaf);
@@ -150,7 +150,7 @@ bool CKRVGrammarParser::StartsWith(const TokenSet& first) {
 
 bool CKRVGrammarParser::MatchKeywordAsName(NameForm form) {
   if (form == NameForm::Plain || m_position >= m_tokenCount) return false;
-  const LexerToken& token = *m_tokens[static_cast<size_t>(m_position)];
+  const LexerToken& token = m_tokens[static_cast<size_t>(m_position)];
   if (!token.isKeyword || (form == NameForm::Member && kNotAMemberName.Contains(token.id))) return false;
   return MatchAnyToken();
 }
@@ -202,7 +202,7 @@ void CKRVGrammarParser::ThrowSyntaxError() {
   const int32_t first = std::max(0, index - kErrorTokensBefore);
   const int32_t last = std::min(m_tokenCount - 1, index + kErrorTokensAfter);
   for (int32_t i = first; i <= last; ++i) {
-    const LexerToken& token = *m_tokens[static_cast<size_t>(i)];
+    const LexerToken& token = m_tokens[static_cast<size_t>(i)];
     const int32_t start = std::clamp(token.start, 0, m_sourceLength);
     const int32_t end = std::clamp(token.end, start, m_sourceLength);
     message.append(m_sourceText.get() + start, static_cast<size_t>(end - start));

@@ -6,6 +6,7 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <vector>
 
 #include "language/rivovscript/LexerToken.h"
@@ -83,7 +84,7 @@ class CKRVGrammarParser {
 #include "language/rivovscript/RivovScriptRules.inc"
 
   CHeapImplWin32 m_nodeHeap;
-  LexerTokenList m_tokens;
+  std::span<const LexerToken> m_tokens;
   std::vector<int32_t> m_tokenIds;
   int32_t m_tokenCount = 0;
   int32_t m_position = 0;

@@ -9,7 +9,6 @@
 #include <utility>
 #include <vector>
 
-#include "language/rivovscript/CharMatch.h"
 #include "language/rivovscript/ParseException.h"
 #include "language/rivovscript/TokenNames.h"
 
@@ -53,6 +52,12 @@ constexpr OperatorEntry kOneCharOperators[] = {
 
 bool IsLineEndByte(char c) { return c == '\r' || c == '\n'; }
 
+// Digit classes of numeric literals: single ASCII bytes.
+bool IsDecimalDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsHexDigit(char c) { return IsDecimalDigit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
+bool IsOctalDigit(char c) { return c >= '0' && c <= '7'; }
+bool IsBinaryDigit(char c) { return c == '0' || c == '1'; }
+
 char AsciiUpper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 
 char* CopyText(const char* text, int32_t* length) {
@@ -68,10 +73,7 @@ char* CopyText(const char* text, int32_t* length) {
 
 CLexer::CLexer(const char* text) : m_text(CopyText(text, &m_length)), m_chars(m_text, m_length) {}
 
-CLexer::~CLexer() {
-  FreeLexerTokens(m_tokens);
-  delete[] m_text;
-}
+CLexer::~CLexer() { delete[] m_text; }
 
 LexerTokenList CLexer::Tokenize() {
   for (;;) {
@@ -97,6 +99,13 @@ bool CLexer::TakeAnyOf(const char* bytes) {
   if (m_position >= m_length || !m_text[m_position] || !std::strchr(bytes, m_text[m_position])) return false;
   ++m_position;
   return true;
+}
+
+// Moves past one or more bytes that `accepts` takes; false (and no move) when there is none.
+bool CLexer::TakeRun(bool (*accepts)(char)) {
+  const int32_t start = m_position;
+  while (m_position < m_length && accepts(m_text[m_position])) ++m_position;
+  return m_position != start;
 }
 
 // Moves past a run of line-end bytes, counting its lines.
@@ -173,7 +182,7 @@ bool CLexer::Emit(int32_t start) {
 }
 
 void CLexer::Append(int32_t id, int32_t start, int32_t end, uint8_t isKeyword, int32_t line) {
-  m_tokens.push_back(new LexerToken{id, start, end, isKeyword, line});
+  m_tokens.push_back(LexerToken{id, start, end, isKeyword, line});
 }
 
 std::string CLexer::UpperWord(int32_t from, int32_t to) const {
@@ -188,7 +197,7 @@ bool CLexer::ScanDirective() {
   ++m_position;  // the "%"
   const int32_t wordStart = m_position;
   if (!ScanIdentifierHead()) return false;
-  CIdentifierMatch().MatchRun(*this);
+  ScanIdentifierRest();
   return ScanDirectiveWord(UpperWord(wordStart, m_position));
 }
 
@@ -202,7 +211,7 @@ bool CLexer::ScanDirectiveWord(const std::string& word) {
       SkipBlanksAndComments();
       const int32_t nextStart = m_position;
       if (!ScanIdentifierHead()) return false;
-      CIdentifierMatch().MatchRun(*this);
+      ScanIdentifierRest();
       if (UpperWord(nextStart, m_position) != "REM") return false;
     }
     if (!m_inRemBlock) return false;
@@ -264,6 +273,12 @@ bool CLexer::ScanIdentifierChar() {
   return ScanTypeSuffix();
 }
 
+// Further identifier characters, as many as there are.
+void CLexer::ScanIdentifierRest() {
+  while (ScanIdentifierChar()) {
+  }
+}
+
 bool CLexer::ScanTypeSuffix() {
   m_suffixSeen = TakeAnyOf("%&@!#$") ? 1 : 0;
   return m_suffixSeen != 0;
@@ -290,7 +305,7 @@ bool CLexer::ScanIdentifier() {
   const int32_t start = m_position;
   m_currentId = TK_ID;
   if (ScanIdentifierHead()) {
-    CIdentifierMatch().MatchRun(*this);
+    ScanIdentifierRest();
     int32_t id = 0;
     if (!IsKeyword(start, m_position, &id)) {
       ScanTypeSuffix();
@@ -304,7 +319,7 @@ bool CLexer::ScanIdentifier() {
 bool CLexer::ScanKeyword() {
   const int32_t start = m_position;
   if (ScanIdentifierHead()) {
-    CIdentifierMatch().MatchRun(*this);
+    ScanIdentifierRest();
     TakeByte('$');
     int32_t id = 0;
     if (IsKeyword(start, m_position, &id)) {
@@ -326,7 +341,7 @@ bool CLexer::ScanNumber() {
     return true;
   }
   const int32_t mark = m_position;
-  if (CIntMatch().MatchRun(*this) && ScanFloatSuffix()) return true;
+  if (TakeRun(IsDecimalDigit) && ScanFloatSuffix()) return true;
   m_position = mark;
   m_currentId = TK_INTEGERCONST;
   if (ScanInteger()) {
@@ -338,17 +353,17 @@ bool CLexer::ScanNumber() {
 
 bool CLexer::ScanFloat() {
   const int32_t start = m_position;
-  if (CIntMatch().MatchRun(*this)) {
+  if (TakeRun(IsDecimalDigit)) {
     if (ScanExponent()) return true;
     const int32_t point = m_position;
-    if (TakeByte('.') && CIntMatch().MatchRun(*this)) {
+    if (TakeByte('.') && TakeRun(IsDecimalDigit)) {
       ScanExponent();
       return true;
     }
     m_position = point;
   }
   m_position = start;
-  if (TakeByte('.') && CIntMatch().MatchRun(*this)) {
+  if (TakeByte('.') && TakeRun(IsDecimalDigit)) {
     ScanExponent();
     return true;
   }
@@ -360,7 +375,7 @@ bool CLexer::ScanExponent() {
   const int32_t start = m_position;
   if (TakeByte('E') || TakeByte('e')) {
     if (!TakeByte('+')) TakeByte('-');
-    if (CIntMatch().MatchRun(*this)) return true;
+    if (TakeRun(IsDecimalDigit)) return true;
   }
   m_position = start;
   return false;
@@ -369,18 +384,14 @@ bool CLexer::ScanExponent() {
 bool CLexer::ScanFloatSuffix() { return TakeAnyOf("FfRrDd!#@"); }
 
 bool CLexer::ScanInteger() {
-  if (CIntMatch().MatchRun(*this)) return true;
-  struct Radix {
+  if (TakeRun(IsDecimalDigit)) return true;
+  static constexpr struct {
     char upper, lower;
-    const CMatch& digits;
-  };
-  static const CHexDigitMatch hex;
-  static const COctalDigitMatch octal;
-  static const CBinaryDigitMatch binary;
-  static const Radix radixes[] = {{'H', 'h', hex}, {'O', 'o', octal}, {'B', 'b', binary}};
+    bool (*isDigit)(char);
+  } kRadixes[] = {{'H', 'h', IsHexDigit}, {'O', 'o', IsOctalDigit}, {'B', 'b', IsBinaryDigit}};
   const int32_t start = m_position;
-  for (const Radix& radix : radixes) {
-    if (TakeByte('&') && (TakeByte(radix.upper) || TakeByte(radix.lower)) && radix.digits.MatchRun(*this))
+  for (const auto& radix : kRadixes) {
+    if (TakeByte('&') && (TakeByte(radix.upper) || TakeByte(radix.lower)) && TakeRun(radix.isDigit))
       return true;
     m_position = start;
   }
@@ -397,11 +408,24 @@ bool CLexer::ScanString() {
   const int32_t start = m_position;
   for (const auto& [open, close] : kDelimiters) {
     if (!TakeByte(open)) continue;
-    const StringCharacterMatch character(close);
-    while (character.Match(*this)) {
+    while (ScanStringCharacter(close)) {
     }
     if (TakeByte(close)) return true;
     m_position = start;
+  }
+  return false;
+}
+
+// One character of a string closed by `delimiter`; a doubled delimiter is one character.
+bool CLexer::ScanStringCharacter(char delimiter) {
+  if (m_position >= m_length) return false;
+  if (m_text[m_position] != delimiter) {
+    Advance();
+    return true;
+  }
+  if (m_position + 1 < m_length && m_text[m_position + 1] == delimiter) {
+    m_position += 2;
+    return true;
   }
   return false;
 }

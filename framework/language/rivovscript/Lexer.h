@@ -17,15 +17,10 @@ class CLexer {
   CLexer(const CLexer&) = delete;
   CLexer& operator=(const CLexer&) = delete;
 
-  // The tokens; the records belong to the caller from now on (FreeLexerTokens). Throws
-  // CParseException when a statement calls Me.
+  // The tokens, handed over to the caller. Throws CParseException when a statement calls Me.
   LexerTokenList Tokenize();
 
  private:
-  friend class CMatch;
-  friend class StringCharacterMatch;
-  friend class CIdentifierMatch;
-
   // Scanning the text.
   void SkipBlanksAndComments();
   bool NextToken();
@@ -37,6 +32,7 @@ class CLexer {
   void SkipRemBlock();
   bool ScanIdentifierHead();
   bool ScanIdentifierChar();
+  void ScanIdentifierRest();
   bool ScanTypeSuffix();
   bool ScanIdentifier();
   bool IsKeyword(int32_t from, int32_t to, int32_t* id) const;
@@ -48,6 +44,7 @@ class CLexer {
   bool ScanInteger();
   bool ScanIntegerSuffix();
   bool ScanString();
+  bool ScanStringCharacter(char delimiter);
   bool ScanOperator();
   bool Emit(int32_t start);
   void Append(int32_t id, int32_t start, int32_t end, uint8_t isKeyword, int32_t line);
@@ -58,6 +55,7 @@ class CLexer {
   bool ByteIs(char c) const { return m_position < m_length && m_text[m_position] == c; }
   bool TakeByte(char c);
   bool TakeAnyOf(const char* bytes);
+  bool TakeRun(bool (*accepts)(char));
   void SkipLineEndBytes();
   std::string UpperWord(int32_t from, int32_t to) const;
 
@@ -69,7 +67,7 @@ class CLexer {
   void MarkCallStatements();
   void MarkCallStatement(size_t first);
   void SplitNextVariables();
-  int32_t IdAt(size_t index) const { return index < m_tokens.size() ? m_tokens[index]->id : 0; }
+  int32_t IdAt(size_t index) const { return index < m_tokens.size() ? m_tokens[index].id : 0; }
 
   char* m_text;
   int32_t m_length;

@@ -20,9 +20,9 @@ std::vector<size_t> MatchParentheses(const LexerTokenList& tokens) {
   std::vector<size_t> match(tokens.size(), SIZE_MAX);
   std::vector<size_t> open;
   for (size_t i = 0; i < tokens.size(); ++i) {
-    if (tokens[i]->id == TK_LPAREN) {
+    if (tokens[i].id == TK_LPAREN) {
       open.push_back(i);
-    } else if (tokens[i]->id == TK_RPAREN && !open.empty()) {
+    } else if (tokens[i].id == TK_RPAREN && !open.empty()) {
       match[open.back()] = i;
       open.pop_back();
     }
@@ -33,7 +33,7 @@ std::vector<size_t> MatchParentheses(const LexerTokenList& tokens) {
 }  // namespace
 
 void CLexer::FixUpTokens() {
-  if (m_tokens.back()->id != TK_EOL) Append(TK_EOL, 0, 0, 0, m_line);
+  if (m_tokens.back().id != TK_EOL) Append(TK_EOL, 0, 0, 0, m_line);
   MarkEndStatements();
   MarkLabels();
   ReclassifyKeywords();
@@ -44,18 +44,18 @@ void CLexer::FixUpTokens() {
 // End not followed by the word of a block it closes is the End statement.
 void CLexer::MarkEndStatements() {
   for (size_t i = 0; i + 1 < m_tokens.size(); ++i) {
-    if (m_tokens[i]->id != TK_END) continue;
+    if (m_tokens[i].id != TK_END) continue;
     if (!IsOneOf(IdAt(i + 1), {TK_CLASS, TK_FORALL, TK_FUNCTION, TK_IF, TK_PROPERTY, TK_SELECT, TK_SUB,
                                TK_TYPE, TK_WITH}))
-      m_tokens[i]->id = TK_ENDSTMT;
+      m_tokens[i].id = TK_ENDSTMT;
   }
 }
 
 // A name that opens a line and is followed by ":" is a label.
 void CLexer::MarkLabels() {
   for (size_t i = 0; i + 1 < m_tokens.size(); ++i) {
-    if (m_tokens[i]->id == TK_ID && (i == 0 || IdAt(i - 1) == TK_EOL) && IdAt(i + 1) == TK_EOS)
-      m_tokens[i]->id = TK_LABELNAME;
+    if (m_tokens[i].id == TK_ID && (i == 0 || IdAt(i - 1) == TK_EOL) && IdAt(i + 1) == TK_EOS)
+      m_tokens[i].id = TK_LABELNAME;
   }
 }
 
@@ -63,10 +63,10 @@ void CLexer::MarkLabels() {
 void CLexer::ReclassifyKeywords() {
   const size_t last = m_tokens.size() - 1;
   auto rename = [&](size_t index) {
-    if (index < last) m_tokens[index]->id = TK_ID;
+    if (index < last) m_tokens[index].id = TK_ID;
   };
   for (size_t i = 0; i < m_tokens.size(); ++i) {
-    LexerToken& token = *m_tokens[i];
+    LexerToken& token = m_tokens[i];
     if (!token.isKeyword) continue;
     if (i > 0 && IdAt(i - 1) == TK_DOT) {
       token.id = TK_ID;
@@ -95,7 +95,7 @@ void CLexer::MarkCallStatements() {
         name = nullptr;
         break;
       }
-      name = m_tokens[k++];
+      name = &m_tokens[k++];
       while (IdAt(k) == TK_LPAREN && closing[k] != SIZE_MAX) k = closing[k] + 1;
       if (IdAt(k) != TK_DOT) break;
       ++k;
@@ -110,8 +110,8 @@ void CLexer::MarkCallStatements() {
 void CLexer::SplitNextVariables() {
   for (size_t j = 2; j + 2 < m_tokens.size(); ++j) {  // the final EOL stays
     if (IdAt(j - 2) == TK_NEXT && IdAt(j - 1) == TK_ID && IdAt(j) == TK_COMMA) {
-      m_tokens[j]->id = TK_EOS;
-      *m_tokens[j + 1] = *m_tokens[j - 2];
+      m_tokens[j].id = TK_EOS;
+      m_tokens[j + 1] = m_tokens[j - 2];
     }
   }
 }

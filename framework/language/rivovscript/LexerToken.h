@@ -1,5 +1,5 @@
 // LexerToken: one RivovScript token as the lexer made it, with its place in the source text.
-// The lexer hands out a list of separately allocated records; the receiver frees them.
+// The lexer hands out the tokens as a list of values that its receiver owns.
 #pragma once
 #include <cstdint>
 #include <vector>
@@ -12,10 +12,7 @@ struct LexerToken {
   int32_t line;      // line number, from 1
 };
 
-using LexerTokenList = std::vector<LexerToken*>;
+using LexerTokenList = std::vector<LexerToken>;
 
-// Frees every record of the list and empties it.
-inline void FreeLexerTokens(LexerTokenList& tokens) {
-  for (LexerToken* token : tokens) delete token;
-  tokens.clear();
-}
+// Empties the list; kept for callers written when the tokens were freed one by one.
+inline void FreeLexerTokens(LexerTokenList& tokens) { tokens.clear(); }

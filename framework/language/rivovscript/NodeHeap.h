@@ -7,33 +7,25 @@
 
 #include "heapapi.h"
 
-class CHeapImpl {
- public:
-  virtual ~CHeapImpl() = default;
-  // A fresh block of `size` bytes, or nullptr when no memory is left.
-  virtual void* Allocate(size_t size) = 0;
-  // Gives back everything allocated at and after `address`.
-  virtual void ReleaseTo(void* address) = 0;
-  // Where the next allocation would start: a mark for ReleaseTo.
-  virtual void* Mark() const = 0;
-};
-
 // On a private heap without serialisation: a 16 MB first block that grows in place by
 // 1 MB steps where it can, else continues in fresh 1 MB blocks (older blocks stay valid).
-class CHeapImplWin32 : public CHeapImpl {
+class CHeapImplWin32 {
  public:
   // Sizes of the blocks; nothing stored depends on them.
   static constexpr size_t kGrowthStep = 1u << 20;
   static constexpr size_t kFirstBlock = 16u << 20;
 
   CHeapImplWin32();
-  ~CHeapImplWin32() override;
+  ~CHeapImplWin32();
   CHeapImplWin32(const CHeapImplWin32&) = delete;
   CHeapImplWin32& operator=(const CHeapImplWin32&) = delete;
 
-  void* Allocate(size_t size) override;
-  void ReleaseTo(void* address) override;
-  void* Mark() const override { return m_next; }
+  // A fresh block of `size` bytes, or nullptr when no memory is left.
+  void* Allocate(size_t size);
+  // Gives back everything allocated at and after `address`.
+  void ReleaseTo(void* address);
+  // Where the next allocation would start: a mark for ReleaseTo.
+  void* Mark() const { return m_next; }
 
  private:
   bool Grow(size_t size);

@@ -28,9 +28,9 @@ std::string Runs(Language language, const std::string& text) {
   size_t at = 0;
   for (const auto& run : runs) {
     if (!out.empty()) out += ' ';
-    out += "PKIDC"[run->category];
-    out += '[' + text.substr(at, static_cast<size_t>(run->length)) + ']';
-    at += static_cast<size_t>(run->length);
+    out += "PKIDC"[run.category];
+    out += '[' + text.substr(at, static_cast<size_t>(run.length)) + ']';
+    at += static_cast<size_t>(run.length);
   }
   EXPECT_EQ(at, text.size()) << "runs must cover the text";
   return out;

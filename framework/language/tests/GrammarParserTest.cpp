@@ -121,8 +121,7 @@ TEST(Lexer, LongInputsStayLinear) {
   CLexer lexer(opens.c_str());
   LexerTokenList tokens = lexer.Tokenize();
   EXPECT_EQ(tokens.size(), 300000u);
-  EXPECT_EQ(tokens[0]->id, TK_PROCNAME);
-  FreeLexerTokens(tokens);
+  EXPECT_EQ(tokens[0].id, TK_PROCNAME);
 }
 
 TEST(GrammarParser, ParsersOnSeveralThreads) {

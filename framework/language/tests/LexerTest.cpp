@@ -125,35 +125,33 @@ TEST(Lexer, TokenPlacesAndLines) {
   CLexer lexer(text);
   LexerTokenList tokens = lexer.Tokenize();
   ASSERT_EQ(tokens.size(), 12u);
-  EXPECT_EQ(tokens[2]->id, TK_STRCONST);
-  EXPECT_EQ(tokens[2]->start, 4);
-  EXPECT_EQ(tokens[2]->end, 8);
+  EXPECT_EQ(tokens[2].id, TK_STRCONST);
+  EXPECT_EQ(tokens[2].start, 4);
+  EXPECT_EQ(tokens[2].end, 8);
   // The CR LF line end: one EOL on line 1.
-  EXPECT_EQ(tokens[3]->id, TK_EOL);
-  EXPECT_EQ(tokens[3]->line, 1);
-  EXPECT_EQ(tokens[4]->line, 2);
+  EXPECT_EQ(tokens[3].id, TK_EOL);
+  EXPECT_EQ(tokens[3].line, 1);
+  EXPECT_EQ(tokens[4].line, 2);
   // A continued line counts once per line end, CR LF or not.
-  EXPECT_EQ(tokens[8]->id, TK_INTEGERCONST);
-  EXPECT_EQ(tokens[8]->line, 3);
+  EXPECT_EQ(tokens[8].id, TK_INTEGERCONST);
+  EXPECT_EQ(tokens[8].line, 3);
   // Three line ends: one EOL, on the last line they end.
-  EXPECT_EQ(tokens[9]->id, TK_EOL);
-  EXPECT_EQ(tokens[9]->line, 5);
-  EXPECT_EQ(tokens[10]->line, 6);
-  EXPECT_EQ(tokens[10]->isKeyword, 0);
+  EXPECT_EQ(tokens[9].id, TK_EOL);
+  EXPECT_EQ(tokens[9].line, 5);
+  EXPECT_EQ(tokens[10].line, 6);
+  EXPECT_EQ(tokens[10].isKeyword, 0);
   // The final EOL the lexer adds is empty.
-  EXPECT_EQ(tokens[11]->id, TK_EOL);
-  EXPECT_EQ(tokens[11]->start, 0);
-  EXPECT_EQ(tokens[11]->end, 0);
-  FreeLexerTokens(tokens);
+  EXPECT_EQ(tokens[11].id, TK_EOL);
+  EXPECT_EQ(tokens[11].start, 0);
+  EXPECT_EQ(tokens[11].end, 0);
 }
 
 TEST(Lexer, KeywordFlagSurvivesRenaming) {
   CLexer lexer("y = obj.Print");
   LexerTokenList tokens = lexer.Tokenize();
   ASSERT_EQ(tokens.size(), 6u);
-  EXPECT_EQ(tokens[4]->id, TK_ID);
-  EXPECT_EQ(tokens[4]->isKeyword, 1);
-  FreeLexerTokens(tokens);
+  EXPECT_EQ(tokens[4].id, TK_ID);
+  EXPECT_EQ(tokens[4].isKeyword, 1);
 }
 
 TEST(Lexer, IncludeTokenIsEmpty) {
@@ -161,12 +159,11 @@ TEST(Lexer, IncludeTokenIsEmpty) {
   CLexer lexer(text);
   LexerTokenList tokens = lexer.Tokenize();
   ASSERT_GE(tokens.size(), 2u);
-  EXPECT_EQ(tokens[0]->id, TK_PERCENT_INCLUDE);
-  EXPECT_EQ(tokens[0]->start, 11);
-  EXPECT_EQ(tokens[0]->end, 11);
-  EXPECT_EQ(tokens[1]->start, 11);
-  EXPECT_EQ(tokens[1]->end, 16);
-  FreeLexerTokens(tokens);
+  EXPECT_EQ(tokens[0].id, TK_PERCENT_INCLUDE);
+  EXPECT_EQ(tokens[0].start, 11);
+  EXPECT_EQ(tokens[0].end, 11);
+  EXPECT_EQ(tokens[1].start, 11);
+  EXPECT_EQ(tokens[1].end, 16);
 }
 
 TEST(Lexer, MeAsACallThrows) {

@@ -31,8 +31,8 @@ size_t CoveredBytes(CColorParser& parser, const std::string& text) {
   EXPECT_TRUE(parser.Tokenize(text.c_str(), runs));
   size_t covered = 0;
   for (const auto& run : runs) {
-    EXPECT_GE(run->length, 0);
-    covered += static_cast<size_t>(run->length);
+    EXPECT_GE(run.length, 0);
+    covered += static_cast<size_t>(run.length);
   }
   return covered;
 }
@@ -46,9 +46,9 @@ TEST(Robustness, RandomScripts) {
     const std::string text = RandomScript(random);
     try {
       ParsedScript parsed(text.c_str());
-      for (const LexerToken* token : parsed.tokens) {
-        ASSERT_LE(token->start, token->end);
-        ASSERT_LE(static_cast<size_t>(token->end), text.size());
+      for (const LexerToken& token : parsed.tokens) {
+        ASSERT_LE(token.start, token.end);
+        ASSERT_LE(static_cast<size_t>(token.end), text.size());
       }
       parsed.parser->Parse();
     } catch (const CParseException&) {

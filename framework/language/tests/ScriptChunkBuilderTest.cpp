@@ -12,13 +12,14 @@
 #include "language/references/DesignReference.h"
 #include "richtext/buffer/GrowBuffer.h"
 #include "richtext/rewrite/ReferenceCollector.h"
+#include "rivov/status.h"
 
 namespace {
 
 // The module of a script, destroyed with the holder.
 struct BuiltModule {
   explicit BuiltModule(const std::string& script) {
-    BuildScriptChunks(script.c_str(), result);
+    status = BuildScriptChunks(script.c_str(), result);
     if (result.size() == 1) module = static_cast<CModuleChunk*>(result[0]->chunk);
   }
   ~BuiltModule() {
@@ -31,6 +32,7 @@ struct BuiltModule {
   }
 
   ChunkRefList result;
+  KRVSTATUS status = 0;
   CModuleChunk* module = nullptr;
 };
 
@@ -230,15 +232,31 @@ TEST(ScriptChunkBuilder, ModuleListsComeFromTheTokens) {
   EXPECT_EQ(texts(libraries), (std::vector<std::string>{"kept", "A", "B"}));
 }
 
-TEST(ScriptChunkBuilder, TextThatDoesNotParseAppendsNothing) {
-  ChunkRefList result;
-  BuildScriptChunks("Sub Foo(\nEnd Function\n", result);
-  EXPECT_TRUE(result.empty());
+// A script that does not lex or parse answers the syntax status and the parser's message,
+// and appends nothing.
+TEST(ScriptChunkBuilder, TextThatDoesNotParseAnswersTheError) {
+  const struct {
+    const char* script;
+    const char* message;
+  } cases[] = {
+      {"Sub Foo(\nEnd Function\n", "Parser barfed at 3: EOL:Sub Foo ( \n End Function \n "},
+      {"Me\n", ""},  // the lexer refuses a call of Me without a message
+  };
+  for (const auto& c : cases) {
+    ChunkRefList result;
+    CKRVString message("unchanged");
+    EXPECT_EQ(BuildScriptChunks(c.script, result, true, &message), static_cast<KRVSTATUS>(STATUS_SCRIPT_SYNTAX)) << c.script;
+    EXPECT_TRUE(result.empty()) << c.script;
+    EXPECT_EQ(Str(message), c.message) << c.script;
+  }
+  BuiltModule built("Sub Foo(\n");
+  EXPECT_EQ(built.status, static_cast<KRVSTATUS>(STATUS_SCRIPT_SYNTAX));
+  EXPECT_EQ(built.module, nullptr);
 }
 
 TEST(ScriptChunkBuilder, AnalysisRootIsUnknownWithTheSameChunks) {
   ChunkRefList result;
-  BuildScriptChunks("Option Declare\nDim a As Integer\nSub Foo\nEnd Sub\n", result, false);
+  ASSERT_EQ(BuildScriptChunks("Option Declare\nDim a As Integer\nSub Foo\nEnd Sub\n", result, false), 0u);
   ASSERT_EQ(result.size(), 1u);
   auto* root = dynamic_cast<CUnknownChunk*>(result[0]->chunk);
   ASSERT_NE(root, nullptr);
@@ -283,9 +301,6 @@ TEST(ScriptChunkTexts, SuffixesTrimmingAndTypeTexts) {
   EXPECT_STREQ(odd.GetTypeText(), "");
   odd.scope = 3;
   EXPECT_STREQ(odd.GetScopeText(), "");
-  delete sub.selfRef;
-  delete declared.selfRef;
-  delete odd.selfRef;
 }
 
 }  // namespace

@@ -118,7 +118,7 @@ void ExpectSameTree(const CScriptChunkImpl& saved, const CScriptChunkImpl& loade
 
 TEST_F(ChunkNotes, LibraryTreeSavesAndLoadsEqual) {
   ChunkRefList built;
-  BuildScriptChunks(kLibrary, built);
+  ASSERT_EQ(BuildScriptChunks(kLibrary, built), 0u);
   ASSERT_EQ(built.size(), 1u);
   auto* module = static_cast<CModuleChunk*>(built[0]->chunk);
   module->itemName.SetCString("$ScriptLib");
@@ -155,7 +155,6 @@ TEST_F(ChunkNotes, LibraryTreeSavesAndLoadsEqual) {
   });
   EXPECT_GE(notes, 15);
   for (ChunkRef* ref : built) DestroyChunkRef(ref);
-  delete loaded.selfRef;
 }
 
 TEST_F(ChunkNotes, ResponsesOfTypesWithoutAClassAreSkipped) {
@@ -169,7 +168,6 @@ TEST_F(ChunkNotes, ResponsesOfTypesWithoutAClassAreSkipped) {
   for (int32_t type : {CHUNK_HEADER, CHUNK_UNKNOWN}) {
     CScriptChunkImpl stray(nullptr, type);
     EXPECT_EQ(stray.Save(db_, rootNote, nullptr), 0u);
-    delete stray.selfRef;
   }
   NOTEID root = 0;
   NoteHeaderGet(rootNote, NOTE_FIELD_ID, &root);
@@ -179,15 +177,12 @@ TEST_F(ChunkNotes, ResponsesOfTypesWithoutAClassAreSkipped) {
   Load(root, loaded);
   ASSERT_EQ(loaded.children.size(), 1u);
   EXPECT_EQ(Str(loaded.children[0]->chunk->body), "Sub Lines\n  Print 1\nEnd Sub");
-  delete loaded.selfRef;
-  delete module.selfRef;
 }
 
 TEST_F(ChunkNotes, SaveReportsTheFirstFailure) {
   CScriptChunkImpl chunk(nullptr, CHUNK_NOTE);
   chunk.body.SetCString(std::string(70000, 'x').c_str());  // more than one text item holds
   EXPECT_NE(chunk.Save(db_, NULLHANDLE, nullptr), 0u);
-  delete chunk.selfRef;
 }
 
 }  // namespace

@@ -13,16 +13,12 @@
 #include "language/rivovscript/ParseTreeText.h"
 #include "language/rivovscript/TokenNames.h"
 
-// The tokens of a script and their parser; the parser borrows the tokens, which are freed last.
+// The tokens of a script and their parser, which borrows them (and is destroyed first).
 struct ParsedScript {
   explicit ParsedScript(const char* text) : source(text) {
     CLexer lexer(text);
     tokens = lexer.Tokenize();
     parser = std::make_unique<CKRVGrammarParser>(tokens, text);
-  }
-  ~ParsedScript() {
-    parser.reset();
-    FreeLexerTokens(tokens);
   }
   // The tree under the root after a parse (the root itself left out).
   std::string Tree() {
@@ -40,18 +36,17 @@ inline std::string TokenText(const char* text) {
   CLexer lexer(text);
   LexerTokenList tokens = lexer.Tokenize();
   std::string out;
-  for (const LexerToken* token : tokens) {
+  for (const LexerToken& token : tokens) {
     if (!out.empty()) out += ' ';
-    out += TokenName(token->id);
-    switch (token->id) {
+    out += TokenName(token.id);
+    switch (token.id) {
       case TK_ID: case TK_PROCNAME: case TK_LABELNAME: case TK_INTEGERCONST: case TK_FLOATCONST: case TK_STRCONST:
-        (out += ':').append(text + token->start, static_cast<size_t>(token->end - token->start));
+        (out += ':').append(text + token.start, static_cast<size_t>(token.end - token.start));
         break;
       default:
         break;
     }
   }
-  FreeLexerTokens(tokens);
   return out;
 }
 
