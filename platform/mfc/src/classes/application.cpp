@@ -7,7 +7,7 @@
 #include "afxwin.h"
 #include "win/module.h"
 #include "winbase.h"
-#include "window_record.h"
+#include "window_level.h"
 
 namespace {
 

@@ -207,6 +207,13 @@ BOOL SetWindowPlacement(HWND hwnd, const WINDOWPLACEMENT* placement) {
   return TRUE;
 }
 
+RECT ScreenWorkArea() {
+  EnsureGuiApplication();
+  QScreen* screen = QGuiApplication::primaryScreen();
+  QRect g = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
+  return RECT{g.left(), g.top(), g.left() + g.width(), g.top() + g.height()};
+}
+
 int GetSystemMetrics(int index) {
   EnsureGuiApplication();
   QScreen* screen = QGuiApplication::primaryScreen();

@@ -9,7 +9,6 @@
 #include "wingdi.h"
 #include "window_record.h"
 
-class CWnd;
 class QEventLoop;
 
 // One run of a modal loop; outlives the dialog so its result survives destruction.
@@ -35,11 +34,6 @@ struct DialogState : ControlState {
 LOGFONTW DialogLogFont(LPCWSTR faceName, WORD pointSize);
 void DialogBaseUnits(const QFont& font, int& baseX, int& baseY);
 
-// Creates the dialog window and its controls, then sends WM_INITDIALOG. The window is
-// bound to `bind` (when given) before any message reaches it.
-HWND CreateDialogWindow(const DLGTEMPLATEDEF* dialogTemplate, HWND parent, CWnd* bind, LPARAM initParam);
-// Shows the dialog and runs its modal loop until EndDialog; returns the result.
-INT_PTR RunModalLoop(HWND dialog);
 DialogState* DialogStateOf(HWND hwnd);
 
 // Called once each modal loop runs (the scripted driver acts from here).

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "window_level.h"
 #include "winuser.h"
 
-class CWnd;
 struct WindowRecord;
 
 // Per-class state of a control (list items, selection, range, ...).
@@ -29,11 +29,6 @@ struct WindowClass {
   UINT killFocusCode;
 };
 
-// Deletes a temporary CWnd wrapper (CWnd is complete only where afxwin.h is included).
-struct TempWndDeleter {
-  void operator()(CWnd* wnd) const;
-};
-
 struct WindowRecord {
   HWND hwnd = nullptr;
   const WindowClass* cls = nullptr;
@@ -45,8 +40,6 @@ struct WindowRecord {
   std::vector<HWND> children;  // creation order = z-order and tab order
   RECT rect{};  // children: in the parent's client area; top-level: on the screen
   WNDPROC proc = nullptr;
-  CWnd* wnd = nullptr;            // permanent object bound to the window
-  std::unique_ptr<CWnd, TempWndDeleter> tempWnd;  // temporary wrapper handed out by FromHandle
   LONG_PTR userData = 0;
   LONG_PTR msgResult = 0;
   HFONT font = nullptr;
@@ -79,18 +72,18 @@ bool ClassIs(const WindowRecord& record, const char16_t* name);
 // The widget of windows painted by their owner code (WM_ERASEBKGND and WM_PAINT).
 QWidget* CreatePlainWidget(WindowRecord& record, QWidget* parent);
 
-// The CWnd that CreateWindowEx binds to the next window it creates (set by CWnd::CreateEx).
-void SetPendingBinding(CWnd* wnd);
-CWnd* TakePendingBinding();
+// The window level's side of the class library's hooks (window_level.h).
+void RunCreationHook(HWND hwnd);
+bool PreTranslateByObjects(MSG* msg);
+void ForgetWindowObjects(HWND hwnd);
 
-// Modules whose resources are searched: the calling module's, then the current scope's.
+// Modules whose resources are searched when a call names none: the one the module-state
+// switch made current on this thread (else the program).
 std::vector<HMODULE> ResourceModules();
 
-// Qt application and text conversion. The layers beside this one are linked to it once
-// per module, at its start-up or first window: bitmap resources for the drawing layer,
-// the desktop's clipboard for the Windows layer's.
-void EnsureGuiApplication();
-void LinkPlatformLayers();
+// Qt application and text conversion. The layers beside this one are linked to it once,
+// at start-up or the first window: bitmap resources for the drawing layer, the desktop's
+// clipboard for the Windows layer's.
 // A clipboard block (GlobalAlloc) holding the text and its NUL; null when out of memory.
 HGLOBAL NewTextBlock(const std::u16string& text);
 bool IsGuiThread();
@@ -121,9 +114,6 @@ void KillWindowTimers(HWND hwnd);
 void InstallEventBridge(QWidget* widget, HWND hwnd);
 // Modifier keys a scripted action holds, as GetKeyState reports them meanwhile.
 void SetHeldModifiers(bool ctrl, bool shift);
-// Binds a CWnd to a new window: messages go through AfxWndProc, the class procedure
-// becomes the object's default procedure.
-void BindWindowObject(CWnd* wnd, HWND hwnd);
 // Makes a top-level window the active one, with WM_ACTIVATE to it and the one before.
 void ActivateWindow(HWND hwnd);
 // Applies the size limits a resizable top-level window's WM_GETMINMAXINFO gives.

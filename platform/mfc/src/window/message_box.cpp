@@ -5,7 +5,7 @@
 #include <cstdio>
 
 #include "afxbox.h"
-#include "afxwin.h"
+#include "win/text.h"
 #include "window_record.h"
 
 namespace {
@@ -63,7 +63,7 @@ class BuiltInBoxes : public IBoxService {
  public:
   int ShowMessageBox(const BoxRequest& request) override {
     if (!QCoreApplication::instance() || IsOffscreen()) {
-      std::fprintf(stderr, "[box] %s: %s\n", CString(request.caption).ToUtf8().c_str(), CString(request.text).ToUtf8().c_str());
+      std::fprintf(stderr, "[box] %s: %s\n", win::ToUtf8(request.caption).c_str(), win::ToUtf8(request.text).c_str());
       return DefaultAnswer(request.type);
     }
     WindowRecord* owner = FindWindowRecord(request.owner);
@@ -110,18 +110,4 @@ int MessageBox(HWND owner, LPCWSTR text, LPCWSTR caption, UINT type) { return Me
 BOOL MessageBeep(UINT) {
   if (QCoreApplication::instance() && !IsOffscreen()) QApplication::beep();
   return TRUE;
-}
-
-int AfxMessageBox(LPCWSTR text, UINT type, UINT) {
-  CWinApp* app = AfxGetApp();
-  CWnd* main = AfxGetMainWnd();
-  LPCWSTR caption = app && app->m_pszAppName ? app->m_pszAppName : nullptr;
-  if (app) app->DoWaitCursor(0);
-  return MessageBoxW(main ? main->GetSafeHwnd() : GetActiveWindow(), text, caption, type);
-}
-
-int AfxMessageBox(UINT promptId, UINT type, UINT helpId) {
-  CString text;
-  text.LoadString(promptId);
-  return AfxMessageBox(text, type, helpId);
 }

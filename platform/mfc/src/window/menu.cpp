@@ -5,7 +5,7 @@
 #include <functional>
 #include <set>
 
-#include "afxwin.h"
+#include "winuser.h"
 #include "window_record.h"
 
 namespace {

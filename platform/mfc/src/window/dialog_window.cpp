@@ -8,7 +8,6 @@
 #include <QScreen>
 #include <QTimer>
 
-#include "afxwin.h"
 #include "gdiqt.h"
 
 namespace {
@@ -141,7 +140,7 @@ LONG GetDialogBaseUnits() {
   return MAKELONG(x, y);
 }
 
-HWND CreateDialogWindow(const DLGTEMPLATEDEF* t, HWND parent, CWnd* bind, LPARAM initParam) {
+HWND CreateDialogWindow(const DLGTEMPLATEDEF* t, HWND parent, HMENU menu, LPARAM initParam) {
   if (!t) return nullptr;
   EnsureGuiApplication();
   LOGFONTW logFont = (t->style & DS_SETFONT) ? DialogLogFont(t->faceName, t->pointSize) : DialogLogFont(nullptr, 0);
@@ -154,7 +153,6 @@ HWND CreateDialogWindow(const DLGTEMPLATEDEF* t, HWND parent, CWnd* bind, LPARAM
 
   // Created hidden; shown once its controls and WM_INITDIALOG are done.
   DWORD style = t->style & ~WS_VISIBLE;
-  if (bind) SetPendingBinding(bind);
   HWND dialog = CreateWindowExW(t->exStyle, u"#32770", t->caption, style, px(t->x, true), px(t->y, false),
                                 px(t->cx, true), px(t->cy, false), parent, nullptr, nullptr, nullptr);
   if (!dialog) return nullptr;
@@ -169,7 +167,7 @@ HWND CreateDialogWindow(const DLGTEMPLATEDEF* t, HWND parent, CWnd* bind, LPARAM
   record->widget->setFont(font);
   if (!(style & WS_CHILD)) PlaceTopLevel(*record, *t, px(t->cx, true), px(t->cy, false), px(t->x, true), px(t->y, false));
   PlaceWidget(*record);
-  if (t->menuId) SetMenu(dialog, AfxLoadMenuTemplate(t->menuId, true));
+  if (menu) SetMenu(dialog, menu);
 
   for (int i = 0; i < t->itemCount; ++i) {
     const DLGITEMDEF& item = t->items[i];

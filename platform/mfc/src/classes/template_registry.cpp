@@ -6,7 +6,6 @@
 
 #include "afxwin.h"
 #include "win/resources.h"
-#include "window_record.h"
 
 namespace {
 
@@ -64,12 +63,13 @@ void AppendMenuItems(HMENU into, std::span<const win::res::MenuItem> items) {
 
 }  // namespace
 
-std::vector<HMODULE> ResourceModules() { return {AfxGetResourceHandle(), win::res::CurrentResourceModule()}; }
+// The modules whose resource scripts are searched: the module state's, then the scope's.
+static std::vector<HMODULE> TemplateModules() { return {AfxGetResourceHandle(), win::res::CurrentResourceModule()}; }
 
 const DLGTEMPLATEDEF* AfxFindDialogTemplate(UINT id) {
   auto it = Dialogs().find(id);
   if (it != Dialogs().end()) return it->second;
-  for (HMODULE module : ResourceModules()) {
+  for (HMODULE module : TemplateModules()) {
     if (const win::res::DialogTemplate* t = win::res::FindDialog(module, id)) return Convert(*t);
   }
   return nullptr;
@@ -87,7 +87,7 @@ const MENUTEMPLATEDEF* AfxFindMenuTemplate(UINT id) {
 HMENU AfxLoadMenuTemplate(UINT id, bool asBar) {
   const MENUTEMPLATEDEF* t = AfxFindMenuTemplate(id);
   if (!t) {
-    for (HMODULE module : ResourceModules()) {
+    for (HMODULE module : TemplateModules()) {
       if (const win::res::MenuTemplate* menu = win::res::FindMenu(module, id)) {
         HMENU root = asBar ? CreateMenu() : CreatePopupMenu();
         AppendMenuItems(root, menu->items);

@@ -14,7 +14,7 @@
 #include <QTimer>
 #include <functional>
 
-#include "afxwin.h"
+#include "win/text.h"
 #include "dialog_window.h"
 #include "user_input.h"
 
@@ -24,7 +24,7 @@ namespace {
 
 CScriptedDriver* g_current = nullptr;
 
-std::string Utf8(const std::u16string& text) { return CString(text).ToUtf8(); }
+std::string Utf8(const std::u16string& text) { return win::ToUtf8(text); }
 
 int UnexpectedBoxAnswer(UINT type) {
   UINT buttons = type & MB_TYPEMASK;

@@ -1,10 +1,8 @@
 // CWnd: binding objects to handles, the message routing (maps, commands, notifications,
 // reflection back to controls) and the window calls as members.
-#include <QGuiApplication>
-#include <QScreen>
-
 #include "afxwin.h"
-#include "window_record.h"
+#include "window_level.h"
+#include "wnd_map.h"
 
 IMPLEMENT_DYNCREATE(CWnd, CCmdTarget)
 
@@ -15,8 +13,6 @@ namespace {
 
 // The message the innermost AfxWndProc is handling, for reflection.
 thread_local const MSG* t_lastMsg = nullptr;
-
-constexpr UINT kNcDestroy = 0x0082;
 
 // The child window an owner-draw or notification message is about.
 HWND ControlOfMessage(HWND parent, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -41,60 +37,48 @@ bool IsOwnerMessage(UINT message) {
 }  // namespace
 
 struct WndInternals {
+  // Messages go through AfxWndProc; the procedure before becomes the object's default one.
   static void Bind(CWnd* wnd, HWND hwnd) {
-    WindowRecord* record = FindWindowRecord(hwnd);
     wnd->m_hWnd = hwnd;
-    record->wnd = wnd;
+    SetPermanentWnd(hwnd, wnd);
     wnd->m_pfnSuper = reinterpret_cast<WNDPROC>(SetWindowLongPtr(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&CWnd::AfxWndProc)));
-    if (wnd->m_pfnSuper == &CWnd::AfxWndProc) wnd->m_pfnSuper = record->cls->proc;
+    if (wnd->m_pfnSuper == &CWnd::AfxWndProc) wnd->m_pfnSuper = ClassProcedure(hwnd);
   }
+  static void BindCreated(HWND hwnd, void* wnd) { Bind(static_cast<CWnd*>(wnd), hwnd); }
 };
 
-void BindWindowObject(CWnd* wnd, HWND hwnd) { WndInternals::Bind(wnd, hwnd); }
-
-void TempWndDeleter::operator()(CWnd* wnd) const { delete wnd; }
+void ExpectWindowFor(CWnd* wnd) { SetCreationHook(wnd ? &WndInternals::BindCreated : nullptr, wnd); }
 
 CWnd::CWnd() = default;
 
 CWnd::~CWnd() {
-  WindowRecord* record = FindWindowRecord(m_hWnd);
-  if (record && record->wnd == this) ::DestroyWindow(m_hWnd);
+  if (m_hWnd && PermanentWnd(m_hWnd) == this) ::DestroyWindow(m_hWnd);
 }
 
-CWnd* CWnd::FromHandlePermanent(HWND hwnd) {
-  WindowRecord* record = FindWindowRecord(hwnd);
-  return record ? record->wnd : nullptr;
-}
+CWnd* CWnd::FromHandlePermanent(HWND hwnd) { return IsWindowHandle(hwnd) ? PermanentWnd(hwnd) : nullptr; }
 
 CWnd* CWnd::FromHandle(HWND hwnd) {
-  WindowRecord* record = FindWindowRecord(hwnd);
-  if (!record) return nullptr;
-  if (record->wnd) return record->wnd;
-  if (!record->tempWnd) {
-    record->tempWnd.reset(new CWnd);
-    record->tempWnd->m_hWnd = hwnd;
-  }
-  return record->tempWnd.get();
+  if (!IsWindowHandle(hwnd)) return nullptr;
+  CWnd* wnd = PermanentWnd(hwnd);
+  return wnd ? wnd : TemporaryWnd(hwnd);
 }
 
 BOOL CWnd::Attach(HWND hwnd) {
-  WindowRecord* record = FindWindowRecord(hwnd);
-  if (!record || record->wnd || m_hWnd) return FALSE;
-  record->wnd = this;
+  if (!IsWindowHandle(hwnd) || PermanentWnd(hwnd) || m_hWnd) return FALSE;
+  SetPermanentWnd(hwnd, this);
   m_hWnd = hwnd;
   return TRUE;
 }
 
 HWND CWnd::Detach() {
   HWND hwnd = m_hWnd;
-  if (WindowRecord* record = FindWindowRecord(hwnd); record && record->wnd == this) record->wnd = nullptr;
+  if (hwnd && PermanentWnd(hwnd) == this) SetPermanentWnd(hwnd, nullptr);
   m_hWnd = nullptr;
   return hwnd;
 }
 
 BOOL CWnd::SubclassWindow(HWND hwnd) {
-  WindowRecord* record = FindWindowRecord(hwnd);
-  if (!record || record->wnd || m_hWnd) return FALSE;
+  if (!IsWindowHandle(hwnd) || PermanentWnd(hwnd) || m_hWnd) return FALSE;
   WndInternals::Bind(this, hwnd);
   return TRUE;
 }
@@ -116,18 +100,18 @@ BOOL CWnd::Create(LPCWSTR className, LPCWSTR windowName, DWORD style, const RECT
 BOOL CWnd::CreateEx(DWORD exStyle, LPCWSTR className, LPCWSTR windowName, DWORD style, const RECT& rect, CWnd* parent,
                     UINT id, LPVOID param) {
   if (m_hWnd) return FALSE;
-  SetPendingBinding(this);
+  ExpectWindowFor(this);
   HMENU menuOrId = (style & WS_CHILD) ? reinterpret_cast<HMENU>((uintptr_t)id) : nullptr;
   HWND hwnd = CreateWindowExW(exStyle, className, windowName, style, rect.left, rect.top, rect.right - rect.left,
                               rect.bottom - rect.top, parent ? parent->m_hWnd : nullptr, menuOrId, nullptr, param);
-  TakePendingBinding();
+  ExpectWindowFor(nullptr);
   return hwnd != nullptr;
 }
 
 BOOL CWnd::DestroyWindow() { return m_hWnd ? ::DestroyWindow(m_hWnd) : FALSE; }
 
 void CWnd::OnFinalDestroy() {
-  if (WindowRecord* record = FindWindowRecord(m_hWnd); record && record->wnd == this) record->wnd = nullptr;
+  if (m_hWnd && PermanentWnd(m_hWnd) == this) SetPermanentWnd(m_hWnd, nullptr);
   m_hWnd = nullptr;
   m_pfnSuper = nullptr;
   m_pCurrentMsg = nullptr;
@@ -135,11 +119,11 @@ void CWnd::OnFinalDestroy() {
 }
 
 LRESULT CWnd::AfxWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-  WindowRecord* record = FindWindowRecord(hwnd);
-  if (!record) return 0;
-  CWnd* wnd = record->wnd;
-  if (!wnd) return CallWindowProc(record->cls->proc, hwnd, message, wParam, lParam);
-  if (message == kNcDestroy) {
+  CWnd* wnd = PermanentWnd(hwnd);
+  if (!wnd) return CallWindowProc(ClassProcedure(hwnd), hwnd, message, wParam, lParam);
+  if (message == WM_NCDESTROY) {
+    // The procedures below this object see the last message too (another module's object).
+    if (wnd->m_pfnSuper) CallWindowProc(wnd->m_pfnSuper, hwnd, message, wParam, lParam);
     wnd->OnFinalDestroy();
     return 0;
   }
@@ -151,7 +135,7 @@ LRESULT CWnd::AfxWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) 
   LRESULT result = wnd->WindowProc(message, wParam, lParam);
   t_lastMsg = previousLast;
   // The object may have gone with its window while the message ran.
-  if (WindowRecord* after = FindWindowRecord(hwnd); after && after->wnd == wnd) wnd->m_pCurrentMsg = previous;
+  if (PermanentWnd(hwnd) == wnd) wnd->m_pCurrentMsg = previous;
   return result;
 }
 
@@ -264,10 +248,7 @@ UINT_PTR CWnd::SetTimer(UINT_PTR id, UINT elapseMs, TIMERPROC callback) { return
 BOOL CWnd::KillTimer(UINT_PTR id) { return ::KillTimer(m_hWnd, id); }
 
 // Family.
-CWnd* CWnd::GetParent() const {
-  WindowRecord* record = FindWindowRecord(m_hWnd);
-  return record && record->IsChild() ? FromHandle(record->parent) : nullptr;
-}
+CWnd* CWnd::GetParent() const { return FromHandle(::GetAncestor(m_hWnd, GA_PARENT)); }
 CWnd* CWnd::SetParent(CWnd* newParent) { return FromHandle(::SetParent(m_hWnd, newParent ? newParent->m_hWnd : nullptr)); }
 CWnd* CWnd::GetOwner() const { return FromHandle(::GetParent(m_hWnd)); }
 CWnd* CWnd::GetTopLevelParent() const { return FromHandle(::GetAncestor(m_hWnd, GA_ROOT)); }
@@ -373,17 +354,16 @@ BOOL CWnd::SetWindowPos(const CWnd* insertAfter, int x, int y, int cx, int cy, U
 }
 
 void CWnd::CenterWindow(CWnd* alternateOwner) {
-  WindowRecord* record = FindWindowRecord(m_hWnd);
-  if (!record) return;
+  RECT own{};
+  if (!::GetWindowRect(m_hWnd, &own)) return;
   RECT area{};
-  HWND around = alternateOwner ? alternateOwner->m_hWnd : record->parent;
+  HWND around = alternateOwner ? alternateOwner->m_hWnd : ::GetParent(m_hWnd);
   if (!around || !::IsWindowVisible(around) || !::GetWindowRect(around, &area)) {
-    QScreen* screen = QGuiApplication::primaryScreen();
-    QRect g = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
-    area = RECT{g.left(), g.top(), g.left() + g.width(), g.top() + g.height()};
+    area = ScreenWorkArea();
   }
-  POINT at{area.left + (area.right - area.left - record->Width()) / 2, area.top + (area.bottom - area.top - record->Height()) / 2};
-  if (record->IsChild()) ::ScreenToClient(record->parent, &at);
+  POINT at{area.left + (area.right - area.left - (own.right - own.left)) / 2,
+           area.top + (area.bottom - area.top - (own.bottom - own.top)) / 2};
+  if (GetStyle() & WS_CHILD) ::ScreenToClient(::GetParent(m_hWnd), &at);
   ::SetWindowPos(m_hWnd, nullptr, at.x, at.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 

@@ -87,6 +87,8 @@ DesktopClipboardLink& TheDesktopLink() {
 
 }  // namespace
 
+std::vector<HMODULE> ResourceModules() { return {win::res::CurrentResourceModule()}; }
+
 HGLOBAL NewTextBlock(const std::u16string& text) {
   HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, (text.size() + 1) * sizeof(char16_t));
   if (!block) return nullptr;

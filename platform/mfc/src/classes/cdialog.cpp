@@ -1,6 +1,7 @@
 // CDialog: modal and modeless dialogs from the module's templates.
 #include "afxwin.h"
-#include "dialog_window.h"
+#include "window_level.h"
+#include "wnd_map.h"
 
 IMPLEMENT_DYNAMIC(CDialog, CWnd)
 
@@ -20,7 +21,12 @@ BOOL CDialog::CreateFromTemplate(const DLGTEMPLATEDEF* dialogTemplate, CWnd* par
     parentHwnd = main && main != this ? main->GetSafeHwnd() : nullptr;
   }
   if (parentHwnd && !(dialogTemplate->style & WS_CHILD)) parentHwnd = GetAncestor(parentHwnd, GA_ROOT);
-  return CreateDialogWindow(dialogTemplate, parentHwnd, this, 0) != nullptr;
+  HMENU menu = dialogTemplate->menuId ? AfxLoadMenuTemplate(dialogTemplate->menuId, true) : nullptr;
+  ExpectWindowFor(this);
+  HWND dialog = CreateDialogWindow(dialogTemplate, parentHwnd, menu, 0);
+  ExpectWindowFor(nullptr);
+  if (!dialog && menu) ::DestroyMenu(menu);
+  return dialog != nullptr;
 }
 
 INT_PTR CDialog::DoModal() {

@@ -6,7 +6,6 @@
 #include <QMouseEvent>
 #include <QWheelEvent>
 
-#include "afxwin.h"
 #include "window_record.h"
 
 namespace {
@@ -192,13 +191,7 @@ void InstallEventBridge(QWidget* widget, HWND) { widget->installEventFilter(TheB
 bool DeliverKey(HWND hwnd, UINT vk, const std::u16string& text, bool ctrl, bool shift) {
   SetHeldModifiers(ctrl, shift);
   MSG msg{hwnd, WM_KEYDOWN, vk, 1, 0, POINT{0, 0}};
-  bool swallowed = false;
-  for (HWND w = hwnd; w && !swallowed; w = GetParent(w)) {
-    CWnd* wnd = CWnd::FromHandlePermanent(w);
-    if (wnd && wnd->PreTranslateMessage(&msg)) swallowed = true;
-    WindowRecord* r = FindWindowRecord(w);
-    if (!r || !r->IsChild()) break;
-  }
+  bool swallowed = PreTranslateByObjects(&msg);
   if (!swallowed && vk) swallowed = HandleDialogKey(hwnd, vk);
   if (!swallowed && IsWindow(hwnd)) {
     if (vk) SendMessage(hwnd, WM_KEYDOWN, vk, 1);

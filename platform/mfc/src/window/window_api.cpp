@@ -3,7 +3,6 @@
 #include <QApplication>
 #include <QWindow>
 
-#include "afxwin.h"
 #include "window_record.h"
 
 void KillWindowTimers(HWND hwnd);
@@ -57,13 +56,10 @@ void DestroyTree(HWND hwnd) {
     auto& siblings = parent->children;
     siblings.erase(std::remove(siblings.begin(), siblings.end(), hwnd), siblings.end());
   }
-  if (record->wnd) CWnd::AfxWndProc(hwnd, WM_NCDESTROY, 0, 0);
+  SendMessage(hwnd, WM_NCDESTROY, 0, 0);
+  ForgetWindowObjects(hwnd);
   record = FindWindowRecord(hwnd);
   if (!record) return;
-  if (record->tempWnd) {
-    record->tempWnd->m_hWnd = nullptr;
-    record->tempWnd.reset();
-  }
   if (QWidget* widget = record->widget) {
     widget->setProperty("suite_hwnd", QVariant());
     if (record->ownsWidget) {
@@ -79,7 +75,6 @@ void DestroyTree(HWND hwnd) {
 HWND CreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR windowName, DWORD style, int x, int y, int width,
                      int height, HWND parent, HMENU menuOrId, HINSTANCE, LPVOID param) {
   EnsureGuiApplication();
-  CWnd* binding = TakePendingBinding();
   const WindowClass* cls = FindWindowClass(ClassNameOrDefault(className));
   WindowRecord* parentRecord = FindWindowRecord(parent);
   if ((style & WS_CHILD) && !parentRecord) return nullptr;
@@ -97,7 +92,7 @@ HWND CreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR windowName, DWORD
   HWND hwnd = AddWindowRecord(std::move(owned));
   if (parentRecord && (style & WS_CHILD)) parentRecord->children.push_back(hwnd);
 
-  if (binding) BindWindowObject(binding, hwnd);
+  RunCreationHook(hwnd);
 
   WindowRecord* r = FindWindowRecord(hwnd);
   QWidget* parentWidget = (style & WS_CHILD) && parentRecord ? parentRecord->widget.data() : nullptr;
