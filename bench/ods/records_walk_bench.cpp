@@ -15,6 +15,7 @@
 #include "rivov/memory.h"
 #include "rivov/note.h"
 #include "rivov/records.h"
+#include "rivov/test_controls.h"
 
 namespace {
 

@@ -13,6 +13,7 @@
 #include "core/hostui/KRVProgress.h"
 #include "core/hostui/MessageBoxes.h"
 #include "rivov/runtime.h"
+#include "rivov/test_controls.h"
 
 namespace {
 

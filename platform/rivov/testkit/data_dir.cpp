@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "rivov/environment.h"
+#include "rivov/test_controls.h"
 
 namespace rivov::testkit {
 

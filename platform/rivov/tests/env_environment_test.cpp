@@ -6,6 +6,7 @@
 
 #include "rivov/environment.h"
 #include "rivov/status.h"
+#include "rivov/test_controls.h"
 #include "runtime_data_dir.h"
 
 using EnvTest = DataDirTest;

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "rivov/environment.h"
+#include "rivov/test_controls.h"
 
 class DataDirTest : public ::testing::Test {
  protected:

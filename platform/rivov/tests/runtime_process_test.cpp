@@ -7,6 +7,7 @@
 #include "rivov/environment.h"
 #include "rivov/runtime.h"
 #include "rivov/status.h"
+#include "rivov/test_controls.h"
 #include "runtime_data_dir.h"
 
 namespace {

@@ -7,6 +7,7 @@
 #include "data_dir.h"
 #include "directory_fixture.h"
 #include "rivov/servers.h"
+#include "rivov/test_controls.h"
 
 namespace {
 

@@ -11,6 +11,7 @@
 
 #include "rivov/environment.h"
 #include "rivov/text.h"
+#include "rivov/test_controls.h"
 
 namespace {
 

@@ -195,9 +195,3 @@ RIVOV_API STATUS DbObjectDelete(DBHANDLE db, uint32_t object_id);
 
 // Special notes: `index` is 0x8000 | class; 578 when the database has none.
 RIVOV_API STATUS SpecialNoteIdGet(DBHANDLE db, uint16_t index, NOTEID* id);
-
-// Test control: sets a stored analysis value. Keys: "SpaceUsage" (3 x u32), "OdsVersion"
-// (2 x u16), "UserActivity" (DBACTIVITY), "UNKTableSize" (u32), "ReplHistory" (u32 count,
-// then the block NSFDbGetReplHistorySummary answers), "MaxPasswordAccess" (u16),
-// "Access" (2 x u16: level, flags).
-RIVOV_API STATUS RivovTestDbStoredValueSet(DBHANDLE db, const char* key, const void* value, uint32_t length);

@@ -14,6 +14,3 @@ RIVOV_API int EnvironmentGetText(const char* name, char* buffer, uint16_t size);
 RIVOV_API int32_t EnvironmentGetInt(const char* name);
 RIVOV_API STATUS EnvironmentSetText(const char* name, const char* value);
 RIVOV_API STATUS EnvironmentSetInt(const char* name, int32_t value);
-
-// Test switch: use `path` as the data directory (NULL or "" = back to the default).
-RIVOV_API void RivovTestSetDataDir(const char* path);

@@ -27,3 +27,4 @@
 #include "formula_codes.h"
 #include "view.h"
 #include "collection.h"
+#include "test_controls.h"

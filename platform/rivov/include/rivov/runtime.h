@@ -54,12 +54,3 @@ RIVOV_API STATUS SECReattachToRootID(void);
 // Exports the suite looks up by name can be hidden by tests; the module loader answers
 // "not found" for a name this query reports hidden.
 RIVOV_API int SubstituteExportHidden(const char* name);
-
-// Test switches of the process's runtime (NULL names go back to the defaults).
-RIVOV_API void RivovTestSetInitStatus(STATUS status);
-RIVOV_API void RivovTestHideExport(const char* name, int hidden);
-RIVOV_API void RivovTestSetBreak(int requested);
-RIVOV_API void RivovTestSetMessageRoutine(int present, uint16_t answer);
-RIVOV_API void RivovTestSetWorkspaceLoaded(int loaded);
-RIVOV_API void RivovTestSetCommandLine(const char* command_line);
-RIVOV_API void RivovTestSetUserName(const char* canonical_name);

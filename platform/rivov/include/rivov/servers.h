@@ -12,7 +12,3 @@
 #define SERVER_FORM "Server"
 #define SERVER_ITEM_NAME "ServerName"
 #define SERVER_ITEM_DATA_DIRECTORY "DataDirectory"
-
-// Test switch: the answer opening a database of `server` gives from now on: 0 = resolve
-// as usual, STATUS_SERVER_NOT_FOUND (2051) or STATUS_SERVER_NOT_RESPONDING (2055).
-RIVOV_API STATUS RivovTestSetServerState(const char* server, STATUS state);

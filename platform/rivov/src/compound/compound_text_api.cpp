@@ -36,10 +36,8 @@ HandleTable<CompoundText>& Builders() {
 // Runs `work(content)` on the builder of `handle` under its lock.
 template <class Work>
 STATUS WithBuilder(DHANDLE handle, Work work) {
-  std::shared_ptr<CompoundText> builder = Builders().Get(handle);
-  if (!builder) return STATUS_INVALID_HANDLE;
-  std::lock_guard guard(builder->lock);
-  return work(*builder);
+  auto builder = Builders().Lock(handle);
+  return builder ? work(*builder) : STATUS_INVALID_HANDLE;
 }
 
 STATUS AppendInstance(NOTEHANDLE note, const std::string& name, const uint8_t* records, size_t length) {

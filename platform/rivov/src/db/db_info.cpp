@@ -63,11 +63,8 @@ STATUS WriteInfo(DatabaseFile& file, std::string_view info) {
   if (STATUS status = IconNote(file, &icon, &has_icon)) return status;
   if (!has_icon) return NOERROR;
   std::erase_if(icon.items, [](const StoredItem& item) { return SameItemName(item.name, FIELD_TITLE); });
-  StoredItem title{FIELD_TITLE, ITEM_SUMMARY, std::vector<uint8_t>(2 + info.size())};
-  title.value[0] = static_cast<uint8_t>(TYPE_TEXT);
-  title.value[1] = static_cast<uint8_t>(TYPE_TEXT >> 8);
-  std::copy(info.begin(), info.end(), title.value.begin() + 2);
-  icon.items.push_back(std::move(title));
+  const auto* text = reinterpret_cast<const uint8_t*>(info.data());
+  icon.items.push_back(StoredItem{FIELD_TITLE, ITEM_SUMMARY, TypedValue(TYPE_TEXT, std::span(text, info.size()))});
   return file.SaveNote(icon, icon.header.id, NowKey());
 }
 

@@ -11,6 +11,7 @@
 #include "rivov/memory.h"
 #include "rivov/runtime.h"
 #include "rivov/status.h"
+#include "rivov/test_controls.h"
 #include "rivov/time.h"
 #include "runtime/text_out.h"
 #include "store/time_key.h"

@@ -6,6 +6,7 @@
 #include <mutex>
 
 #include "rivov/environment.h"
+#include "rivov/test_controls.h"
 
 namespace rivov {
 namespace {

@@ -5,7 +5,9 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <type_traits>
 #include <unordered_map>
+#include <utility>
 
 namespace rivov {
 
@@ -28,6 +30,18 @@ enum class HandleKind : uint8_t {
 // Handle widths: 32-bit handles carry their kind in the top byte and a serial in the
 // low 24 bits; 16-bit handles (collections) are too narrow for a kind and run 1..0xFFFF.
 enum class HandleWidth { k32, k16 };
+
+// An object of a table held under its own `lock` member for as long as this lives;
+// false when the handle was not live.
+template <class T>
+struct LockedObject {
+  std::shared_ptr<T> object;
+  std::unique_lock<std::remove_reference_t<decltype(std::declval<T&>().lock)>> guard;
+
+  explicit operator bool() const { return object != nullptr; }
+  T* operator->() const { return object.get(); }
+  T& operator*() const { return *object; }
+};
 
 template <class T>
 class HandleTable {
@@ -52,6 +66,13 @@ class HandleTable {
     std::lock_guard guard(lock_);
     auto it = objects_.find(handle);
     return it == objects_.end() ? nullptr : it->second;
+  }
+
+  // The object of `handle` under its lock (empty when the handle is not live).
+  LockedObject<T> Lock(uint32_t handle) const {
+    LockedObject<T> locked{Get(handle), {}};
+    if (locked.object) locked.guard = std::unique_lock(locked.object->lock);
+    return locked;
   }
 
   // Drops `handle` and answers its object (null when it was not live).

@@ -24,9 +24,8 @@ rivov::HandleTable<IdTable>& Tables() {
 // Runs `action` on the locked table of `handle`; 4240 for a handle that is not a table.
 template <class Action>
 STATUS WithTable(DHANDLE handle, Action action) {
-  std::shared_ptr<IdTable> table = Tables().Get(handle);
+  auto table = Tables().Lock(handle);
   if (!table) return STATUS_INVALID_HANDLE;
-  std::lock_guard guard(table->lock);
   action(*table);
   return NOERROR;
 }

@@ -21,10 +21,7 @@ STATUS CheckItemName(std::string_view name) {
 STATUS MakeValue(uint16_t type, const void* data, size_t size, std::vector<uint8_t>* value) {
   if (size > ITEM_VALUE_MAX - 2) return STATUS_ITEM_TOO_LARGE;
   if (size && !data) return STATUS_ARGUMENT_INVALID;
-  value->resize(2 + size);
-  (*value)[0] = static_cast<uint8_t>(type);
-  (*value)[1] = static_cast<uint8_t>(type >> 8);
-  if (size) std::memcpy(value->data() + 2, data, size);
+  *value = TypedValue(type, std::span(static_cast<const uint8_t*>(data), data ? size : 0));
   return NOERROR;
 }
 
@@ -42,12 +39,5 @@ bool CopyItemValue(NOTEHANDLE note, std::string_view name, std::vector<uint8_t>*
 }
 
 BLOCKID BlockOf(const OpenNote& note, const ItemInstance& item) { return BLOCKID{note.handle, item.block}; }
-
-STATUS LockNote(NOTEHANDLE handle, LockedNote* locked) {
-  locked->note = FindNote(handle);
-  if (!locked->note) return STATUS_INVALID_HANDLE;
-  locked->guard = std::unique_lock(locked->note->lock);
-  return NOERROR;
-}
 
 }  // namespace rivov

@@ -20,11 +20,5 @@ STATUS MakeValue(uint16_t type, const void* data, size_t size, std::vector<uint8
 bool CopyItemValue(NOTEHANDLE note, std::string_view name, std::vector<uint8_t>* value);
 // The item block of an instance of `note`.
 BLOCKID BlockOf(const OpenNote& note, const ItemInstance& item);
-// The open note (and its lock) of a call.
-struct LockedNote {
-  std::shared_ptr<OpenNote> note;
-  std::unique_lock<std::recursive_mutex> guard;
-};
-STATUS LockNote(NOTEHANDLE handle, LockedNote* locked);
 
 }  // namespace rivov

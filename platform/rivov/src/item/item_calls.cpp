@@ -37,9 +37,9 @@ RIVOV_API STATUS ItemInfo(NOTEHANDLE handle, const char* name, uint16_t name_len
                           DHANDLE* value, uint32_t* value_length) {
   LockedNote locked;
   if (STATUS status = LockNote(handle, &locked)) return status;
-  ItemInstance* found = locked.note->Find(ItemName(name, name_length));
+  ItemInstance* found = locked->Find(ItemName(name, name_length));
   if (!found) return STATUS_ITEM_NOT_FOUND;
-  return Report(*locked.note, *found, item, type, value, value_length);
+  return Report(*locked, *found, item, type, value, value_length);
 }
 
 RIVOV_API STATUS ItemInfoNext(NOTEHANDLE handle, BLOCKID previous, const char* name, uint16_t name_length,
@@ -48,10 +48,10 @@ RIVOV_API STATUS ItemInfoNext(NOTEHANDLE handle, BLOCKID previous, const char* n
   if (STATUS status = LockNote(handle, &locked)) return status;
   ItemInstance* before = nullptr;
   size_t position = 0;
-  if (STATUS status = InstanceOf(*locked.note, previous, &before, &position)) return status;
-  ItemInstance* found = locked.note->Find(ItemName(name, name_length), position + 1);
+  if (STATUS status = InstanceOf(*locked, previous, &before, &position)) return status;
+  ItemInstance* found = locked->Find(ItemName(name, name_length), position + 1);
   if (!found) return STATUS_ITEM_NOT_FOUND;
-  return Report(*locked.note, *found, item, type, value, value_length);
+  return Report(*locked, *found, item, type, value, value_length);
 }
 
 RIVOV_API STATUS ItemQuery(NOTEHANDLE handle, BLOCKID block, char* name, uint16_t name_size, uint16_t* name_length,
@@ -59,11 +59,11 @@ RIVOV_API STATUS ItemQuery(NOTEHANDLE handle, BLOCKID block, char* name, uint16_
   LockedNote locked;
   if (STATUS status = LockNote(handle, &locked)) return status;
   ItemInstance* item = nullptr;
-  if (STATUS status = InstanceOf(*locked.note, block, &item)) return status;
+  if (STATUS status = InstanceOf(*locked, block, &item)) return status;
   CopyTextOut(item->name, name, name_size);
   if (name_length) *name_length = static_cast<uint16_t>(item->name.size());
   if (item_flags) *item_flags = item->flags;
-  return Report(*locked.note, *item, nullptr, type, value, value_length);
+  return Report(*locked, *item, nullptr, type, value, value_length);
 }
 
 RIVOV_API STATUS ItemScan(NOTEHANDLE handle, ITEMSCANPROC callback, void* context) {
@@ -71,7 +71,7 @@ RIVOV_API STATUS ItemScan(NOTEHANDLE handle, ITEMSCANPROC callback, void* contex
   LockedNote locked;
   if (STATUS status = LockNote(handle, &locked)) return status;
   // Indexes are re-read each step, so a callback that edits the note ends the walk safely.
-  const auto& items = locked.note->items();
+  const auto& items = locked->items();
   for (size_t i = 0; i < items.size(); ++i) {
     const ItemInstance& item = *items[i];
     STATUS status = callback(item.flags, item.name.data(), static_cast<uint16_t>(item.name.size()), item.value.data(),
@@ -89,7 +89,7 @@ RIVOV_API STATUS ItemAppend(NOTEHANDLE handle, uint16_t item_flags, const char* 
   if (STATUS status = MakeValue(type, value, value_length, &bytes)) return status;
   LockedNote locked;
   if (STATUS status = LockNote(handle, &locked)) return status;
-  locked.note->Append(item_name, item_flags, std::move(bytes));
+  locked->Append(item_name, item_flags, std::move(bytes));
   return NOERROR;
 }
 
@@ -108,7 +108,7 @@ RIVOV_API STATUS ItemAppendFromHandle(NOTEHANDLE handle, uint16_t item_flags, co
 RIVOV_API STATUS ItemDelete(NOTEHANDLE handle, const char* name, uint16_t name_length) {
   LockedNote locked;
   if (STATUS status = LockNote(handle, &locked)) return status;
-  return locked.note->EraseAll(ItemName(name, name_length)) ? NOERROR : STATUS_ITEM_NOT_FOUND;
+  return locked->EraseAll(ItemName(name, name_length)) ? NOERROR : STATUS_ITEM_NOT_FOUND;
 }
 
 RIVOV_API STATUS ItemDeleteByBlock(NOTEHANDLE handle, BLOCKID block) {
@@ -116,8 +116,8 @@ RIVOV_API STATUS ItemDeleteByBlock(NOTEHANDLE handle, BLOCKID block) {
   if (STATUS status = LockNote(handle, &locked)) return status;
   ItemInstance* item = nullptr;
   size_t position = 0;
-  if (STATUS status = InstanceOf(*locked.note, block, &item, &position)) return status;
-  locked.note->Erase(position);
+  if (STATUS status = InstanceOf(*locked, block, &item, &position)) return status;
+  locked->Erase(position);
   return NOERROR;
 }
 
@@ -129,13 +129,13 @@ RIVOV_API STATUS ItemCopy(NOTEHANDLE handle, BLOCKID block) {
     LockedNote source;
     if (LockNote(block.pool, &source)) return STATUS_ITEM_BLOCK_INVALID;
     ItemInstance* item = nullptr;
-    if (STATUS status = InstanceOf(*source.note, block, &item)) return status;
+    if (STATUS status = InstanceOf(*source, block, &item)) return status;
     name = item->name;
     flags = item->flags;
     value = item->value;
   }
   LockedNote target;
   if (STATUS status = LockNote(handle, &target)) return status;
-  target.note->Append(name, flags, std::move(value));
+  target->Append(name, flags, std::move(value));
   return NOERROR;
 }

@@ -25,8 +25,8 @@ STATUS Replace(NOTEHANDLE handle, const char* name, uint16_t type, const void* d
   if (STATUS status = MakeValue(type, data, size, &value)) return status;
   LockedNote locked;
   if (STATUS status = LockNote(handle, &locked)) return status;
-  locked.note->EraseAll(item_name);
-  locked.note->Append(item_name, ITEM_SUMMARY, std::move(value));
+  locked->EraseAll(item_name);
+  locked->Append(item_name, ITEM_SUMMARY, std::move(value));
   return NOERROR;
 }
 
@@ -34,7 +34,7 @@ STATUS Replace(NOTEHANDLE handle, const char* name, uint16_t type, const void* d
 bool FixedValue(NOTEHANDLE handle, const char* name, uint16_t type, void* out, size_t size) {
   LockedNote locked;
   if (LockNote(handle, &locked)) return false;
-  ItemInstance* item = locked.note->Find(ItemName(name, 0));
+  ItemInstance* item = locked->Find(ItemName(name, 0));
   if (!item || item->type() != type || item->value.size() < 2 + size) return false;
   std::memcpy(out, item->value.data() + 2, size);
   return true;
@@ -44,7 +44,7 @@ uint16_t RenderItem(NOTEHANDLE handle, const char* name, std::string_view separa
   CopyTextOut("", buffer, size);
   LockedNote locked;
   if (LockNote(handle, &locked)) return 0;
-  ItemInstance* item = locked.note->Find(ItemName(name, 0));
+  ItemInstance* item = locked->Find(ItemName(name, 0));
   if (!item) return 0;
   std::string text;
   if (RenderValueText(item->value.data(), static_cast<uint32_t>(item->value.size()), separator, &text)) return 0;
@@ -104,7 +104,7 @@ RIVOV_API STATUS ItemTextListAppend(NOTEHANDLE handle, const char* name, const c
                                     int allow_duplicates) {
   LockedNote locked;
   if (STATUS status = LockNote(handle, &locked)) return status;
-  ItemInstance* item = locked.note->Find(ItemName(name, 0));
+  ItemInstance* item = locked->Find(ItemName(name, 0));
   if (!item) return ItemTextListCreate(handle, name, entry, length);
   std::vector<std::string_view> entries;
   if (!TextEntries(item->value, &entries)) return STATUS_VALUE_DAMAGED;
@@ -117,14 +117,14 @@ RIVOV_API STATUS ItemTextListAppend(NOTEHANDLE handle, const char* name, const c
   entries.push_back(text);
   std::vector<uint8_t> value;
   if (STATUS status = MakeTextListValue(entries, &value)) return status;
-  locked.note->ReplaceValue(*item, std::move(value));
+  locked->ReplaceValue(*item, std::move(value));
   return NOERROR;
 }
 
 RIVOV_API uint16_t ItemTextListCount(NOTEHANDLE handle, const char* name) {
   LockedNote locked;
   if (LockNote(handle, &locked)) return 0;
-  ItemInstance* item = locked.note->Find(ItemName(name, 0));
+  ItemInstance* item = locked->Find(ItemName(name, 0));
   std::vector<std::string_view> entries;
   return item && TextEntries(item->value, &entries) ? static_cast<uint16_t>(entries.size()) : 0;
 }
@@ -134,7 +134,7 @@ RIVOV_API uint16_t ItemTextListEntryGet(NOTEHANDLE handle, const char* name, uin
   CopyTextOut("", buffer, size);
   LockedNote locked;
   if (LockNote(handle, &locked)) return 0;
-  ItemInstance* item = locked.note->Find(ItemName(name, 0));
+  ItemInstance* item = locked->Find(ItemName(name, 0));
   std::vector<std::string_view> entries;
   if (!item || !TextEntries(item->value, &entries) || index >= entries.size()) return 0;
   return static_cast<uint16_t>(CopyTextOut(entries[index], buffer, size));

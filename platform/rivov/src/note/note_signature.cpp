@@ -98,7 +98,7 @@ bool Decode(const std::vector<uint8_t>& value, Signature* signature) {
 STATUS SignAs(NOTEHANDLE handle, const std::string& signer) {
   LockedNote locked;
   if (STATUS status = LockNote(handle, &locked)) return status;
-  OpenNote& note = *locked.note;
+  OpenNote& note = *locked;
   note.EraseAll(FIELD_SIGNATURE);
   Signature signature;
   signature.signer = signer;
@@ -122,7 +122,7 @@ std::string CurrentUser() {
 RIVOV_API STATUS NoteSignedState(NOTEHANDLE handle, int* is_signed, int* is_sealed) {
   LockedNote locked;
   if (STATUS status = LockNote(handle, &locked)) return status;
-  if (is_signed) *is_signed = locked.note->Find(FIELD_SIGNATURE) != nullptr;
+  if (is_signed) *is_signed = locked->Find(FIELD_SIGNATURE) != nullptr;
   if (is_sealed) *is_sealed = 0;
   return NOERROR;
 }
@@ -137,19 +137,19 @@ RIVOV_API STATUS NoteSignWithContext(NOTEHANDLE note, const void* context, uint3
 RIVOV_API STATUS NoteUnsign(NOTEHANDLE handle) {
   LockedNote locked;
   if (STATUS status = LockNote(handle, &locked)) return status;
-  locked.note->EraseAll(FIELD_SIGNATURE);
+  locked->EraseAll(FIELD_SIGNATURE);
   return NOERROR;
 }
 
 RIVOV_API STATUS NoteSignatureVerify(NOTEHANDLE handle, char* signer, char* certifier, uint16_t size, TIMEDATE* when) {
   LockedNote locked;
   if (STATUS status = LockNote(handle, &locked)) return status;
-  const ItemInstance* item = locked.note->Find(FIELD_SIGNATURE);
+  const ItemInstance* item = locked->Find(FIELD_SIGNATURE);
   if (!item) return STATUS_NOTE_NOT_SIGNED;
   Signature signature;
   if (item->type() != TYPE_SIGNATURE || !Decode(item->value, &signature)) return STATUS_NOTE_SIGNATURE_MISMATCH;
   uint8_t digest[kDigestSize];
-  Digest(*locked.note, digest);
+  Digest(*locked, digest);
   if (std::memcmp(digest, signature.digest, kDigestSize) != 0) return STATUS_NOTE_SIGNATURE_MISMATCH;
   CopyTextOut(signature.signer, signer, size);
   CopyTextOut(signature.certifier, certifier, size);

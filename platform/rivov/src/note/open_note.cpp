@@ -6,6 +6,7 @@
 #include "memory/memory_blocks.h"
 #include "rivov/idtable.h"
 #include "rivov/memory.h"
+#include "rivov/status.h"
 
 namespace rivov {
 
@@ -118,5 +119,10 @@ NOTEHANDLE AddNote(std::shared_ptr<OpenNote> note) {
 std::shared_ptr<OpenNote> FindNote(NOTEHANDLE handle) { return Handles().Get(handle); }
 
 std::shared_ptr<OpenNote> RemoveNote(NOTEHANDLE handle) { return Handles().Remove(handle); }
+
+STATUS LockNote(NOTEHANDLE handle, LockedNote* locked) {
+  *locked = Handles().Lock(handle);
+  return *locked ? NOERROR : STATUS_INVALID_HANDLE;
+}
 
 }  // namespace rivov

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "bytes/little_endian.h"
+#include "handles/handle_table.h"
 #include "rivov/types.h"
 #include "store/stored_note.h"
 
@@ -70,5 +71,8 @@ bool SameItemName(std::string_view a, std::string_view b);
 NOTEHANDLE AddNote(std::shared_ptr<OpenNote> note);
 std::shared_ptr<OpenNote> FindNote(NOTEHANDLE handle);
 std::shared_ptr<OpenNote> RemoveNote(NOTEHANDLE handle);
+// The open note of a call under its lock; STATUS_INVALID_HANDLE when not a note.
+using LockedNote = LockedObject<OpenNote>;
+STATUS LockNote(NOTEHANDLE handle, LockedNote* locked);
 
 }  // namespace rivov

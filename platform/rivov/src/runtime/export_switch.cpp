@@ -5,6 +5,7 @@
 #include <string>
 
 #include "rivov/runtime.h"
+#include "rivov/test_controls.h"
 
 namespace {
 

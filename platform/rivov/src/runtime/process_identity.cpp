@@ -13,6 +13,7 @@
 
 #include "rivov/environment.h"
 #include "rivov/runtime.h"
+#include "rivov/test_controls.h"
 #include "runtime/text_out.h"
 
 namespace {

@@ -3,6 +3,7 @@
 #include <atomic>
 
 #include "rivov/runtime.h"
+#include "rivov/test_controls.h"
 
 namespace {
 

@@ -10,6 +10,7 @@
 #include "directory/address_book.h"
 #include "environment/data_dir.h"
 #include "rivov/servers.h"
+#include "rivov/test_controls.h"
 
 namespace {
 

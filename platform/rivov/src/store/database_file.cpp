@@ -27,13 +27,9 @@ std::span<const uint8_t> Bytes(const void* data, size_t size) {
   return std::span<const uint8_t>(static_cast<const uint8_t*>(data), size);
 }
 
-// An item value as the note layer holds it: the stored type word, then the stored bytes.
-std::vector<uint8_t> ItemValue(int64_t type, std::span<const uint8_t> bytes) {
-  std::vector<uint8_t> value(2 + bytes.size());
-  value[0] = static_cast<uint8_t>(type);
-  value[1] = static_cast<uint8_t>(type >> 8);
-  std::copy(bytes.begin(), bytes.end(), value.begin() + 2);
-  return value;
+// An item row's value (its type and value columns from `first`) as notes hold it.
+std::vector<uint8_t> ItemValue(const Query& row, int first) {
+  return TypedValue(static_cast<uint16_t>(row.Int(first)), row.BlobView(first + 1));
 }
 
 // The parent's universal id from the first note-reference item named $REF.
@@ -174,10 +170,12 @@ STATUS DatabaseFile::SetBlob(const char* key, std::span<const uint8_t> value) {
 // ----- notes -----
 
 namespace {
-constexpr const char* kSelectNoteHeader =
-    "SELECT id, oid, class, flags, modified, added, deleted FROM notes WHERE id = ?1";
-constexpr const char* kSelectNoteByUnid =
-    "SELECT id, oid, class, flags, modified, added, deleted FROM notes WHERE unid = ?1";
+// The columns ReadHeaderLocked reads, in its order.
+#define NOTE_HEADER_COLUMNS "SELECT id, oid, class, flags, modified, added, deleted FROM notes "
+constexpr const char* kSelectNoteHeader = NOTE_HEADER_COLUMNS "WHERE id = ?1";
+constexpr const char* kSelectNoteByUnid = NOTE_HEADER_COLUMNS "WHERE unid = ?1";
+constexpr const char* kSelectNotesChanged = NOTE_HEADER_COLUMNS
+    "WHERE (class & ?1) != 0 AND modified > ?2 AND (deleted = 0 OR ?3) ORDER BY id";
 }  // namespace
 
 STATUS DatabaseFile::ReadHeaderLocked(Query& query, StoredNoteHeader* header) {
@@ -234,7 +232,7 @@ STATUS DatabaseFile::ReadNote(NOTEID id, StoredNote* note) {
     StoredItem& item = note->items.emplace_back();
     item.name = items.Text(0);
     item.flags = static_cast<uint16_t>(items.Int(1));
-    item.value = ItemValue(items.Int(2), items.BlobView(3));
+    item.value = ItemValue(items, 2);
   }
   return rc == SQLITE_DONE ? NOERROR : StatusFromSqlite(rc);
 }
@@ -405,9 +403,7 @@ STATUS DatabaseFile::ForEachNote(uint16_t class_mask, bool with_stubs, int64_t s
   std::vector<StoredNoteHeader> headers;
   {
     std::lock_guard guard(lock_);
-    Query query = connection_.Prepare(
-        "SELECT id, oid, class, flags, modified, added, deleted FROM notes "
-        "WHERE (class & ?1) != 0 AND modified > ?2 AND (deleted = 0 OR ?3) ORDER BY id");
+    Query query = connection_.Prepare(kSelectNotesChanged);
     if (!query.ok()) return StatusFromSqlite(query.prepare_result());
     query.Bind(1, static_cast<int64_t>(class_mask));
     query.Bind(2, since_key);
@@ -440,7 +436,7 @@ STATUS DatabaseFile::ForEachItemNamed(
     query.Bind(2, static_cast<int64_t>(class_mask));
     int rc;
     while ((rc = query.Step()) == SQLITE_ROW) {
-      found.emplace_back(static_cast<NOTEID>(query.Int(0)), ItemValue(query.Int(1), query.BlobView(2)));
+      found.emplace_back(static_cast<NOTEID>(query.Int(0)), ItemValue(query, 1));
     }
     if (rc != SQLITE_DONE) return StatusFromSqlite(rc);
   }

@@ -2,6 +2,7 @@
 // instances in note order. The note layer builds open notes from it.
 #pragma once
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,15 @@
 #include "rivov/types.h"
 
 namespace rivov {
+
+// An item value as notes hold it: the 16-bit data-type word, then the value's bytes.
+inline std::vector<uint8_t> TypedValue(uint16_t type, std::span<const uint8_t> data) {
+  std::vector<uint8_t> value;
+  value.reserve(2 + data.size());
+  AppendU16(&value, type);
+  value.insert(value.end(), data.begin(), data.end());
+  return value;
+}
 
 struct StoredItem {
   std::string name;

@@ -1,4 +1,5 @@
-// Opening, creating, copying and closing notes, and note information without opening.
+// The note calls that hand notes out and take them back: create, open (by id or universal
+// id), information without opening, copy and close.
 #include <cstring>
 
 #include "db/database.h"

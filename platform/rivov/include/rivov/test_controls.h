@@ -1,0 +1,29 @@
+// The platform's test controls: switches that let tests and fixtures put the process
+// into states a real installation reaches only by configuration or by chance. Nothing
+// in the suite's products calls them.
+#pragma once
+#include "types.h"
+
+// The runtime: the status RivovInit and ThreadInit answer, hidden exports, the break
+// request, the message routine, the workspace library, the command line and the user
+// (NULL names go back to the defaults).
+RIVOV_API void RivovTestSetInitStatus(STATUS status);
+RIVOV_API void RivovTestHideExport(const char* name, int hidden);
+RIVOV_API void RivovTestSetBreak(int requested);
+RIVOV_API void RivovTestSetMessageRoutine(int present, uint16_t answer);
+RIVOV_API void RivovTestSetWorkspaceLoaded(int loaded);
+RIVOV_API void RivovTestSetCommandLine(const char* command_line);
+RIVOV_API void RivovTestSetUserName(const char* canonical_name);
+
+// The environment: use `path` as the data directory (NULL or "" = back to the default).
+RIVOV_API void RivovTestSetDataDir(const char* path);
+
+// Servers: the answer opening a database of `server` gives from now on: 0 = resolve as
+// usual, STATUS_SERVER_NOT_FOUND (2051) or STATUS_SERVER_NOT_RESPONDING (2055).
+RIVOV_API STATUS RivovTestSetServerState(const char* server, STATUS state);
+
+// Databases: sets a stored analysis value. Keys: "SpaceUsage" (3 x u32), "OdsVersion"
+// (2 x u16), "UserActivity" (DBACTIVITY), "UNKTableSize" (u32), "ReplHistory" (u32 count,
+// then the block NSFDbGetReplHistorySummary answers), "MaxPasswordAccess" (u16),
+// "Access" (2 x u16: level, flags).
+RIVOV_API STATUS RivovTestDbStoredValueSet(DBHANDLE db, const char* key, const void* value, uint32_t length);
