@@ -1,0 +1,131 @@
+#include "compare/diff/LineBisection.h"
+
+#include <cstddef>
+#include <limits>
+
+namespace {
+
+constexpr int32_t FORWARD_UNSET = -1;
+constexpr int32_t BACKWARD_UNSET = std::numeric_limits<int32_t>::max();
+
+// The cost bound for ranges of `diagonals` diagonals: a power of two about their square
+// root, never below DIFF_COST_BOUND_MIN.
+int64_t CostBound(int64_t diagonals) {
+  int64_t bound = 1;
+  for (; diagonals != 0; diagonals >>= 2) bound <<= 1;
+  return bound > DIFF_COST_BOUND_MIN ? bound : DIFF_COST_BOUND_MIN;
+}
+
+}  // namespace
+
+CLineBisection::CLineBisection(DiffSide& a, DiffSide& b, DiffWork& work)
+    : m_a(a), m_b(b), m_work(work), m_xv(a.values.data()), m_yv(b.values.data()) {
+  const int64_t diagonals = int64_t{a.TakingPart()} + b.TakingPart() + 3;
+  m_bound = CostBound(diagonals);
+  m_diagonals.assign(static_cast<size_t>(2 * diagonals), 0);
+  // Diagonals run from -(m' + 1) to n' + 1.
+  m_forward = m_diagonals.data() + b.TakingPart() + 1;
+  m_backward = m_forward + diagonals;
+}
+
+void CLineBisection::Run() { CompareRanges(0, m_a.TakingPart(), 0, m_b.TakingPart()); }
+
+void CLineBisection::CompareRanges(int32_t xoff, int32_t xlim, int32_t yoff, int32_t ylim) {
+  for (;;) {
+    while (xoff < xlim && yoff < ylim && m_xv[xoff] == m_yv[yoff]) ++xoff, ++yoff;
+    while (xoff < xlim && yoff < ylim && m_xv[xlim - 1] == m_yv[ylim - 1]) --xlim, --ylim;
+    if (xoff == xlim) {
+      for (int32_t y = yoff; y < ylim; ++y) m_b.changed[m_b.realIndex[y]] = 1;
+      return;
+    }
+    if (yoff == ylim) {
+      for (int32_t x = xoff; x < xlim; ++x) m_a.changed[m_a.realIndex[x]] = 1;
+      return;
+    }
+    const Split middle = FindMiddleSnake(xoff, xlim, yoff, ylim);
+    if (middle.cost == 1) {
+      // One line inserted or deleted (the trimming above leaves no such case; kept for form).
+      if (middle.x - middle.y < xoff - yoff)
+        m_b.changed[m_b.realIndex[middle.y - 1]] = 1;
+      else
+        m_a.changed[m_a.realIndex[middle.x]] = 1;
+      return;
+    }
+    CompareRanges(xoff, middle.x, yoff, middle.y);
+    xoff = middle.x;
+    yoff = middle.y;
+  }
+}
+
+CLineBisection::Split CLineBisection::FindMiddleSnake(int32_t xoff, int32_t xlim, int32_t yoff, int32_t ylim) {
+  int32_t* const fd = m_forward;
+  int32_t* const bd = m_backward;
+  const int32_t dmin = xoff - ylim;
+  const int32_t dmax = xlim - yoff;
+  const int32_t fmid = xoff - yoff;
+  const int32_t bmid = xlim - ylim;
+  const bool odd = ((fmid - bmid) & 1) != 0;
+  int32_t fmin = fmid, fmax = fmid, bmin = bmid, bmax = bmid;
+  fd[fmid] = xoff;
+  bd[bmid] = xlim;
+  for (int64_t c = 1;; ++c) {
+    // Forward: one diagonal further on each side while the range allows.
+    if (fmin > dmin) fd[--fmin - 1] = FORWARD_UNSET; else ++fmin;
+    if (fmax < dmax) fd[++fmax + 1] = FORWARD_UNSET; else --fmax;
+    for (int32_t d = fmax; d >= fmin; d -= 2) {
+      const int32_t low = fd[d - 1], high = fd[d + 1];
+      int32_t x = low >= high ? low + 1 : high;
+      int32_t y = x - d;
+      while (x < xlim && y < ylim && m_xv[x] == m_yv[y]) ++x, ++y;
+      fd[d] = x;
+      if (odd && bmin <= d && d <= bmax && bd[d] <= x) {
+        m_work.diagonals += (fmax - d) / 2 + 1;
+        return {2 * c - 1, x, y};
+      }
+    }
+    m_work.diagonals += (fmax - fmin) / 2 + 1;
+    // Backward, the same from the ends.
+    if (bmin > dmin) bd[--bmin - 1] = BACKWARD_UNSET; else ++bmin;
+    if (bmax < dmax) bd[++bmax + 1] = BACKWARD_UNSET; else --bmax;
+    for (int32_t d = bmax; d >= bmin; d -= 2) {
+      const int32_t low = bd[d - 1], high = bd[d + 1];
+      int32_t x = low < high ? low : high - 1;
+      int32_t y = x - d;
+      while (x > xoff && y > yoff && m_xv[x - 1] == m_yv[y - 1]) --x, --y;
+      bd[d] = x;
+      if (!odd && fmin <= d && d <= fmax && x <= fd[d]) {
+        m_work.diagonals += (bmax - d) / 2 + 1;
+        return {2 * c, x, y};
+      }
+    }
+    m_work.diagonals += (bmax - bmin) / 2 + 1;
+    if (c >= m_bound) {
+      ++m_work.cutSearches;
+      return FurthestPoint(xoff, xlim, yoff, ylim, fmin, fmax, bmin, bmax);
+    }
+  }
+}
+
+// The point furthest from its start that either search reached, kept inside the ranges.
+CLineBisection::Split CLineBisection::FurthestPoint(int32_t xoff, int32_t xlim, int32_t yoff, int32_t ylim,
+                                                    int32_t fmin, int32_t fmax, int32_t bmin, int32_t bmax) const {
+  Split forward{0, xoff, yoff};
+  for (int32_t d = fmax; d >= fmin; d -= 2) {
+    int32_t x = m_forward[d] < xlim ? m_forward[d] : xlim;
+    int32_t y = x - d;
+    if (y > ylim) x = ylim + d, y = ylim;
+    if (x + y > forward.x + forward.y) forward = {0, x, y};
+  }
+  Split backward{0, xlim, ylim};
+  for (int32_t d = bmax; d >= bmin; d -= 2) {
+    int32_t x = m_backward[d] > xoff ? m_backward[d] : xoff;
+    int32_t y = x - d;
+    if (y < yoff) x = yoff + d, y = yoff;
+    if (x + y < backward.x + backward.y) backward = {0, x, y};
+  }
+  const int64_t forwardReach = int64_t{forward.x} + forward.y - xoff - yoff;
+  const int64_t backwardReach = int64_t{xlim} + ylim - backward.x - backward.y;
+  Split best = forwardReach > backwardReach ? forward : backward;
+  best.cost = m_bound * 2;
+  return best;
+}
