@@ -1,5 +1,6 @@
 #include "compare/diff/LineBisection.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <limits>
 
@@ -22,9 +23,9 @@ CLineBisection::CLineBisection(DiffSide& a, DiffSide& b, DiffWork& work)
     : m_a(a), m_b(b), m_work(work), m_xv(a.values.data()), m_yv(b.values.data()) {
   const int64_t diagonals = int64_t{a.TakingPart()} + b.TakingPart() + 3;
   m_bound = CostBound(diagonals);
-  m_diagonals.assign(static_cast<size_t>(2 * diagonals), 0);
-  // Diagonals run from -(m' + 1) to n' + 1.
-  m_forward = m_diagonals.data() + b.TakingPart() + 1;
+  // Diagonals run from -(m' + 1) to n' + 1; each search sets what it reads before reading.
+  m_diagonals.reset(new int32_t[static_cast<size_t>(2 * diagonals)]);
+  m_forward = m_diagonals.get() + b.TakingPart() + 1;
   m_backward = m_forward + diagonals;
 }
 
@@ -60,46 +61,49 @@ void CLineBisection::CompareRanges(int32_t xoff, int32_t xlim, int32_t yoff, int
 CLineBisection::Split CLineBisection::FindMiddleSnake(int32_t xoff, int32_t xlim, int32_t yoff, int32_t ylim) {
   int32_t* const fd = m_forward;
   int32_t* const bd = m_backward;
+  const int32_t* const xv = m_xv;
+  const int32_t* const yv = m_yv;
   const int32_t dmin = xoff - ylim;
   const int32_t dmax = xlim - yoff;
   const int32_t fmid = xoff - yoff;
   const int32_t bmid = xlim - ylim;
   const bool odd = ((fmid - bmid) & 1) != 0;
   int32_t fmin = fmid, fmax = fmid, bmin = bmid, bmax = bmid;
+  int64_t visited = 0;
   fd[fmid] = xoff;
   bd[bmid] = xlim;
   for (int64_t c = 1;; ++c) {
-    // Forward: one diagonal further on each side while the range allows.
+    // Forward: one diagonal further on each side while the range allows. On equal reach
+    // the step is over a line of A: max(low + 1, high) is low + 1 exactly when low >= high.
     if (fmin > dmin) fd[--fmin - 1] = FORWARD_UNSET; else ++fmin;
     if (fmax < dmax) fd[++fmax + 1] = FORWARD_UNSET; else --fmax;
+    visited += (fmax - fmin) / 2 + 1;
     for (int32_t d = fmax; d >= fmin; d -= 2) {
-      const int32_t low = fd[d - 1], high = fd[d + 1];
-      int32_t x = low >= high ? low + 1 : high;
+      int32_t x = std::max(fd[d - 1] + 1, fd[d + 1]);
       int32_t y = x - d;
-      while (x < xlim && y < ylim && m_xv[x] == m_yv[y]) ++x, ++y;
+      while (x < xlim && y < ylim && xv[x] == yv[y]) ++x, ++y;
       fd[d] = x;
       if (odd && bmin <= d && d <= bmax && bd[d] <= x) {
-        m_work.diagonals += (fmax - d) / 2 + 1;
+        m_work.diagonals += visited;
         return {2 * c - 1, x, y};
       }
     }
-    m_work.diagonals += (fmax - fmin) / 2 + 1;
-    // Backward, the same from the ends.
+    // Backward, the same from the ends: min(low, high - 1) is low exactly when low < high.
     if (bmin > dmin) bd[--bmin - 1] = BACKWARD_UNSET; else ++bmin;
     if (bmax < dmax) bd[++bmax + 1] = BACKWARD_UNSET; else --bmax;
+    visited += (bmax - bmin) / 2 + 1;
     for (int32_t d = bmax; d >= bmin; d -= 2) {
-      const int32_t low = bd[d - 1], high = bd[d + 1];
-      int32_t x = low < high ? low : high - 1;
+      int32_t x = std::min(bd[d - 1], bd[d + 1] - 1);
       int32_t y = x - d;
-      while (x > xoff && y > yoff && m_xv[x - 1] == m_yv[y - 1]) --x, --y;
+      while (x > xoff && y > yoff && xv[x - 1] == yv[y - 1]) --x, --y;
       bd[d] = x;
       if (!odd && fmin <= d && d <= fmax && x <= fd[d]) {
-        m_work.diagonals += (bmax - d) / 2 + 1;
+        m_work.diagonals += visited;
         return {2 * c, x, y};
       }
     }
-    m_work.diagonals += (bmax - bmin) / 2 + 1;
     if (c >= m_bound) {
+      m_work.diagonals += visited;
       ++m_work.cutSearches;
       return FurthestPoint(xoff, xlim, yoff, ylim, fmin, fmax, bmin, bmax);
     }

@@ -4,7 +4,7 @@
 // furthest point it reached, so that the run ends in about (n + m) x bound steps.
 #pragma once
 #include <cstdint>
-#include <vector>
+#include <memory>
 
 #include "compare/diff/DiffSide.h"
 #include "compare/diff/LineDiff.h"
@@ -37,7 +37,7 @@ class CLineBisection {
   const int32_t* m_xv;  // class values of the lines taking part
   const int32_t* m_yv;
   int64_t m_bound;
-  std::vector<int32_t> m_diagonals;  // forward then backward vector, one allocation
+  std::unique_ptr<int32_t[]> m_diagonals;  // forward then backward vector, one allocation
   int32_t* m_forward;                // indexed by diagonal x - y
   int32_t* m_backward;
 };
