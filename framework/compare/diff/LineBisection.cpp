@@ -6,6 +6,7 @@
 
 namespace {
 
+// Diagonals not reached yet: below every forward reach, above every backward one.
 constexpr int32_t FORWARD_UNSET = -1;
 constexpr int32_t BACKWARD_UNSET = std::numeric_limits<int32_t>::max();
 
@@ -43,22 +44,17 @@ void CLineBisection::CompareRanges(int32_t xoff, int32_t xlim, int32_t yoff, int
       for (int32_t x = xoff; x < xlim; ++x) m_a.changed[m_a.realIndex[x]] = 1;
       return;
     }
-    const Split middle = FindMiddleSnake(xoff, xlim, yoff, ylim);
-    if (middle.cost == 1) {
-      // One line inserted or deleted (the trimming above leaves no such case; kept for form).
-      if (middle.x - middle.y < xoff - yoff)
-        m_b.changed[m_b.realIndex[middle.y - 1]] = 1;
-      else
-        m_a.changed[m_a.realIndex[middle.x]] = 1;
-      return;
-    }
+    // Both ranges are non-empty and differ at both ends, so the cost is at least 2 (a cost
+    // of 1, one line more on one side, would have left that side's range empty) and the
+    // middle point lies strictly inside.
+    const Point middle = FindMiddleSnake(xoff, xlim, yoff, ylim);
     CompareRanges(xoff, middle.x, yoff, middle.y);
     xoff = middle.x;
     yoff = middle.y;
   }
 }
 
-CLineBisection::Split CLineBisection::FindMiddleSnake(int32_t xoff, int32_t xlim, int32_t yoff, int32_t ylim) {
+CLineBisection::Point CLineBisection::FindMiddleSnake(int32_t xoff, int32_t xlim, int32_t yoff, int32_t ylim) {
   int32_t* const fd = m_forward;
   int32_t* const bd = m_backward;
   const int32_t* const xv = m_xv;
@@ -85,7 +81,7 @@ CLineBisection::Split CLineBisection::FindMiddleSnake(int32_t xoff, int32_t xlim
       fd[d] = x;
       if (odd && bmin <= d && d <= bmax && bd[d] <= x) {
         m_work.diagonals += visited;
-        return {2 * c - 1, x, y};
+        return {x, y};
       }
     }
     // Backward, the same from the ends: min(low, high - 1) is low exactly when low < high.
@@ -99,7 +95,7 @@ CLineBisection::Split CLineBisection::FindMiddleSnake(int32_t xoff, int32_t xlim
       bd[d] = x;
       if (!odd && fmin <= d && d <= fmax && x <= fd[d]) {
         m_work.diagonals += visited;
-        return {2 * c, x, y};
+        return {x, y};
       }
     }
     if (c >= m_bound) {
@@ -111,25 +107,23 @@ CLineBisection::Split CLineBisection::FindMiddleSnake(int32_t xoff, int32_t xlim
 }
 
 // The point furthest from its start that either search reached, kept inside the ranges.
-CLineBisection::Split CLineBisection::FurthestPoint(int32_t xoff, int32_t xlim, int32_t yoff, int32_t ylim,
+CLineBisection::Point CLineBisection::FurthestPoint(int32_t xoff, int32_t xlim, int32_t yoff, int32_t ylim,
                                                     int32_t fmin, int32_t fmax, int32_t bmin, int32_t bmax) const {
-  Split forward{0, xoff, yoff};
+  Point forward{xoff, yoff};
   for (int32_t d = fmax; d >= fmin; d -= 2) {
     int32_t x = m_forward[d] < xlim ? m_forward[d] : xlim;
     int32_t y = x - d;
     if (y > ylim) x = ylim + d, y = ylim;
-    if (x + y > forward.x + forward.y) forward = {0, x, y};
+    if (x + y > forward.x + forward.y) forward = {x, y};
   }
-  Split backward{0, xlim, ylim};
+  Point backward{xlim, ylim};
   for (int32_t d = bmax; d >= bmin; d -= 2) {
     int32_t x = m_backward[d] > xoff ? m_backward[d] : xoff;
     int32_t y = x - d;
     if (y < yoff) x = yoff + d, y = yoff;
-    if (x + y < backward.x + backward.y) backward = {0, x, y};
+    if (x + y < backward.x + backward.y) backward = {x, y};
   }
   const int64_t forwardReach = int64_t{forward.x} + forward.y - xoff - yoff;
   const int64_t backwardReach = int64_t{xlim} + ylim - backward.x - backward.y;
-  Split best = forwardReach > backwardReach ? forward : backward;
-  best.cost = m_bound * 2;
-  return best;
+  return forwardReach > backwardReach ? forward : backward;
 }

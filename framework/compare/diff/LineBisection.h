@@ -19,16 +19,15 @@ class CLineBisection {
   void Run();
 
  private:
-  // A point of the edit graph and the cost of the search that gave it.
-  struct Split {
-    int64_t cost;
+  // A point of the edit graph: x lines of A and y lines of B before it.
+  struct Point {
     int32_t x;
     int32_t y;
   };
 
   void CompareRanges(int32_t xoff, int32_t xlim, int32_t yoff, int32_t ylim);
-  Split FindMiddleSnake(int32_t xoff, int32_t xlim, int32_t yoff, int32_t ylim);
-  Split FurthestPoint(int32_t xoff, int32_t xlim, int32_t yoff, int32_t ylim, int32_t fmin, int32_t fmax,
+  Point FindMiddleSnake(int32_t xoff, int32_t xlim, int32_t yoff, int32_t ylim);
+  Point FurthestPoint(int32_t xoff, int32_t xlim, int32_t yoff, int32_t ylim, int32_t fmin, int32_t fmax,
                       int32_t bmin, int32_t bmax) const;
 
   DiffSide& m_a;
