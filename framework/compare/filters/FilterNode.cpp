@@ -1,0 +1,78 @@
+#include "compare/filters/FilterNode.h"
+
+#include <cstring>
+
+#include "core/messages/FrameworkMessages.h"
+#include "core/messages/MessageText.h"
+#include "core/string/LmbcsText.h"
+
+namespace {
+
+CKRVString MessageText(KRVSTATUS id) {
+  CKRVString text;
+  LoadMessageString(id, &text);
+  return text;
+}
+
+// The lower-cased name without its last character (the "*").
+CKRVString PrefixOf(const CKRVString& name) {
+  const CKRVString lower = name.ToLower();
+  uint32_t chars = 0;
+  CountTextChars(lower.GetText(), static_cast<uint32_t>(lower.GetLength()), &chars, NativeCharSetInfo());
+  return chars > 0 ? lower.Mid(0, static_cast<int32_t>(chars - 1)) : lower;
+}
+
+}  // namespace
+
+CDIFFFilterNode::CDIFFFilterNode(const CKRVString& name, bool excluded)
+    : m_name(name), m_lowerName(name.ToLower()), m_excluded(excluded) {}
+
+bool CDIFFFilterNode::MatchesLower(const CKRVString& lowerName) const {
+  return CompareText(m_lowerName.GetText(), static_cast<uint32_t>(m_lowerName.GetLength()), lowerName.GetText(),
+                     static_cast<uint32_t>(lowerName.GetLength()), COMPARE_TEXT_EXACT) == 0;
+}
+
+std::unique_ptr<CDIFFFilterNode> CDIFFFilterNode::Clone() const {
+  return std::make_unique<CDIFFFilterNode>(m_name, m_excluded);
+}
+
+void CDIFFFilterNode::WriteLine(std::string& out) const {
+  out += m_name.GetText();
+  out += m_excluded ? " 1\n" : " 0\n";
+}
+
+CDIFFPrefixFilterNode::CDIFFPrefixFilterNode(const CKRVString& name, bool excluded) : CDIFFFilterNode(name, excluded) {
+  m_lowerName = PrefixOf(name);
+}
+
+bool CDIFFPrefixFilterNode::MatchesLower(const CKRVString& lowerName) const {
+  return lowerName.GetLength() >= m_lowerName.GetLength() &&
+         std::memcmp(lowerName.GetText(), m_lowerName.GetText(), m_lowerName.GetLength()) == 0;
+}
+
+std::unique_ptr<CDIFFFilterNode> CDIFFPrefixFilterNode::Clone() const {
+  return std::make_unique<CDIFFPrefixFilterNode>(m_name, m_excluded);
+}
+
+CDIFFCDFilterNode::CDIFFCDFilterNode(uint16_t signature, KRVSTATUS labelId, bool defaultExcluded)
+    : CDIFFCDFilterNode(signature, MessageText(labelId), defaultExcluded, defaultExcluded) {}
+
+CDIFFCDFilterNode::CDIFFCDFilterNode(uint16_t signature, const CKRVString& label, bool excluded,
+                                     bool defaultExcluded)
+    : CDIFFFilterNode(label, excluded), m_signature(signature), m_defaultExcluded(defaultExcluded) {}
+
+std::unique_ptr<CDIFFFilterNode> CDIFFCDFilterNode::Clone() const { return CloneRecordFilter(); }
+
+std::unique_ptr<CDIFFCDFilterNode> CDIFFCDFilterNode::CloneRecordFilter() const {
+  return std::make_unique<CDIFFCDFilterNode>(m_signature, m_name, m_excluded, m_defaultExcluded);
+}
+
+void CDIFFCDFilterNode::WriteLine(std::string& out, uint16_t dataType) const {
+  out += std::to_string(dataType) + "," + std::to_string(m_signature) + "," + (m_excluded ? "1" : "0") + "," +
+         (m_defaultExcluded ? "1" : "0") + "\n";
+}
+
+std::shared_ptr<CDIFFFilterNode> MakeItemFilter(const CKRVString& name, bool excluded) {
+  if (name.EndsWith(CKRVString("*"))) return std::make_shared<CDIFFPrefixFilterNode>(name, excluded);
+  return std::make_shared<CDIFFFilterNode>(name, excluded);
+}
