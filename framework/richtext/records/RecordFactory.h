@@ -23,7 +23,7 @@ KRVSTATUS CreateCDRecord(uint16_t family, uint16_t signature, const void* bytes,
 
 // Builds a record from a fixed structure (in memory form, written in on-disk form) and a
 // payload, then makes its object. The caller has filled the header inside the structure.
-// 67671 when the bytes cannot be built.
+// MSG_OUT_OF_MEMORY when the bytes cannot be built.
 KRVSTATUS CreateCDRecordFromParts(uint16_t family, uint16_t signature, uint16_t structureType,
                                   const void* structure, CKRVCDRecord** record, uint16_t payloadLength,
                                   const void* payload);
