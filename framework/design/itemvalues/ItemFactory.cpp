@@ -11,6 +11,7 @@
 #include "design/itemvalues/ItemPlaceholders.h"
 #include "design/itemvalues/ItemTextList.h"
 #include "design/itemvalues/ItemTextValue.h"
+#include "richtext/records/RecordFactory.h"
 #include "rivov/item.h"
 #include "rivov/memory.h"
 
@@ -72,20 +73,6 @@ KRVSTATUS ReadValue(NOTEHANDLE note, const char* itemName, BLOCKID item, uint16_
 }
 
 }  // namespace
-
-bool IsCompositeType(uint16_t dataType) {
-  switch (dataType) {
-    case TYPE_COMPOSITE:
-    case TYPE_QUERY:
-    case TYPE_ACTION:
-    case TYPE_VIEWMAP_DATASET:
-    case TYPE_VIEWMAP_LAYOUT:
-    case TYPE_OUTLINE:
-      return true;
-    default:
-      return false;
-  }
-}
 
 KRVSTATUS CreateItemValue(uint16_t dataType, const void* bytes, uint16_t length, uint16_t readFlags,
                           CKRVItemValue** value) {

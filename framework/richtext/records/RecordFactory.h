@@ -6,15 +6,11 @@
 
 #include "richtext/records/CDRecord.h"
 
-// Item data types whose values are records; every other type reads as rich text.
-enum : uint16_t {
-  RECORD_FAMILY_RICH_TEXT = 1,
-  RECORD_FAMILY_QUERY = 15,
-  RECORD_FAMILY_ACTION = 16,
-  RECORD_FAMILY_VIEWMAP_DATASET = 18,
-  RECORD_FAMILY_VIEWMAP_LAYOUT = 19,
-  RECORD_FAMILY_OUTLINE = 26,
-};
+// A record's family is the data type of its item (`TYPE_COMPOSITE`, `TYPE_QUERY`,
+// `TYPE_ACTION`, `TYPE_VIEWMAP_DATASET`, `TYPE_VIEWMAP_LAYOUT`, `TYPE_OUTLINE`); every other
+// type reads as rich text. IsCompositeType: whether a data type is one of these families,
+// whose items are read whole from every instance of the name.
+bool IsCompositeType(uint16_t dataType);
 
 // Makes the record object of a record (the bytes are copied). Always 0; *record is null
 // when memory ran out.
