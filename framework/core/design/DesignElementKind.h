@@ -1,9 +1,10 @@
 // Design-element kinds: the number of each kind of design note, the classification of a
 // note from its class and its "$Flags"/"$FlagsExt" characters, and the display title of a
-// design note ("Form Orders"). A kind's label is framework message 67935 + kind.
+// design note ("Form Orders"). A kind's label is message MSG_DESIGN_KIND_LABEL_FIRST + kind.
 #pragma once
 #include <cstdint>
 
+#include "core/messages/FrameworkMessageIds.h"
 #include "core/string/KRVString.h"
 #include "rivov/types.h"
 
@@ -25,9 +26,6 @@ enum : DesignElementKind {
   DESIGN_KIND_COMPOSITE_APPLICATION = 38, DESIGN_KIND_WIRING_PROPERTIES = 39, DESIGN_KIND_COMPONENT = 40,
   DESIGN_KIND_CUSTOM_CONTROL = 41, DESIGN_KIND_THEME = 42, DESIGN_KIND_JAVA_FILE = 43, DESIGN_KIND_PROPERTIES_FILE = 44,
 };
-
-// The framework message that labels kind 0; kind k is labelled by this id + k.
-constexpr uint32_t MSG_DESIGN_KIND_LABEL_FIRST = 67935;
 
 // Options of GetDesignElementTitle's second form.
 enum : uint32_t {

@@ -9,8 +9,6 @@
 
 namespace {
 
-// Framework message appended to the title of a note with a "$Conflict" item.
-constexpr KRVSTATUS MSG_SAVE_CONFLICT = 67662;  // "(**Save Conflict**)"
 // Digits after the "_" of a profile's "$Name" that give the profile name's length.
 constexpr size_t PROFILE_LENGTH_DIGITS = 3;
 

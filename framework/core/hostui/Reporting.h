@@ -9,5 +9,5 @@
 // The callback's result; 0 when no slot is set.
 HUIVALUE ReportMessage(int level, KRVSTATUS id, ...);
 HUIVALUE ReportMessageV(int level, KRVSTATUS id, va_list arguments);
-// The callback's result; 0 for a reported status, 67703 when the status has no text.
+// The callback's result; 0 for a reported status, MSG_STRING_NOT_FOUND when the status has no text.
 HUIVALUE ReportStatus(int level, KRVSTATUS status);

@@ -17,7 +17,8 @@ namespace {
 constexpr uint16_t ITEM_QUERY_NAME_SIZE = 511;
 
 // The blocks of every item of the name in note order. Answers the status that ended the
-// walk: 546 when it ran to the end, that of ItemInfo when there is no such item at all.
+// walk: STATUS_ITEM_NOT_FOUND when it ran to the end, that of ItemInfo when there is no
+// such item at all.
 STATUS CollectBlocks(NOTEHANDLE note, const char* name, std::vector<BLOCKID>& blocks) {
   const uint16_t length = ItemNameLength(name);
   BLOCKID block{};

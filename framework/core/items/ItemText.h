@@ -15,8 +15,9 @@ constexpr uint32_t TEXT_ITEM_MAX_BYTES = 65533;
 constexpr uint16_t ITEM_AS_TEXT_MAX_BYTES = 65534;
 
 // Reading. ReadTextItem gives the text of a text item, or the first entry of a text list,
-// with every NUL byte inside the text turned into a line feed; 546 for an item of another
-// type. ReadSummaryText reads a text value (type 1280) of a summary buffer; 546 otherwise.
+// with every NUL byte inside the text turned into a line feed; STATUS_ITEM_NOT_FOUND for an
+// item of another type. ReadSummaryText reads a text value (type 1280) of a summary buffer;
+// STATUS_ITEM_NOT_FOUND otherwise.
 STATUS ReadTextItem(NOTEHANDLE note, const char* itemName, CKRVString& text);
 STATUS ReadSummaryText(const void* summary, const char* itemName, CKRVString& text);
 // The platform's text of an item of any type, list entries joined by `separator` (0 for

@@ -17,6 +17,12 @@ enum : int {
 // Ids above this value are product messages; ids up to it are platform statuses.
 constexpr uint32_t MESSAGE_ID_STATUS_MAX = 0xFFFF;
 
+// A platform status compares without its "already reported" (0x8000) and 0x4000 bits.
+inline bool IsStatus(KRVSTATUS status, KRVSTATUS expected) {
+  if (status <= MESSAGE_ID_STATUS_MAX) status &= 0x3FFF;
+  return status == expected;
+}
+
 // One entry of a message table; a table ends with an entry whose id is 0.
 struct MessageTableEntry {
   uint32_t id;

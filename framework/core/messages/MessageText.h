@@ -17,7 +17,8 @@ enum : uint32_t { STATUS_CODE_BITS = 0x3FFF, STATUS_REPORTED_BIT = 0x8000, STATU
 
 inline bool IsPlatformStatus(KRVSTATUS id) { return (id >> 16) == 0; }
 
-// 0 when a text was stored; 67703 otherwise (a product id then gets "Undef: hhhh,hhhh").
+// 0 when a text was stored; MSG_STRING_NOT_FOUND otherwise (a product id then gets "Undef:
+// hhhh,hhhh").
 KRVSTATUS LoadMessageText(KRVSTATUS id, char* buffer, size_t size);
 KRVSTATUS LoadMessageString(KRVSTATUS id, CKRVString* out);
 

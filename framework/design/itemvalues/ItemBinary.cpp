@@ -11,7 +11,7 @@ KRVSTATUS CKRVItemBinary::SetData(const void* bytes, uint16_t length) {
   m_length = 0;
   if (length == 0) return 0;
   m_data.reset(new (std::nothrow) uint8_t[length]);
-  if (!m_data) return ITEM_STATUS_OUT_OF_MEMORY;
+  if (!m_data) return MSG_OUT_OF_MEMORY;
   std::memcpy(m_data.get(), bytes, length);
   m_length = length;
   return 0;

@@ -17,7 +17,7 @@ class CKRVItemBinary : public CKRVItemValue {
   KRVSTATUS WriteToNote(NOTEHANDLE note, const char* itemName, uint16_t itemFlags) override;
   uint16_t GetItemType() const override { return m_dataType; }
 
-  // Replaces the bytes with a copy; 67671 (and an empty value) when memory runs out.
+  // Replaces the bytes with a copy; MSG_OUT_OF_MEMORY (and an empty value) when memory runs out.
   virtual KRVSTATUS SetData(const void* bytes, uint16_t length);
   const uint8_t* GetData() const { return m_data.get(); }
   uint16_t GetLength() const { return m_length; }

@@ -32,12 +32,12 @@ KRVSTATUS CKRVItemCollation::Rewrite(uint32_t flags, CKRVGrowBuffer* out, CKRVLo
   const uint32_t length = GetLength();
   const uint32_t headerLength = OdsLength(ODS_COLLATION_HEADER);
   const uint32_t descriptorLength = OdsLength(ODS_COLLATION_DESCRIPTOR);
-  if (length < headerLength) return ITEM_STATUS_UNSUPPORTED_TYPE;
+  if (length < headerLength) return MSG_UNSUPPORTED_DATATYPE;
   CollationHeader header{};
   const void* at = bytes;
   OdsRead(&at, ODS_COLLATION_HEADER, &header, 1);
   const uint32_t namesStart = headerLength + header.items * descriptorLength;
-  if (namesStart > length) return ITEM_STATUS_UNSUPPORTED_TYPE;
+  if (namesStart > length) return MSG_UNSUPPORTED_DATATYPE;
 
   const uint16_t start = out->GetUsed();
   if (KRVSTATUS status = out->AppendZeros(namesStart)) return status;
@@ -48,7 +48,7 @@ KRVSTATUS CKRVItemCollation::Rewrite(uint32_t flags, CKRVGrowBuffer* out, CKRVLo
     OdsRead(&at, ODS_COLLATION_DESCRIPTOR, &descriptor, 1);
     if (uint32_t{descriptor.nameOffset} + descriptor.nameLength > length - namesStart) {
       out->SetUsed(start);
-      return ITEM_STATUS_UNSUPPORTED_TYPE;
+      return MSG_UNSUPPORTED_DATATYPE;
     }
     const uint8_t* name = bytes + namesStart + descriptor.nameOffset;
     uint16_t nameLength = descriptor.nameLength;

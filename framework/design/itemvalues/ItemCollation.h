@@ -8,7 +8,8 @@ class CKRVItemCollation : public CKRVItemBinary {
  public:
   CKRVItemCollation() : CKRVItemBinary(TYPE_COLLATION) {}
 
-  // A collation whose descriptors do not fit its bytes gives 67672 and appends nothing.
+  // A collation whose descriptors do not fit its bytes gives MSG_UNSUPPORTED_DATATYPE and
+  // appends nothing.
   KRVSTATUS Rewrite(uint32_t flags, CKRVGrowBuffer* out, CKRVLocationPath* path, TextRewriteCallback callback,
                     void* userData, void** state) override;
 };

@@ -9,10 +9,10 @@
 
 namespace {
 
-// The value bytes of one instance after its type word; 67671 when no copy can be made.
+// The value bytes of one instance after its type word; MSG_OUT_OF_MEMORY when no copy can be made.
 KRVSTATUS CopyInstance(uint16_t dataType, DHANDLE block, uint32_t valueLength, CKRVItemMultiBinary* instances) {
   std::unique_ptr<CKRVItemBinary> part(new (std::nothrow) CKRVItemBinary(dataType));
-  if (!part) return ITEM_STATUS_OUT_OF_MEMORY;
+  if (!part) return MSG_OUT_OF_MEMORY;
   const auto* value = static_cast<const uint8_t*>(MemLock(block));
   KRVSTATUS status = 0;
   if (value && valueLength > 2) status = part->SetData(value + 2, static_cast<uint16_t>(valueLength - 2));
@@ -39,7 +39,7 @@ KRVSTATUS CKRVItemComposite::ReadInstances(NOTEHANDLE note) {
     if (KRVSTATUS status = CopyInstance(m_dataType, block, valueLength, &m_instances)) return status;
     uint16_t type = 0;
     const STATUS next = ItemInfoNext(note, item, m_itemName, nameLength, &item, &type, &block, &valueLength);
-    if (ERR(next) == ITEM_STATUS_MISSING) return 0;
+    if (ERR(next) == STATUS_ITEM_NOT_FOUND) return 0;
     if (next) return next;
   }
 }

@@ -10,7 +10,7 @@
 
 class CKRVItemComposite : public CKRVItemValue {
  public:
-  // Reads every instance of the name; 546 when the note has none.
+  // Reads every instance of the name; STATUS_ITEM_NOT_FOUND when the note has none.
   CKRVItemComposite(NOTEHANDLE note, const char* itemName, KRVSTATUS* status);
 
   KRVSTATUS Rewrite(uint32_t flags, CKRVGrowBuffer* out, CKRVLocationPath* path, TextRewriteCallback callback,

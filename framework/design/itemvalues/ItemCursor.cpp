@@ -40,7 +40,7 @@ KRVSTATUS CKRVItemCursor::Load(NOTEHANDLE note, const char* itemName, uint16_t r
 }
 
 KRVSTATUS CKRVItemCursor::Store() {
-  if (!m_value) return ITEM_STATUS_UNCHANGED;
+  if (!m_value) return MSG_ITEM_UNCHANGED;
   BLOCKID first{};
   const auto nameLength = static_cast<uint16_t>(m_itemName.GetLength());
   if (ItemInfo(m_note, m_itemName, nameLength, &first, nullptr, nullptr, nullptr) == 0) {

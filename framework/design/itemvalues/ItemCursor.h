@@ -13,13 +13,14 @@ class CKRVItemCursor {
   CKRVItemCursor(const CKRVItemCursor&) = delete;
   CKRVItemCursor& operator=(const CKRVItemCursor&) = delete;
 
-  // Finds the first item of the name (546 when there is none) and loads it.
+  // Finds the first item of the name (STATUS_ITEM_NOT_FOUND when there is none) and loads it.
   KRVSTATUS Attach(NOTEHANDLE note, const char* itemName, uint16_t readFlags);
   // Reads the instance at the stored item block into a new value.
   KRVSTATUS Load(NOTEHANDLE note, const char* itemName, uint16_t readFlags);
   // Deletes the item (by block with ITEM_READ_FIRST_INSTANCE, else by name), appends the
   // value with the stored item flags and addresses the new first instance. With no value
-  // read there is nothing to put in the item's place: it stays, and the answer is 67690.
+  // read there is nothing to put in the item's place: it stays, and the answer is
+  // MSG_ITEM_UNCHANGED.
   KRVSTATUS Store();
   // Normalises a rich-text value after a rewrite; nothing to do for values kept as bytes.
   void NormaliseComposite() {}

@@ -11,6 +11,7 @@
 #include "design/itemvalues/ItemPlaceholders.h"
 #include "design/itemvalues/ItemTextList.h"
 #include "design/itemvalues/ItemTextValue.h"
+#include "richtext/records/RecordFactory.h"
 #include "rivov/item.h"
 #include "rivov/memory.h"
 
@@ -43,9 +44,9 @@ KRVSTATUS CreateFromBlock(uint16_t dataType, DHANDLE valueBlock, uint32_t valueL
 // Items whose value is read by a class of its own from every instance.
 template <class Value>
 KRVSTATUS ReadWhole(NOTEHANDLE note, const char* itemName, CKRVItemValue** value) {
-  KRVSTATUS status = ITEM_STATUS_OUT_OF_MEMORY;
+  KRVSTATUS status = MSG_OUT_OF_MEMORY;
   *value = new (std::nothrow) Value(note, itemName, &status);
-  return *value ? status : ITEM_STATUS_OUT_OF_MEMORY;
+  return *value ? status : MSG_OUT_OF_MEMORY;
 }
 
 KRVSTATUS ReadValue(NOTEHANDLE note, const char* itemName, BLOCKID item, uint16_t readFlags, uint16_t dataType,
@@ -64,28 +65,14 @@ KRVSTATUS ReadValue(NOTEHANDLE note, const char* itemName, BLOCKID item, uint16_
   BLOCKID next{};
   const KRVSTATUS further = ItemInfoNext(note, item, itemName, static_cast<uint16_t>(std::strlen(itemName)), &next,
                                          nullptr, nullptr, nullptr);
-  if (ERR(further) == ITEM_STATUS_MISSING || (readFlags & ITEM_READ_FIRST_INSTANCE))
+  if (ERR(further) == STATUS_ITEM_NOT_FOUND || (readFlags & ITEM_READ_FIRST_INSTANCE))
     return CreateFromBlock(dataType, valueBlock, valueLength, readFlags, value);
-  if (!(readFlags & ITEM_READ_PLACEHOLDER)) return ITEM_STATUS_UNSUPPORTED_TYPE;
+  if (!(readFlags & ITEM_READ_PLACEHOLDER)) return MSG_UNSUPPORTED_DATATYPE;
   *value = new (std::nothrow) CKRVItemNullEnum(dataType);
   return further;
 }
 
 }  // namespace
-
-bool IsCompositeType(uint16_t dataType) {
-  switch (dataType) {
-    case TYPE_COMPOSITE:
-    case TYPE_QUERY:
-    case TYPE_ACTION:
-    case TYPE_VIEWMAP_DATASET:
-    case TYPE_VIEWMAP_LAYOUT:
-    case TYPE_OUTLINE:
-      return true;
-    default:
-      return false;
-  }
-}
 
 KRVSTATUS CreateItemValue(uint16_t dataType, const void* bytes, uint16_t length, uint16_t readFlags,
                           CKRVItemValue** value) {

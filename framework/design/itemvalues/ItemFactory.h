@@ -17,6 +17,3 @@ KRVSTATUS ReadItemValue(NOTEHANDLE note, const char* itemName, const void* reser
 // length the platform reported for it. No value unless the status is 0.
 KRVSTATUS ReadItemValueAt(NOTEHANDLE note, const char* itemName, BLOCKID item, uint16_t readFlags, uint16_t dataType,
                           DHANDLE valueBlock, uint32_t valueLength, CKRVItemValue** value);
-
-// The record-structured types, read whole from every instance of the name.
-bool IsCompositeType(uint16_t dataType);

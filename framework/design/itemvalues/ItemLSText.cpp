@@ -112,7 +112,7 @@ KRVSTATUS CKRVItemLSText::ReadInstances(NOTEHANDLE note, const char* itemName) {
     if (InstanceText(value, valueLength, dataType, &text, &length)) SplitAtMarker(text, length, pending, inChunk);
     MemUnlock(block);
     const KRVSTATUS next = ItemInfoNext(note, item, itemName, nameLength, &item, &dataType, &block, &valueLength);
-    if (ERR(next) == ITEM_STATUS_MISSING) break;
+    if (ERR(next) == STATUS_ITEM_NOT_FOUND) break;
     if (next) return next;
   }
   if (inChunk) AddChunk(std::move(pending));
@@ -228,7 +228,7 @@ KRVSTATUS CKRVItemLSText::Rewrite(uint32_t flags, CKRVGrowBuffer* out, CKRVLocat
   auto* progress = static_cast<LSTextRewriteState*>(*state);
   if (!progress) {
     progress = new (std::nothrow) LSTextRewriteState;
-    if (!progress) return ITEM_STATUS_OUT_OF_MEMORY;
+    if (!progress) return MSG_OUT_OF_MEMORY;
     *state = progress;
   }
   CKRVGrowBuffer scratch;

@@ -13,5 +13,5 @@ KRVSTATUS CKRVItemLSObject::Rewrite(uint32_t flags, CKRVGrowBuffer* out, CKRVLoc
     out->SetUsed(start);
     return 0;
   }
-  return ITEM_STATUS_UNCHANGED;
+  return MSG_ITEM_UNCHANGED;
 }

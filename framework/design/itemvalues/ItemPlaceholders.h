@@ -17,7 +17,7 @@ class CKRVItemNullEnum : public CKRVItemValue {
   explicit CKRVItemNullEnum(uint16_t dataType) : m_dataType(dataType) {}
 
   KRVSTATUS Rewrite(uint32_t, CKRVGrowBuffer*, CKRVLocationPath*, TextRewriteCallback, void*, void**) override {
-    return ITEM_STATUS_UNCHANGED;
+    return MSG_ITEM_UNCHANGED;
   }
   KRVSTATUS WriteToNote(NOTEHANDLE, const char*, uint16_t) override { return 0; }
   uint16_t GetItemType() const override { return m_dataType; }

@@ -104,7 +104,7 @@ KRVSTATUS CKRVItemTextList::GetEntries(std::vector<CKRVString>& entries) const {
 KRVSTATUS ReadTextListItem(NOTEHANDLE note, const char* itemName, std::vector<CKRVString>& entries) {
   entries.clear();
   CKRVItemValue* read = nullptr;
-  if (ReadItemValue(note, itemName, nullptr, &read) || !read) return ITEM_STATUS_MISSING;
+  if (ReadItemValue(note, itemName, nullptr, &read) || !read) return STATUS_ITEM_NOT_FOUND;
   std::unique_ptr<CKRVItemValue> value(read);
   if (auto* list = dynamic_cast<CKRVItemTextList*>(value.get())) return list->GetEntries(entries);
   if (auto* text = dynamic_cast<CKRVItemText*>(value.get())) {
@@ -112,5 +112,5 @@ KRVSTATUS ReadTextListItem(NOTEHANDLE note, const char* itemName, std::vector<CK
     text->GetText(entries.back());
     return 0;
   }
-  return ITEM_STATUS_MISSING;
+  return STATUS_ITEM_NOT_FOUND;
 }

@@ -30,5 +30,5 @@ KRVSTATUS RewriteTextList(const void* list, uint16_t length, uint32_t flags, CKR
                           CKRVLocationPath* path, TextRewriteCallback callback, void* userData);
 
 // The entries of a text-list item, or the one text of a text item; the list is emptied
-// first; 546 when the item cannot be read or is of another type.
+// first; STATUS_ITEM_NOT_FOUND when the item cannot be read or is of another type.
 KRVSTATUS ReadTextListItem(NOTEHANDLE note, const char* itemName, std::vector<CKRVString>& entries);

@@ -4,17 +4,11 @@
 #pragma once
 #include <cstdint>
 
+#include "core/messages/FrameworkMessageIds.h"
 #include "core/messages/MessageTable.h"
 #include "richtext/rewrite/TextRewrite.h"
+#include "rivov/status.h"
 #include "rivov/types.h"
-
-// Statuses of the item layer; callers compare them, so the values are fixed.
-constexpr KRVSTATUS ITEM_STATUS_MISSING = 546;              // platform: no such item
-constexpr KRVSTATUS ITEM_STATUS_OUT_OF_MEMORY = 67671;      // "Out of memory"; also a full buffer
-constexpr KRVSTATUS ITEM_STATUS_UNSUPPORTED_TYPE = 67672;   // "Unsupported datatype"
-constexpr KRVSTATUS ITEM_STATUS_RECORD_TOO_LARGE = 67680;   // "Record exceeds 64K"
-constexpr KRVSTATUS ITEM_STATUS_REMOVE = 67687;             // the item is to be removed
-constexpr KRVSTATUS ITEM_STATUS_UNCHANGED = 67690;          // nothing is to be written back
 
 // How an item is read into a value (ItemReadFlags); callers pass these bits.
 enum ItemReadFlags : uint16_t {
@@ -39,7 +33,7 @@ class CKRVItemValue {
   // Appends the rewritten value (without its type word) to `out`. `state` points at a
   // pointer that is null on the first call; a value that needs further calls leaves its
   // own state object there and answers 0, and frees it on its last piece or on failure.
-  // 67690: unchanged, write nothing back; 67687: remove the item.
+  // MSG_ITEM_UNCHANGED: unchanged, write nothing back; MSG_REMOVE_ITEM: remove the item.
   virtual KRVSTATUS Rewrite(uint32_t flags, CKRVGrowBuffer* out, CKRVLocationPath* path, TextRewriteCallback callback,
                             void* userData, void** state) = 0;
   // Appends the value to an open note as one or more items of the name; existing items of

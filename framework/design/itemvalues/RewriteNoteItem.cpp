@@ -80,7 +80,7 @@ KRVSTATUS WriteBack(const ItemRewrite& rewrite, CKRVItemCursor& cursor, CKRVItem
 // Rewrites the cursor's value piece by piece and writes it back.
 KRVSTATUS RewriteInstance(const ItemRewrite& rewrite, CKRVItemCursor& cursor) {
   CKRVItemValue* value = cursor.GetValue();
-  if (!value) return ITEM_STATUS_OUT_OF_MEMORY;
+  if (!value) return MSG_OUT_OF_MEMORY;
   CKRVItemMultiBinary pieces;
   void* state = nullptr;
   KRVSTATUS status = 0;
@@ -94,9 +94,9 @@ KRVSTATUS RewriteInstance(const ItemRewrite& rewrite, CKRVItemCursor& cursor) {
       if (part) pieces.AddPart(std::move(part));
     }
   } while (status == 0 && state);
-  if (status == 0 && copyFailed) return ITEM_STATUS_OUT_OF_MEMORY;
-  if (status == ITEM_STATUS_REMOVE) return DeleteItemAll(rewrite.note, rewrite.itemName);
-  if (status == ITEM_STATUS_UNCHANGED) return 0;
+  if (status == 0 && copyFailed) return MSG_OUT_OF_MEMORY;
+  if (status == MSG_REMOVE_ITEM) return DeleteItemAll(rewrite.note, rewrite.itemName);
+  if (status == MSG_ITEM_UNCHANGED) return 0;
   if (status || rewrite.FindOnly()) return status;
   return WriteBack(rewrite, cursor, pieces);
 }
@@ -125,7 +125,7 @@ KRVSTATUS RewriteAttached(ItemRewrite& rewrite, CKRVItemCursor& cursor) {
 KRVSTATUS RewriteNoteItem(NOTEHANDLE note, const char* itemName, uint32_t flags, CKRVLocationPath* path,
                           TextRewriteCallback callback, void* userData) {
   CKRVGrowBuffer piece;
-  if (piece.InitFixed(ITEM_PIECE_MAX)) return ITEM_STATUS_OUT_OF_MEMORY;
+  if (piece.InitFixed(ITEM_PIECE_MAX)) return MSG_OUT_OF_MEMORY;
   if (path && path->GetDepth()) path->SetTopPinned(true);
 
   ItemRewrite rewrite{note, itemName, flags, ReadFlagsFor(flags), path, callback, userData, &piece, false};

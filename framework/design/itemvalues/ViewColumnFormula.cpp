@@ -89,7 +89,7 @@ KRVSTATUS NewBlock(uint16_t flags, uint32_t size, const void* bytes, uint32_t le
   void* target = MemLock(block);
   if (target) std::memcpy(target, bytes, length);
   MemUnlock(block);
-  return target ? 0 : ITEM_STATUS_OUT_OF_MEMORY;
+  return target ? 0 : MSG_OUT_OF_MEMORY;
 }
 
 // Adds one column's item name and formula to the copy.
@@ -98,11 +98,11 @@ KRVSTATUS AddColumn(const ViewColumn& column, DHANDLE copy, DHANDLE work) {
   if (KRVSTATUS status = FormulaSummaryItemAdd(copy, reinterpret_cast<const char*>(column.itemName), column.itemNameSize))
     return status;
   if (column.formulaSize == 0) return 0;
-  if (column.formulaSize > kWorkBlockSize) return ITEM_STATUS_UNSUPPORTED_TYPE;
+  if (column.formulaSize > kWorkBlockSize) return MSG_UNSUPPORTED_DATATYPE;
   void* target = MemLock(work);
   if (target) std::memcpy(target, column.formula, column.formulaSize);
   MemUnlock(work);
-  return target ? FormulaMerge(work, copy) : ITEM_STATUS_OUT_OF_MEMORY;
+  return target ? FormulaMerge(work, copy) : MSG_OUT_OF_MEMORY;
 }
 
 }  // namespace
@@ -114,7 +114,7 @@ KRVSTATUS CKRVItemFormula::AddViewColumns(const CKRVItemBinary& viewFormat) {
   uint16_t tableFlags = 0;
   if (!FormulaBody(GetData(), GetLength(), &body, &bodyLength) ||
       !ReadViewColumns(viewFormat.GetData(), viewFormat.GetLength(), &columns, &tableFlags))
-    return ITEM_STATUS_UNSUPPORTED_TYPE;
+    return MSG_UNSUPPORTED_DATATYPE;
 
   // The copy: a total length, one body record head of length 4, then the body.
   const uint32_t copyLength = 2 + kRecordHead + bodyLength;
@@ -137,7 +137,7 @@ KRVSTATUS CKRVItemFormula::AddViewColumns(const CKRVItemBinary& viewFormat) {
   uint16_t size = 0;
   if (KRVSTATUS status = FormulaSizeGet(copy.handle, &size)) return status;
   const void* rebuilt = MemLock(copy.handle);
-  const KRVSTATUS status = rebuilt ? SetData(rebuilt, size) : ITEM_STATUS_OUT_OF_MEMORY;
+  const KRVSTATUS status = rebuilt ? SetData(rebuilt, size) : MSG_OUT_OF_MEMORY;
   MemUnlock(copy.handle);
   return status;
 }

@@ -92,7 +92,7 @@ KRVSTATUS EvaluateRuledCommand(const FunctionCall& call, const CommandRule& rule
       status = call.Arguments({{TYPE_TEXT_LIST, &values[0]}, {TYPE_TEXT_LIST, &values[1]}, {TYPE_TEXT_LIST, &values[2]}},
                               true);
   }
-  if (status == FORMULA_STATUS_TOO_FEW_ARGS && rule.tooFewIsSuccess) return 0;
+  if (status == STATUS_FORMULA_TOO_FEW_ARGUMENTS && rule.tooFewIsSuccess) return 0;
   if (status) return status;
   const FormulaValue* databases = rule.databaseArgument ? values[rule.databaseArgument - 2] : nullptr;
   return References(databases, values[rule.nameArgument - 2], rule.kind, call);
@@ -217,7 +217,7 @@ KRVSTATUS GetCallArguments(FormulaInstructionList* list, size_t index, bool skip
                            std::initializer_list<ArgumentRequest> requests) {
   const int32_t available = list->At(index).operands[2].number;
   const auto needed = static_cast<int32_t>(requests.size()) + (skipFirst ? 1 : 0);
-  if (available < needed) return FORMULA_STATUS_TOO_FEW_ARGS;
+  if (available < needed) return STATUS_FORMULA_TOO_FEW_ARGUMENTS;
   KRVSTATUS status = 0;
   size_t distance = skipFirst ? 2 : 1;
   for (const ArgumentRequest& request : requests) {
@@ -227,11 +227,11 @@ KRVSTATUS GetCallArguments(FormulaInstructionList* list, size_t index, bool skip
     *request.value = value ? value : &kOpen;
     if (request.type == 0) continue;
     const uint16_t type = (*request.value)->GetType();
-    if (type == FORMULA_VALUE_UNAVAILABLE) return FORMULA_STATUS_WRONG_TYPE;
+    if (type == FORMULA_VALUE_UNAVAILABLE) return STATUS_FORMULA_WRONG_TYPE;
     if (type == FORMULA_VALUE_COMPUTE_REQUIRED)
-      status = FORMULA_STATUS_COMPUTE_REQUIRED;
+      status = MSG_BAD_FUNCTION_ARGUMENTS;
     else if (type != request.type)
-      return FORMULA_STATUS_WRONG_TYPE;
+      return STATUS_FORMULA_WRONG_TYPE;
   }
   return status;
 }
@@ -243,7 +243,7 @@ KRVSTATUS ForEachTextListEntry(const FormulaValue& value, int part, EntryTransfo
   for (uint16_t i = 0; i < entries.Count(); ++i)
     if (KRVSTATUS status = transform(entries.Entry(i), i, &results[i], extra)) return status;
   std::vector<uint8_t> built;
-  if (!BuildTextListPart(results, &built)) return FORMULA_STATUS_WRONG_TYPE;  // too long for one part
+  if (!BuildTextListPart(results, &built)) return STATUS_FORMULA_WRONG_TYPE;  // too long for one part
   if (!*out) *out = FormulaValue::Make(TYPE_TEXT_LIST);
   (*out)->Append(TYPE_TEXT_LIST, built.data(), static_cast<uint16_t>(built.size()));
   return 0;
@@ -257,8 +257,8 @@ KRVSTATUS EvaluateFunctionCall(FormulaInstructionList* list, size_t index, Refer
   for (const FunctionEntry& candidate : kFunctions)
     if (candidate.code == call.Code()) entry = &candidate;
   KRVSTATUS status = entry ? entry->evaluate(call, out) : 0;
-  if (IsStatus(status, FORMULA_STATUS_WRONG_TYPE) ||
-      (entry && entry->tooFewIsSuccess && IsStatus(status, FORMULA_STATUS_TOO_FEW_ARGS)))
+  if (IsStatus(status, STATUS_FORMULA_WRONG_TYPE) ||
+      (entry && entry->tooFewIsSuccess && IsStatus(status, STATUS_FORMULA_TOO_FEW_ARGUMENTS)))
     status = 0;
   if (status) {
     out->reset();

@@ -20,8 +20,9 @@ struct ArgumentRequest {
 // gives none); any other status leaves the call unevaluated.
 KRVSTATUS EvaluateFunctionCall(FormulaInstructionList* list, size_t index, ReferenceCollector* collector,
                                std::unique_ptr<FormulaValue>* out);
-// The call's arguments (from the second with `skipFirst`): 1286 when too few, 1283 for an
-// unavailable value or another type, 67934 when one is still open.
+// The call's arguments (from the second with `skipFirst`): STATUS_FORMULA_TOO_FEW_ARGUMENTS
+// when too few, STATUS_FORMULA_WRONG_TYPE for an unavailable value or another type,
+// MSG_BAD_FUNCTION_ARGUMENTS when one is still open.
 KRVSTATUS GetCallArguments(FormulaInstructionList* list, size_t index, bool skipFirst,
                            std::initializer_list<ArgumentRequest> requests);
 

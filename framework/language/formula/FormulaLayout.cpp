@@ -30,7 +30,7 @@ KRVSTATUS DecodePlainItem(const uint8_t* item, uint32_t remaining, uint32_t* siz
     case FORMULA_ITEM_TIME: *size = 10; return 0;
     case FORMULA_ITEM_TEXT:
     case FORMULA_ITEM_NAME:
-      if (remaining < 4) return FORMULA_STATUS_BAD_EXPRESSION;
+      if (remaining < 4) return MSG_BAD_FORMULA_EXPRESSION;
       *size = 4u + ReadFormulaWord(item + 2);
       return 0;
     case FORMULA_ITEM_STATEMENT_END:
@@ -43,7 +43,7 @@ KRVSTATUS DecodePlainItem(const uint8_t* item, uint32_t remaining, uint32_t* siz
       *size = 2;
       if (low >= FORMULA_ITEM_INVALID_FIRST && low <= FORMULA_ITEM_INVALID_LAST) {
         *effect = 0;
-        return FORMULA_STATUS_BAD_EXPRESSION_RECORD;
+        return MSG_BAD_FORMULA_EXPRESSION_RECORD;
       }
       return 0;
   }
@@ -66,7 +66,7 @@ const uint8_t* FormulaEnd(const uint8_t* formula) {
 }  // namespace
 
 KRVSTATUS DecodeFormulaItem(const uint8_t* item, uint32_t remaining, uint16_t* size, int* stackEffect) {
-  if (remaining < 2) return FORMULA_STATUS_BAD_EXPRESSION;
+  if (remaining < 2) return MSG_BAD_FORMULA_EXPRESSION;
   uint32_t itemSize = 2;
   int effect = 0;
   KRVSTATUS status = 0;
@@ -76,7 +76,7 @@ KRVSTATUS DecodeFormulaItem(const uint8_t* item, uint32_t remaining, uint16_t* s
   } else {
     status = DecodePlainItem(item, remaining, &itemSize, &effect);
   }
-  if (status == 0 && itemSize > remaining) status = FORMULA_STATUS_BAD_EXPRESSION;
+  if (status == 0 && itemSize > remaining) status = MSG_BAD_FORMULA_EXPRESSION;
   if (size) *size = static_cast<uint16_t>(itemSize);
   if (stackEffect) *stackEffect = effect;
   return status;
@@ -95,11 +95,11 @@ KRVSTATUS CheckFormulaCode(const uint8_t* code, uint16_t length) {
     if (KRVSTATUS status = DecodeFormulaItem(code + position, length - position, &size, &effect)) return status;
     depth += effect;
     position += RoundUpEven(size);
-    if (depth <= 0) return FORMULA_STATUS_STACK_UNDERFLOW;
+    if (depth <= 0) return MSG_FORMULA_STACK_UNDERFLOW;
   }
-  if (position != length) return FORMULA_STATUS_BAD_EXPRESSION;
-  if (depth <= 0) return FORMULA_STATUS_STACK_UNDERFLOW;
-  if (depth > 1) return FORMULA_STATUS_STACK_OVERFLOW;
+  if (position != length) return MSG_BAD_FORMULA_EXPRESSION;
+  if (depth <= 0) return MSG_FORMULA_STACK_UNDERFLOW;
+  if (depth > 1) return MSG_FORMULA_STACK_OVERFLOW;
   return 0;
 }
 
@@ -120,10 +120,10 @@ KRVSTATUS ScanFormulaCode(uint8_t* flag, const uint8_t* code, uint16_t length) {
 
 KRVSTATUS FindFirstFormulaRecord(const uint8_t* formula, const uint8_t** record) {
   const uint8_t* end = FormulaEnd(formula);
-  if (!end) return RT_STATUS_BAD_FORMULA;
+  if (!end) return MSG_BAD_FORMULA;
   const uint8_t* first = formula + FORMULA_HEADER_SIZE;
   *record = first;
-  if (first == end) return RT_STATUS_FORMULA_RECORD_NOT_FOUND;
+  if (first == end) return MSG_FORMULA_RECORD_NOT_FOUND;
   for (const uint8_t* at = first; RecordFits(at, end);) {
     if (ReadFormulaWord(at) == FORMULA_RECORD_BODY_START) {
       *record = at;
@@ -132,26 +132,26 @@ KRVSTATUS FindFirstFormulaRecord(const uint8_t* formula, const uint8_t** record)
     at += ReadFormulaWord(at + 2);
     if (at == end) break;
   }
-  return RecordFits(*record, end) ? 0 : RT_STATUS_BAD_FORMULA;
+  return RecordFits(*record, end) ? 0 : MSG_BAD_FORMULA;
 }
 
 KRVSTATUS NextFormulaRecord(const uint8_t* formula, const uint8_t** record) {
   const uint8_t* end = FormulaEnd(formula);
-  if (!end || !RecordFits(*record, end)) return RT_STATUS_BAD_FORMULA;
+  if (!end || !RecordFits(*record, end)) return MSG_BAD_FORMULA;
   const uint8_t* next = *record + ReadFormulaWord(*record + 2);
-  if (next == end) return RT_STATUS_FORMULA_RECORD_NOT_FOUND;
-  if (!RecordFits(next, end)) return RT_STATUS_BAD_FORMULA;
+  if (next == end) return MSG_FORMULA_RECORD_NOT_FOUND;
+  if (!RecordFits(next, end)) return MSG_BAD_FORMULA;
   *record = next;
   return 0;
 }
 
 KRVSTATUS ValidateCompiledFormula(const uint8_t* formula, uint16_t available) {
-  if (!formula || available < FORMULA_HEADER_SIZE || available < ReadFormulaWord(formula)) return RT_STATUS_INVALID_FORMULA;
+  if (!formula || available < FORMULA_HEADER_SIZE || available < ReadFormulaWord(formula)) return STATUS_FORMULA_INVALID;
   const uint8_t* record = nullptr;
   KRVSTATUS status = FindFirstFormulaRecord(formula, &record);
   while (status == 0) {
-    if (CreateFMMRecord(record)->Validate()) return RT_STATUS_INVALID_FORMULA;
+    if (CreateFMMRecord(record)->Validate()) return STATUS_FORMULA_INVALID;
     status = NextFormulaRecord(formula, &record);
   }
-  return status == RT_STATUS_FORMULA_RECORD_NOT_FOUND ? 0 : RT_STATUS_INVALID_FORMULA;
+  return status == MSG_FORMULA_RECORD_NOT_FOUND ? 0 : STATUS_FORMULA_INVALID;
 }

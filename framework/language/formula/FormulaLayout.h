@@ -4,8 +4,9 @@
 #pragma once
 #include <cstdint>
 
-#include "language/formula/FormulaStatus.h"
+#include "core/messages/FrameworkMessageIds.h"
 #include "rivov/formula_codes.h"
+#include "rivov/status.h"
 
 // Sizes of the layout (the platform's on-disk format).
 enum : uint16_t {
@@ -23,9 +24,10 @@ inline void WriteFormulaWord(uint8_t* at, uint16_t value) {
 inline uint16_t RoundUpEven(uint32_t size) { return static_cast<uint16_t>((size + 1) & ~1u); }
 
 // Code items. DecodeFormulaItem gives the item's size (not rounded) and stack effect from
-// its first words; either output may be null. 67667 for an invalid item, 67666 when the
-// item does not fit in the `remaining` bytes of its code. The operation number is the low
-// byte of the first word, or the second word of an extended item (a decoded item only).
+// its first words; either output may be null. MSG_BAD_FORMULA_EXPRESSION_RECORD for an
+// invalid item, MSG_BAD_FORMULA_EXPRESSION when the item does not fit in the `remaining`
+// bytes of its code. The operation number is the low byte of the first word, or the second
+// word of an extended item (a decoded item only).
 KRVSTATUS DecodeFormulaItem(const uint8_t* item, uint32_t remaining, uint16_t* size, int* stackEffect);
 uint16_t FormulaOperation(const uint8_t* item);
 inline uint8_t FormulaOperandCount(const uint8_t* item) { return item[1]; }
@@ -37,8 +39,9 @@ KRVSTATUS ScanFormulaCode(uint8_t* flag, const uint8_t* code, uint16_t length);
 
 // The record walk. FindFirstFormulaRecord gives the body start (the first type-4 record,
 // else the first record); NextFormulaRecord steps to the following record and answers
-// 67665 at the formula's end and 67670 for a record that does not fit or cannot advance.
+// MSG_FORMULA_RECORD_NOT_FOUND at the formula's end and MSG_BAD_FORMULA for a record that
+// does not fit or cannot advance.
 KRVSTATUS FindFirstFormulaRecord(const uint8_t* formula, const uint8_t** record);
 KRVSTATUS NextFormulaRecord(const uint8_t* formula, const uint8_t** record);
-// 0, or 1292 for every kind of damage.
+// 0, or STATUS_FORMULA_INVALID for every kind of damage.
 KRVSTATUS ValidateCompiledFormula(const uint8_t* formula, uint16_t available);

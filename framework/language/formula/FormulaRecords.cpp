@@ -42,7 +42,7 @@ KRVSTATUS CFMMFormulaRecord::Evaluate(FormulaEvalContext*, FormulaInstructionLis
 KRVSTATUS CFMMRemRecord::Validate() {
   const uint16_t length = RecordLength();
   if (length < FORMULA_NAMED_HEAD || ReadFormulaWord(m_record + 4) > length - FORMULA_NAMED_HEAD)
-    return FORMULA_STATUS_BAD_EXPRESSION;
+    return MSG_BAD_FORMULA_EXPRESSION;
   return 0;
 }
 
@@ -55,7 +55,7 @@ bool CFMMExpressionRecord::GetCode(const uint8_t** code, uint16_t* length) const
 KRVSTATUS CFMMExpressionRecord::Validate() {
   const uint8_t* code = nullptr;
   uint16_t length = 0;
-  if (!GetCode(&code, &length)) return FORMULA_STATUS_BAD_EXPRESSION;
+  if (!GetCode(&code, &length)) return MSG_BAD_FORMULA_EXPRESSION;
   return CheckFormulaCode(code, length);
 }
 
@@ -63,14 +63,14 @@ KRVSTATUS CFMMExpressionRecord::ScanCode(uint8_t* flag) {
   *flag = 0;
   const uint8_t* code = nullptr;
   uint16_t length = 0;
-  if (!GetCode(&code, &length)) return FORMULA_STATUS_BAD_EXPRESSION;
+  if (!GetCode(&code, &length)) return MSG_BAD_FORMULA_EXPRESSION;
   return ScanFormulaCode(flag, code, length);
 }
 
 KRVSTATUS CFMMExpressionRecord::Evaluate(FormulaEvalContext* context, FormulaInstructionList* list, uint32_t* counter) {
   const uint8_t* code = nullptr;
   uint16_t length = 0;
-  if (!GetCode(&code, &length)) return FORMULA_STATUS_BAD_EXPRESSION;
+  if (!GetCode(&code, &length)) return MSG_BAD_FORMULA_EXPRESSION;
   const CKRVString target = MakeFreshTemporaryName(counter);
   return EvaluateFormulaCode(context, code, length, list, counter, FORMULA_KIND_TEMPORARY, target.GetText(),
                              static_cast<uint16_t>(target.GetLength()));
@@ -128,7 +128,7 @@ KRVSTATUS CFMMNamedExpressionRecord::EvaluateAssignment(FormulaEvalContext* cont
                                                         uint32_t* counter, uint16_t kind) {
   const uint8_t* code = nullptr;
   uint16_t length = 0;
-  if (!GetCode(&code, &length)) return FORMULA_STATUS_BAD_EXPRESSION;
+  if (!GetCode(&code, &length)) return MSG_BAD_FORMULA_EXPRESSION;
   CKRVString target;
   if (kind == FORMULA_KIND_ANY) {
     target = MakeFreshTemporaryName(counter);

@@ -2,11 +2,11 @@
 // resolution, and the references made from constant lists.
 #include <utility>
 
+#include "core/string/LmbcsText.h"
 #include "language/formula/FormulaEvaluation.h"
 #include "language/formula/FormulaLayout.h"
 #include "language/formula/FormulaRecords.h"
 #include "language/references/DesignReference.h"
-#include "core/string/LmbcsText.h"
 #include "rivov/memory.h"
 #include "rivov/textlist.h"
 
@@ -112,7 +112,7 @@ KRVSTATUS EvaluateFormulaRecords(const uint8_t* formula, FormulaInstructionList*
     if (status == 0) status = NextFormulaRecord(formula, &record);
   }
   ResolveFormulaInstructions(collector, list, context);
-  return IsStatus(status, RT_STATUS_FORMULA_RECORD_NOT_FOUND) ? 0 : status;
+  return IsStatus(status, MSG_FORMULA_RECORD_NOT_FOUND) ? 0 : status;
 }
 
 bool GetServerAndDatabase(const FormulaValue& value, int part, CKRVString* server, CKRVString* database) {

@@ -24,7 +24,7 @@ struct JumpFixup {
 
 // The status by which the code rewriter gives up a formula whose jump lands inside an item:
 // the formula is then copied unchanged.
-constexpr KRVSTATUS kJumpTargetLost = FORMULA_STATUS_BAD_EXPRESSION;
+constexpr KRVSTATUS kJumpTargetLost = MSG_BAD_FORMULA_EXPRESSION;
 
 // Writes a little-endian word into bytes already appended.
 void PutWord(CKRVGrowBuffer* out, uint32_t at, uint16_t value) { WriteFormulaWord(out->GetData() + at, value); }
@@ -144,7 +144,7 @@ KRVSTATUS RewriteCompiledFormula(const void* formula, uint16_t length, uint32_t 
   const uint32_t start = out->GetUsed();
   const uint8_t* record = nullptr;
   KRVSTATUS status = FindFirstFormulaRecord(bytes, &record);
-  if (status == RT_STATUS_FORMULA_RECORD_NOT_FOUND) {
+  if (status == MSG_FORMULA_RECORD_NOT_FOUND) {
     const uint16_t empty = FORMULA_HEADER_SIZE;
     return out->AppendOds(0, &empty);
   }
@@ -162,7 +162,7 @@ KRVSTATUS RewriteCompiledFormula(const void* formula, uint16_t length, uint32_t 
     PutWord(out, start, static_cast<uint16_t>(out->GetUsed() - start));
     status = NextFormulaRecord(bytes, &record);
   }
-  return status == RT_STATUS_FORMULA_RECORD_NOT_FOUND ? 0 : status;
+  return status == MSG_FORMULA_RECORD_NOT_FOUND ? 0 : status;
 }
 
 KRVSTATUS CFMMFormulaRecord::Rewrite(uint32_t, CKRVGrowBuffer* out, CKRVLocationPath*, TextRewriteCallback, void*) {
@@ -184,7 +184,7 @@ KRVSTATUS CFMMNamedExpressionRecord::Rewrite(uint32_t flags, CKRVGrowBuffer* out
                                              TextRewriteCallback callback, void* userData) {
   const uint8_t* code = nullptr;
   uint16_t codeLength = 0;
-  if (!GetCode(&code, &codeLength)) return RT_STATUS_BAD_FORMULA;
+  if (!GetCode(&code, &codeLength)) return MSG_BAD_FORMULA;
   const uint32_t start = out->GetUsed();
   if (KRVSTATUS status = out->AppendBytes(m_record, FORMULA_NAMED_HEAD)) return status;
   uint16_t nameLength = NameLength();

@@ -6,7 +6,8 @@
 
 #include "richtext/rewrite/TextRewrite.h"
 
-// Appends the rewritten formula to `out`; 1292 (nothing appended) when it fails validation.
+// Appends the rewritten formula to `out`; STATUS_FORMULA_INVALID (nothing appended) when it
+// fails validation.
 KRVSTATUS RewriteCompiledFormula(const void* formula, uint16_t length, uint32_t flags, CKRVGrowBuffer* out,
                                  CKRVLocationPath* path, TextRewriteCallback callback, void* userData);
 // Appends the rewritten code; `*length` becomes the new code length.

@@ -27,7 +27,7 @@ std::vector<std::string> EntriesOf(const FormulaValue& value, int part) {
 // Adds one text-list part of `entries` (a part too long for 16 bits makes the call fail).
 KRVSTATUS AddTextPart(const std::vector<std::string>& entries, ValueOut* out) {
   std::vector<uint8_t> part;
-  if (!BuildTextListPart(entries, &part)) return FORMULA_STATUS_WRONG_TYPE;
+  if (!BuildTextListPart(entries, &part)) return STATUS_FORMULA_WRONG_TYPE;
   if (!*out) *out = FormulaValue::Make(TYPE_TEXT_LIST);
   (*out)->Append(TYPE_TEXT_LIST, part.data(), static_cast<uint16_t>(part.size()));
   return 0;
@@ -37,7 +37,7 @@ KRVSTATUS AddTextPart(const std::vector<std::string>& entries, ValueOut* out) {
 KRVSTATUS TwoArguments(const FunctionCall& call, uint16_t first, uint16_t second, uint16_t altFirst, uint16_t altSecond,
                        const FormulaValue** a, const FormulaValue** b) {
   const KRVSTATUS status = call.Arguments({{first, a}, {second, b}});
-  if (status != FORMULA_STATUS_WRONG_TYPE || altFirst == 0) return status;
+  if (status != STATUS_FORMULA_WRONG_TYPE || altFirst == 0) return status;
   return call.Arguments({{altFirst, a}, {altSecond, b}});
 }
 
@@ -219,7 +219,7 @@ KRVSTATUS EvaluateListConcat(const FunctionCall& call, ValueOut* out) {
     WriteFormulaWord(part.data() + 2, range.pairCount);
     part.insert(part.end(), range.singles.begin(), range.singles.end());
     part.insert(part.end(), range.pairs.begin(), range.pairs.end());
-    if (part.size() > 0xFFFF) return FORMULA_STATUS_WRONG_TYPE;
+    if (part.size() > 0xFFFF) return STATUS_FORMULA_WRONG_TYPE;
     if (!*out) *out = FormulaValue::Make(TYPE_TIME_RANGE);
     (*out)->Append(TYPE_TIME_RANGE, part.data(), static_cast<uint16_t>(part.size()));
   }
@@ -285,7 +285,7 @@ KRVSTATUS EvaluateSubset(const FunctionCall& call, ValueOut* out) {
   if (KRVSTATUS status = call.Arguments({{TYPE_TEXT_LIST, &texts}, {TYPE_NUMBER_RANGE, &count}})) return status;
   const auto numbers = NumbersOf(*count);
   const double n = numbers.empty() ? 0 : std::trunc(numbers[0]);
-  if (n == 0) return FORMULA_STATUS_ZERO_SUBSET;
+  if (n == 0) return STATUS_FORMULA_SUBSET_ZERO;
   for (size_t p = 0; p < texts->GetPartCount(); ++p) {
     auto entries = EntriesOf(*texts, static_cast<int>(p));
     const size_t keep = static_cast<size_t>(std::min(std::fabs(n), static_cast<double>(entries.size())));
@@ -375,7 +375,7 @@ KRVSTATUS EvaluateNamePart(const FunctionCall& call, ValueOut* out) {
   if (keywordPart.Singles()) std::memcpy(&code, keywordPart.Single(0), sizeof code);
   auto entries = EntriesOf(*names, -1);
   for (auto& entry : entries) {
-    if (code != FORMULA_KEYWORD_CN) return FORMULA_STATUS_BAD_KEYWORD;
+    if (code != FORMULA_KEYWORD_CN) return STATUS_FORMULA_KEYWORD_UNSUPPORTED;
     NAMEPARTS parts{};
     if (KRVSTATUS status = NameParse(nullptr, 0, entry.c_str(), &parts, sizeof parts)) return status;
     entry = parts.CommonName.Text ? std::string(parts.CommonName.Text, parts.CommonName.Length) : std::string();

@@ -7,8 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "core/messages/FrameworkMessageIds.h"
 #include "core/string/KRVString.h"
-#include "language/formula/FormulaStatus.h"
+#include "rivov/status.h"
 
 // Data types beside the platform's value types: the open contents.
 enum : uint16_t { FORMULA_VALUE_COMPUTE_REQUIRED = 0, FORMULA_VALUE_UNAVAILABLE = 512 };

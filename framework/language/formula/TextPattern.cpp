@@ -6,9 +6,10 @@
 #include <cstring>
 #include <vector>
 
+#include "core/messages/FrameworkMessageIds.h"
 #include "core/string/LmbcsText.h"
 #include "core/string/WideText.h"
-#include "language/formula/FormulaStatus.h"
+#include "rivov/status.h"
 
 namespace {
 
@@ -71,8 +72,8 @@ std::u16string CKRVTextPattern::ToWide(const char* text, uint16_t length) const 
 }
 
 KRVSTATUS CKRVTextPattern::Find(const char* text, uint16_t length, uint32_t* start, uint32_t* matchStart) const {
-  if (!m_expression) return FORMULA_STATUS_NO_EXPRESSION;
-  if (length == 0) return FORMULA_STATUS_SEARCH_NOT_FOUND;
+  if (!m_expression) return STATUS_PATTERN_WITHOUT_EXPRESSION;
+  if (length == 0) return MSG_SEARCH_TEXT_NOT_FOUND;
   const char* at = text;
   const char* end = text + length;
   for (uint32_t skipped = 0; skipped < *start && at < end; ++skipped) {
@@ -80,12 +81,12 @@ KRVSTATUS CKRVTextPattern::Find(const char* text, uint16_t length, uint32_t* sta
     if (step == 0) break;
     at += step;
   }
-  if (at >= end) return FORMULA_STATUS_SEARCH_NOT_FOUND;
+  if (at >= end) return MSG_SEARCH_TEXT_NOT_FOUND;
   const std::u16string wide = ToWide(at, static_cast<uint16_t>(end - at));
   const icu::UnicodeString subject(false, wide.data(), static_cast<int32_t>(wide.size()));
   UErrorCode status = U_ZERO_ERROR;
   std::unique_ptr<icu::RegexMatcher> matcher(m_expression->pattern->matcher(subject, status));
-  if (U_FAILURE(status) || !matcher->find(0, status) || U_FAILURE(status)) return FORMULA_STATUS_SEARCH_NOT_FOUND;
+  if (U_FAILURE(status) || !matcher->find(0, status) || U_FAILURE(status)) return MSG_SEARCH_TEXT_NOT_FOUND;
   const int32_t first = matcher->start(status);
   const int32_t last = matcher->end(status);
   *matchStart = *start + static_cast<uint32_t>(first);

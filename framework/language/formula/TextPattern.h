@@ -31,8 +31,9 @@ class CKRVTextPattern {
   bool HasExpression() const { return m_expression != nullptr; }
 
   // The first match at or after character `*start` of the text: 0 with `*matchStart` its
-  // character index and `*start` just after it (one further for an empty match); 1173
-  // without expression, 67718 when there is none.
+  // character index and `*start` just after it (one further for an empty match);
+  // STATUS_PATTERN_WITHOUT_EXPRESSION without expression, MSG_SEARCH_TEXT_NOT_FOUND when
+  // there is none.
   KRVSTATUS Find(const char* text, uint16_t length, uint32_t* start, uint32_t* matchStart) const;
   // The text in UTF-16, accents folded unless the options keep them.
   std::u16string ToWide(const char* text, uint16_t length) const;

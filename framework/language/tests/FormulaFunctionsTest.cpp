@@ -141,6 +141,6 @@ TEST(TextPattern, ReportsAMissingExpressionAndAnEmptyText) {
   const auto broken = Pattern("(", TEXT_PATTERN_EXPRESSION);
   EXPECT_FALSE(broken->HasExpression());
   uint32_t start = 0, match = 0;
-  EXPECT_EQ(broken->Find("(", 1, &start, &match), FORMULA_STATUS_NO_EXPRESSION);
-  EXPECT_EQ(Pattern("a", TEXT_PATTERN_FUNCTIONS)->Find("", 0, &start, &match), FORMULA_STATUS_SEARCH_NOT_FOUND);
+  EXPECT_EQ(broken->Find("(", 1, &start, &match), STATUS_PATTERN_WITHOUT_EXPRESSION);
+  EXPECT_EQ(Pattern("a", TEXT_PATTERN_FUNCTIONS)->Find("", 0, &start, &match), MSG_SEARCH_TEXT_NOT_FOUND);
 }

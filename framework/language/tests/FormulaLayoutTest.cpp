@@ -45,20 +45,20 @@ TEST(FormulaLayout, DecodesItemSizesAndStackEffects) {
       {{0x05, 0x00, 0x01, 0x00, 'x', 0}, 0, 5, 1},            // name
       {{0x03, 0x00}, 0, 2, 0},                                // statement end
       {{0x06, 0x00, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}, 0, 18, 1},
-      {{0x14, 0x00}, FORMULA_STATUS_BAD_EXPRESSION_RECORD, 2, 0},  // operation 20 without operands
+      {{0x14, 0x00}, MSG_BAD_FORMULA_EXPRESSION_RECORD, 2, 0},  // operation 20 without operands
       {{0xAE, 0x00, 0x04, 0x00}, 0, 4, 0},                    // jump
       {{0xAF, 0x00, 0x06, 0x00, 0x00, 0x00}, 0, 6, 0},        // branch
       {{0xFB, 0x00, 0x33, 0x01}, 0, 4, 1},                    // extended without operands
       {{0xFB, 0x03, 0x33, 0x01}, 0, 4, -2},                   // extended with three operands
       {{0x22, 0x02}, 0, 2, -1},                               // "+" with two operands
       {{0x20, 0x00}, 0, 2, 1},                                // @True
-      {{0x01, 0x00, 0x09, 0x00, 'a'}, FORMULA_STATUS_BAD_EXPRESSION, 13, 1},  // text past the code
+      {{0x01, 0x00, 0x09, 0x00, 'a'}, MSG_BAD_FORMULA_EXPRESSION, 13, 1},  // text past the code
   };
   for (const auto& c : cases) {
     uint16_t size = 0;
     int effect = 0;
     EXPECT_EQ(DecodeFormulaItem(c.item.data(), static_cast<uint32_t>(c.item.size()), &size, &effect), c.status);
-    if (c.status != FORMULA_STATUS_BAD_EXPRESSION) {
+    if (c.status != MSG_BAD_FORMULA_EXPRESSION) {
       EXPECT_EQ(size, c.size);
       EXPECT_EQ(effect, c.effect);
     }
@@ -72,11 +72,11 @@ TEST(FormulaLayout, ChecksTheStackDepthOfCode) {
     KRVSTATUS status;
   } cases[] = {
       {Concat({kNumberItem, kNumberItem, plus}), 0},
-      {Concat({kNumberItem, kNumberItem}), FORMULA_STATUS_STACK_OVERFLOW},
-      {{}, FORMULA_STATUS_STACK_UNDERFLOW},
-      {{0x03, 0x00}, FORMULA_STATUS_STACK_UNDERFLOW},
-      {Concat({kNumberItem, {0x14, 0x00}}), FORMULA_STATUS_BAD_EXPRESSION_RECORD},
-      {{0x01, 0x00, 0x03, 0x00, 'a', 'b', 'c'}, FORMULA_STATUS_BAD_EXPRESSION},  // pad byte missing
+      {Concat({kNumberItem, kNumberItem}), MSG_FORMULA_STACK_OVERFLOW},
+      {{}, MSG_FORMULA_STACK_UNDERFLOW},
+      {{0x03, 0x00}, MSG_FORMULA_STACK_UNDERFLOW},
+      {Concat({kNumberItem, {0x14, 0x00}}), MSG_BAD_FORMULA_EXPRESSION_RECORD},
+      {{0x01, 0x00, 0x03, 0x00, 'a', 'b', 'c'}, MSG_BAD_FORMULA_EXPRESSION},  // pad byte missing
   };
   for (const auto& c : cases)
     EXPECT_EQ(CheckFormulaCode(c.code.data(), static_cast<uint16_t>(c.code.size())), c.status);
@@ -128,7 +128,7 @@ TEST(FormulaLayout, RejectsEveryKindOfDamageWith1292) {
 TEST(FormulaLayout, WalksFromTheBodyStart) {
   const Bytes empty = {2, 0};
   const uint8_t* record = nullptr;
-  EXPECT_EQ(FindFirstFormulaRecord(empty.data(), &record), RT_STATUS_FORMULA_RECORD_NOT_FOUND);
+  EXPECT_EQ(FindFirstFormulaRecord(empty.data(), &record), MSG_FORMULA_RECORD_NOT_FOUND);
   EXPECT_EQ(Validate(empty), 0);
 
   // Records before the type-4 record are not checked, only walked.
@@ -158,7 +158,7 @@ TEST(FormulaLayout, ScanCodeFlagsDateOperations) {
   EXPECT_EQ(ScanFormulaCode(&flag, code.data(), static_cast<uint16_t>(code.size())), 0u);
   EXPECT_EQ(flag, 1);
   const Bytes invalidFirst = {0x14, 0, 75, 0};
-  EXPECT_EQ(ScanFormulaCode(&flag, invalidFirst.data(), 4), FORMULA_STATUS_BAD_EXPRESSION_RECORD);
+  EXPECT_EQ(ScanFormulaCode(&flag, invalidFirst.data(), 4), MSG_BAD_FORMULA_EXPRESSION_RECORD);
   EXPECT_EQ(flag, 0);
   // Records without code clear the flag.
   const Bytes comment = CompileFormula("REM \"@Today\"");

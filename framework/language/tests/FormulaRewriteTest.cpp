@@ -222,7 +222,7 @@ TEST_F(FormulaRewrite, AFullBufferEndsTheRewriteWithOutOfMemory) {
   const Bytes input = CompileFormula("\"a long enough text\"");
   EXPECT_EQ(RewriteCompiledFormula(input.data(), static_cast<uint16_t>(input.size()), 0x02, &small, nullptr, Replace,
                                    &replacer_),
-            RT_STATUS_OUT_OF_MEMORY);
+            MSG_OUT_OF_MEMORY);
 }
 
 TEST_F(FormulaRewrite, ACallbackFailureEndsTheRewrite) {

@@ -5,17 +5,18 @@
 #include <cstring>
 #include <new>
 
-#include "richtext/RichTextStatus.h"
+#include "core/messages/FrameworkMessageIds.h"
 #include "richtext/buffer/OdsLengths.h"
 #include "rivov/ods.h"
+#include "rivov/status.h"
 
 KRVSTATUS CKRVGrowBuffer::Create(CKRVGrowBuffer** out) {
   *out = nullptr;
   auto* buffer = new (std::nothrow) CKRVGrowBuffer;
-  if (!buffer) return RT_STATUS_OUT_OF_MEMORY;
+  if (!buffer) return MSG_OUT_OF_MEMORY;
   if (buffer->Allocate(GROW_BUFFER_INITIAL_SIZE, GROW_BUFFER_STEP, GROW_BUFFER_MAXIMUM) != 0) {
     delete buffer;
-    return RT_STATUS_OUT_OF_MEMORY;
+    return MSG_OUT_OF_MEMORY;
   }
   *out = buffer;
   return 0;
@@ -27,7 +28,7 @@ KRVSTATUS CKRVGrowBuffer::InitFixed(uint16_t size) { return Allocate(size, 0, si
 
 KRVSTATUS CKRVGrowBuffer::Allocate(uint16_t size, uint16_t step, uint16_t maximum) {
   auto* data = static_cast<uint8_t*>(std::malloc(size ? size : 1));
-  if (!data) return RT_STATUS_OUT_OF_MEMORY;
+  if (!data) return MSG_OUT_OF_MEMORY;
   std::free(m_data);
   m_data = data;
   m_initialSize = m_allocated = size;
@@ -39,12 +40,12 @@ KRVSTATUS CKRVGrowBuffer::Allocate(uint16_t size, uint16_t step, uint16_t maximu
 
 KRVSTATUS CKRVGrowBuffer::Grow(uint32_t size) {
   if (size <= m_allocated) return 0;
-  if (m_step == 0 || size > m_maximum) return RT_STATUS_OUT_OF_MEMORY;
+  if (m_step == 0 || size > m_maximum) return MSG_OUT_OF_MEMORY;
   uint32_t allocation = m_allocated;
   while (allocation < size) allocation += m_step;
   if (allocation > m_maximum) allocation = m_maximum;  // the last step stops at the maximum
   auto* data = static_cast<uint8_t*>(std::realloc(m_data, allocation));
-  if (!data) return RT_STATUS_OUT_OF_MEMORY;
+  if (!data) return MSG_OUT_OF_MEMORY;
   m_data = data;
   m_allocated = static_cast<uint16_t>(allocation);
   return 0;

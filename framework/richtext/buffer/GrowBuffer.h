@@ -18,7 +18,7 @@ enum : uint16_t {
 class CKRVGrowBuffer {
  public:
   // Making. Create gives a growing buffer (1024 bytes, steps of 512, at most 65535), or
-  // 67671 with a null out buffer. InitFixed makes an empty buffer a fixed one of `size`
+  // MSG_OUT_OF_MEMORY with a null out buffer. InitFixed makes an empty buffer a fixed one of `size`
   // bytes that never grows.
   static KRVSTATUS Create(CKRVGrowBuffer** out);
   CKRVGrowBuffer() = default;
@@ -27,8 +27,9 @@ class CKRVGrowBuffer {
   CKRVGrowBuffer& operator=(const CKRVGrowBuffer&) = delete;
   KRVSTATUS InitFixed(uint16_t size = GROW_BUFFER_FIXED_PIECE);
 
-  // Growing and appending; each answers 0 or 67671 and, on failure, leaves the buffer as it
-  // was. Grow makes at least `size` bytes allocated; the used size does not change.
+  // Growing and appending; each answers 0 or MSG_OUT_OF_MEMORY and, on failure, leaves the
+  // buffer as it was. Grow makes at least `size` bytes allocated; the used size does not
+  // change.
   KRVSTATUS Grow(uint32_t size);
   KRVSTATUS AppendBytes(const void* bytes, uint32_t length);
   KRVSTATUS AppendZeros(uint32_t length);

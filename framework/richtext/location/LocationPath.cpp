@@ -5,10 +5,11 @@
 #include <new>
 #include <string>
 
+#include "core/messages/FrameworkMessageIds.h"
 #include "core/string/LmbcsText.h"
-#include "richtext/RichTextStatus.h"
 #include "richtext/location/BodyRewriter.h"
 #include "richtext/location/LocationWords.h"
+#include "rivov/status.h"
 
 namespace {
 // Codes whose entries show their name alone.
@@ -21,7 +22,7 @@ void LocationEntry::GetDisplayText(CKRVString* out) const {
     return;
   }
   CKRVString word;
-  if (!LoadWord(LocationCodeMessage(code), &word)) LoadWord(RT_STATUS_UNKNOWN_OBJECT, &word);
+  if (!LoadWord(LocationCodeMessage(code), &word)) LoadWord(MSG_UNKNOWN_OBJECT, &word);
   if (!name.IsEmpty()) {
     std::string text = word.GetText();
     text.append(" '").append(name.GetText()).append("'");
@@ -32,7 +33,7 @@ void LocationEntry::GetDisplayText(CKRVString* out) const {
 
 KRVSTATUS CKRVLocationPath::Create(CKRVLocationPath** out) {
   *out = new (std::nothrow) CKRVLocationPath;
-  return *out ? 0 : RT_STATUS_OUT_OF_MEMORY;
+  return *out ? 0 : MSG_OUT_OF_MEMORY;
 }
 
 KRVSTATUS CKRVLocationPath::Destroy(CKRVLocationPath* path) {
@@ -52,7 +53,7 @@ KRVSTATUS CKRVLocationPath::Push(int32_t code, const char* name, uint16_t nameLe
     entry.code = code;
     entry.name.Assign(name, nameLength);
   } catch (const std::bad_alloc&) {
-    return RT_STATUS_OUT_OF_MEMORY;
+    return MSG_OUT_OF_MEMORY;
   }
   SetDetailKind(0);
   return 0;
@@ -90,13 +91,13 @@ void CKRVLocationPath::SetTopPinned(bool pinned) {
 KRVSTATUS CKRVLocationPath::TopMatches(const CKRVLocationPath* path, int32_t code, const char* name,
                                        uint16_t nameLength) {
   if (!path) return 0;
-  if (path->m_entries.empty()) return RT_STATUS_ENTRY_NOT_FOUND;
+  if (path->m_entries.empty()) return MSG_ENTRY_NOT_FOUND;
   const LocationEntry& top = path->m_entries.back();
-  if (top.code != code) return RT_STATUS_ENTRY_NOT_FOUND;
+  if (top.code != code) return MSG_ENTRY_NOT_FOUND;
   const CKRVString given(name, nameLength);
   const bool same = CompareText(top.name, static_cast<uint32_t>(top.name.GetLength()), given,
                                 static_cast<uint32_t>(given.GetLength()), COMPARE_TEXT_NOCASE) == 0;
-  return same ? 0 : RT_STATUS_ENTRY_NOT_FOUND;
+  return same ? 0 : MSG_ENTRY_NOT_FOUND;
 }
 
 // The kind line stays written only while the kind stays the same; entries coming or going

@@ -42,8 +42,9 @@ struct LocationEntry {
 
 class CKRVLocationPath {
  public:
-  // Making and ending. Create gives an empty path or 67671 with a null out path; Destroy
-  // writes the deferred report line, then frees the path (a null path gives 0).
+  // Making and ending. Create gives an empty path or MSG_OUT_OF_MEMORY with a null out
+  // path; Destroy writes the deferred report line, then frees the path (a null path gives
+  // 0).
   static KRVSTATUS Create(CKRVLocationPath** out);
   static KRVSTATUS Destroy(CKRVLocationPath* path);
   CKRVLocationPath() = default;
@@ -53,7 +54,7 @@ class CKRVLocationPath {
   // The stack. Push and every removal reset the detail kind. Unwind removes transient
   // entries that are not pinned from the top; Pop removes the top whatever its flags (a null
   // path does nothing). TopMatches: 0 when the top has this code and, ignoring case, this
-  // name; 67674 otherwise or on an empty path; 0 for a null path.
+  // name; MSG_ENTRY_NOT_FOUND otherwise or on an empty path; 0 for a null path.
   KRVSTATUS Push(int32_t code, const char* name = "");
   KRVSTATUS Push(int32_t code, const char* name, uint16_t nameLength);
   static KRVSTATUS Pop(CKRVLocationPath* path);

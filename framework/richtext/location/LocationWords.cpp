@@ -1,9 +1,10 @@
 // Message ids of the location codes and detail kinds.
 #include "richtext/location/LocationWords.h"
 
+#include "core/messages/FrameworkMessageIds.h"
 #include "core/messages/FrameworkMessages.h"
 #include "core/messages/MessageText.h"
-#include "richtext/RichTextStatus.h"
+#include "rivov/status.h"
 
 namespace {
 
@@ -54,7 +55,7 @@ KRVSTATUS LocationCodeMessage(int32_t code) {
 }
 
 KRVSTATUS DetailKindMessage(int32_t kind) {
-  if (kind > DETAIL_KIND_LAST) return RT_STATUS_UNKNOWN_PROPERTY;
+  if (kind > DETAIL_KIND_LAST) return MSG_UNKNOWN_PROPERTY;
   return kind > 0 ? kDetailKindMessages[kind] : 0;
 }
 

@@ -30,7 +30,8 @@ class CKRVCDRecord {
   virtual KRVSTATUS Rewrite(uint32_t flags, CKRVGrowBuffer* out, CKRVLocationPath* path, TextRewriteCallback callback,
                             void* userData);
   virtual int Accept(IKRVCDRecordVisitor* visitor);
-  // Appends the bytes unchanged; 67671, with nothing appended, when the buffer cannot grow.
+  // Appends the bytes unchanged; MSG_OUT_OF_MEMORY, with nothing appended, when the buffer
+  // cannot grow.
   virtual KRVSTATUS AppendTo(CKRVGrowBuffer* out);
 
   // Reading.

@@ -7,6 +7,7 @@
 
 #include "richtext/buffer/GrowBuffer.h"
 #include "richtext/records/RecordClasses.h"
+#include "rivov/types.h"
 
 namespace {
 
@@ -81,7 +82,7 @@ constexpr RecordClass kRichTextRecords[] = {
 };
 
 // Each record-structured item type: its own table, and whether a signature outside it is
-// looked up as rich text (else it is a plain record).
+// looked up as rich text (else it is a plain record). Rich text itself comes last.
 struct RecordFamily {
   uint16_t family;
   std::span<const RecordClass> records;
@@ -89,11 +90,12 @@ struct RecordFamily {
 };
 
 constexpr RecordFamily kFamilies[] = {
-    {RECORD_FAMILY_QUERY, kQueryRecords, false},
-    {RECORD_FAMILY_ACTION, kActionRecords, false},
-    {RECORD_FAMILY_VIEWMAP_DATASET, kViewMapDatasetRecords, true},
-    {RECORD_FAMILY_VIEWMAP_LAYOUT, kViewMapLayoutRecords, true},
-    {RECORD_FAMILY_OUTLINE, kOutlineRecords, true},
+    {TYPE_QUERY, kQueryRecords, false},
+    {TYPE_ACTION, kActionRecords, false},
+    {TYPE_VIEWMAP_DATASET, kViewMapDatasetRecords, true},
+    {TYPE_VIEWMAP_LAYOUT, kViewMapLayoutRecords, true},
+    {TYPE_OUTLINE, kOutlineRecords, true},
+    {TYPE_COMPOSITE, kRichTextRecords, false},
 };
 
 const RecordClass* Find(std::span<const RecordClass> records, uint16_t signature) {
@@ -114,6 +116,12 @@ RecordMaker ChooseMaker(uint16_t family, uint16_t signature) {
 }
 
 }  // namespace
+
+bool IsCompositeType(uint16_t dataType) {
+  for (const RecordFamily& entry : kFamilies)
+    if (entry.family == dataType) return true;
+  return false;
+}
 
 KRVSTATUS CreateCDRecord(uint16_t family, uint16_t signature, const void* bytes, uint16_t length,
                          CKRVCDRecord** record) {

@@ -6,15 +6,11 @@
 
 #include "richtext/records/CDRecord.h"
 
-// Item data types whose values are records; every other type reads as rich text.
-enum : uint16_t {
-  RECORD_FAMILY_RICH_TEXT = 1,
-  RECORD_FAMILY_QUERY = 15,
-  RECORD_FAMILY_ACTION = 16,
-  RECORD_FAMILY_VIEWMAP_DATASET = 18,
-  RECORD_FAMILY_VIEWMAP_LAYOUT = 19,
-  RECORD_FAMILY_OUTLINE = 26,
-};
+// A record's family is the data type of its item (`TYPE_COMPOSITE`, `TYPE_QUERY`,
+// `TYPE_ACTION`, `TYPE_VIEWMAP_DATASET`, `TYPE_VIEWMAP_LAYOUT`, `TYPE_OUTLINE`); every other
+// type reads as rich text. IsCompositeType: whether a data type is one of these families,
+// whose items are read whole from every instance of the name.
+bool IsCompositeType(uint16_t dataType);
 
 // Makes the record object of a record (the bytes are copied). Always 0; *record is null
 // when memory ran out.
@@ -23,7 +19,7 @@ KRVSTATUS CreateCDRecord(uint16_t family, uint16_t signature, const void* bytes,
 
 // Builds a record from a fixed structure (in memory form, written in on-disk form) and a
 // payload, then makes its object. The caller has filled the header inside the structure.
-// 67671 when the bytes cannot be built.
+// MSG_OUT_OF_MEMORY when the bytes cannot be built.
 KRVSTATUS CreateCDRecordFromParts(uint16_t family, uint16_t signature, uint16_t structureType,
                                   const void* structure, CKRVCDRecord** record, uint16_t payloadLength,
                                   const void* payload);

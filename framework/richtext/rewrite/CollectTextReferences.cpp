@@ -1,8 +1,9 @@
 // The callback of the reference-collecting pass.
-#include "richtext/RichTextStatus.h"
+#include "core/messages/FrameworkMessageIds.h"
 #include "richtext/buffer/GrowBuffer.h"
 #include "richtext/rewrite/LanguageServices.h"
 #include "richtext/rewrite/ReferenceCollector.h"
+#include "rivov/status.h"
 
 KRVSTATUS CollectTextReferences(int32_t kind, const void* text, uint16_t length, uint32_t flags, CKRVGrowBuffer* out,
                                 CKRVLocationPath* path, void* userData) {

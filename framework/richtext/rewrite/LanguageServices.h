@@ -9,7 +9,7 @@
 struct ReferenceCollector;
 
 // Rewrites a compiled formula record by record, offering its texts through `callback`;
-// 1292 (appending nothing) when the formula fails validation.
+// STATUS_FORMULA_INVALID (appending nothing) when the formula fails validation.
 typedef KRVSTATUS (*CompiledFormulaRewriter)(const void* formula, uint16_t length, uint32_t flags,
                                              CKRVGrowBuffer* out, CKRVLocationPath* path,
                                              TextRewriteCallback callback, void* userData);

@@ -2,10 +2,11 @@
 // find-only restore.
 #include <cstdint>
 
-#include "richtext/RichTextStatus.h"
+#include "core/messages/FrameworkMessageIds.h"
 #include "richtext/buffer/GrowBuffer.h"
 #include "richtext/rewrite/LanguageServices.h"
 #include "richtext/rewrite/TextRewrite.h"
+#include "rivov/status.h"
 
 namespace {
 
@@ -50,8 +51,8 @@ KRVSTATUS RewriteFormulaPart(const uint8_t* text, uint16_t length, uint32_t flag
   const uint16_t start = out->GetUsed();
   const CompiledFormulaRewriter rewriter = GetLanguageServices().rewriteFormula;
   const KRVSTATUS status =
-      rewriter ? rewriter(text, length, flags, out, path, callback, userData) : RT_STATUS_INVALID_FORMULA;
-  if (!IsStatus(status, RT_STATUS_INVALID_FORMULA)) return status;
+      rewriter ? rewriter(text, length, flags, out, path, callback, userData) : STATUS_FORMULA_INVALID;
+  if (!IsStatus(status, STATUS_FORMULA_INVALID)) return status;
   out->SetUsed(start);
   return out->AppendBytes(text, length);
 }

@@ -6,10 +6,11 @@
 #include <string>
 
 #include "TestSupport.h"
-#include "richtext/RichTextStatus.h"
+#include "core/messages/FrameworkMessageIds.h"
 #include "richtext/location/LocationPath.h"
 #include "richtext/records/RecordClasses.h"
 #include "richtext/records/RecordFactory.h"
+#include "rivov/status.h"
 
 namespace {
 
@@ -129,7 +130,7 @@ TEST_F(ButtonRewrite, FullBufferFailsWithOutOfMemory) {
   CKRVGrowBuffer small;
   ASSERT_EQ(small.InitFixed(20), 0u);
   Replacer replacer{"Submit the order", ""};
-  EXPECT_EQ(button->Rewrite(0x0002, &small, &path_, Replace, &replacer), RT_STATUS_OUT_OF_MEMORY);
+  EXPECT_EQ(button->Rewrite(0x0002, &small, &path_, Replace, &replacer), MSG_OUT_OF_MEMORY);
   EXPECT_EQ(path_.GetDepth(), 1u);
 }
 

@@ -6,9 +6,10 @@
 #include <vector>
 
 #include "TestSupport.h"
-#include "richtext/RichTextStatus.h"
+#include "core/messages/FrameworkMessageIds.h"
 #include "richtext/rewrite/LanguageServices.h"
 #include "richtext/rewrite/ReferenceCollector.h"
+#include "rivov/status.h"
 
 namespace {
 
@@ -22,7 +23,7 @@ std::vector<Seen> g_seen;
 KRVSTATUS FindInFormula(const void* formula, uint16_t length, ReferenceCollector* collector) {
   g_seen.push_back({"formula:" + std::string(static_cast<const char*>(formula), length), collector->formulaFollows,
                     collector->expectedKind});
-  return RT_STATUS_BAD_FORMULA;  // does not end the pass
+  return MSG_BAD_FORMULA;  // does not end the pass
 }
 
 KRVSTATUS FindInScript(const char* text, uint16_t length, ReferenceCollector* collector) {
@@ -82,7 +83,7 @@ TEST_F(CollectReferences, FullBufferEndsThePass) {
   CKRVGrowBuffer small;
   ASSERT_EQ(small.InitFixed(2), 0u);
   EXPECT_EQ(CollectTextReferences(TEXT_PART_TEXT, "abc", 3, 0x8021, &small, nullptr, &collector_),
-            RT_STATUS_OUT_OF_MEMORY);
+            MSG_OUT_OF_MEMORY);
 }
 
 }  // namespace

@@ -5,10 +5,11 @@
 #include <memory>
 
 #include "TestSupport.h"
-#include "richtext/RichTextStatus.h"
+#include "core/messages/FrameworkMessageIds.h"
 #include "richtext/buffer/GrowBuffer.h"
 #include "richtext/buffer/OdsLengths.h"
 #include "rivov/ods.h"
+#include "rivov/status.h"
 
 namespace {
 
@@ -35,7 +36,7 @@ TEST(GrowBuffer, GrowsInStepsAndStopsAtTheMaximum) {
   EXPECT_EQ(buffer->GetAllocated(), 65024);
   buffer->GetData()[65023] = 0x5A;
 
-  EXPECT_EQ(buffer->Grow(65536), RT_STATUS_OUT_OF_MEMORY);
+  EXPECT_EQ(buffer->Grow(65536), MSG_OUT_OF_MEMORY);
   EXPECT_EQ(buffer->GetAllocated(), 65024);
   EXPECT_EQ(buffer->GetData()[65023], 0x5A);
 
@@ -61,7 +62,7 @@ TEST(GrowBuffer, FixedPieceTakesExactlyItsSize) {
   EXPECT_EQ(fixed.AppendZeros(404), 0u);
   EXPECT_EQ(fixed.GetUsed(), 65404);
   const uint8_t one = 1;
-  EXPECT_EQ(fixed.AppendBytes(&one, 1), RT_STATUS_OUT_OF_MEMORY);
+  EXPECT_EQ(fixed.AppendBytes(&one, 1), MSG_OUT_OF_MEMORY);
   EXPECT_EQ(fixed.GetUsed(), 65404);
 }
 

@@ -5,9 +5,10 @@
 #include <string>
 
 #include "TestSupport.h"
-#include "richtext/RichTextStatus.h"
+#include "core/messages/FrameworkMessageIds.h"
 #include "richtext/location/BodyRewriter.h"
 #include "richtext/location/LocationPath.h"
+#include "rivov/status.h"
 
 namespace {
 
@@ -117,12 +118,12 @@ TEST(LocationPath, UnwindStopsAtPinnedAndLastingEntries) {
 
 TEST(LocationPath, TopMatchesIgnoringCase) {
   CKRVLocationPath path;
-  EXPECT_EQ(CKRVLocationPath::TopMatches(&path, 4, "Status", 6), RT_STATUS_ENTRY_NOT_FOUND);
+  EXPECT_EQ(CKRVLocationPath::TopMatches(&path, 4, "Status", 6), MSG_ENTRY_NOT_FOUND);
   path.Push(4, "Status");
   EXPECT_EQ(CKRVLocationPath::TopMatches(&path, 4, "status", 6), 0u);
   EXPECT_EQ(CKRVLocationPath::TopMatches(&path, 4, "statusX", 6), 0u);  // the length counts
-  EXPECT_EQ(CKRVLocationPath::TopMatches(&path, 9, "Status", 6), RT_STATUS_ENTRY_NOT_FOUND);
-  EXPECT_EQ(CKRVLocationPath::TopMatches(&path, 4, "Stat", 4), RT_STATUS_ENTRY_NOT_FOUND);
+  EXPECT_EQ(CKRVLocationPath::TopMatches(&path, 9, "Status", 6), MSG_ENTRY_NOT_FOUND);
+  EXPECT_EQ(CKRVLocationPath::TopMatches(&path, 4, "Stat", 4), MSG_ENTRY_NOT_FOUND);
   EXPECT_EQ(CKRVLocationPath::TopMatches(nullptr, 4, "x", 1), 0u);
 }
 

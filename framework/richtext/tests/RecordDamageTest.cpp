@@ -21,9 +21,8 @@ namespace {
 
 using damage::Bytes;
 
-constexpr uint16_t kFamilies[] = {RECORD_FAMILY_RICH_TEXT,       RECORD_FAMILY_QUERY,
-                                  RECORD_FAMILY_ACTION,          RECORD_FAMILY_VIEWMAP_DATASET,
-                                  RECORD_FAMILY_VIEWMAP_LAYOUT,  RECORD_FAMILY_OUTLINE};
+constexpr uint16_t kFamilies[] = {TYPE_COMPOSITE,      TYPE_QUERY,          TYPE_ACTION,
+                                  TYPE_VIEWMAP_DATASET, TYPE_VIEWMAP_LAYOUT, TYPE_OUTLINE};
 
 struct Kind {
   uint16_t family;
@@ -123,9 +122,9 @@ TEST_F(RecordDamage, EveryRecordClassSurvivesDamagedBytes) {
 TEST_F(RecordDamage, DamagedButtonsAndFieldsSurvive) {
   // A button with its fixed part and caption; a field in the older layout, whose object
   // converts it, with a name and description behind the fixed part.
-  const Kind button{RECORD_FAMILY_RICH_TEXT, 0xFFAB};
-  const Kind oldField{RECORD_FAMILY_RICH_TEXT, 0xFF84};
-  const Kind field{RECORD_FAMILY_RICH_TEXT, 0xFF8A};
+  const Kind button{TYPE_COMPOSITE, 0xFFAB};
+  const Kind oldField{TYPE_COMPOSITE, 0xFF84};
+  const Kind field{TYPE_COMPOSITE, 0xFF8A};
   const struct {
     Kind kind;
     Bytes valid;

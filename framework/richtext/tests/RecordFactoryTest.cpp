@@ -92,6 +92,13 @@ TEST(RecordFactory, MakesTheClassOfEveryPair) {
   EXPECT_EQ(classes.size(), 71u);
 }
 
+TEST(RecordFactory, CompositeTypesAreTheRecordFamilies) {
+  for (uint16_t type : {TYPE_COMPOSITE, TYPE_QUERY, TYPE_ACTION, TYPE_VIEWMAP_DATASET, TYPE_VIEWMAP_LAYOUT, TYPE_OUTLINE})
+    EXPECT_TRUE(IsCompositeType(type)) << type;
+  for (int type : {TYPE_TEXT, TYPE_TEXT_LIST, TYPE_NUMBER, TYPE_FORMULA, 0})
+    EXPECT_FALSE(IsCompositeType(static_cast<uint16_t>(type))) << type;
+}
+
 // A visitor that counts the fields handed to it.
 class FieldCounter : public IKRVCDRecordVisitor {
  public:

@@ -6,9 +6,10 @@
 #include <vector>
 
 #include "TestSupport.h"
-#include "richtext/RichTextStatus.h"
+#include "core/messages/FrameworkMessageIds.h"
 #include "richtext/rewrite/LanguageServices.h"
 #include "richtext/rewrite/TextRewrite.h"
+#include "rivov/status.h"
 
 namespace {
 
@@ -187,7 +188,7 @@ TEST_F(TextPart, InvalidFormulaIsCopiedUnchanged) {
       {true, 1292 | 0x8000, 0x8000, 0, "FORMULA"},
       {true, 1292 | 0x4000, 0x0000, 0, "FORMULA"},
       {true, 0, 0x0000, 0, "R"},
-      {true, RT_STATUS_BAD_FORMULA, 0x0000, RT_STATUS_BAD_FORMULA, "R"},
+      {true, MSG_BAD_FORMULA, 0x0000, MSG_BAD_FORMULA, "R"},
   };
   for (const auto& c : cases) {
     LanguageServices services;
@@ -204,7 +205,7 @@ TEST_F(TextPart, FullBufferReportsOutOfMemory) {
   CKRVGrowBuffer small;
   ASSERT_EQ(small.InitFixed(4), 0u);
   uint16_t length = 6;
-  EXPECT_EQ(RewriteTextPart(2, "Submit", &length, 0, &small, nullptr, Record, &recorder_), RT_STATUS_OUT_OF_MEMORY);
+  EXPECT_EQ(RewriteTextPart(2, "Submit", &length, 0, &small, nullptr, Record, &recorder_), MSG_OUT_OF_MEMORY);
   EXPECT_EQ(length, 6);
 }
 

@@ -1,0 +1,33 @@
+// The framework's message ids: every product message framework code names, in one place.
+// A framework status is either a platform status (its `STATUS_*` name in rivov/status.h)
+// or one of these ids; callers compare them, so the values are fixed.
+#pragma once
+#include "core/messages/MessageTable.h"
+
+// Ids of the framework message table (texts in FrameworkMessages.inc), in id order.
+constexpr KRVSTATUS MSG_UNAVAILABLE = 67605;                    // "<Unavailable>"
+constexpr KRVSTATUS MSG_NOTE_OPEN_ERROR = 67606;                // "Error: '%s' opening a note in database '%s'."
+constexpr KRVSTATUS MSG_NOTE_UPDATE_ERROR = 67609;              // "Error: '%s' updating note '%s' in database '%s'."
+constexpr KRVSTATUS MSG_NOTE_ERROR = 67613;                     // "Error: '%s' in note '%s', database '%s'."
+constexpr KRVSTATUS MSG_SAVE_CONFLICT = 67662;                  // "(**Save Conflict**)"
+constexpr KRVSTATUS MSG_FORMULA_RECORD_NOT_FOUND = 67665;       // "Formula record not found"
+constexpr KRVSTATUS MSG_BAD_FORMULA_EXPRESSION = 67666;         // "Bad formula expression"
+constexpr KRVSTATUS MSG_BAD_FORMULA_EXPRESSION_RECORD = 67667;  // "Bad formula expression record"
+constexpr KRVSTATUS MSG_FORMULA_STACK_UNDERFLOW = 67668;        // "Formula stack underflow"
+constexpr KRVSTATUS MSG_FORMULA_STACK_OVERFLOW = 67669;         // "Formula stack overflow"
+constexpr KRVSTATUS MSG_BAD_FORMULA = 67670;                    // "Bad formula"
+constexpr KRVSTATUS MSG_OUT_OF_MEMORY = 67671;                  // "Out of memory"; also a full buffer
+constexpr KRVSTATUS MSG_UNSUPPORTED_DATATYPE = 67672;           // "Unsupported datatype"
+constexpr KRVSTATUS MSG_ENTRY_NOT_FOUND = 67674;                // "Entry not found": the platform lacks a function
+constexpr KRVSTATUS MSG_RECORD_EXCEEDS_64K = 67680;             // "Record exceeds 64K"
+constexpr KRVSTATUS MSG_REMOVE_ITEM = 67687;                    // "The item is to be removed."
+constexpr KRVSTATUS MSG_ITEM_UNCHANGED = 67690;                 // "The item is unchanged.": nothing to write back
+constexpr KRVSTATUS MSG_STRING_NOT_FOUND = 67703;               // "Error: String not found"
+constexpr KRVSTATUS MSG_SEARCH_TEXT_NOT_FOUND = 67718;          // "Search text not found"
+constexpr KRVSTATUS MSG_UNKNOWN_OBJECT = 67740;                 // "Unknown object!"
+constexpr KRVSTATUS MSG_UNKNOWN_PROPERTY = 67871;               // "Unknown property!"
+constexpr KRVSTATUS MSG_BAD_FUNCTION_ARGUMENTS = 67934;         // "Bad formula function arguments.": one is still open
+constexpr KRVSTATUS MSG_DESIGN_KIND_LABEL_FIRST = 67935;        // the label of the first design-element kind
+constexpr KRVSTATUS MSG_LANGUAGE_FIRST = 68435;                 // "Afrikaans"; one id per listed language code
+constexpr KRVSTATUS MSG_LANGUAGE_KONKANI = 68461;               // reached only through the tag "x-KOK"
+constexpr KRVSTATUS MSG_REGION_FIRST = 68487;                   // "Algeria"; one id per listed region code
