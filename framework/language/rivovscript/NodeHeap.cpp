@@ -34,19 +34,3 @@ bool CHeapImplWin32::Grow(size_t size) {
   m_blockSize = fresh;
   return true;
 }
-
-void* CHeapImplWin32::Allocate(size_t size) {
-  size = (size + alignof(void*) - 1) & ~(alignof(void*) - 1);  // nodes hold pointers
-  if (!m_next || static_cast<size_t>(m_blockEnd - m_next) < size) {
-    if (!Grow(size)) return nullptr;
-  }
-  void* address = m_next;
-  m_next += size;
-  return address;
-}
-
-// A mark in an older block releases the whole current block.
-void CHeapImplWin32::ReleaseTo(void* address) {
-  char* mark = static_cast<char*>(address);
-  m_next = mark >= m_blockStart && mark <= m_blockEnd ? mark : m_blockStart;
-}

@@ -21,9 +21,21 @@ class CHeapImplWin32 {
   CHeapImplWin32& operator=(const CHeapImplWin32&) = delete;
 
   // A fresh block of `size` bytes, or nullptr when no memory is left.
-  void* Allocate(size_t size);
-  // Gives back everything allocated at and after `address`.
-  void ReleaseTo(void* address);
+  void* Allocate(size_t size) {
+    size = (size + alignof(void*) - 1) & ~(alignof(void*) - 1);  // nodes hold pointers
+    if (!m_next || static_cast<size_t>(m_blockEnd - m_next) < size) {
+      if (!Grow(size)) return nullptr;
+    }
+    void* address = m_next;
+    m_next += size;
+    return address;
+  }
+  // Gives back everything allocated at and after `address`; a mark in an older block
+  // releases the whole current block.
+  void ReleaseTo(void* address) {
+    char* mark = static_cast<char*>(address);
+    m_next = mark >= m_blockStart && mark <= m_blockEnd ? mark : m_blockStart;
+  }
   // Where the next allocation would start: a mark for ReleaseTo.
   void* Mark() const { return m_next; }
 
