@@ -6,6 +6,7 @@
 // group needs no node: its matches join the open node at once and are cut off again when
 // the group fails. The engine steps every rule runs are inline, below the class.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -49,6 +50,8 @@ class CKRVGrammarParser {
   bool MatchTokenSet(const TokenSet& set);
   bool MatchKeywordAsName(NameForm form);
   bool StartsWith(const TokenSet& first);
+  template <size_t N>
+  bool StartsWithTokens(const TokenSet (&leads)[N]);
   void MissAt(int32_t position);
   ParseNode* OpenNode(int32_t ruleId);
   bool FinishRule(bool success, int32_t ruleId);
@@ -129,6 +132,20 @@ inline bool CKRVGrammarParser::StartsWith(const TokenSet& first) {
   if (m_position < m_tokenCount && first.Contains(m_tokenIds[static_cast<size_t>(m_position)])) return true;
   MissAt(m_position);
   return false;
+}
+
+// The same test of the tokens a rule's first elements take one each; a miss counts like
+// the failed match of the first token that does not fit.
+template <size_t N>
+inline bool CKRVGrammarParser::StartsWithTokens(const TokenSet (&leads)[N]) {
+  for (size_t i = 0; i < N; ++i) {
+    const int32_t at = m_position + static_cast<int32_t>(i);
+    if (at >= m_tokenCount || !leads[i].Contains(m_tokenIds[static_cast<size_t>(at)])) {
+      MissAt(at);
+      return false;
+    }
+  }
+  return true;
 }
 
 inline bool CKRVGrammarParser::MatchToken(int32_t id) {
