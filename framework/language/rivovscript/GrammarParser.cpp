@@ -34,7 +34,7 @@ CKRVGrammarParser::CKRVGrammarParser(const LexerTokenList& tokens, const char* s
     m_sourceText.reset(new char[length + 1]);
     std::memcpy(m_sourceText.get(), sourceText, length + 1);
   }
-  m_open.reserve(kMaxOpenNodes);
+  m_frames = std::make_unique_for_overwrite<OpenFrame[]>(kMaxOpenNodes);  // only open frames are read
   m_root = static_cast<ParseNode*>(m_nodeHeap.Allocate(sizeof(ParseNode)));
   if (m_root) *m_root = ParseNode{0, 0, this, nullptr, nullptr, nullptr, RULE_ROOT, 0, 0, 0, 0, nullptr};
   m_currentNode = m_root;
@@ -42,110 +42,12 @@ CKRVGrammarParser::CKRVGrammarParser(const LexerTokenList& tokens, const char* s
 
 CKRVGrammarParser::~CKRVGrammarParser() = default;
 
-// ---- nodes ----------------------------------------------------------------------------
-
-ParseNode* CKRVGrammarParser::OpenNode(int32_t ruleId) {
-  if (m_open.size() >= static_cast<size_t>(kMaxOpenNodes)) Throw("Script nested too deeply");
-  OpenFrame& frame = m_open.emplace_back();
-  frame.node = ParseNode{m_position, 1, this, nullptr, nullptr, m_currentNode, ruleId, 0, 0, 0, 0, nullptr};
-  frame.heapMark = m_nodeHeap.Mark();
-  m_currentNode = &frame.node;
-  return m_currentNode;
-}
-
-bool CKRVGrammarParser::FinishRule(bool success, int32_t ruleId) {
-  if (m_open.empty() || m_currentNode->ruleId != ruleId) throw CParseException();
-  if (success) return CloseNode();
-  ReleaseNode();
-  return false;
-}
-
-ParseNode* CKRVGrammarParser::NewHeapNode(const ParseNode& value) {
-  auto* node = static_cast<ParseNode*>(m_nodeHeap.Allocate(sizeof(ParseNode)));
-  if (!node) Throw("Out of memory");
-  *node = value;
-  return node;
-}
-
-// Links first..last (siblings already) at the end of the parent's child list.
-void CKRVGrammarParser::AppendChildren(ParseNode* parent, ParseNode* first, ParseNode* last) {
-  for (ParseNode* moved = first;; moved = moved->nextSibling) {
-    moved->parent = parent;
-    if (moved == last) break;
-  }
-  last->nextSibling = nullptr;
-  if (parent->lastChild) parent->lastChild->nextSibling = first;
-  else parent->firstChild = first;
-  parent->lastChild = last;
-}
-
-// Closes the current node: a group or a single-child node hands its children to its
-// parent; any other node is kept, copied into the heap, at the end of the parent's list.
-bool CKRVGrammarParser::CloseNode() {
-  const ParseNode& node = m_open.back().node;
-  ParseNode* parent = node.parent;
-  const bool dissolve = node.ruleId == RULE_GROUP || (node.foldable && node.firstChild && node.firstChild == node.lastChild);
-  if (dissolve) {
-    if (node.firstChild) AppendChildren(parent, node.firstChild, node.lastChild);
-  } else {
-    ParseNode* kept = NewHeapNode(node);
-    for (ParseNode* child = kept->firstChild; child; child = child->nextSibling) child->parent = kept;
-    AppendChildren(parent, kept, kept);
-  }
-  m_open.pop_back();
-  m_currentNode = parent;
-  return true;
-}
-
-// Rolls the current node back: its position, and every node allocated since it opened.
-void CKRVGrammarParser::ReleaseNode() {
-  const OpenFrame& frame = m_open.back();
-  m_position = frame.node.openingIndex;
-  m_currentNode = frame.node.parent;
-  m_nodeHeap.ReleaseTo(frame.heapMark);
-  m_open.pop_back();
-}
-
 // ---- tokens ---------------------------------------------------------------------------
-
-// A token leaf has no children, so it stays as itself.
-void CKRVGrammarParser::AddTokenLeaf() {
-  const LexerToken& token = m_tokens[static_cast<size_t>(m_position)];
-  ParseNode* leaf = NewHeapNode(ParseNode{m_position, 1, this, nullptr, nullptr, m_currentNode, RULE_TOKEN, token.start,
-                                          token.end - token.start, token.line, token.id, nullptr});
-  AppendChildren(m_currentNode, leaf, leaf);
-  ++m_position;
-}
-
-bool CKRVGrammarParser::MatchToken(int32_t id) {
-  if (m_position >= m_tokenCount || m_tokenIds[static_cast<size_t>(m_position)] != id) {
-    m_furthestPosition = std::max(m_furthestPosition, m_position);
-    return false;
-  }
-  AddTokenLeaf();
-  return true;
-}
 
 bool CKRVGrammarParser::MatchAnyToken() {
   if (m_position >= m_tokenCount) return false;
   AddTokenLeaf();
   return true;
-}
-
-bool CKRVGrammarParser::MatchTokenSet(const TokenSet& set) {
-  if (m_position >= m_tokenCount || !set.Contains(m_tokenIds[static_cast<size_t>(m_position)])) {
-    m_furthestPosition = std::max(m_furthestPosition, m_position);
-    return false;
-  }
-  AddTokenLeaf();
-  return true;
-}
-
-// A rule's quick test of its first token; a miss counts like a failed token match.
-bool CKRVGrammarParser::StartsWith(const TokenSet& first) {
-  if (m_position < m_tokenCount && first.Contains(m_tokenIds[static_cast<size_t>(m_position)])) return true;
-  m_furthestPosition = std::max(m_furthestPosition, m_position);
-  return false;
 }
 
 bool CKRVGrammarParser::MatchKeywordAsName(NameForm form) {
@@ -187,6 +89,8 @@ void CKRVGrammarParser::Parse() {
   if (m_position != m_tokenCount) ThrowSyntaxError();
   if (m_currentNode != m_root) Throw("Parse tree corrupt");
 }
+
+void CKRVGrammarParser::ThrowNestedTooDeeply() { Throw("Script nested too deeply"); }
 
 // "Parser barfed at <index>: <token name>:" and the texts of the tokens around the index.
 void CKRVGrammarParser::ThrowSyntaxError() {

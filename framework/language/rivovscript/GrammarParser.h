@@ -2,8 +2,11 @@
 // and full rollback over the lexer's tokens; one method per grammar rule, generated from
 // grammar/RivovScript.grammar. The tree folds single-child nodes and dissolves groups.
 // Open nodes live on a stack of frames; closing copies a node that stays into the node
-// heap, and a failed node rolls the heap back to where it stood when the node opened.
+// heap, and a failed node rolls the heap back to where it stood when the node opened. A
+// group needs no node: its matches join the open node at once and are cut off again when
+// the group fails. The engine steps every rule runs are inline, below the class.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -11,6 +14,7 @@
 
 #include "language/rivovscript/LexerToken.h"
 #include "language/rivovscript/NodeHeap.h"
+#include "language/rivovscript/ParseException.h"
 #include "language/rivovscript/ParseNode.h"
 #include "language/rivovscript/RivovScriptRuleIds.h"
 #include "language/rivovscript/RivovScriptTokenIds.h"
@@ -46,6 +50,9 @@ class CKRVGrammarParser {
   bool MatchTokenSet(const TokenSet& set);
   bool MatchKeywordAsName(NameForm form);
   bool StartsWith(const TokenSet& first);
+  template <size_t N>
+  bool StartsWithTokens(const TokenSet (&leads)[N]);
+  void MissAt(int32_t position);
   ParseNode* OpenNode(int32_t ruleId);
   bool FinishRule(bool success, int32_t ruleId);
   bool CloseNode();
@@ -56,20 +63,29 @@ class CKRVGrammarParser {
   bool ParseSeparatedList(bool (CKRVGrammarParser::*item)(), int32_t separatorToken);
   bool ParseRuleSeparatedList(bool (CKRVGrammarParser::*item)(), bool (CKRVGrammarParser::*separator)());
   [[noreturn]] void ThrowSyntaxError();
+  [[noreturn]] void ThrowNestedTooDeeply();
 
-  // A group node around a sub-expression: dissolves into its parent on success.
+  // Where a group started: the open node's last child, the token position and the heap.
+  struct GroupMark {
+    ParseNode* lastChild;
+    int32_t position;
+    void* heapMark;
+  };
+  GroupMark OpenGroup();
+  bool FinishGroup(bool success, const GroupMark& mark);
+
+  // A group around a sub-expression: its matches stay with the open node on success.
   template <class Body>
   bool Group(Body&& body) {
-    OpenNode(RULE_GROUP);
-    return FinishRule(body(), RULE_GROUP);
+    const GroupMark mark = OpenGroup();
+    return FinishGroup(body(), mark);
   }
   // A group that fails unless it took at least one token.
   template <class Body>
   bool GroupTakingTokens(Body&& body) {
-    const int32_t before = m_position;
-    OpenNode(RULE_GROUP);
+    const GroupMark mark = OpenGroup();
     const bool matched = body();
-    return FinishRule(matched && m_position > before, RULE_GROUP);
+    return FinishGroup(matched && m_position > mark.position, mark);
   }
   // Zero or more: stops at the first failure, or at a match that took no token.
   template <class Body>
@@ -93,10 +109,146 @@ class CKRVGrammarParser {
   int32_t m_sourceLength = 0;
   ParseNode* m_currentNode = nullptr;
   ParseNode* m_root = nullptr;
-  // An open node and the heap's mark when it opened.
+  // An open node and the heap's mark when it opened; the stack is allocated once, so frames
+  // never move. Open groups count towards the nesting limit without a frame.
   struct OpenFrame {
     ParseNode node;
     void* heapMark;
   };
-  std::vector<OpenFrame> m_open;  // reserved once: frames never move
+  std::unique_ptr<OpenFrame[]> m_frames;
+  int32_t m_openFrames = 0;
+  int32_t m_openGroups = 0;
 };
+
+// ---- the engine steps every rule runs -----------------------------------------------------
+
+// A failed match at `position`: the syntax error names the furthest one.
+inline void CKRVGrammarParser::MissAt(int32_t position) {
+  if (position > m_furthestPosition) m_furthestPosition = position;
+}
+
+// A rule's quick test of its first token; a miss counts like a failed token match.
+inline bool CKRVGrammarParser::StartsWith(const TokenSet& first) {
+  if (m_position < m_tokenCount && first.Contains(m_tokenIds[static_cast<size_t>(m_position)])) return true;
+  MissAt(m_position);
+  return false;
+}
+
+// The same test of the tokens a rule's first elements take one each; a miss counts like
+// the failed match of the first token that does not fit.
+template <size_t N>
+inline bool CKRVGrammarParser::StartsWithTokens(const TokenSet (&leads)[N]) {
+  for (size_t i = 0; i < N; ++i) {
+    const int32_t at = m_position + static_cast<int32_t>(i);
+    if (at >= m_tokenCount || !leads[i].Contains(m_tokenIds[static_cast<size_t>(at)])) {
+      MissAt(at);
+      return false;
+    }
+  }
+  return true;
+}
+
+inline bool CKRVGrammarParser::MatchToken(int32_t id) {
+  if (m_position >= m_tokenCount || m_tokenIds[static_cast<size_t>(m_position)] != id) {
+    MissAt(m_position);
+    return false;
+  }
+  AddTokenLeaf();
+  return true;
+}
+
+inline bool CKRVGrammarParser::MatchTokenSet(const TokenSet& set) {
+  if (m_position >= m_tokenCount || !set.Contains(m_tokenIds[static_cast<size_t>(m_position)])) {
+    MissAt(m_position);
+    return false;
+  }
+  AddTokenLeaf();
+  return true;
+}
+
+inline ParseNode* CKRVGrammarParser::NewHeapNode(const ParseNode& value) {
+  auto* node = static_cast<ParseNode*>(m_nodeHeap.Allocate(sizeof(ParseNode)));
+  if (!node) throw CParseException(CKRVString("Out of memory"));
+  *node = value;
+  return node;
+}
+
+// Links first..last (siblings already) at the end of the parent's child list.
+inline void CKRVGrammarParser::AppendChildren(ParseNode* parent, ParseNode* first, ParseNode* last) {
+  for (ParseNode* moved = first;; moved = moved->nextSibling) {
+    moved->parent = parent;
+    if (moved == last) break;
+  }
+  last->nextSibling = nullptr;
+  if (parent->lastChild) parent->lastChild->nextSibling = first;
+  else parent->firstChild = first;
+  parent->lastChild = last;
+}
+
+// A token leaf has no children, so it stays as itself.
+inline void CKRVGrammarParser::AddTokenLeaf() {
+  const LexerToken& token = m_tokens[static_cast<size_t>(m_position)];
+  ParseNode* leaf = NewHeapNode(ParseNode{m_position, 1, this, nullptr, nullptr, m_currentNode, RULE_TOKEN, token.start,
+                                          token.end - token.start, token.line, token.id, nullptr});
+  AppendChildren(m_currentNode, leaf, leaf);
+  ++m_position;
+}
+
+inline ParseNode* CKRVGrammarParser::OpenNode(int32_t ruleId) {
+  if (m_openFrames + m_openGroups >= kMaxOpenNodes) ThrowNestedTooDeeply();
+  OpenFrame& frame = m_frames[static_cast<size_t>(m_openFrames++)];
+  frame.node = ParseNode{m_position, 1, this, nullptr, nullptr, m_currentNode, ruleId, 0, 0, 0, 0, nullptr};
+  frame.heapMark = m_nodeHeap.Mark();
+  m_currentNode = &frame.node;
+  return m_currentNode;
+}
+
+inline bool CKRVGrammarParser::FinishRule(bool success, int32_t ruleId) {
+  if (m_openFrames == 0 || m_currentNode->ruleId != ruleId) throw CParseException();
+  if (success) return CloseNode();
+  ReleaseNode();
+  return false;
+}
+
+// Closes the current node: a single-child node hands its child to its parent; any other
+// node is kept, copied into the heap, at the end of the parent's list.
+inline bool CKRVGrammarParser::CloseNode() {
+  const ParseNode& node = m_frames[static_cast<size_t>(m_openFrames - 1)].node;
+  ParseNode* parent = node.parent;
+  if (node.foldable && node.firstChild && node.firstChild == node.lastChild) {
+    AppendChildren(parent, node.firstChild, node.lastChild);
+  } else {
+    ParseNode* kept = NewHeapNode(node);
+    for (ParseNode* child = kept->firstChild; child; child = child->nextSibling) child->parent = kept;
+    AppendChildren(parent, kept, kept);
+  }
+  --m_openFrames;
+  m_currentNode = parent;
+  return true;
+}
+
+// Rolls the current node back: its position, and every node allocated since it opened.
+inline void CKRVGrammarParser::ReleaseNode() {
+  const OpenFrame& frame = m_frames[static_cast<size_t>(--m_openFrames)];
+  m_position = frame.node.openingIndex;
+  m_currentNode = frame.node.parent;
+  m_nodeHeap.ReleaseTo(frame.heapMark);
+}
+
+inline CKRVGrammarParser::GroupMark CKRVGrammarParser::OpenGroup() {
+  if (m_openFrames + m_openGroups >= kMaxOpenNodes) ThrowNestedTooDeeply();
+  ++m_openGroups;
+  return GroupMark{m_currentNode->lastChild, m_position, m_nodeHeap.Mark()};
+}
+
+// A failed group cuts the open node's children back to where the group started.
+inline bool CKRVGrammarParser::FinishGroup(bool success, const GroupMark& mark) {
+  --m_openGroups;
+  if (success) return true;
+  m_currentNode->lastChild = mark.lastChild;
+  if (mark.lastChild) mark.lastChild->nextSibling = nullptr;
+  else m_currentNode->firstChild = nullptr;
+  m_position = mark.position;
+  m_nodeHeap.ReleaseTo(mark.heapMark);
+  return false;
+}

@@ -14,15 +14,15 @@
 
 namespace {
 
-// The keyword table: upper-case names and ids by first letter, so that a word meets only
-// the few keywords of its letter. Every keyword is an ASCII word of at most kLongestKeyword
-// bytes (checked when the table is built).
+// The keyword table: upper-case names and ids by first letter and length, so that a word
+// meets only the few keywords of its letter and length. Every keyword is an ASCII word of at
+// most kLongestKeyword bytes (checked when the table is built).
 constexpr int32_t kLongestKeyword = 16;
 struct KeywordEntry {
   std::string_view name;
   int32_t id;
 };
-using KeywordTable = std::array<std::vector<KeywordEntry>, 26>;
+using KeywordTable = std::array<std::array<std::vector<KeywordEntry>, kLongestKeyword + 1>, 26>;
 
 const KeywordTable& Keywords() {
   static const KeywordTable table = [] {
@@ -30,7 +30,7 @@ const KeywordTable& Keywords() {
     for (int32_t id : KeywordTokenIds()) {
       const std::string_view name = TokenName(id);
       if (name.size() <= static_cast<size_t>(kLongestKeyword) && name[0] >= 'A' && name[0] <= 'Z')
-        keywords[static_cast<size_t>(name[0] - 'A')].push_back({name, id});
+        keywords[static_cast<size_t>(name[0] - 'A')][name.size()].push_back({name, id});
     }
     return keywords;
   }();
@@ -49,6 +49,16 @@ constexpr OperatorEntry kOneCharOperators[] = {
     {"#", TK_POUND},  {"$", TK_DOLLAR}, {".", TK_DOT},   {"+", TK_PLUS},  {"-", TK_MINUS},
     {"*", TK_STAR},   {"/", TK_DIV},    {"&", TK_AMP},   {"^", TK_HAT},   {">", TK_GT},
     {"\\", TK_INTDIV}, {"<", TK_LT},    {";", TK_SEMICOLON}};
+// The one-character operators by byte (0: none).
+constexpr std::array<int32_t, 256> kOneCharOperatorIds = [] {
+  std::array<int32_t, 256> ids{};
+  for (const OperatorEntry& op : kOneCharOperators) ids[static_cast<unsigned char>(op.text[0])] = op.id;
+  return ids;
+}();
+
+// The token list is reserved for one token per this many bytes (scripts average more); it
+// grows past that as any vector does.
+constexpr int32_t kBytesPerTokenGuess = 3;
 
 bool IsLineEndByte(char c) { return c == '\r' || c == '\n'; }
 
@@ -76,6 +86,7 @@ CLexer::CLexer(const char* text) : m_text(CopyText(text, &m_length)), m_chars(m_
 CLexer::~CLexer() { delete[] m_text; }
 
 LexerTokenList CLexer::Tokenize() {
+  m_tokens.reserve(static_cast<size_t>(m_length) / kBytesPerTokenGuess + 2);
   for (;;) {
     SkipBlanksAndComments();
     if (!NextToken()) break;
@@ -96,9 +107,14 @@ bool CLexer::TakeByte(char c) {
 
 // Moves past the next byte when it is one of `bytes` (never the text's NUL).
 bool CLexer::TakeAnyOf(const char* bytes) {
-  if (m_position >= m_length || !m_text[m_position] || !std::strchr(bytes, m_text[m_position])) return false;
-  ++m_position;
-  return true;
+  if (m_position >= m_length) return false;
+  for (const char* b = bytes; *b; ++b) {
+    if (*b == m_text[m_position]) {
+      ++m_position;
+      return true;
+    }
+  }
+  return false;
 }
 
 // Moves past one or more bytes that `accepts` takes; false (and no move) when there is none.
@@ -291,7 +307,7 @@ bool CLexer::IsKeyword(int32_t from, int32_t to, int32_t* id) const {
   for (int32_t i = 0; i < length; ++i) upper[i] = AsciiUpper(m_text[from + i]);
   if (upper[0] < 'A' || upper[0] > 'Z') return false;
   const std::string_view word(upper, static_cast<size_t>(length));
-  for (const KeywordEntry& keyword : Keywords()[static_cast<size_t>(upper[0] - 'A')]) {
+  for (const KeywordEntry& keyword : Keywords()[static_cast<size_t>(upper[0] - 'A')][static_cast<size_t>(length)]) {
     if (keyword.name == word) {
       *id = keyword.id;
       return true;
@@ -300,36 +316,19 @@ bool CLexer::IsKeyword(int32_t from, int32_t to, int32_t* id) const {
   return false;
 }
 
-// An identifier that is no keyword, with its type suffixes.
+// A word: an identifier, or a keyword when the keyword table holds it. The identifier run
+// takes every type suffix (a "$" included), so one scan serves both.
 bool CLexer::ScanIdentifier() {
   const int32_t start = m_position;
   m_currentId = TK_ID;
-  if (ScanIdentifierHead()) {
-    ScanIdentifierRest();
-    int32_t id = 0;
-    if (!IsKeyword(start, m_position, &id)) {
-      ScanTypeSuffix();
-      return true;
-    }
+  if (!ScanIdentifierHead()) return false;
+  ScanIdentifierRest();
+  int32_t id = 0;
+  if (IsKeyword(start, m_position, &id)) {
+    m_keywordPending = 1;
+    m_currentId = id;
   }
-  m_position = start;
-  return ScanKeyword();
-}
-
-bool CLexer::ScanKeyword() {
-  const int32_t start = m_position;
-  if (ScanIdentifierHead()) {
-    ScanIdentifierRest();
-    TakeByte('$');
-    int32_t id = 0;
-    if (IsKeyword(start, m_position, &id)) {
-      m_keywordPending = 1;
-      m_currentId = id;
-      return true;
-    }
-  }
-  m_position = start;
-  return false;
+  return true;
 }
 
 // ---- numbers --------------------------------------------------------------------------
@@ -439,12 +438,9 @@ bool CLexer::ScanOperator() {
       return true;
     }
   }
-  for (const OperatorEntry& op : kOneCharOperators) {
-    if (!rest.empty() && rest[0] == op.text[0]) {
-      ++m_position;
-      m_currentId = op.id;
-      return true;
-    }
-  }
-  return false;
+  const int32_t id = rest.empty() ? 0 : kOneCharOperatorIds[static_cast<unsigned char>(rest[0])];
+  if (!id) return false;
+  ++m_position;
+  m_currentId = id;
+  return true;
 }

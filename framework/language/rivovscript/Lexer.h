@@ -36,7 +36,6 @@ class CLexer {
   bool ScanTypeSuffix();
   bool ScanIdentifier();
   bool IsKeyword(int32_t from, int32_t to, int32_t* id) const;
-  bool ScanKeyword();
   bool ScanNumber();
   bool ScanFloat();
   bool ScanExponent();

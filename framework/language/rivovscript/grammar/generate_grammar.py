@@ -222,6 +222,32 @@ def first_sets(sets, rules):
     return nullable, first
 
 
+def one_token(node, sets, rules):
+    """The tokens `node` may take when it always takes exactly one token, else None."""
+    kind = node[0]
+    if kind == "token":
+        return {node[1]}
+    if kind == "set":
+        return set(sets[node[1]])
+    if kind == "choice":
+        parts = [one_token(a, sets, rules) for a in node[1]]
+        return None if any(p is None for p in parts) else set().union(*parts)
+    if kind == "call" and not rules[node[1]][1]:
+        return one_token(rules[node[1]][2], sets, rules)
+    return None
+
+
+def leading_tokens(expression, sets, rules):
+    """The token sets of a rule's leading elements that each take exactly one token."""
+    leads = []
+    for item in expression[1] if expression[0] == "seq" else [expression]:
+        taken = one_token(item, sets, rules)
+        if taken is None:
+            break
+        leads.append(taken)
+    return leads
+
+
 # ---- writing ---------------------------------------------------------------------------
 
 def token_enumerator(name):
@@ -352,17 +378,31 @@ def rule_files(sets, rules, tokens, source):
     # other token, as its first token match would.
     nullable, first = first_sets(sets, rules)
     quick = {name for name in rules if not nullable[name] and ANY not in first[name]}
+    def token_set(members):
+        listed = ", ".join(token_enumerator(t) for t in sorted(members, key=lambda t: tokens[t][0]))
+        return f"MakeTokenSet({{{listed}}})"
+
     body.append("\n// The tokens each rule can start with.\n")
     for name in rules:
         if name in quick:
-            listed = ", ".join(token_enumerator(t) for t in sorted(first[name], key=lambda t: tokens[t][0]))
-            body.append(f"constexpr TokenSet kFirst{name} = MakeTokenSet({{{listed}}});\n")
+            body.append(f"constexpr TokenSet kFirst{name} = {token_set(first[name])};\n")
+    # A rule whose first elements take one token each fails at once unless the tokens there
+    # fit them all, as the first of its token matches that does not fit would.
+    leads = {name: leading_tokens(rules[name][2], sets, rules) for name in quick}
+    leads = {name: lead for name, lead in leads.items() if len(lead) > 1}
+    body.append("\n// The tokens each rule's first elements take, one token each.\n")
+    for name, lead in leads.items():
+        body.append(f"constexpr TokenSet kLead{name}[] = {{{', '.join(token_set(t) for t in lead)}}};\n")
     body.append("\n}  // namespace\n\n")
     for name in sets:
         body.append(f"bool CKRVGrammarParser::MatchSet{name}() {{ return MatchTokenSet(kSet{name}); }}\n")
     for name, (rid, takes_form, expression, _) in rules.items():
         constant = rule_enumerator(name)
-        start_test = f"  if (!StartsWith(kFirst{name})) return false;\n" if name in quick else ""
+        start_test = ""
+        if name in leads:
+            start_test = f"  if (!StartsWithTokens(kLead{name})) return false;\n"
+        elif name in quick:
+            start_test = f"  if (!StartsWith(kFirst{name})) return false;\n"
         body.append(f"\n{writer.signature(name, True)} {{\n{start_test}"
                     f"  OpenNode({constant});\n"
                     f"  return FinishRule({writer.raw(expression)}, {constant});\n}}\n")
