@@ -1,6 +1,6 @@
-// Where the window layer joins the layers beside it, once per module: the drawing layer
-// finds bitmap resources among this module's resources, and on a display the Windows
-// layer's clipboard and the desktop's exchange text both ways.
+// Where the window layer joins the layers beside it, once per process: the drawing layer
+// finds bitmap resources of the module the module-state switch made current, and on a
+// display the Windows layer's clipboard and the desktop's exchange text both ways.
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QMimeData>
