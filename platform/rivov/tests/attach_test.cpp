@@ -30,10 +30,67 @@ class AttachTest : public NoteFixture {
       EXPECT_EQ(ItemInfoNext(note, block, ATTACH_ITEM_NAME, 5, &block, nullptr, nullptr, nullptr), NOERROR);
     return block;
   }
-  STATUS Attach(const std::string& file, const char* stored, uint16_t compression = FILE_COMPRESS_NONE) {
-    return NoteAttachFile(note_, ATTACH_ITEM_NAME, 5, Path(file).c_str(), stored, compression);
+  STATUS Attach(const std::string& file, const char* stored, uint16_t compression = FILE_COMPRESS_NONE,
+                NOTEHANDLE note = NULLHANDLE) {
+    return NoteAttachFile(note ? note : note_, ATTACH_ITEM_NAME, 5, Path(file).c_str(), stored, compression);
+  }
+  // The object ids of every $FILE instance of `note`.
+  std::vector<uint32_t> ObjectIds(NOTEHANDLE note) {
+    std::vector<uint32_t> ids;
+    BLOCKID block;
+    DHANDLE value;
+    for (STATUS s = ItemInfo(note, ATTACH_ITEM_NAME, 5, &block, nullptr, &value, nullptr); s == NOERROR;
+         s = ItemInfoNext(note, block, ATTACH_ITEM_NAME, 5, &block, nullptr, &value, nullptr)) {
+      ODS_FILE_OBJECT_RECORD object;
+      const void* cursor = static_cast<const uint8_t*>(MemLock(value)) + 2;
+      OdsRead(&cursor, ODS_FILE_OBJECT, &object, 1);
+      MemUnlock(value);
+      ids.push_back(object.ObjectId);
+    }
+    return ids;
+  }
+  bool ObjectStored(uint32_t id) {
+    uint32_t size = 0;
+    return DbObjectSize(db_, id, &size) == NOERROR;
   }
 };
+
+TEST_F(AttachTest, ObjectsNoSavedNoteNamesAreRemoved) {
+  RandomFile("a.bin", 300);
+  RandomFile("b.bin", 200);
+  // Closed without a save: its object goes.
+  ASSERT_EQ(Attach("a.bin", "a.bin"), NOERROR);
+  const uint32_t unsaved = ObjectIds(note_).at(0);
+  EXPECT_TRUE(ObjectStored(unsaved));
+  NoteClose(note_);
+  EXPECT_FALSE(ObjectStored(unsaved));
+
+  // Attached and saved, then the items deleted before the next save: the objects go
+  // with the last save that drops them, not while another stored note names them.
+  ASSERT_EQ(NoteCreate(db_, &note_), NOERROR);
+  ASSERT_EQ(Attach("a.bin", "a.bin"), NOERROR);
+  ASSERT_EQ(Attach("b.bin", "b.bin"), NOERROR);
+  const std::vector<uint32_t> ids = ObjectIds(note_);
+  ASSERT_EQ(ids.size(), 2u);
+  ASSERT_EQ(NoteSave(note_, 0), NOERROR);
+  NOTEHANDLE copy = NULLHANDLE;
+  ASSERT_EQ(NoteCopy(note_, &copy), NOERROR);
+  const NOTEID fresh = 0;
+  ORIGINATORID oid{};
+  ASSERT_EQ(NoteHeaderGet(copy, NOTE_FIELD_OID, &oid), NOERROR);
+  oid.Note.Innards[0] += 1;
+  ASSERT_EQ(NoteHeaderSet(copy, NOTE_FIELD_ID, &fresh), NOERROR);
+  ASSERT_EQ(NoteHeaderSet(copy, NOTE_FIELD_OID, &oid), NOERROR);  // a note of its own
+  ASSERT_EQ(NoteSave(copy, 0), NOERROR);
+
+  for (NOTEHANDLE dropping : {note_, copy}) {
+    for (uint32_t id : ids) EXPECT_TRUE(ObjectStored(id));
+    ASSERT_EQ(ItemDelete(dropping, ATTACH_ITEM_NAME, 5), NOERROR);
+    ASSERT_EQ(NoteSave(dropping, 0), NOERROR);
+  }
+  for (uint32_t id : ids) EXPECT_FALSE(ObjectStored(id));
+  NoteClose(copy);
+}
 
 TEST_F(AttachTest, ExtractedFilesAreByteIdentical) {
   const std::string jar = RandomFile("source.jar", 100 * 1024 + 3);

@@ -218,4 +218,54 @@ TEST_F(CompoundTextTest, RichTextOfAnotherNoteKeepsItsStylesAndFaces) {
   EXPECT_EQ(Describe(Walk("$Fonts")), std::vector<std::string>{"fonts 5=Sans 6=Mono"});
 }
 
+TEST_F(CompoundTextTest, ImportedRecordsOfEveryKindKeepTheirFaces) {
+  // Records that carry a font id, with its offset: field (new and old), header and
+  // footer, keyword, button, section bar, text effect.
+  struct Kind {
+    uint16_t signature;
+    uint16_t length;
+    uint16_t font_offset;
+  } kinds[] = {{0xFF8A, 36, 18}, {0xFF84, 34, 18}, {0xFF8E, 43, 37}, {0xFF8F, 12, 4},
+               {0xFFAB, 16, 12}, {0xFFAC, 12, 8},  {0xFFC3, 8, 4}};
+  NOTEHANDLE source = NULLHANDLE;
+  ASSERT_EQ(NoteCreate(db_, &source), NOERROR);
+  DHANDLE builder = NULLHANDLE;
+  ASSERT_EQ(CompoundTextCreate(source, "$Body", &builder), NOERROR);
+  uint8_t mono = 0;
+  ASSERT_EQ(CompoundTextFontDefine(builder, "Mono", 0x31, &mono), NOERROR);
+  ASSERT_EQ(CompoundTextClose(builder), NOERROR);
+  std::string records;
+  for (const Kind& kind : kinds) {
+    std::string record(kind.length, '\x11');
+    record[0] = static_cast<char>(kind.signature);
+    record[1] = static_cast<char>(kind.signature >> 8);
+    record[2] = static_cast<char>(kind.length);
+    record[3] = 0;
+    record[kind.font_offset] = static_cast<char>(mono);
+    records += record;
+    if (kind.length % 2) records += '\0';  // records start on even offsets
+  }
+  ASSERT_EQ(ItemAppend(source, 0, "$Body", 5, TYPE_COMPOSITE, records.data(), static_cast<uint32_t>(records.size())),
+            NOERROR);
+
+  builder = Create();
+  uint8_t sans = 0;
+  ASSERT_EQ(CompoundTextFontDefine(builder, "Sans", 0x21, &sans), NOERROR);  // takes the source's face number
+  ASSERT_EQ(CompoundTextAddRichText(builder, source, "$Body"), NOERROR);
+  ASSERT_EQ(CompoundTextClose(builder), NOERROR);
+  NoteClose(source);
+
+  EXPECT_EQ(Describe(Walk("$Fonts")), std::vector<std::string>{"fonts 5=Sans 6=Mono"});
+  size_t checked = 0;
+  for (const WalkedRecord& record : Walk("$Body")) {
+    for (const Kind& kind : kinds) {
+      if (record.signature != kind.signature) continue;
+      ++checked;
+      EXPECT_EQ(static_cast<uint8_t>(record.bytes[kind.font_offset]), 6) << std::hex << kind.signature;
+      EXPECT_EQ(Long(record.bytes, kind.font_offset) >> 8, 0x111111u) << std::hex << kind.signature;
+    }
+  }
+  EXPECT_EQ(checked, std::size(kinds));
+}
+
 }  // namespace

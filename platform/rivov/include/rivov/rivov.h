@@ -27,4 +27,6 @@
 #include "formula_codes.h"
 #include "view.h"
 #include "collection.h"
+#include "extension.h"
+#include "queue.h"
 #include "test_controls.h"

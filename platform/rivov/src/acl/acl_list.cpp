@@ -66,6 +66,16 @@ AclEntry* AclList::Find(const std::string& name) {
   return nullptr;
 }
 
+const AclEntry* EntryFor(AclList& list, const std::string& user, const std::vector<std::string>& groups) {
+  if (const AclEntry* own = list.Find(user)) return own;
+  const AclEntry* best = nullptr;
+  for (const std::string& group : groups) {
+    const AclEntry* entry = list.Find(group);
+    if (entry && (!best || entry->level > best->level)) best = entry;
+  }
+  return best ? best : list.Find(ACL_DEFAULT_ENTRY);
+}
+
 std::string CanonicalEntryName(const char* name) {
   char canonical[NAME_BUFFER_SIZE];
   if (NameCanonicalize(name, canonical, sizeof canonical) == NOERROR) return canonical;

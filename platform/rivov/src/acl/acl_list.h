@@ -40,6 +40,19 @@ bool AclFromBytes(std::span<const uint8_t> bytes, AclList* list);
 STATUS AclLoad(DHANDLE acl, AclList* list);
 STATUS AclSave(DHANDLE acl, const AclList& list);
 
+// The list stored in a database; `found` tells whether the database has an ACL note
+// (without one the list is empty).
+STATUS ReadDatabaseAcl(DBHANDLE db, AclList* list, bool* found);
+
+// The entry that sets the access of `user` (canonical), a member of `groups`: the user's
+// own entry, else the group entry of the highest level, else "-Default-"; nullptr when
+// none applies.
+const AclEntry* EntryFor(AclList& list, const std::string& user, const std::vector<std::string>& groups);
+
+// The current user's level and flags in a database, from its ACL: manager when the
+// database has no ACL note, no access when no entry applies.
+STATUS AccessFromAcl(DBHANDLE db, uint16_t* level, uint16_t* flags);
+
 // The canonical form entry names are kept and compared in.
 std::string CanonicalEntryName(const char* name);
 

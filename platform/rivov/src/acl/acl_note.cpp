@@ -4,7 +4,9 @@
 #include <string_view>
 
 #include "acl_list.h"
+#include "directory/name_spaces.h"
 #include "memory/memory_blocks.h"
+#include "note/note_access.h"
 #include "rivov/db.h"
 #include "rivov/item.h"
 #include "rivov/memory.h"
@@ -41,12 +43,13 @@ NOTEID AclNoteId(DBHANDLE db) {
   return SpecialNoteIdGet(db, NOTE_CLASS_DEFAULT | NOTE_CLASS_ACL, &id) == NOERROR ? id : 0;
 }
 
-STATUS ReadStoredList(DBHANDLE db, rivov::AclList* list) {
+STATUS ReadStoredList(DBHANDLE db, rivov::AclList* list, bool* found = nullptr) {
   *list = rivov::AclList{};
   const NOTEID id = AclNoteId(db);
+  if (found) *found = id != 0;
   if (!id) return NOERROR;
   NOTEHANDLE note = NULLHANDLE;
-  if (STATUS status = NoteOpenById(db, id, 0, &note)) return status;
+  if (STATUS status = rivov::OpenNoteForPlatform(db, id, &note)) return status;
   DHANDLE value = NULLHANDLE;
   uint32_t length = 0;
   STATUS status = ItemInfo(note, ACL_ITEM_NAME, sizeof ACL_ITEM_NAME - 1, nullptr, nullptr, &value, &length);
@@ -81,7 +84,7 @@ void AddHistoryLine(DBHANDLE db, rivov::AclList* list) {
 }
 
 STATUS OpenOrCreateAclNote(DBHANDLE db, NOTEHANDLE* note) {
-  if (const NOTEID id = AclNoteId(db)) return NoteOpenById(db, id, 0, note);
+  if (const NOTEID id = AclNoteId(db)) return rivov::OpenNoteForPlatform(db, id, note);
   if (STATUS status = NoteCreate(db, note)) return status;
   const uint16_t note_class = NOTE_CLASS_ACL;
   STATUS status = NoteHeaderSet(*note, NOTE_FIELD_CLASS, &note_class);
@@ -104,6 +107,27 @@ STATUS WriteStoredList(DBHANDLE db, const rivov::AclList& list) {
 }
 
 }  // namespace
+
+namespace rivov {
+
+STATUS ReadDatabaseAcl(DBHANDLE db, AclList* list, bool* found) { return ReadStoredList(db, list, found); }
+
+STATUS AccessFromAcl(DBHANDLE db, uint16_t* level, uint16_t* flags) {
+  AclList list;
+  bool found = false;
+  if (STATUS status = ReadStoredList(db, &list, &found)) return status;
+  *level = ACL_LEVEL_MANAGER;
+  *flags = 0;
+  if (!found) return NOERROR;
+  char user[NAME_BUFFER_SIZE] = {};
+  UserNameGet(user, sizeof user);
+  const AclEntry* entry = EntryFor(list, CanonicalEntryName(user), CurrentUserGroups());
+  *level = entry ? entry->level : ACL_LEVEL_NOACCESS;
+  *flags = entry ? entry->flags : 0;
+  return NOERROR;
+}
+
+}  // namespace rivov
 
 RIVOV_API STATUS AclRead(DBHANDLE db, DHANDLE* acl) {
   if (!acl) return STATUS_ARGUMENT_INVALID;

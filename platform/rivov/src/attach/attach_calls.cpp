@@ -10,6 +10,7 @@
 
 #include "attach/file_object.h"
 #include "attach/native_path.h"
+#include "attach/object_cleanup.h"
 #include "rivov/attach.h"
 #include "rivov/item.h"
 #include "rivov/memory.h"
@@ -113,8 +114,11 @@ RIVOV_API STATUS NoteAttachFile(NOTEHANDLE note, const char* item_name, uint16_t
   const std::vector<uint8_t> value = rivov::FileObjectValue(file);
   const STATUS status = ItemAppend(note, rivov::kAttachmentItemFlags, item_name, item_name_length, TYPE_OBJECT,
                                    value.data(), static_cast<uint32_t>(value.size()));
-  if (status) rivov::ObjectDelete(db, file.object.ObjectId);
-  return status;
+  if (status) {
+    rivov::ObjectDelete(db, file.object.ObjectId);
+    return status;
+  }
+  return rivov::HoldNewObject(note, db, object_id);
 }
 
 RIVOV_API STATUS AttachmentExtractToFile(NOTEHANDLE note, BLOCKID item, const char* file_name) {

@@ -12,10 +12,20 @@
 namespace rivov {
 namespace {
 
+// Signatures of the records below that the public header does not name.
 constexpr uint16_t kSigParagraphHideFormula = 0xFFBB;
 constexpr uint16_t kSigParagraphFormulaReference = 0x00BC;
+constexpr uint16_t kSigOldField = 0xFF84;
+constexpr uint16_t kSigField = 0xFF8A;
+constexpr uint16_t kSigHeaderFooter = 0xFF8E;
+constexpr uint16_t kSigKeyword = 0xFF8F;
+constexpr uint16_t kSigButton = 0xFFAB;
+constexpr uint16_t kSigSectionBar = 0xFFAC;
+constexpr uint16_t kSigTextEffect = 0xFFC3;
 
-// Where a record keeps style ids (u16) and a font id (u32); 0 = none.
+// Where a record keeps style ids (u16) and a font id (u32); 0 = none. The font offsets
+// are those of the records' stored structures (text, field, header and footer, keyword,
+// button, section bar, text effect).
 struct IdPlaces {
   uint16_t signature;
   uint8_t style_offsets[2];
@@ -28,6 +38,13 @@ constexpr IdPlaces kIdPlaces[] = {
     {kSigParagraphHideFormula, {4, 0}, 0},
     {kSigParagraphFormulaReference, {2, 4}, 0},
     {RECSIG_TEXT, {0, 0}, 4},
+    {kSigOldField, {0, 0}, 18},
+    {kSigField, {0, 0}, 18},
+    {kSigHeaderFooter, {0, 0}, 37},
+    {kSigKeyword, {0, 0}, 4},
+    {kSigButton, {0, 0}, 12},
+    {kSigSectionBar, {0, 0}, 8},
+    {kSigTextEffect, {0, 0}, 4},
 };
 
 const IdPlaces* PlacesOf(uint16_t signature) {

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "acl/acl_list.h"
 #include "db/database.h"
 #include "memory/memory_blocks.h"
 #include "rivov/db.h"
@@ -228,6 +229,9 @@ RIVOV_API STATUS DbAccessGet(DBHANDLE db, uint16_t* level, uint16_t* flags) {
   uint16_t access[2] = {ACCESS_MANAGER, 0};
   bool found = false;
   if (STATUS status = StoredValue(*file, "Access", access, sizeof access, &found)) return status;
+  if (!found) {
+    if (STATUS status = AccessFromAcl(db, &access[0], &access[1])) return status;
+  }
   if (level) *level = access[0];
   if (flags) *flags = access[1];
   return NOERROR;

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <mutex>
 
+#include "note/note_access.h"
 #include "rivov/db.h"
 #include "rivov/directory.h"
 #include "rivov/item.h"
@@ -53,7 +54,7 @@ std::vector<std::string> ItemValues(NOTEHANDLE note, const std::string& name) {
 
 STATUS ReadDocument(DBHANDLE db, NOTEID id, BookDocument* doc) {
   NOTEHANDLE note = NULLHANDLE;
-  if (STATUS status = NoteOpenById(db, id, 0, &note)) return status;
+  if (STATUS status = OpenNoteForPlatform(db, id, &note)) return status;
   std::vector<std::string> names;
   STATUS status = ItemScan(note, CollectItemName, &names);
   doc->id = id;

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "address_book.h"
+#include "note/note_access.h"
 #include "rivov/db.h"
 #include "rivov/environment.h"
 #include "rivov/item.h"
@@ -70,7 +71,7 @@ RIVOV_API STATUS LocationItemGet(const char* item, char* buffer, uint16_t size) 
   DBHANDLE db = NULLHANDLE;
   if (STATUS status = DbOpenByPath(rivov::AddressBookPath().c_str(), &db)) return status;
   NOTEHANDLE note = NULLHANDLE;
-  STATUS status = NoteOpenById(db, id, 0, &note);
+  STATUS status = rivov::OpenNoteForPlatform(db, id, &note);
   if (status == NOERROR) {
     ItemGetText(note, item, buffer, size);
     NoteClose(note);

@@ -1,6 +1,7 @@
 // Name spaces and group membership over the address book in memory.
 #include "name_spaces.h"
 
+#include "rivov/runtime.h"
 #include "rivov/text.h"
 
 namespace rivov {
@@ -46,6 +47,24 @@ void AddMembers(const AddressBook& book, const BookDocument& group, std::vector<
   }
 }
 
+// Adds the groups naming any of `members` to `groups`; answers whether one was added.
+bool AddGroupsNaming(const AddressBook& book, const std::vector<std::string>& members,
+                     std::vector<std::string>* groups) {
+  bool added = false;
+  for (const BookDocument& doc : book) {
+    if (!doc.IsForm(Groups().form)) continue;
+    const std::string list_name = doc.First("ListName");
+    if (list_name.empty() || Contains(*groups, list_name)) continue;
+    for (const std::string& member : doc.Values("Members")) {
+      if (!Contains(members, member)) continue;
+      groups->push_back(list_name);
+      added = true;
+      break;
+    }
+  }
+  return added;
+}
+
 }  // namespace
 
 const NameSpace* FindNameSpace(std::string_view name) {
@@ -73,6 +92,22 @@ std::vector<std::string> ExpandGroup(const AddressBook& book, std::string_view g
   std::vector<std::string> seen_groups{std::string(group)};
   AddMembers(book, *doc, &seen_groups, &members);
   return members;
+}
+
+std::vector<std::string> GroupsHolding(const AddressBook& book, std::string_view name) {
+  std::vector<std::string> groups;
+  AddGroupsNaming(book, {std::string(name)}, &groups);
+  const std::vector<std::string> direct = groups;
+  AddGroupsNaming(book, direct, &groups);
+  return groups;
+}
+
+std::vector<std::string> CurrentUserGroups() {
+  char user[256] = {};
+  const uint16_t length = UserNameGet(user, sizeof user);
+  std::shared_ptr<const AddressBook> book;
+  if (length == 0 || ReadAddressBook("", &book) != NOERROR || !book) return {};
+  return GroupsHolding(*book, std::string_view(user, length));
 }
 
 }  // namespace rivov

@@ -25,4 +25,12 @@ bool MatchesName(const BookDocument& doc, const NameSpace& space, std::string_vi
 // group names left out; a group met again (a cycle) is not expanded a second time.
 std::vector<std::string> ExpandGroup(const AddressBook& book, std::string_view group);
 
+// The groups that hold `name`: those naming it among their members, then those naming
+// one of these (nested groups expanded once); each group once, by its first list name.
+std::vector<std::string> GroupsHolding(const AddressBook& book, std::string_view name);
+
+// The groups of this machine's address book that hold the current user (empty when the
+// book cannot be read or names none).
+std::vector<std::string> CurrentUserGroups();
+
 }  // namespace rivov

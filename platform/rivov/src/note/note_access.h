@@ -10,9 +10,9 @@ namespace rivov {
 // The open note of `handle`, or STATUS_INVALID_HANDLE.
 STATUS NoteOf(NOTEHANDLE handle, std::shared_ptr<OpenNote>* note);
 
-// Opens a stored note (549 for a stub); the open hooks run first when `open_flags` is
-// given.
-STATUS OpenStoredNote(DBHANDLE db, DatabaseFile& file, NOTEID id, const uint32_t* open_flags, NOTEHANDLE* note);
+// The platform's own reads of a stored note (549 for a stub): no note-open hook runs.
+STATUS OpenStoredNote(DBHANDLE db, DatabaseFile& file, NOTEID id, NOTEHANDLE* note);
+STATUS OpenNoteForPlatform(DBHANDLE db, NOTEID id, NOTEHANDLE* note);
 
 // The id of the special note of `index` (0x8000 | class); 578 when there is none.
 STATUS FindSpecialNote(DatabaseFile& file, uint16_t index, NOTEID* id);

@@ -5,7 +5,8 @@
 #include "db/database.h"
 #include "db/unique_ids.h"
 #include "note/note_access.h"
-#include "note/note_hooks.h"
+#include "extension/hook_calls.h"
+#include "note/hooked_versions.h"
 #include "rivov/db.h"
 #include "rivov/note.h"
 #include "rivov/status.h"
@@ -42,14 +43,37 @@ STATUS Register(std::shared_ptr<OpenNote> note, NOTEHANDLE* out) {
 
 namespace rivov {
 
-STATUS OpenStoredNote(DBHANDLE db, DatabaseFile& file, NOTEID id, const uint32_t* open_flags, NOTEHANDLE* note) {
-  if (open_flags) {
-    if (STATUS status = RunNoteOpenHooks(db, id, *open_flags)) return status;
-  }
+STATUS OpenStoredNote(DBHANDLE db, DatabaseFile& file, NOTEID id, NOTEHANDLE* note) {
   StoredNote stored;
   if (STATUS status = file.ReadNote(id, &stored)) return status;
   if (stored.header.deleted) return STATUS_NOTE_DELETED;
   return Register(std::make_shared<OpenNote>(db, std::move(stored)), note);
+}
+
+STATUS OpenNoteForPlatform(DBHANDLE db, NOTEID id, NOTEHANDLE* note) {
+  *note = NULLHANDLE;
+  std::shared_ptr<DatabaseFile> file;
+  if (STATUS status = DatabaseFileOf(db, &file)) return status;
+  return OpenStoredNote(db, *file, id, note);
+}
+
+// An open for a caller: the note-open hooks see the note after it is read. A version a
+// hook changed stays with the open note, and later opens start from it while it is held.
+STATUS OpenNoteForCaller(DBHANDLE db, DatabaseFile& file, NOTEID id, uint32_t open_flags, NOTEHANDLE* note) {
+  if (!HasNoteOpenHooks()) return OpenStoredNote(db, file, id, note);
+  StoredNote stored;
+  if (STATUS status = file.ReadNote(id, &stored)) return status;
+  if (stored.header.deleted) return STATUS_NOTE_DELETED;
+  const std::shared_ptr<const StoredNote> held = FindHookedVersion(file.path(), id, stored.header);
+  auto open = std::make_shared<OpenNote>(db, held ? *held : stored);
+  if (STATUS status = Register(open, note)) return status;
+  RunNoteOpenHooks(db, id, *note, open_flags);
+  std::lock_guard guard(open->lock);
+  auto version = std::make_shared<const StoredNote>(open->ToStored());
+  if (SameVersion(*version, stored)) return NOERROR;
+  open->hooked_version = version;
+  KeepHookedVersion(file.path(), id, std::move(version));
+  return NOERROR;
 }
 
 }  // namespace rivov
@@ -76,7 +100,7 @@ RIVOV_API STATUS NoteOpenById(DBHANDLE db, NOTEID note_id, uint32_t open_flags, 
   if (note_id == NOTEID_ICON) {
     if (STATUS status = FindSpecialNote(*file, NOTE_CLASS_DEFAULT | NOTE_CLASS_ICON, &note_id)) return status;
   }
-  return OpenStoredNote(db, *file, note_id, &open_flags, note);
+  return OpenNoteForCaller(db, *file, note_id, open_flags, note);
 }
 
 RIVOV_API STATUS NoteInfoByUnid(DBHANDLE db, const UNID* unid, NOTEID* note_id) {
@@ -119,5 +143,8 @@ RIVOV_API STATUS NoteCopy(NOTEHANDLE note, NOTEHANDLE* copy) {
   std::shared_ptr<OpenNote> source;
   if (STATUS status = NoteOf(note, &source)) return status;
   std::lock_guard guard(source->lock);
-  return Register(std::make_shared<OpenNote>(source->db, source->ToStored()), copy);
+  auto made = std::make_shared<OpenNote>(source->db, source->ToStored());
+  made->stored_objects.clear();  // the copy names them, but no stored version of its own does
+  made->new_objects = source->new_objects;
+  return Register(std::move(made), copy);
 }

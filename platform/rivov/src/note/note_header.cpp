@@ -79,6 +79,7 @@ STATUS SetField(OpenNote& note, uint16_t field, const void* value) {
       DBHANDLE db = Take<DBHANDLE>(value);
       std::shared_ptr<DatabaseFile> file;
       if (STATUS status = DatabaseFileOf(db, &file)) return status;
+      if (db != note.db) note.stored_objects.clear();  // they belong to the other file
       note.db = db;
       return NOERROR;
     }

@@ -1,10 +1,14 @@
 // Saving and deleting notes: the hooks first, then one transaction in the file.
+#include <algorithm>
 #include <cstring>
+#include <iterator>
+#include <set>
 
+#include "attach/object_cleanup.h"
 #include "db/database.h"
 #include "item/text_list_value.h"
 #include "note/note_access.h"
-#include "note/note_hooks.h"
+#include "extension/hook_calls.h"
 #include "rivov/db.h"
 #include "rivov/idtable.h"
 #include "rivov/item.h"
@@ -40,17 +44,40 @@ STATUS StampUpdatedBy(OpenNote& note) {
   return ItemTextListAppend(note.handle, FIELD_UPDATED_BY, user.c_str(), static_cast<uint16_t>(user.size()), 1);
 }
 
+// After a save: objects the stored version named and this one does not, and objects
+// attached since the open that it does not keep, go unless another note names them.
+void ReleaseDroppedObjects(OpenNote& note, DatabaseFile& file, const std::vector<StoredItem>& saved) {
+  std::set<uint32_t> named = ObjectsNamedBy(saved);
+  std::set<uint32_t> dropped;
+  std::set_difference(note.stored_objects.begin(), note.stored_objects.end(), named.begin(), named.end(),
+                      std::inserter(dropped, dropped.end()));
+  RemoveUnnamedObjects(file, dropped);
+  note.stored_objects = std::move(named);
+  note.new_objects.clear();
+}
+
 }  // namespace
 
 RIVOV_API STATUS NoteSave(NOTEHANDLE handle, uint16_t update_flags) {
   std::shared_ptr<OpenNote> note;
   if (STATUS status = NoteOf(handle, &note)) return status;
-  std::lock_guard guard(note->lock);
+  // The hooks run with no lock held: they may save other notes, or this one again.
+  DBHANDLE db = NULLHANDLE;
+  NOTEID id = 0;
+  {
+    std::lock_guard guard(note->lock);
+    db = note->db;
+    id = note->header.id;
+  }
   std::shared_ptr<DatabaseFile> file;
-  if (STATUS status = DatabaseFileOf(note->db, &file)) return status;
-
+  if (STATUS status = DatabaseFileOf(db, &file)) return status;
   uint16_t flags = update_flags;
-  if (STATUS status = RunNoteUpdateHooks(note->db, handle, note->header.id, &flags)) return status;
+  if (STATUS status = RunNoteUpdateHooks(db, id, handle, &flags)) return status;
+
+  std::lock_guard guard(note->lock);
+  if (note->db != db) {  // a hook re-pointed the note
+    if (STATUS status = DatabaseFileOf(note->db, &file)) return status;
+  }
   if (!(flags & UPDATE_INTERNAL)) {
     if (STATUS status = StampUpdatedBy(*note)) return status;
   }
@@ -59,6 +86,7 @@ RIVOV_API STATUS NoteSave(NOTEHANDLE handle, uint16_t update_flags) {
   NOTEID requested = IsAddOrReplace(note->header.id) ? 0 : note->header.id;
   if (STATUS status = file->SaveNote(stored, requested, NowKey())) return status;
   note->header = stored.header;
+  ReleaseDroppedObjects(*note, *file, stored.items);
   if (note->responses) {
     // The table is rebuilt from the file the next time it is asked for.
     IdTableDestroy(note->responses);
@@ -74,10 +102,10 @@ RIVOV_API STATUS NoteDelete(DBHANDLE db, NOTEID note_id, uint16_t update_flags) 
 
   // The hooks see the stored note and the flags of a delete.
   NOTEHANDLE stored = NULLHANDLE;
-  STATUS open_status = OpenStoredNote(db, *file, id, nullptr, &stored);
+  STATUS open_status = OpenStoredNote(db, *file, id, &stored);
   if (open_status && open_status != STATUS_NOTE_DELETED) return open_status;
   uint16_t flags = update_flags | UPDATE_DELETED;
-  STATUS hook_status = RunNoteUpdateHooks(db, stored, id, &flags);
+  STATUS hook_status = RunNoteUpdateHooks(db, id, stored, &flags);
   if (stored) NoteClose(stored);
   if (hook_status) return hook_status;
 

@@ -2,6 +2,7 @@
 
 #include <strings.h>
 
+#include "attach/object_cleanup.h"
 #include "handles/handle_table.h"
 #include "memory/memory_blocks.h"
 #include "rivov/idtable.h"
@@ -14,7 +15,8 @@ bool SameItemName(std::string_view a, std::string_view b) {
   return a.size() == b.size() && strncasecmp(a.data(), b.data(), a.size()) == 0;
 }
 
-OpenNote::OpenNote(DBHANDLE db_handle, StoredNote stored) : db(db_handle), header(stored.header) {
+OpenNote::OpenNote(DBHANDLE db_handle, StoredNote stored)
+    : db(db_handle), header(stored.header), stored_objects(ObjectsNamedBy(stored.items)) {
   items_.reserve(stored.items.size());
   for (StoredItem& item : stored.items) Append(item.name, item.flags, std::move(item.value));
 }

@@ -4,6 +4,7 @@
 #pragma once
 #include <memory>
 #include <mutex>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,6 +15,8 @@
 #include "store/stored_note.h"
 
 namespace rivov {
+
+class NewObject;
 
 struct ItemInstance {
   std::string name;
@@ -54,6 +57,12 @@ class OpenNote {
 
   // The response table (field 12): an id table owned by the note, made on request.
   DHANDLE responses = NULLHANDLE;
+  // The version a note-open hook made of this note, shared with later opens while held.
+  std::shared_ptr<const StoredNote> hooked_version;
+  // Objects the stored version names, and objects attached since the open (shared with
+  // copies); a save or close removes those no stored note names any more.
+  std::set<uint32_t> stored_objects;
+  std::vector<std::shared_ptr<NewObject>> new_objects;
 
   StoredNote ToStored() const;
 

@@ -5,6 +5,7 @@
 
 #include "formula/formula_layout.h"
 #include "item/item_access.h"
+#include "note/note_access.h"
 #include "rivov/collection.h"
 #include "rivov/formula_codes.h"
 #include "rivov/item.h"
@@ -68,7 +69,7 @@ STATUS ReadViewDesign(DBHANDLE db, NOTEID view_id, ViewDesign* design) {
     return NOERROR;
   }
   NOTEHANDLE note = NULLHANDLE;
-  STATUS status = NoteOpenById(db, view_id, 0, &note);
+  STATUS status = OpenNoteForPlatform(db, view_id, &note);
   if (status != NOERROR) return status;
   uint16_t note_class = 0;
   NoteHeaderGet(note, NOTE_FIELD_CLASS, &note_class);
