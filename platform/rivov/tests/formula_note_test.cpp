@@ -105,6 +105,24 @@ TEST_F(FormulaNoteTest, FieldsAndNotePropertiesOfAnOpenNote) {
   EXPECT_NE(Evaluate(note, "1", &rendered), NOERROR);
 }
 
+TEST_F(FormulaNoteTest, AFormulaThatFailsChangesNothingAndDefaultsFillAbsentItems) {
+  const NOTEID id = AddDocument("Memo", "Quarterly report", 3);
+  NOTEHANDLE note = NULLHANDLE;
+  ASSERT_EQ(NoteOpenById(db_, id, 0, &note), NOERROR);
+  std::string rendered;
+  EXPECT_EQ(Evaluate(note, "FIELD Subject := \"saved?\"; @Command([FileSave]); @Command([CloseWindow])", &rendered),
+            STATUS_FORMULA_NOT_HERE);
+  char text[64];
+  ItemGetText(note, "Subject", text, sizeof text);
+  EXPECT_STREQ(text, "Quarterly report");
+  // A default stands in only for an item the note lacks.
+  ASSERT_EQ(Evaluate(note, "DEFAULT Subject := \"none\"; DEFAULT Owner := \"nobody\"; Subject + \"/\" + Owner",
+                     &rendered),
+            NOERROR);
+  EXPECT_EQ(rendered, "Quarterly report/nobody");
+  NoteClose(note);
+}
+
 struct Found {
   std::vector<NOTEID> ids;
   std::vector<uint8_t> flags;

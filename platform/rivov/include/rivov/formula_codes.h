@@ -60,11 +60,28 @@
 #define FORMULA_OP_NOT 22
 #define FORMULA_OP_LIST_CONCAT 31
 #define FORMULA_OP_ADD 34 /* numbers add; texts concatenate pairwise */
+#define FORMULA_OP_SUBSCRIPT 308 /* name[n]: the name, then the 1-based index */
+
+/* Permuted operators ("*=", "*+", ...): every entry of the first list with every entry of
+ * the second. Each is its plain operator's number plus 300. */
+#define FORMULA_OP_PERMUTED_EQUAL 310
+#define FORMULA_OP_PERMUTED_NOT_EQUAL 311
+#define FORMULA_OP_PERMUTED_LESS 312
+#define FORMULA_OP_PERMUTED_GREATER 313
+#define FORMULA_OP_PERMUTED_LESS_EQUAL 314
+#define FORMULA_OP_PERMUTED_GREATER_EQUAL 315
+#define FORMULA_OP_PERMUTED_SUBTRACT 317
+#define FORMULA_OP_PERMUTED_MULTIPLY 318
+#define FORMULA_OP_PERMUTED_DIVIDE 319
+#define FORMULA_OP_PERMUTED_ADD 334
 
 /* Statements inside expressions. */
 #define FORMULA_OP_RETURN 194
 #define FORMULA_OP_SET 195       /* assignment to a temporary named by a value */
 #define FORMULA_OP_SET_FIELD 196 /* assignment to a field named by a value */
+#define FORMULA_OP_DEFAULT 197   /* DEFAULT name := value: the name, then the value */
+#define FORMULA_OP_COMMAND_NAME 198 /* a [Keyword] of a command held by its text: its
+                                       one operand is that text constant */
 #define FORMULA_OP_GET_FIELD 307 /* the field named by a value */
 
 /* Functions: constants, text and lists. */

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "api/out_parameter.h"
 #include "formula/formula_compiler.h"
 #include "formula/formula_decompiler.h"
 #include "formula/formula_layout.h"
@@ -12,6 +13,8 @@
 #include "rivov/formula.h"
 #include "rivov/memory.h"
 #include "status/status_registry.h"
+
+using rivov::SetIf;
 
 namespace {
 
@@ -29,13 +32,10 @@ constexpr rivov::StatusText kFormulaStatuses[] = {
     {STATUS_FORMULA_NO_SUCH_CONTEXT, "Invalid compute handle"},
     {STATUS_FORMULA_VALIDATION, "Field validation failed"},
     {STATUS_FORMULA_NO_FORM, "The document's form cannot be found"},
+    {STATUS_FORMULA_SUBSCRIPT, "List subscript out of range"},
+    {STATUS_FORMULA_NOT_HERE, "Command not available here"},
 };
 RIVOV_STATUS_TABLE(kFormulaStatuses);
-
-template <class T>
-void SetIf(T* out, T value) {
-  if (out != nullptr) *out = value;
-}
 
 // The formula bytes of a block, cut to the formula's own length.
 bool LoadFormula(DHANDLE handle, std::vector<uint8_t>* bytes) {
