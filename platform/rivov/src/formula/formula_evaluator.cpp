@@ -30,12 +30,13 @@ class Evaluator {
   STATUS Call(const FormulaItem& item, std::vector<FormulaValue>* stack);
   FormulaValue Read(const std::string& name) const;
   bool Available(const std::string& name) const;
-  void WriteFields();
+  void WriteResults();
 
   FunctionContext context_;
   std::map<std::string, FormulaValue, NameLess> temporaries_;
   std::map<std::string, FormulaValue, NameLess> fields_;    // written to the note at the end
   std::map<std::string, FormulaValue, NameLess> defaults_;  // DEFAULT: read when the note lacks the item
+  std::map<std::string, FormulaValue, NameLess> environment_;  // written at the end
   bool returned_ = false;
   FormulaValue returned_value_;
 };
@@ -68,7 +69,7 @@ STATUS Evaluator::Run(std::span<const uint8_t> formula, EvaluationResult* result
     if (returned_) {
       result->value = std::move(returned_value_);
       result->has_value = true;
-      WriteFields();
+      WriteResults();
       return NOERROR;
     }
     value.origin.clear();
@@ -79,14 +80,12 @@ STATUS Evaluator::Run(std::span<const uint8_t> formula, EvaluationResult* result
         break;
       case FORMULA_RECORD_TEMPORARY: temporaries_[name] = std::move(value); break;
       case FORMULA_RECORD_FIELD: fields_[name] = std::move(value); break;
-      case FORMULA_RECORD_ENVIRONMENT:
-        EnvironmentSetText(name.c_str(), value.size() ? EntryText(value, 0).c_str() : "");
-        break;
+      case FORMULA_RECORD_ENVIRONMENT: environment_[name] = std::move(value); break;
       case FORMULA_RECORD_COLUMN: result->columns[name] = std::move(value); break;
       default: break;
     }
   }
-  WriteFields();
+  WriteResults();
   return NOERROR;
 }
 
@@ -236,9 +235,11 @@ bool Evaluator::Available(const std::string& name) const {
          (context_.note != nullptr && context_.note->GetItem(name, &item));
 }
 
-// Fields reach the note only when the whole formula ran, so one that fails changes
-// nothing. A note that refuses writes keeps its items.
-void Evaluator::WriteFields() {
+// Fields reach the note and variables the environment only when the whole formula ran,
+// so one that fails changes nothing. A note that refuses writes keeps its items.
+void Evaluator::WriteResults() {
+  for (const auto& [name, value] : environment_)
+    EnvironmentSetText(name.c_str(), value.size() ? EntryText(value, 0).c_str() : "");
   if (context_.note == nullptr) return;
   for (const auto& [name, value] : fields_) (void)context_.note->SetItem(name, ValueToItem(value));
 }
