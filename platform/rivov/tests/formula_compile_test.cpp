@@ -295,6 +295,7 @@ TEST(FormulaCompileTest, HiddenAndDamagedFormulas) {
       {12, 0, 0, 0, 10, 0, 1, 0, 200, 0, 3, 0},                 // text past the end
       {14, 0, 0, 0, 12, 0, 0x31, 2, 0, 0, 0, 0, 3, 0},          // operands missing
       {12, 0, 0, 0, 10, 0, 251, 0, 0, 0, 3, 0},                 // an extended item naming a constant
+      {18, 0, 0, 0, 16, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0xF8, 0x7F, 3, 0},  // a NaN: no text gives it
   };
   for (const auto& formula : damaged)
     EXPECT_EQ(Decompile(formula, 0, &text), STATUS_FORMULA_INVALID);

@@ -31,7 +31,7 @@
 #define FORMULA_ITEM_STATEMENT_END 3 /* closes a record's code */
 #define FORMULA_ITEM_NO_RESULT 4
 #define FORMULA_ITEM_NAME 5          /* u16 L, L bytes: a field or temporary */
-#define FORMULA_ITEM_TIME_RANGE 6    /* two 8-byte times */
+#define FORMULA_ITEM_TIME_RANGE 6    /* two 8-byte times: the first and last of a range */
 #define FORMULA_ITEM_INVALID_FIRST 7 /* 7..31 without operands are invalid */
 #define FORMULA_ITEM_INVALID_LAST 31
 
@@ -178,7 +178,8 @@
 #define FORMULA_FN_TIMEMERGE 187
 
 /* Keyword codes: a "[Keyword]" argument compiles to a time item holding the code as a
- * 64-bit little-endian integer. */
+ * 64-bit little-endian integer. A command keyword without a code here is held by its
+ * text (FORMULA_OP_COMMAND_NAME). */
 #define FORMULA_KEYWORD_ABBREVIATE 1 /* name parts (function 180) */
 #define FORMULA_KEYWORD_CANONICALIZE 2
 #define FORMULA_KEYWORD_O 3

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <vector>
@@ -56,12 +57,16 @@ std::string Quote(std::string_view text) {
   return out + "\"";
 }
 
-std::string NumberText(std::span<const uint8_t> bytes) {
+// The shortest text that reads back as the same number; false for the values no number
+// text gives (infinities and NaNs).
+bool NumberText(std::span<const uint8_t> bytes, std::string* out) {
   double value;
   std::memcpy(&value, bytes.data(), sizeof value);
   char buffer[32];
   auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, value);
-  return error == std::errc() ? std::string(buffer, end) : "0";
+  if (!std::isfinite(value) || error != std::errc()) return false;
+  out->assign(buffer, end);
+  return true;
 }
 
 // The text of a time (without brackets) that reads back as the same 8 bytes; false when
@@ -152,7 +157,9 @@ bool CodePrinter::Constant(const FormulaItem& item) {
   const std::string_view bytes(reinterpret_cast<const char*>(item.data.data()), item.data.size());
   Printed printed;
   switch (item.operation) {
-    case FORMULA_ITEM_NUMBER: printed.text = NumberText(item.data); break;
+    case FORMULA_ITEM_NUMBER:
+      if (!NumberText(item.data, &printed.text)) return false;
+      break;
     case FORMULA_ITEM_TEXT:
       printed.text = Quote(bytes);
       printed.literal = true;
