@@ -166,6 +166,7 @@ bool CodePrinter::Constant(const FormulaItem& item) {
       printed.bytes = bytes;
       break;
     case FORMULA_ITEM_NAME:
+      if (!IsNameText(bytes)) return false;  // no text names it
       printed.text = bytes;
       printed.name = true;
       break;
@@ -349,6 +350,10 @@ STATUS DecompileFormula(std::span<const uint8_t> formula, bool selection, std::s
         !PrintCode(record.code, record.type == FORMULA_RECORD_EXPRESSION, &expression))
       return STATUS_FORMULA_INVALID;
     const std::string name(record.name);
+    const bool assigns = record.type == FORMULA_RECORD_TEMPORARY ||
+                         record.type == FORMULA_RECORD_FIELD ||
+                         record.type == FORMULA_RECORD_ENVIRONMENT;
+    if (assigns && !IsNameText(name)) return STATUS_FORMULA_INVALID;  // no text names it
     switch (record.type) {
       case FORMULA_RECORD_MAIN:
         statements.push_back((selection || i != last_expression ? "SELECT " : "") + expression);

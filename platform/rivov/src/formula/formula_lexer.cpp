@@ -57,6 +57,10 @@ bool IsKeywordText(std::string_view name) {
   return true;
 }
 
+bool IsNameText(std::string_view name) {
+  return IsKeywordText(name) && FindStatementWord(name) == nullptr;
+}
+
 STATUS FormulaLexer::Next(Token* token) {
   while (at_ < source_.size() && IsSpace(source_[at_])) ++at_;
   *token = Token{};

@@ -61,6 +61,8 @@ bool IsNameByte(uint8_t c);
 // Whether `name` reads back from "[name]" as a keyword the table lacks: name bytes, not
 // starting with a digit.
 bool IsKeywordText(std::string_view name);
+// Whether `name` reads back as a field or temporary name: as above, and no statement word.
+bool IsNameText(std::string_view name);
 // Operations the "@@n@@" escape may name: any but the constants and the control items.
 bool IsNameableOperation(uint32_t code);
 

@@ -120,6 +120,7 @@ STATUS Subtract(FunctionContext& context, std::span<FormulaValue> args, FormulaV
 
 // name[n]: the n-th entry of the list, counted from 1.
 STATUS Subscript(FunctionContext&, std::span<FormulaValue> args, FormulaValue* out) {
+  if (args.size() != 2) return STATUS_FORMULA_TOO_FEW_ARGUMENTS;
   if (args[1].kind != ValueKind::kNumber || args[1].size() == 0) return STATUS_FORMULA_WRONG_TYPE;
   const double index = args[1].numbers[0];
   if (!(index >= 1 && index < static_cast<double>(args[0].size()) + 1))
