@@ -333,6 +333,19 @@ TEST(FormulaCompileTest, SummaryItemsAndMergedColumnsKeepTheSelection) {
   ASSERT_EQ(Decompile(bytes, 1, &text), NOERROR);
   EXPECT_EQ(text, "SELECT @ALL");
   MemFree(column);
+
+  // A column's DEFAULT comes along with it.
+  const std::string defaulted = "DEFAULT n := 1; n + 1";
+  ASSERT_EQ(FormulaCompile(defaulted.data(), static_cast<uint16_t>(defaulted.size()), "Next", 4, &column,
+                           nullptr, nullptr, nullptr, nullptr),
+            NOERROR);
+  selection = NULLHANDLE;
+  ASSERT_EQ(FormulaCompile("SELECT @ALL", 11, nullptr, 0, &selection, nullptr, nullptr, nullptr, nullptr),
+            NOERROR);
+  EXPECT_EQ(FormulaMerge(column, selection), NOERROR);
+  ASSERT_EQ(Decompile(TakeBlock(selection), 1, &text), NOERROR);
+  EXPECT_EQ(text, "SELECT @ALL; DEFAULT n := 1");
+  MemFree(column);
 }
 
 }  // namespace

@@ -155,10 +155,12 @@ RIVOV_API STATUS FormulaMerge(DHANDLE source, DHANDLE destination) {
   if (!LoadFormula(source, &from) || !LoadFormula(destination, &into) ||
       !ReadRecords(from, &records))
     return STATUS_FORMULA_INVALID;
-  // The column's temporaries and its column record join the destination.
+  // The column's temporaries, its statements (DEFAULT among them) and its column record
+  // join the destination.
   std::vector<uint8_t> merged;
   for (const auto& record : records)
-    if (record.type == FORMULA_RECORD_TEMPORARY || record.type == FORMULA_RECORD_COLUMN)
+    if (record.type == FORMULA_RECORD_TEMPORARY || record.type == FORMULA_RECORD_EXPRESSION ||
+        record.type == FORMULA_RECORD_COLUMN)
       merged.insert(merged.end(), record.bytes.begin(), record.bytes.end());
   return AppendRecords(destination, std::move(into), merged);
 }
