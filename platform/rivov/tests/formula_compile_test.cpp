@@ -8,6 +8,7 @@
 #include "formula_test_support.h"
 #include "rivov/formula.h"
 #include "rivov/memory.h"
+#include "rivov/time.h"
 
 using namespace formula_test;
 
@@ -70,6 +71,35 @@ const RoundTrip kCorpus[] = {
     {"1e+20 + 0.25", 0, "1e+20 + 0.25"},
     {"@Created > [2020-05-01 10:30:00]", 0, "@Created > [2020-05-01 10:30:00]"},
     {"[2020-05-01T10:30:00.25Z] : [2021-01-02]", 0, "[2020-05-01 10:30:00.25] : [2021-01-02]"},
+    {"[-4713-11-25]", 0, "[-4713-11-25]"},
+    // Time ranges: a dash with a space on each side.
+    {"@Modified = [2020-01-01 - 2020-12-31 23:59:59.5]", 0,
+     "@Modified = [2020-01-01 - 2020-12-31 23:59:59.50]"},
+    {"[ 10:00 - 12:30:00 ]", 0, "[10:00:00 - 12:30:00]"},
+    // Command keywords the table lacks are held by their text, as written.
+    {"@Command([FileSave]); @Command([CloseWindow])", 0,
+     "@Command([FileSave]); @Command([CloseWindow])"},
+    {"@PostedCommand([EditDocument]; \"1\")", 0, "@PostedCommand([EditDocument]; \"1\")"},
+    {"@Command([ toolsRunMacro ]; \"(Agent)\")", 0, "@Command([toolsRunMacro]; \"(Agent)\")"},
+    {"@Command([formopen]; \"Memo\")", 0, "@Command([FormOpen]; \"Memo\")"},
+    // DEFAULT, subscripts and the permuted operators.
+    {"default Status:=\"Draft\"; Status", 0, "DEFAULT Status := \"Draft\"; Status"},
+    {"DEFAULT n := 1; SELECT n > 0", 1, "DEFAULT n := 1; SELECT n > 0"},
+    {"Tags[ Count - 1 ] + Names[Idx[2]]", 0, "Tags[Count - 1] + Names[Idx[2]]"},
+    {"-Tags[1]", 0, "-Tags[1]"},
+    {"a*=b | a*<>b | a*<b | a*>b | a*<=b | a*>=b", 0,
+     "a *= b | a *!= b | a *< b | a *> b | a *<= b | a *>= b"},
+    {"1 : 2 *+ 10 : 20 *- 3", 0, "1 : 2 *+ 10 : 20 *- 3"},
+    {"x ** (2 */ y)", 0, "x ** (2 */ y)"},
+    {"a*-1", 0, "a *- 1"},
+    {"a * -1", 0, "a * -1"},
+    // Operations whose operands have no text form of their own print as calls.
+    {"@@198@@(\"FormOpen\")", 0, "@@198@@(\"FormOpen\")"},
+    {"@@198@@(x)", 0, "@@198@@(x)"},
+    {"@@197@@(x; 1)", 0, "@@197@@(x; 1)"},
+    {"@@197@@(x; 1); 2", 0, "DEFAULT x := 1; 2"},
+    {"@@308@@(\"a\" : \"b\"; 1)", 0, "@@308@@(\"a\" : \"b\"; 1)"},
+    {"@@10@@(1; 2; 3)", 0, "@@10@@(1; 2; 3)"},
 };
 
 TEST(FormulaCompileTest, CorpusRoundTripsToTheSameBytes) {
@@ -102,6 +132,30 @@ TEST(FormulaCompileTest, LayoutOfTheIndexSelectionAndColumnFormulas) {
             (std::vector<uint8_t>{16, 0, 0, 0, 14, 0, 1, 0, 3, 0, 'a', 'b', 'c', 0, 3, 0}));
   EXPECT_EQ(MustCompile("@UserName"),
             (std::vector<uint8_t>{12, 0, 0, 0, 10, 0, 251, 0, 49, 1, 3, 0}));
+}
+
+TEST(FormulaCompileTest, LayoutOfDefaultsSubscriptsPermutedOperatorsCommandsAndRanges) {
+  // DEFAULT: an expression record (never the value) of name, value, operation 197.
+  EXPECT_EQ(MustCompile("DEFAULT x := 1"),
+            (std::vector<uint8_t>{26, 0, 8, 0, 24, 0, 5, 0, 1, 0, 'x', 0, 0, 0, 0, 0, 0, 0, 0, 0, 0xF0,
+                                  0x3F, 197, 2, 3, 0}));
+  // A subscript: the name, the index, operation 308 (extended).
+  EXPECT_EQ(MustCompile("x[2]"), (std::vector<uint8_t>{28, 0, 0, 0, 26, 0, 5, 0, 1, 0, 'x', 0, 0, 0, 0,
+                                                       0, 0, 0, 0, 0, 0, 0x40, 251, 2, 0x34, 1, 3, 0}));
+  // A permuted operator: its plain operator's number plus 300.
+  EXPECT_EQ(MustCompile("a *+ b"), (std::vector<uint8_t>{24, 0, 0, 0, 22, 0, 5, 0, 1, 0, 'a', 0, 5, 0,
+                                                         1, 0, 'b', 0, 251, 2, 0x4E, 1, 3, 0}));
+  // A command keyword held by its text: the text and operation 198 as the first argument.
+  EXPECT_EQ(MustCompile("@Command([FileSave])"),
+            (std::vector<uint8_t>{24, 0, 0, 0, 22, 0, 1, 0, 8, 0, 'F', 'i', 'l', 'e', 'S', 'a', 'v',
+                                  'e', 198, 1, 177, 1, 3, 0}));
+  // A time range: item 6 with its two times.
+  const auto range = MustCompile("[2020-01-01 - 2020-01-02]");
+  ASSERT_EQ(range.size(), 2u + 4u + 18u + 2u);
+  EXPECT_EQ(Word(range, 6), FORMULA_ITEM_TIME_RANGE);
+  EXPECT_EQ(Word(range, 24), FORMULA_ITEM_STATEMENT_END);
+  for (const char* text : {"DEFAULT x := 1", "x[2]", "a *+ b", "@Command([FileSave])", "[2020-01-01 - 2020-01-02]"})
+    EXPECT_TRUE(FormulaPassesReaderCheck(MustCompile(text))) << text;
 }
 
 TEST(FormulaCompileTest, ConditionalBranchesJumpAndJoin) {
@@ -139,6 +193,17 @@ TEST(FormulaCompileTest, SyntaxErrorsGiveTheBadToken) {
       {"a # b", STATUS_FORMULA_UNEXPECTED_TOKEN, 2, 1},
       {"(a", STATUS_FORMULA_UNEXPECTED_TOKEN, 2, 0},
       {"@@NOPE@@", STATUS_FORMULA_UNKNOWN_KEYWORD, 0, 8},
+      {"@@10@@", STATUS_FORMULA_ARGUMENT_COUNT, 0, 6},
+      // Only a command's first argument, on its own, may be a keyword the table lacks.
+      {"@Name([FileSave]; x)", STATUS_FORMULA_UNKNOWN_KEYWORD, 6, 10},
+      {"@Command(x; [FileSave])", STATUS_FORMULA_UNKNOWN_KEYWORD, 12, 10},
+      {"@Command([FileSave] : x)", STATUS_FORMULA_UNEXPECTED_TOKEN, 20, 1},
+      {"@Command([File Save])", STATUS_FORMULA_UNKNOWN_KEYWORD, 9, 11},
+      {"[2020-01-01-2020-02-01]", STATUS_TIME_TEXT_INVALID, 0, 23},
+      {"[2020-01-01 - soon]", STATUS_TIME_TEXT_INVALID, 0, 19},
+      {"DEFAULT 1 := 2", STATUS_FORMULA_NOT_A_NAME, 8, 1},
+      {"Tags[1", STATUS_FORMULA_UNEXPECTED_TOKEN, 6, 0},
+      {"x := Tags [1]", STATUS_TIME_TEXT_INVALID, 10, 3},  // "[" apart from the name
   };
   for (const auto& bad : kBad) {
     SCOPED_TRACE(bad.source);
@@ -161,6 +226,57 @@ TEST(FormulaCompileTest, DeepNestingIsRefusedNotOverflowed) {
   EXPECT_EQ(Compile(deep, &bytes), STATUS_FORMULA_SYNTAX);
 }
 
+// The nesting limit counts the same structure in the text the compiler reads and in the
+// text the decompiler prints (parentheses do not count), so whatever compiles round-trips.
+TEST(FormulaCompileTest, NestingUpToTheLimitRoundTrips) {
+  auto round_trips = [](const std::string& source) {
+    std::vector<uint8_t> first, second;
+    std::string text;
+    return Compile(source, &first) == NOERROR && Decompile(first, 0, &text) == NOERROR &&
+           Compile(text, &second) == NOERROR && second == first;
+  };
+  for (int n = 1; n <= 199; ++n) EXPECT_TRUE(round_trips(std::string(n, '!') + "a")) << n;
+  std::vector<uint8_t> bytes;
+  EXPECT_EQ(Compile(std::string(200, '!') + "a", &bytes), STATUS_FORMULA_SYNTAX);
+  std::string right_nested = "1";
+  for (int n = 1; n < 200; ++n) right_nested = "1 - (" + right_nested + ")";
+  EXPECT_TRUE(round_trips(right_nested));
+  std::string calls = "a";
+  for (int n = 1; n < 200; ++n) calls = "@Trim(" + calls + ")";
+  EXPECT_TRUE(round_trips(calls));
+  EXPECT_TRUE(round_trips("@Command([FileSave]; " + std::string(198, '!') + "a)"));
+  // A long list or sum is no nesting at all.
+  std::string list = "1";
+  for (int n = 1; n < 1000; ++n) list += " : 1";
+  EXPECT_TRUE(round_trips(list));
+
+  // Code nested deeper than the compiler reads has no text: 200 nots of a name.
+  std::vector<uint8_t> formula = {0, 0, 0, 0, 0, 0, 5, 0, 1, 0, 'a', 0};
+  for (int n = 0; n < 200; ++n) {
+    formula.push_back(FORMULA_OP_NOT);
+    formula.push_back(1);
+  }
+  formula.push_back(FORMULA_ITEM_STATEMENT_END);
+  formula.push_back(0);
+  const size_t size = formula.size();
+  formula[0] = static_cast<uint8_t>(size), formula[1] = static_cast<uint8_t>(size >> 8);
+  formula[4] = static_cast<uint8_t>(size - 2), formula[5] = static_cast<uint8_t>((size - 2) >> 8);
+  std::string text;
+  EXPECT_EQ(Decompile(formula, 0, &text), STATUS_FORMULA_INVALID);
+}
+
+TEST(FormulaCompileTest, TimesWithoutATextThatReadsBackAreRefused) {
+  // A time of day past midnight and a "no time" value: no text compiles to these bytes.
+  for (uint32_t hundredths : {TIME_HUNDREDTHS_PER_DAY, TIME_PART_ABSENT}) {
+    std::vector<uint8_t> formula = {18, 0, 0, 0, 16, 0, FORMULA_ITEM_TIME, 0};
+    for (uint32_t half : {hundredths, TIME_PART_ABSENT})
+      for (int i = 0; i < 4; ++i) formula.push_back(static_cast<uint8_t>(half >> (8 * i)));
+    formula.insert(formula.end(), {3, 0});
+    std::string text;
+    EXPECT_EQ(Decompile(formula, 0, &text), STATUS_FORMULA_INVALID) << text;
+  }
+}
+
 TEST(FormulaCompileTest, HiddenAndDamagedFormulas) {
   DHANDLE handle = NULLHANDLE;
   ASSERT_EQ(FormulaCompile("a", 1, nullptr, 0, &handle, nullptr, nullptr, nullptr, nullptr),
@@ -179,6 +295,7 @@ TEST(FormulaCompileTest, HiddenAndDamagedFormulas) {
       {12, 0, 0, 0, 10, 0, 1, 0, 200, 0, 3, 0},                 // text past the end
       {14, 0, 0, 0, 12, 0, 0x31, 2, 0, 0, 0, 0, 3, 0},          // operands missing
       {12, 0, 0, 0, 10, 0, 251, 0, 0, 0, 3, 0},                 // an extended item naming a constant
+      {18, 0, 0, 0, 16, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0xF8, 0x7F, 3, 0},  // a NaN: no text gives it
   };
   for (const auto& formula : damaged)
     EXPECT_EQ(Decompile(formula, 0, &text), STATUS_FORMULA_INVALID);
@@ -215,6 +332,19 @@ TEST(FormulaCompileTest, SummaryItemsAndMergedColumnsKeepTheSelection) {
   std::string text;
   ASSERT_EQ(Decompile(bytes, 1, &text), NOERROR);
   EXPECT_EQ(text, "SELECT @ALL");
+  MemFree(column);
+
+  // A column's DEFAULT comes along with it.
+  const std::string defaulted = "DEFAULT n := 1; n + 1";
+  ASSERT_EQ(FormulaCompile(defaulted.data(), static_cast<uint16_t>(defaulted.size()), "Next", 4, &column,
+                           nullptr, nullptr, nullptr, nullptr),
+            NOERROR);
+  selection = NULLHANDLE;
+  ASSERT_EQ(FormulaCompile("SELECT @ALL", 11, nullptr, 0, &selection, nullptr, nullptr, nullptr, nullptr),
+            NOERROR);
+  EXPECT_EQ(FormulaMerge(column, selection), NOERROR);
+  ASSERT_EQ(Decompile(TakeBlock(selection), 1, &text), NOERROR);
+  EXPECT_EQ(text, "SELECT @ALL; DEFAULT n := 1");
   MemFree(column);
 }
 

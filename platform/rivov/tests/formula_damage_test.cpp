@@ -20,6 +20,7 @@ const char* const kFormulas[] = {
     "x := @Left(Subject; 3); @If(x = \"abc\"; 1.5; @Trim(\"a\" : \"b\" : \"\"))",
     "FIELD Total := Amount * 2 + -7; @Text(Total; \"G\")",
     "@Subset(@Explode(\"a,b,c\"; \",\"); -2) + @Now",
+    "DEFAULT n := 1; t := Tags[n] *+ \"a\" : \"b\"; @Command([FileSave]; [2020-01-01 - 2020-02-01]); !!t",
 };
 
 class FormulaDamageTest : public NoteFixture {
@@ -63,6 +64,21 @@ TEST_F(FormulaDamageTest, DamagedFormulasPrintOrAnswerAStatus) {
       }
     }, damage::kMutations / 3);
     EXPECT_GT(refused, 0);
+  }
+}
+
+// Whatever the decompiler prints compiles, to a formula that prints the same text: damaged
+// names, times and nesting are refused instead of printed.
+TEST_F(FormulaDamageTest, EveryPrintedTextCompilesToTheSameFormula) {
+  for (const Bytes& valid : Compiled()) {
+    damage::ForEachDamage(valid, [&](const Bytes& formula) {
+      std::string text, again;
+      Bytes compiled;
+      if (formula_test::Decompile(formula, 0, &text) != NOERROR) return;
+      ASSERT_EQ(formula_test::Compile(text, &compiled), NOERROR) << text;
+      ASSERT_EQ(formula_test::Decompile(compiled, 0, &again), NOERROR) << text;
+      EXPECT_EQ(again, text);
+    }, damage::kMutations / 3);
   }
 }
 

@@ -106,7 +106,23 @@ TEST(FormulaEvaluateTest, OperatorsAndFunctions) {
       {"@Platform", "T:Windows/32"},
       {"@Set(\"v\"; 5); v + 1", "N:6"},
       {"@Return(\"early\"); \"late\"", "T:early"},
-      {"@Command([FormOpen]; \"Memo\")", "T:"},
+      {"@ViewOpen(\"\"; \"All\")", "T:"},
+      // Subscripts, DEFAULT, time ranges.
+      {"Tags[2] : Tags[Count]", "T:green;blue"},
+      {"Tags[2.9]", "T:green"},
+      {"DEFAULT Nope := 5; DEFAULT Count := 9; Nope + Count", "N:8"},
+      {"[2020-01-01 - 2020-12-31 12:00]", "D:2020-01-01;2020-12-31 12:00:00"},
+      // Permuted operators pair every entry with every entry; plain ones pair in step.
+      {"1 : 2 *+ 10 : 20", "N:11;21;12;22"},
+      {"\"a\" : \"b\" *+ \"1\" : \"2\"", "T:a1;a2;b1;b2"},
+      {"10 : 20 *- 1 : 2", "N:9;8;19;18"},
+      {"1 : 2 ** 3 : 4", "N:3;4;6;8"},
+      {"12 */ 2 : 3", "N:6;4"},
+      {"Stamp *- Born : Stamp", "N:104914433;0"},
+      {"(1 : 5 > 4 : 9) : (1 : 5 *> 4 : 9)", "N:0;1"},
+      {"(1 : 5 = 5 : 1) : (1 : 5 *= 5 : 1)", "N:0;1"},
+      {"(2 *< 1 : 3) : (2 *<= 1 : 2) : (2 *>= 3 : 4) : (1 : 2 *!= 1)", "N:1;1;0;0"},
+      {"Tags *= \"BLUE\"", "N:1"},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.formula);
@@ -129,6 +145,13 @@ TEST(FormulaEvaluateTest, ErrorsOfEvaluation) {
       {"@@4000@@(1)", STATUS_FORMULA_EVALUATION},
       {"@DbColumn(\"\"; \"\"; \"View\"; 1)", STATUS_FILE_NOT_FOUND},  // no note, so no database
       {"@DbColumn(\"ODBC\"; \"\"; \"View\"; 1)", STATUS_FORMULA_WRONG_TYPE},
+      // Commands act in a window.
+      {"@Command([FileSave]); @Command([CloseWindow])", STATUS_FORMULA_NOT_HERE},
+      {"@PostedCommand([FormOpen]; \"Memo\")", STATUS_FORMULA_NOT_HERE},
+      {"Tags[4]", STATUS_FORMULA_SUBSCRIPT},
+      {"Tags[0]", STATUS_FORMULA_SUBSCRIPT},
+      {"Tags[\"1\"]", STATUS_FORMULA_WRONG_TYPE},
+      {"1 : 2 *+ \"a\"", STATUS_FORMULA_WRONG_TYPE},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.formula);

@@ -105,6 +105,33 @@ TEST_F(FormulaNoteTest, FieldsAndNotePropertiesOfAnOpenNote) {
   EXPECT_NE(Evaluate(note, "1", &rendered), NOERROR);
 }
 
+TEST_F(FormulaNoteTest, AFormulaThatFailsChangesNothingAndDefaultsFillAbsentItems) {
+  const NOTEID id = AddDocument("Memo", "Quarterly report", 3);
+  NOTEHANDLE note = NULLHANDLE;
+  ASSERT_EQ(NoteOpenById(db_, id, 0, &note), NOERROR);
+  std::string rendered;
+  const char* kSaveAndClose =
+      "FIELD Subject := \"saved?\"; ENVIRONMENT LastSaved := \"now\"; @Command([FileSave]); "
+      "@Command([CloseWindow])";
+  EXPECT_EQ(Evaluate(note, kSaveAndClose, &rendered), STATUS_FORMULA_NOT_HERE);
+  char text[64];
+  ItemGetText(note, "Subject", text, sizeof text);
+  EXPECT_STREQ(text, "Quarterly report");
+  EXPECT_EQ(EnvironmentGetText("LastSaved", text, sizeof text), 0);
+  // The same assignments without the command take effect.
+  ASSERT_EQ(Evaluate(note, "FIELD Subject := \"saved\"; ENVIRONMENT LastSaved := \"now\"; 1", &rendered), NOERROR);
+  ItemGetText(note, "Subject", text, sizeof text);
+  EXPECT_STREQ(text, "saved");
+  ASSERT_GT(EnvironmentGetText("LastSaved", text, sizeof text), 0);
+  EXPECT_STREQ(text, "now");
+  // A default stands in only for an item the note lacks.
+  ASSERT_EQ(Evaluate(note, "DEFAULT Subject := \"none\"; DEFAULT Owner := \"nobody\"; Subject + \"/\" + Owner",
+                     &rendered),
+            NOERROR);
+  EXPECT_EQ(rendered, "saved/nobody");
+  NoteClose(note);
+}
+
 struct Found {
   std::vector<NOTEID> ids;
   std::vector<uint8_t> flags;

@@ -21,6 +21,8 @@
 #define STATUS_FORMULA_NO_SUCH_CONTEXT 4370   // not a live compute context
 #define STATUS_FORMULA_VALIDATION 4371        // a field's input validation failed
 #define STATUS_FORMULA_NO_FORM 4372           // the note names no form the database has
+#define STATUS_FORMULA_SUBSCRIPT 4373         // a list subscript outside the list
+#define STATUS_FORMULA_NOT_HERE 4374          // a command acting in a window, without one
 
 // A compute context made by ComputeStart.
 typedef uint32_t HCOMPUTE;

@@ -31,7 +31,7 @@
 #define FORMULA_ITEM_STATEMENT_END 3 /* closes a record's code */
 #define FORMULA_ITEM_NO_RESULT 4
 #define FORMULA_ITEM_NAME 5          /* u16 L, L bytes: a field or temporary */
-#define FORMULA_ITEM_TIME_RANGE 6    /* two 8-byte times */
+#define FORMULA_ITEM_TIME_RANGE 6    /* two 8-byte times: the first and last of a range */
 #define FORMULA_ITEM_INVALID_FIRST 7 /* 7..31 without operands are invalid */
 #define FORMULA_ITEM_INVALID_LAST 31
 
@@ -60,11 +60,28 @@
 #define FORMULA_OP_NOT 22
 #define FORMULA_OP_LIST_CONCAT 31
 #define FORMULA_OP_ADD 34 /* numbers add; texts concatenate pairwise */
+#define FORMULA_OP_SUBSCRIPT 308 /* name[n]: the name, then the 1-based index */
+
+/* Permuted operators ("*=", "*+", ...): every entry of the first list with every entry of
+ * the second. Each is its plain operator's number plus 300. */
+#define FORMULA_OP_PERMUTED_EQUAL 310
+#define FORMULA_OP_PERMUTED_NOT_EQUAL 311
+#define FORMULA_OP_PERMUTED_LESS 312
+#define FORMULA_OP_PERMUTED_GREATER 313
+#define FORMULA_OP_PERMUTED_LESS_EQUAL 314
+#define FORMULA_OP_PERMUTED_GREATER_EQUAL 315
+#define FORMULA_OP_PERMUTED_SUBTRACT 317
+#define FORMULA_OP_PERMUTED_MULTIPLY 318
+#define FORMULA_OP_PERMUTED_DIVIDE 319
+#define FORMULA_OP_PERMUTED_ADD 334
 
 /* Statements inside expressions. */
 #define FORMULA_OP_RETURN 194
 #define FORMULA_OP_SET 195       /* assignment to a temporary named by a value */
 #define FORMULA_OP_SET_FIELD 196 /* assignment to a field named by a value */
+#define FORMULA_OP_DEFAULT 197   /* DEFAULT name := value: the name, then the value */
+#define FORMULA_OP_COMMAND_NAME 198 /* a [Keyword] of a command held by its text: its
+                                       one operand is that text constant */
 #define FORMULA_OP_GET_FIELD 307 /* the field named by a value */
 
 /* Functions: constants, text and lists. */
@@ -161,7 +178,8 @@
 #define FORMULA_FN_TIMEMERGE 187
 
 /* Keyword codes: a "[Keyword]" argument compiles to a time item holding the code as a
- * 64-bit little-endian integer. */
+ * 64-bit little-endian integer. A command keyword without a code here is held by its
+ * text (FORMULA_OP_COMMAND_NAME). */
 #define FORMULA_KEYWORD_ABBREVIATE 1 /* name parts (function 180) */
 #define FORMULA_KEYWORD_CANONICALIZE 2
 #define FORMULA_KEYWORD_O 3

@@ -3,12 +3,15 @@
 #include <memory>
 #include <vector>
 
+#include "api/out_parameter.h"
 #include "formula/formula_evaluator.h"
 #include "formula/formula_layout.h"
 #include "formula/formula_note_source.h"
 #include "handles/handle_table.h"
 #include "memory/memory_blocks.h"
 #include "rivov/formula.h"
+
+using rivov::SetIf;
 
 namespace {
 
@@ -19,11 +22,6 @@ struct ComputeContext {
 rivov::HandleTable<ComputeContext>& Contexts() {
   static rivov::HandleTable<ComputeContext> table(rivov::HandleKind::kComputeContext);
   return table;
-}
-
-template <class T>
-void SetIf(T* out, T value) {
-  if (out != nullptr) *out = value;
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "api/out_parameter.h"
 #include "formula/formula_compiler.h"
 #include "formula/formula_decompiler.h"
 #include "formula/formula_layout.h"
@@ -12,6 +13,8 @@
 #include "rivov/formula.h"
 #include "rivov/memory.h"
 #include "status/status_registry.h"
+
+using rivov::SetIf;
 
 namespace {
 
@@ -29,13 +32,10 @@ constexpr rivov::StatusText kFormulaStatuses[] = {
     {STATUS_FORMULA_NO_SUCH_CONTEXT, "Invalid compute handle"},
     {STATUS_FORMULA_VALIDATION, "Field validation failed"},
     {STATUS_FORMULA_NO_FORM, "The document's form cannot be found"},
+    {STATUS_FORMULA_SUBSCRIPT, "List subscript out of range"},
+    {STATUS_FORMULA_NOT_HERE, "Command not available here"},
 };
 RIVOV_STATUS_TABLE(kFormulaStatuses);
-
-template <class T>
-void SetIf(T* out, T value) {
-  if (out != nullptr) *out = value;
-}
 
 // The formula bytes of a block, cut to the formula's own length.
 bool LoadFormula(DHANDLE handle, std::vector<uint8_t>* bytes) {
@@ -155,10 +155,12 @@ RIVOV_API STATUS FormulaMerge(DHANDLE source, DHANDLE destination) {
   if (!LoadFormula(source, &from) || !LoadFormula(destination, &into) ||
       !ReadRecords(from, &records))
     return STATUS_FORMULA_INVALID;
-  // The column's temporaries and its column record join the destination.
+  // The column's temporaries, its statements (DEFAULT among them) and its column record
+  // join the destination.
   std::vector<uint8_t> merged;
   for (const auto& record : records)
-    if (record.type == FORMULA_RECORD_TEMPORARY || record.type == FORMULA_RECORD_COLUMN)
+    if (record.type == FORMULA_RECORD_TEMPORARY || record.type == FORMULA_RECORD_EXPRESSION ||
+        record.type == FORMULA_RECORD_COLUMN)
       merged.insert(merged.end(), record.bytes.begin(), record.bytes.end());
   return AppendRecords(destination, std::move(into), merged);
 }

@@ -14,13 +14,17 @@ namespace rivov::formula {
 
 namespace {
 
-constexpr int kMaxDepth = 200;
+// Parentheses add recursion but no nesting level: this bounds the recursion. A printed
+// level holds at most one pair around an operand and a few around left operands of
+// falling precedence, so the decompiler's texts stay well inside it.
+constexpr int kMaxRecursion = 10 * kMaxNesting;
 
 struct Statement {
   uint16_t type = FORMULA_RECORD_EXPRESSION;
   std::string name;
   std::vector<uint8_t> code;
   bool selects = false;
+  bool gives_value = true;  // a DEFAULT never becomes the formula's value
 };
 
 class Compiler {
@@ -35,21 +39,43 @@ class Compiler {
   bool Expect(TokenKind kind);
   bool ParseStatement(std::vector<Statement>* statements);
   bool ParseAssignment(Statement* statement);
-  bool ParseExpression(std::vector<uint8_t>* code, int min_precedence);
+  bool ParseDefault(Statement* statement);
+  bool ParseExpression(std::vector<uint8_t>* code, int min_precedence, bool nests = true);
   bool ParseUnary(std::vector<uint8_t>* code);
   bool ParsePrimary(std::vector<uint8_t>* code);
+  bool ParseSubscript(std::vector<uint8_t>* code);
   bool ParseCall(std::vector<uint8_t>* code);
   bool ParseConditional(std::vector<uint8_t>* code, const Token& at);
-  bool ParseArguments(std::vector<std::vector<uint8_t>>* arguments);
+  bool ParseArguments(std::vector<std::vector<uint8_t>>* arguments, bool command);
+  bool ParseCommandName(std::vector<uint8_t>* code);
+  bool Enter(bool nests);
+  void Leave(bool nests);
   const OperatorName* BinaryOperatorHere() const;
 
   FormulaLexer lexer_;
   Token token_;
   Token next_;
   bool have_next_ = false;
-  int depth_ = 0;
+  int nesting_ = 0;
+  int recursion_ = 0;
   std::optional<CompileError> error_;
 };
+
+// One level deeper (`nests`) or only one more recursion (parentheses).
+bool Compiler::Enter(bool nests) {
+  ++recursion_;
+  if (nests) ++nesting_;
+  if (nesting_ > kMaxNesting || recursion_ > kMaxRecursion) {
+    Leave(nests);
+    return Fail(STATUS_FORMULA_DEPTH, token_);
+  }
+  return true;
+}
+
+void Compiler::Leave(bool nests) {
+  --recursion_;
+  if (nests) --nesting_;
+}
 
 bool Compiler::Fail(STATUS detail, const Token& at) {
   if (!error_) error_ = CompileError{detail, at.offset, at.length};
@@ -91,7 +117,7 @@ STATUS Compiler::Run(std::string_view column, std::vector<uint8_t>* formula,
   // The value statement: the SELECT, else the last expression statement.
   Statement* value = nullptr;
   for (auto& statement : statements) {
-    if (statement.type != FORMULA_RECORD_EXPRESSION) continue;
+    if (statement.type != FORMULA_RECORD_EXPRESSION || !statement.gives_value) continue;
     if (value == nullptr || !value->selects) value = &statement;
   }
   if (value != nullptr) {
@@ -123,6 +149,10 @@ bool Compiler::ParseStatement(std::vector<Statement>* statements) {
       if (earlier.selects) return Fail(STATUS_FORMULA_TWO_SELECTS, start);
     statement.selects = true;
     if (!Advance()) return false;
+  } else if (start.kind == TokenKind::kStatement && start.text == "DEFAULT") {
+    if (!ParseDefault(&statement)) return false;
+    statements->push_back(std::move(statement));
+    return true;
   } else if (start.kind == TokenKind::kStatement) {
     statement.type = start.text == "FIELD" ? FORMULA_RECORD_FIELD : FORMULA_RECORD_ENVIRONMENT;
     if (!Advance()) return false;
@@ -159,12 +189,26 @@ bool Compiler::ParseAssignment(Statement* statement) {
   return true;
 }
 
+// At DEFAULT of "DEFAULT name := expression": an expression statement applying the
+// default operation to the name and the value.
+bool Compiler::ParseDefault(Statement* statement) {
+  statement->gives_value = false;
+  if (!Advance()) return false;
+  if (token_.kind != TokenKind::kName) return Fail(STATUS_FORMULA_NOT_A_NAME, token_);
+  EmitText(&statement->code, FORMULA_ITEM_NAME, token_.text);
+  if (!Advance() || !Expect(TokenKind::kAssign)) return false;
+  if (!ParseExpression(&statement->code, 0)) return false;
+  EmitOperation(&statement->code, FORMULA_OP_DEFAULT, 2);
+  AppendU16(&statement->code, FORMULA_ITEM_STATEMENT_END);
+  return true;
+}
+
 const OperatorName* Compiler::BinaryOperatorHere() const {
   return token_.kind == TokenKind::kOperator ? FindBinaryOperator(token_.text) : nullptr;
 }
 
-bool Compiler::ParseExpression(std::vector<uint8_t>* code, int min_precedence) {
-  if (++depth_ > kMaxDepth) return Fail(STATUS_FORMULA_DEPTH, token_);
+bool Compiler::ParseExpression(std::vector<uint8_t>* code, int min_precedence, bool nests) {
+  if (!Enter(nests)) return false;
   bool ok = ParseUnary(code);
   while (ok) {
     const OperatorName* op = BinaryOperatorHere();
@@ -172,7 +216,7 @@ bool Compiler::ParseExpression(std::vector<uint8_t>* code, int min_precedence) {
     ok = Advance() && ParseExpression(code, op->precedence + 1);
     if (ok) EmitOperation(code, op->code, 2);
   }
-  --depth_;
+  Leave(nests);
   return ok;
 }
 
@@ -201,12 +245,16 @@ bool Compiler::ParsePrimary(std::vector<uint8_t>* code) {
   switch (at.kind) {
     case TokenKind::kNumber: EmitNumber(code, at.number); return Advance();
     case TokenKind::kText: EmitText(code, FORMULA_ITEM_TEXT, at.text); return Advance();
-    case TokenKind::kName: EmitText(code, FORMULA_ITEM_NAME, at.text); return Advance();
-    case TokenKind::kTime:
-      EmitBytes(code, FORMULA_ITEM_TIME,
+    case TokenKind::kName:
+      EmitText(code, FORMULA_ITEM_NAME, at.text);
+      if (!Advance()) return false;
+      return token_.kind == TokenKind::kSubscriptOpen ? ParseSubscript(code) : true;
+    case TokenKind::kTime:  // one time, or the two of a range
+      EmitBytes(code, at.text.size() == sizeof(TIMEDATE) ? FORMULA_ITEM_TIME : FORMULA_ITEM_TIME_RANGE,
                 std::span(reinterpret_cast<const uint8_t*>(at.text.data()), at.text.size()));
       return Advance();
     case TokenKind::kKeyword: {
+      if (!at.text.empty()) return Fail(STATUS_FORMULA_UNKNOWN_KEYWORD, at);
       uint8_t bytes[8] = {};
       for (int i = 0; i < 4; ++i) bytes[i] = static_cast<uint8_t>(at.code >> (8 * i));
       EmitBytes(code, FORMULA_ITEM_TIME, bytes);
@@ -214,32 +262,56 @@ bool Compiler::ParsePrimary(std::vector<uint8_t>* code) {
     }
     case TokenKind::kFunction: return ParseCall(code);
     case TokenKind::kOpen:
-      return Advance() && ParseExpression(code, 0) && Expect(TokenKind::kClose);
+      return Advance() && ParseExpression(code, 0, false) && Expect(TokenKind::kClose);
     default: return Fail(STATUS_FORMULA_UNEXPECTED_TOKEN, at);
   }
 }
 
-bool Compiler::ParseArguments(std::vector<std::vector<uint8_t>>* arguments) {
+// At the "[" of "name[index]" (the name is emitted).
+bool Compiler::ParseSubscript(std::vector<uint8_t>* code) {
+  if (!Advance() || !ParseExpression(code, 0)) return false;
+  EmitOperation(code, FORMULA_OP_SUBSCRIPT, 2);
+  return Expect(TokenKind::kSubscriptClose);
+}
+
+// `command`: the first argument may be a command keyword the table lacks, on its own.
+bool Compiler::ParseArguments(std::vector<std::vector<uint8_t>>* arguments, bool command) {
   if (token_.kind != TokenKind::kOpen) return true;
   if (!Advance()) return false;
   if (token_.kind == TokenKind::kClose) return Advance();
   while (true) {
     arguments->emplace_back();
-    if (!ParseExpression(&arguments->back(), 0)) return false;
+    const bool named_command = command && arguments->size() == 1 &&
+                               token_.kind == TokenKind::kKeyword && !token_.text.empty();
+    if (!(named_command ? ParseCommandName(&arguments->back())
+                        : ParseExpression(&arguments->back(), 0)))
+      return false;
     if (token_.kind == TokenKind::kClose) return Advance();
     if (!Expect(TokenKind::kSemicolon)) return false;
   }
+}
+
+// A command keyword held by its text: the text, then the command-name operation. It
+// stands where an argument expression would, one level deeper.
+bool Compiler::ParseCommandName(std::vector<uint8_t>* code) {
+  if (!Enter(true)) return false;
+  EmitText(code, FORMULA_ITEM_TEXT, token_.text);
+  EmitOperation(code, FORMULA_OP_COMMAND_NAME, 1);
+  Leave(true);
+  return Advance();
 }
 
 bool Compiler::ParseCall(std::vector<uint8_t>* code) {
   const Token at = token_;
   if (!Advance()) return false;
   if (at.text == "@If") return ParseConditional(code, at);
+  const bool command = at.code == FORMULA_FN_COMMAND || at.code == FORMULA_FN_POSTEDCOMMAND;
   std::vector<std::vector<uint8_t>> arguments;
-  if (!ParseArguments(&arguments)) return false;
+  if (!ParseArguments(&arguments, command)) return false;
   const FunctionName* function = FindFunction(static_cast<uint16_t>(at.code));
   const size_t count = arguments.size();
-  if (count > 255 || (function != nullptr &&
+  // Below 32 an operation without operands would be a constant's or an invalid item.
+  if (count > 255 || (at.code < 32 && count == 0) || (function != nullptr &&
                       (count < function->min_args ||
                        (function->max_args != kAnyCount && count > function->max_args))))
     return Fail(STATUS_FORMULA_ARGUMENT_COUNT, at);
@@ -252,7 +324,7 @@ bool Compiler::ParseCall(std::vector<uint8_t>* code) {
 // each value jumps to the join, whose operand count is the number of parts.
 bool Compiler::ParseConditional(std::vector<uint8_t>* code, const Token& at) {
   std::vector<std::vector<uint8_t>> parts;
-  if (!ParseArguments(&parts)) return false;
+  if (!ParseArguments(&parts, false)) return false;
   if (parts.size() < 3 || parts.size() % 2 == 0 || parts.size() > 255)
     return Fail(STATUS_FORMULA_ARGUMENT_COUNT, at);
   std::vector<size_t> branches, jumps;

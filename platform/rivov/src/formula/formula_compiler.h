@@ -10,6 +10,12 @@
 
 namespace rivov::formula {
 
+// Expressions nest at most this deep: the statement's expression is level 1, and each
+// operand to the right of an operator, operand of a unary operator, argument, conditional
+// part and subscript one level deeper; parentheses add no level. The decompiler refuses
+// deeper code, so every text it prints compiles again.
+inline constexpr int kMaxNesting = 200;
+
 struct CompileError {
   STATUS detail = NOERROR;  // the finer status behind 1281
   uint16_t offset = 0;      // bytes of the bad token in the source

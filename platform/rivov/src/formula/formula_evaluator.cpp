@@ -30,11 +30,13 @@ class Evaluator {
   STATUS Call(const FormulaItem& item, std::vector<FormulaValue>* stack);
   FormulaValue Read(const std::string& name) const;
   bool Available(const std::string& name) const;
-  void SetField(const std::string& name, const FormulaValue& value);
+  void WriteResults();
 
   FunctionContext context_;
   std::map<std::string, FormulaValue, NameLess> temporaries_;
-  std::map<std::string, FormulaValue, NameLess> fields_;
+  std::map<std::string, FormulaValue, NameLess> fields_;    // written to the note at the end
+  std::map<std::string, FormulaValue, NameLess> defaults_;  // DEFAULT: read when the note lacks the item
+  std::map<std::string, FormulaValue, NameLess> environment_;  // written at the end
   bool returned_ = false;
   FormulaValue returned_value_;
 };
@@ -67,6 +69,7 @@ STATUS Evaluator::Run(std::span<const uint8_t> formula, EvaluationResult* result
     if (returned_) {
       result->value = std::move(returned_value_);
       result->has_value = true;
+      WriteResults();
       return NOERROR;
     }
     value.origin.clear();
@@ -76,14 +79,13 @@ STATUS Evaluator::Run(std::span<const uint8_t> formula, EvaluationResult* result
         result->has_value = true;
         break;
       case FORMULA_RECORD_TEMPORARY: temporaries_[name] = std::move(value); break;
-      case FORMULA_RECORD_FIELD: SetField(name, value); break;
-      case FORMULA_RECORD_ENVIRONMENT:
-        EnvironmentSetText(name.c_str(), value.size() ? EntryText(value, 0).c_str() : "");
-        break;
+      case FORMULA_RECORD_FIELD: fields_[name] = std::move(value); break;
+      case FORMULA_RECORD_ENVIRONMENT: environment_[name] = std::move(value); break;
       case FORMULA_RECORD_COLUMN: result->columns[name] = std::move(value); break;
       default: break;
     }
   }
+  WriteResults();
   return NOERROR;
 }
 
@@ -173,11 +175,17 @@ STATUS Evaluator::Call(const FormulaItem& item, std::vector<FormulaValue>* stack
         const std::string target =
             item.operation == FORMULA_OP_ASSIGN_TEMPORARY ? NameOf(args[0]) : FirstText(args[0]);
         if (item.operation == FORMULA_OP_SET_FIELD) {
-          SetField(target, out);
+          fields_[target] = out;
         } else {
           temporaries_[target] = out;
         }
       }
+      break;
+    case FORMULA_OP_DEFAULT:
+      if (args.size() != 2) return STATUS_FORMULA_TOO_FEW_ARGUMENTS;
+      out = args[1];
+      out.origin.clear();
+      defaults_[NameOf(args[0])] = out;
       break;
     case FORMULA_OP_GET_FIELD:
       if (args.size() != 1 || args[0].kind != ValueKind::kText) return STATUS_FORMULA_WRONG_TYPE;
@@ -213,9 +221,11 @@ FormulaValue Evaluator::Read(const std::string& name) const {
   if (auto it = fields_.find(name); it != fields_.end()) return it->second;
   FormulaValue value = FormulaValue::Text("");
   std::vector<uint8_t> item;
-  if (context_.note != nullptr && context_.note->GetItem(name, &item) &&
-      !ValueFromItem(item, &value))
-    value = FormulaValue::Text("");
+  if (context_.note != nullptr && context_.note->GetItem(name, &item)) {
+    if (!ValueFromItem(item, &value)) value = FormulaValue::Text("");
+  } else if (auto it = defaults_.find(name); it != defaults_.end()) {
+    value = it->second;
+  }
   return value;
 }
 
@@ -225,10 +235,13 @@ bool Evaluator::Available(const std::string& name) const {
          (context_.note != nullptr && context_.note->GetItem(name, &item));
 }
 
-void Evaluator::SetField(const std::string& name, const FormulaValue& value) {
-  fields_[name] = value;
-  // A note that refuses writes still sees the value for the rest of the formula.
-  if (context_.note != nullptr) (void)context_.note->SetItem(name, ValueToItem(value));
+// Fields reach the note and variables the environment only when the whole formula ran,
+// so one that fails changes nothing. A note that refuses writes keeps its items.
+void Evaluator::WriteResults() {
+  for (const auto& [name, value] : environment_)
+    EnvironmentSetText(name.c_str(), value.size() ? EntryText(value, 0).c_str() : "");
+  if (context_.note == nullptr) return;
+  for (const auto& [name, value] : fields_) (void)context_.note->SetItem(name, ValueToItem(value));
 }
 
 }  // namespace

@@ -45,6 +45,30 @@ void ForEachPair(size_t m, size_t n, Each each) {
   for (size_t k = 0; k < std::max(m, n); ++k) each(std::min(k, m - 1), std::min(k, n - 1));
 }
 
+// Pairs every entry of a list of size m with every entry of one of size n: m * n pairs,
+// each entry of the first list with the entries of the second in turn.
+template <class Each>
+void ForEachPermutation(size_t m, size_t n, Each each) {
+  for (size_t i = 0; i < m; ++i)
+    for (size_t j = 0; j < n; ++j) each(i, j);
+}
+
+// Keeps the entries of `value` for which `keep(i)` holds.
+template <class Keep>
+FormulaValue Filter(const FormulaValue& value, Keep keep) {
+  FormulaValue out = value;
+  out.texts.clear(), out.numbers.clear(), out.times.clear();
+  for (size_t i = 0; i < value.size(); ++i) {
+    if (!keep(i)) continue;
+    switch (value.kind) {
+      case ValueKind::kText: out.texts.push_back(value.texts[i]); break;
+      case ValueKind::kNumber: out.numbers.push_back(value.numbers[i]); break;
+      case ValueKind::kTime: out.times.push_back(value.times[i]); break;
+    }
+  }
+  return out;
+}
+
 // `x` truncated into 0..`max`; NaN gives 0.
 size_t ClampCount(double x, size_t max);
 

@@ -12,7 +12,19 @@ namespace rivov::formula {
 
 namespace {
 
-constexpr std::string_view kStatementWords[] = {"SELECT", "FIELD", "ENVIRONMENT", "REM"};
+constexpr std::string_view kStatementWords[] = {"SELECT", "FIELD", "ENVIRONMENT", "DEFAULT", "REM"};
+
+// Operators of more than one character, longest first: the permuted forms, then the rest.
+// "<>" is another spelling of "!=".
+struct Spelling {
+  std::string_view written;
+  std::string_view canonical;
+};
+constexpr Spelling kLongOperators[] = {
+    {"*!=", "*!="}, {"*<>", "*!="}, {"*<=", "*<="}, {"*>=", "*>="}, {"*=", "*="},
+    {"*<", "*<"},   {"*>", "*>"},   {"*+", "*+"},   {"*-", "*-"},   {"**", "**"},
+    {"*/", "*/"},   {"!=", "!="},   {"<>", "!="},   {"<=", "<="},   {">=", ">="},
+};
 
 bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
@@ -23,11 +35,6 @@ const std::string_view* FindStatementWord(std::string_view word) {
   return nullptr;
 }
 
-// Operations the "@@n@@" escape may name: any but the control items and the constants.
-bool IsNameableOperation(uint32_t code) {
-  return code >= 32 && code <= 0xFFFF && code != FORMULA_OP_JUMP && code != FORMULA_OP_BRANCH &&
-         code != FORMULA_OP_JOIN && code != FORMULA_OP_EXTENDED;
-}
 
 }  // namespace
 
@@ -37,14 +44,36 @@ bool IsNameByte(uint8_t c) {
          c == '_' || c == '$' || c >= 0x80 || (c > 0 && c < 0x20 && !IsSpace(static_cast<char>(c)));
 }
 
+// Operators below 32 need operands, which the compiler checks.
+bool IsNameableOperation(uint32_t code) {
+  return code > FORMULA_ITEM_TIME_RANGE && code <= 0xFFFF && code != FORMULA_OP_JUMP && code != FORMULA_OP_BRANCH &&
+         code != FORMULA_OP_JOIN && code != FORMULA_OP_EXTENDED;
+}
+
+bool IsKeywordText(std::string_view name) {
+  if (name.empty() || IsDigit(name.front())) return false;
+  for (char c : name)
+    if (!IsNameByte(static_cast<uint8_t>(c))) return false;
+  return true;
+}
+
+bool IsNameText(std::string_view name) {
+  return IsKeywordText(name) && FindStatementWord(name) == nullptr;
+}
+
 STATUS FormulaLexer::Next(Token* token) {
   while (at_ < source_.size() && IsSpace(source_[at_])) ++at_;
   *token = Token{};
   token->offset = static_cast<uint16_t>(at_);
   if (at_ >= source_.size()) return NOERROR;
   const char c = source_[at_];
+  // "name[" opens a subscript; "[" anywhere else opens a keyword or a time.
+  const bool subscript = c == '[' && last_kind_ == TokenKind::kName && last_end_ == at_;
   STATUS status = NOERROR;
-  if (IsDigit(c) || (c == '.' && at_ + 1 < source_.size() && IsDigit(source_[at_ + 1]))) {
+  if (subscript) {
+    token->kind = TokenKind::kSubscriptOpen;
+    ++at_;
+  } else if (IsDigit(c) || (c == '.' && at_ + 1 < source_.size() && IsDigit(source_[at_ + 1]))) {
     status = ReadNumber(token);
   } else if (c == '"') {
     status = ReadQuoted(token, '"', true);
@@ -68,6 +97,8 @@ STATUS FormulaLexer::Next(Token* token) {
     }
   }
   token->length = static_cast<uint16_t>(at_ - token->offset);
+  last_kind_ = token->kind;
+  last_end_ = at_;
   return status;
 }
 
@@ -116,28 +147,50 @@ STATUS FormulaLexer::ReadBracket(Token* token) {
   at_ = close + 1;
   while (!inside.empty() && IsSpace(inside.front())) inside.remove_prefix(1);
   while (!inside.empty() && IsSpace(inside.back())) inside.remove_suffix(1);
+  token->kind = TokenKind::kKeyword;
   if (!inside.empty() && inside.front() == '#') {  // a keyword by number
-    token->kind = TokenKind::kKeyword;
     auto [stop, error] = std::from_chars(inside.data() + 1, inside.data() + inside.size(),
                                          token->code);
     return error == std::errc() && stop == inside.data() + inside.size()
                ? NOERROR
                : STATUS_FORMULA_UNKNOWN_KEYWORD;
   }
-  if (!inside.empty() && !IsDigit(inside.front())) {
-    token->kind = TokenKind::kKeyword;
-    const KeywordName* keyword = FindKeyword(inside);
-    if (keyword == nullptr) return STATUS_FORMULA_UNKNOWN_KEYWORD;
-    token->code = keyword->code;
+  if (!inside.empty() && !IsDigit(inside.front()) && inside.front() != '-') {
+    if (const KeywordName* keyword = FindKeyword(inside)) {
+      token->code = keyword->code;
+      return NOERROR;
+    }
+    // Only a command may take a keyword the table lacks; the compiler decides.
+    if (!IsKeywordText(inside)) return STATUS_FORMULA_UNKNOWN_KEYWORD;
+    token->text = inside;
     return NOERROR;
   }
-  TIMEDATE time;
-  const STATUS status =
-      TextToTime(nullptr, nullptr, inside.data(), static_cast<uint16_t>(inside.size()), &time);
-  if (status != NOERROR) return status;
+  return ReadTimes(inside, token);
+}
+
+// "[time]", or a range "[time - time]" whose dash has a space on each side (a date's own
+// dashes have none).
+STATUS FormulaLexer::ReadTimes(std::string_view inside, Token* token) {
   token->kind = TokenKind::kTime;
-  token->text.assign(reinterpret_cast<const char*>(&time), sizeof time);
-  return NOERROR;
+  TIMEDATE times[2];
+  const STATUS whole =
+      TextToTime(nullptr, nullptr, inside.data(), static_cast<uint16_t>(inside.size()), &times[0]);
+  if (whole == NOERROR) {
+    token->text.assign(reinterpret_cast<const char*>(times), sizeof times[0]);
+    return NOERROR;
+  }
+  for (size_t dash = inside.find(" - "); dash != std::string_view::npos;
+       dash = inside.find(" - ", dash + 1)) {
+    const std::string_view first = inside.substr(0, dash), last = inside.substr(dash + 3);
+    if (TextToTime(nullptr, nullptr, first.data(), static_cast<uint16_t>(first.size()), &times[0]) ==
+            NOERROR &&
+        TextToTime(nullptr, nullptr, last.data(), static_cast<uint16_t>(last.size()), &times[1]) ==
+            NOERROR) {
+      token->text.assign(reinterpret_cast<const char*>(times), sizeof times);
+      return NOERROR;
+    }
+  }
+  return whole;
 }
 
 STATUS FormulaLexer::ReadEscape(Token* token) {
@@ -191,13 +244,17 @@ void FormulaLexer::ReadWord(Token* token) {
 }
 
 void FormulaLexer::ReadOperator(Token* token) {
-  static constexpr std::string_view kTwoChar[] = {":=", "!=", "<=", ">=", "<>"};
   const std::string_view rest = source_.substr(at_);
-  for (std::string_view op : kTwoChar) {
-    if (rest.substr(0, 2) == op) {
-      at_ += 2;
-      token->kind = op == ":=" ? TokenKind::kAssign : TokenKind::kOperator;
-      token->text = op == "<>" ? "!=" : std::string(op);
+  if (rest.starts_with(":=")) {
+    at_ += 2;
+    token->kind = TokenKind::kAssign;
+    return;
+  }
+  for (const Spelling& op : kLongOperators) {
+    if (rest.starts_with(op.written)) {
+      at_ += op.written.size();
+      token->kind = TokenKind::kOperator;
+      token->text = op.canonical;
       return;
     }
   }
@@ -207,6 +264,7 @@ void FormulaLexer::ReadOperator(Token* token) {
     case ';': token->kind = TokenKind::kSemicolon; return;
     case '(': token->kind = TokenKind::kOpen; return;
     case ')': token->kind = TokenKind::kClose; return;
+    case ']': token->kind = TokenKind::kSubscriptClose; return;
     default: break;
   }
   if (c != '\0' && std::strchr("=<>+-*/&|!:", c) != nullptr) {

@@ -124,8 +124,20 @@ STATUS DbColumn(FunctionContext& context, std::span<FormulaValue> args, FormulaV
   return RunLookup(request, out);
 }
 
-// Commands, agents, forms, views and profile documents act in a user interface: here
-// they have no effect and give an empty text.
+// Commands act in a window: without one they change nothing and say so.
+STATUS WindowCommand(FunctionContext&, std::span<FormulaValue>, FormulaValue*) {
+  return STATUS_FORMULA_NOT_HERE;
+}
+
+// A command keyword held by its text stands for that text.
+STATUS CommandName(FunctionContext&, std::span<FormulaValue> args, FormulaValue* out) {
+  if (args.size() != 1 || args[0].kind != ValueKind::kText) return STATUS_FORMULA_WRONG_TYPE;
+  *out = args[0];
+  return NOERROR;
+}
+
+// Agents, forms, views and profile documents act in a user interface: here they have no
+// effect and give an empty text.
 STATUS NoEffect(FunctionContext&, std::span<FormulaValue>, FormulaValue* out) {
   *out = FormulaValue::Text("");
   return NOERROR;
@@ -142,8 +154,9 @@ constexpr FunctionEntry kNoteFunctions[] = {
     {FORMULA_FN_SERVERNAME, ServerName},
     {FORMULA_FN_DBLOOKUP, DbLookup},
     {FORMULA_FN_DBCOLUMN, DbColumn},
-    {FORMULA_FN_COMMAND, NoEffect},
-    {FORMULA_FN_POSTEDCOMMAND, NoEffect},
+    {FORMULA_FN_COMMAND, WindowCommand},
+    {FORMULA_FN_POSTEDCOMMAND, WindowCommand},
+    {FORMULA_OP_COMMAND_NAME, CommandName},
     {FORMULA_FN_VIEWOPEN, NoEffect},
     {FORMULA_FN_SUBFORM, NoEffect},
     {FORMULA_FN_DOCUMENTURL, NoEffect},

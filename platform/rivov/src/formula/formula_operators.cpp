@@ -1,5 +1,6 @@
 // The operators: comparisons, arithmetic, logic and list concatenation, each applied to
-// the entries of its operands in pairs (the shorter list repeating its last entry).
+// the entries of its operands in pairs (the shorter list repeating its last entry); the
+// permuted forms pair every entry of one list with every entry of the other; subscripts.
 #include <cmath>
 
 #include "formula/formula_functions.h"
@@ -24,13 +25,23 @@ int CompareEntries(const FormulaValue& a, size_t i, const FormulaValue& b, size_
   return 0;
 }
 
+// The pairs an operator works on: in step, or every entry with every entry (permuted).
+template <bool Permuted, class Each>
+void ForEachOperandPair(size_t m, size_t n, Each each) {
+  if constexpr (Permuted) {
+    ForEachPermutation(m, n, each);
+  } else {
+    ForEachPair(m, n, each);
+  }
+}
+
 // Comparisons: true when some pair of entries satisfies `test`.
-template <bool (*Test)(int)>
+template <bool (*Test)(int), bool Permuted = false>
 STATUS Compare(FunctionContext&, std::span<FormulaValue> args, FormulaValue* out) {
   if (args.size() != 2) return STATUS_FORMULA_TOO_FEW_ARGUMENTS;
   if (args[0].kind != args[1].kind) return STATUS_FORMULA_WRONG_TYPE;
   bool any = false;
-  ForEachPair(args[0].size(), args[1].size(),
+  ForEachOperandPair<Permuted>(args[0].size(), args[1].size(),
               [&](size_t i, size_t j) { any = any || Test(CompareEntries(args[0], i, args[1], j)); });
   *out = FormulaValue::Boolean(any);
   return NOERROR;
@@ -42,19 +53,20 @@ bool IsGreater(int c) { return c > 0; }
 bool IsLessEqual(int c) { return c <= 0; }
 bool IsGreaterEqual(int c) { return c >= 0; }
 
+template <bool Permuted = false>
 STATUS NotEqual(FunctionContext& context, std::span<FormulaValue> args, FormulaValue* out) {
-  const STATUS status = Compare<IsEqual>(context, args, out);
+  const STATUS status = Compare<IsEqual, Permuted>(context, args, out);
   if (status == NOERROR) *out = FormulaValue::Boolean(!out->IsTrue());
   return status;
 }
 
 // Number arithmetic pairwise; `op` answers false for an undefined result.
-template <bool (*Op)(double, double, double*)>
+template <bool (*Op)(double, double, double*), bool Permuted = false>
 STATUS Arithmetic(FunctionContext&, std::span<FormulaValue> args, FormulaValue* out) {
   if (Require(ValueKind::kNumber, args) != NOERROR) return STATUS_FORMULA_WRONG_TYPE;
   *out = FormulaValue::Numbers({});
   bool defined = true;
-  ForEachPair(args[0].size(), args[1].size(), [&](size_t i, size_t j) {
+  ForEachOperandPair<Permuted>(args[0].size(), args[1].size(), [&](size_t i, size_t j) {
     double result = 0;
     defined = defined && Op(args[0].numbers[i], args[1].numbers[j], &result);
     out->numbers.push_back(result);
@@ -68,39 +80,54 @@ bool Times(double a, double b, double* r) { return *r = a * b, true; }
 bool Divide(double a, double b, double* r) { return b != 0 && (*r = a / b, true); }
 
 // "+": numbers add, texts concatenate, a time moves by a number of seconds.
+template <bool Permuted = false>
 STATUS Add(FunctionContext& context, std::span<FormulaValue> args, FormulaValue* out) {
   if (args.size() != 2) return STATUS_FORMULA_TOO_FEW_ARGUMENTS;
   if (args[0].kind == ValueKind::kText && args[1].kind == ValueKind::kText) {
     *out = FormulaValue::Texts({});
-    ForEachPair(args[0].size(), args[1].size(),
-                [&](size_t i, size_t j) { out->texts.push_back(args[0].texts[i] + args[1].texts[j]); });
+    ForEachOperandPair<Permuted>(args[0].size(), args[1].size(), [&](size_t i, size_t j) {
+      out->texts.push_back(args[0].texts[i] + args[1].texts[j]);
+    });
     return NOERROR;
   }
   if (args[0].kind == ValueKind::kTime && args[1].kind == ValueKind::kNumber) {
     *out = FormulaValue::Times({});
-    ForEachPair(args[0].size(), args[1].size(), [&](size_t i, size_t j) {
+    ForEachOperandPair<Permuted>(args[0].size(), args[1].size(), [&](size_t i, size_t j) {
       out->times.push_back(AddSeconds(args[0].times[i], args[1].numbers[j]));
     });
     return NOERROR;
   }
-  return Arithmetic<Plus>(context, args, out);
+  return Arithmetic<Plus, Permuted>(context, args, out);
 }
 
 // "-": numbers subtract; two times give seconds; a time minus seconds gives a time.
+template <bool Permuted = false>
 STATUS Subtract(FunctionContext& context, std::span<FormulaValue> args, FormulaValue* out) {
   if (args.size() != 2) return STATUS_FORMULA_TOO_FEW_ARGUMENTS;
   if (args[0].kind == ValueKind::kTime && args[1].kind == ValueKind::kTime) {
     *out = FormulaValue::Numbers({});
-    ForEachPair(args[0].size(), args[1].size(), [&](size_t i, size_t j) {
+    ForEachOperandPair<Permuted>(args[0].size(), args[1].size(), [&](size_t i, size_t j) {
       out->numbers.push_back(static_cast<double>(TimeDiffSeconds(&args[0].times[i], &args[1].times[j])));
     });
     return NOERROR;
   }
   if (args[0].kind == ValueKind::kTime && args[1].kind == ValueKind::kNumber) {
     for (auto& seconds : args[1].numbers) seconds = -seconds;
-    return Add(context, args, out);
+    return Add<Permuted>(context, args, out);
   }
-  return Arithmetic<Minus>(context, args, out);
+  return Arithmetic<Minus, Permuted>(context, args, out);
+}
+
+// name[n]: the n-th entry of the list, counted from 1.
+STATUS Subscript(FunctionContext&, std::span<FormulaValue> args, FormulaValue* out) {
+  if (args.size() != 2) return STATUS_FORMULA_TOO_FEW_ARGUMENTS;
+  if (args[1].kind != ValueKind::kNumber || args[1].size() == 0) return STATUS_FORMULA_WRONG_TYPE;
+  const double index = args[1].numbers[0];
+  if (!(index >= 1 && index < static_cast<double>(args[0].size()) + 1))
+    return STATUS_FORMULA_SUBSCRIPT;
+  const size_t wanted = static_cast<size_t>(index) - 1;
+  *out = Filter(args[0], [&](size_t i) { return i == wanted; });
+  return NOERROR;
 }
 
 template <bool Both>
@@ -135,13 +162,13 @@ STATUS Concatenate(FunctionContext&, std::span<FormulaValue> args, FormulaValue*
 
 constexpr FunctionEntry kOperators[] = {
     {FORMULA_OP_EQUAL, Compare<IsEqual>},
-    {FORMULA_OP_NOT_EQUAL, NotEqual},
+    {FORMULA_OP_NOT_EQUAL, NotEqual<>},
     {FORMULA_OP_LESS, Compare<IsLess>},
     {FORMULA_OP_GREATER, Compare<IsGreater>},
     {FORMULA_OP_LESS_EQUAL, Compare<IsLessEqual>},
     {FORMULA_OP_GREATER_EQUAL, Compare<IsGreaterEqual>},
-    {FORMULA_OP_ADD, Add},
-    {FORMULA_OP_SUBTRACT, Subtract},
+    {FORMULA_OP_ADD, Add<>},
+    {FORMULA_OP_SUBTRACT, Subtract<>},
     {FORMULA_OP_MULTIPLY, Arithmetic<Times>},
     {FORMULA_OP_DIVIDE, Arithmetic<Divide>},
     {FORMULA_OP_AND, Logic<true>},
@@ -149,6 +176,17 @@ constexpr FunctionEntry kOperators[] = {
     {FORMULA_OP_NOT, Not},
     {FORMULA_OP_NEGATE, Negate},
     {FORMULA_OP_LIST_CONCAT, Concatenate},
+    {FORMULA_OP_PERMUTED_EQUAL, Compare<IsEqual, true>},
+    {FORMULA_OP_PERMUTED_NOT_EQUAL, NotEqual<true>},
+    {FORMULA_OP_PERMUTED_LESS, Compare<IsLess, true>},
+    {FORMULA_OP_PERMUTED_GREATER, Compare<IsGreater, true>},
+    {FORMULA_OP_PERMUTED_LESS_EQUAL, Compare<IsLessEqual, true>},
+    {FORMULA_OP_PERMUTED_GREATER_EQUAL, Compare<IsGreaterEqual, true>},
+    {FORMULA_OP_PERMUTED_ADD, Add<true>},
+    {FORMULA_OP_PERMUTED_SUBTRACT, Subtract<true>},
+    {FORMULA_OP_PERMUTED_MULTIPLY, Arithmetic<Times, true>},
+    {FORMULA_OP_PERMUTED_DIVIDE, Arithmetic<Divide, true>},
+    {FORMULA_OP_SUBSCRIPT, Subscript},
 };
 
 }  // namespace

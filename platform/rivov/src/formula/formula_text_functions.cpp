@@ -130,22 +130,6 @@ STATUS Membership(FunctionContext&, std::span<FormulaValue> args, FormulaValue* 
   return NOERROR;
 }
 
-// Keeps the entries of `value` for which `keep(i)` holds.
-template <class Keep>
-FormulaValue Filter(const FormulaValue& value, Keep keep) {
-  FormulaValue out = value;
-  out.texts.clear(), out.numbers.clear(), out.times.clear();
-  for (size_t i = 0; i < value.size(); ++i) {
-    if (!keep(i)) continue;
-    switch (value.kind) {
-      case ValueKind::kText: out.texts.push_back(value.texts[i]); break;
-      case ValueKind::kNumber: out.numbers.push_back(value.numbers[i]); break;
-      case ValueKind::kTime: out.times.push_back(value.times[i]); break;
-    }
-  }
-  return out;
-}
-
 STATUS Unique(FunctionContext&, std::span<FormulaValue> args, FormulaValue* out) {
   *out = Filter(args[0], [&](size_t i) { return IndexIn(args[0], args[0], i) == i; });
   return NOERROR;
