@@ -1,6 +1,16 @@
 #!/usr/bin/env bash
-# Configures and builds the suite into ./build (Ninja, tests and benchmarks included).
+# Configures and builds the suite into ./build (Ninja, tests and benchmarks included),
+# through the compiler cache when one is installed. One line per step; the tools' output
+# goes to log files in the build folder, named on screen.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build build --parallel "$(nproc)"
+source scripts/steps.sh
+mkdir -p build
+
+: >build/configure.log
+: >build/build.log
+step "Configuring (log: build/configure.log)" build/configure.log \
+  cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+jobs="$(nproc)"
+step "Building with $jobs jobs (log: build/build.log)" build/build.log \
+  cmake --build build --parallel "$jobs"

@@ -1,9 +1,13 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the suite builds and tests with; does nothing when all are present.
+# Installs the Debian packages the suite builds and tests with: only those missing, and
+# without upgrading what is installed. One line per step; the package manager's own output
+# goes to a log file, named on screen.
 set -euo pipefail
+cd "$(dirname "$0")/.."
+source scripts/steps.sh
 
 packages=(
-  g++ cmake ninja-build pkg-config
+  g++ cmake ninja-build pkg-config ccache
   libsqlite3-dev libicu-dev zlib1g-dev libminizip-dev libtinyxml2-dev libcurl4-openssl-dev
   qt6-base-dev libqscintilla2-qt6-dev python3
   libgtest-dev libgmock-dev libbenchmark-dev
@@ -14,10 +18,18 @@ missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
 done
-[ ${#missing[@]} -eq 0 ] && exit 0
+if [ ${#missing[@]} -eq 0 ]; then
+  echo "Packages: all ${#packages[@]} the suite needs are installed."
+  exit 0
+fi
 
+mkdir -p build
+log="build/install-deps.log"
+: >"$log"
 sudo=""
 [ "$(id -u)" -ne 0 ] && sudo="sudo"
-echo "Installing: ${missing[*]}"
-$sudo apt-get update -qq
-DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+
+echo "Packages: ${#missing[@]} missing; the package manager's output goes to $log."
+step "Updating the package lists" "$log" $sudo apt-get update
+step "Installing ${missing[*]}" "$log" $sudo env DEBIAN_FRONTEND=noninteractive \
+  apt-get install -y --no-install-recommends --no-upgrade "${missing[@]}"

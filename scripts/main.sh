@@ -4,4 +4,4 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
 scripts/build.sh
-exec scripts/main-job.sh build/bin
+exec scripts/main-job.sh build

@@ -1,16 +1,15 @@
 // Indexes a view (selection formula, a categorised and a sorted column, a computed
 // column) over 50,000 documents and, as the baseline, scans the same notes with their
 // summaries without a formula; both report documents per second.
-#include <benchmark/benchmark.h>
-#include <stdlib.h>
-
-#include <filesystem>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "baseline_ratio.h"
 #include "rivov/collection.h"
 #include "rivov/formula.h"
 #include "rivov/rivov.h"
+#include "scoped_data_dir.h"
 #include "view_format_builder.h"
 
 namespace {
@@ -18,15 +17,7 @@ namespace {
 constexpr int kDocuments = 50000;
 constexpr const char* kDatabase = "views.nsf";
 
-struct Fixture {
-  std::string data_dir;
-  NOTEID view = 0;
-};
-
-Fixture& Shared() {
-  static Fixture fixture;
-  return fixture;
-}
+NOTEID view_id = 0;  // the view BuildDatabase adds
 
 std::vector<uint8_t> Compile(const std::string& text) {
   DHANDLE handle = NULLHANDLE;
@@ -62,12 +53,8 @@ NOTEID AddView(DBHANDLE db) {
   return id;
 }
 
+// The documents and the view, in the data directory of the run.
 void BuildDatabase() {
-  Fixture& fixture = Shared();
-  std::string pattern = (std::filesystem::temp_directory_path() / "formula-bench-XXXXXX").string();
-  if (!mkdtemp(pattern.data())) std::abort();
-  fixture.data_dir = pattern;
-  RivovTestSetDataDir(fixture.data_dir.c_str());
   DBHANDLE db = NULLHANDLE;
   if (DbCreateFile(kDatabase, DBCLASS_NOTEFILE, 0) || DbOpenByPath(kDatabase, &db)) std::abort();
   for (int i = 0; i < kDocuments; ++i) {
@@ -82,7 +69,7 @@ void BuildDatabase() {
     if (NoteSave(note, UPDATE_INTERNAL)) std::abort();
     NoteClose(note);
   }
-  fixture.view = AddView(db);
+  view_id = AddView(db);
   DbClose(db);
 }
 
@@ -91,7 +78,7 @@ void BM_IndexView(benchmark::State& state) {
   if (DbOpenByPath(kDatabase, &db)) std::abort();
   for (auto _ : state) {
     HCOLLECTION collection = 0;
-    if (CollectionOpen(db, db, Shared().view, OPEN_REBUILD_INDEX, NULLHANDLE, &collection, nullptr, nullptr, nullptr,
+    if (CollectionOpen(db, db, view_id, OPEN_REBUILD_INDEX, NULLHANDLE, &collection, nullptr, nullptr, nullptr,
                        nullptr))
       std::abort();
     CollectionClose(collection);
@@ -127,11 +114,9 @@ BENCHMARK(BM_PlainScan)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
+  bench::Initialize(&argc, argv);
+  rivov::testkit::ScopedDataDir data_dir;
   BuildDatabase();
-  benchmark::RunSpecifiedBenchmarks();
-  RivovTestSetDataDir(nullptr);
-  std::filesystem::remove_all(Shared().data_dir);
-  benchmark::Shutdown();
-  return 0;
+  const bench::Comparison comparisons[] = {{"BM_IndexView", "BM_PlainScan"}};
+  return bench::RunAndCompare(comparisons);
 }

@@ -1,12 +1,11 @@
 // Rich-text previews draw word by word: each GDI call opens its own painter on the DC's
 // surface. Measured against a painter held open over the same image (the baseline).
-#include <benchmark/benchmark.h>
-
 #include <QFontMetrics>
 #include <QImage>
 #include <QPainter>
 #include <array>
 
+#include "baseline_ratio.h"
 #include "gdisurface.h"
 #include "userdraw.h"
 
@@ -108,4 +107,8 @@ BENCHMARK(QPainterFillBaseline);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  const bench::Comparison comparisons[] = {
+      {"TextOutWords", "QPainterWordsBaseline"}, {"FillRectCells", "QPainterFillBaseline"}};
+  return bench::Main(argc, argv, comparisons);
+}

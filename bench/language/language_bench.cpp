@@ -1,11 +1,10 @@
 // A 1 MB RivovScript module (classes, procedures, loops, calls and expressions) lexed and
 // parsed, and coloured, beside a plain pass over the same bytes that classifies each byte
 // and counts lines (baseline). Throughput is reported as bytes per second.
-#include <benchmark/benchmark.h>
-
 #include <cstdint>
 #include <string>
 
+#include "baseline_ratio.h"
 #include "language/colour/ColorParser.h"
 #include "language/rivovscript/GrammarParser.h"
 #include "language/rivovscript/Lexer.h"
@@ -97,3 +96,11 @@ void Colour(benchmark::State& state) {
 BENCHMARK(Colour)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+
+int main(int argc, char** argv) {
+  const bench::Comparison comparisons[] = {
+      {"Tokenize", "PlainPass"},
+      {"TokenizeAndParse", "PlainPass", "at least 30 MB/s"},
+      {"Colour", "PlainPass"}};
+  return bench::Main(argc, argv, comparisons);
+}

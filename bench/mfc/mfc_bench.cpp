@@ -1,9 +1,8 @@
 // Costs of the window layer's routing and list filling, each beside a baseline.
-#include <benchmark/benchmark.h>
-
 #include <string>
 #include <vector>
 
+#include "baseline_ratio.h"
 #include "afxwin.h"
 
 namespace {
@@ -14,7 +13,8 @@ constexpr int kEntries = 1000;
 class CCounter : public CWnd {
  public:
   LRESULT count = 0;
-  virtual LRESULT Direct(WPARAM wParam, LPARAM lParam) { return count += (LRESULT)wParam + lParam; }
+  // Never inlined: the baseline is a real call, as a message handler's is.
+  [[gnu::noinline]] virtual LRESULT Direct(WPARAM wParam, LPARAM lParam) { return count += (LRESULT)wParam + lParam; }
 
  protected:
   afx_msg LRESULT OnAdd(WPARAM wParam, LPARAM lParam) { return count += (LRESULT)wParam + lParam; }
@@ -40,10 +40,15 @@ std::vector<std::u16string> Texts() {
   return texts;
 }
 
+// The pointer is hidden from the optimiser and the counter is written back every time, so
+// the loop keeps one call per iteration.
 void BM_DirectCallBaseline(benchmark::State& state) {
-  CWnd& base = Counter();
-  CCounter& counter = static_cast<CCounter&>(base);
-  for (auto _ : state) benchmark::DoNotOptimize(counter.Direct(1, 2));
+  CCounter* counter = &Counter();
+  benchmark::DoNotOptimize(counter);
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(counter->Direct(1, 2));
+    benchmark::ClobberMemory();
+  }
 }
 BENCHMARK(BM_DirectCallBaseline);
 
@@ -80,3 +85,11 @@ void BM_FillSortedComboBox(benchmark::State& state) { FillControl(state, u"COMBO
 BENCHMARK(BM_FillSortedComboBox)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+
+int main(int argc, char** argv) {
+  const bench::Comparison comparisons[] = {
+      {"BM_SendMessageThroughMap", "BM_DirectCallBaseline"},
+      {"BM_FillSortedListBox", "BM_FillVectorBaseline"},
+      {"BM_FillSortedComboBox", "BM_FillVectorBaseline"}};
+  return bench::Main(argc, argv, comparisons);
+}

@@ -1,21 +1,18 @@
 // Walks every record of 10,000 rich-text items (written by compound text into 100 notes
 // of a scratch database) with ItemValueScan and reports records per second; the
 // baseline reads every byte of the same values once.
-#include <benchmark/benchmark.h>
-#include <stdlib.h>
-
-#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "baseline_ratio.h"
 #include "rivov/compound_text.h"
 #include "rivov/db.h"
-#include "rivov/environment.h"
 #include "rivov/item.h"
 #include "rivov/memory.h"
 #include "rivov/note.h"
 #include "rivov/records.h"
 #include "rivov/test_controls.h"
+#include "scoped_data_dir.h"
 
 namespace {
 
@@ -44,9 +41,6 @@ void WriteItem(NOTEHANDLE note, const std::string& name, int seed) {
 // The scratch database, its open notes and the value block of every item.
 struct Items {
   Items() {
-    char pattern[] = "/tmp/rivov-bench-XXXXXX";
-    dir = mkdtemp(pattern);
-    RivovTestSetDataDir(dir.c_str());
     DbCreateFile("bench.nsf", DBCLASS_NOTEFILE, 1);
     DbOpenByPath("bench.nsf", &db);
     for (int n = 0; n < kNotes; ++n) {
@@ -67,10 +61,8 @@ struct Items {
   ~Items() {
     for (NOTEHANDLE note : notes) NoteClose(note);
     DbClose(db);
-    RivovTestSetDataDir(nullptr);
-    std::filesystem::remove_all(dir);
   }
-  std::string dir;
+  rivov::testkit::ScopedDataDir dir;
   DBHANDLE db = NULLHANDLE;
   std::vector<NOTEHANDLE> notes;
   std::vector<DHANDLE> values;
@@ -124,4 +116,7 @@ BENCHMARK(BM_PlainByteScan)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  const bench::Comparison comparisons[] = {{"BM_RecordWalk", "BM_PlainByteScan"}};
+  return bench::Main(argc, argv, comparisons);
+}

@@ -1,13 +1,12 @@
 // Rewrites 10,000 button records (captions of 4 to 60 bytes) the way a search over a design
 // does: find-only, every part offered to a callback that scans the text. The baseline copies
 // the same records unchanged into the same buffer.
-#include <benchmark/benchmark.h>
-
 #include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "baseline_ratio.h"
 #include "richtext/buffer/GrowBuffer.h"
 #include "richtext/location/LocationPath.h"
 #include "richtext/records/RecordFactory.h"
@@ -85,4 +84,8 @@ BENCHMARK(BM_PlainCopyBaseline);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  const bench::Comparison comparisons[] = {
+      {"BM_FindOnlyRewrite", "BM_PlainCopyBaseline"}};
+  return bench::Main(argc, argv, comparisons);
+}

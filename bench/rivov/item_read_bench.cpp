@@ -1,25 +1,24 @@
 // Reads every item of every note of a 10,000-note database through the platform
 // (NoteOpenById, ItemScan, NoteClose) and, as the baseline, the same item rows straight
 // from SQLite with one prepared statement; prints platform time / SQLite time.
-#include <benchmark/benchmark.h>
 #include <sqlite3.h>
-#include <stdlib.h>
 
-#include <cstdio>
-#include <filesystem>
-#include <map>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "baseline_ratio.h"
 #include "rivov/rivov.h"
+#include "scoped_data_dir.h"
 
 namespace {
 
 constexpr int kNotes = 10000;
 constexpr const char* kDatabase = "bench.nsf";
 
+// The scratch data directory and the notes BuildDatabase made in it.
 struct Fixture {
-  std::string data_dir;
+  rivov::testkit::ScopedDataDir data_dir;
   std::vector<NOTEID> ids;
 };
 
@@ -31,10 +30,6 @@ Fixture& Shared() {
 // A database of kNotes documents with ten items of several types each.
 void BuildDatabase() {
   Fixture& fixture = Shared();
-  std::string pattern = (std::filesystem::temp_directory_path() / "rivov-bench-XXXXXX").string();
-  if (!mkdtemp(pattern.data())) std::abort();
-  fixture.data_dir = pattern;
-  RivovTestSetDataDir(fixture.data_dir.c_str());
   DBHANDLE db = NULLHANDLE;
   if (DbCreateFile(kDatabase, DBCLASS_NOTEFILE, 0) || DbOpenByPath(kDatabase, &db)) std::abort();
   std::string body(300, 'b');
@@ -90,7 +85,7 @@ void BM_PlatformReadAllItems(benchmark::State& state) {
 void BM_SqliteReadAllItems(benchmark::State& state) {
   Fixture& fixture = Shared();
   sqlite3* db = nullptr;
-  std::string path = fixture.data_dir + "/" + kDatabase;
+  const std::string path = fixture.data_dir.File(kDatabase);
   if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr)) std::abort();
   sqlite3_stmt* items = nullptr;
   sqlite3_prepare_v2(db, "SELECT name, flags, type, value FROM items WHERE note = ?1 ORDER BY seq", -1, &items,
@@ -121,39 +116,11 @@ void BM_SqliteReadAllItems(benchmark::State& state) {
 BENCHMARK(BM_PlatformReadAllItems)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SqliteReadAllItems)->Unit(benchmark::kMillisecond);
 
-// Prints the runs as usual and remembers their times for the ratio.
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& run : runs) {
-      if (run.run_type == Run::RT_Iteration) times_[run.benchmark_name()] = run.GetAdjustedRealTime();
-    }
-    ConsoleReporter::ReportRuns(runs);
-  }
-  double Time(const std::string& prefix) const {
-    for (const auto& [name, time] : times_) {
-      if (name.rfind(prefix, 0) == 0) return time;
-    }
-    return 0;
-  }
-
- private:
-  std::map<std::string, double> times_;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
+  bench::Initialize(&argc, argv);
   BuildDatabase();
-  RatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  double platform = reporter.Time("BM_PlatformReadAllItems");
-  double sqlite = reporter.Time("BM_SqliteReadAllItems");
-  if (platform > 0 && sqlite > 0)
-    std::printf("platform / SQLite read time ratio: %.2f (goal: at most 2)\n", platform / sqlite);
-  RivovTestSetDataDir(nullptr);
-  std::filesystem::remove_all(Shared().data_dir);
-  benchmark::Shutdown();
-  return 0;
+  const bench::Comparison comparisons[] = {{"BM_PlatformReadAllItems", "BM_SqliteReadAllItems", "at most 2"}};
+  return bench::RunAndCompare(comparisons);
 }

@@ -1,12 +1,12 @@
 // 50 MB (as UTF-8) of mixed Latin, Greek, Cyrillic and Japanese text, LMBCS to UTF-16 and back in
 // pieces of 10000 characters: TextTranslate beside ICU's LMBCS converter called directly.
-#include <benchmark/benchmark.h>
 #include <unicode/ucnv.h>
 
 #include <algorithm>
 #include <string>
 #include <vector>
 
+#include "baseline_ratio.h"
 #include "rivov/text.h"
 
 namespace {
@@ -91,3 +91,9 @@ BENCHMARK(IcuDirect)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(Platform)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
+
+int main(int argc, char** argv) {
+  const bench::Comparison comparisons[] = {
+      {"Platform", "IcuDirect"}};
+  return bench::Main(argc, argv, comparisons);
+}

@@ -1,7 +1,6 @@
 // Profile reads re-read and parse the file on every call (the settings file is small and
 // shared with other processes). Measured against the baseline of only reading the file,
 // so the parsing cost shows as the difference.
-#include <benchmark/benchmark.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -9,6 +8,7 @@
 #include <iterator>
 #include <string>
 
+#include "baseline_ratio.h"
 #include "win/text.h"
 #include "windows.h"
 
@@ -53,3 +53,9 @@ void BM_GetPrivateProfileString(benchmark::State& state) {
 BENCHMARK(BM_GetPrivateProfileString);
 
 }  // namespace
+
+int main(int argc, char** argv) {
+  const bench::Comparison comparisons[] = {
+      {"BM_GetPrivateProfileString", "BM_ReadFileOnly"}};
+  return bench::Main(argc, argv, comparisons);
+}

@@ -1,75 +1,234 @@
-// The rivov tool end to end: create, add, list, dump, set, delete and its errors.
+// The rivov tool end to end: create, add, list, dump, set, delete, the conversions between
+// the terminal's UTF-8 and stored LMBCS, its limits, its usage and its errors.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <sys/wait.h>
 
 #include "data_dir.h"
+#include "rivov/rivov.h"
 
 using rivov::testkit::PlatformTest;
 
 namespace {
 
+struct ToolRun {
+  int code = -1;
+  std::string out;  // standard output
+  std::string err;  // standard error
+};
+
+// A title in Latin, Greek, Cyrillic and CJK script with an emoji, as the terminal gives it.
+const std::string kWorldTitle = "Gr\u00fc\u00dfe \u03a9 \u043c\u0438\u0440 \u65e5\u672c \U0001F600";
+
 class ToolCliTest : public PlatformTest {
  protected:
-  // Runs the tool from the build's bin folder; answers its exit code and output.
-  int Tool(const std::string& arguments, std::string* output = nullptr) {
-    std::string command = "RIVOV_DATA='" + data_dir_.path() + "' ./rivov " + arguments + " 2>&1";
+  // Runs the tool from the build's bin folder with `arguments` (shell words) and the
+  // data directory in RIVOV_DATA, unless `environment` sets it otherwise.
+  ToolRun Run(const std::string& arguments, const std::string& environment = "") {
+    const std::string err_path = data_dir_.File("tool.err");
+    const std::string command = "RIVOV_DATA='" + data_dir_.path() + "' " + environment + " ./rivov " + arguments +
+                                " 2>'" + err_path + "'";
+    ToolRun run;
     FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return -1;
-    std::string text;
+    if (!pipe) return run;
     std::array<char, 512> buffer;
-    while (size_t read = fread(buffer.data(), 1, buffer.size(), pipe)) text.append(buffer.data(), read);
-    int status = pclose(pipe);
-    if (output) *output = text;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    while (size_t read = fread(buffer.data(), 1, buffer.size(), pipe)) run.out.append(buffer.data(), read);
+    const int status = pclose(pipe);
+    run.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    std::ifstream err(err_path, std::ios::binary);
+    run.err.assign(std::istreambuf_iterator<char>(err), std::istreambuf_iterator<char>());
+    std::filesystem::remove(err_path);
+    return run;
+  }
+
+  // The note id `add` printed.
+  std::string Add(const std::string& arguments) {
+    const ToolRun run = Run("add d.nsf " + arguments);
+    EXPECT_EQ(run.code, 0) << run.err;
+    return run.out.substr(0, run.out.find('\n'));
+  }
+
+  // The stored (LMBCS) text of an item, read through the platform.
+  std::string StoredText(const std::string& note_id, const char* item) {
+    DBHANDLE db = NULLHANDLE;
+    NOTEHANDLE note = NULLHANDLE;
+    char text[1024] = {};
+    uint16_t length = 0;
+    const NOTEID id = static_cast<NOTEID>(std::stoul(note_id.substr(2), nullptr, 16));
+    if (DbOpenByPath("d.nsf", &db) == NOERROR && NoteOpenById(db, id, 0, &note) == NOERROR) {
+      length = ItemGetText(note, item, text, sizeof text);
+      NoteClose(note);
+    }
+    DbClose(db);
+    return std::string(text, length);
+  }
+
+  static std::string ToUtf8(const std::string& lmbcs) {
+    char text[1024] = {};
+    const uint32_t length = TextTranslate(TRANSLATE_LMBCS_TO_UTF8, lmbcs.data(), static_cast<uint32_t>(lmbcs.size()),
+                                          text, sizeof text);
+    return std::string(text, length);
+  }
+
+  static bool Has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+  // The text with every run of blanks made one: listings align their columns.
+  static std::string Squeezed(const std::string& text) {
+    std::string out;
+    for (char c : text) {
+      if (c != ' ' || out.empty() || out.back() != ' ') out += c;
+    }
+    return out;
   }
 };
 
 TEST_F(ToolCliTest, BuildsListsDumpsAndEdits) {
-  std::string out;
-  ASSERT_EQ(Tool("create design.nsf 'Design Sample'"), 0);
-  ASSERT_EQ(Tool("add design.nsf form 'Main Form'", &out), 0);
-  std::string form = out.substr(0, out.find('\n'));
-  ASSERT_EQ(Tool("add design.nsf view 'By Date' F"), 0);
-  ASSERT_EQ(Tool("add design.nsf agent Nightly"), 0);
-  ASSERT_EQ(Tool("set design.nsf " + form + " Comment 'first form'"), 0);
+  ASSERT_EQ(Run("create d.nsf 'Design Sample'").code, 0);
+  const std::string form = Add("form 'Main Form'");
+  EXPECT_EQ(form.size(), 10u) << form;
+  EXPECT_EQ(form.rfind("NT", 0), 0u) << form;
+  Add("view 'By Date' F");
+  Add("agent Nightly");
+  Add("form Header U");
+  Add("subform Footer");
+  ASSERT_EQ(Run("set d.nsf " + form + " Comment 'first form'").code, 0);
 
-  ASSERT_EQ(Tool("list design.nsf", &out), 0);
-  EXPECT_NE(out.find("form             Main Form"), std::string::npos) << out;
-  EXPECT_NE(out.find("view             By Date"), std::string::npos) << out;
-  EXPECT_NE(out.find("agent            Nightly"), std::string::npos) << out;
+  ToolRun run = Run("list d.nsf");
+  ASSERT_EQ(run.code, 0) << run.err;
+  EXPECT_EQ(run.out.rfind("NOTE ID     KIND     TITLE\n", 0), 0u) << run.out;
+  const std::string list = Squeezed(run.out);
+  EXPECT_TRUE(Has(list, form + " form Main Form\n")) << run.out;
+  EXPECT_TRUE(Has(list, " folder By Date\n")) << run.out;
+  EXPECT_TRUE(Has(list, " agent Nightly\n")) << run.out;
+  EXPECT_TRUE(Has(list, " subform Header\n")) << run.out;
+  EXPECT_TRUE(Has(list, " subform Footer\n")) << run.out;
 
-  ASSERT_EQ(Tool("dump design.nsf " + form, &out), 0);
-  EXPECT_NE(out.find("Comment\ttype 1280\tflags 0x0004\tfirst form"), std::string::npos) << out;
+  run = Run("dump d.nsf " + form);
+  ASSERT_EQ(run.code, 0) << run.err;
+  EXPECT_TRUE(Has(Squeezed(run.out), "ITEM TYPE FLAGS VALUE\n")) << run.out;
+  EXPECT_TRUE(Has(Squeezed(run.out), "Comment text summary first form\n")) << run.out;
 
-  ASSERT_EQ(Tool("delete design.nsf " + form), 0);
-  ASSERT_EQ(Tool("list design.nsf", &out), 0);
-  EXPECT_EQ(out.find("Main Form"), std::string::npos) << out;
+  // Every form of a note id names the same note.
+  const std::string hex = form.substr(2);
+  for (const std::string& id : {hex, "0x" + hex, "nt" + hex}) EXPECT_EQ(Run("dump d.nsf " + id).out, run.out) << id;
+
+  ASSERT_EQ(Run("delete d.nsf " + form).code, 0);
+  run = Run("list d.nsf");
+  EXPECT_FALSE(Has(run.out, "Main Form")) << run.out;
 }
 
-TEST_F(ToolCliTest, ErrorsPrintStatusText) {
-  std::string out;
-  EXPECT_EQ(Tool("list missing.nsf", &out), 1);
-  EXPECT_NE(out.find("(status 259)"), std::string::npos) << out;
-  ASSERT_EQ(Tool("create d.nsf"), 0);
-  EXPECT_EQ(Tool("create d.nsf", &out), 1);
-  EXPECT_NE(out.find("(status 4204)"), std::string::npos) << out;
-  EXPECT_EQ(Tool("dump d.nsf 4", &out), 1);
-  EXPECT_NE(out.find("(status 4206)"), std::string::npos) << out;
-  EXPECT_EQ(Tool("frobnicate"), 2);
+TEST_F(ToolCliTest, TextIsStoredAsLmbcsAndShownAsUtf8) {
+  ASSERT_EQ(Run("create d.nsf").code, 0);
+  const std::string note = Add("form '" + kWorldTitle + "'");
+  ASSERT_EQ(Run("set d.nsf " + note + " 'Gr\u00fc\u00df' '" + kWorldTitle + "'").code, 0);
+
+  const std::string stored = StoredText(note, FIELD_TITLE);
+  EXPECT_NE(stored, kWorldTitle);  // not the terminal's bytes
+  EXPECT_EQ(ToUtf8(stored), kWorldTitle);
+
+  ToolRun run = Run("list d.nsf");
+  EXPECT_TRUE(Has(Squeezed(run.out), " form " + kWorldTitle + "\n")) << run.out;
+  run = Run("dump d.nsf " + note);
+  EXPECT_TRUE(Has(Squeezed(run.out), "Gr\u00fc\u00df text summary " + kWorldTitle + "\n")) << run.out;
 }
 
-TEST_F(ToolCliTest, TextPastTheItemLimitIsRefusedNotCut) {
-  std::string out;
-  ASSERT_EQ(Tool("create d.nsf"), 0);
-  const std::string title(70000, 'T');
-  EXPECT_EQ(Tool("add d.nsf form " + title, &out), 1);
-  EXPECT_NE(out.find("(status 4208)"), std::string::npos) << out.substr(0, 200);
-  ASSERT_EQ(Tool("list d.nsf", &out), 0);
-  EXPECT_EQ(out.find("TTTT"), std::string::npos) << out.substr(0, 200);
+TEST_F(ToolCliTest, InvalidUtf8IsRefusedWritingNothing) {
+  ASSERT_EQ(Run("create d.nsf").code, 0);
+  const std::string kept = Add("form Kept");
+  // A stray continuation, a cut sequence, an overlong slash, a surrogate, past U+10FFFF.
+  for (const std::string bad : {"\x80", "ab\xC3", "\xC0\xAF", "\xE0\x80\xAF", "\xED\xA0\x80", "\xF4\x90\x80\x80"}) {
+    ToolRun run = Run("add d.nsf form 'T" + bad + "'");
+    EXPECT_EQ(run.code, 2) << run.err;
+    EXPECT_TRUE(Has(run.err, "argument 4 is not valid UTF-8")) << run.err;
+    run = Run("set d.nsf " + kept + " Comment '" + bad + "'");
+    EXPECT_EQ(run.code, 2) << run.err;
+    run = Run("create 'e" + bad + ".nsf'");
+    EXPECT_EQ(run.code, 2) << run.err;
+  }
+  const ToolRun list = Run("list d.nsf");
+  EXPECT_EQ(std::count(list.out.begin(), list.out.end(), '\n'), 2) << list.out;
+  EXPECT_TRUE(Run("dump d.nsf " + kept).out.find("Comment") == std::string::npos);
+  for (const auto& entry : std::filesystem::directory_iterator(data_dir_.path()))
+    EXPECT_NE(entry.path().filename().string()[0], 'e') << entry.path();
+}
+
+TEST_F(ToolCliTest, LimitsRefuseInsteadOfCutting) {
+  const std::string info_max(DB_INFO_SIZE - 1, 'i');
+  EXPECT_EQ(Run("create full.nsf " + info_max).code, 0);
+  ToolRun run = Run("create over.nsf " + info_max + "i");
+  EXPECT_EQ(run.code, 1);
+  EXPECT_TRUE(Has(run.err, "rivov: over.nsf: the information text is 516 bytes; a database holds at most 515")) << run.err;
+  EXPECT_FALSE(std::filesystem::exists(data_dir_.File("over.nsf")));
+
+  ASSERT_EQ(Run("create d.nsf").code, 0);
+  run = Run("add d.nsf form " + std::string(70000, 'T'));
+  EXPECT_EQ(run.code, 1);
+  EXPECT_TRUE(Has(run.err, "(status 4208)")) << run.err.substr(0, 200);
+  EXPECT_FALSE(Has(Run("list d.nsf").out, "TTTT"));
+
+  // A title past the listing's width is cut with an ellipsis.
+  Add("form " + std::string(100, 'L'));
+  EXPECT_TRUE(Has(Run("list d.nsf").out, "  " + std::string(59, 'L') + "\u2026\n"));
+}
+
+TEST_F(ToolCliTest, HelpAndWrongCommandLines) {
+  for (const char* help : {"help", "-h", "--help"}) {
+    const ToolRun run = Run(help);
+    EXPECT_EQ(run.code, 0) << help;
+    EXPECT_EQ(run.out.rfind("usage: rivov", 0), 0u) << run.out;
+    EXPECT_EQ(run.err, "");
+  }
+  struct Case {
+    const char* arguments;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"frobnicate d.nsf", "rivov: unknown verb 'frobnicate'\nusage: rivov"},
+      {"", "rivov: no verb given\nusage: rivov"},
+      {"list", "rivov: wrong number of arguments for 'list'\nusage: rivov"},
+      {"dump d.nsf zz", "rivov: 'zz' is not a note id"},
+      {"add d.nsf gadget Title", "rivov: 'gadget' is not a kind of note"},
+  };
+  for (const Case& c : cases) {
+    const ToolRun run = Run(c.arguments);
+    EXPECT_EQ(run.code, 2) << c.arguments;
+    EXPECT_EQ(run.out, "") << c.arguments;
+    EXPECT_EQ(run.err.rfind(c.message, 0), 0u) << run.err;
+  }
+}
+
+TEST_F(ToolCliTest, ErrorsNameTheirDatabaseAndNote) {
+  ToolRun run = Run("list missing.nsf");
+  EXPECT_EQ(run.code, 1);
+  EXPECT_EQ(run.err, "rivov: missing.nsf: File does not exist (status 259)\n");
+  ASSERT_EQ(Run("create d.nsf").code, 0);
+  run = Run("create d.nsf");
+  EXPECT_EQ(run.code, 1);
+  EXPECT_TRUE(Has(run.err, "rivov: d.nsf: ") && Has(run.err, "(status 4204)")) << run.err;
+  run = Run("dump d.nsf 4");
+  EXPECT_EQ(run.code, 1);
+  EXPECT_TRUE(Has(run.err, "rivov: d.nsf: note NT00000004: ") && Has(run.err, "(status 4206)")) << run.err;
+}
+
+TEST_F(ToolCliTest, AChosenDataDirectoryMustExist) {
+  const std::string missing = data_dir_.File("not/there");
+  const ToolRun run = Run("create d.nsf", "RIVOV_DATA='" + missing + "'");
+  EXPECT_EQ(run.code, 1);
+  EXPECT_EQ(run.err, "rivov: the data directory " + missing + " (RIVOV_DATA) does not exist\n");
+  EXPECT_FALSE(std::filesystem::exists(data_dir_.File("not")));
+
+  // Without RIVOV_DATA the default directory is made on first use.
+  const std::string home = data_dir_.File("home");
+  std::filesystem::create_directory(home);
+  EXPECT_EQ(Run("create d.nsf", "RIVOV_DATA= HOME='" + home + "'").code, 0);
+  EXPECT_TRUE(std::filesystem::exists(home + "/rivov/data/d.nsf"));
 }
 
 }  // namespace

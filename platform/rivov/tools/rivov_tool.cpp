@@ -1,140 +1,182 @@
 // The rivov command-line tool: creates databases, lists their notes, dumps a note's
 // items, sets text items, adds design notes and deletes notes. Paths are relative to
-// the data directory ($RIVOV_DATA) unless absolute. Errors print the status text and
-// end with a non-zero exit code.
+// the data directory ($RIVOV_DATA) unless absolute. Arguments and output are UTF-8;
+// what the tool stores is LMBCS. Errors name the database or note they are about.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <vector>
 
 #include "rivov/rivov.h"
+#include "tool_names.h"
+#include "tool_text.h"
 
 namespace {
 
-// Class names the tool accepts and prints.
-struct ClassName {
-  const char* name;
-  uint16_t note_class;
-};
-constexpr ClassName kClassNames[] = {
-    {"document", NOTE_CLASS_DOCUMENT}, {"about", NOTE_CLASS_INFO},     {"form", NOTE_CLASS_FORM},
-    {"view", NOTE_CLASS_VIEW},         {"icon", NOTE_CLASS_ICON},      {"design", NOTE_CLASS_DESIGN},
-    {"acl", NOTE_CLASS_ACL},           {"helpindex", NOTE_CLASS_HELP_INDEX}, {"using", NOTE_CLASS_HELP},
-    {"agent", NOTE_CLASS_FILTER},      {"field", NOTE_CLASS_FIELD},    {"replformula", NOTE_CLASS_REPLFORMULA},
-};
+using namespace rivov_tool;
+
+// Exit codes: done, refused or failed, wrong command line.
+constexpr int kExitDone = 0;
+constexpr int kExitFailed = 1;
+constexpr int kExitUsage = 2;
+
+// Titles longer than this many characters are cut in listings; hex dumps show this many bytes.
+constexpr size_t kTitleShown = 60;
+constexpr size_t kHexShown = 64;
+
+// The longest information text a database holds (its buffer, less the NUL).
+constexpr size_t kInfoMax = DB_INFO_SIZE - 1;
+// The longest text item value: the item limit less the type word.
+constexpr size_t kTextMax = ITEM_VALUE_MAX - sizeof(uint16_t);
 
 // Types printed as text; every other value is printed in hex.
 constexpr uint16_t kTextTypes[] = {TYPE_TEXT, TYPE_TEXT_LIST, TYPE_NUMBER, TYPE_NUMBER_RANGE, TYPE_TIME,
                                    TYPE_TIME_RANGE};
-constexpr size_t kHexShown = 64;
 
+// ----- errors -----
+
+// A refusal or a failed call: the database or note it is about, and the platform's status
+// or, for a refusal of the tool's own, its message.
 struct Failure {
-  STATUS status;
+  std::string subject;
+  STATUS status = NOERROR;
+  std::string message;
 };
 
+// A wrong command line: the message is followed by the usage.
+struct UsageError {
+  std::string message;
+};
+
+// What the running step is about, innermost last: "sample.nsf", "note NT0000210A".
+std::vector<std::string> subjects;
+
+class About {
+ public:
+  explicit About(std::string subject) { subjects.push_back(std::move(subject)); }
+  ~About() { subjects.pop_back(); }
+  About(const About&) = delete;
+  About& operator=(const About&) = delete;
+};
+
+std::string CurrentSubject() {
+  std::string text;
+  for (const std::string& subject : subjects) text += subject + ": ";
+  return text;
+}
+
 void Check(STATUS status) {
-  if (status) throw Failure{status};
+  if (status) throw Failure{CurrentSubject(), status, {}};
 }
 
-std::string ClassText(uint16_t note_class) {
-  for (const ClassName& entry : kClassNames) {
-    if ((note_class & ~NOTE_CLASS_DEFAULT) == entry.note_class)
-      return std::string(entry.name) + ((note_class & NOTE_CLASS_DEFAULT) ? " (default)" : "");
-  }
-  char hex[16];
-  std::snprintf(hex, sizeof hex, "0x%04X", note_class);
-  return hex;
-}
+[[noreturn]] void Refuse(const std::string& message) { throw Failure{CurrentSubject(), NOERROR, message}; }
 
-bool ParseClass(const std::string& text, uint16_t* note_class) {
-  for (const ClassName& entry : kClassNames) {
-    if (text == entry.name) {
-      *note_class = entry.note_class;
-      return true;
-    }
-  }
-  char* end = nullptr;
-  unsigned long value = std::strtoul(text.c_str(), &end, 0);
-  *note_class = static_cast<uint16_t>(value);
-  return !text.empty() && *end == '\0' && value > 0 && value <= 0xFFFF;
-}
+// ----- the platform, databases and notes -----
 
-NOTEID ParseNoteId(const std::string& text) {
-  char* end = nullptr;
-  unsigned long value = std::strtoul(text.c_str(), &end, 16);
-  if (text.empty() || *end != '\0' || value == 0 || value > 0xFFFFFFFFul) throw Failure{STATUS_ARGUMENT_INVALID};
-  return static_cast<NOTEID>(value);
-}
-
-// The length of a text item's value; a text past the item limit is refused, never cut.
-uint16_t TextLength(const std::string& text) {
-  if (text.size() > ITEM_VALUE_MAX) throw Failure{STATUS_ITEM_TOO_LARGE};
-  return static_cast<uint16_t>(text.size());
-}
+class Runtime {
+ public:
+  Runtime() { Check(RivovInit()); }
+  ~Runtime() { RuntimeTerminate(); }
+  Runtime(const Runtime&) = delete;
+  Runtime& operator=(const Runtime&) = delete;
+};
 
 class OpenDb {
  public:
-  explicit OpenDb(const std::string& path) { Check(DbOpenByPath(path.c_str(), &db_)); }
+  explicit OpenDb(const std::string& path) : about_(path) { Check(DbOpenByPath(path.c_str(), &db_)); }
   ~OpenDb() { DbClose(db_); }
   DBHANDLE get() const { return db_; }
 
  private:
+  About about_;
   DBHANDLE db_ = NULLHANDLE;
 };
 
 class OpenNoteHandle {
  public:
-  OpenNoteHandle(DBHANDLE db, NOTEID id) { Check(NoteOpenById(db, id, 0, &note_)); }
-  explicit OpenNoteHandle(DBHANDLE db) { Check(NoteCreate(db, &note_)); }
+  OpenNoteHandle(DBHANDLE db, NOTEID id) : about_("note " + NoteIdText(id)) {
+    Check(NoteOpenById(db, id, 0, &note_));
+  }
+  explicit OpenNoteHandle(DBHANDLE db) : about_("new note") { Check(NoteCreate(db, &note_)); }
   ~OpenNoteHandle() { NoteClose(note_); }
   NOTEHANDLE get() const { return note_; }
 
  private:
+  About about_;
   NOTEHANDLE note_ = NULLHANDLE;
 };
 
-std::string Title(NOTEHANDLE note) {
-  char text[256] = {};
-  for (const char* name : {FIELD_TITLE, "Subject"}) {
-    if (ItemGetText(note, name, text, sizeof text)) break;
-  }
-  return text;
+NOTEID NoteIdArgument(const std::string& text) {
+  const std::optional<NOTEID> id = ParseNoteId(text);
+  if (!id) throw UsageError{"'" + text + "' is not a note id (NT0000210A, 0x210A or 210A)"};
+  return *id;
 }
 
-std::string ValueText(uint16_t type, const uint8_t* value, uint32_t length) {
-  for (uint16_t text_type : kTextTypes) {
-    if (type != text_type) continue;
-    std::vector<char> text(70000);
-    uint32_t text_length = 0;
-    if (ValueToText(type, value, length, "; ", text.data(), static_cast<uint32_t>(text.size()), &text_length)) break;
-    std::string out(text.data(), text_length);
-    for (char& c : out) {
-      if (c == '\0') c = '\n';
-    }
-    return out;
-  }
+// The length of a text item's value; a text past the item limit is refused, never cut.
+uint16_t TextLength(const std::string& text) {
+  if (text.size() > kTextMax) Check(STATUS_ITEM_TOO_LARGE);
+  return static_cast<uint16_t>(text.size());
+}
+
+// A text item as stored (LMBCS), empty when the note has none.
+std::string StoredText(NOTEHANDLE note, const char* name) {
+  std::vector<char> text(ITEM_VALUE_MAX);
+  const uint16_t length = ItemGetText(note, name, text.data(), static_cast<uint16_t>(text.size()));
+  return std::string(text.data(), length);
+}
+
+std::string Title(NOTEHANDLE note) {
+  std::string title = StoredText(note, FIELD_TITLE);
+  return title.empty() ? StoredText(note, "Subject") : title;
+}
+
+std::string HexText(const uint8_t* value, uint32_t length) {
   std::string hex;
   char byte[4];
   for (uint32_t i = 2; i < length && i - 2 < kHexShown; ++i) {
     std::snprintf(byte, sizeof byte, "%02X", value[i]);
     hex += byte;
   }
-  if (length > 2 + kHexShown) hex += "...";
+  if (length > 2 + kHexShown) hex += "\xE2\x80\xA6";
   return hex;
 }
 
-// ----- verbs -----
+std::string ValueText(uint16_t type, const uint8_t* value, uint32_t length) {
+  for (uint16_t text_type : kTextTypes) {
+    if (type != text_type) continue;
+    std::vector<char> text(ITEM_VALUE_MAX * 2);
+    uint32_t text_length = 0;
+    if (ValueToText(type, value, length, "; ", text.data(), static_cast<uint32_t>(text.size()), &text_length)) break;
+    std::string out(text.data(), text_length);
+    for (char& c : out) {
+      if (c == '\0') c = '\n';
+    }
+    return LmbcsToUtf8(out);
+  }
+  return HexText(value, length);
+}
+
+// ----- verbs: args[0] is the database path as given, the others are LMBCS -----
 
 int Create(const std::vector<std::string>& args) {
-  Check(DbCreateFile(args[0].c_str(), DBCLASS_NOTEFILE, 0));
+  {
+    About about(args[0]);
+    if (args.size() > 1 && args[1].size() > kInfoMax) {
+      Refuse("the information text is " + std::to_string(args[1].size()) + " bytes; a database holds at most " +
+             std::to_string(kInfoMax));
+    }
+    Check(DbCreateFile(args[0].c_str(), DBCLASS_NOTEFILE, 0));
+  }
   if (args.size() > 1) {
     OpenDb db(args[0]);
     Check(DbInfoSet(db.get(), args[1].c_str()));
   }
   std::printf("created %s\n", args[0].c_str());
-  return 0;
+  return kExitDone;
 }
 
 int List(const std::vector<std::string>& args) {
@@ -150,58 +192,68 @@ int List(const std::vector<std::string>& args) {
                    return NOERROR;
                  },
                  &rows, nullptr));
-  std::printf("%-10s %-16s %s\n", "ID", "CLASS", "TITLE");
+  TextRows table = {{"NOTE ID", "KIND", "TITLE"}};
   for (const Row& row : rows) {
     OpenNoteHandle note(db.get(), row.id);
-    std::printf("%-10X %-16s %s\n", row.id, ClassText(row.note_class).c_str(), Title(note.get()).c_str());
+    table.push_back({NoteIdText(row.id), NoteKindText(row.note_class, StoredText(note.get(), FIELD_FLAGS)),
+                     CutToChars(LmbcsToUtf8(Title(note.get())), kTitleShown)});
   }
-  return 0;
+  std::fputs(AlignedColumns(table).c_str(), stdout);
+  return kExitDone;
 }
 
 int Dump(const std::vector<std::string>& args) {
+  const NOTEID id = NoteIdArgument(args[1]);
   OpenDb db(args[0]);
-  OpenNoteHandle note(db.get(), ParseNoteId(args[1]));
+  OpenNoteHandle note(db.get(), id);
+  TextRows table = {{"ITEM", "TYPE", "FLAGS", "VALUE"}};
   Check(ItemScan(
       note.get(),
       [](uint16_t flags, const char* name, uint16_t name_length, const void* value, uint32_t value_length,
-         void*) -> STATUS {
+         void* context) -> STATUS {
         const auto* bytes = static_cast<const uint8_t*>(value);
-        uint16_t type = value_length >= 2 ? static_cast<uint16_t>(bytes[0] | (bytes[1] << 8)) : 0;
-        std::printf("%.*s\ttype %u\tflags 0x%04X\t%s\n", name_length, name, type, flags,
-                    ValueText(type, bytes, value_length).c_str());
+        const uint16_t type = value_length >= 2 ? static_cast<uint16_t>(bytes[0] | (bytes[1] << 8)) : 0;
+        static_cast<TextRows*>(context)->push_back(
+            {LmbcsToUtf8(std::string_view(name, name_length)), ItemTypeText(type), ItemFlagsText(flags),
+             ValueText(type, bytes, value_length)});
         return NOERROR;
       },
-      nullptr));
-  return 0;
+      &table));
+  std::fputs(AlignedColumns(table).c_str(), stdout);
+  return kExitDone;
 }
 
 int SetText(const std::vector<std::string>& args) {
+  const NOTEID id = NoteIdArgument(args[1]);
   OpenDb db(args[0]);
-  OpenNoteHandle note(db.get(), ParseNoteId(args[1]));
+  OpenNoteHandle note(db.get(), id);
   Check(ItemSetText(note.get(), args[2].c_str(), args[3].data(), TextLength(args[3])));
   Check(NoteSave(note.get(), 0));
-  return 0;
+  return kExitDone;
 }
 
 int Add(const std::vector<std::string>& args) {
-  uint16_t note_class = 0;
-  if (!ParseClass(args[1], &note_class)) throw Failure{STATUS_ARGUMENT_INVALID};
+  const std::optional<NoteKind> kind = ParseNoteKind(args[1]);
+  if (!kind) throw UsageError{"'" + args[1] + "' is not a kind of note (form, subform, view, agent, ...)"};
+  const std::string flags = kind->flags + (args.size() > 3 ? args[3] : "");
   OpenDb db(args[0]);
   OpenNoteHandle note(db.get());
-  Check(NoteHeaderSet(note.get(), NOTE_FIELD_CLASS, &note_class));
+  Check(NoteHeaderSet(note.get(), NOTE_FIELD_CLASS, &kind->note_class));
   Check(ItemSetText(note.get(), FIELD_TITLE, args[2].data(), TextLength(args[2])));
-  if (args.size() > 3) Check(ItemSetText(note.get(), FIELD_FLAGS, args[3].data(), TextLength(args[3])));
+  if (!flags.empty()) Check(ItemSetText(note.get(), FIELD_FLAGS, flags.data(), TextLength(flags)));
   Check(NoteSave(note.get(), 0));
   NOTEID id = 0;
   Check(NoteHeaderGet(note.get(), NOTE_FIELD_ID, &id));
-  std::printf("%X\n", id);
-  return 0;
+  std::printf("%s\n", NoteIdText(id).c_str());
+  return kExitDone;
 }
 
 int Delete(const std::vector<std::string>& args) {
+  const NOTEID id = NoteIdArgument(args[1]);
   OpenDb db(args[0]);
-  Check(NoteDelete(db.get(), ParseNoteId(args[1]), 0));
-  return 0;
+  About about("note " + NoteIdText(id));
+  Check(NoteDelete(db.get(), id, 0));
+  return kExitDone;
 }
 
 struct Verb {
@@ -214,46 +266,97 @@ struct Verb {
 
 constexpr Verb kVerbs[] = {
     {"create", 1, 2, Create, "create DB [INFO]            create an empty database"},
-    {"list", 1, 1, List, "list DB                     list notes: id, class, title"},
+    {"list", 1, 1, List, "list DB                     list notes: id, kind, title"},
     {"dump", 2, 2, Dump, "dump DB NOTEID              print a note's items"},
     {"set", 4, 4, SetText, "set DB NOTEID ITEM TEXT     set a text item and save"},
-    {"add", 3, 4, Add, "add DB CLASS TITLE [FLAGS]  add a design note (form, view, agent, ...)"},
+    {"add", 3, 4, Add, "add DB KIND TITLE [FLAGS]   add a design note (form, subform, view, agent, ...)"},
     {"delete", 2, 2, Delete, "delete DB NOTEID            delete a note (a stub remains)"},
 };
 
-int Usage() {
-  std::fprintf(stderr, "usage: rivov VERB ARGS (note ids in hex; databases relative to the data directory)\n");
-  for (const Verb& verb : kVerbs) std::fprintf(stderr, "  rivov %s\n", verb.usage);
-  return 2;
+void PrintUsage(FILE* out) {
+  std::fprintf(out, "usage: rivov VERB ARGS\n");
+  for (const Verb& verb : kVerbs) std::fprintf(out, "  rivov %s\n", verb.usage);
+  std::fprintf(out,
+               "  rivov help                        print this text\n"
+               "Databases are relative to the data directory ($RIVOV_DATA, else ~/rivov/data).\n"
+               "Note ids are hex, written as list and add print them (NT0000210A).\n"
+               "Exit codes: 0 done, 1 refused or failed, 2 wrong command line.\n");
 }
 
-int Run(int argc, char** argv) {
-  if (argc < 2) return Usage();
-  std::vector<std::string> args(argv + 2, argv + argc);
-  for (const Verb& verb : kVerbs) {
-    if (std::strcmp(argv[1], verb.name) != 0) continue;
-    if (args.size() < verb.min_args || args.size() > verb.max_args) return Usage();
-    return verb.run(args);
+// An explicitly chosen data directory must exist; the default one is made on first use.
+void PrepareDataDir() {
+  std::error_code error;
+  if (const char* chosen = std::getenv("RIVOV_DATA"); chosen && *chosen) {
+    if (!std::filesystem::is_directory(chosen, error))
+      Refuse(std::string("the data directory ") + chosen + " (RIVOV_DATA) does not exist");
+    return;
   }
-  return Usage();
+  char dir[DB_PATH_SIZE * 4] = {};
+  DataDirGet(dir, sizeof dir);
+  std::filesystem::create_directories(dir, error);
+  if (error) Refuse(std::string("cannot create the data directory ") + dir + ": " + error.message());
+}
+
+// The arguments after the verb: checked to be UTF-8, the database path kept as given (it
+// names a file), the others converted to LMBCS.
+std::vector<std::string> Arguments(int argc, char** argv) {
+  std::vector<std::string> args;
+  for (int i = 2; i < argc; ++i) {
+    const std::string_view text = argv[i];
+    if (!IsValidUtf8(text)) throw UsageError{"argument " + std::to_string(i) + " is not valid UTF-8; nothing was written"};
+    const std::optional<std::string> lmbcs = i == 2 ? std::string(text) : Utf8ToLmbcs(text);
+    if (!lmbcs) throw UsageError{"argument " + std::to_string(i) + " cannot be stored as LMBCS"};
+    args.push_back(*lmbcs);
+  }
+  return args;
+}
+
+const Verb& FindVerb(std::string_view name) {
+  for (const Verb& verb : kVerbs) {
+    if (name == verb.name) return verb;
+  }
+  throw UsageError{"unknown verb '" + std::string(name) + "'"};
+}
+
+bool IsHelp(std::string_view word) { return word == "help" || word == "-h" || word == "--help"; }
+
+int Run(int argc, char** argv) {
+  if (argc < 2) throw UsageError{"no verb given"};
+  if (IsHelp(argv[1])) {
+    PrintUsage(stdout);
+    return kExitDone;
+  }
+  const Verb& verb = FindVerb(argv[1]);
+  const std::vector<std::string> args = Arguments(argc, argv);
+  if (args.size() < verb.min_args || args.size() > verb.max_args)
+    throw UsageError{std::string("wrong number of arguments for '") + verb.name + "'"};
+  PrepareDataDir();
+  Runtime runtime;
+  return verb.run(args);
+}
+
+void PrintFailure(const Failure& failure) {
+  if (!failure.message.empty()) {
+    std::fprintf(stderr, "rivov: %s%s\n", failure.subject.c_str(), failure.message.c_str());
+    return;
+  }
+  char text[256] = {};
+  StatusTextLoad(0, failure.status, text, sizeof text);
+  const std::string status_text = text[0] ? LmbcsToUtf8(text) : "error";
+  std::fprintf(stderr, "rivov: %s%s (status %u)\n", failure.subject.c_str(), status_text.c_str(), ERR(failure.status));
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (STATUS status = RivovInit()) {
-    std::fprintf(stderr, "RivovInit failed( %u )\n", status);
-    return 1;
-  }
-  int result = 1;
   try {
-    result = Run(argc, argv);
+    return Run(argc, argv);
+  } catch (const UsageError& error) {
+    std::fprintf(stderr, "rivov: %s\n", error.message.c_str());
+    PrintUsage(stderr);
+    return kExitUsage;
   } catch (const Failure& failure) {
-    char text[256] = {};
-    StatusTextLoad(0, failure.status, text, sizeof text);
-    std::fprintf(stderr, "rivov: %s (status %u)\n", text[0] ? text : "error", ERR(failure.status));
-    result = 1;
+    PrintFailure(failure);
+    return kExitFailed;
   }
-  RuntimeTerminate();
-  return result;
 }

@@ -1,4 +1,5 @@
-#include "data_dir.h"
+// Makes the directory with mkdtemp under the system's temporary folder.
+#include "scoped_data_dir.h"
 
 #include <stdlib.h>
 

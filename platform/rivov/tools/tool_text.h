@@ -1,0 +1,31 @@
+// Text between the terminal and the databases: the command line and the tool's output are
+// UTF-8, while titles and text items hold LMBCS. Arguments are checked and converted on
+// the way in, stored text on the way out.
+#pragma once
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace rivov_tool {
+
+// True for well-formed UTF-8: no stray or missing continuation bytes, overlong forms,
+// surrogates or values past U+10FFFF.
+bool IsValidUtf8(std::string_view text);
+
+// Conversions through the platform, a piece of at most its per-call limit at a time.
+// Utf8ToLmbcs takes valid UTF-8 and answers nullopt when the platform fails; LmbcsToUtf8
+// shows what it cannot read as U+FFFD.
+std::optional<std::string> Utf8ToLmbcs(std::string_view text);
+std::string LmbcsToUtf8(std::string_view text);
+
+// UTF-8 text cut to `max_chars` characters, the last of them an ellipsis when it was longer.
+std::string CutToChars(std::string_view text, size_t max_chars);
+
+// Rows of UTF-8 cells as text: every column but the last padded to its widest cell (in
+// characters), two blanks between columns, one line per row.
+using TextRows = std::vector<std::vector<std::string>>;
+std::string AlignedColumns(const TextRows& rows);
+
+}  // namespace rivov_tool
