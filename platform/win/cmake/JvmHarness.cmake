@@ -2,11 +2,12 @@
 # the plug-in stand-ins and the given Java sources with the JDK's compiler into the build
 # folder, and gives the program the harness with that folder as its class path.
 find_program(WIN_JAVAC javac HINTS $ENV{JAVA_HOME}/bin /usr/lib/jvm/default-java/bin)
-if(WIN_JAVAC)
-  get_filename_component(javac_real ${WIN_JAVAC} REALPATH)
-  get_filename_component(jdk_bin ${javac_real} DIRECTORY)
-  get_filename_component(WIN_JDK_HOME ${jdk_bin} DIRECTORY CACHE)
+if(NOT WIN_JAVAC)
+  return()
 endif()
+get_filename_component(javac_real ${WIN_JAVAC} REALPATH)
+get_filename_component(jdk_bin ${javac_real} DIRECTORY)
+get_filename_component(WIN_JDK_HOME ${jdk_bin} DIRECTORY CACHE)
 set(WIN_JVM_KIT_DIR ${CMAKE_CURRENT_LIST_DIR}/../testkit/jvm CACHE INTERNAL "")
 
 function(win_add_jvm_harness target)

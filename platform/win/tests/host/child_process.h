@@ -27,6 +27,3 @@ class ChildProcess {
   int input_ = -1;
   int output_ = -1;
 };
-
-// The path of a program built beside the test program.
-std::string ProgramBeside(const std::string& name);

@@ -10,7 +10,7 @@
 
 #include "child_process.h"
 #include "foreign_windows.h"
-#include "host_folder.h"
+#include "test_folder.h"
 #include "win/installer_session.h"
 #include "win/jobs.h"
 #include "win/library_header.h"
@@ -26,7 +26,7 @@ using ::testing::ElementsAre;
 constexpr int kYes = 6;
 
 TEST(ExecuteAndWait, ReturnsOnlyAfterTheGrandchildHasEnded) {
-  HostFolder folder;
+  TestFolder folder{"XDG_RUNTIME_DIR"};
   const std::string marker = (folder.path() / "written by grandchild").string();
   DWORD exitCode = 99;
   const std::u16string command = win::ToUtf16("\"" + ProgramBeside("host_helper") + "\" grandchild \"" + marker + "\"");
@@ -56,7 +56,7 @@ TEST(ExecuteAndWait, CommandLinesSplitAsWindowsDoes) {
 }
 
 TEST(ProcessScan, FindsAChildByTheNameItWasStartedBy) {
-  HostFolder folder;
+  TestFolder folder{"XDG_RUNTIME_DIR"};
   const auto link = folder.path() / "rivov2.exe";
   std::filesystem::create_symlink(ProgramBeside("host_helper"), link);
   ChildProcess child({link.string(), "hold-mutex", "scan"});

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "jvm_harness.h"
+#include "test_folder.h"
 
 namespace {
 
@@ -100,6 +101,12 @@ TEST_F(JvmTest, StandInsOfThePlugInAreThereUnderItsNames) {
                               : env_->GetMethodID(type, m.method, m.signature);
     EXPECT_NE(id, nullptr) << jvmtest::TakeException(env_);
   }
+}
+
+TEST_F(JvmTest, LoadsLibrariesIntoTheJvm) {
+  EXPECT_TRUE(jvmtest::LoadLibrary(ProgramBeside("libwin.so")));
+  EXPECT_FALSE(jvmtest::LoadLibrary(ProgramBeside("libnosuchlibrary.so")));
+  EXPECT_EQ(jvmtest::TakeException(env_), "");  // the failure's exception was cleared
 }
 
 }  // namespace

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "child_process.h"
-#include "host_folder.h"
+#include "test_folder.h"
 #include "windows.h"
 
 namespace {
@@ -19,7 +19,7 @@ bool MutexExists(const char16_t* name) {
 
 class NamedMutexTest : public ::testing::Test {
  protected:
-  HostFolder folder_;
+  TestFolder folder_{"XDG_RUNTIME_DIR"};
 };
 
 TEST_F(NamedMutexTest, ChildHoldingTheNameIsSeenUntilItExitsOrIsKilled) {

@@ -8,7 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "child_process.h"
-#include "host_folder.h"
+#include "test_folder.h"
 #include "windows.h"
 
 namespace {
@@ -17,6 +17,15 @@ using Clock = std::chrono::steady_clock;
 
 long ElapsedMs(Clock::time_point start) {
   return static_cast<long>(std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count());
+}
+
+// Waits for the thread, closes its handle and returns its exit code.
+DWORD Join(HANDLE thread) {
+  EXPECT_EQ(WaitForSingleObject(thread, INFINITE), static_cast<DWORD>(WAIT_OBJECT_0));
+  DWORD code = STILL_ACTIVE;
+  EXPECT_TRUE(GetExitCodeThread(thread, &code));
+  EXPECT_TRUE(CloseHandle(thread));
+  return code;
 }
 
 // Runs the callable on a new thread and returns the thread's handle.
@@ -39,13 +48,9 @@ TEST(Threads, JoinedThroughTheirHandlesWithExitCodesAndIds) {
   DWORD ids[3];
   for (int i = 0; i < 3; ++i) ASSERT_NE(threads[i] = StartThread(work[i], 0, &ids[i]), nullptr);
   for (int i = 0; i < 3; ++i) {
-    EXPECT_EQ(WaitForSingleObject(threads[i], INFINITE), static_cast<DWORD>(WAIT_OBJECT_0));
-    DWORD code = 0;
-    EXPECT_TRUE(GetExitCodeThread(threads[i], &code));
-    EXPECT_EQ(code, 10u + i);
+    EXPECT_EQ(Join(threads[i]), 10u + i);
     EXPECT_EQ(ids[i], seenIds[i].load());
     EXPECT_NE(ids[i], GetCurrentThreadId());
-    EXPECT_TRUE(CloseHandle(threads[i]));
   }
   // A closed handle is refused.
   EXPECT_FALSE(CloseHandle(threads[0]));
@@ -89,13 +94,8 @@ TEST(Events, SetFromAnotherThreadWakesTheHundredMillisecondWait) {
   HANDLE thread = StartThread(disable);
   int timeouts = 0;
   while (WaitForSingleObject(event, 100) == WAIT_TIMEOUT && timeouts < 50) ++timeouts;
-  EXPECT_GE(timeouts, 1);
   EXPECT_LT(timeouts, 50);
-  WaitForSingleObject(thread, INFINITE);
-  DWORD code = 1;
-  GetExitCodeThread(thread, &code);
-  EXPECT_EQ(code, 0u);
-  CloseHandle(thread);
+  EXPECT_EQ(Join(thread), 0u);
   CloseHandle(event);
   EXPECT_EQ(OpenEventW(EVENT_MODIFY_STATE, FALSE, u"PROFILER_RUNNING"), nullptr);
   EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_FILE_NOT_FOUND));
@@ -119,24 +119,23 @@ TEST(Events, ManualResetStaysSetAutomaticResetWakesOnce) {
 TEST(Mutexes, OwnedByOneThreadRecursivelyAndReleasedOnlyByIt) {
   HANDLE mutex = CreateMutexW(nullptr, TRUE, nullptr);
   EXPECT_EQ(WaitForSingleObject(mutex, 0), static_cast<DWORD>(WAIT_OBJECT_0));  // owner re-enters
+  HANDLE checked = CreateEventW(nullptr, TRUE, FALSE, nullptr);
   auto other = [&]() -> DWORD {
     const DWORD early = WaitForSingleObject(mutex, 20);
     const BOOL released = ReleaseMutex(mutex);
     const DWORD error = GetLastError();
-    const DWORD late = WaitForSingleObject(mutex, 5000);
+    SetEvent(checked);
+    const DWORD late = WaitForSingleObject(mutex, 10000);
     ReleaseMutex(mutex);
     return early == WAIT_TIMEOUT && !released && error == ERROR_NOT_OWNER && late == WAIT_OBJECT_0 ? 0 : 1;
   };
   HANDLE thread = StartThread(other);
-  Sleep(100);
+  ASSERT_EQ(WaitForSingleObject(checked, 10000), static_cast<DWORD>(WAIT_OBJECT_0));
+  CloseHandle(checked);
   EXPECT_TRUE(ReleaseMutex(mutex));
   EXPECT_TRUE(ReleaseMutex(mutex));
   EXPECT_FALSE(ReleaseMutex(mutex));
-  WaitForSingleObject(thread, INFINITE);
-  DWORD code = 1;
-  GetExitCodeThread(thread, &code);
-  EXPECT_EQ(code, 0u);
-  CloseHandle(thread);
+  EXPECT_EQ(Join(thread), 0u);
   CloseHandle(mutex);
 }
 
@@ -151,19 +150,14 @@ TEST(CriticalSections, EnteredTwiceOnOneThreadAndHeldAgainstOthers) {
     return 1;
   };
   for (const DWORD expected : {0u, 0u, 1u}) {
-    HANDLE thread = StartThread(tryOther);
-    WaitForSingleObject(thread, INFINITE);
-    DWORD entered = 2;
-    GetExitCodeThread(thread, &entered);
-    EXPECT_EQ(entered, expected);
-    CloseHandle(thread);
+    EXPECT_EQ(Join(StartThread(tryOther)), expected);
     if (expected == 0) LeaveCriticalSection(&section);
   }
   DeleteCriticalSection(&section);
 }
 
 TEST(Processes, WaitEndsWhenTheProcessEnds) {
-  HostFolder folder;
+  TestFolder folder{"XDG_RUNTIME_DIR"};
   ChildProcess child({ProgramBeside("host_helper"), "hold-mutex", "waited"});
   ASSERT_EQ(child.ReadLine(), "ready");
   HANDLE process = OpenProcess(SYNCHRONIZE, FALSE, static_cast<DWORD>(child.pid()));

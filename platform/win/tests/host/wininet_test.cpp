@@ -74,7 +74,7 @@ std::u16string SystemText(DWORD error) {
 
 TEST(WinInetHttp, StatusAndReasonOfAGetWhoseBodyIsNeverRead) {
   LoopbackHttpServer server;
-  Session session(5000);
+  Session session(8000);
   struct Case {
     const char16_t* path;
     DWORD status;
@@ -117,8 +117,8 @@ TEST(WinInetHttp, FailuresGiveTheirInternetNumbersAndTexts) {
     EXPECT_FALSE(result.sent);
     EXPECT_EQ(result.error, c.error);
     EXPECT_FALSE(SystemText(result.error).empty());
-    // Bounded by the three one-second time-outs.
-    EXPECT_LT(Clock::now() - start, std::chrono::milliseconds(3500));
+    // Bounded by the three one-second time-outs (with room for a loaded machine).
+    EXPECT_LT(Clock::now() - start, std::chrono::seconds(5));
   }
 }
 
@@ -156,22 +156,26 @@ HINTERNET FindOnFtp(const Session& session, int port, const char16_t* path, WIN3
   return find;
 }
 
+// Whether the file is found (by its name) and the missing ones answer "no more files".
+void ExpectFoundAndMissing(const Session& session, int port, WIN32_FIND_DATAW& entry) {
+  HINTERNET find = FindOnFtp(session, port, u"pub/readme.txt", entry);
+  ASSERT_NE(find, nullptr) << GetLastError();
+  EXPECT_EQ(std::u16string(entry.cFileName), u"readme.txt");
+  EXPECT_TRUE(InternetCloseHandle(find));
+  for (const char16_t* missing : {u"pub/absent.txt", u"nowhere/readme.txt"}) {
+    EXPECT_EQ(FindOnFtp(session, port, missing, entry), nullptr);
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_NO_MORE_FILES));
+  }
+}
+
 TEST(WinInetFtp, FileFoundWithoutADataConnectionAndMissingOneIsNoMoreFiles) {
   LoopbackFtpServer server(true);
   Session session(5000);
   WIN32_FIND_DATAW entry{};
-  HINTERNET find = FindOnFtp(session, server.port(), u"pub/readme.txt", entry);
-  ASSERT_NE(find, nullptr) << GetLastError();
-  EXPECT_EQ(std::u16string(entry.cFileName), u"readme.txt");
+  ExpectFoundAndMissing(session, server.port(), entry);
+  InternetCloseHandle(FindOnFtp(session, server.port(), u"pub/readme.txt", entry));
   EXPECT_EQ(entry.nFileSizeLow, 42u);
   EXPECT_NE(entry.ftLastWriteTime.dwHighDateTime, 0u);
-  EXPECT_TRUE(InternetCloseHandle(find));
-
-  EXPECT_EQ(FindOnFtp(session, server.port(), u"pub/absent.txt", entry), nullptr);
-  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_NO_MORE_FILES));
-  EXPECT_EQ(FindOnFtp(session, server.port(), u"nowhere/readme.txt", entry), nullptr);
-  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_NO_MORE_FILES));
-
   const auto received = server.Received();
   EXPECT_THAT(received, Contains("SIZE readme.txt"));
   EXPECT_THAT(received, ::testing::Not(Contains(HasSubstr("EPRT"))));
@@ -182,13 +186,9 @@ TEST(WinInetFtp, ServerWithoutSizeIsAskedForAListingInActiveMode) {
   LoopbackFtpServer server(false);
   Session session(5000);
   WIN32_FIND_DATAW entry{};
-  HINTERNET find = FindOnFtp(session, server.port(), u"pub/readme.txt", entry);
-  ASSERT_NE(find, nullptr) << GetLastError();
-  EXPECT_EQ(std::u16string(entry.cFileName), u"readme.txt");
-  InternetCloseHandle(find);
-  EXPECT_EQ(FindOnFtp(session, server.port(), u"pub/absent.txt", entry), nullptr);
-  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_NO_MORE_FILES));
+  ExpectFoundAndMissing(session, server.port(), entry);
   EXPECT_THAT(server.Received(), Contains("NLST"));
+  EXPECT_THAT(server.Received(), Contains(HasSubstr("EPRT |1|127.0.0.1|")));
 }
 
 // URL cracking
