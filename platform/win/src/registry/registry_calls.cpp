@@ -4,6 +4,7 @@
 #include <set>
 
 #include "registry/registry_store.h"
+#include "shell/desktop_file_types.h"
 #include "win/text.h"
 #include "winreg.h"
 
@@ -122,7 +123,13 @@ LSTATUS RegSetValueExW(HKEY key, LPCWSTR name, DWORD, DWORD type, const BYTE* da
       value.data.resize(value.data.size() - 2);
     value.data.insert(value.data.end(), {0, 0});
   }
-  return static_cast<LSTATUS>(win::detail::RegistryWrite(*path, ValueName(name), value));
+  const DWORD written = win::detail::RegistryWrite(*path, ValueName(name), value);
+  if (written == ERROR_SUCCESS && type == REG_SZ && ValueName(name).empty()) {
+    std::u16string text(value.data.size() / 2 - 1, u'\0');  // without the terminating NUL
+    std::memcpy(text.data(), value.data.data(), text.size() * 2);
+    win::detail::OnRegistryDefaultValue(*path, text);
+  }
+  return static_cast<LSTATUS>(written);
 }
 
 LSTATUS RegQueryValueExW(HKEY key, LPCWSTR name, LPDWORD, LPDWORD type, LPBYTE data, LPDWORD size) {

@@ -42,6 +42,7 @@ constexpr std::pair<DWORD, const char16_t*> kMessages[] = {
     {ERROR_FILENAME_EXCED_RANGE, u"The filename or extension is too long."},
     {ERROR_MORE_DATA, u"More data is available."},
     {ERROR_NO_MORE_ITEMS, u"No more data is available."},
+    {ERROR_NOT_OWNER, u"Attempt to release mutex not owned by caller."},
     {ERROR_MR_MID_NOT_FOUND, u"The system cannot find message text for message number 0x%1 in the message file for %2."},
     {ERROR_BADKEY, u"The configuration registry key is invalid."},
     {ERROR_CANTOPEN, u"The configuration registry key could not be opened."},

@@ -1,0 +1,196 @@
+// The installer's services: exec-and-wait over a whole process tree, the process scan,
+// the install session, the library header probe and window enumeration.
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "child_process.h"
+#include "foreign_windows.h"
+#include "test_folder.h"
+#include "win/installer_session.h"
+#include "win/jobs.h"
+#include "win/library_header.h"
+#include "win/text.h"
+#include "windows.h"
+#include "tlhelp32.h"
+
+namespace {
+
+using ::testing::ElementsAre;
+
+// The installer's answer for Yes (IDYES).
+constexpr int kYes = 6;
+
+TEST(ExecuteAndWait, ReturnsOnlyAfterTheGrandchildHasEnded) {
+  TestFolder folder{"XDG_RUNTIME_DIR"};
+  const std::string marker = (folder.path() / "written by grandchild").string();
+  DWORD exitCode = 99;
+  const std::u16string command = win::ToUtf16("\"" + ProgramBeside("host_helper") + "\" grandchild \"" + marker + "\"");
+  ASSERT_EQ(win::ExecuteAndWait(command, exitCode), static_cast<DWORD>(ERROR_SUCCESS));
+  EXPECT_EQ(exitCode, 0u);
+  EXPECT_TRUE(std::filesystem::exists(marker));  // the grandchild writes it 300 ms after its parent ended
+
+  ASSERT_EQ(win::ExecuteAndWait(win::ToUtf16(ProgramBeside("host_helper") + " unknown-command"), exitCode),
+            static_cast<DWORD>(ERROR_SUCCESS));
+  EXPECT_EQ(exitCode, 2u);
+  EXPECT_EQ(win::ExecuteAndWait(u"/nonexistent/program --flag", exitCode), static_cast<DWORD>(ERROR_FILE_NOT_FOUND));
+  EXPECT_EQ(win::ExecuteAndWait(u"   ", exitCode), static_cast<DWORD>(ERROR_INVALID_PARAMETER));
+}
+
+TEST(ExecuteAndWait, CommandLinesSplitAsWindowsDoes) {
+  struct Case {
+    const char16_t* line;
+    std::vector<std::string> arguments;
+  } cases[] = {
+      {u"prog a  b", {"prog", "a", "b"}},
+      {u"\"C:\\Program Files\\x.exe\" /q", {"C:\\Program Files\\x.exe", "/q"}},
+      {u"prog \"a \\\"quoted\\\" word\" c\\\\d", {"prog", "a \"quoted\" word", "c\\\\d"}},
+      {u"prog \"\" end", {"prog", "", "end"}},
+      {u"prog a\\\\\"b c\"", {"prog", "a\\b c"}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(win::SplitCommandLine(c.line), c.arguments) << win::ToUtf8(c.line);
+}
+
+TEST(ProcessScan, FindsAChildByTheNameItWasStartedBy) {
+  TestFolder folder{"XDG_RUNTIME_DIR"};
+  const auto link = folder.path() / "rivov2.exe";
+  std::filesystem::create_symlink(ProgramBeside("host_helper"), link);
+  ChildProcess child({link.string(), "hold-mutex", "scan"});
+  ASSERT_EQ(child.ReadLine(), "ready");
+
+  HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+  ASSERT_NE(snapshot, INVALID_HANDLE_VALUE);
+  PROCESSENTRY32W entry{};
+  entry.dwSize = sizeof entry;
+  int seen = 0;
+  bool found = false;
+  for (BOOL more = Process32FirstW(snapshot, &entry); more; more = Process32NextW(snapshot, &entry), ++seen) {
+    if (!win::EqualsNoCase(entry.szExeFile, u"RIVOV2.EXE")) continue;
+    found = entry.th32ProcessID == static_cast<DWORD>(child.pid());
+    EXPECT_EQ(entry.th32ParentProcessID, GetCurrentProcessId());
+    EXPECT_GE(entry.cntThreads, 1u);
+  }
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_NO_MORE_FILES));
+  EXPECT_TRUE(found);
+  EXPECT_GT(seen, 1);
+  entry.dwSize = 4;
+  EXPECT_FALSE(Process32FirstW(snapshot, &entry));  // a caller that did not set the size
+  EXPECT_TRUE(CloseHandle(snapshot));
+}
+
+TEST(InstallerSession, RecordsPropertiesAndMessagesAndAnswersFromItsScript) {
+  win::InstallerSession session;
+  session.SetProperty(u"CustomActionData", u"C:\\Rivov\\;C:\\Rivov\\Data\\");
+  const MSIHANDLE install = session.handle();
+
+  char16_t value[1024];
+  DWORD length = 1024;
+  ASSERT_EQ(MsiGetPropertyW(install, u"CustomActionData", value, &length), static_cast<UINT>(ERROR_SUCCESS));
+  EXPECT_EQ(std::u16string(value, length), u"C:\\Rivov\\;C:\\Rivov\\Data\\");
+  length = 4;
+  EXPECT_EQ(MsiGetPropertyW(install, u"CustomActionData", value, &length), static_cast<UINT>(ERROR_MORE_DATA));
+  EXPECT_EQ(length, 24u);
+  length = 1024;
+  EXPECT_EQ(MsiGetPropertyW(install, u"Missing", value, &length), static_cast<UINT>(ERROR_SUCCESS));
+  EXPECT_EQ(length, 0u);
+  EXPECT_EQ(MsiSetPropertyW(install, u"RIVOVRUNNING", u"YES"), static_cast<UINT>(ERROR_SUCCESS));
+  EXPECT_EQ(session.Property(u"RIVOVRUNNING"), u"YES");
+
+  session.ScriptAnswers({kYes});
+  const auto send = [&](DWORD type, const char16_t* text) {
+    const MSIHANDLE record = MsiCreateRecord(1);
+    MsiRecordSetStringW(record, 0, u"[1]");
+    MsiRecordSetStringW(record, 1, text);
+    const int answer = MsiProcessMessage(install, static_cast<INSTALLMESSAGE>(type), record);
+    MsiCloseHandle(record);
+    return answer;
+  };
+  EXPECT_EQ(send(0x04000000, u"Looking for running clients"), 0);
+  EXPECT_EQ(send(0x03000024, u"Close the client now?"), kYes);
+  EXPECT_EQ(send(0x03000030, u"The client is still running."), 0);  // the script has run out
+  EXPECT_THAT(session.LogLines(), ElementsAre(u"Looking for running clients"));
+  ASSERT_EQ(session.Messages().size(), 3u);
+  EXPECT_EQ(session.Messages()[1].type, 0x03000024u);
+  EXPECT_EQ(session.Messages()[1].text, u"Close the client now?");
+
+  EXPECT_EQ(MsiProcessMessage(install, INSTALLMESSAGE_INFO, 12345), -1);
+  EXPECT_EQ(MsiGetPropertyW(12345, u"X", value, &length), static_cast<UINT>(ERROR_INVALID_HANDLE));
+}
+
+// Header bytes: a PE image with the given machine, or an ELF image of the given class.
+std::vector<uint8_t> PeHeader(uint16_t machine, uint32_t peOffset = 0x80, size_t size = 0x200) {
+  std::vector<uint8_t> bytes(size);
+  bytes[0] = 'M', bytes[1] = 'Z';
+  for (int i = 0; i < 4; ++i) bytes[0x3C + i] = static_cast<uint8_t>(peOffset >> (8 * i));
+  if (peOffset + 6 <= size) {
+    bytes[peOffset] = 'P', bytes[peOffset + 1] = 'E';
+    bytes[peOffset + 4] = static_cast<uint8_t>(machine), bytes[peOffset + 5] = static_cast<uint8_t>(machine >> 8);
+  }
+  return bytes;
+}
+
+std::vector<uint8_t> ElfHeader(uint8_t elfClass) { return {0x7F, 'E', 'L', 'F', elfClass, 1, 1, 0}; }
+
+TEST(LibraryHeader, WordSizeOfPeAndElfImagesAndNothingForDamagedBytes) {
+  struct Case {
+    const char* what;
+    std::vector<uint8_t> bytes;
+    const char* answer;
+  } cases[] = {
+      {"PE i386", PeHeader(0x014C), "32"},
+      {"PE x86-64", PeHeader(0x8664), "64"},
+      {"ELF 32", ElfHeader(1), "32"},
+      {"ELF 64", ElfHeader(2), "64"},
+      {"PE other machine", PeHeader(0x01C4), ""},
+      {"PE offset past the bytes", PeHeader(0x8664, 0xFFFFFFF0), ""},
+      {"PE machine cut off", PeHeader(0x8664, 0x1FC), ""},
+      {"MZ without the offset", {'M', 'Z', 0, 0}, ""},
+      {"no PE signature", [] { auto b = PeHeader(0x8664); b[0x80] = 'N'; return b; }(), ""},
+      {"ELF bad class", ElfHeader(3), ""},
+      {"ELF cut off", {0x7F, 'E', 'L', 'F'}, ""},
+      {"empty", {}, ""},
+      {"text", {'h', 'e', 'l', 'l', 'o'}, ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(win::LibraryWordSize(c.bytes), c.answer) << c.what;
+  // The platform library as built here.
+  EXPECT_EQ(win::LibraryFileWordSize(ProgramBeside("libwin.so")), "64");
+  EXPECT_EQ(win::LibraryFileWordSize(ProgramBeside("no such library.dll")), "");
+}
+
+TEST(WindowList, ForeignWindowsAreEnumeratedAskedToCloseAndGone) {
+  ForeignWindows foreign;
+  const HWND client = foreign.Add(4242, u"SWT_Window0", 2);
+  const HWND other = foreign.Add(4242, u"SunAwtFrame");
+  const HWND stubborn = foreign.Add(5151, u"swt_window0", ForeignWindows::kNeverCloses);
+
+  struct Search {
+    DWORD processId;
+    std::vector<HWND> found;
+  } search{4242, {}};
+  EnumWindows(
+      [](HWND window, LPARAM parameter) -> BOOL {
+        auto* s = reinterpret_cast<Search*>(parameter);
+        DWORD processId = 0;
+        GetWindowThreadProcessId(window, &processId);
+        if (processId == s->processId) s->found.push_back(window);
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&search));
+  EXPECT_THAT(search.found, ElementsAre(client, other));
+
+  EXPECT_TRUE(win::RequestWindowClose(client));
+  EXPECT_TRUE(win::RequestWindowClose(stubborn));
+  EXPECT_THAT(foreign.CloseRequests(), ElementsAre(client, stubborn));
+  int checks = 0;
+  while (win::WindowExists(client) && checks < 15) ++checks;
+  EXPECT_EQ(checks, 2);
+  EXPECT_TRUE(win::WindowExists(stubborn));
+  EXPECT_FALSE(win::RequestWindowClose(client));
+  EXPECT_EQ(GetWindowThreadProcessId(client, nullptr), 0u);
+}
+
+}  // namespace
