@@ -11,7 +11,6 @@
 #include "rivov/memory.h"
 #include "rivov/note.h"
 #include "rivov/records.h"
-#include "rivov/test_controls.h"
 #include "scoped_data_dir.h"
 
 namespace {
