@@ -14,23 +14,34 @@
 
 namespace {
 
-// The keyword table: upper-case names and ids by first letter and length, so that a word
-// meets only the few keywords of its letter and length. Every keyword is an ASCII word of at
-// most kLongestKeyword bytes (checked when the table is built).
+// The keyword table: upper-case names and ids in open addressing over a hash of the name,
+// so that a word costs one hash and mostly one comparison. Every keyword is an ASCII word
+// of at most kLongestKeyword bytes (checked when the table is built); kKeywordSlots is a
+// power of two well above the number of keywords.
 constexpr int32_t kLongestKeyword = 16;
-struct KeywordEntry {
-  std::string_view name;
+constexpr size_t kKeywordSlots = 1024;
+struct KeywordSlot {
+  std::string_view name;  // empty: a free slot
   int32_t id;
 };
-using KeywordTable = std::array<std::array<std::vector<KeywordEntry>, kLongestKeyword + 1>, 26>;
+using KeywordTable = std::array<KeywordSlot, kKeywordSlots>;
+
+uint32_t HashWord(std::string_view word) {
+  uint32_t hash = 2166136261u;
+  for (char c : word) hash = (hash ^ static_cast<unsigned char>(c)) * 16777619u;
+  return hash;
+}
 
 const KeywordTable& Keywords() {
   static const KeywordTable table = [] {
-    KeywordTable keywords;
+    KeywordTable keywords{};
     for (int32_t id : KeywordTokenIds()) {
       const std::string_view name = TokenName(id);
-      if (name.size() <= static_cast<size_t>(kLongestKeyword) && name[0] >= 'A' && name[0] <= 'Z')
-        keywords[static_cast<size_t>(name[0] - 'A')][name.size()].push_back({name, id});
+      if (name.empty() || name.size() > static_cast<size_t>(kLongestKeyword) || name[0] < 'A' || name[0] > 'Z')
+        continue;
+      size_t slot = HashWord(name) & (kKeywordSlots - 1);
+      while (!keywords[slot].name.empty()) slot = (slot + 1) & (kKeywordSlots - 1);
+      keywords[slot] = {name, id};
     }
     return keywords;
   }();
@@ -67,6 +78,7 @@ bool IsDecimalDigit(char c) { return c >= '0' && c <= '9'; }
 bool IsHexDigit(char c) { return IsDecimalDigit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
 bool IsOctalDigit(char c) { return c >= '0' && c <= '7'; }
 bool IsBinaryDigit(char c) { return c == '0' || c == '1'; }
+bool IsAsciiLetterOrDigit(char c) { return IsDecimalDigit(c) || ((c | 0x20) >= 'a' && (c | 0x20) <= 'z'); }
 
 char AsciiUpper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 
@@ -134,6 +146,7 @@ void CLexer::SkipLineEndBytes() {
 
 void CLexer::SkipBlanksAndComments() {
   for (;;) {
+    while (m_position < m_length && m_text[m_position] == ' ') ++m_position;  // the common blank
     while (!AtLineEndByte() && m_chars.IsSpace(m_position)) Advance();
     if (!ByteIs('_')) break;
     // A line continuation: the rest of the line and its line end are dropped.
@@ -289,10 +302,12 @@ bool CLexer::ScanIdentifierChar() {
   return ScanTypeSuffix();
 }
 
-// Further identifier characters, as many as there are.
+// Further identifier characters, as many as there are. ASCII letters and digits are
+// one-byte characters of their class, so runs of them are taken without the general step.
 void CLexer::ScanIdentifierRest() {
-  while (ScanIdentifierChar()) {
-  }
+  do {
+    while (m_position < m_length && IsAsciiLetterOrDigit(m_text[m_position])) ++m_position;
+  } while (ScanIdentifierChar());
 }
 
 bool CLexer::ScanTypeSuffix() {
@@ -307,9 +322,11 @@ bool CLexer::IsKeyword(int32_t from, int32_t to, int32_t* id) const {
   for (int32_t i = 0; i < length; ++i) upper[i] = AsciiUpper(m_text[from + i]);
   if (upper[0] < 'A' || upper[0] > 'Z') return false;
   const std::string_view word(upper, static_cast<size_t>(length));
-  for (const KeywordEntry& keyword : Keywords()[static_cast<size_t>(upper[0] - 'A')][static_cast<size_t>(length)]) {
-    if (keyword.name == word) {
-      *id = keyword.id;
+  const KeywordTable& keywords = Keywords();
+  for (size_t slot = HashWord(word) & (kKeywordSlots - 1); !keywords[slot].name.empty();
+       slot = (slot + 1) & (kKeywordSlots - 1)) {
+    if (keywords[slot].name == word) {
+      *id = keywords[slot].id;
       return true;
     }
   }
