@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -82,20 +83,20 @@ bool IsAsciiLetterOrDigit(char c) { return IsDecimalDigit(c) || ((c | 0x20) >= '
 
 char AsciiUpper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 
-char* CopyText(const char* text, int32_t* length) {
+std::unique_ptr<char[]> CopyText(const char* text, int32_t* length) {
   const size_t bytes = text ? std::strlen(text) : 0;
   *length = static_cast<int32_t>(std::min<size_t>(bytes, INT32_MAX - 1));
-  char* copy = new char[static_cast<size_t>(*length) + 1];
-  if (*length) std::memcpy(copy, text, static_cast<size_t>(*length));
+  auto copy = std::make_unique_for_overwrite<char[]>(static_cast<size_t>(*length) + 1);
+  if (*length) std::memcpy(copy.get(), text, static_cast<size_t>(*length));
   copy[*length] = '\0';
   return copy;
 }
 
 }  // namespace
 
-CLexer::CLexer(const char* text) : m_text(CopyText(text, &m_length)), m_chars(m_text, m_length) {}
+CLexer::CLexer(const char* text) : m_text(CopyText(text, &m_length)), m_chars(m_text.get(), m_length) {}
 
-CLexer::~CLexer() { delete[] m_text; }
+CLexer::~CLexer() = default;
 
 LexerTokenList CLexer::Tokenize() {
   m_tokens.reserve(static_cast<size_t>(m_length) / kBytesPerTokenGuess + 2);
@@ -198,8 +199,10 @@ bool CLexer::NextToken() {
   }
   if (ScanIdentifier()) return Emit(start);
   m_position = start;
-  if (ScanNumber()) return Emit(start);
-  if (ScanString() || ScanOperator()) return Emit(start);
+  // Only a digit, "." or "&" can open a number, and only a delimiter a string.
+  const char first = m_position < m_length ? m_text[m_position] : '\0';
+  if ((IsDecimalDigit(first) || first == '.' || first == '&') && ScanNumber()) return Emit(start);
+  if (((first == '"' || first == '|' || first == '{') && ScanString()) || ScanOperator()) return Emit(start);
   return false;
 }
 
@@ -215,7 +218,7 @@ void CLexer::Append(int32_t id, int32_t start, int32_t end, uint8_t isKeyword, i
 }
 
 std::string CLexer::UpperWord(int32_t from, int32_t to) const {
-  std::string word(m_text + from, m_text + to);
+  std::string word(m_text.get() + from, m_text.get() + to);
   for (char& c : word) c = AsciiUpper(c);
   return word;
 }
@@ -447,7 +450,7 @@ bool CLexer::ScanStringCharacter(char delimiter) {
 }
 
 bool CLexer::ScanOperator() {
-  const std::string_view rest(m_text + m_position, static_cast<size_t>(m_length - m_position));
+  const std::string_view rest(m_text.get() + m_position, static_cast<size_t>(m_length - m_position));
   for (const OperatorEntry& op : kTwoCharOperators) {
     if (rest.starts_with(op.text)) {
       m_position += 2;
