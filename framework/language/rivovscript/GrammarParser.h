@@ -4,7 +4,9 @@
 // Open nodes live on a stack of frames; closing copies a node that stays into the node
 // heap, and a failed node rolls the heap back to where it stood when the node opened. A
 // group needs no node: its matches join the open node at once and are cut off again when
-// the group fails. The engine steps every rule runs are inline, below the class.
+// the group fails. Nor does a rule that always ends with one child (one call or token, or a
+// choice of them): its node would fold away. The engine steps every rule runs are inline,
+// below the class.
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -73,6 +75,9 @@ class CKRVGrammarParser {
   };
   GroupMark OpenGroup();
   bool FinishGroup(bool success, const GroupMark& mark);
+  // A rule whose node would always fold: it counts towards the nesting limit only.
+  void EnterFoldingRule();
+  bool LeaveFoldingRule(bool success);
 
   // A group around a sub-expression: its matches stay with the open node on success.
   template <class Body>
@@ -110,14 +115,14 @@ class CKRVGrammarParser {
   ParseNode* m_currentNode = nullptr;
   ParseNode* m_root = nullptr;
   // An open node and the heap's mark when it opened; the stack is allocated once, so frames
-  // never move. Open groups count towards the nesting limit without a frame.
+  // never move. Open groups and folding rules count towards the nesting limit without one.
   struct OpenFrame {
     ParseNode node;
     void* heapMark;
   };
   std::unique_ptr<OpenFrame[]> m_frames;
   int32_t m_openFrames = 0;
-  int32_t m_openGroups = 0;
+  int32_t m_openWithoutFrames = 0;
 };
 
 // ---- the engine steps every rule runs -----------------------------------------------------
@@ -195,7 +200,7 @@ inline void CKRVGrammarParser::AddTokenLeaf() {
 }
 
 inline ParseNode* CKRVGrammarParser::OpenNode(int32_t ruleId) {
-  if (m_openFrames + m_openGroups >= kMaxOpenNodes) ThrowNestedTooDeeply();
+  if (m_openFrames + m_openWithoutFrames >= kMaxOpenNodes) ThrowNestedTooDeeply();
   OpenFrame& frame = m_frames[static_cast<size_t>(m_openFrames++)];
   frame.node = ParseNode{m_position, 1, this, nullptr, nullptr, m_currentNode, ruleId, 0, 0, 0, 0, nullptr};
   frame.heapMark = m_nodeHeap.Mark();
@@ -236,14 +241,24 @@ inline void CKRVGrammarParser::ReleaseNode() {
 }
 
 inline CKRVGrammarParser::GroupMark CKRVGrammarParser::OpenGroup() {
-  if (m_openFrames + m_openGroups >= kMaxOpenNodes) ThrowNestedTooDeeply();
-  ++m_openGroups;
+  if (m_openFrames + m_openWithoutFrames >= kMaxOpenNodes) ThrowNestedTooDeeply();
+  ++m_openWithoutFrames;
   return GroupMark{m_currentNode->lastChild, m_position, m_nodeHeap.Mark()};
+}
+
+inline void CKRVGrammarParser::EnterFoldingRule() {
+  if (m_openFrames + m_openWithoutFrames >= kMaxOpenNodes) ThrowNestedTooDeeply();
+  ++m_openWithoutFrames;
+}
+
+inline bool CKRVGrammarParser::LeaveFoldingRule(bool success) {
+  --m_openWithoutFrames;
+  return success;
 }
 
 // A failed group cuts the open node's children back to where the group started.
 inline bool CKRVGrammarParser::FinishGroup(bool success, const GroupMark& mark) {
-  --m_openGroups;
+  --m_openWithoutFrames;
   if (success) return true;
   m_currentNode->lastChild = mark.lastChild;
   if (mark.lastChild) mark.lastChild->nextSibling = nullptr;

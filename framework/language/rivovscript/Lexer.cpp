@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -14,23 +15,34 @@
 
 namespace {
 
-// The keyword table: upper-case names and ids by first letter and length, so that a word
-// meets only the few keywords of its letter and length. Every keyword is an ASCII word of at
-// most kLongestKeyword bytes (checked when the table is built).
+// The keyword table: upper-case names and ids in open addressing over a hash of the name,
+// so that a word costs one hash and mostly one comparison. Every keyword is an ASCII word
+// of at most kLongestKeyword bytes (checked when the table is built); kKeywordSlots is a
+// power of two well above the number of keywords.
 constexpr int32_t kLongestKeyword = 16;
-struct KeywordEntry {
-  std::string_view name;
+constexpr size_t kKeywordSlots = 1024;
+struct KeywordSlot {
+  std::string_view name;  // empty: a free slot
   int32_t id;
 };
-using KeywordTable = std::array<std::array<std::vector<KeywordEntry>, kLongestKeyword + 1>, 26>;
+using KeywordTable = std::array<KeywordSlot, kKeywordSlots>;
+
+uint32_t HashWord(std::string_view word) {
+  uint32_t hash = 2166136261u;
+  for (char c : word) hash = (hash ^ static_cast<unsigned char>(c)) * 16777619u;
+  return hash;
+}
 
 const KeywordTable& Keywords() {
   static const KeywordTable table = [] {
-    KeywordTable keywords;
+    KeywordTable keywords{};
     for (int32_t id : KeywordTokenIds()) {
       const std::string_view name = TokenName(id);
-      if (name.size() <= static_cast<size_t>(kLongestKeyword) && name[0] >= 'A' && name[0] <= 'Z')
-        keywords[static_cast<size_t>(name[0] - 'A')][name.size()].push_back({name, id});
+      if (name.empty() || name.size() > static_cast<size_t>(kLongestKeyword) || name[0] < 'A' || name[0] > 'Z')
+        continue;
+      size_t slot = HashWord(name) & (kKeywordSlots - 1);
+      while (!keywords[slot].name.empty()) slot = (slot + 1) & (kKeywordSlots - 1);
+      keywords[slot] = {name, id};
     }
     return keywords;
   }();
@@ -67,23 +79,24 @@ bool IsDecimalDigit(char c) { return c >= '0' && c <= '9'; }
 bool IsHexDigit(char c) { return IsDecimalDigit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
 bool IsOctalDigit(char c) { return c >= '0' && c <= '7'; }
 bool IsBinaryDigit(char c) { return c == '0' || c == '1'; }
+bool IsAsciiLetterOrDigit(char c) { return IsDecimalDigit(c) || ((c | 0x20) >= 'a' && (c | 0x20) <= 'z'); }
 
 char AsciiUpper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 
-char* CopyText(const char* text, int32_t* length) {
+std::unique_ptr<char[]> CopyText(const char* text, int32_t* length) {
   const size_t bytes = text ? std::strlen(text) : 0;
   *length = static_cast<int32_t>(std::min<size_t>(bytes, INT32_MAX - 1));
-  char* copy = new char[static_cast<size_t>(*length) + 1];
-  if (*length) std::memcpy(copy, text, static_cast<size_t>(*length));
+  auto copy = std::make_unique_for_overwrite<char[]>(static_cast<size_t>(*length) + 1);
+  if (*length) std::memcpy(copy.get(), text, static_cast<size_t>(*length));
   copy[*length] = '\0';
   return copy;
 }
 
 }  // namespace
 
-CLexer::CLexer(const char* text) : m_text(CopyText(text, &m_length)), m_chars(m_text, m_length) {}
+CLexer::CLexer(const char* text) : m_text(CopyText(text, &m_length)), m_chars(m_text.get(), m_length) {}
 
-CLexer::~CLexer() { delete[] m_text; }
+CLexer::~CLexer() = default;
 
 LexerTokenList CLexer::Tokenize() {
   m_tokens.reserve(static_cast<size_t>(m_length) / kBytesPerTokenGuess + 2);
@@ -134,6 +147,7 @@ void CLexer::SkipLineEndBytes() {
 
 void CLexer::SkipBlanksAndComments() {
   for (;;) {
+    while (m_position < m_length && m_text[m_position] == ' ') ++m_position;  // the common blank
     while (!AtLineEndByte() && m_chars.IsSpace(m_position)) Advance();
     if (!ByteIs('_')) break;
     // A line continuation: the rest of the line and its line end are dropped.
@@ -185,8 +199,10 @@ bool CLexer::NextToken() {
   }
   if (ScanIdentifier()) return Emit(start);
   m_position = start;
-  if (ScanNumber()) return Emit(start);
-  if (ScanString() || ScanOperator()) return Emit(start);
+  // Only a digit, "." or "&" can open a number, and only a delimiter a string.
+  const char first = m_position < m_length ? m_text[m_position] : '\0';
+  if ((IsDecimalDigit(first) || first == '.' || first == '&') && ScanNumber()) return Emit(start);
+  if (((first == '"' || first == '|' || first == '{') && ScanString()) || ScanOperator()) return Emit(start);
   return false;
 }
 
@@ -202,7 +218,7 @@ void CLexer::Append(int32_t id, int32_t start, int32_t end, uint8_t isKeyword, i
 }
 
 std::string CLexer::UpperWord(int32_t from, int32_t to) const {
-  std::string word(m_text + from, m_text + to);
+  std::string word(m_text.get() + from, m_text.get() + to);
   for (char& c : word) c = AsciiUpper(c);
   return word;
 }
@@ -289,10 +305,12 @@ bool CLexer::ScanIdentifierChar() {
   return ScanTypeSuffix();
 }
 
-// Further identifier characters, as many as there are.
+// Further identifier characters, as many as there are. ASCII letters and digits are
+// one-byte characters of their class, so runs of them are taken without the general step.
 void CLexer::ScanIdentifierRest() {
-  while (ScanIdentifierChar()) {
-  }
+  do {
+    while (m_position < m_length && IsAsciiLetterOrDigit(m_text[m_position])) ++m_position;
+  } while (ScanIdentifierChar());
 }
 
 bool CLexer::ScanTypeSuffix() {
@@ -307,9 +325,11 @@ bool CLexer::IsKeyword(int32_t from, int32_t to, int32_t* id) const {
   for (int32_t i = 0; i < length; ++i) upper[i] = AsciiUpper(m_text[from + i]);
   if (upper[0] < 'A' || upper[0] > 'Z') return false;
   const std::string_view word(upper, static_cast<size_t>(length));
-  for (const KeywordEntry& keyword : Keywords()[static_cast<size_t>(upper[0] - 'A')][static_cast<size_t>(length)]) {
-    if (keyword.name == word) {
-      *id = keyword.id;
+  const KeywordTable& keywords = Keywords();
+  for (size_t slot = HashWord(word) & (kKeywordSlots - 1); !keywords[slot].name.empty();
+       slot = (slot + 1) & (kKeywordSlots - 1)) {
+    if (keywords[slot].name == word) {
+      *id = keywords[slot].id;
       return true;
     }
   }
@@ -430,7 +450,7 @@ bool CLexer::ScanStringCharacter(char delimiter) {
 }
 
 bool CLexer::ScanOperator() {
-  const std::string_view rest(m_text + m_position, static_cast<size_t>(m_length - m_position));
+  const std::string_view rest(m_text.get() + m_position, static_cast<size_t>(m_length - m_position));
   for (const OperatorEntry& op : kTwoCharOperators) {
     if (rest.starts_with(op.text)) {
       m_position += 2;

@@ -4,6 +4,7 @@
 // Next with two variables. Text it cannot classify ends the list early, without an error.
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "language/rivovscript/LexerToken.h"
@@ -68,7 +69,7 @@ class CLexer {
   void SplitNextVariables();
   int32_t IdAt(size_t index) const { return index < m_tokens.size() ? m_tokens[index].id : 0; }
 
-  char* m_text;
+  std::unique_ptr<char[]> m_text;
   int32_t m_length;
   CScriptChars m_chars;
   int32_t m_position = 0;

@@ -103,6 +103,23 @@ TEST(NodeHeap, ReleaseToAMarkAndAcrossBlocks) {
   (void)blockStart;
 }
 
+// A destroyed heap leaves its blocks to the next heap of its thread, one heap at a time.
+TEST(NodeHeap, NextHeapOfTheThreadTakesTheBlocks) {
+  void* first = nullptr;
+  {
+    CHeapImplWin32 heap;
+    first = heap.Allocate(64);
+    for (size_t used = 0; used < CHeapImplWin32::kFirstBlock + CHeapImplWin32::kGrowthStep; used += 4096)
+      ASSERT_NE(heap.Allocate(4096), nullptr);
+  }
+  CHeapImplWin32 again;
+  EXPECT_EQ(again.Allocate(64), first);
+  CHeapImplWin32 other;
+  void* own = other.Allocate(64);
+  ASSERT_NE(own, nullptr);
+  EXPECT_NE(own, first);
+}
+
 TEST(GrammarParser, DeepNestingIsRefusedNotOverflowed) {
   const auto nested = [](int depth) {
     return "y = " + std::string(static_cast<size_t>(depth), '(') + "1" + std::string(static_cast<size_t>(depth), ')') + "\n";

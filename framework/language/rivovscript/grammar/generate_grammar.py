@@ -248,6 +248,14 @@ def leading_tokens(expression, sets, rules):
     return leads
 
 
+def always_folds(expression):
+    """Whether a rule always ends with exactly one child (one rule call or one-token match,
+    or a choice of them), so that its node always folds away and it can do without one."""
+    def single(node):
+        return node[0] in ("call", "token", "set", "keyword")
+    return single(expression) or (expression[0] == "choice" and all(single(a) for a in expression[1]))
+
+
 # ---- writing ---------------------------------------------------------------------------
 
 def token_enumerator(name):
@@ -403,9 +411,14 @@ def rule_files(sets, rules, tokens, source):
             start_test = f"  if (!StartsWithTokens(kLead{name})) return false;\n"
         elif name in quick:
             start_test = f"  if (!StartsWith(kFirst{name})) return false;\n"
-        body.append(f"\n{writer.signature(name, True)} {{\n{start_test}"
-                    f"  OpenNode({constant});\n"
-                    f"  return FinishRule({writer.raw(expression)}, {constant});\n}}\n")
+        if always_folds(expression):
+            body.append(f"\n{writer.signature(name, True)} {{\n{start_test}"
+                        f"  EnterFoldingRule();\n"
+                        f"  return LeaveFoldingRule({writer.raw(expression)});\n}}\n")
+        else:
+            body.append(f"\n{writer.signature(name, True)} {{\n{start_test}"
+                        f"  OpenNode({constant});\n"
+                        f"  return FinishRule({writer.raw(expression)}, {constant});\n}}\n")
     return "".join(ids), "".join(names), "".join(declarations), "".join(body)
 
 
