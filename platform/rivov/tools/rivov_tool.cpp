@@ -1,7 +1,7 @@
 // The rivov command-line tool: creates databases, lists their notes, dumps a note's
-// items, sets text items, adds design notes and deletes notes. Paths are relative to
-// the data directory ($RIVOV_DATA) unless absolute. Errors print the status text and
-// end with a non-zero exit code.
+// items, sets text items, adds design notes, deletes notes and checks a store for damage.
+// Paths are relative to the data directory ($RIVOV_DATA) unless absolute. Errors print
+// the status text and end with a non-zero exit code.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -204,6 +204,17 @@ int Delete(const std::vector<std::string>& args) {
   return 0;
 }
 
+void PrintProblem(const char* problem, void*) { std::printf("%s\n", problem); }
+
+// Prints each problem the store check finds; the exit code is 1 when there was one.
+int CheckStore(const std::vector<std::string>& args) {
+  const STATUS status = DbCheck(args[0].c_str(), PrintProblem, nullptr);
+  if (ERR(status) == STATUS_DB_DAMAGED) return 1;
+  Check(status);
+  std::printf("%s: no damage found\n", args[0].c_str());
+  return 0;
+}
+
 struct Verb {
   const char* name;
   size_t min_args;
@@ -219,6 +230,7 @@ constexpr Verb kVerbs[] = {
     {"set", 4, 4, SetText, "set DB NOTEID ITEM TEXT     set a text item and save"},
     {"add", 3, 4, Add, "add DB CLASS TITLE [FLAGS]  add a design note (form, view, agent, ...)"},
     {"delete", 2, 2, Delete, "delete DB NOTEID            delete a note (a stub remains)"},
+    {"check", 1, 1, CheckStore, "check DB                    check a database's store for damage"},
 };
 
 int Usage() {
