@@ -13,7 +13,7 @@
 #include "data_dir.h"
 #include "directory_fixture.h"
 #include "fixture_notes.h"
-#include "hook_library.h"
+#include "fixture_library.h"
 #include "rivov/rivov.h"
 
 using namespace rivov::testkit;

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "data_dir.h"
-#include "hook_library.h"
+#include "fixture_library.h"
 #include "rivov/rivov.h"
 
 extern char** environ;

@@ -1,7 +1,8 @@
 // The rivov command-line tool: creates databases, lists their notes, dumps a note's
-// items, sets text items, adds design notes and deletes notes. Paths are relative to
-// the data directory ($RIVOV_DATA) unless absolute. Arguments and output are UTF-8;
-// what the tool stores is LMBCS. Errors name the database or note they are about.
+// items, sets text items, adds design notes, deletes notes and checks a store for damage.
+// Paths are relative to the data directory ($RIVOV_DATA) unless absolute. Arguments and
+// output are UTF-8; what the tool stores is LMBCS. Errors name the database or note they
+// are about.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -256,6 +257,18 @@ int Delete(const std::vector<std::string>& args) {
   return kExitDone;
 }
 
+void PrintProblem(const char* problem, void*) { std::printf("%s\n", LmbcsToUtf8(problem).c_str()); }
+
+// Prints each problem the store check finds; the exit code is 1 when there was one.
+int CheckStore(const std::vector<std::string>& args) {
+  About about(args[0]);
+  const STATUS status = DbCheck(args[0].c_str(), PrintProblem, nullptr);
+  if (ERR(status) == STATUS_DB_DAMAGED) return kExitFailed;
+  Check(status);
+  std::printf("%s: no damage found\n", args[0].c_str());
+  return kExitDone;
+}
+
 struct Verb {
   const char* name;
   size_t min_args;
@@ -271,6 +284,7 @@ constexpr Verb kVerbs[] = {
     {"set", 4, 4, SetText, "set DB NOTEID ITEM TEXT     set a text item and save"},
     {"add", 3, 4, Add, "add DB KIND TITLE [FLAGS]   add a design note (form, subform, view, agent, ...)"},
     {"delete", 2, 2, Delete, "delete DB NOTEID            delete a note (a stub remains)"},
+    {"check", 1, 1, CheckStore, "check DB                    check a database's store for damage"},
 };
 
 void PrintUsage(FILE* out) {

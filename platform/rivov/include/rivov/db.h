@@ -193,5 +193,12 @@ RIVOV_API STATUS DbObjectSize(DBHANDLE db, uint32_t object_id, uint32_t* size);
 RIVOV_API STATUS DbObjectRead(DBHANDLE db, uint32_t object_id, uint32_t offset, uint32_t length, DHANDLE* data);
 RIVOV_API STATUS DbObjectDelete(DBHANDLE db, uint32_t object_id);
 
+// Checks the store of the database file at `path` without opening it as a database:
+// SQLite's integrity check, the schema against the platform's and every note and item
+// row. Each problem is handed to `report` as a line of text; answers STATUS_DB_DAMAGED
+// when there was one, 0 when the store is whole, or why the file could not be looked at.
+typedef void (*DBCHECKPROC)(const char* problem, void* context);
+RIVOV_API STATUS DbCheck(const char* path, DBCHECKPROC report, void* context);
+
 // Special notes: `index` is 0x8000 | class; 578 when the database has none.
 RIVOV_API STATUS SpecialNoteIdGet(DBHANDLE db, uint16_t index, NOTEID* id);

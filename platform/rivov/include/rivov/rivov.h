@@ -28,5 +28,6 @@
 #include "view.h"
 #include "collection.h"
 #include "extension.h"
+#include "hosts.h"
 #include "queue.h"
 #include "test_controls.h"

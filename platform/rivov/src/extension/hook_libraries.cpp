@@ -1,19 +1,15 @@
-// Loading and unloading the hook libraries. A name maps to the suite's shared library of
-// that name, looked up in the program's folder and then in the platform library's
-// folder, never in the current folder; a name that is a path, a library that does not
-// load and one without MainEntryPoint are skipped with a console line.
+// Loading and unloading the hook libraries: a name that is a path, a library that does
+// not load and one without MainEntryPoint are skipped with a console line.
 #include "extension/hook_libraries.h"
 
 #include <dlfcn.h>
-#include <unistd.h>
 
-#include <algorithm>
 #include <atomic>
-#include <filesystem>
 #include <mutex>
 
-#include "environment/data_dir.h"
+#include "extension/suite_library.h"
 #include "rivov/environment.h"
+#include "rivov/hosts.h"
 #include "rivov/runtime.h"
 
 namespace rivov {
@@ -54,46 +50,15 @@ std::vector<std::string> ConfiguredNames() {
   return names;
 }
 
-std::string FolderOf(const std::string& file) { return std::filesystem::path(file).parent_path().string(); }
-
-// The program's folder, then the platform library's.
-std::vector<std::string> SearchFolders() {
-  std::vector<std::string> folders;
-  std::error_code error;
-  const auto program = std::filesystem::read_symlink("/proc/self/exe", error);
-  if (!error) folders.push_back(FolderOf(program.string()));
-  Dl_info info{};
-  if (dladdr(reinterpret_cast<void*>(&HookLibraryFile), &info) && info.dli_fname) {
-    std::string folder = FolderOf(std::filesystem::absolute(info.dli_fname, error).string());
-    if (!folder.empty() && std::find(folders.begin(), folders.end(), folder) == folders.end())
-      folders.push_back(folder);
-  }
-  return folders;
-}
-
 void Skip(const std::string& name, const char* why) {
   ConsoleLogLine(("Extension manager: " + name + " not loaded: " + why).c_str());
 }
 
-void* OpenLibrary(const std::string& file) {
-  for (const std::string& folder : SearchFolders()) {
-    const std::string path = folder + "/" + file;
-    if (access(path.c_str(), R_OK) != 0) continue;
-    if (void* module = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL)) return module;
-  }
-  return nullptr;
-}
-
 // Loads one library and runs its MainEntryPoint; null when it was skipped.
 std::shared_ptr<HookLibrary> Load(const std::string& name, uint32_t place) {
-  const std::string file = HookLibraryFile(name);
-  if (file.empty()) {
-    Skip(name, "a hook library is named without a path");
-    return nullptr;
-  }
-  void* module = OpenLibrary(file);
-  if (!module) {
-    Skip(name, "the library cannot be loaded");
+  void* module = nullptr;
+  if (STATUS status = LoadSuiteLibrary(name, &module)) {
+    Skip(name, status == STATUS_HOST_NAME_INVALID ? "the name holds a path" : "the library cannot be loaded");
     return nullptr;
   }
   auto entry = reinterpret_cast<EMMAINENTRYPROC>(dlsym(module, EXTMGR_ENTRY_POINT));
@@ -116,18 +81,6 @@ std::shared_ptr<HookLibrary> Load(const std::string& name, uint32_t place) {
 }
 
 }  // namespace
-
-std::string HookLibraryFile(const std::string& name) {
-  if (name.empty() || name.find_first_of("/\\:") != std::string::npos || name == "." || name == "..") return {};
-  std::string base = name;
-  std::transform(base.begin(), base.end(), base.begin(), [](unsigned char c) { return std::tolower(c); });
-  const auto ends_with = [&](std::string_view tail) {
-    return base.size() > tail.size() && base.compare(base.size() - tail.size(), tail.size(), tail) == 0;
-  };
-  if (ends_with(".so")) return base;
-  if (ends_with(".dll")) base.resize(base.size() - 4);
-  return "lib" + base + ".so";
-}
 
 void LoadHookLibraries() {
   Registry& registry = TheRegistry();

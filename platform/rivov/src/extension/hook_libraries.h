@@ -26,8 +26,4 @@ void UnloadHookLibraries();
 // The loaded libraries in load order (empty before loading).
 HookSnapshot LoadedHooks();
 
-// The file a bare library name loads ("nhkfoo" -> "libnhkfoo.so"); empty for a name
-// holding a path or nothing usable.
-std::string HookLibraryFile(const std::string& name);
-
 }  // namespace rivov

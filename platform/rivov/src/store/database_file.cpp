@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 #include <fstream>
+#include <initializer_list>
 
 #include "rivov/db.h"
 #include "rivov/status.h"
@@ -25,6 +26,15 @@ bool IsPlainNoteId(NOTEID id) { return id != 0 && id < kNoteIdLimit; }
 
 std::span<const uint8_t> Bytes(const void* data, size_t size) {
   return std::span<const uint8_t>(static_cast<const uint8_t*>(data), size);
+}
+
+// Whether the columns of a row hold the kinds of value the platform writes there.
+bool ColumnsAre(const Query& row, std::initializer_list<int> types) {
+  int column = 0;
+  for (int type : types) {
+    if (row.Type(column++) != type) return false;
+  }
+  return true;
 }
 
 // An item row's value (its type and value columns from `first`) as notes hold it.
@@ -174,14 +184,19 @@ namespace {
 #define NOTE_HEADER_COLUMNS "SELECT id, oid, class, flags, modified, added, deleted FROM notes "
 constexpr const char* kSelectNoteHeader = NOTE_HEADER_COLUMNS "WHERE id = ?1";
 constexpr const char* kSelectNoteByUnid = NOTE_HEADER_COLUMNS "WHERE unid = ?1";
+// Rows that cannot be read are always selected, so a walk meets them instead of
+// skipping them.
 constexpr const char* kSelectNotesChanged = NOTE_HEADER_COLUMNS
-    "WHERE (class & ?1) != 0 AND modified > ?2 AND (deleted = 0 OR ?3) ORDER BY id";
+    "WHERE ((class & ?1) != 0 AND modified > ?2 AND (deleted = 0 OR ?3)) OR NOT " NOTE_ROW_READABLE " ORDER BY id";
 }  // namespace
 
 STATUS DatabaseFile::ReadHeaderLocked(Query& query, StoredNoteHeader* header) {
   int rc = query.Step();
   if (rc == SQLITE_DONE) return STATUS_NOTE_NOT_FOUND;
   if (rc != SQLITE_ROW) return StatusFromSqlite(rc);
+  if (!ColumnsAre(query, {SQLITE_INTEGER, SQLITE_BLOB, SQLITE_INTEGER, SQLITE_INTEGER, SQLITE_INTEGER,
+                          SQLITE_INTEGER, SQLITE_INTEGER}))
+    return STATUS_DB_DAMAGED;
   auto oid = query.BlobView(1);
   if (oid.size() != sizeof(ORIGINATORID)) return STATUS_DB_DAMAGED;
   header->id = static_cast<NOTEID>(query.Int(0));
@@ -229,6 +244,7 @@ STATUS DatabaseFile::ReadNote(NOTEID id, StoredNote* note) {
   items.Bind(1, static_cast<int64_t>(id));
   int rc;
   while ((rc = items.Step()) == SQLITE_ROW) {
+    if (!ColumnsAre(items, {SQLITE_TEXT, SQLITE_INTEGER, SQLITE_INTEGER, SQLITE_BLOB})) return STATUS_DB_DAMAGED;
     StoredItem& item = note->items.emplace_back();
     item.name = items.Text(0);
     item.flags = static_cast<uint16_t>(items.Int(1));
@@ -429,13 +445,16 @@ STATUS DatabaseFile::ForEachItemNamed(
   {
     std::lock_guard guard(lock_);
     Query query = connection_.Prepare(
-        "SELECT n.id, i.type, i.value FROM items i JOIN notes n ON n.id = i.note "
-        "WHERE i.name = ?1 COLLATE NOCASE AND (n.class & ?2) != 0 AND n.deleted = 0 ORDER BY n.id, i.seq");
+        "SELECT n.id, i.type, i.value, n.class, n.deleted FROM items i JOIN notes n ON n.id = i.note "
+        "WHERE i.name = ?1 COLLATE NOCASE AND (((n.class & ?2) != 0 AND n.deleted = 0) OR "
+        "typeof(n.class) != 'integer' OR typeof(n.deleted) != 'integer') ORDER BY n.id, i.seq");
     if (!query.ok()) return StatusFromSqlite(query.prepare_result());
     query.Bind(1, name);
     query.Bind(2, static_cast<int64_t>(class_mask));
     int rc;
     while ((rc = query.Step()) == SQLITE_ROW) {
+      if (!ColumnsAre(query, {SQLITE_INTEGER, SQLITE_INTEGER, SQLITE_BLOB, SQLITE_INTEGER, SQLITE_INTEGER}))
+        return STATUS_DB_DAMAGED;
       found.emplace_back(static_cast<NOTEID>(query.Int(0)), ItemValue(query, 1));
     }
     if (rc != SQLITE_DONE) return StatusFromSqlite(rc);

@@ -38,6 +38,8 @@ int Query::Run() {
   return rc == SQLITE_DONE || rc == SQLITE_ROW ? SQLITE_OK : rc;
 }
 
+int Query::Type(int column) const { return sqlite3_column_type(stmt_, column); }
+
 int64_t Query::Int(int column) const { return sqlite3_column_int64(stmt_, column); }
 
 bool Query::IsNull(int column) const { return sqlite3_column_type(stmt_, column) == SQLITE_NULL; }

@@ -38,6 +38,8 @@ class Query {
   // Runs a statement that returns no rows: SQLITE_OK or the error code.
   int Run();
 
+  // SQLITE_INTEGER, SQLITE_TEXT, SQLITE_BLOB, SQLITE_FLOAT or SQLITE_NULL.
+  int Type(int column) const;
   int64_t Int(int column) const;
   bool IsNull(int column) const;
   std::string Text(int column) const;

@@ -1,0 +1,112 @@
+// Damage inside a database's store that leaves its pages sound: a changed byte in the
+// schema text, and a note row whose class was emptied. Opens and searches answer 4201
+// instead of going on without the damaged part, and the check names what is wrong.
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "data_dir.h"
+#include "fixture_notes.h"
+#include "rivov/rivov.h"
+
+namespace {
+
+using rivov::testkit::PlatformTest;
+
+class StoreSchemaDamageTest : public PlatformTest {
+ protected:
+  // A database with one document, closed; the id of the document.
+  NOTEID MakeDatabase(const std::string& path) {
+    DBHANDLE db = rivov::testkit::CreateDatabase(path);
+    NOTEHANDLE note = NULLHANDLE;
+    EXPECT_EQ(NoteCreate(db, &note), NOERROR);
+    EXPECT_EQ(ItemSetText(note, "Subject", "kept", 4), NOERROR);
+    EXPECT_EQ(NoteSave(note, 0), NOERROR);
+    NOTEID id = 0;
+    NoteHeaderGet(note, NOTE_FIELD_ID, &id);
+    NoteClose(note);
+    DbClose(db);
+    return id;
+  }
+  // Runs `sql` straight on the file, as another program could.
+  void Damage(const std::string& path, const std::string& sql) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(data_dir_.File(path).c_str(), &db), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+    sqlite3_close(db);
+  }
+  std::vector<std::string> Check(const std::string& path, STATUS expected) {
+    std::vector<std::string> problems;
+    EXPECT_EQ(DbCheck(path.c_str(), Collect, &problems), expected);
+    return problems;
+  }
+  static void Collect(const char* problem, void* context) {
+    static_cast<std::vector<std::string>*>(context)->push_back(problem);
+  }
+  static STATUS Count(void* context, const SEARCH_MATCH*, const void*) {
+    ++*static_cast<int*>(context);
+    return NOERROR;
+  }
+};
+
+TEST_F(StoreSchemaDamageTest, WholeStoreChecksClean) {
+  MakeDatabase("whole.nsf");
+  EXPECT_TRUE(Check("whole.nsf", NOERROR).empty());
+  EXPECT_EQ(DbCheck("missing.nsf", nullptr, nullptr), STATUS_FILE_NOT_FOUND);
+}
+
+TEST_F(StoreSchemaDamageTest, ChangedSchemaTextIsRefusedOnOpen) {
+  MakeDatabase("schema.nsf");
+  // One byte of the items table's text: still a schema SQLite reads, not the platform's.
+  Damage("schema.nsf",
+         "PRAGMA writable_schema = ON;"
+         "UPDATE sqlite_schema SET sql = replace(sql, 'value BLOB', 'value BLOC') WHERE name = 'items';");
+  DBHANDLE db = NULLHANDLE;
+  EXPECT_EQ(DbOpenByPath("schema.nsf", &db), STATUS_DB_DAMAGED);
+  const std::vector<std::string> problems = Check("schema.nsf", STATUS_DB_DAMAGED);
+  ASSERT_FALSE(problems.empty());
+  EXPECT_NE(problems[0].find("schema: "), std::string::npos) << problems[0];
+  EXPECT_NE(problems[0].find("items"), std::string::npos) << problems[0];
+}
+
+TEST_F(StoreSchemaDamageTest, UnreadableNoteRowIsMetNotSkipped) {
+  const NOTEID id = MakeDatabase("row.nsf");
+  Damage("row.nsf", "UPDATE notes SET class = '' WHERE id = " + std::to_string(id));
+  DBHANDLE db = NULLHANDLE;
+  ASSERT_EQ(DbOpenByPath("row.nsf", &db), NOERROR);
+  NOTEHANDLE note = NULLHANDLE;
+  EXPECT_EQ(NoteOpenById(db, id, 0, &note), STATUS_DB_DAMAGED);
+  int found = 0;
+  EXPECT_EQ(DbSearch(db, NULLHANDLE, nullptr, 0, NOTE_CLASS_DOCUMENT, nullptr, Count, &found, nullptr),
+            STATUS_DB_DAMAGED);
+  DbClose(db);
+  const std::vector<std::string> problems = Check("row.nsf", STATUS_DB_DAMAGED);
+  ASSERT_EQ(problems.size(), 1u);
+  EXPECT_EQ(problems[0], "notes: note row " + std::to_string(id) + " cannot be read");
+}
+
+TEST_F(StoreSchemaDamageTest, ToolChecksAndNamesTheDamage) {
+  const NOTEID id = MakeDatabase("tool.nsf");
+  const std::string command = "RIVOV_DATA='" + data_dir_.path() + "' ./rivov check tool.nsf 2>&1";
+  auto run = [&](std::string* output) {
+    FILE* pipe = popen(command.c_str(), "r");
+    char buffer[512];
+    output->clear();
+    while (size_t read = fread(buffer, 1, sizeof buffer, pipe)) output->append(buffer, read);
+    const int status = pclose(pipe);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  };
+  std::string output;
+  EXPECT_EQ(run(&output), 0) << output;
+  Damage("tool.nsf", "UPDATE notes SET class = '' WHERE id = " + std::to_string(id));
+  EXPECT_EQ(run(&output), 1);
+  EXPECT_NE(output.find("note row " + std::to_string(id) + " cannot be read"), std::string::npos) << output;
+}
+
+}  // namespace
