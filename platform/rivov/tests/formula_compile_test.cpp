@@ -85,6 +85,7 @@ const RoundTrip kCorpus[] = {
     // DEFAULT, subscripts and the permuted operators.
     {"default Status:=\"Draft\"; Status", 0, "DEFAULT Status := \"Draft\"; Status"},
     {"DEFAULT n := 1; SELECT n > 0", 1, "DEFAULT n := 1; SELECT n > 0"},
+    {"n + 1; DEFAULT n := 1", 0, "n + 1; DEFAULT n := 1"},
     {"Tags[ Count - 1 ] + Names[Idx[2]]", 0, "Tags[Count - 1] + Names[Idx[2]]"},
     {"-Tags[1]", 0, "-Tags[1]"},
     {"a*=b | a*<>b | a*<b | a*>b | a*<=b | a*>=b", 0,

@@ -111,7 +111,12 @@ TEST(FormulaEvaluateTest, OperatorsAndFunctions) {
       {"Tags[2] : Tags[Count]", "T:green;blue"},
       {"Tags[2.9]", "T:green"},
       {"DEFAULT Nope := 5; DEFAULT Count := 9; Nope + Count", "N:8"},
-      {"[2020-01-01 - 2020-12-31 12:00]", "D:2020-01-01;2020-12-31 12:00:00"},
+      {"[2020-01-01 - 2020-12-31 12:00]", "D:2020-01-01 - 2020-12-31 12:00:00"},
+      // A time equals a range it lies in, and is below or above one it lies before or after.
+      {"Year := [2024-01-01 00:00 - 2024-12-31 23:59]; (Stamp = Year) : (Born = Year) : (Born != Year) : "
+       "(Born < Year) : (Stamp > Year) : (Born : Stamp >= Year) : (Born : Stamp *= Year)",
+       "N:1;0;1;1;0;1;1"},
+      {"@Elements([2020-01-01 - 2020-02-01]) : @Year([2020-01-01 - 2021-02-01])", "N:2;2020;2021"},
       // Permuted operators pair every entry with every entry; plain ones pair in step.
       {"1 : 2 *+ 10 : 20", "N:11;21;12;22"},
       {"\"a\" : \"b\" *+ \"1\" : \"2\"", "T:a1;a2;b1;b2"},

@@ -311,14 +311,15 @@ bool CodePrinter::Call(const FormulaItem& item) {
   return true;
 }
 
-// The text of one record's code; `statement` allows a DEFAULT's statement form. False
-// when the code is damaged or nests deeper than the compiler reads.
-bool PrintCode(std::span<const uint8_t> code, bool statement, std::string* out) {
+// The text of one record's code; `statement` allows a DEFAULT's statement form, and
+// `*as_statement` tells whether it was taken. False when the code is damaged or nests
+// deeper than the compiler reads.
+bool PrintCode(std::span<const uint8_t> code, bool statement, std::string* out, bool* as_statement) {
   Printed printed;
   if (!CodePrinter().Print(code, &printed)) return false;
-  const bool as_statement = statement && !printed.statement.empty();
-  if ((as_statement ? printed.statement_depth : printed.depth) > kMaxNesting) return false;
-  *out = as_statement ? std::move(printed.statement) : std::move(printed.text);
+  *as_statement = statement && !printed.statement.empty();
+  if ((*as_statement ? printed.statement_depth : printed.depth) > kMaxNesting) return false;
+  *out = *as_statement ? std::move(printed.statement) : std::move(printed.text);
   return true;
 }
 
@@ -329,26 +330,31 @@ STATUS DecompileFormula(std::span<const uint8_t> formula, bool selection, std::s
   std::vector<FormulaRecord> records;
   if (!ReadRecords(formula, &records)) return STATUS_FORMULA_INVALID;
   bool has_main = false;
+  for (const FormulaRecord& record : records) {
+    if (record.type == FORMULA_RECORD_HIDDEN) return STATUS_FORMULA_HIDDEN;
+    has_main |= record.type == FORMULA_RECORD_MAIN;
+  }
+  // The code of every record first: the last expression that is no DEFAULT is the one the
+  // compiler takes as the value, so a main record before it needs its SELECT.
+  std::vector<std::string> expressions(records.size());
   size_t last_expression = records.size();
   for (size_t i = 0; i < records.size(); ++i) {
     const uint16_t type = records[i].type;
-    if (type == FORMULA_RECORD_HIDDEN) return STATUS_FORMULA_HIDDEN;
-    has_main |= type == FORMULA_RECORD_MAIN;
-    if (type == FORMULA_RECORD_MAIN || type == FORMULA_RECORD_EXPRESSION) last_expression = i;
+    const bool prints_code = type == FORMULA_RECORD_MAIN || type == FORMULA_RECORD_EXPRESSION ||
+                             type == FORMULA_RECORD_TEMPORARY || type == FORMULA_RECORD_FIELD ||
+                             type == FORMULA_RECORD_ENVIRONMENT ||
+                             (type == FORMULA_RECORD_COLUMN && !has_main);
+    bool is_default = false;
+    if (prints_code &&
+        !PrintCode(records[i].code, type == FORMULA_RECORD_EXPRESSION, &expressions[i], &is_default))
+      return STATUS_FORMULA_INVALID;
+    if (type == FORMULA_RECORD_MAIN || (type == FORMULA_RECORD_EXPRESSION && !is_default))
+      last_expression = i;
   }
   std::vector<std::string> statements;
   for (size_t i = 0; i < records.size(); ++i) {
     const FormulaRecord& record = records[i];
-    std::string expression;
-    const bool prints_code = record.type == FORMULA_RECORD_MAIN ||
-                             record.type == FORMULA_RECORD_EXPRESSION ||
-                             record.type == FORMULA_RECORD_TEMPORARY ||
-                             record.type == FORMULA_RECORD_FIELD ||
-                             record.type == FORMULA_RECORD_ENVIRONMENT ||
-                             (record.type == FORMULA_RECORD_COLUMN && !has_main);
-    if (prints_code &&
-        !PrintCode(record.code, record.type == FORMULA_RECORD_EXPRESSION, &expression))
-      return STATUS_FORMULA_INVALID;
+    const std::string& expression = expressions[i];
     const std::string name(record.name);
     const bool assigns = record.type == FORMULA_RECORD_TEMPORARY ||
                          record.type == FORMULA_RECORD_FIELD ||

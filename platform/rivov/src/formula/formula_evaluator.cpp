@@ -115,6 +115,7 @@ STATUS Evaluator::RunCode(std::span<const uint8_t> code, FormulaValue* value) {
           std::vector<TIMEDATE> times(item.data.size() / sizeof(TIMEDATE));
           std::memcpy(times.data(), item.data.data(), times.size() * sizeof(TIMEDATE));
           stack.push_back(FormulaValue::Times(std::move(times)));
+          stack.back().range = item.operation == FORMULA_ITEM_TIME_RANGE;
           at = next;
           continue;
         }

@@ -12,6 +12,19 @@ namespace rivov::formula {
 
 namespace {
 
+// Times compare as spans: a time range is one span, any other time a span of one instant.
+// Spans that overlap compare equal, so a time "=" a range when it lies inside it.
+size_t ComparedEntries(const FormulaValue& value) { return value.IsRange() ? 1 : value.size(); }
+
+int CompareTimes(const FormulaValue& a, size_t i, const FormulaValue& b, size_t j) {
+  const TIMEDATE* a_first = a.IsRange() ? &a.times[0] : &a.times[i];
+  const TIMEDATE* a_last = a.IsRange() ? &a.times[1] : &a.times[i];
+  const TIMEDATE* b_first = b.IsRange() ? &b.times[0] : &b.times[j];
+  const TIMEDATE* b_last = b.IsRange() ? &b.times[1] : &b.times[j];
+  if (TimeCompare(a_last, b_first) < 0) return -1;
+  return TimeCompare(a_first, b_last) > 0 ? 1 : 0;
+}
+
 // -1, 0, 1 between entry i of a and entry j of b (same kind).
 int CompareEntries(const FormulaValue& a, size_t i, const FormulaValue& b, size_t j) {
   switch (a.kind) {
@@ -20,7 +33,7 @@ int CompareEntries(const FormulaValue& a, size_t i, const FormulaValue& b, size_
       return (c > 0) - (c < 0);
     }
     case ValueKind::kNumber: return (a.numbers[i] > b.numbers[j]) - (a.numbers[i] < b.numbers[j]);
-    case ValueKind::kTime: return TimeCompare(&a.times[i], &b.times[j]);
+    case ValueKind::kTime: return CompareTimes(a, i, b, j);
   }
   return 0;
 }
@@ -41,7 +54,7 @@ STATUS Compare(FunctionContext&, std::span<FormulaValue> args, FormulaValue* out
   if (args.size() != 2) return STATUS_FORMULA_TOO_FEW_ARGUMENTS;
   if (args[0].kind != args[1].kind) return STATUS_FORMULA_WRONG_TYPE;
   bool any = false;
-  ForEachOperandPair<Permuted>(args[0].size(), args[1].size(),
+  ForEachOperandPair<Permuted>(ComparedEntries(args[0]), ComparedEntries(args[1]),
               [&](size_t i, size_t j) { any = any || Test(CompareEntries(args[0], i, args[1], j)); });
   *out = FormulaValue::Boolean(any);
   return NOERROR;

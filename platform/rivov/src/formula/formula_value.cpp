@@ -108,7 +108,12 @@ bool ValueFromItem(std::span<const uint8_t> item, FormulaValue* out) {
       return true;
     case TYPE_TIME_RANGE:
       *out = FormulaValue::Times({});
-      return ReadRange(data, &out->times);
+      if (!ReadRange(data, &out->times)) return false;
+      if (out->times.empty() && ReadU16(data.data() + 2) == 1) {  // one range alone
+        out->times = {ReadAt<TIMEDATE>(data.data() + 4), ReadAt<TIMEDATE>(data.data() + 12)};
+        out->range = true;
+      }
+      return true;
     default: return true;
   }
 }
@@ -144,7 +149,12 @@ std::vector<uint8_t> ValueToItem(const FormulaValue& value) {
       break;
     case ValueKind::kTime:
       AppendU16(&out, single ? TYPE_TIME : TYPE_TIME_RANGE);
-      if (single) {
+      if (value.IsRange()) {
+        AppendU16(&out, 0);
+        AppendU16(&out, 1);
+        const auto* bytes = reinterpret_cast<const uint8_t*>(value.times.data());
+        out.insert(out.end(), bytes, bytes + 2 * sizeof(TIMEDATE));
+      } else if (single) {
         const auto* bytes = reinterpret_cast<const uint8_t*>(value.times.data());
         out.insert(out.end(), bytes, bytes + 8);
       } else {

@@ -18,9 +18,13 @@ struct FormulaValue {
   std::vector<double> numbers;
   std::vector<TIMEDATE> times;
   std::string origin;  // the field or variable name the value was read through, if any
+  bool range = false;  // two times that are the first and last of one time range
 
   size_t size() const;
   bool IsTrue() const;  // a number list whose first entry is not 0
+  // A time range: compares as the span from its first to its last time; any other use
+  // sees its two times.
+  bool IsRange() const { return range && kind == ValueKind::kTime && times.size() == 2; }
 
   static FormulaValue Text(std::string text);
   static FormulaValue Texts(std::vector<std::string> texts);
@@ -35,7 +39,8 @@ struct FormulaValue {
 // compute with read as an empty text. False when the bytes are damaged.
 bool ValueFromItem(std::span<const uint8_t> item, FormulaValue* out);
 
-// The item value of `value`: a single entry as 768/1024/1280, lists as 769/1025/1281.
+// The item value of `value`: a single entry as 768/1024/1280, lists as 769/1025/1281, a
+// time range as 1025 holding one pair.
 // Entries beyond the 16-bit limits of a list are left out.
 std::vector<uint8_t> ValueToItem(const FormulaValue& value);
 
