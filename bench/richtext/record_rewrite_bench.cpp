@@ -34,9 +34,9 @@ std::vector<std::unique_ptr<CKRVCDRecord>> MakeRecords() {
   std::vector<std::unique_ptr<CKRVCDRecord>> records;
   for (int i = 0; i < kRecords; ++i) {
     const std::string bytes = ButtonRecord(std::string(4 + i % 57, static_cast<char>('a' + i % 26)));
-    CKRVCDRecord* record = nullptr;
+    std::unique_ptr<CKRVCDRecord> record;
     CreateCDRecord(1, 0xFFAB, bytes.data(), static_cast<uint16_t>(bytes.size()), &record);
-    records.emplace_back(record);
+    records.push_back(std::move(record));
   }
   return records;
 }

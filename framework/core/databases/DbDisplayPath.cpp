@@ -16,9 +16,9 @@ constexpr uint32_t PATH_PART_BUFFER = 260;
 
 }  // namespace
 
-STATUS GetDbDisplayPath(DBHANDLE db, uint32_t flags, CKRVString* out) {
+KRVSTATUS GetDbDisplayPath(DBHANDLE db, uint32_t flags, CKRVString* out) {
   char info[DB_INFO_SIZE] = {};
-  STATUS status = DbInfoGet(db, info, sizeof info);
+  KRVSTATUS status = DbInfoGet(db, info, sizeof info);
   if (status != NOERROR) return status;
   char title[DB_TITLE_BUFFER] = {};
   DbInfoFieldGet(info, INFOFIELD_TITLE, title, sizeof title);

@@ -3,6 +3,7 @@
 #pragma once
 #include <cstdint>
 
+#include "core/messages/MessageTable.h"
 #include "core/string/KRVString.h"
 #include "rivov/types.h"
 
@@ -13,4 +14,4 @@ enum : uint32_t {
 };
 
 // "Title / Server"; 0, or the failing platform status with `out` left alone.
-STATUS GetDbDisplayPath(DBHANDLE db, uint32_t flags, CKRVString* out);
+KRVSTATUS GetDbDisplayPath(DBHANDLE db, uint32_t flags, CKRVString* out);

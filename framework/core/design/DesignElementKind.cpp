@@ -93,8 +93,8 @@ bool IsProfileDocument(NOTEHANDLE note) {
 
 }  // namespace
 
-STATUS ClassifyDesignFlags(uint16_t noteClass, const char* flags, uint32_t flagsLength, const char* flagsExt,
-                           uint32_t flagsExtLength, DesignElementKind* kind) {
+KRVSTATUS ClassifyDesignFlags(uint16_t noteClass, const char* flags, uint32_t flagsLength, const char* flagsExt,
+                              uint32_t flagsExtLength, DesignElementKind* kind) {
   const std::string_view flagText = FlagText(flags, flagsLength);
   if (noteClass & NOTE_CLASS_FORM) {
     *kind = ClassifyForm(flagText);
@@ -108,7 +108,7 @@ STATUS ClassifyDesignFlags(uint16_t noteClass, const char* flags, uint32_t flags
   return NOERROR;
 }
 
-STATUS GetDesignElementKind(NOTEHANDLE note, DesignElementKind* kind) {
+KRVSTATUS GetDesignElementKind(NOTEHANDLE note, DesignElementKind* kind) {
   uint16_t noteClass = 0;
   NoteHeaderGet(note, NOTE_FIELD_CLASS, &noteClass);
   if (noteClass & NOTE_CLASS_DOCUMENT) {

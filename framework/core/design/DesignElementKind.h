@@ -35,13 +35,13 @@ enum : uint32_t {
 };
 
 // Classification; texts longer than 31 bytes are read as their first 31 bytes.
-STATUS ClassifyDesignFlags(uint16_t noteClass, const char* flags, uint32_t flagsLength, const char* flagsExt,
-                           uint32_t flagsExtLength, DesignElementKind* kind);
-STATUS GetDesignElementKind(NOTEHANDLE note, DesignElementKind* kind);
+KRVSTATUS ClassifyDesignFlags(uint16_t noteClass, const char* flags, uint32_t flagsLength, const char* flagsExt,
+                              uint32_t flagsExtLength, DesignElementKind* kind);
+KRVSTATUS GetDesignElementKind(NOTEHANDLE note, DesignElementKind* kind);
 
 // The display title: without options as with DESIGN_TITLE_WITH_LABEL.
-STATUS GetDesignElementTitle(NOTEHANDLE note, CKRVString* title);
-STATUS GetDesignElementTitle(NOTEHANDLE note, uint32_t options, CKRVString* title);
+KRVSTATUS GetDesignElementTitle(NOTEHANDLE note, CKRVString* title);
+KRVSTATUS GetDesignElementTitle(NOTEHANDLE note, uint32_t options, CKRVString* title);
 
 // "$profile_007Options_User One" -> "Options" and "User One"; either output may be null.
 bool ParseProfileName(const CKRVString& name, CKRVString* profileName, CKRVString* userName);

@@ -67,11 +67,11 @@ bool ParseProfileName(const CKRVString& name, CKRVString* profileName, CKRVStrin
   return true;
 }
 
-STATUS GetDesignElementTitle(NOTEHANDLE note, CKRVString* title) {
+KRVSTATUS GetDesignElementTitle(NOTEHANDLE note, CKRVString* title) {
   return GetDesignElementTitle(note, DESIGN_TITLE_WITH_LABEL, title);
 }
 
-STATUS GetDesignElementTitle(NOTEHANDLE note, uint32_t options, CKRVString* title) {
+KRVSTATUS GetDesignElementTitle(NOTEHANDLE note, uint32_t options, CKRVString* title) {
   DesignElementKind kind = DESIGN_KIND_NONE;
   GetDesignElementKind(note, &kind);
   CKRVString label;

@@ -17,10 +17,10 @@ void FormatIdWords(CKRVString& text, const TIMEDATE& id) {
 
 }  // namespace
 
-STATUS FormatTimeDateText(const TIMEDATE& time, CKRVString& text) {
+KRVSTATUS FormatTimeDateText(const TIMEDATE& time, CKRVString& text) {
   char buffer[TIME_TEXT_MAX_BYTES + 1] = {};
   uint16_t length = 0;
-  STATUS status = TimeToText(nullptr, nullptr, &time, buffer, TIME_TEXT_MAX_BYTES, &length);
+  KRVSTATUS status = TimeToText(nullptr, nullptr, &time, buffer, TIME_TEXT_MAX_BYTES, &length);
   if (status == NOERROR) text.Assign(buffer, length < TIME_TEXT_MAX_BYTES ? length : TIME_TEXT_MAX_BYTES);
   return status;
 }
@@ -32,16 +32,16 @@ void FormatUnid(CKRVString& text, const UNID& unid) {
   text.AssignConcat(file, note);
 }
 
-STATUS FormatDbId(DBHANDLE db, CKRVString& text) {
+KRVSTATUS FormatDbId(DBHANDLE db, CKRVString& text) {
   DBID id{};
-  STATUS status = DbIdGet(db, &id);
+  KRVSTATUS status = DbIdGet(db, &id);
   if (status == NOERROR) FormatIdWords(text, id);
   return status;
 }
 
-STATUS FormatReplicaId(DBHANDLE db, CKRVString& text) {
+KRVSTATUS FormatReplicaId(DBHANDLE db, CKRVString& text) {
   DBREPLICAINFO info{};
-  STATUS status = DbReplicationInfoGet(db, &info);
+  KRVSTATUS status = DbReplicationInfoGet(db, &info);
   if (status == NOERROR) FormatIdWords(text, info.ID);
   return status;
 }

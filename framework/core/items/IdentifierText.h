@@ -1,6 +1,7 @@
 // The platform's identifiers and times printed as text: universal note ids, database and
 // replica ids in upper-case hexadecimal, times in the platform's text form.
 #pragma once
+#include "core/messages/MessageTable.h"
 #include "core/string/KRVString.h"
 #include "rivov/types.h"
 
@@ -8,13 +9,13 @@
 constexpr uint16_t TIME_TEXT_MAX_BYTES = 80;
 
 // The platform's text of an 8-byte time; the status of the conversion.
-STATUS FormatTimeDateText(const TIMEDATE& time, CKRVString& text);
+KRVSTATUS FormatTimeDateText(const TIMEDATE& time, CKRVString& text);
 
 // 32 hexadecimal digits: of each 8-byte half the second 32-bit word first.
 void FormatUnid(CKRVString& text, const UNID& unid);
 
 // 16 hexadecimal digits of the database's own id, or of its replica id, second word first.
-STATUS FormatDbId(DBHANDLE db, CKRVString& text);
-STATUS FormatReplicaId(DBHANDLE db, CKRVString& text);
+KRVSTATUS FormatDbId(DBHANDLE db, CKRVString& text);
+KRVSTATUS FormatReplicaId(DBHANDLE db, CKRVString& text);
 // Callers elsewhere name the replica id the database's instance id.
-inline STATUS FormatDbInstanceId(DBHANDLE db, CKRVString& text) { return FormatReplicaId(db, text); }
+inline KRVSTATUS FormatDbInstanceId(DBHANDLE db, CKRVString& text) { return FormatReplicaId(db, text); }

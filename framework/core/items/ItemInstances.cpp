@@ -19,10 +19,10 @@ constexpr uint16_t ITEM_QUERY_NAME_SIZE = 511;
 // The blocks of every item of the name in note order. Answers the status that ended the
 // walk: STATUS_ITEM_NOT_FOUND when it ran to the end, that of ItemInfo when there is no
 // such item at all.
-STATUS CollectBlocks(NOTEHANDLE note, const char* name, std::vector<BLOCKID>& blocks) {
+KRVSTATUS CollectBlocks(NOTEHANDLE note, const char* name, std::vector<BLOCKID>& blocks) {
   const uint16_t length = ItemNameLength(name);
   BLOCKID block{};
-  STATUS status = ItemInfo(note, name, length, &block, nullptr, nullptr, nullptr);
+  KRVSTATUS status = ItemInfo(note, name, length, &block, nullptr, nullptr, nullptr);
   while (status == NOERROR) {
     blocks.push_back(block);
     status = ItemInfoNext(note, block, name, length, &block, nullptr, nullptr, nullptr);
@@ -33,12 +33,12 @@ STATUS CollectBlocks(NOTEHANDLE note, const char* name, std::vector<BLOCKID>& bl
 bool SameBlock(const BLOCKID& a, const BLOCKID& b) { return a.pool == b.pool && a.block == b.block; }
 
 // Appends one instance again under `newName`.
-STATUS AppendRenamed(NOTEHANDLE note, BLOCKID block, const char* newName, ItemAppendCall append) {
+KRVSTATUS AppendRenamed(NOTEHANDLE note, BLOCKID block, const char* newName, ItemAppendCall append) {
   char name[ITEM_QUERY_NAME_SIZE] = {};
   uint16_t nameLength = 0, flags = 0, type = 0;
   DHANDLE value = NULLHANDLE;
   uint32_t valueLength = 0;
-  STATUS status = ItemQuery(note, block, name, sizeof name, &nameLength, &flags, &type, &value, &valueLength);
+  KRVSTATUS status = ItemQuery(note, block, name, sizeof name, &nameLength, &flags, &type, &value, &valueLength);
   if (status != NOERROR) return status;
   const auto* bytes = static_cast<const uint8_t*>(MemLock(value));
   if (!bytes) return STATUS_INVALID_HANDLE;
@@ -63,29 +63,29 @@ void DeleteNewBlocks(NOTEHANDLE note, const char* name, const std::vector<BLOCKI
 
 }  // namespace
 
-STATUS DeleteItemAll(NOTEHANDLE note, const char* itemName) {
+KRVSTATUS DeleteItemAll(NOTEHANDLE note, const char* itemName) {
   const uint16_t length = ItemNameLength(itemName);
   while (ItemInfo(note, itemName, length, nullptr, nullptr, nullptr, nullptr) == NOERROR) {
-    STATUS status = ItemDelete(note, itemName, length);
+    KRVSTATUS status = ItemDelete(note, itemName, length);
     if (status != NOERROR) return status;
   }
   return NOERROR;
 }
 
-STATUS CopyItemAll(NOTEHANDLE source, NOTEHANDLE target, const char* itemName) {
+KRVSTATUS CopyItemAll(NOTEHANDLE source, NOTEHANDLE target, const char* itemName) {
   std::vector<BLOCKID> blocks;
-  STATUS status = CollectBlocks(source, itemName, blocks);
+  KRVSTATUS status = CollectBlocks(source, itemName, blocks);
   if (ERR(status) != STATUS_ITEM_NOT_FOUND) return status;
   for (const BLOCKID& block : blocks)
-    if (STATUS copied = ItemCopy(target, block)) return copied;
+    if (KRVSTATUS copied = ItemCopy(target, block)) return copied;
   return NOERROR;
 }
 
-STATUS RenameItemWith(NOTEHANDLE note, const char* oldName, const char* newName, ItemAppendCall append) {
+KRVSTATUS RenameItemWith(NOTEHANDLE note, const char* oldName, const char* newName, ItemAppendCall append) {
   if (CompareText(oldName, ItemNameLength(oldName), newName, ItemNameLength(newName), COMPARE_TEXT_EXACT) == 0)
     return NOERROR;
   std::vector<BLOCKID> oldBlocks;
-  STATUS status = CollectBlocks(note, oldName, oldBlocks);
+  KRVSTATUS status = CollectBlocks(note, oldName, oldBlocks);
   if (oldBlocks.empty() || ERR(status) != STATUS_ITEM_NOT_FOUND) return status;
   // Items that already carry the new name survive a failed rename untouched.
   std::vector<BLOCKID> existing;
@@ -101,6 +101,6 @@ STATUS RenameItemWith(NOTEHANDLE note, const char* oldName, const char* newName,
   return NOERROR;
 }
 
-STATUS RenameItem(NOTEHANDLE note, const char* oldName, const char* newName) {
+KRVSTATUS RenameItem(NOTEHANDLE note, const char* oldName, const char* newName) {
   return RenameItemWith(note, oldName, newName, ItemAppend);
 }

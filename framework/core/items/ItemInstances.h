@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "core/messages/MessageTable.h"
 #include "rivov/item.h"
 #include "rivov/types.h"
 
@@ -14,17 +15,17 @@ inline uint16_t ItemNameLength(const char* name) {
 }
 
 // Deletes every item of the name; 0 when none is left.
-STATUS DeleteItemAll(NOTEHANDLE note, const char* itemName);
+KRVSTATUS DeleteItemAll(NOTEHANDLE note, const char* itemName);
 
 // Appends to `target` a copy of every item of the name in `source`; 0 when it has none.
-STATUS CopyItemAll(NOTEHANDLE source, NOTEHANDLE target, const char* itemName);
+KRVSTATUS CopyItemAll(NOTEHANDLE source, NOTEHANDLE target, const char* itemName);
 
 // Re-creates every item of the old name under the new name with the same flags, type and
 // value, then deletes the old items; equal names change nothing. It either completes or,
 // when an append fails, removes the copies it made and answers that status.
-STATUS RenameItem(NOTEHANDLE note, const char* oldName, const char* newName);
+KRVSTATUS RenameItem(NOTEHANDLE note, const char* oldName, const char* newName);
 
 // The item-append call RenameItem uses, as a parameter, so that a refused append can be shown.
 typedef STATUS (*ItemAppendCall)(NOTEHANDLE note, uint16_t itemFlags, const char* name, uint16_t nameLength,
                                  uint16_t type, const void* value, uint32_t valueLength);
-STATUS RenameItemWith(NOTEHANDLE note, const char* oldName, const char* newName, ItemAppendCall append);
+KRVSTATUS RenameItemWith(NOTEHANDLE note, const char* oldName, const char* newName, ItemAppendCall append);

@@ -26,12 +26,12 @@ void AssignTextWithLineFeeds(CKRVString& text, const char* bytes, uint32_t lengt
 }
 
 // The text of a locked text or text-list value (type word first); 0 or a list status.
-STATUS TextOfValue(const uint8_t* value, uint32_t valueLength, uint16_t type, CKRVString& text) {
+KRVSTATUS TextOfValue(const uint8_t* value, uint32_t valueLength, uint16_t type, CKRVString& text) {
   if (valueLength < sizeof(uint16_t)) return STATUS_VALUE_DAMAGED;
   const char* body = reinterpret_cast<const char*>(value) + sizeof(uint16_t);
   uint32_t bodyLength = valueLength - sizeof(uint16_t);
   if (type == TYPE_TEXT_LIST) {
-    STATUS status = ListCheck(body, LIST_NO_PREFIX, bodyLength);
+    KRVSTATUS status = ListCheck(body, LIST_NO_PREFIX, bodyLength);
     if (status == NOERROR) {
       uint16_t entryLength = 0;
       status = ListEntryGet(body, LIST_NO_PREFIX, 0, &body, &entryLength);
@@ -45,12 +45,12 @@ STATUS TextOfValue(const uint8_t* value, uint32_t valueLength, uint16_t type, CK
 
 }  // namespace
 
-STATUS ReadTextItem(NOTEHANDLE note, const char* itemName, CKRVString& text) {
+KRVSTATUS ReadTextItem(NOTEHANDLE note, const char* itemName, CKRVString& text) {
   text.Release();
   uint16_t type = 0;
   DHANDLE value = NULLHANDLE;
   uint32_t valueLength = 0;
-  STATUS status = ItemInfo(note, itemName, ItemNameLength(itemName), nullptr, &type, &value, &valueLength);
+  KRVSTATUS status = ItemInfo(note, itemName, ItemNameLength(itemName), nullptr, &type, &value, &valueLength);
   if (status != NOERROR) return status;
   if ((type >> 8) != TEXT_TYPE_FAMILY) return STATUS_ITEM_NOT_FOUND;
   const auto* bytes = static_cast<const uint8_t*>(MemLock(value));
@@ -60,7 +60,7 @@ STATUS ReadTextItem(NOTEHANDLE note, const char* itemName, CKRVString& text) {
   return status;
 }
 
-STATUS ReadSummaryText(const void* summary, const char* itemName, CKRVString& text) {
+KRVSTATUS ReadSummaryText(const void* summary, const char* itemName, CKRVString& text) {
   text.Release();
   uint16_t type = 0;
   const void* value = nullptr;
@@ -79,7 +79,7 @@ uint32_t ReadItemAsText(NOTEHANDLE note, const char* itemName, CKRVString& text,
   return length;
 }
 
-STATUS WriteTextItem(NOTEHANDLE note, const char* itemName, const CKRVString& text) {
+KRVSTATUS WriteTextItem(NOTEHANDLE note, const char* itemName, const CKRVString& text) {
   size_t length = text.GetLength();
   if (length > TEXT_ITEM_MAX_BYTES) return STATUS_ITEM_TOO_LARGE;
   std::string stored(text.GetText(), length);
@@ -87,7 +87,7 @@ STATUS WriteTextItem(NOTEHANDLE note, const char* itemName, const CKRVString& te
   return ItemSetText(note, itemName, stored.data(), static_cast<uint16_t>(length));
 }
 
-STATUS WriteMultilineTextItem(NOTEHANDLE note, const char* itemName, const CKRVString& text) {
+KRVSTATUS WriteMultilineTextItem(NOTEHANDLE note, const char* itemName, const CKRVString& text) {
   const size_t length = text.GetLength();
   if (length > TEXT_ITEM_MAX_BYTES) return STATUS_ITEM_TOO_LARGE;
   const CHARSETINFO* lmbcs = NativeCharSetInfo();
@@ -108,13 +108,13 @@ STATUS WriteMultilineTextItem(NOTEHANDLE note, const char* itemName, const CKRVS
   return ItemSetText(note, itemName, stored.data(), static_cast<uint16_t>(written));
 }
 
-STATUS WriteTextListFromList(NOTEHANDLE note, const char* itemName, const std::vector<CKRVString>& list) {
+KRVSTATUS WriteTextListFromList(NOTEHANDLE note, const char* itemName, const std::vector<CKRVString>& list) {
   if (list.empty()) return DeleteItemAll(note, itemName);
   for (size_t i = 0; i < list.size(); ++i) {
     const CKRVString& entry = list[i];
     if (entry.GetLength() > TEXT_ITEM_MAX_BYTES) return STATUS_ITEM_TOO_LARGE;
     const auto entryLength = static_cast<uint16_t>(entry.GetLength());
-    STATUS status = i == 0 ? ItemTextListCreate(note, itemName, entry.GetText(), entryLength)
+    KRVSTATUS status = i == 0 ? ItemTextListCreate(note, itemName, entry.GetText(), entryLength)
                            : ItemTextListAppend(note, itemName, entry.GetText(), entryLength, 1);
     if (status != NOERROR) return status;
   }

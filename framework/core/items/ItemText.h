@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "core/messages/MessageTable.h"
 #include "core/string/KRVString.h"
 #include "rivov/types.h"
 
@@ -18,8 +19,8 @@ constexpr uint16_t ITEM_AS_TEXT_MAX_BYTES = 65534;
 // with every NUL byte inside the text turned into a line feed; STATUS_ITEM_NOT_FOUND for an
 // item of another type. ReadSummaryText reads a text value (type 1280) of a summary buffer;
 // STATUS_ITEM_NOT_FOUND otherwise.
-STATUS ReadTextItem(NOTEHANDLE note, const char* itemName, CKRVString& text);
-STATUS ReadSummaryText(const void* summary, const char* itemName, CKRVString& text);
+KRVSTATUS ReadTextItem(NOTEHANDLE note, const char* itemName, CKRVString& text);
+KRVSTATUS ReadSummaryText(const void* summary, const char* itemName, CKRVString& text);
 // The platform's text of an item of any type, list entries joined by `separator` (0 for
 // a NUL byte); answers the text's length.
 uint32_t ReadItemAsText(NOTEHANDLE note, const char* itemName, CKRVString& text, char separator);
@@ -28,16 +29,16 @@ uint32_t ReadItemAsText(NOTEHANDLE note, const char* itemName, CKRVString& text,
 // bytes (the platform's line break inside text), so ReadTextItem gives the text back;
 // the multi-line form also drops carriage returns. A text longer than an item holds is
 // refused with STATUS_ITEM_TOO_LARGE and nothing is written.
-STATUS WriteTextItem(NOTEHANDLE note, const char* itemName, const CKRVString& text);
-STATUS WriteMultilineTextItem(NOTEHANDLE note, const char* itemName, const CKRVString& text);
+KRVSTATUS WriteTextItem(NOTEHANDLE note, const char* itemName, const CKRVString& text);
+KRVSTATUS WriteMultilineTextItem(NOTEHANDLE note, const char* itemName, const CKRVString& text);
 // Callers elsewhere name the same operation after the text list its line feeds make.
-inline STATUS WriteTextListItem(NOTEHANDLE note, const char* itemName, const CKRVString& text) {
+inline KRVSTATUS WriteTextListItem(NOTEHANDLE note, const char* itemName, const CKRVString& text) {
   return WriteTextItem(note, itemName, text);
 }
-inline STATUS WriteTextItemLines(NOTEHANDLE note, const char* itemName, const CKRVString& text) {
+inline KRVSTATUS WriteTextItemLines(NOTEHANDLE note, const char* itemName, const CKRVString& text) {
   return WriteTextItem(note, itemName, text);
 }
 
 // One text-list item with an entry per list entry (duplicates kept); an empty list
 // deletes every item of the name instead.
-STATUS WriteTextListFromList(NOTEHANDLE note, const char* itemName, const std::vector<CKRVString>& list);
+KRVSTATUS WriteTextListFromList(NOTEHANDLE note, const char* itemName, const std::vector<CKRVString>& list);

@@ -7,7 +7,7 @@
 #include "win/module.h"
 #include "windows.h"
 
-STATUS LoadResourceStringNarrow(CKRVString& text) {
+KRVSTATUS LoadResourceStringNarrow(CKRVString& text) {
   const char16_t* resource = nullptr;
   // A size of 0 answers a pointer to the resource's own text and its length.
   const int length = LoadStringW(win::ThisModule(), LANGUAGE_RESOURCE_STRING, reinterpret_cast<LPWSTR>(&resource), 0);

@@ -14,7 +14,7 @@ namespace {
 
 KRVSTATUS LoadStatusText(KRVSTATUS id, char* buffer, size_t size) {
   uint16_t bufferSize = static_cast<uint16_t>(std::min<size_t>(size, 0xFFFF));
-  uint16_t length = StatusTextLoad(0, static_cast<STATUS>(id & STATUS_CODE_BITS), buffer, bufferSize);
+  uint16_t length = StatusTextLoad(0, static_cast<KRVSTATUS>(id & STATUS_CODE_BITS), buffer, bufferSize);
   return length ? 0 : MSG_STRING_NOT_FOUND;
 }
 

@@ -22,10 +22,10 @@ constexpr char REFRESH_FLAG = 'R';
 bool HasText(const char* text) { return text && text[0]; }
 
 // Creates the file and opens it: from the template, or empty.
-STATUS CreateAndOpen(const char* path, const char* templatePath, DBHANDLE* db) {
+KRVSTATUS CreateAndOpen(const char* path, const char* templatePath, DBHANDLE* db) {
   if (HasText(templatePath))
     return DbCreateFromTemplate(templatePath, path, CREATE_TEMPLATE_CLASS_MASK, 0, CREATE_TEMPLATE_FLAGS, db);
-  if (STATUS status = DbCreateFile(path, CREATE_EMPTY_CLASS, 1)) return status;
+  if (KRVSTATUS status = DbCreateFile(path, CREATE_EMPTY_CLASS, 1)) return status;
   return DbOpenByPath(path, db);
 }
 
@@ -39,11 +39,11 @@ std::string SetTitle(DBHANDLE db, const char* title) {
 }
 
 // Clears the design-refresh marks of the icon note and gives it the information text.
-STATUS PrepareIconNote(DBHANDLE db, const std::string& info) {
+KRVSTATUS PrepareIconNote(DBHANDLE db, const std::string& info) {
   NOTEID iconId = 0;
-  if (STATUS status = SpecialNoteIdGet(db, ICON_NOTE_INDEX, &iconId)) return status;
+  if (KRVSTATUS status = SpecialNoteIdGet(db, ICON_NOTE_INDEX, &iconId)) return status;
   CINAPNoteHandle icon;
-  if (STATUS status = NoteOpenById(db, iconId, 0, &icon.handle)) return status;
+  if (KRVSTATUS status = NoteOpenById(db, iconId, 0, &icon.handle)) return status;
   icon.owns = true;
   CKRVString flags;
   if (ReadTextItem(icon.handle, FIELD_FLAGS, flags) == NOERROR) {
@@ -56,14 +56,14 @@ STATUS PrepareIconNote(DBHANDLE db, const std::string& info) {
   return NoteSave(icon.handle, 0);
 }
 
-STATUS ApplyTemplate(const char* templatePath, DBHANDLE db) {
+KRVSTATUS ApplyTemplate(const char* templatePath, DBHANDLE db) {
   CINAPDbHandle templateDb;
-  if (STATUS status = DbOpenByPath(templatePath, &templateDb.handle)) return status;
+  if (KRVSTATUS status = DbOpenByPath(templatePath, &templateDb.handle)) return status;
   templateDb.owns = true;
   return DbTemplateApply(templateDb.handle, db, 0, CREATE_APPLY_TEMPLATE_FLAGS);
 }
 
-STATUS CloseOnFailure(STATUS status, DBHANDLE* db) {
+KRVSTATUS CloseOnFailure(KRVSTATUS status, DBHANDLE* db) {
   if (*db != NULLHANDLE) DbClose(*db);
   *db = NULLHANDLE;
   return status;
@@ -71,14 +71,14 @@ STATUS CloseOnFailure(STATUS status, DBHANDLE* db) {
 
 }  // namespace
 
-STATUS CreateDatabaseFromTemplate(const char* path, const char* title, const char* templatePath, DBHANDLE* db) {
+KRVSTATUS CreateDatabaseFromTemplate(const char* path, const char* title, const char* templatePath, DBHANDLE* db) {
   *db = NULLHANDLE;
-  if (STATUS status = CreateAndOpen(path, templatePath, db)) return CloseOnFailure(status, db);
+  if (KRVSTATUS status = CreateAndOpen(path, templatePath, db)) return CloseOnFailure(status, db);
   const std::string info = SetTitle(*db, title);
   DbClose(*db);
   *db = NULLHANDLE;
-  if (STATUS status = DbOpenByPath(path, db)) return CloseOnFailure(status, db);
-  STATUS status = PrepareIconNote(*db, info);
+  if (KRVSTATUS status = DbOpenByPath(path, db)) return CloseOnFailure(status, db);
+  KRVSTATUS status = PrepareIconNote(*db, info);
   if (ERR(status) == STATUS_SPECIAL_NOTE_NOT_FOUND) status = NOERROR;
   if (HasText(templatePath)) status = ApplyTemplate(templatePath, *db);
   return status;

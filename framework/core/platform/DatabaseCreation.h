@@ -1,6 +1,7 @@
 // Creating a database for the suite's own use (logs, reports, snapshots, analyses): from a
 // template's design or empty, titled, with its icon note made ready for use.
 #pragma once
+#include "core/messages/MessageTable.h"
 #include "rivov/types.h"
 
 // Design classes copied from a template, the creation flags, the class of an empty
@@ -16,4 +17,4 @@ constexpr uint32_t CREATE_APPLY_TEMPLATE_FLAGS = 6;
 // `db` whenever the creation steps succeeded; a failing creation or reopen answers its
 // status with `db` closed and NULLHANDLE. Otherwise answers the status of applying the
 // template, or without one that of the icon note (a database without one is no error).
-STATUS CreateDatabaseFromTemplate(const char* path, const char* title, const char* templatePath, DBHANDLE* db);
+KRVSTATUS CreateDatabaseFromTemplate(const char* path, const char* title, const char* templatePath, DBHANDLE* db);

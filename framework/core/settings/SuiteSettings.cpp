@@ -77,7 +77,7 @@ int32_t ReadIniInt(const char* section, const char* key) {
   return value;
 }
 
-STATUS WriteIniString(const char* section, const char* key, const CKRVString& value) {
+KRVSTATUS WriteIniString(const char* section, const char* key, const CKRVString& value) {
   const std::u16string fileName = SuiteIniFileName();
   const std::u16string wideSection = Wide(section), wideKey = Wide(key);
   BOOL written;
@@ -87,10 +87,10 @@ STATUS WriteIniString(const char* section, const char* key, const CKRVString& va
     const std::u16string encoded = EncodeIniValue(std::string(value.GetText(), value.GetLength()));
     written = WritePrivateProfileStringW(wideSection.c_str(), wideKey.c_str(), encoded.c_str(), fileName.c_str());
   }
-  return written ? NOERROR : INI_WRITE_FAILED;
+  return written ? NOERROR : STATUS_ENVIRONMENT_WRITE;
 }
 
-STATUS WriteIniInt(const char* section, const char* key, int32_t value) {
+KRVSTATUS WriteIniInt(const char* section, const char* key, int32_t value) {
   char text[16];
   std::snprintf(text, sizeof text, "%d", value);
   return WriteIniString(section, key, CKRVString(text));
@@ -101,7 +101,7 @@ bool MigrateRivovIniSetting(const char* section, const char* key, void* buffer, 
   if (!IsSuiteSettingKey(section, key)) return false;
   char text[INI_MIGRATE_TEXT_BUFFER] = {};
   if (!EnvironmentValue(key, text)) return false;
-  STATUS status;
+  KRVSTATUS status;
   if (type == INI_MIGRATE_TEXT) {
     std::memcpy(buffer, text, sizeof text);
     status = WriteIniString(section, key, CKRVString(text));

@@ -5,6 +5,7 @@
 #pragma once
 #include <cstdint>
 
+#include "core/messages/MessageTable.h"
 #include "core/string/KRVString.h"
 #include "rivov/status.h"
 
@@ -22,9 +23,6 @@ constexpr uint32_t INI_READ_BUFFER_UNITS = 65535;
 constexpr uint32_t INI_NATIVE_VALUE_MAX_BYTES = 65533;
 constexpr uint16_t INI_MIGRATE_TEXT_BUFFER = 256;
 
-// What a failed write of the file answers.
-constexpr STATUS INI_WRITE_FAILED = STATUS_ENVIRONMENT_WRITE;
-
 // Kinds of value MigrateRivovIniSetting moves.
 enum : int { INI_MIGRATE_TEXT = 1, INI_MIGRATE_INT = 2 };
 
@@ -36,9 +34,9 @@ bool ReadIniString(const char* section, const char* key, CKRVString* value);
 int32_t ReadIniInt(const char* section, const char* key);
 
 // Writing, which creates the file and the section; an empty value deletes the key.
-// Answers 0, or INI_WRITE_FAILED when the file could not be written.
-STATUS WriteIniString(const char* section, const char* key, const CKRVString& value);
-STATUS WriteIniInt(const char* section, const char* key, int32_t value);
+// Answers 0, or STATUS_ENVIRONMENT_WRITE when the file could not be written.
+KRVSTATUS WriteIniString(const char* section, const char* key, const CKRVString& value);
+KRVSTATUS WriteIniInt(const char* section, const char* key, int32_t value);
 
 // Moves the platform's environment variable named like the key into the section, then
 // empties the variable; only for the suite's own keys, and only when the variable holds

@@ -6,9 +6,9 @@
 #include <cstdio>
 #include <cstring>
 
-STATUS CountTextChars(const char* text, uint32_t textBytes, uint32_t* chars, const CHARSETINFO* info) {
+KRVSTATUS CountTextChars(const char* text, uint32_t textBytes, uint32_t* chars, const CHARSETINFO* info) {
   *chars = 0;
-  STATUS status = NOERROR;
+  KRVSTATUS status = NOERROR;
   while (textBytes > 0) {
     uint32_t pieceChars = 0;
     status = TextCharCount(info, text, std::min<uint32_t>(textBytes, TEXT_PIECE_CHARS), &pieceChars);
@@ -23,8 +23,8 @@ STATUS CountTextChars(const char* text, uint32_t textBytes, uint32_t* chars, con
   return status;
 }
 
-STATUS CharsToBytes(const char* text, uint32_t textBytes, uint32_t chars, uint32_t* bytes,
-                    const CHARSETINFO* info) {
+KRVSTATUS CharsToBytes(const char* text, uint32_t textBytes, uint32_t chars, uint32_t* bytes,
+                       const CHARSETINFO* info) {
   *bytes = 0;
   while (chars > 0 && *bytes < textBytes) {
     uint32_t pieceChars = std::min<uint32_t>(chars, TEXT_PIECE_CHARS);
@@ -44,8 +44,8 @@ uint32_t WholeCharBytes(const char* text, uint32_t textBytes, const CHARSETINFO*
   return bytes;
 }
 
-STATUS FindTextBytes(const char** position, uint32_t remaining, const char* pattern,
-                     uint32_t patternBytes, const CHARSETINFO* info) {
+KRVSTATUS FindTextBytes(const char** position, uint32_t remaining, const char* pattern,
+                        uint32_t patternBytes, const CHARSETINFO* info) {
   if (remaining < patternBytes) return STATUS_TEXT_NOT_FOUND;
   const char* candidate = *position;
   const char* const end = candidate + remaining;

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "core/messages/MessageTable.h"
 #include "rivov/status.h"
 #include "rivov/text.h"
 
@@ -22,9 +23,9 @@ enum : uint16_t { COMPARE_TEXT_EXACT = 0, COMPARE_TEXT_NOCASE = 3 };
 // Counting. CountTextChars answers the status of the last platform count: non-zero means the
 // byte length cuts the last character, which is then not counted. CharsToBytes answers the
 // bytes of `chars` characters, never more than `textBytes`.
-STATUS CountTextChars(const char* text, uint32_t textBytes, uint32_t* chars, const CHARSETINFO* info);
-STATUS CharsToBytes(const char* text, uint32_t textBytes, uint32_t chars, uint32_t* bytes,
-                    const CHARSETINFO* info);
+KRVSTATUS CountTextChars(const char* text, uint32_t textBytes, uint32_t* chars, const CHARSETINFO* info);
+KRVSTATUS CharsToBytes(const char* text, uint32_t textBytes, uint32_t chars, uint32_t* bytes,
+                       const CHARSETINFO* info);
 // The bytes of the whole characters within the first `textBytes` bytes.
 uint32_t WholeCharBytes(const char* text, uint32_t textBytes, const CHARSETINFO* info);
 
@@ -35,8 +36,8 @@ inline uint16_t CharCallRemaining(const char* at, const char* end) {
 
 // Searching: moves *position to the first occurrence at a character boundary within
 // `remaining` bytes; 0, or STATUS_TEXT_NOT_FOUND. An empty pattern matches at once.
-STATUS FindTextBytes(const char** position, uint32_t remaining, const char* pattern,
-                     uint32_t patternBytes, const CHARSETINFO* info);
+KRVSTATUS FindTextBytes(const char** position, uint32_t remaining, const char* pattern,
+                        uint32_t patternBytes, const CHARSETINFO* info);
 
 // Units of the next piece of UTF-16 text (at most maxUnits), never ending between the two
 // halves of a surrogate pair; `units` need not be aligned.

@@ -155,8 +155,8 @@ TEST_F(SuiteSettings, PlatformSettingsAreNeverMovedOrEmptied) {
 
 TEST_F(SuiteSettings, FailedWritesAreReportedAndKeepTheVariable) {
   std::filesystem::create_directory(IniPath());  // a file name that cannot be written
-  EXPECT_EQ(WriteIniString("Varix", "Key", CKRVString("v")), INI_WRITE_FAILED);
-  EXPECT_EQ(WriteIniInt("Varix", "Key", 1), INI_WRITE_FAILED);
+  EXPECT_EQ(WriteIniString("Varix", "Key", CKRVString("v")), STATUS_ENVIRONMENT_WRITE);
+  EXPECT_EQ(WriteIniInt("Varix", "Key", 1), STATUS_ENVIRONMENT_WRITE);
   EnvironmentSetText("DIFFLastView", "All");
   CKRVString read;
   ASSERT_TRUE(ReadIniString("Varix", "DIFFLastView", &read));

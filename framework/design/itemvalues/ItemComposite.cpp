@@ -38,7 +38,7 @@ KRVSTATUS CKRVItemComposite::ReadInstances(NOTEHANDLE note) {
   for (;;) {
     if (KRVSTATUS status = CopyInstance(m_dataType, block, valueLength, &m_instances)) return status;
     uint16_t type = 0;
-    const STATUS next = ItemInfoNext(note, item, m_itemName, nameLength, &item, &type, &block, &valueLength);
+    const KRVSTATUS next = ItemInfoNext(note, item, m_itemName, nameLength, &item, &type, &block, &valueLength);
     if (ERR(next) == STATUS_ITEM_NOT_FOUND) return 0;
     if (next) return next;
   }

@@ -32,11 +32,7 @@ KRVSTATUS CKRVItemCursor::Load(NOTEHANDLE note, const char* itemName, uint16_t r
   DHANDLE valueBlock = NULLHANDLE;
   uint32_t valueLength = 0;
   ItemQuery(m_note, m_itemBlock, name, sizeof name, &nameLength, &m_itemFlags, &dataType, &valueBlock, &valueLength);
-  CKRVItemValue* value = nullptr;
-  const KRVSTATUS status =
-      ReadItemValueAt(m_note, m_itemName, m_itemBlock, readFlags, dataType, valueBlock, valueLength, &value);
-  m_value.reset(value);
-  return status;
+  return ReadItemValueAt(m_note, m_itemName, m_itemBlock, readFlags, dataType, valueBlock, valueLength, &m_value);
 }
 
 KRVSTATUS CKRVItemCursor::Store() {

@@ -7,6 +7,7 @@
 
 #include "core/string/LmbcsText.h"
 #include "richtext/buffer/GrowBuffer.h"
+#include "richtext/buffer/RecordReader.h"
 #include "rivov/item.h"
 #include "rivov/memory.h"
 
@@ -69,7 +70,7 @@ bool InstanceText(const uint8_t* value, uint32_t valueLength, uint16_t dataType,
   uint32_t offset = 2;
   if (dataType == TYPE_TEXT_LIST) {
     if (valueLength < offset + 2) return false;
-    const uint32_t count = value[offset] | (value[offset + 1] << 8);
+    const uint32_t count = ReadLittleWord(value + offset);
     offset += 2 + 2 * count;
     if (offset > valueLength) return false;
   }

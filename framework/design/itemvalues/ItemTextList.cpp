@@ -103,9 +103,8 @@ KRVSTATUS CKRVItemTextList::GetEntries(std::vector<CKRVString>& entries) const {
 
 KRVSTATUS ReadTextListItem(NOTEHANDLE note, const char* itemName, std::vector<CKRVString>& entries) {
   entries.clear();
-  CKRVItemValue* read = nullptr;
-  if (ReadItemValue(note, itemName, nullptr, &read) || !read) return STATUS_ITEM_NOT_FOUND;
-  std::unique_ptr<CKRVItemValue> value(read);
+  std::unique_ptr<CKRVItemValue> value;
+  if (ReadItemValue(note, itemName, nullptr, &value) || !value) return STATUS_ITEM_NOT_FOUND;
   if (auto* list = dynamic_cast<CKRVItemTextList*>(value.get())) return list->GetEntries(entries);
   if (auto* text = dynamic_cast<CKRVItemText*>(value.get())) {
     entries.emplace_back();

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/handles/INAPHandle.h"
+#include "design/formula/FormulaLayout.h"
 #include "design/itemvalues/ItemTextValue.h"
 #include "rivov/formula.h"
 #include "rivov/memory.h"
@@ -11,13 +12,10 @@
 
 namespace {
 
-// Layout numbers. Compiled formulas: a 16-bit total length, then records {type, length,
-// body}; the body starts at the first record of type 4. View formats: the table format
-// (structure 29) with the column count at offset 2 and the flags at offset 6, the column
-// formats (structure 30) with the sizes of a column's item name, title, formula and
-// constant value at offsets 4, 6, 8 and 10, then each column's texts in that order.
-constexpr uint16_t kBodyRecordType = 4;
-constexpr uint16_t kRecordHead = 4;
+// Layout numbers of view formats: the table format (structure 29) with the column count at
+// offset 2 and the flags at offset 6, the column formats (structure 30) with the sizes of a
+// column's item name, title, formula and constant value at offsets 4, 6, 8 and 10, then
+// each column's texts in that order.
 constexpr uint32_t kTableColumnsOffset = 2;
 constexpr uint32_t kTableFlagsOffset = 6;
 constexpr uint16_t kTableFlagNoReferences = 0x0002;
@@ -26,8 +24,6 @@ constexpr uint32_t kWorkBlockSize = 64000;
 constexpr uint16_t kCopyAllocFlags = 0x4000;
 constexpr char kConflictItem[] = "$Conflict";
 constexpr char kRefItem[] = "$REF";
-
-uint16_t Word(const uint8_t* at) { return static_cast<uint16_t>(at[0] | (at[1] << 8)); }
 
 struct ViewColumn {
   const uint8_t* itemName;
@@ -42,14 +38,14 @@ bool ReadViewColumns(const uint8_t* view, uint32_t length, std::vector<ViewColum
   const uint32_t tableLength = OdsLength(ODS_VIEW_TABLE_FORMAT);
   const uint32_t columnLength = OdsLength(ODS_VIEW_COLUMN_FORMAT);
   if (!view || length < tableLength) return false;
-  const uint16_t count = Word(view + kTableColumnsOffset);
-  *tableFlags = Word(view + kTableFlagsOffset);
+  const uint16_t count = ReadLittleWord(view + kTableColumnsOffset);
+  *tableFlags = ReadLittleWord(view + kTableFlagsOffset);
   uint32_t texts = tableLength + uint32_t{count} * columnLength;
   if (texts > length) return false;
   for (uint16_t i = 0; i < count; ++i) {
     const uint8_t* sizes = view + tableLength + i * columnLength + kColumnSizesOffset;
-    const uint16_t nameSize = Word(sizes), titleSize = Word(sizes + 2), formulaSize = Word(sizes + 4),
-                   constantSize = Word(sizes + 6);
+    const uint16_t nameSize = ReadLittleWord(sizes), titleSize = ReadLittleWord(sizes + 2),
+                   formulaSize = ReadLittleWord(sizes + 4), constantSize = ReadLittleWord(sizes + 6);
     const uint32_t end = texts + nameSize + titleSize + formulaSize + constantSize;
     if (end > length) return false;
     columns->push_back({view + texts, nameSize, view + texts + nameSize + titleSize, formulaSize, constantSize});
@@ -58,24 +54,15 @@ bool ReadViewColumns(const uint8_t* view, uint32_t length, std::vector<ViewColum
   return true;
 }
 
-// The body of a compiled formula: from behind the first type-4 record's head (or from the
-// first record) to the formula's end; false for a formula whose lengths do not fit.
+// The body of a compiled formula: from behind the head of its body-start record (or from
+// its first record) to the formula's end; false for a formula whose lengths do not fit.
 bool FormulaBody(const uint8_t* formula, uint32_t length, const uint8_t** body, uint32_t* bodyLength) {
-  if (!formula || length < 2 + kRecordHead) return false;
-  const uint32_t total = Word(formula);
-  if (total > length || total < 2 + kRecordHead) return false;
-  uint32_t first = 2;
-  for (uint32_t at = 2; at + kRecordHead <= total;) {
-    const uint16_t recordLength = Word(formula + at + 2);
-    if (Word(formula + at) == kBodyRecordType) {
-      first = at + kRecordHead;
-      break;
-    }
-    if (recordLength < kRecordHead) break;
-    at += recordLength;
-  }
-  *body = formula + first;
-  *bodyLength = total - first;
+  if (!formula || length < FORMULA_HEADER_SIZE || ReadLittleWord(formula) > length) return false;
+  const uint8_t* record = nullptr;
+  if (FindFirstFormulaRecord(formula, &record)) return false;
+  const bool bodyStart = ReadLittleWord(record) == FORMULA_RECORD_BODY_START;
+  *body = bodyStart ? record + FORMULA_RECORD_HEAD : formula + FORMULA_HEADER_SIZE;
+  *bodyLength = static_cast<uint32_t>(formula + ReadLittleWord(formula) - *body);
   return true;
 }
 
@@ -116,13 +103,13 @@ KRVSTATUS CKRVItemFormula::AddViewColumns(const CKRVItemBinary& viewFormat) {
       !ReadViewColumns(viewFormat.GetData(), viewFormat.GetLength(), &columns, &tableFlags))
     return MSG_UNSUPPORTED_DATATYPE;
 
-  // The copy: a total length, one body record head of length 4, then the body.
-  const uint32_t copyLength = 2 + kRecordHead + bodyLength;
+  // The copy: a total length, one body-start record head of length 4, then the body.
+  const uint32_t copyLength = FORMULA_HEADER_SIZE + FORMULA_RECORD_HEAD + bodyLength;
   std::vector<uint8_t> start(copyLength);
-  start[0] = static_cast<uint8_t>(copyLength);
-  start[1] = static_cast<uint8_t>(copyLength >> 8);
-  start[2] = start[4] = kBodyRecordType;
-  std::memcpy(start.data() + 6, body, bodyLength);
+  WriteLittleWord(start.data(), static_cast<uint16_t>(copyLength));
+  WriteLittleWord(start.data() + FORMULA_HEADER_SIZE, FORMULA_RECORD_BODY_START);
+  WriteLittleWord(start.data() + FORMULA_HEADER_SIZE + 2, FORMULA_RECORD_HEAD);
+  std::memcpy(start.data() + FORMULA_HEADER_SIZE + FORMULA_RECORD_HEAD, body, bodyLength);
   CINAPMemoryHandle copy, work;
   if (KRVSTATUS status = NewBlock(kCopyAllocFlags, copyLength, start.data(), copyLength, copy)) return status;
   if (KRVSTATUS status = NewBlock(0, kWorkBlockSize, nullptr, 0, work)) return status;

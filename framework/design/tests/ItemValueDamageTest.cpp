@@ -111,9 +111,8 @@ class ItemValueDamage : public ItemValueTest {
 
   // Makes the factory's value of the bytes and runs its rewrite to the last piece.
   static void RewriteValue(uint16_t type, const Bytes& value) {
-    CKRVItemValue* made = nullptr;
-    ASSERT_EQ(CreateItemValue(type, value.data(), static_cast<uint16_t>(value.size()), 0, &made), 0u);
-    const std::unique_ptr<CKRVItemValue> owned(made);
+    std::unique_ptr<CKRVItemValue> owned;
+    ASSERT_EQ(CreateItemValue(type, value.data(), static_cast<uint16_t>(value.size()), 0, &owned), 0u);
     if (!owned) return;
     for (uint32_t flags : kDriverFlags) {
       CKRVGrowBuffer out;

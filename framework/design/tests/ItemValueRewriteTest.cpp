@@ -165,9 +165,8 @@ TEST_F(ItemRewrite, CallbackFailureWritesNothing) {
 }
 
 TEST(ItemFactory, TypesMakeTheirClasses) {
-  CKRVItemValue* made = nullptr;
-  ASSERT_EQ(CreateItemValue(TYPE_TEXT, "abc", 0, 0, &made), 0u);
-  std::unique_ptr<CKRVItemValue> text(made);
+  std::unique_ptr<CKRVItemValue> text;
+  ASSERT_EQ(CreateItemValue(TYPE_TEXT, "abc", 0, 0, &text), 0u);
   auto* asText = dynamic_cast<CKRVItemText*>(text.get());
   ASSERT_NE(asText, nullptr);
   EXPECT_EQ(asText->GetData(), nullptr);
@@ -184,8 +183,8 @@ TEST(ItemFactory, TypesMakeTheirClasses) {
       {TYPE_NUMBER, ITEM_READ_PLACEHOLDER, "CKRVItemNullEnum"}, {TYPE_TEXT, ITEM_READ_RAW, "CKRVItemBinary"},
   };
   for (const auto& c : cases) {
-    ASSERT_EQ(CreateItemValue(c.type, "ab", 2, c.readFlags, &made), 0u);
-    std::unique_ptr<CKRVItemValue> value(made);
+    std::unique_ptr<CKRVItemValue> value;
+    ASSERT_EQ(CreateItemValue(c.type, "ab", 2, c.readFlags, &value), 0u);
     EXPECT_NE(std::string(typeid(*value).name()).find(c.expectedClass), std::string::npos) << c.expectedClass;
     EXPECT_EQ(value->GetItemType(), c.type);
   }
@@ -199,11 +198,10 @@ TEST_F(ItemRewrite, RepeatedItemWithoutPlaceholderIsUnsupported) {
   DHANDLE value = NULLHANDLE;
   uint32_t length = 0;
   ASSERT_EQ(ItemInfo(note_, "Twice", 5, &item, &type, &value, &length), NOERROR);
-  CKRVItemValue* read = nullptr;
-  EXPECT_EQ(ReadItemValueAt(note_, "Twice", item, 0, type, value, length, &read), 67672u);
-  EXPECT_EQ(read, nullptr);
-  ASSERT_EQ(ReadItemValueAt(note_, "Twice", item, ITEM_READ_FIRST_INSTANCE, type, value, length, &read), 0u);
-  std::unique_ptr<CKRVItemValue> first(read);
+  std::unique_ptr<CKRVItemValue> first;
+  EXPECT_EQ(ReadItemValueAt(note_, "Twice", item, 0, type, value, length, &first), 67672u);
+  EXPECT_EQ(first, nullptr);
+  ASSERT_EQ(ReadItemValueAt(note_, "Twice", item, ITEM_READ_FIRST_INSTANCE, type, value, length, &first), 0u);
   CKRVString text;
   static_cast<CKRVItemText*>(first.get())->GetText(text);
   EXPECT_STREQ(text, "a");

@@ -59,10 +59,9 @@ TEST_F(ItemTypes, TextListEntryGrowsPastTheFirstInstance) {
 }
 
 TEST_F(ItemTypes, TextListPartKindsFollowTheFlags) {
-  CKRVItemValue* made = nullptr;
+  std::unique_ptr<CKRVItemValue> value;
   const std::string list = TextList({"one", "two"});
-  ASSERT_EQ(CreateItemValue(TYPE_TEXT_LIST, list.data(), static_cast<uint16_t>(list.size()), 0, &made), 0u);
-  std::unique_ptr<CKRVItemValue> value(made);
+  ASSERT_EQ(CreateItemValue(TYPE_TEXT_LIST, list.data(), static_cast<uint16_t>(list.size()), 0, &value), 0u);
   const struct {
     uint32_t flags;
     std::vector<int32_t> kinds;
@@ -87,9 +86,8 @@ TEST_F(ItemTypes, TextListPartKindsFollowTheFlags) {
 TEST_F(ItemTypes, DamagedTextListIsRefused) {
   std::string list = TextList({"one", "two"});
   list[0] = 9;  // more entries than the bytes hold
-  CKRVItemValue* made = nullptr;
-  ASSERT_EQ(CreateItemValue(TYPE_TEXT_LIST, list.data(), static_cast<uint16_t>(list.size()), 0, &made), 0u);
-  std::unique_ptr<CKRVItemValue> value(made);
+  std::unique_ptr<CKRVItemValue> value;
+  ASSERT_EQ(CreateItemValue(TYPE_TEXT_LIST, list.data(), static_cast<uint16_t>(list.size()), 0, &value), 0u);
   SeenParts seen;
   KRVSTATUS status = 0;
   EXPECT_EQ(Rewritten(*value, REWRITE_OFFER_TEXT, RecordPart, &seen, &status), "");
@@ -118,9 +116,8 @@ std::string Collation(const std::string& first, const std::string& second) {
 
 TEST_F(ItemTypes, CollationNamesMoveWithALongerFirstName) {
   const std::string stored = Collation("Name", "Date");
-  CKRVItemValue* made = nullptr;
-  ASSERT_EQ(CreateItemValue(TYPE_COLLATION, stored.data(), static_cast<uint16_t>(stored.size()), 0, &made), 0u);
-  std::unique_ptr<CKRVItemValue> value(made);
+  std::unique_ptr<CKRVItemValue> value;
+  ASSERT_EQ(CreateItemValue(TYPE_COLLATION, stored.data(), static_cast<uint16_t>(stored.size()), 0, &value), 0u);
   Swap swap{"Name", "FullName"};
   KRVSTATUS status = 0;
   EXPECT_EQ(Rewritten(*value, REWRITE_OFFER_NAMES, SwapPart, &swap, &status), Collation("FullName", "Date"));

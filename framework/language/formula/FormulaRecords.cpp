@@ -3,9 +3,9 @@
 #include "language/formula/FormulaRecords.h"
 
 #include "core/string/LmbcsText.h"
+#include "design/formula/FormulaLayout.h"
 #include "language/formula/FormulaEvalContext.h"
 #include "language/formula/FormulaEvaluation.h"
-#include "language/formula/FormulaLayout.h"
 
 namespace {
 
@@ -15,7 +15,7 @@ constexpr char kReturnName[] = "*RETURN";
 }  // namespace
 
 std::unique_ptr<CFMMFormulaRecord> CreateFMMRecord(const uint8_t* record) {
-  switch (ReadFormulaWord(record)) {
+  switch (ReadLittleWord(record)) {
     case FORMULA_RECORD_MAIN: return std::make_unique<CFMMMainRecord>(record);
     case FORMULA_RECORD_TEMPORARY: return std::make_unique<CFMMTempFieldRecord>(record);
     case FORMULA_RECORD_COLUMN: return std::make_unique<CFMMColumnFormulaRecord>(record);
@@ -27,7 +27,7 @@ std::unique_ptr<CFMMFormulaRecord> CreateFMMRecord(const uint8_t* record) {
   }
 }
 
-uint16_t CFMMFormulaRecord::RecordLength() const { return ReadFormulaWord(m_record + 2); }
+uint16_t CFMMFormulaRecord::RecordLength() const { return ReadLittleWord(m_record + 2); }
 
 KRVSTATUS CFMMFormulaRecord::Validate() { return 0; }
 
@@ -41,7 +41,7 @@ KRVSTATUS CFMMFormulaRecord::Evaluate(FormulaEvalContext*, FormulaInstructionLis
 // A comment whose text runs past its record is damage the rewrite could not step over.
 KRVSTATUS CFMMRemRecord::Validate() {
   const uint16_t length = RecordLength();
-  if (length < FORMULA_NAMED_HEAD || ReadFormulaWord(m_record + 4) > length - FORMULA_NAMED_HEAD)
+  if (length < FORMULA_NAMED_HEAD || ReadLittleWord(m_record + 4) > length - FORMULA_NAMED_HEAD)
     return MSG_BAD_FORMULA_EXPRESSION;
   return 0;
 }
@@ -85,13 +85,13 @@ KRVSTATUS CFMMMainRecord::Evaluate(FormulaEvalContext* context, FormulaInstructi
 }
 
 uint16_t CFMMNamedExpressionRecord::NameLength() const {
-  return RecordLength() < FORMULA_NAMED_HEAD ? 0 : ReadFormulaWord(m_record + 4);
+  return RecordLength() < FORMULA_NAMED_HEAD ? 0 : ReadLittleWord(m_record + 4);
 }
 
 bool CFMMNamedExpressionRecord::GetCode(const uint8_t** code, uint16_t* length) const {
   const uint16_t recordLength = RecordLength();
   if (recordLength < FORMULA_NAMED_HEAD) return false;
-  const uint32_t offset = FORMULA_NAMED_HEAD + RoundUpEven(ReadFormulaWord(m_record + 4));
+  const uint32_t offset = FORMULA_NAMED_HEAD + RoundUpEven(ReadLittleWord(m_record + 4));
   if (offset > recordLength) return false;
   *code = m_record + offset;
   *length = static_cast<uint16_t>(recordLength - offset);
@@ -114,14 +114,14 @@ bool CFMMNamedExpressionRecord::IsSelfReference() const {
   uint16_t length = 0;
   if (!GetCode(&code, &length) || length < 4) return false;
   const uint16_t n = NameLength();
-  if (ReadFormulaWord(code) != FORMULA_ITEM_NAME || ReadFormulaWord(code + 2) != n) return false;
+  if (ReadLittleWord(code) != FORMULA_ITEM_NAME || ReadLittleWord(code + 2) != n) return false;
   const uint32_t next = RoundUpEven(4u + n);
   if (next + 2 > length) return false;
   const CKRVString own(NameText(), n);
   const CKRVString referenced(reinterpret_cast<const char*>(code + 4), n);
   return CompareText(own, static_cast<uint32_t>(own.GetLength()), referenced,
                      static_cast<uint32_t>(referenced.GetLength()), COMPARE_TEXT_EXACT) == 0 &&
-         ReadFormulaWord(code + next) == FORMULA_ITEM_STATEMENT_END;
+         ReadLittleWord(code + next) == FORMULA_ITEM_STATEMENT_END;
 }
 
 KRVSTATUS CFMMNamedExpressionRecord::EvaluateAssignment(FormulaEvalContext* context, FormulaInstructionList* list,
@@ -156,4 +156,15 @@ KRVSTATUS CFMMColumnFormulaRecord::Evaluate(FormulaEvalContext* context, Formula
 KRVSTATUS CFMMEnvironmentRecord::Evaluate(FormulaEvalContext* context, FormulaInstructionList* list,
                                           uint32_t* counter) {
   return EvaluateAssignment(context, list, counter, FORMULA_KIND_ANY);
+}
+
+KRVSTATUS ValidateCompiledFormula(const uint8_t* formula, uint16_t available) {
+  if (!formula || available < FORMULA_HEADER_SIZE || available < ReadLittleWord(formula)) return STATUS_FORMULA_INVALID;
+  const uint8_t* record = nullptr;
+  KRVSTATUS status = FindFirstFormulaRecord(formula, &record);
+  while (status == 0) {
+    if (CreateFMMRecord(record)->Validate()) return STATUS_FORMULA_INVALID;
+    status = NextFormulaRecord(formula, &record);
+  }
+  return status == MSG_FORMULA_RECORD_NOT_FOUND ? 0 : STATUS_FORMULA_INVALID;
 }

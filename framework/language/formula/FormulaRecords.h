@@ -105,3 +105,7 @@ class CFMMEnvironmentRecord : public CFMMNamedExpressionRecord {
 
 // The object for the record at `record` (whose head and length fit), by its type word.
 std::unique_ptr<CFMMFormulaRecord> CreateFMMRecord(const uint8_t* record);
+
+// Checks every record of a compiled formula of `available` bytes with its record object: 0,
+// or STATUS_FORMULA_INVALID for every kind of damage.
+KRVSTATUS ValidateCompiledFormula(const uint8_t* formula, uint16_t available);

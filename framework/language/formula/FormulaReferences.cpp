@@ -3,8 +3,8 @@
 #include <utility>
 
 #include "core/string/LmbcsText.h"
+#include "design/formula/FormulaLayout.h"
 #include "language/formula/FormulaEvaluation.h"
-#include "language/formula/FormulaLayout.h"
 #include "language/formula/FormulaRecords.h"
 #include "language/references/DesignReference.h"
 #include "rivov/memory.h"
@@ -51,7 +51,7 @@ KRVSTATUS CollectFormulaReferences(const void* formula, uint16_t available, Refe
   const void* outerFormula = collector->formula;
   const uint16_t outerLength = collector->formulaLength;
   collector->formula = formula;
-  collector->formulaLength = ReadFormulaWord(bytes);
+  collector->formulaLength = ReadLittleWord(bytes);
   FormulaInstructionList list;
   FormulaEvalContext context;
   EvaluateFormulaRecords(bytes, &list, &context, collector);

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "language/formula/FormulaLayout.h"
+#include "design/formula/FormulaLayout.h"
 #include "language/formula/FormulaRecords.h"
 #include "richtext/buffer/GrowBuffer.h"
 
@@ -27,7 +27,7 @@ struct JumpFixup {
 constexpr KRVSTATUS kJumpTargetLost = MSG_BAD_FORMULA_EXPRESSION;
 
 // Writes a little-endian word into bytes already appended.
-void PutWord(CKRVGrowBuffer* out, uint32_t at, uint16_t value) { WriteFormulaWord(out->GetData() + at, value); }
+void PutWord(CKRVGrowBuffer* out, uint32_t at, uint16_t value) { WriteLittleWord(out->GetData() + at, value); }
 
 class CodeRewriter {
  public:
@@ -70,10 +70,10 @@ KRVSTATUS CodeRewriter::Run(const uint8_t* code, uint16_t* length) {
     } else {
       const uint32_t field = m_out->GetUsed() + 2u;
       if (plain && operation == FORMULA_OP_JUMP) {
-        m_fixups.push_back({field, position + ReadFormulaWord(item + 2), 2});
+        m_fixups.push_back({field, position + ReadLittleWord(item + 2), 2});
       } else if (plain && operation == FORMULA_OP_BRANCH) {
-        m_fixups.push_back({field, position + ReadFormulaWord(item + 2), 2});
-        m_fixups.push_back({field + 2, position + 4 + ReadFormulaWord(item + 4), 0});
+        m_fixups.push_back({field, position + ReadLittleWord(item + 2), 2});
+        m_fixups.push_back({field + 2, position + 4 + ReadLittleWord(item + 4), 0});
       }
       status = CopyItem(item, even, remaining, &newLength);
     }
@@ -88,7 +88,7 @@ KRVSTATUS CodeRewriter::Run(const uint8_t* code, uint16_t* length) {
 KRVSTATUS CodeRewriter::RewriteText(const uint8_t* item, int32_t kind, uint32_t* newLength) {
   const uint32_t itemStart = m_out->GetUsed();
   if (KRVSTATUS status = m_out->AppendBytes(item, 4)) return status;
-  uint16_t textLength = ReadFormulaWord(item + 2);
+  uint16_t textLength = ReadLittleWord(item + 2);
   if (KRVSTATUS status = RewriteTextPart(kind, item + 4, &textLength, m_flags, m_out, m_path, m_callback, m_userData))
     return status;
   PutWord(m_out, itemStart + 2, textLength);
@@ -155,7 +155,7 @@ KRVSTATUS RewriteCompiledFormula(const void* formula, uint16_t length, uint32_t 
     status = CreateFMMRecord(record)->Rewrite(flags, out, path, callback, userData);
     if (status == kJumpTargetLost) {
       out->SetUsed(static_cast<uint16_t>(start));
-      return out->AppendBytes(bytes, ReadFormulaWord(bytes));
+      return out->AppendBytes(bytes, ReadLittleWord(bytes));
     }
     if (status) return status;
     if ((status = out->PadToEven(start))) return status;
@@ -200,7 +200,7 @@ KRVSTATUS CFMMNamedExpressionRecord::Rewrite(uint32_t flags, CKRVGrowBuffer* out
 
 KRVSTATUS CFMMRemRecord::Rewrite(uint32_t flags, CKRVGrowBuffer* out, CKRVLocationPath* path,
                                  TextRewriteCallback callback, void* userData) {
-  uint16_t textLength = ReadFormulaWord(m_record + 4);
+  uint16_t textLength = ReadLittleWord(m_record + 4);
   if (textLength != 0 && m_record[FORMULA_NAMED_HEAD] == '\t') return out->AppendBytes(m_record, RecordLength());
   const uint32_t start = out->GetUsed();
   if (KRVSTATUS status = out->AppendBytes(m_record, FORMULA_NAMED_HEAD)) return status;

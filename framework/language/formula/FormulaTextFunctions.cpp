@@ -6,7 +6,7 @@
 
 #include "core/string/LmbcsText.h"
 #include "core/string/WideText.h"
-#include "language/formula/FormulaLayout.h"
+#include "design/formula/FormulaLayout.h"
 #include "language/formula/FunctionCall.h"
 #include "language/formula/TextPattern.h"
 #include "rivov/formula.h"
@@ -186,7 +186,7 @@ KRVSTATUS EvaluateNegate(const FunctionCall& call, ValueOut* out) {
   if (KRVSTATUS status = call.Arguments({{TYPE_NUMBER_RANGE, &numbers}})) return status;
   const NumberListPart part(*numbers);
   std::vector<uint8_t> negated(4 + 8u * part.Singles());
-  WriteFormulaWord(negated.data(), part.Singles());
+  WriteLittleWord(negated.data(), part.Singles());
   for (uint16_t i = 0; i < part.Singles(); ++i) {
     std::memcpy(&negated[4 + 8u * i], part.Single(i), 8);
     negated[4 + 8u * i + 7] ^= 0x80;
@@ -215,8 +215,8 @@ KRVSTATUS EvaluateListConcat(const FunctionCall& call, ValueOut* out) {
     AddRangeEntries(*a, left, &range);
     AddRangeEntries(*b, right, &range);
     std::vector<uint8_t> part(4);
-    WriteFormulaWord(part.data(), range.singleCount);
-    WriteFormulaWord(part.data() + 2, range.pairCount);
+    WriteLittleWord(part.data(), range.singleCount);
+    WriteLittleWord(part.data() + 2, range.pairCount);
     part.insert(part.end(), range.singles.begin(), range.singles.end());
     part.insert(part.end(), range.pairs.begin(), range.pairs.end());
     if (part.size() > 0xFFFF) return STATUS_FORMULA_WRONG_TYPE;

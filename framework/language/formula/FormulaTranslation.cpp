@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <utility>
 
+#include "design/formula/FormulaLayout.h"
 #include "language/formula/FormulaEvaluation.h"
-#include "language/formula/FormulaLayout.h"
 #include "rivov/types.h"
 
 namespace {
@@ -152,7 +152,7 @@ void CodeTranslator::OpenJoin(uint16_t offset) {
 }
 
 void CodeTranslator::TranslateJump(uint16_t offset) {
-  const auto end = static_cast<uint16_t>(offset + ReadFormulaWord(m_code + offset + 2));
+  const auto end = static_cast<uint16_t>(offset + ReadLittleWord(m_code + offset + 2));
   if (!IsJoinAt(end)) return;
   FormulaInstruction jump;
   jump.kind = INSTRUCTION_JUMP;
@@ -162,8 +162,8 @@ void CodeTranslator::TranslateJump(uint16_t offset) {
 }
 
 void CodeTranslator::TranslateBranch(uint16_t offset) {
-  const auto end = static_cast<uint16_t>(offset + ReadFormulaWord(m_code + offset + 2));
-  const auto elsePart = static_cast<uint16_t>(offset + 4 + ReadFormulaWord(m_code + offset + 4));
+  const auto end = static_cast<uint16_t>(offset + ReadLittleWord(m_code + offset + 2));
+  const auto elsePart = static_cast<uint16_t>(offset + 4 + ReadLittleWord(m_code + offset + 4));
   if (!IsJoinAt(end)) return;
   FormulaInstruction branch;
   branch.kind = INSTRUCTION_BRANCH;

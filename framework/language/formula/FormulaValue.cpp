@@ -3,7 +3,7 @@
 
 #include <cstring>
 
-#include "language/formula/FormulaLayout.h"
+#include "design/formula/FormulaLayout.h"
 #include "rivov/types.h"
 #include "rivov/value.h"
 
@@ -15,8 +15,8 @@ constexpr uint32_t kValueTextSize = 4096;
 // A one-entry list part: the two count words, then the entry's bytes.
 std::vector<uint8_t> ListPart(uint16_t first, uint16_t second, const void* data, uint16_t length) {
   std::vector<uint8_t> part(4u + length);
-  WriteFormulaWord(part.data(), first);
-  WriteFormulaWord(part.data() + 2, second);
+  WriteLittleWord(part.data(), first);
+  WriteLittleWord(part.data() + 2, second);
   if (length) std::memcpy(part.data() + 4, data, length);
   return part;
 }
@@ -80,7 +80,7 @@ KRVSTATUS FormulaValue::ToText(CKRVString* out) const {
     return 0;
   }
   std::vector<uint8_t> block(2);
-  WriteFormulaWord(block.data(), m_type);
+  WriteLittleWord(block.data(), m_type);
   for (const auto& part : m_parts) block.insert(block.end(), part.begin(), part.end());
   char text[kValueTextSize] = {};
   uint32_t length = 0;
@@ -91,23 +91,23 @@ KRVSTATUS FormulaValue::ToText(CKRVString* out) const {
 
 TextListPart::TextListPart(const uint8_t* data, uint16_t length) : m_data(data) {
   if (!data || length < 2) return;
-  const uint16_t count = ReadFormulaWord(data);
+  const uint16_t count = ReadLittleWord(data);
   uint32_t needed = 2u + 2u * count;
   if (needed > length) return;
-  for (uint16_t i = 0; i < count; ++i) needed += ReadFormulaWord(data + 2 + 2 * i);
+  for (uint16_t i = 0; i < count; ++i) needed += ReadLittleWord(data + 2 + 2 * i);
   if (needed <= length) m_count = count;
 }
 
 std::string TextListPart::Entry(uint16_t index) const {
   if (index >= m_count) return {};
   uint32_t at = 2u + 2u * m_count;
-  for (uint16_t i = 0; i < index; ++i) at += ReadFormulaWord(m_data + 2 + 2 * i);
-  return std::string(reinterpret_cast<const char*>(m_data + at), ReadFormulaWord(m_data + 2 + 2 * index));
+  for (uint16_t i = 0; i < index; ++i) at += ReadLittleWord(m_data + 2 + 2 * i);
+  return std::string(reinterpret_cast<const char*>(m_data + at), ReadLittleWord(m_data + 2 + 2 * index));
 }
 
 NumberListPart::NumberListPart(const uint8_t* data, uint16_t length) : m_data(data) {
   if (!data || length < 4) return;
-  const uint16_t singles = ReadFormulaWord(data), pairs = ReadFormulaWord(data + 2);
+  const uint16_t singles = ReadLittleWord(data), pairs = ReadLittleWord(data + 2);
   if (4u + 8u * singles + 16u * pairs > length) return;
   m_singles = singles;
   m_pairs = pairs;
@@ -124,9 +124,9 @@ bool BuildTextListPart(const std::vector<std::string>& entries, std::vector<uint
   for (const auto& entry : entries) total += entry.size();
   if (total > 0xFFFF) return false;
   part->assign(2 + 2 * entries.size(), 0);
-  WriteFormulaWord(part->data(), static_cast<uint16_t>(entries.size()));
+  WriteLittleWord(part->data(), static_cast<uint16_t>(entries.size()));
   for (size_t i = 0; i < entries.size(); ++i) {
-    WriteFormulaWord(part->data() + 2 + 2 * i, static_cast<uint16_t>(entries[i].size()));
+    WriteLittleWord(part->data() + 2 + 2 * i, static_cast<uint16_t>(entries[i].size()));
   }
   for (const auto& entry : entries) part->insert(part->end(), entry.begin(), entry.end());
   return true;

@@ -3,8 +3,8 @@
 #pragma once
 #include <memory>
 
+#include "design/formula/FormulaLayout.h"
 #include "language/formula/FormulaFunctions.h"
-#include "language/formula/FormulaLayout.h"
 #include "rivov/types.h"
 
 struct FunctionCall {

@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "core/string/LmbcsText.h"
-#include "language/formula/FormulaLayout.h"
+#include "design/formula/FormulaLayout.h"
 #include "language/formula/FunctionCall.h"
 #include "language/references/DesignReference.h"
 #include "rivov/collection.h"
@@ -61,14 +61,14 @@ bool BuildKeyRecord(const FormulaValue& keys, int part, std::vector<uint8_t>* re
   for (uint16_t i = 0; i < entries.Count(); ++i) total += entries.Entry(i).size() + 2;
   if (total > COLLECTION_KEY_MAX) return false;
   record->assign(4 + 4u * entries.Count(), 0);
-  WriteFormulaWord(record->data(), static_cast<uint16_t>(total));
-  WriteFormulaWord(record->data() + 2, entries.Count());
+  WriteLittleWord(record->data(), static_cast<uint16_t>(total));
+  WriteLittleWord(record->data() + 2, entries.Count());
   for (uint16_t i = 0; i < entries.Count(); ++i) {
     const std::string entry = entries.Entry(i);
-    WriteFormulaWord(record->data() + 6 + 4u * i, static_cast<uint16_t>(entry.size() + 2));
+    WriteLittleWord(record->data() + 6 + 4u * i, static_cast<uint16_t>(entry.size() + 2));
     const size_t at = record->size();
     record->resize(at + 2);
-    WriteFormulaWord(record->data() + at, TYPE_TEXT);
+    WriteLittleWord(record->data() + at, TYPE_TEXT);
     record->insert(record->end(), entry.begin(), entry.end());
   }
   return true;
@@ -206,18 +206,18 @@ KRVSTATUS LookupViewValues(ReferenceCollector* collector, const FormulaValue& da
 KRVSTATUS GetSummaryColumnValue(const uint8_t* summary, uint32_t length, int32_t column,
                                 std::unique_ptr<FormulaValue>* out) {
   if (length < 4) return 0;
-  const uint16_t count = ReadFormulaWord(summary + 2);
+  const uint16_t count = ReadLittleWord(summary + 2);
   if (column < 1) column = 1;
   if (count < column || 4u + 4u * count > length) return 0;
   uint32_t at = 4u + 4u * count;
   for (int32_t i = 0; i < column; ++i) {
-    const uint16_t nameLength = ReadFormulaWord(summary + 4 + 4 * i);
-    const uint16_t valueLength = ReadFormulaWord(summary + 6 + 4 * i);
+    const uint16_t nameLength = ReadLittleWord(summary + 4 + 4 * i);
+    const uint16_t valueLength = ReadLittleWord(summary + 6 + 4 * i);
     if (at + nameLength + valueLength > length) return 0;
     if (i == column - 1 && valueLength >= 2) {
       const uint8_t* value = summary + at + nameLength;
       *out = FormulaValue::Make(FORMULA_VALUE_UNAVAILABLE);
-      (*out)->Append(ReadFormulaWord(value), value + 2, static_cast<uint16_t>(valueLength - 2));
+      (*out)->Append(ReadLittleWord(value), value + 2, static_cast<uint16_t>(valueLength - 2));
     }
     at += nameLength + valueLength;
   }

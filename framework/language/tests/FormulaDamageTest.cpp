@@ -6,7 +6,8 @@
 
 #include "FormulaTestSupport.h"
 #include "damage_mutator.h"
-#include "language/formula/FormulaLayout.h"
+#include "design/formula/FormulaLayout.h"
+#include "language/formula/FormulaRecords.h"
 #include "language/formula/FormulaRewrite.h"
 #include "richtext/buffer/GrowBuffer.h"
 

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "FormulaTestSupport.h"
-#include "language/formula/FormulaLayout.h"
+#include "design/formula/FormulaLayout.h"
 #include "language/formula/FormulaRecords.h"
 
 namespace {

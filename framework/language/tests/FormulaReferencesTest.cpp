@@ -5,8 +5,9 @@
 
 #include "FormulaTestSupport.h"
 #include "data_dir.h"
+#include "design/formula/FormulaLayout.h"
 #include "fixture_notes.h"
-#include "language/formula/FormulaLayout.h"
+#include "language/formula/FormulaRecords.h"
 #include "language/services/LanguageToolServices.h"
 #include "richtext/buffer/GrowBuffer.h"
 #include "richtext/location/LocationPath.h"

@@ -6,7 +6,8 @@
 #include <map>
 
 #include "FormulaTestSupport.h"
-#include "language/formula/FormulaLayout.h"
+#include "design/formula/FormulaLayout.h"
+#include "language/formula/FormulaRecords.h"
 #include "language/formula/FormulaRewrite.h"
 #include "language/services/LanguageToolServices.h"
 #include "richtext/buffer/GrowBuffer.h"

@@ -9,6 +9,7 @@
 
 #include "language/formula/FormulaEvaluation.h"
 #include "language/references/DesignReference.h"
+#include "richtext/buffer/RecordReader.h"
 #include "rivov/formula.h"
 #include "rivov/memory.h"
 
@@ -41,11 +42,8 @@ inline std::string DecompileFormula(const Bytes& formula) {
   return text;
 }
 
-inline uint16_t WordAt(const Bytes& bytes, size_t at) { return static_cast<uint16_t>(bytes[at] | (bytes[at + 1] << 8)); }
-inline void PutWordAt(Bytes& bytes, size_t at, uint16_t value) {
-  bytes[at] = static_cast<uint8_t>(value);
-  bytes[at + 1] = static_cast<uint8_t>(value >> 8);
-}
+inline uint16_t WordAt(const Bytes& bytes, size_t at) { return ReadLittleWord(bytes.data() + at); }
+inline void PutWordAt(Bytes& bytes, size_t at, uint16_t value) { WriteLittleWord(bytes.data() + at, value); }
 
 // Evaluates a formula's records and resolves them; the display text of "*RETURN".
 inline std::string EvaluateToText(const Bytes& formula, ReferenceCollector* collector = nullptr) {

@@ -18,6 +18,12 @@ bool CKRVRecordReader::ReadOds(uint16_t type, void* target, uint32_t targetSize)
   return true;
 }
 
+bool CKRVRecordReader::ReadWord(uint16_t* value) {
+  const uint8_t* word = nullptr;
+  *value = Take(2, &word) ? ReadLittleWord(word) : 0;
+  return word != nullptr;
+}
+
 bool CKRVRecordReader::Take(uint32_t length, const uint8_t** part) {
   *part = nullptr;
   if (length > GetRemaining()) return Fail();

@@ -1,8 +1,17 @@
 // CKRVRecordReader: the one checked reader of record bytes. Every read is measured against
 // the bytes that remain; a read that would run past them reads nothing and marks the reader
 // failed, so a damaged record is copied through unchanged instead of being read past.
+// Beside it, the framework's one reader and writer of 16-bit little-endian words.
 #pragma once
 #include <cstdint>
+
+// The 16-bit little-endian word at `at`, for a caller that has checked two bytes remain
+// (CKRVRecordReader::ReadWord checks for itself).
+inline uint16_t ReadLittleWord(const uint8_t* at) { return static_cast<uint16_t>(at[0] | (at[1] << 8)); }
+inline void WriteLittleWord(uint8_t* at, uint16_t value) {
+  at[0] = static_cast<uint8_t>(value);
+  at[1] = static_cast<uint8_t>(value >> 8);
+}
 
 class CKRVRecordReader {
  public:
@@ -19,6 +28,8 @@ class CKRVRecordReader {
   }
   // The next `length` bytes (advancing over them), or false with *part null.
   bool Take(uint32_t length, const uint8_t** part);
+  // The next little-endian word (advancing over it), or false with *value 0.
+  bool ReadWord(uint16_t* value);
 
   // Position.
   const uint8_t* GetCursor() const { return m_bytes + m_offset; }

@@ -11,11 +11,11 @@
 
 namespace {
 
-typedef CKRVCDRecord* (*RecordMaker)(int16_t kind, const void* bytes, uint16_t length);
+typedef std::unique_ptr<CKRVCDRecord> (*RecordMaker)(int16_t kind, const void* bytes, uint16_t length);
 
 template <class T>
-CKRVCDRecord* Make(int16_t kind, const void* bytes, uint16_t length) {
-  return new (std::nothrow) T(kind, bytes, length);
+std::unique_ptr<CKRVCDRecord> Make(int16_t kind, const void* bytes, uint16_t length) {
+  return std::unique_ptr<CKRVCDRecord>(new (std::nothrow) T(kind, bytes, length));
 }
 
 struct RecordClass {
@@ -124,15 +124,15 @@ bool IsCompositeType(uint16_t dataType) {
 }
 
 KRVSTATUS CreateCDRecord(uint16_t family, uint16_t signature, const void* bytes, uint16_t length,
-                         CKRVCDRecord** record) {
+                         std::unique_ptr<CKRVCDRecord>* record) {
   *record = ChooseMaker(family, signature)(static_cast<int16_t>(signature), bytes, length);
   return 0;
 }
 
 KRVSTATUS CreateCDRecordFromParts(uint16_t family, uint16_t signature, uint16_t structureType,
-                                  const void* structure, CKRVCDRecord** record, uint16_t payloadLength,
-                                  const void* payload) {
-  *record = nullptr;
+                                  const void* structure, std::unique_ptr<CKRVCDRecord>* record,
+                                  uint16_t payloadLength, const void* payload) {
+  record->reset();
   CKRVGrowBuffer* created = nullptr;
   if (KRVSTATUS status = CKRVGrowBuffer::Create(&created)) return status;
   const std::unique_ptr<CKRVGrowBuffer> buffer(created);

@@ -3,6 +3,7 @@
 // different item types.
 #pragma once
 #include <cstdint>
+#include <memory>
 
 #include "richtext/records/CDRecord.h"
 
@@ -15,11 +16,11 @@ bool IsCompositeType(uint16_t dataType);
 // Makes the record object of a record (the bytes are copied). Always 0; *record is null
 // when memory ran out.
 KRVSTATUS CreateCDRecord(uint16_t family, uint16_t signature, const void* bytes, uint16_t length,
-                         CKRVCDRecord** record);
+                         std::unique_ptr<CKRVCDRecord>* record);
 
 // Builds a record from a fixed structure (in memory form, written in on-disk form) and a
 // payload, then makes its object. The caller has filled the header inside the structure.
 // MSG_OUT_OF_MEMORY when the bytes cannot be built.
 KRVSTATUS CreateCDRecordFromParts(uint16_t family, uint16_t signature, uint16_t structureType,
-                                  const void* structure, CKRVCDRecord** record, uint16_t payloadLength,
-                                  const void* payload);
+                                  const void* structure, std::unique_ptr<CKRVCDRecord>* record,
+                                  uint16_t payloadLength, const void* payload);

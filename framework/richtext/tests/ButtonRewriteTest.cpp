@@ -29,9 +29,9 @@ std::string ButtonRecord(const std::string& caption) {
 }
 
 std::unique_ptr<CKRVCDRecord> Make(const std::string& bytes) {
-  CKRVCDRecord* record = nullptr;
+  std::unique_ptr<CKRVCDRecord> record;
   EXPECT_EQ(CreateCDRecord(1, 0xFFAB, bytes.data(), static_cast<uint16_t>(bytes.size()), &record), 0u);
-  return std::unique_ptr<CKRVCDRecord>(record);
+  return record;
 }
 
 // Replaces the caption Submit by Send or a longer text, noting where it stood.

@@ -91,11 +91,10 @@ TEST_F(CompoundTextRecords, FindOnlyRewriteGivesTheRecordsBack) {
   int offered = 0;
   int texts = 0;
   for (const Walked& walked : records) {
-    CKRVCDRecord* made = nullptr;
+    std::unique_ptr<CKRVCDRecord> record;
     ASSERT_EQ(CreateCDRecord(TYPE_COMPOSITE, walked.signature, walked.bytes.data(),
-                             static_cast<uint16_t>(walked.bytes.size()), &made),
+                             static_cast<uint16_t>(walked.bytes.size()), &record),
               0u);
-    std::unique_ptr<CKRVCDRecord> record(made);
     if (walked.signature == RECSIG_TEXT) {
       EXPECT_EQ(typeid(*record), typeid(CKRVCDText));
       ++texts;

@@ -30,9 +30,9 @@ struct Kind {
 };
 
 std::unique_ptr<CKRVCDRecord> Make(uint16_t family, uint16_t signature, const Bytes& bytes) {
-  CKRVCDRecord* record = nullptr;
+  std::unique_ptr<CKRVCDRecord> record;
   EXPECT_EQ(CreateCDRecord(family, signature, bytes.data(), static_cast<uint16_t>(bytes.size()), &record), 0u);
-  return std::unique_ptr<CKRVCDRecord>(record);
+  return record;
 }
 
 // Every (family, signature) the factory gives a class of its own, found by asking it.

@@ -15,9 +15,9 @@
 namespace {
 
 std::unique_ptr<CKRVCDRecord> Make(uint16_t family, uint16_t signature, const std::string& bytes = "") {
-  CKRVCDRecord* record = nullptr;
+  std::unique_ptr<CKRVCDRecord> record;
   EXPECT_EQ(CreateCDRecord(family, signature, bytes.data(), static_cast<uint16_t>(bytes.size()), &record), 0u);
-  return std::unique_ptr<CKRVCDRecord>(record);
+  return record;
 }
 
 struct Expected {
@@ -171,9 +171,8 @@ TEST(RecordFactory, RecordsOwnTheirBytes) {
 
 TEST(RecordFactory, BuildsRecordsFromParts) {
   ODS_TEXT_RECORD text{{0xFF85, 13}, 0x0A000001};
-  CKRVCDRecord* made = nullptr;
-  ASSERT_EQ(CreateCDRecordFromParts(1, 0xFF85, ODS_TEXT, &text, &made, 5, "Hello"), 0u);
-  std::unique_ptr<CKRVCDRecord> record(made);
+  std::unique_ptr<CKRVCDRecord> record;
+  ASSERT_EQ(CreateCDRecordFromParts(1, 0xFF85, ODS_TEXT, &text, &record, 5, "Hello"), 0u);
   ASSERT_EQ(std::type_index(typeid(*record)), std::type_index(typeid(CKRVCDText)));
   EXPECT_EQ(std::string(reinterpret_cast<const char*>(record->GetData()), record->GetLength()),
             std::string("\x85\xFF\x0D\x00\x01\x00\x00\x0AHello", 13));

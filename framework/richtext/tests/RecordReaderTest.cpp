@@ -36,6 +36,20 @@ TEST(RecordReader, RefusesToReadPastTheEnd) {
   EXPECT_TRUE(reader.Failed());  // failures stay
 }
 
+TEST(RecordReader, ReadsLittleEndianWordsUpToTheEnd) {
+  const std::string bytes("\x34\x12\xFF", 3);
+  CKRVRecordReader reader(bytes.data(), static_cast<uint32_t>(bytes.size()));
+  uint16_t word = 0;
+  ASSERT_TRUE(reader.ReadWord(&word));
+  EXPECT_EQ(word, 0x1234);
+  EXPECT_FALSE(reader.ReadWord(&word));  // one byte left
+  EXPECT_EQ(word, 0);
+  EXPECT_EQ(reader.GetRemaining(), 1u);
+  uint8_t written[2];
+  WriteLittleWord(written, 0xBEEF);
+  EXPECT_EQ(ReadLittleWord(written), 0xBEEF);
+}
+
 TEST(RecordReader, RefusesATargetTooSmallOrAnUnknownType) {
   const std::string bytes(64, '\0');
   CKRVRecordReader reader(bytes.data(), static_cast<uint32_t>(bytes.size()));

@@ -9,6 +9,7 @@
 
 #include "core/hostui/HostUICallback.h"
 #include "richtext/buffer/GrowBuffer.h"
+#include "richtext/buffer/RecordReader.h"
 
 // Captures the host callback's log lines (kind 1) for the life of the object.
 class LogCapture {
@@ -29,9 +30,8 @@ inline std::string Bytes(const CKRVGrowBuffer& buffer) {
 
 // Little-endian words for records built by hand.
 inline void PutWord(std::string& bytes, size_t offset, uint16_t value) {
-  bytes[offset] = static_cast<char>(value & 0xFF);
-  bytes[offset + 1] = static_cast<char>(value >> 8);
+  WriteLittleWord(reinterpret_cast<uint8_t*>(bytes.data() + offset), value);
 }
 inline uint16_t GetWord(const std::string& bytes, size_t offset) {
-  return static_cast<uint16_t>(static_cast<uint8_t>(bytes[offset]) | static_cast<uint8_t>(bytes[offset + 1]) << 8);
+  return ReadLittleWord(reinterpret_cast<const uint8_t*>(bytes.data() + offset));
 }

@@ -1,9 +1,5 @@
 // Stepping and checking code items and records of a compiled formula.
-#include "language/formula/FormulaLayout.h"
-
-#include <memory>
-
-#include "language/formula/FormulaRecords.h"
+#include "design/formula/FormulaLayout.h"
 
 namespace {
 
@@ -31,7 +27,7 @@ KRVSTATUS DecodePlainItem(const uint8_t* item, uint32_t remaining, uint32_t* siz
     case FORMULA_ITEM_TEXT:
     case FORMULA_ITEM_NAME:
       if (remaining < 4) return MSG_BAD_FORMULA_EXPRESSION;
-      *size = 4u + ReadFormulaWord(item + 2);
+      *size = 4u + ReadLittleWord(item + 2);
       return 0;
     case FORMULA_ITEM_STATEMENT_END:
     case FORMULA_ITEM_NO_RESULT: *size = 2; *effect = 0; return 0;
@@ -53,13 +49,13 @@ KRVSTATUS DecodePlainItem(const uint8_t* item, uint32_t remaining, uint32_t* siz
 // length below the head cannot advance a walk and counts as not fitting.
 bool RecordFits(const uint8_t* at, const uint8_t* end) {
   if (end - at < FORMULA_RECORD_HEAD) return false;
-  const uint16_t length = ReadFormulaWord(at + 2);
+  const uint16_t length = ReadLittleWord(at + 2);
   return length >= FORMULA_RECORD_HEAD && length <= end - at;
 }
 
 // The formula's end, or null when its length word cannot hold even itself.
 const uint8_t* FormulaEnd(const uint8_t* formula) {
-  const uint16_t total = ReadFormulaWord(formula);
+  const uint16_t total = ReadLittleWord(formula);
   return total < FORMULA_HEADER_SIZE ? nullptr : formula + total;
 }
 
@@ -83,7 +79,7 @@ KRVSTATUS DecodeFormulaItem(const uint8_t* item, uint32_t remaining, uint16_t* s
 }
 
 uint16_t FormulaOperation(const uint8_t* item) {
-  return item[0] == FORMULA_OP_EXTENDED ? ReadFormulaWord(item + 2) : item[0];
+  return item[0] == FORMULA_OP_EXTENDED ? ReadLittleWord(item + 2) : item[0];
 }
 
 KRVSTATUS CheckFormulaCode(const uint8_t* code, uint16_t length) {
@@ -125,11 +121,11 @@ KRVSTATUS FindFirstFormulaRecord(const uint8_t* formula, const uint8_t** record)
   *record = first;
   if (first == end) return MSG_FORMULA_RECORD_NOT_FOUND;
   for (const uint8_t* at = first; RecordFits(at, end);) {
-    if (ReadFormulaWord(at) == FORMULA_RECORD_BODY_START) {
+    if (ReadLittleWord(at) == FORMULA_RECORD_BODY_START) {
       *record = at;
       break;
     }
-    at += ReadFormulaWord(at + 2);
+    at += ReadLittleWord(at + 2);
     if (at == end) break;
   }
   return RecordFits(*record, end) ? 0 : MSG_BAD_FORMULA;
@@ -138,20 +134,9 @@ KRVSTATUS FindFirstFormulaRecord(const uint8_t* formula, const uint8_t** record)
 KRVSTATUS NextFormulaRecord(const uint8_t* formula, const uint8_t** record) {
   const uint8_t* end = FormulaEnd(formula);
   if (!end || !RecordFits(*record, end)) return MSG_BAD_FORMULA;
-  const uint8_t* next = *record + ReadFormulaWord(*record + 2);
+  const uint8_t* next = *record + ReadLittleWord(*record + 2);
   if (next == end) return MSG_FORMULA_RECORD_NOT_FOUND;
   if (!RecordFits(next, end)) return MSG_BAD_FORMULA;
   *record = next;
   return 0;
-}
-
-KRVSTATUS ValidateCompiledFormula(const uint8_t* formula, uint16_t available) {
-  if (!formula || available < FORMULA_HEADER_SIZE || available < ReadFormulaWord(formula)) return STATUS_FORMULA_INVALID;
-  const uint8_t* record = nullptr;
-  KRVSTATUS status = FindFirstFormulaRecord(formula, &record);
-  while (status == 0) {
-    if (CreateFMMRecord(record)->Validate()) return STATUS_FORMULA_INVALID;
-    status = NextFormulaRecord(formula, &record);
-  }
-  return status == MSG_FORMULA_RECORD_NOT_FOUND ? 0 : STATUS_FORMULA_INVALID;
 }

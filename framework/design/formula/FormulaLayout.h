@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "core/messages/FrameworkMessageIds.h"
+#include "richtext/buffer/RecordReader.h"
 #include "rivov/formula_codes.h"
 #include "rivov/status.h"
 
@@ -15,12 +16,7 @@ enum : uint16_t {
   FORMULA_NAMED_HEAD = 6,    // record head and the name (or comment) length word
 };
 
-// Little-endian words inside formula bytes.
-inline uint16_t ReadFormulaWord(const uint8_t* at) { return static_cast<uint16_t>(at[0] | (at[1] << 8)); }
-inline void WriteFormulaWord(uint8_t* at, uint16_t value) {
-  at[0] = static_cast<uint8_t>(value);
-  at[1] = static_cast<uint8_t>(value >> 8);
-}
+// Code items are stored at even sizes.
 inline uint16_t RoundUpEven(uint32_t size) { return static_cast<uint16_t>((size + 1) & ~1u); }
 
 // Code items. DecodeFormulaItem gives the item's size (not rounded) and stack effect from
@@ -43,5 +39,3 @@ KRVSTATUS ScanFormulaCode(uint8_t* flag, const uint8_t* code, uint16_t length);
 // does not fit or cannot advance.
 KRVSTATUS FindFirstFormulaRecord(const uint8_t* formula, const uint8_t** record);
 KRVSTATUS NextFormulaRecord(const uint8_t* formula, const uint8_t** record);
-// 0, or STATUS_FORMULA_INVALID for every kind of damage.
-KRVSTATUS ValidateCompiledFormula(const uint8_t* formula, uint16_t available);
