@@ -1,4 +1,4 @@
-// The ratio reporter: the console output as usual, the median of every case kept from
+// The ratio reporter: the library's output as usual, the median of every case kept from
 // the aggregates the library computes over all repetitions, and the comparisons printed
 // at the end from those medians only.
 #include "baseline_ratio.h"
@@ -30,8 +30,13 @@ struct Median {
   int64_t repetitions = 0;
 };
 
-class RatioReporter : public benchmark::ConsoleReporter {
+// Hands everything on to the library's own display reporter (which follows the command
+// line's format and colour flags) and keeps the medians.
+class RatioReporter : public benchmark::BenchmarkReporter {
  public:
+  bool ReportContext(const Context& context) override { return display_->ReportContext(context); }
+  void Finalize() override { display_->Finalize(); }
+
   void ReportRuns(const std::vector<Run>& runs) override {
     for (const Run& run : runs) {
       if (run.run_type != Run::RT_Aggregate || run.aggregate_name != "median" || run.error_occurred) continue;
@@ -41,7 +46,7 @@ class RatioReporter : public benchmark::ConsoleReporter {
       if (auto bytes = run.counters.find("bytes_per_second"); bytes != run.counters.end())
         median.bytes_per_second = bytes->second.value;
     }
-    ConsoleReporter::ReportRuns(runs);
+    display_->ReportRuns(runs);
   }
 
   const Median* Find(const std::string& name) const {
@@ -50,6 +55,7 @@ class RatioReporter : public benchmark::ConsoleReporter {
   }
 
  private:
+  benchmark::BenchmarkReporter* display_ = benchmark::CreateDefaultDisplayReporter();  // the library's
   std::map<std::string, Median> medians_;
 };
 
