@@ -25,6 +25,7 @@ typedef struct _SECURITY_ATTRIBUTES* LPSECURITY_ATTRIBUTES;
 
 // Waits until the object is signalled (a thread or process has ended, a mutex is free and
 // is then owned by the caller, an event is set and, if automatic, reset) or time runs out.
+// A mutex whose owning thread ended without releasing it answers WAIT_ABANDONED, once.
 WINBASEAPI DWORD WaitForSingleObject(HANDLE object, DWORD milliseconds);
 
 // Mutexes; a second create of an existing name opens it and reports ERROR_ALREADY_EXISTS

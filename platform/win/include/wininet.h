@@ -89,7 +89,7 @@ WINBASEAPI HINTERNET InternetConnectW(HINTERNET session, LPCWSTR serverName, INT
 WINBASEAPI BOOL InternetCloseHandle(HINTERNET handle);
 
 // Splits a URL (length 0: NUL-terminated) into its parts; a text without a known scheme
-// fails with ERROR_INTERNET_UNRECOGNIZED_SCHEME.
+// fails with ERROR_INTERNET_UNRECOGNIZED_SCHEME. The scheme is set even when it fails.
 WINBASEAPI BOOL InternetCrackUrlW(LPCWSTR url, DWORD length, DWORD flags, LPURL_COMPONENTSW components);
 
 // HTTP: a request is sent without reading its body; the status is then queried.

@@ -3,6 +3,7 @@
 // user's processes, so creates and opens in other processes see it.
 #include <map>
 #include <string>
+#include <vector>
 
 #include "host/kernel_object.h"
 #include "host/name_presence.h"
@@ -13,28 +14,22 @@ namespace {
 
 using win::detail::KernelObject;
 
-class MutexObject : public KernelObject {
+// A mutex is owned by one thread at a time, recursively. A thread that ends while it owns
+// mutexes abandons them: the next wait gets the mutex with WAIT_ABANDONED.
+class MutexObject : public KernelObject, public std::enable_shared_from_this<MutexObject> {
  public:
   explicit MutexObject(std::unique_ptr<win::detail::NamePresence> presence) : presence_(std::move(presence)) {}
 
-  DWORD Wait(DWORD milliseconds) override {
-    const DWORD self = GetCurrentThreadId();
-    std::unique_lock lock(mutex_);
-    if (!win::detail::WaitUntil(changed_, lock, milliseconds, [&] { return owner_ == 0 || owner_ == self; }))
-      return WAIT_TIMEOUT;
-    owner_ = self;
-    ++count_;
-    return WAIT_OBJECT_0;
-  }
+  DWORD Wait(DWORD milliseconds) override;
+  bool Release();
 
-  bool Release() {
+  void Abandon(DWORD thread) {
     std::lock_guard lock(mutex_);
-    if (owner_ != GetCurrentThreadId()) return false;
-    if (--count_ == 0) {
-      owner_ = 0;
-      changed_.notify_one();
-    }
-    return true;
+    if (owner_ != thread) return;
+    owner_ = 0;
+    count_ = 0;
+    abandoned_ = true;
+    changed_.notify_one();
   }
 
  private:
@@ -43,7 +38,51 @@ class MutexObject : public KernelObject {
   std::condition_variable changed_;
   DWORD owner_ = 0;
   unsigned count_ = 0;
+  bool abandoned_ = false;
 };
+
+// The mutexes the thread owns, abandoned when the thread ends still owning them.
+struct OwnedMutexes {
+  std::vector<std::weak_ptr<MutexObject>> mutexes;
+
+  void Forget(const MutexObject* mutex) {
+    std::erase_if(mutexes, [&](const std::weak_ptr<MutexObject>& owned) {
+      const auto locked = owned.lock();
+      return !locked || locked.get() == mutex;
+    });
+  }
+  ~OwnedMutexes() {
+    const DWORD self = GetCurrentThreadId();
+    for (const auto& owned : mutexes)
+      if (const auto mutex = owned.lock()) mutex->Abandon(self);
+  }
+};
+
+thread_local OwnedMutexes t_owned;
+
+DWORD MutexObject::Wait(DWORD milliseconds) {
+  const DWORD self = GetCurrentThreadId();
+  std::unique_lock lock(mutex_);
+  if (!win::detail::WaitUntil(changed_, lock, milliseconds, [&] { return owner_ == 0 || owner_ == self; }))
+    return WAIT_TIMEOUT;
+  if (owner_ == 0) t_owned.mutexes.push_back(weak_from_this());
+  owner_ = self;
+  ++count_;
+  const bool abandoned = abandoned_;
+  abandoned_ = false;
+  return abandoned ? WAIT_ABANDONED : WAIT_OBJECT_0;
+}
+
+bool MutexObject::Release() {
+  std::lock_guard lock(mutex_);
+  if (owner_ != GetCurrentThreadId()) return false;
+  if (--count_ == 0) {
+    owner_ = 0;
+    t_owned.Forget(this);
+    changed_.notify_one();
+  }
+  return true;
+}
 
 class EventObject : public KernelObject {
  public:

@@ -126,11 +126,12 @@ BOOL InternetCrackUrlW(LPCWSTR url, DWORD length, DWORD, LPURL_COMPONENTSW c) {
   const std::u16string_view text = length ? std::u16string_view(url, length) : win::WideView(url);
   Parts parts;
   const bool splitExtra = c->lpszExtraInfo || c->dwExtraInfoLength;
-  if (const DWORD error = Parse(text, splitExtra, parts); error != ERROR_SUCCESS) {
+  const DWORD error = Parse(text, splitExtra, parts);
+  c->nScheme = parts.kind;  // a caller tells a recognised scheme from none, even on failure
+  if (error != ERROR_SUCCESS) {
     SetLastError(error);
     return FALSE;
   }
-  c->nScheme = parts.kind;
   c->nPort = parts.port;
   bool fits = Store(parts.scheme, c->lpszScheme, c->dwSchemeLength);
   fits &= Store(parts.host, c->lpszHostName, c->dwHostNameLength);

@@ -1,6 +1,7 @@
 // Desktop file types: the MIME type "application/x-korvane-<ext>" matching "*.<ext>", and
-// a desktop entry whose Exec line is the registered command with "%1" as "%f". Files are
-// written whole to a temporary name and renamed, so a reader never sees half of one.
+// a desktop entry whose Exec line is the registered command with "%1" as "%f", then the
+// folder's MIME cache is brought up to date. Files are written whole to a temporary name
+// and renamed, so a reader never sees half of one.
 #include "shell/desktop_file_types.h"
 
 #include <atomic>
@@ -123,6 +124,10 @@ void OnRegistryDefaultValue(const std::string& keyPath, const std::u16string& te
              "Exec=" + exec + "\n"
              "MimeType=" + mimeType + ";\n"
              "NoDisplay=true\n");
+  // The desktop reads MIME types from the folder's cache; without the tool the package
+  // file waits for the next update of the cache.
+  DWORD exitCode = 0;
+  ExecuteAndWait(ToUtf16("update-mime-database \"" + (folder / "mime").string() + "\""), exitCode);
 }
 
 }  // namespace win::detail

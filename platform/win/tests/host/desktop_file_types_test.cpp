@@ -1,5 +1,6 @@
 // File types on the desktop: registering an extension's open command writes its MIME type
 // and desktop entry into the user's data folder, only when switched on.
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -55,6 +56,9 @@ TEST_F(DesktopFileTypesTest, RegisteredCommandReachesTheDesktopWhenSwitchedOn) {
   const std::string entry = Read(Data("applications/korvane-qvf.desktop"));
   EXPECT_THAT(entry, HasSubstr("\nExec=\"" + launcher.string() + "\" %f\n"));
   EXPECT_THAT(entry, HasSubstr("\nMimeType=application/x-korvane-qvf;\n"));
+  if (std::system("command -v update-mime-database >/dev/null") == 0) {
+    EXPECT_THAT(Read(Data("mime/globs2")), HasSubstr("application/x-korvane-qvf:*.qvf"));
+  }
 }
 
 TEST_F(DesktopFileTypesTest, NothingReachesTheDesktopWhenOffOrForOtherKeys) {

@@ -139,6 +139,22 @@ TEST(Mutexes, OwnedByOneThreadRecursivelyAndReleasedOnlyByIt) {
   CloseHandle(mutex);
 }
 
+TEST(Mutexes, OwnerThatEndsWithoutReleasingAbandonsTheMutex) {
+  HANDLE mutex = CreateMutexW(nullptr, FALSE, nullptr);
+  auto takeAndEnd = [&]() -> DWORD { return WaitForSingleObject(mutex, 0); };
+  EXPECT_EQ(Join(StartThread(takeAndEnd)), static_cast<DWORD>(WAIT_OBJECT_0));
+  EXPECT_EQ(WaitForSingleObject(mutex, 5000), static_cast<DWORD>(WAIT_ABANDONED));  // and now owned here
+  EXPECT_EQ(WaitForSingleObject(mutex, 0), static_cast<DWORD>(WAIT_OBJECT_0));
+  EXPECT_TRUE(ReleaseMutex(mutex));
+  EXPECT_TRUE(ReleaseMutex(mutex));
+  // Released properly, nothing is abandoned.
+  auto takeAndRelease = [&]() -> DWORD { return WaitForSingleObject(mutex, 0) == WAIT_OBJECT_0 && ReleaseMutex(mutex); };
+  EXPECT_EQ(Join(StartThread(takeAndRelease)), 1u);
+  EXPECT_EQ(WaitForSingleObject(mutex, 0), static_cast<DWORD>(WAIT_OBJECT_0));
+  ReleaseMutex(mutex);
+  CloseHandle(mutex);
+}
+
 TEST(CriticalSections, EnteredTwiceOnOneThreadAndHeldAgainstOthers) {
   CRITICAL_SECTION section;
   InitializeCriticalSection(&section);

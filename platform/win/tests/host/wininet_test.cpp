@@ -230,11 +230,14 @@ TEST(WinInetUrls, CrackedIntoPartsOrRefusedWithoutAKnownScheme) {
     parts.dwStructSize = sizeof parts;
     EXPECT_FALSE(InternetCrackUrlW(url, 0, 0, &parts));
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INTERNET_UNRECOGNIZED_SCHEME));
+    EXPECT_EQ(parts.nScheme, INTERNET_SCHEME_UNKNOWN);
   }
+  // A recognised scheme with a bad port is not retried: the scheme says so.
   URL_COMPONENTSW parts{};
   parts.dwStructSize = sizeof parts;
   EXPECT_FALSE(InternetCrackUrlW(u"http://host:99999/", 0, 0, &parts));
   EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INTERNET_INVALID_URL));
+  EXPECT_EQ(parts.nScheme, INTERNET_SCHEME_HTTP);
 }
 
 TEST(WinInetUrls, CopiesIntoBuffersAndReportsShortOnes) {
