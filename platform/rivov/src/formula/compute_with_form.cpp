@@ -8,6 +8,7 @@
 #include "formula/formula_layout.h"
 #include "formula/formula_note_source.h"
 #include "memory/memory_blocks.h"
+#include "note/note_access.h"
 #include "rivov/formula.h"
 #include "rivov/item.h"
 #include "rivov/memory.h"
@@ -59,7 +60,7 @@ STATUS ReadFormFields(NOTEHANDLE note, std::vector<FieldRecord>* fields) {
   NOTEID form_id = 0;
   if (DesignNoteFind(db, form_name, NOTE_CLASS_FORM, &form_id) != NOERROR) return STATUS_FORMULA_NO_FORM;
   NOTEHANDLE form = NULLHANDLE;
-  STATUS status = NoteOpenById(db, form_id, 0, &form);
+  STATUS status = OpenNoteForPlatform(db, form_id, &form);  // the form is read for the formula, not opened by a user
   if (status != NOERROR) return status;
   BLOCKID item{};
   DHANDLE value = NULLHANDLE;

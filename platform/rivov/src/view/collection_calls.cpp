@@ -3,6 +3,7 @@
 #include <cstring>
 #include <vector>
 
+#include "api/out_parameter.h"
 #include "formula/formula_layout.h"
 #include "handles/handle_table.h"
 #include "memory/memory_blocks.h"
@@ -15,6 +16,7 @@
 
 namespace {
 
+using rivov::SetIf;
 using rivov::view::ViewEntry;
 using rivov::view::ViewIndex;
 
@@ -37,11 +39,6 @@ struct Collection {
 rivov::HandleTable<Collection>& Collections() {
   static rivov::HandleTable<Collection> table(rivov::HandleKind::kCollection, rivov::HandleWidth::k16);
   return table;
-}
-
-template <class T>
-void SetIf(T* out, T value) {
-  if (out != nullptr) *out = value;
 }
 
 // Entry numbers: -1 stands before the first entry, kEnd past the last.
