@@ -7,8 +7,8 @@
 #include "FormulaTestSupport.h"
 #include "damage_mutator.h"
 #include "design/formula/FormulaLayout.h"
-#include "language/formula/FormulaRecords.h"
-#include "language/formula/FormulaRewrite.h"
+#include "language/formularefs/FormulaRecords.h"
+#include "language/formularefs/FormulaRewrite.h"
 #include "richtext/buffer/GrowBuffer.h"
 
 namespace {

@@ -4,7 +4,7 @@
 
 #include "FormulaTestSupport.h"
 #include "design/formula/FormulaLayout.h"
-#include "language/formula/FormulaRecords.h"
+#include "language/formularefs/FormulaRecords.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 
 #include "FormulaTestSupport.h"
 #include "design/formula/FormulaLayout.h"
-#include "language/formula/FormulaRecords.h"
-#include "language/formula/FormulaRewrite.h"
+#include "language/formularefs/FormulaRecords.h"
+#include "language/formularefs/FormulaRewrite.h"
 #include "language/services/LanguageToolServices.h"
 #include "richtext/buffer/GrowBuffer.h"
 #include "richtext/rewrite/LanguageServices.h"
