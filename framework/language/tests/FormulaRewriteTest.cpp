@@ -178,7 +178,7 @@ TEST_F(FormulaRewrite, AFailingValidationAppendsNothing) {
   Bytes damaged = CompileFormula("\"abc\"");
   damaged[6] = 0x14;
   out_.AppendBytes("xy", 2);
-  Rewrite(damaged, 0x02, 1292);
+  Rewrite(damaged, 0x02, STATUS_FORMULA_INVALID);
   EXPECT_EQ(out_.GetUsed(), 2);
 }
 
