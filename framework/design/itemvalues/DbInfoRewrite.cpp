@@ -19,9 +19,8 @@ KRVSTATUS RewriteDbInfo(char* info, uint32_t flags, CKRVLocationPath* path, Text
 
 KRVSTATUS RewriteDbInfoField(char* info, uint16_t field, uint32_t flags, CKRVLocationPath* path,
                              TextRewriteCallback callback, void* userData) {
-  CKRVGrowBuffer* created = nullptr;
-  if (KRVSTATUS status = CKRVGrowBuffer::Create(&created)) return status;
-  const std::unique_ptr<CKRVGrowBuffer> scratch(created);
+  std::unique_ptr<CKRVGrowBuffer> scratch;
+  if (KRVSTATUS status = CKRVGrowBuffer::Create(&scratch)) return status;
   char text[DB_INFO_FIELD_MAX] = {};
   if (KRVSTATUS status = DbInfoFieldGet(info, field, text, sizeof text)) return status;
   uint16_t length = static_cast<uint16_t>(std::strlen(text) + 1);  // with its NUL

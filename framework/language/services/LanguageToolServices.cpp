@@ -1,8 +1,8 @@
 // Filling the module's language-service slots.
 #include "language/services/LanguageToolServices.h"
 
-#include "language/formula/FormulaEvaluation.h"
-#include "language/formula/FormulaRewrite.h"
+#include "language/formularefs/FormulaEvaluation.h"
+#include "language/formularefs/FormulaRewrite.h"
 #include "language/references/ScriptReferences.h"
 #include "richtext/rewrite/LanguageServices.h"
 

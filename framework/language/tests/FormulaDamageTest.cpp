@@ -1,14 +1,14 @@
 // Damaged compiled formulas: formulas from the platform compiler that name design elements,
 // cut at every length and with bytes changed, put through validation, the rewrite of their
-// texts, reference collection and, once validated, evaluation. Each answers 1292 or works
-// within the formula's bytes.
+// texts, reference collection and, once validated, evaluation. Each answers
+// STATUS_FORMULA_INVALID or works within the formula's bytes.
 #include <gtest/gtest.h>
 
 #include "FormulaTestSupport.h"
 #include "damage_mutator.h"
 #include "design/formula/FormulaLayout.h"
-#include "language/formula/FormulaRecords.h"
-#include "language/formula/FormulaRewrite.h"
+#include "language/formularefs/FormulaRecords.h"
+#include "language/formularefs/FormulaRewrite.h"
 #include "richtext/buffer/GrowBuffer.h"
 
 namespace {

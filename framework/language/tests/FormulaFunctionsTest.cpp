@@ -6,8 +6,8 @@
 #include "core/string/WideText.h"
 #include "data_dir.h"
 #include "fixture_notes.h"
-#include "language/formula/FormulaFunctions.h"
-#include "language/formula/TextPattern.h"
+#include "language/formularefs/FormulaFunctions.h"
+#include "language/formularefs/TextPattern.h"
 #include "rivov/note.h"
 
 TEST(FormulaFunctions, EvaluateTextsAndLists) {

@@ -4,7 +4,7 @@
 
 #include "FormulaTestSupport.h"
 #include "design/formula/FormulaLayout.h"
-#include "language/formula/FormulaRecords.h"
+#include "language/formularefs/FormulaRecords.h"
 
 namespace {
 
@@ -122,7 +122,8 @@ TEST(FormulaLayout, RejectsEveryKindOfDamageWith1292) {
       FormulaOf({{FORMULA_RECORD_FIELD, {0x09, 0x00, 'a'}}}),  // name past its record
       FormulaOf({{FORMULA_RECORD_COMMENT, {0x09, 0x00, 'a', 'b'}}}),
   };
-  for (const Bytes& formula : damaged) EXPECT_EQ(Validate(formula), 1292) << ::testing::PrintToString(formula);
+  for (const Bytes& formula : damaged)
+    EXPECT_EQ(Validate(formula), STATUS_FORMULA_INVALID) << ::testing::PrintToString(formula);
 }
 
 TEST(FormulaLayout, WalksFromTheBodyStart) {

@@ -7,7 +7,7 @@
 #include "data_dir.h"
 #include "design/formula/FormulaLayout.h"
 #include "fixture_notes.h"
-#include "language/formula/FormulaRecords.h"
+#include "language/formularefs/FormulaRecords.h"
 #include "language/services/LanguageToolServices.h"
 #include "richtext/buffer/GrowBuffer.h"
 #include "richtext/location/LocationPath.h"

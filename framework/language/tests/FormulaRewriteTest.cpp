@@ -7,8 +7,8 @@
 
 #include "FormulaTestSupport.h"
 #include "design/formula/FormulaLayout.h"
-#include "language/formula/FormulaRecords.h"
-#include "language/formula/FormulaRewrite.h"
+#include "language/formularefs/FormulaRecords.h"
+#include "language/formularefs/FormulaRewrite.h"
 #include "language/services/LanguageToolServices.h"
 #include "richtext/buffer/GrowBuffer.h"
 #include "richtext/rewrite/LanguageServices.h"
@@ -178,7 +178,7 @@ TEST_F(FormulaRewrite, AFailingValidationAppendsNothing) {
   Bytes damaged = CompileFormula("\"abc\"");
   damaged[6] = 0x14;
   out_.AppendBytes("xy", 2);
-  Rewrite(damaged, 0x02, 1292);
+  Rewrite(damaged, 0x02, STATUS_FORMULA_INVALID);
   EXPECT_EQ(out_.GetUsed(), 2);
 }
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "language/formula/FormulaEvaluation.h"
+#include "language/formularefs/FormulaEvaluation.h"
 #include "language/references/DesignReference.h"
 #include "richtext/buffer/RecordReader.h"
 #include "rivov/formula.h"

@@ -5,8 +5,8 @@
 #include <cstring>
 
 #include "FormulaTestSupport.h"
-#include "language/formula/FormulaEvalContext.h"
-#include "language/formula/FormulaValue.h"
+#include "language/formularefs/FormulaEvalContext.h"
+#include "language/formularefs/FormulaValue.h"
 
 namespace {
 

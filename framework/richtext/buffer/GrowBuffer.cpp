@@ -10,15 +10,12 @@
 #include "rivov/ods.h"
 #include "rivov/status.h"
 
-KRVSTATUS CKRVGrowBuffer::Create(CKRVGrowBuffer** out) {
-  *out = nullptr;
-  auto* buffer = new (std::nothrow) CKRVGrowBuffer;
-  if (!buffer) return MSG_OUT_OF_MEMORY;
-  if (buffer->Allocate(GROW_BUFFER_INITIAL_SIZE, GROW_BUFFER_STEP, GROW_BUFFER_MAXIMUM) != 0) {
-    delete buffer;
+KRVSTATUS CKRVGrowBuffer::Create(std::unique_ptr<CKRVGrowBuffer>* out) {
+  out->reset();
+  std::unique_ptr<CKRVGrowBuffer> buffer(new (std::nothrow) CKRVGrowBuffer);
+  if (!buffer || buffer->Allocate(GROW_BUFFER_INITIAL_SIZE, GROW_BUFFER_STEP, GROW_BUFFER_MAXIMUM) != 0)
     return MSG_OUT_OF_MEMORY;
-  }
-  *out = buffer;
+  *out = std::move(buffer);
   return 0;
 }
 

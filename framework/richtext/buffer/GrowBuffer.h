@@ -1,13 +1,14 @@
 // CKRVGrowBuffer: the byte block into which every rewrite writes its new bytes. Sizes are
-// 16-bit; the block grows in fixed steps up to a maximum and never beyond, so a failed append
-// leaves the bytes written so far for the caller to write out.
+// 16-bit; the block grows in fixed steps up to a maximum and never beyond, so a failed
+// append leaves the bytes written so far for the caller to write out.
 #pragma once
 #include <cstdint>
+#include <memory>
 
 #include "core/messages/MessageTable.h"
 
-// The two configurations. Stored items depend on the fixed piece size: the item layer writes
-// one item instance of at most that many bytes.
+// The two configurations. Stored items depend on the fixed piece size: the item layer
+// writes one item instance of at most that many bytes.
 enum : uint16_t {
   GROW_BUFFER_INITIAL_SIZE = 1024,
   GROW_BUFFER_STEP = 512,
@@ -18,9 +19,9 @@ enum : uint16_t {
 class CKRVGrowBuffer {
  public:
   // Making. Create gives a growing buffer (1024 bytes, steps of 512, at most 65535), or
-  // MSG_OUT_OF_MEMORY with a null out buffer. InitFixed makes an empty buffer a fixed one of `size`
-  // bytes that never grows.
-  static KRVSTATUS Create(CKRVGrowBuffer** out);
+  // MSG_OUT_OF_MEMORY with a null out buffer. InitFixed makes an empty buffer a fixed one
+  // of `size` bytes that never grows.
+  static KRVSTATUS Create(std::unique_ptr<CKRVGrowBuffer>* out);
   CKRVGrowBuffer() = default;
   ~CKRVGrowBuffer();
   CKRVGrowBuffer(const CKRVGrowBuffer&) = delete;

@@ -133,9 +133,8 @@ KRVSTATUS CreateCDRecordFromParts(uint16_t family, uint16_t signature, uint16_t 
                                   const void* structure, std::unique_ptr<CKRVCDRecord>* record,
                                   uint16_t payloadLength, const void* payload) {
   record->reset();
-  CKRVGrowBuffer* created = nullptr;
-  if (KRVSTATUS status = CKRVGrowBuffer::Create(&created)) return status;
-  const std::unique_ptr<CKRVGrowBuffer> buffer(created);
+  std::unique_ptr<CKRVGrowBuffer> buffer;
+  if (KRVSTATUS status = CKRVGrowBuffer::Create(&buffer)) return status;
   if (KRVSTATUS status = buffer->AppendOds(structureType, structure)) return status;
   if (KRVSTATUS status = buffer->AppendBytes(payload, payloadLength)) return status;
   return CreateCDRecord(family, signature, buffer->GetData(), buffer->GetUsed(), record);

@@ -52,21 +52,15 @@ class CompoundTextRecords : public rivov::testkit::PlatformTest {
   }
 
   std::vector<Walked> WriteAndWalk() {
-    DHANDLE builder = NULLHANDLE;
-    EXPECT_EQ(CompoundTextCreate(note_, "Body", &builder), NOERROR);
-    COMPOUNDSTYLE style;
-    CompoundTextStyleInit(&style);
-    uint32_t styleId = 0;
-    EXPECT_EQ(CompoundTextStyleDefine(builder, &style, "Plain", &styleId), NOERROR);
-    uint8_t face = 0;
-    EXPECT_EQ(CompoundTextFontDefine(builder, "Verdana", 0, &face), NOERROR);
+    const rivov::testkit::RichTextBody body = rivov::testkit::StartRichTextBody(note_, "Body", "Plain", "Verdana", 0);
     const std::string first = "A first paragraph";
     const std::string second = "and a run in another font";
-    EXPECT_EQ(CompoundTextAddParagraph(builder, styleId, FONT_ID_DEFAULT, first.data(), first.size(), nullptr), NOERROR);
-    EXPECT_EQ(CompoundTextAddText(builder, styleId, FONT_ID_MAKE(face, 1, 0, 10), second.data(), second.size(), nullptr, 0,
-                                  nullptr),
+    EXPECT_EQ(CompoundTextAddParagraph(body.builder, body.style, FONT_ID_DEFAULT, first.data(), first.size(), nullptr),
               NOERROR);
-    EXPECT_EQ(CompoundTextClose(builder), NOERROR);
+    EXPECT_EQ(CompoundTextAddText(body.builder, body.style, FONT_ID_MAKE(body.face, 1, 0, 10), second.data(),
+                                  second.size(), nullptr, 0, nullptr),
+              NOERROR);
+    EXPECT_EQ(CompoundTextClose(body.builder), NOERROR);
 
     std::vector<Walked> records;
     BLOCKID block;

@@ -14,9 +14,9 @@
 namespace {
 
 std::unique_ptr<CKRVGrowBuffer> Growing() {
-  CKRVGrowBuffer* buffer = nullptr;
+  std::unique_ptr<CKRVGrowBuffer> buffer;
   EXPECT_EQ(CKRVGrowBuffer::Create(&buffer), 0u);
-  return std::unique_ptr<CKRVGrowBuffer>(buffer);
+  return buffer;
 }
 
 TEST(GrowBuffer, CreatesTheGrowingConfiguration) {

@@ -184,9 +184,9 @@ TEST_F(TextPart, InvalidFormulaIsCopiedUnchanged) {
     std::string out;
   } cases[] = {
       {false, 0, 0x0000, 0, "FORMULA"},  // no formula rewriter in the module
-      {true, 1292, 0x0000, 0, "FORMULA"},
-      {true, 1292 | 0x8000, 0x8000, 0, "FORMULA"},
-      {true, 1292 | 0x4000, 0x0000, 0, "FORMULA"},
+      {true, STATUS_FORMULA_INVALID, 0x0000, 0, "FORMULA"},
+      {true, STATUS_FORMULA_INVALID | 0x8000, 0x8000, 0, "FORMULA"},
+      {true, STATUS_FORMULA_INVALID | 0x4000, 0x0000, 0, "FORMULA"},
       {true, 0, 0x0000, 0, "R"},
       {true, MSG_BAD_FORMULA, 0x0000, MSG_BAD_FORMULA, "R"},
   };

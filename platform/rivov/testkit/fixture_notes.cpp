@@ -158,4 +158,15 @@ std::vector<ItemDump> DumpItems(DBHANDLE db, NOTEID id) {
   return items;
 }
 
+RichTextBody StartRichTextBody(NOTEHANDLE note, const char* item, const char* style_name, const char* face_name,
+                               uint8_t family) {
+  RichTextBody body;
+  if (!Check(CompoundTextCreate(note, item, &body.builder), "CompoundTextCreate")) return body;
+  COMPOUNDSTYLE style;
+  CompoundTextStyleInit(&style);
+  Check(CompoundTextStyleDefine(body.builder, &style, style_name, &body.style), "CompoundTextStyleDefine");
+  Check(CompoundTextFontDefine(body.builder, face_name, family, &body.face), "CompoundTextFontDefine");
+  return body;
+}
+
 }  // namespace rivov::testkit

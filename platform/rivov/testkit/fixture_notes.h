@@ -41,4 +41,14 @@ struct ItemDump {
 std::vector<ItemDump> DumpItems(NOTEHANDLE note);
 std::vector<ItemDump> DumpItems(DBHANDLE db, NOTEID id);
 
+// A rich-text body being written to `item` of a note: the builder, with one style and one
+// document face already defined. The caller adds the text and closes the builder.
+struct RichTextBody {
+  DHANDLE builder = NULLHANDLE;
+  uint32_t style = 0;
+  uint8_t face = 0;
+};
+RichTextBody StartRichTextBody(NOTEHANDLE note, const char* item, const char* style_name, const char* face_name,
+                               uint8_t family);
+
 }  // namespace rivov::testkit

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "compound_test_note.h"
+#include "fixture_notes.h"
 #include "rivov/compound_text.h"
 #include "rivov/ods.h"
 #include "rivov/status.h"
@@ -188,19 +189,13 @@ TEST_F(CompoundTextTest, RichTextOfAnotherNoteKeepsItsStylesAndFaces) {
   // The source: its own "Code" style (id 1) and a document face.
   NOTEHANDLE source = NULLHANDLE;
   ASSERT_EQ(NoteCreate(db_, &source), NOERROR);
-  DHANDLE builder = NULLHANDLE;
-  ASSERT_EQ(CompoundTextCreate(source, "$Body", &builder), NOERROR);
-  COMPOUNDSTYLE style;
-  CompoundTextStyleInit(&style);
-  uint32_t code = 0;
-  ASSERT_EQ(CompoundTextStyleDefine(builder, &style, "Code", &code), NOERROR);
-  uint8_t mono = 0;
-  ASSERT_EQ(CompoundTextFontDefine(builder, "Mono", 0x31, &mono), NOERROR);
-  ASSERT_EQ(CompoundTextAddParagraph(builder, code, FONT_ID_MAKE(mono, 0, 0, 10), "x = 1", 5, nullptr), NOERROR);
-  ASSERT_EQ(CompoundTextClose(builder), NOERROR);
+  const rivov::testkit::RichTextBody code = rivov::testkit::StartRichTextBody(source, "$Body", "Code", "Mono", 0x31);
+  ASSERT_EQ(CompoundTextAddParagraph(code.builder, code.style, FONT_ID_MAKE(code.face, 0, 0, 10), "x = 1", 5, nullptr),
+            NOERROR);
+  ASSERT_EQ(CompoundTextClose(code.builder), NOERROR);
 
   // The target already has a face, so the source's face gets the next id.
-  builder = Create();
+  DHANDLE builder = Create();
   const uint32_t normal = DefineNormal(builder);
   uint8_t sans = 0;
   ASSERT_EQ(CompoundTextFontDefine(builder, "Sans", 0x21, &sans), NOERROR);

@@ -7,6 +7,7 @@
 
 #include "compound_test_note.h"
 #include "damage_mutator.h"
+#include "fixture_notes.h"
 #include "rivov/compound_text.h"
 #include "rivov/status.h"
 #include "rivov/value.h"
@@ -20,20 +21,14 @@ class RecordsDamageTest : public NoteFixture {
   // A body with styles, a document face, paragraphs and runs, as the builder writes it
   // (type word first).
   Bytes BuiltBody() {
-    DHANDLE builder = NULLHANDLE;
-    EXPECT_EQ(CompoundTextCreate(note_, "$Body", &builder), NOERROR);
-    COMPOUNDSTYLE style;
-    CompoundTextStyleInit(&style);
-    uint32_t normal = 0;
-    EXPECT_EQ(CompoundTextStyleDefine(builder, &style, "Normal", &normal), NOERROR);
-    uint8_t face = 0;
-    EXPECT_EQ(CompoundTextFontDefine(builder, "Courier New", 0x31, &face), NOERROR);
+    const rivov::testkit::RichTextBody body =
+        rivov::testkit::StartRichTextBody(note_, "$Body", "Normal", "Courier New", 0x31);
     const char text[] = "first line\r\nsecond, longer line\r\nthird";
-    EXPECT_EQ(CompoundTextAddTextExt(builder, normal, FONT_ID_MAKE(face, FONT_ATTRIB_BOLD, 4, 9), text,
+    EXPECT_EQ(CompoundTextAddTextExt(body.builder, body.style, FONT_ID_MAKE(body.face, FONT_ATTRIB_BOLD, 4, 9), text,
                                      sizeof text - 1, "\r\n", COMPOUND_TEXT_DELIMITERS_END_PARAGRAPHS, nullptr),
               NOERROR);
-    EXPECT_EQ(CompoundTextAddParagraph(builder, STYLE_ID_SAME, FONT_ID_DEFAULT, "tail", 4, nullptr), NOERROR);
-    EXPECT_EQ(CompoundTextClose(builder), NOERROR);
+    EXPECT_EQ(CompoundTextAddParagraph(body.builder, STYLE_ID_SAME, FONT_ID_DEFAULT, "tail", 4, nullptr), NOERROR);
+    EXPECT_EQ(CompoundTextClose(body.builder), NOERROR);
     return Stored("$Body");
   }
 

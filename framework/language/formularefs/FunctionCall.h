@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "design/formula/FormulaLayout.h"
-#include "language/formula/FormulaFunctions.h"
+#include "language/formularefs/FormulaFunctions.h"
 #include "rivov/types.h"
 
 struct FunctionCall {

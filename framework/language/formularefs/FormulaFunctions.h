@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "language/formula/FormulaEvaluation.h"
+#include "language/formularefs/FormulaEvaluation.h"
 
 // One argument a function reads: its expected type (0: any) and where its value goes.
 struct ArgumentRequest {

@@ -1,11 +1,11 @@
 // RewriteCompiledFormula, the code rewriter with its jump fixups, and the Rewrite operation
 // of each record class.
-#include "language/formula/FormulaRewrite.h"
+#include "language/formularefs/FormulaRewrite.h"
 
 #include <vector>
 
 #include "design/formula/FormulaLayout.h"
-#include "language/formula/FormulaRecords.h"
+#include "language/formularefs/FormulaRecords.h"
 #include "richtext/buffer/GrowBuffer.h"
 
 namespace {

@@ -1,11 +1,11 @@
 // EvaluateFunctionCall: the table of evaluated functions, argument fetching, and the
 // functions that name design elements or describe the database and note at hand.
-#include "language/formula/FormulaFunctions.h"
+#include "language/formularefs/FormulaFunctions.h"
 
 #include <cstring>
 
 #include "core/items/IdentifierText.h"
-#include "language/formula/FunctionCall.h"
+#include "language/formularefs/FunctionCall.h"
 #include "language/references/DesignReference.h"
 #include "rivov/db.h"
 #include "rivov/names.h"

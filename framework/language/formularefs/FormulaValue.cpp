@@ -1,5 +1,5 @@
 // FormulaValue and the readers of its list parts.
-#include "language/formula/FormulaValue.h"
+#include "language/formularefs/FormulaValue.h"
 
 #include <cstring>
 

@@ -1,4 +1,4 @@
-#include "core/platform/DatabaseCreation.h"
+#include "core/platformcalls/DatabaseCreation.h"
 
 #include <algorithm>
 #include <cstring>

@@ -4,7 +4,7 @@
 
 #include "core/string/LmbcsText.h"
 #include "design/formula/FormulaLayout.h"
-#include "language/formula/FunctionCall.h"
+#include "language/formularefs/FunctionCall.h"
 #include "language/references/DesignReference.h"
 #include "rivov/collection.h"
 #include "rivov/db.h"

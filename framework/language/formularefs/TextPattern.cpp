@@ -1,5 +1,5 @@
 // Text patterns on ICU's regular-expression engine over UTF-16.
-#include "language/formula/TextPattern.h"
+#include "language/formularefs/TextPattern.h"
 
 #include <unicode/regex.h>
 

@@ -1,4 +1,4 @@
-#include "core/platform/NetPath.h"
+#include "core/platformcalls/NetPath.h"
 
 #include "rivov/names.h"
 

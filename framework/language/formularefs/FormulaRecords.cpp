@@ -1,11 +1,11 @@
 // The record classes of a compiled formula: choosing the class, finding the code, and the
 // validate, scan and evaluate operations. Rewriting is in FormulaRewrite.cpp.
-#include "language/formula/FormulaRecords.h"
+#include "language/formularefs/FormulaRecords.h"
 
 #include "core/string/LmbcsText.h"
 #include "design/formula/FormulaLayout.h"
-#include "language/formula/FormulaEvalContext.h"
-#include "language/formula/FormulaEvaluation.h"
+#include "language/formularefs/FormulaEvalContext.h"
+#include "language/formularefs/FormulaEvaluation.h"
 
 namespace {
 

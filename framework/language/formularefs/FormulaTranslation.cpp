@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "design/formula/FormulaLayout.h"
-#include "language/formula/FormulaEvaluation.h"
+#include "language/formularefs/FormulaEvaluation.h"
 #include "rivov/types.h"
 
 namespace {

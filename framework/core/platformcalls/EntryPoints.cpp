@@ -1,6 +1,6 @@
 // Each by-name lookup is kept in a function-local static, so it runs once per process and
 // is safe against concurrent first use.
-#include "core/platform/EntryPoints.h"
+#include "core/platformcalls/EntryPoints.h"
 
 #include <string>
 

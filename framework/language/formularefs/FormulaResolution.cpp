@@ -3,8 +3,8 @@
 #include <cstring>
 #include <utility>
 
-#include "language/formula/FormulaEvaluation.h"
-#include "language/formula/FormulaFunctions.h"
+#include "language/formularefs/FormulaEvaluation.h"
+#include "language/formularefs/FormulaFunctions.h"
 #include "rivov/item.h"
 #include "rivov/memory.h"
 #include "rivov/note.h"

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "core/string/KRVString.h"
-#include "language/formula/FormulaEvalContext.h"
-#include "language/formula/FormulaValue.h"
+#include "language/formularefs/FormulaEvalContext.h"
+#include "language/formularefs/FormulaValue.h"
 #include "richtext/rewrite/ReferenceCollector.h"
 
 // An operand of an instruction, or an entry of the value stack.

@@ -1,5 +1,5 @@
 // Variables of a formula evaluation and their lookup by name and kind.
-#include "language/formula/FormulaEvalContext.h"
+#include "language/formularefs/FormulaEvalContext.h"
 
 #include "core/string/LmbcsText.h"
 

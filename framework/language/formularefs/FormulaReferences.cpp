@@ -4,8 +4,8 @@
 
 #include "core/string/LmbcsText.h"
 #include "design/formula/FormulaLayout.h"
-#include "language/formula/FormulaEvaluation.h"
-#include "language/formula/FormulaRecords.h"
+#include "language/formularefs/FormulaEvaluation.h"
+#include "language/formularefs/FormulaRecords.h"
 #include "language/references/DesignReference.h"
 #include "rivov/memory.h"
 #include "rivov/textlist.h"

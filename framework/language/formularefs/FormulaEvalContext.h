@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "core/string/KRVString.h"
-#include "language/formula/FormulaValue.h"
+#include "language/formularefs/FormulaValue.h"
 
 // Variable kinds; 0 in a request means any kind.
 enum : uint16_t { FORMULA_KIND_ANY = 0, FORMULA_KIND_TEMPORARY = 1, FORMULA_KIND_FIELD = 2, FORMULA_KIND_COLUMN = 3 };
