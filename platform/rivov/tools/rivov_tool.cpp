@@ -142,7 +142,7 @@ std::string HexText(const uint8_t* value, uint32_t length) {
     std::snprintf(byte, sizeof byte, "%02X", value[i]);
     hex += byte;
   }
-  if (length > 2 + kHexShown) hex += "\xE2\x80\xA6";
+  if (length > 2 + kHexShown) hex += kEllipsis;
   return hex;
 }
 

@@ -17,7 +17,6 @@ constexpr uint32_t kOutputPerInputByte = 3;
 
 // What stands for a piece of stored text the platform cannot read.
 constexpr std::string_view kReplacement = "\xEF\xBF\xBD";
-constexpr std::string_view kEllipsis = "\xE2\x80\xA6";
 
 bool IsContinuation(uint8_t byte) { return (byte & 0xC0) == 0x80; }
 

@@ -21,6 +21,7 @@ std::optional<std::string> Utf8ToLmbcs(std::string_view text);
 std::string LmbcsToUtf8(std::string_view text);
 
 // UTF-8 text cut to `max_chars` characters, the last of them an ellipsis when it was longer.
+constexpr std::string_view kEllipsis = "\xE2\x80\xA6";
 std::string CutToChars(std::string_view text, size_t max_chars);
 
 // Rows of UTF-8 cells as text: every column but the last padded to its widest cell (in
