@@ -14,17 +14,6 @@ struct HeaderState : ControlState {
   int tracking = -1;  // the column being sized, or -1
 };
 
-class HeaderWidget : public QWidget {
- public:
-  HeaderWidget(HWND hwnd, QWidget* parent) : QWidget(parent), m_hwnd(hwnd) { setMouseTracking(true); }
-
- protected:
-  void paintEvent(QPaintEvent*) override;
-
- private:
-  HWND m_hwnd;
-};
-
 HWND ListOf(HWND header) { return GetParent(header); }
 
 ListViewState* ColumnsOf(HWND header) { return ListViewStateOf(ListOf(header)); }
@@ -143,12 +132,11 @@ LRESULT HeaderProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   }
 }
 
-void HeaderWidget::paintEvent(QPaintEvent*) {
-  ListViewState* state = ColumnsOf(m_hwnd);
+void PaintHeader(QWidget* widget, HWND hwnd) {
+  ListViewState* state = ColumnsOf(hwnd);
   if (!state) return;
-  PaintScope scope(this);
-  HDC dc = CreateControlDC(this, ListOf(m_hwnd));
-  RECT all{0, 0, width(), height()};
+  HDC dc = CreateControlDC(widget, ListOf(hwnd));
+  RECT all{0, 0, widget->width(), widget->height()};
   FillRect(dc, &all, GetSysColorBrush(COLOR_BTNFACE));
   SetBkMode(dc, TRANSPARENT);
   SetTextColor(dc, GetSysColor(COLOR_BTNTEXT));
@@ -157,7 +145,7 @@ void HeaderWidget::paintEvent(QPaintEvent*) {
     if ((size_t)c >= state->columns.size()) continue;
     const ListColumn& column = state->columns[(size_t)c];
     if (column.width > 0) {
-      RECT item{left, 0, left + column.width, height()};
+      RECT item{left, 0, left + column.width, widget->height()};
       DrawEdge(dc, &item, EDGE_RAISED, BF_RECT | BF_SOFT);
       RECT text{item.left + 4, item.top, item.right - 4, item.bottom};
       DrawTextW(dc, column.text.c_str(), (int)column.text.size(), &text, DT_LEFT | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_END_ELLIPSIS);
@@ -169,7 +157,7 @@ void HeaderWidget::paintEvent(QPaintEvent*) {
 
 QWidget* CreateHeaderWidget(WindowRecord& record, QWidget* parent) {
   record.state = std::make_unique<HeaderState>();
-  return new HeaderWidget(record.hwnd, parent);
+  return new PaintedControl(record.hwnd, parent, &PaintHeader, false);
 }
 
 }  // namespace

@@ -18,20 +18,6 @@ constexpr int kCallbackTextUnits = 260;
 constexpr int kHeaderHeight = 20;
 constexpr int kCellPadding = 4;
 
-class ListViewWidget : public QWidget {
- public:
-  ListViewWidget(HWND hwnd, QWidget* parent) : QWidget(parent), m_hwnd(hwnd) {
-    setFocusPolicy(Qt::StrongFocus);
-    setAutoFillBackground(false);
-  }
-
- protected:
-  void paintEvent(QPaintEvent*) override;
-
- private:
-  HWND m_hwnd;
-};
-
 bool IsCallbackText(LPCWSTR text) { return text == LPSTR_TEXTCALLBACKW; }
 
 ListRow* RowOf(ListViewState& state, int row) {
@@ -586,24 +572,23 @@ void PaintRow(HDC dc, HWND hwnd, const WindowRecord& record, int row, LRESULT li
   RestoreDC(dc, saved);
 }
 
-void ListViewWidget::paintEvent(QPaintEvent*) {
-  WindowRecord* record = FindWindowRecord(m_hwnd);
-  ListViewState* state = ListViewStateOf(m_hwnd);
+void PaintListView(QWidget* widget, HWND hwnd) {
+  WindowRecord* record = FindWindowRecord(hwnd);
+  ListViewState* state = ListViewStateOf(hwnd);
   if (!record || !state) return;
-  PaintScope scope(this);
-  HDC dc = CreateControlDC(this, m_hwnd);
-  LRESULT listAnswer = SendPrePaint(m_hwnd, dc, RECT{0, 0, width(), height()});
-  if (!(listAnswer & CDRF_SKIPDEFAULT) && (state = ListViewStateOf(m_hwnd))) {
+  HDC dc = CreateControlDC(widget, hwnd);
+  LRESULT listAnswer = SendPrePaint(hwnd, dc, RECT{0, 0, widget->width(), widget->height()});
+  if (!(listAnswer & CDRF_SKIPDEFAULT) && (state = ListViewStateOf(hwnd))) {
     int first = state->top;
-    int last = std::min((int)state->rows.size(), first + VisibleRows(m_hwnd) + 1);
-    for (int row = first; row < last; ++row) PaintRow(dc, m_hwnd, *record, row, listAnswer, hasFocus());
+    int last = std::min((int)state->rows.size(), first + VisibleRows(hwnd) + 1);
+    for (int row = first; row < last; ++row) PaintRow(dc, hwnd, *record, row, listAnswer, widget->hasFocus());
   }
   DeleteWidgetDC(dc);
 }
 
 QWidget* CreateListViewWidget(WindowRecord& record, QWidget* parent) {
   record.state = std::make_unique<ListViewState>();
-  return new ListViewWidget(record.hwnd, parent);
+  return new PaintedControl(record.hwnd, parent, &PaintListView, true);
 }
 
 }  // namespace

@@ -45,20 +45,6 @@ struct TreeViewState : ControlState {
   std::u16string tip;  // the info tip shown now
 };
 
-class TreeViewWidget : public QWidget {
- public:
-  TreeViewWidget(HWND hwnd, QWidget* parent) : QWidget(parent), m_hwnd(hwnd) {
-    setFocusPolicy(Qt::StrongFocus);
-    setMouseTracking(true);
-  }
-
- protected:
-  void paintEvent(QPaintEvent*) override;
-
- private:
-  HWND m_hwnd;
-};
-
 TreeViewState* TreeOf(HWND hwnd) {
   WindowRecord* record = FindWindowRecord(hwnd);
   return record && ClassIs(*record, WC_TREEVIEWW) ? record->State<TreeViewState>() : nullptr;
@@ -599,18 +585,17 @@ void PaintItem(HDC dc, HWND hwnd, HTREEITEM item, int row, int depth, LRESULT tr
   RestoreDC(dc, saved);
 }
 
-void TreeViewWidget::paintEvent(QPaintEvent*) {
-  TreeViewState* tree = TreeOf(m_hwnd);
+void PaintTreeView(QWidget* widget, HWND hwnd) {
+  TreeViewState* tree = TreeOf(hwnd);
   if (!tree) return;
-  PaintScope scope(this);
-  HDC dc = CreateControlDC(this, m_hwnd);
-  LRESULT answer = SendPrePaint(m_hwnd, dc, RECT{0, 0, width(), height()});
-  if (!(answer & CDRF_SKIPDEFAULT) && (tree = TreeOf(m_hwnd))) {
+  HDC dc = CreateControlDC(widget, hwnd);
+  LRESULT answer = SendPrePaint(hwnd, dc, RECT{0, 0, widget->width(), widget->height()});
+  if (!(answer & CDRF_SKIPDEFAULT) && (tree = TreeOf(hwnd))) {
     auto shown = VisibleItems(*tree);
     int first = FirstVisibleRow(*tree, shown);
-    int rows = height() / RowHeight(m_hwnd, *tree) + 1;
+    int rows = widget->height() / RowHeight(hwnd, *tree) + 1;
     for (int i = first; i < (int)shown.size() && i < first + rows; ++i) {
-      PaintItem(dc, m_hwnd, shown[(size_t)i].first, i - first, shown[(size_t)i].second, answer, hasFocus());
+      PaintItem(dc, hwnd, shown[(size_t)i].first, i - first, shown[(size_t)i].second, answer, widget->hasFocus());
     }
   }
   DeleteWidgetDC(dc);
@@ -618,7 +603,7 @@ void TreeViewWidget::paintEvent(QPaintEvent*) {
 
 QWidget* CreateTreeViewWidget(WindowRecord& record, QWidget* parent) {
   record.state = std::make_unique<TreeViewState>();
-  return new TreeViewWidget(record.hwnd, parent);
+  return new PaintedControl(record.hwnd, parent, &PaintTreeView, true);
 }
 
 }  // namespace

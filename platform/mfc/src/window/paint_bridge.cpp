@@ -32,6 +32,17 @@ LRESULT SendPrePaint(HWND control, HDC dc, RECT client) {
   return SendNotify(control, &draw.nmcd.hdr);
 }
 
+PaintedControl::PaintedControl(HWND hwnd, QWidget* parent, Painter painter, bool takesFocus)
+    : QWidget(parent), m_hwnd(hwnd), m_painter(painter) {
+  setFocusPolicy(takesFocus ? Qt::StrongFocus : Qt::NoFocus);
+  setMouseTracking(true);
+}
+
+void PaintedControl::paintEvent(QPaintEvent*) {
+  PaintScope scope(this);
+  m_painter(this, m_hwnd);
+}
+
 void RepaintWidget(WindowRecord& record) {
   if (record.widget) record.widget->update();
 }
