@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "afxbox.h"
+#include "commctrl.h"
 #include "winuser.h"
 
 // A dialog that is open, seen the way a user sees it.
@@ -30,6 +31,32 @@ class CDialogHandle {
   bool PressKey(UINT id, UINT virtualKey);
   bool Close();
 
+  // List views, as the user's mouse reaches them: a cell, a column title, a divider
+  // (dragged by dx pixels; the owner may refuse the sizing).
+  bool ClickCell(UINT id, int row, int column, bool ctrl = false);
+  bool DoubleClickCell(UINT id, int row, int column);
+  bool RightClickCell(UINT id, int row, int column);
+  bool ClickColumnHeader(UINT id, int column);
+  bool PointAtDivider(UINT id, int column);
+  bool DragDivider(UINT id, int column, int dx);
+
+  // Tree views: a click on an item's label, button or check box (ctrl held for marking),
+  // and a rest on an item (the info tip then shows).
+  enum class TreePart { Label, Button, CheckBox };
+  bool ClickTreeItem(UINT id, HTREEITEM item, TreePart part = TreePart::Label, bool ctrl = false);
+  bool HoverTreeItem(UINT id, HTREEITEM item);
+
+  // The mouse anywhere: moves, a drag from a point of one window to a point of another
+  // (press, moves through the windows under the pointer, release), a rest for the hover
+  // time, and wheel turns (positive: away from the user). Points are client coordinates.
+  bool MoveMouse(HWND window, POINT client);
+  bool Drag(HWND from, POINT fromClient, HWND to, POINT toClient, int steps = 4);
+  void Hover(HWND window, POINT client, int milliseconds);
+  bool Wheel(HWND window, int delta);
+  // Uses a window's scroll bar (SB_HORZ or SB_VERT) with an SB_ code, as a click on its
+  // arrows or page area, or a drag of its thumb to thumbPos, would.
+  bool UseScrollBar(HWND window, int bar, UINT code, int thumbPos = 0);
+
   // Reading back what is shown.
   std::u16string Text(UINT id) const;
   int CheckState(UINT id) const;
@@ -39,6 +66,20 @@ class CDialogHandle {
   bool IsEnabled(UINT id) const;
   bool IsVisible(UINT id) const;
   int ProgressPos(UINT id) const;
+  // List views: cell texts and images as drawn (after the owner's callbacks), the
+  // selected rows, the focused row, column widths and their order from left to right.
+  std::u16string CellText(UINT id, int row, int column) const;
+  int CellImage(UINT id, int row) const;
+  std::vector<int> SelectedRows(UINT id) const;
+  int FocusedRow(UINT id) const;
+  int ColumnWidth(UINT id, int column) const;
+  std::vector<int> ColumnOrder(UINT id) const;
+  // Tree views: the caret, an item's check box (its state image: 1 unchecked, 2 checked),
+  // whether it is expanded, and the info tip shown for the item under the pointer.
+  HTREEITEM TreeCaret(UINT id) const;
+  int TreeCheck(UINT id, HTREEITEM item) const;
+  bool TreeExpanded(UINT id, HTREEITEM item) const;
+  std::u16string TreeInfoTip(UINT id) const;
   // Control rectangle in the dialog's client coordinates.
   RECT Rect(UINT id) const;
   // Every control's id, class and text, one per line (for failure messages).
@@ -51,6 +92,12 @@ class CDialogHandle {
   void Fail(const std::string& message) const;
 
  private:
+  // The client point at the middle of a list cell or column title, and the header.
+  bool CellPoint(UINT id, int row, int column, POINT& at) const;
+  HWND ListHeader(UINT id) const;
+  bool ClickAt(HWND window, POINT client, UINT down, UINT up, WPARAM keys);
+  bool TreePoint(UINT id, HTREEITEM item, TreePart part, POINT& at) const;
+
   HWND m_hWnd;
 };
 

@@ -162,9 +162,24 @@ LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       // A child's unhandled context menu goes to its parent, as on the original.
       if (record->IsChild() && record->parent) return SendMessage(record->parent, message, wParam, lParam);
       return 0;
-    case WM_MOUSEWHEEL:
+    case WM_MOUSEWHEEL: {
+      // A window with a vertical bar scrolls three lines a notch; others pass the wheel up.
+      int notches = (short)HIWORD(wParam) / WHEEL_DELTA;
+      if ((record->style & WS_VSCROLL) && notches) {
+        for (int line = 0; line < 3 * std::abs(notches) && IsWindow(hwnd); ++line) {
+          SendMessage(hwnd, WM_VSCROLL, MAKEWPARAM(notches > 0 ? SB_LINEUP : SB_LINEDOWN, 0), 0);
+        }
+        if (IsWindow(hwnd)) SendMessage(hwnd, WM_VSCROLL, MAKEWPARAM(SB_ENDSCROLL, 0), 0);
+        return 0;
+      }
       if (record->IsChild() && record->parent) return SendMessage(record->parent, message, wParam, lParam);
       return 0;
+    }
+    case WM_SETCURSOR:
+      // The parent may set the cursor for its child; else the arrow over the client area.
+      if (record->IsChild() && record->parent && SendMessage(record->parent, message, wParam, lParam)) return TRUE;
+      if (LOWORD(lParam) == HTCLIENT && reinterpret_cast<HWND>(wParam) == hwnd) SetCursor(LoadCursorW(nullptr, IDC_ARROW));
+      return FALSE;
     default:
       return 0;
   }

@@ -135,8 +135,8 @@ class EventBridge : public QObject {
       case QEvent::MouseMove: {
         auto* mouse = static_cast<QMouseEvent*>(event);
         UINT message = MouseMessage(event->type(), mouse->button());
-        SendMessage(hwnd, message, MouseKeys(mouse->buttons() | mouse->button(), mouse->modifiers()),
-                    PointParam(mouse->position()));
+        QPointF at = mouse->position();
+        DeliverMouse(hwnd, message, MouseKeys(mouse->buttons() | mouse->button(), mouse->modifiers()), POINT{(int)at.x(), (int)at.y()});
         return record->cls->name == u"LISTBOX";
       }
       case QEvent::Wheel: {

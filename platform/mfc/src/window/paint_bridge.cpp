@@ -3,6 +3,7 @@
 #include "paint_bridge.h"
 
 #include "gdisurface.h"
+#include "userdraw.h"
 #include "wingdi.h"
 #include "window_record.h"
 
@@ -13,6 +14,38 @@ HDC InformationDC() { return CreateDCW(u"DISPLAY", nullptr, nullptr, nullptr); }
 }  // namespace
 
 HDC CreateWidgetDC(QWidget* widget) { return GdiCreatePaintDeviceDC(static_cast<QPaintDevice*>(widget)); }
+
+HDC CreateControlDC(QWidget* widget, HWND control) {
+  HDC dc = CreateWidgetDC(widget);
+  WindowRecord* record = FindWindowRecord(control);
+  SelectObject(dc, record && record->font ? static_cast<HGDIOBJ>(record->font) : GetStockObject(DEFAULT_GUI_FONT));
+  return dc;
+}
+
+LRESULT SendPrePaint(HWND control, HDC dc, RECT client) {
+  FillRect(dc, &client, GetSysColorBrush(COLOR_WINDOW));
+  NMLVCUSTOMDRAW draw{};  // the list's and the tree's records begin alike
+  draw.nmcd.hdr.code = NM_CUSTOMDRAW;
+  draw.nmcd.dwDrawStage = CDDS_PREPAINT;
+  draw.nmcd.hdc = dc;
+  draw.nmcd.rc = client;
+  return SendNotify(control, &draw.nmcd.hdr);
+}
+
+PaintedControl::PaintedControl(HWND hwnd, QWidget* parent, Painter painter, bool takesFocus)
+    : QWidget(parent), m_hwnd(hwnd), m_painter(painter) {
+  setFocusPolicy(takesFocus ? Qt::StrongFocus : Qt::NoFocus);
+  setMouseTracking(true);
+}
+
+void PaintedControl::paintEvent(QPaintEvent*) {
+  PaintScope scope(this);
+  m_painter(this, m_hwnd);
+}
+
+void RepaintWidget(WindowRecord& record) {
+  if (record.widget) record.widget->update();
+}
 
 void DeleteWidgetDC(HDC dc) {
   if (dc) DeleteDC(dc);

@@ -4,10 +4,38 @@
 #pragma once
 #include <QWidget>
 
+#include "commctrl.h"
 #include "winuser.h"
+
+struct WindowRecord;
 
 HDC CreateWidgetDC(QWidget* widget);
 void DeleteWidgetDC(HDC dc);
+// A DC on the widget with the control's font selected (WM_SETFONT's, else the default
+// GUI font), as the control's own drawing and its owner's custom drawing expect it.
+HDC CreateControlDC(QWidget* widget, HWND control);
+
+// The start of a custom-drawn control's paint: its client area in the window colour, then
+// NM_CUSTOMDRAW at the CDDS_PREPAINT stage; answers the owner's CDRF_ flags.
+LRESULT SendPrePaint(HWND control, HDC dc, RECT client);
+// The widget of a control that draws itself from its record (list view, header, tree
+// view): its paint event runs the class's painter; it takes the focus and follows the
+// mouse as the control's kind asks.
+class PaintedControl : public QWidget {
+ public:
+  using Painter = void (*)(QWidget* widget, HWND hwnd);
+  PaintedControl(HWND hwnd, QWidget* parent, Painter painter, bool takesFocus);
+
+ protected:
+  void paintEvent(QPaintEvent*) override;
+
+ private:
+  HWND m_hwnd;
+  Painter m_painter;
+};
+
+// The sync step of controls whose widgets draw from the record: a repaint.
+void RepaintWidget(WindowRecord& record);
 
 // Asks a control's owner to draw the whole control (buttons and statics) in its paint event.
 void SendDrawWholeItem(QWidget* widget, HWND control, UINT ctlType, UINT itemState);

@@ -41,6 +41,7 @@ void DestroyTree(HWND hwnd) {
   record = FindWindowRecord(hwnd);
   if (!record) return;
   KillWindowTimers(hwnd);
+  ForgetMouseWindow(hwnd);
   if (g_focus == hwnd) g_focus = nullptr;
   g_activationOrder.erase(std::remove(g_activationOrder.begin(), g_activationOrder.end(), hwnd), g_activationOrder.end());
   if (g_active == hwnd) {
@@ -515,4 +516,12 @@ void SyncWidget(HWND hwnd) {
   } else if (!record->IsChild()) {
     SyncTopLevel(*record);
   }
+}
+
+LRESULT SendNotify(HWND control, NMHDR* header) {
+  WindowRecord* record = FindWindowRecord(control);
+  if (!record || !record->parent || !header) return 0;
+  header->hwndFrom = control;
+  header->idFrom = record->id;
+  return SendMessage(record->parent, WM_NOTIFY, record->id, reinterpret_cast<LPARAM>(header));
 }

@@ -14,6 +14,9 @@ const WindowClass& ComboBoxClass();
 const WindowClass& ListBoxClass();
 const WindowClass& ProgressClass();
 const WindowClass& DialogClass();
+const WindowClass& ListViewClass();
+const WindowClass& HeaderClass();
+const WindowClass& TreeViewClass();
 
 namespace {
 
@@ -44,7 +47,8 @@ std::deque<WindowClass>& PlainClasses() {
 
 const WindowClass* FindWindowClass(const std::u16string& name) {
   static const WindowClass* builtIn[] = {&ButtonClass(), &StaticClass(),   &EditClass(),  &ComboBoxClass(),
-                                         &ListBoxClass(), &ProgressClass(), &DialogClass()};
+                                         &ListBoxClass(), &ProgressClass(), &DialogClass(),
+                                         &ListViewClass(), &HeaderClass(), &TreeViewClass()};
   for (const WindowClass* cls : builtIn) {
     if (win::EqualsNoCase(cls->name, name)) return cls;
   }

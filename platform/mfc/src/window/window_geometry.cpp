@@ -269,13 +269,6 @@ BOOL RedrawWindow(HWND hwnd, const RECT* rect, HRGN, UINT flags) {
   return FindWindowRecord(hwnd) != nullptr;
 }
 
-BOOL GetCursorPos(LPPOINT point) {
-  if (!point) return FALSE;
-  QPoint p = QCursor::pos();
-  *point = POINT{p.x(), p.y()};
-  return TRUE;
-}
-
 // Modifier keys held by a scripted key or click, reported by GetKeyState meanwhile.
 void SetHeldModifiers(bool ctrl, bool shift) { g_heldModifiers = (ctrl ? 1u : 0u) | (shift ? 2u : 0u); }
 

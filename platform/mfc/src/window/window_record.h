@@ -29,6 +29,15 @@ struct WindowClass {
   UINT killFocusCode;
 };
 
+// One scroll bar of a window (WS_VSCROLL / WS_HSCROLL).
+struct ScrollBarState {
+  int min = 0;
+  int max = 100;
+  UINT page = 0;
+  int pos = 0;
+  int trackPos = 0;
+};
+
 struct WindowRecord {
   HWND hwnd = nullptr;
   const WindowClass* cls = nullptr;
@@ -48,6 +57,7 @@ struct WindowRecord {
   HMENU menu = nullptr;
   QPointer<QWidget> widget;
   std::unique_ptr<ControlState> state;
+  ScrollBarState scrollBars[2];  // SB_HORZ, SB_VERT
   bool destroying = false;
   bool ownsWidget = true;  // false for a part of another window's widget (a combo's edit)
 
@@ -98,6 +108,22 @@ QString MnemonicToQt(const std::u16string& text, bool keepMnemonic);
 
 // Sends WM_COMMAND with the control's id and a notification code to its parent.
 void NotifyParent(HWND control, UINT code);
+// A mouse message as the user's mouse sends it: the pointer moves there (inside the clip
+// rectangle), the capture window gets it if one holds the capture, else the window is
+// asked for its cursor first (WM_NCHITTEST, WM_SETCURSOR). The point is in the window's
+// client coordinates; DeliverMouseAt finds the window under a screen point.
+void DeliverMouse(HWND hwnd, UINT message, WPARAM keys, POINT client);
+void DeliverMouseAt(POINT screen, UINT message, WPARAM keys);
+// Drops capture and hover tracking of a window being destroyed.
+void ForgetMouseWindow(HWND hwnd);
+// The info tip a tree view shows for the item under the pointer (empty: none).
+std::u16string TreeViewInfoTip(HWND tree);
+// A user's use of a window's scroll bar (SB_HORZ or SB_VERT): WM_HSCROLL or WM_VSCROLL
+// with the code (and the thumb position for the thumb codes), then SB_ENDSCROLL.
+void UseScrollBar(HWND hwnd, int bar, UINT code, int thumbPos);
+// Sends WM_NOTIFY with the record (its sender and id filled in) to the control's parent;
+// answers the parent's result.
+LRESULT SendNotify(HWND control, NMHDR* header);
 // Sends WM_SIZE (and WM_MOVE) after the record's rectangle changed.
 void SendSizeMessages(WindowRecord& record, bool moved, bool sized);
 // Refreshes the widget of a window from its record.

@@ -1,0 +1,619 @@
+// The SysTreeView32 class: items under items, drawn through the drawing layer's DC with
+// the owner's custom drawing per item, buttons (also from the owner's children callback),
+// state images (check boxes), normal and selected images. Every change a user asks for
+// goes to the owner first: an expand or a selection change it refuses leaves the tree as
+// it was. Info tips come from the owner on hover.
+#include <QFontMetrics>
+#include <QWidget>
+#include <algorithm>
+#include <cstring>
+#include <map>
+
+#include "imagelist.h"
+#include "listview_state.h"
+#include "paint_bridge.h"
+#include "userdraw.h"
+
+namespace {
+
+constexpr int kIndent = 19;
+constexpr int kCallbackTextUnits = 260;
+// The info tip's buffer, as the system's tooltips give it.
+constexpr int kInfoTipUnits = 1024;
+
+struct TreeNode {
+  std::u16string text;
+  bool callbackText = false;
+  int image = 0;
+  int selectedImage = 0;
+  int children = 0;  // cChildren as inserted; I_CHILDRENCALLBACK asks the owner
+  UINT state = 0;
+  LPARAM data = 0;
+  HTREEITEM parent = nullptr;
+  std::vector<HTREEITEM> kids;
+};
+
+struct TreeViewState : ControlState {
+  std::map<HTREEITEM, TreeNode> nodes;
+  std::vector<HTREEITEM> roots;
+  uintptr_t nextHandle = 0x100;
+  HTREEITEM caret = nullptr;
+  HTREEITEM firstVisible = nullptr;
+  HIMAGELIST images = nullptr;
+  HIMAGELIST stateImages = nullptr;
+  HTREEITEM hovered = nullptr;
+  std::u16string tip;  // the info tip shown now
+};
+
+TreeViewState* TreeOf(HWND hwnd) {
+  WindowRecord* record = FindWindowRecord(hwnd);
+  return record && ClassIs(*record, WC_TREEVIEWW) ? record->State<TreeViewState>() : nullptr;
+}
+
+TreeNode* NodeOf(TreeViewState& tree, HTREEITEM item) {
+  auto it = tree.nodes.find(item);
+  return it == tree.nodes.end() ? nullptr : &it->second;
+}
+
+std::vector<HTREEITEM>& SiblingsOf(TreeViewState& tree, HTREEITEM parent) {
+  TreeNode* p = NodeOf(tree, parent);
+  return p ? p->kids : tree.roots;
+}
+
+DWORD StyleOf(HWND hwnd) { return (DWORD)GetWindowLongPtr(hwnd, GWL_STYLE); }
+
+int RowHeight(HWND hwnd, const TreeViewState& tree) {
+  WindowRecord* record = FindWindowRecord(hwnd);
+  int height = record && record->widget ? QFontMetrics(record->widget->font()).height() + 3 : 17;
+  int cx = 0, cy = 0;
+  if (tree.images && ImageList_GetIconSize(tree.images, &cx, &cy)) height = std::max(height, cy + 2);
+  return height;
+}
+
+bool IsExpanded(const TreeNode& node) { return (node.state & TVIS_EXPANDED) != 0; }
+
+// Whether the item shows a button: its children, or the owner's answer for a callback.
+bool HasChildren(HWND hwnd, TreeViewState& tree, HTREEITEM item) {
+  TreeNode* node = NodeOf(tree, item);
+  if (!node) return false;
+  if (!node->kids.empty()) return true;
+  if (node->children != I_CHILDRENCALLBACK) return node->children > 0;
+  NMTVDISPINFOW info{};
+  info.hdr.code = TVN_GETDISPINFOW;
+  info.item.mask = TVIF_CHILDREN;
+  info.item.hItem = item;
+  info.item.lParam = node->data;
+  SendNotify(hwnd, &info.hdr);
+  return info.item.cChildren > 0;
+}
+
+std::u16string ItemText(HWND hwnd, TreeViewState& tree, HTREEITEM item) {
+  TreeNode* node = NodeOf(tree, item);
+  if (!node) return u"";
+  if (!node->callbackText) return node->text;
+  char16_t buffer[kCallbackTextUnits] = {};
+  NMTVDISPINFOW info{};
+  info.hdr.code = TVN_GETDISPINFOW;
+  info.item.mask = TVIF_TEXT;
+  info.item.hItem = item;
+  info.item.pszText = buffer;
+  info.item.cchTextMax = kCallbackTextUnits;
+  info.item.lParam = node->data;
+  SendNotify(hwnd, &info.hdr);
+  if (!info.item.pszText) return u"";
+  buffer[kCallbackTextUnits - 1] = 0;
+  return info.item.pszText;
+}
+
+// The items shown, in order, with their depth.
+void CollectVisible(TreeViewState& tree, const std::vector<HTREEITEM>& level, int depth, std::vector<std::pair<HTREEITEM, int>>& out) {
+  for (HTREEITEM item : level) {
+    TreeNode* node = NodeOf(tree, item);
+    if (!node) continue;
+    out.push_back({item, depth});
+    if (IsExpanded(*node)) CollectVisible(tree, node->kids, depth + 1, out);
+  }
+}
+
+std::vector<std::pair<HTREEITEM, int>> VisibleItems(TreeViewState& tree) {
+  std::vector<std::pair<HTREEITEM, int>> out;
+  CollectVisible(tree, tree.roots, 0, out);
+  return out;
+}
+
+int FirstVisibleRow(TreeViewState& tree, const std::vector<std::pair<HTREEITEM, int>>& shown) {
+  for (size_t i = 0; i < shown.size(); ++i) {
+    if (shown[i].first == tree.firstVisible) return (int)i;
+  }
+  return 0;
+}
+
+// Where the parts of an item lie on its row: button, state image, image, label.
+struct ItemLayout {
+  RECT row;
+  int buttonLeft;
+  int stateLeft;
+  int imageLeft;
+  int labelLeft;
+};
+
+ItemLayout LayoutOf(HWND hwnd, TreeViewState& tree, int row, int depth) {
+  RECT client{};
+  GetClientRect(hwnd, &client);
+  int height = RowHeight(hwnd, tree);
+  ItemLayout l{};
+  l.row = RECT{0, row * height, client.right, (row + 1) * height};
+  bool atRoot = (StyleOf(hwnd) & (TVS_LINESATROOT | TVS_HASBUTTONS)) == (TVS_LINESATROOT | TVS_HASBUTTONS);
+  l.buttonLeft = (depth - (atRoot ? 0 : 1)) * kIndent;
+  int x = l.buttonLeft + kIndent;
+  int cx = 0, cy = 0;
+  l.stateLeft = x;
+  if (tree.stateImages && ImageList_GetIconSize(tree.stateImages, &cx, &cy)) x += cx + 2;
+  l.imageLeft = x;
+  if (tree.images && ImageList_GetIconSize(tree.images, &cx, &cy)) x += cx + 2;
+  l.labelLeft = x;
+  return l;
+}
+
+void Repaint(HWND hwnd) {
+  if (WindowRecord* record = FindWindowRecord(hwnd); record && record->widget) record->widget->update();
+}
+
+NMTREEVIEWW TreeNotice(UINT code, HTREEITEM item, const TreeNode* node, UINT action) {
+  NMTREEVIEWW nm{};
+  nm.hdr.code = code;
+  nm.action = action;
+  nm.itemNew.mask = TVIF_HANDLE | TVIF_STATE | TVIF_PARAM;
+  nm.itemNew.hItem = item;
+  if (node) {
+    nm.itemNew.state = node->state;
+    nm.itemNew.lParam = node->data;
+  }
+  return nm;
+}
+
+BOOL Expand(HWND hwnd, HTREEITEM item, UINT how) {
+  TreeViewState* tree = TreeOf(hwnd);
+  TreeNode* node = tree ? NodeOf(*tree, item) : nullptr;
+  if (!node) return FALSE;
+  UINT action = how & TVE_TOGGLE;
+  if (action == TVE_TOGGLE) action = IsExpanded(*node) ? TVE_COLLAPSE : TVE_EXPAND;
+  if ((action == TVE_EXPAND) == IsExpanded(*node) && !(how & TVE_COLLAPSERESET)) return TRUE;
+  NMTREEVIEWW asking = TreeNotice(TVN_ITEMEXPANDINGW, item, node, action);
+  if (SendNotify(hwnd, &asking.hdr)) return FALSE;  // the owner refused
+  if (!(tree = TreeOf(hwnd)) || !(node = NodeOf(*tree, item))) return FALSE;
+  if (action == TVE_EXPAND) node->state |= TVIS_EXPANDED;
+  else node->state &= ~TVIS_EXPANDED;
+  NMTREEVIEWW done = TreeNotice(TVN_ITEMEXPANDEDW, item, node, action);
+  SendNotify(hwnd, &done.hdr);
+  Repaint(hwnd);
+  return TRUE;
+}
+
+BOOL SelectCaret(HWND hwnd, HTREEITEM item, UINT cause) {
+  TreeViewState* tree = TreeOf(hwnd);
+  if (!tree || (item && !NodeOf(*tree, item))) return FALSE;
+  if (tree->caret == item) return TRUE;
+  HTREEITEM old = tree->caret;
+  NMTREEVIEWW asking = TreeNotice(TVN_SELCHANGINGW, item, NodeOf(*tree, item), cause);
+  asking.itemOld = TreeNotice(0, old, NodeOf(*tree, old), 0).itemNew;
+  if (SendNotify(hwnd, &asking.hdr)) return FALSE;  // the owner keeps the caret where it was
+  if (!(tree = TreeOf(hwnd))) return FALSE;
+  if (TreeNode* before = NodeOf(*tree, old)) before->state &= ~TVIS_SELECTED;
+  tree->caret = NodeOf(*tree, item) ? item : nullptr;
+  if (TreeNode* now = NodeOf(*tree, tree->caret)) now->state |= TVIS_SELECTED;
+  NMTREEVIEWW done = TreeNotice(TVN_SELCHANGEDW, tree->caret, NodeOf(*tree, tree->caret), cause);
+  done.itemOld = asking.itemOld;
+  SendNotify(hwnd, &done.hdr);
+  Repaint(hwnd);
+  return TRUE;
+}
+
+void DeleteSubtree(HWND hwnd, HTREEITEM item) {
+  TreeViewState* tree = TreeOf(hwnd);
+  TreeNode* node = tree ? NodeOf(*tree, item) : nullptr;
+  if (!node) return;
+  for (HTREEITEM kid : std::vector<HTREEITEM>(node->kids)) DeleteSubtree(hwnd, kid);
+  if (!(tree = TreeOf(hwnd)) || !(node = NodeOf(*tree, item))) return;
+  NMTREEVIEWW gone = TreeNotice(TVN_DELETEITEMW, item, node, 0);
+  gone.itemOld = gone.itemNew;
+  SendNotify(hwnd, &gone.hdr);
+  if (!(tree = TreeOf(hwnd)) || !(node = NodeOf(*tree, item))) return;
+  auto& siblings = SiblingsOf(*tree, node->parent);
+  siblings.erase(std::remove(siblings.begin(), siblings.end(), item), siblings.end());
+  if (tree->caret == item) tree->caret = nullptr;
+  if (tree->firstVisible == item) tree->firstVisible = nullptr;
+  if (tree->hovered == item) tree->hovered = nullptr;
+  tree->nodes.erase(item);
+}
+
+HTREEITEM Insert(HWND hwnd, TreeViewState& tree, const TVINSERTSTRUCTW& insert) {
+  HTREEITEM parent = insert.hParent == TVI_ROOT ? nullptr : insert.hParent;
+  if (parent && !NodeOf(tree, parent)) return nullptr;
+  TreeNode node;
+  const TVITEMW& item = insert.item;
+  if (item.mask & TVIF_TEXT) {
+    node.callbackText = item.pszText == reinterpret_cast<LPWSTR>(LPSTR_TEXTCALLBACKW);
+    if (!node.callbackText && item.pszText) node.text = item.pszText;
+  }
+  if (item.mask & TVIF_IMAGE) node.image = item.iImage;
+  if (item.mask & TVIF_SELECTEDIMAGE) node.selectedImage = item.iSelectedImage;
+  if (item.mask & TVIF_CHILDREN) node.children = item.cChildren;
+  if (item.mask & TVIF_STATE) node.state = item.state & item.stateMask & ~TVIS_SELECTED;
+  if (item.mask & TVIF_PARAM) node.data = item.lParam;
+  node.parent = parent;
+  HTREEITEM handle = reinterpret_cast<HTREEITEM>(tree.nextHandle);
+  tree.nextHandle += 0x10;
+  std::vector<HTREEITEM>& siblings = SiblingsOf(tree, parent);
+  auto at = siblings.end();
+  if (insert.hInsertAfter == TVI_FIRST) {
+    at = siblings.begin();
+  } else if (insert.hInsertAfter == TVI_SORT) {
+    std::u16string text = node.text;
+    at = std::find_if(siblings.begin(), siblings.end(), [&](HTREEITEM s) { return ItemText(hwnd, tree, s) > text; });
+  } else if (insert.hInsertAfter != TVI_LAST) {
+    auto after = std::find(siblings.begin(), siblings.end(), insert.hInsertAfter);
+    if (after != siblings.end()) at = after + 1;
+  }
+  siblings.insert(at, handle);
+  tree.nodes.emplace(handle, std::move(node));
+  if (!tree.firstVisible) tree.firstVisible = handle;
+  return handle;
+}
+
+HTREEITEM NextItem(HWND hwnd, TreeViewState& tree, HTREEITEM item, UINT relation) {
+  TreeNode* node = NodeOf(tree, item);
+  switch (relation) {
+    case TVGN_ROOT: return tree.roots.empty() ? nullptr : tree.roots.front();
+    case TVGN_CARET: return tree.caret;
+    case TVGN_FIRSTVISIBLE: return tree.firstVisible ? tree.firstVisible : (tree.roots.empty() ? nullptr : tree.roots.front());
+    case TVGN_PARENT: return node ? node->parent : nullptr;
+    case TVGN_CHILD: {
+      if (!item || item == TVI_ROOT) return tree.roots.empty() ? nullptr : tree.roots.front();
+      return node && !node->kids.empty() ? node->kids.front() : nullptr;
+    }
+    case TVGN_NEXT:
+    case TVGN_PREVIOUS: {
+      if (!node) return nullptr;
+      auto& siblings = SiblingsOf(tree, node->parent);
+      auto it = std::find(siblings.begin(), siblings.end(), item);
+      if (relation == TVGN_NEXT) return it + 1 < siblings.end() ? *(it + 1) : nullptr;
+      return it > siblings.begin() ? *(it - 1) : nullptr;
+    }
+    case TVGN_NEXTVISIBLE:
+    case TVGN_PREVIOUSVISIBLE: {
+      auto shown = VisibleItems(tree);
+      auto it = std::find_if(shown.begin(), shown.end(), [&](const auto& s) { return s.first == item; });
+      if (it == shown.end()) return nullptr;
+      if (relation == TVGN_NEXTVISIBLE) return it + 1 < shown.end() ? (it + 1)->first : nullptr;
+      return it > shown.begin() ? (it - 1)->first : nullptr;
+    }
+    default:
+      (void)hwnd;
+      return nullptr;
+  }
+}
+
+UINT HitTest(HWND hwnd, TreeViewState& tree, POINT pt, HTREEITEM* hit) {
+  *hit = nullptr;
+  auto shown = VisibleItems(tree);
+  int row = FirstVisibleRow(tree, shown) + pt.y / RowHeight(hwnd, tree);
+  if (pt.y < 0 || row >= (int)shown.size()) return TVHT_NOWHERE;
+  *hit = shown[(size_t)row].first;
+  ItemLayout l = LayoutOf(hwnd, tree, 0, shown[(size_t)row].second);
+  if (pt.x < l.buttonLeft) return TVHT_ONITEMINDENT;
+  if (pt.x < l.stateLeft) return (StyleOf(hwnd) & TVS_HASBUTTONS) && HasChildren(hwnd, tree, *hit) ? TVHT_ONITEMBUTTON : TVHT_ONITEMINDENT;
+  if (pt.x < l.imageLeft) return TVHT_ONITEMSTATEICON;
+  if (pt.x < l.labelLeft) return TVHT_ONITEMICON;
+  return TVHT_ONITEMLABEL;
+}
+
+BOOL ItemRect(HWND hwnd, TreeViewState& tree, HTREEITEM item, bool textOnly, RECT* rect) {
+  auto shown = VisibleItems(tree);
+  int first = FirstVisibleRow(tree, shown);
+  for (size_t i = 0; i < shown.size(); ++i) {
+    if (shown[i].first != item) continue;
+    ItemLayout l = LayoutOf(hwnd, tree, (int)i - first, shown[i].second);
+    *rect = l.row;
+    if (textOnly) {
+      rect->left = l.labelLeft;
+      rect->right = l.labelLeft + 8 + (int)ItemText(hwnd, tree, item).size() * 7;
+    }
+    return TRUE;
+  }
+  return FALSE;
+}
+
+// Check boxes: state image 1 unchecked, 2 checked.
+void ToggleCheck(HWND hwnd, TreeViewState& tree, HTREEITEM item) {
+  TreeNode* node = NodeOf(tree, item);
+  if (!node) return;
+  UINT next = ((node->state & TVIS_STATEIMAGEMASK) >> 12) == 2 ? 1 : 2;
+  node->state = (node->state & ~TVIS_STATEIMAGEMASK) | INDEXTOSTATEIMAGEMASK(next);
+  Repaint(hwnd);
+}
+
+void ShowInfoTip(HWND hwnd, TreeViewState& tree, HTREEITEM item) {
+  tree.tip.clear();
+  TreeNode* node = NodeOf(tree, item);
+  if (!node || !(StyleOf(hwnd) & TVS_INFOTIP)) return;
+  char16_t buffer[kInfoTipUnits] = {};
+  NMTVGETINFOTIPW tip{};
+  tip.hdr.code = TVN_GETINFOTIPW;
+  tip.pszText = buffer;
+  tip.cchTextMax = kInfoTipUnits;
+  tip.hItem = item;
+  tip.lParam = node->data;
+  SendNotify(hwnd, &tip.hdr);
+  buffer[kInfoTipUnits - 1] = 0;
+  if (TreeViewState* after = TreeOf(hwnd)) after->tip = buffer;
+}
+
+LRESULT HandleMouse(HWND hwnd, TreeViewState& tree, UINT message, WPARAM wParam, POINT pt) {
+  HTREEITEM item = nullptr;
+  UINT where = HitTest(hwnd, tree, pt, &item);
+  if (message == WM_MOUSEMOVE) {
+    if (item != tree.hovered) {
+      tree.hovered = item;
+      ShowInfoTip(hwnd, tree, item);
+      TRACKMOUSEEVENT track{sizeof(TRACKMOUSEEVENT), TME_HOVER, hwnd, HOVER_DEFAULT};
+      TrackMouseEvent(&track);
+    }
+    return 0;
+  }
+  if (GetFocus() != hwnd) SetFocus(hwnd);
+  NMHDR click{};
+  click.code = message == WM_RBUTTONDOWN ? NM_RCLICK : message == WM_LBUTTONDBLCLK ? NM_DBLCLK : NM_CLICK;
+  // The owner sees the click first; an answer other than 0 means it handled the click.
+  if (SendNotify(hwnd, &click)) return 0;
+  TreeViewState* after = TreeOf(hwnd);
+  if (!after || !item || !NodeOf(*after, item)) return 0;
+  if (message == WM_LBUTTONDBLCLK) return Expand(hwnd, item, TVE_TOGGLE), 0;
+  if (message == WM_LBUTTONDOWN && where == TVHT_ONITEMBUTTON) return Expand(hwnd, item, TVE_TOGGLE), 0;
+  if (message == WM_LBUTTONDOWN && where == TVHT_ONITEMSTATEICON && (StyleOf(hwnd) & TVS_CHECKBOXES)) {
+    ToggleCheck(hwnd, *after, item);
+    return 0;
+  }
+  if (message == WM_LBUTTONDOWN && (where & (TVHT_ONITEMICON | TVHT_ONITEMLABEL))) SelectCaret(hwnd, item, TVC_BYMOUSE);
+  (void)wParam;
+  return 0;
+}
+
+LRESULT HandleKey(HWND hwnd, TreeViewState& tree, UINT vk) {
+  NMTVKEYDOWN key{};
+  key.hdr.code = TVN_KEYDOWN;
+  key.wVKey = (WORD)vk;
+  SendNotify(hwnd, &key.hdr);
+  if (!(TreeOf(hwnd))) return 0;
+  HTREEITEM caret = tree.caret;
+  switch (vk) {
+    case VK_UP: return SelectCaret(hwnd, NextItem(hwnd, tree, caret, TVGN_PREVIOUSVISIBLE), TVC_BYKEYBOARD), 0;
+    case VK_DOWN: return SelectCaret(hwnd, caret ? NextItem(hwnd, tree, caret, TVGN_NEXTVISIBLE) : NextItem(hwnd, tree, nullptr, TVGN_ROOT), TVC_BYKEYBOARD), 0;
+    case VK_ADD: case VK_RIGHT: return caret ? (Expand(hwnd, caret, TVE_EXPAND), 0) : 0;
+    case VK_SUBTRACT: case VK_LEFT: return caret ? (Expand(hwnd, caret, TVE_COLLAPSE), 0) : 0;
+    case VK_SPACE:
+      if (caret && (StyleOf(hwnd) & TVS_CHECKBOXES)) ToggleCheck(hwnd, tree, caret);
+      return 0;
+    default: return 0;
+  }
+}
+
+LRESULT TreeViewProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  TreeViewState* tree = TreeOf(hwnd);
+  if (!tree) return DefWindowProc(hwnd, message, wParam, lParam);
+  auto* item = reinterpret_cast<TVITEMW*>(lParam);
+  auto handle = reinterpret_cast<HTREEITEM>(lParam);
+  LRESULT result = 0;
+  switch (message) {
+    case TVM_INSERTITEMW:
+      result = lParam ? reinterpret_cast<LRESULT>(Insert(hwnd, *tree, *reinterpret_cast<TVINSERTSTRUCTW*>(lParam))) : 0;
+      break;
+    case TVM_DELETEITEM:
+      if (handle == TVI_ROOT || !handle) {
+        for (HTREEITEM root : std::vector<HTREEITEM>(tree->roots)) DeleteSubtree(hwnd, root);
+      } else {
+        if (!NodeOf(*tree, handle)) return FALSE;
+        DeleteSubtree(hwnd, handle);
+      }
+      result = TRUE;
+      break;
+    case TVM_EXPAND:
+      return Expand(hwnd, handle, (UINT)wParam);
+    case TVM_GETCOUNT:
+      return (LRESULT)tree->nodes.size();
+    case TVM_SETIMAGELIST: {
+      HIMAGELIST& slot = wParam == TVSIL_STATE ? tree->stateImages : tree->images;
+      HIMAGELIST old = slot;
+      slot = reinterpret_cast<HIMAGELIST>(lParam);
+      result = reinterpret_cast<LRESULT>(old);
+      break;
+    }
+    case TVM_GETIMAGELIST:
+      return reinterpret_cast<LRESULT>(wParam == TVSIL_STATE ? tree->stateImages : tree->images);
+    case TVM_GETNEXTITEM:
+      return reinterpret_cast<LRESULT>(NextItem(hwnd, *tree, handle, (UINT)wParam));
+    case TVM_SELECTITEM:
+      if (wParam == TVGN_FIRSTVISIBLE) {
+        if (!NodeOf(*tree, handle)) return FALSE;
+        tree->firstVisible = handle;
+        result = TRUE;
+        break;
+      }
+      return SelectCaret(hwnd, handle, TVC_UNKNOWN);
+    case TVM_HITTEST: {
+      auto* hit = reinterpret_cast<TVHITTESTINFO*>(lParam);
+      if (!hit) return 0;
+      hit->flags = HitTest(hwnd, *tree, hit->pt, &hit->hItem);
+      return reinterpret_cast<LRESULT>(hit->hItem);
+    }
+    case TVM_GETITEMRECT: {
+      auto* rect = reinterpret_cast<RECT*>(lParam);
+      if (!rect) return FALSE;
+      HTREEITEM which = nullptr;
+      std::memcpy(&which, rect, sizeof which);  // the caller puts the item in the first bytes
+      return ItemRect(hwnd, *tree, which, wParam != 0, rect);
+    }
+    case TVM_ENSUREVISIBLE: {
+      TreeNode* node = NodeOf(*tree, handle);
+      if (!node) return FALSE;
+      for (HTREEITEM p = node->parent; p; p = NodeOf(*tree, p) ? NodeOf(*tree, p)->parent : nullptr) Expand(hwnd, p, TVE_EXPAND);
+      result = TRUE;
+      break;
+    }
+    case TVM_SORTCHILDREN:
+    case TVM_SORTCHILDRENCB: {
+      auto* sort = message == TVM_SORTCHILDRENCB ? reinterpret_cast<TVSORTCB*>(lParam) : nullptr;
+      HTREEITEM parent = sort ? sort->hParent : handle;
+      if (parent == TVI_ROOT) parent = nullptr;
+      auto& kids = SiblingsOf(*tree, parent);
+      std::stable_sort(kids.begin(), kids.end(), [&](HTREEITEM a, HTREEITEM b) {
+        if (sort) return sort->lpfnCompare(tree->nodes[a].data, tree->nodes[b].data, sort->lParam) < 0;
+        return ItemText(hwnd, *tree, a) < ItemText(hwnd, *tree, b);
+      });
+      result = TRUE;
+      break;
+    }
+    case TVM_GETITEMSTATE: {
+      TreeNode* node = reinterpret_cast<HTREEITEM>(wParam) ? NodeOf(*tree, reinterpret_cast<HTREEITEM>(wParam)) : nullptr;
+      return node ? (LRESULT)(node->state & (UINT)lParam) : 0;
+    }
+    case TVM_GETITEMW: {
+      TreeNode* node = item ? NodeOf(*tree, item->hItem) : nullptr;
+      if (!node) return FALSE;
+      if (item->mask & TVIF_TEXT) CopyText(ItemText(hwnd, *tree, item->hItem), item->pszText, item->cchTextMax);
+      if (item->mask & TVIF_IMAGE) item->iImage = node->image;
+      if (item->mask & TVIF_SELECTEDIMAGE) item->iSelectedImage = node->selectedImage;
+      if (item->mask & TVIF_CHILDREN) item->cChildren = HasChildren(hwnd, *tree, item->hItem) ? 1 : 0;
+      if (item->mask & TVIF_STATE) item->state = node->state & item->stateMask;
+      if (item->mask & TVIF_PARAM) item->lParam = node->data;
+      return TRUE;
+    }
+    case TVM_SETITEMW: {
+      TreeNode* node = item ? NodeOf(*tree, item->hItem) : nullptr;
+      if (!node) return FALSE;
+      if (item->mask & TVIF_TEXT) {
+        node->callbackText = item->pszText == reinterpret_cast<LPWSTR>(LPSTR_TEXTCALLBACKW);
+        node->text = !node->callbackText && item->pszText ? item->pszText : u"";
+      }
+      if (item->mask & TVIF_IMAGE) node->image = item->iImage;
+      if (item->mask & TVIF_SELECTEDIMAGE) node->selectedImage = item->iSelectedImage;
+      if (item->mask & TVIF_CHILDREN) node->children = item->cChildren;
+      if (item->mask & TVIF_PARAM) node->data = item->lParam;
+      // The expanded bit is set and cleared by hand too; the caret changes only by selection.
+      if (item->mask & TVIF_STATE) node->state = (node->state & ~(item->stateMask & ~TVIS_SELECTED)) | (item->state & item->stateMask & ~TVIS_SELECTED);
+      result = TRUE;
+      break;
+    }
+    case WM_LBUTTONDOWN:
+    case WM_RBUTTONDOWN:
+    case WM_LBUTTONDBLCLK:
+    case WM_MOUSEMOVE:
+      return HandleMouse(hwnd, *tree, message, wParam, POINT{(short)LOWORD(lParam), (short)HIWORD(lParam)});
+    case WM_KEYDOWN:
+      return HandleKey(hwnd, *tree, (UINT)wParam);
+    case WM_GETDLGCODE:
+      return DLGC_WANTARROWS | DLGC_WANTCHARS;
+    case WM_DESTROY:
+      SendMessage(hwnd, TVM_DELETEITEM, 0, reinterpret_cast<LPARAM>(TVI_ROOT));
+      return 0;
+    default:
+      return DefWindowProc(hwnd, message, wParam, lParam);
+  }
+  Repaint(hwnd);
+  return result;
+}
+
+void DrawButton(HDC dc, const ItemLayout& l, bool expanded) {
+  int cx = l.buttonLeft + kIndent / 2;
+  int cy = (l.row.top + l.row.bottom) / 2;
+  RECT box{cx - 4, cy - 4, cx + 5, cy + 5};
+  FrameRect(dc, &box, GetSysColorBrush(COLOR_GRAYTEXT));
+  RECT across{cx - 2, cy, cx + 3, cy + 1};
+  FillRect(dc, &across, GetSysColorBrush(COLOR_WINDOWTEXT));
+  if (expanded) return;
+  RECT down{cx, cy - 2, cx + 1, cy + 3};
+  FillRect(dc, &down, GetSysColorBrush(COLOR_WINDOWTEXT));
+}
+
+void PaintItem(HDC dc, HWND hwnd, HTREEITEM item, int row, int depth, LRESULT treeAnswer, bool focused) {
+  TreeViewState* tree = TreeOf(hwnd);
+  TreeNode* node = tree ? NodeOf(*tree, item) : nullptr;
+  if (!node) return;
+  ItemLayout l = LayoutOf(hwnd, *tree, row, depth);
+  bool selected = item == tree->caret && (focused || (StyleOf(hwnd) & TVS_SHOWSELALWAYS));
+  NMTVCUSTOMDRAW draw{};
+  draw.nmcd.hdr.code = NM_CUSTOMDRAW;
+  draw.nmcd.hdc = dc;
+  draw.nmcd.dwItemSpec = reinterpret_cast<DWORD_PTR>(item);
+  draw.nmcd.rc = l.row;
+  draw.nmcd.uItemState = (selected ? CDIS_SELECTED : 0) | (selected && focused ? CDIS_FOCUS : 0);
+  draw.nmcd.lItemlParam = node->data;
+  draw.iLevel = depth;
+  draw.clrText = GetSysColor(selected ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT);
+  draw.clrTextBk = GetSysColor(selected ? COLOR_HIGHLIGHT : COLOR_WINDOW);
+  int saved = SaveDC(dc);
+  LRESULT answer = CDRF_DODEFAULT;
+  if (treeAnswer & CDRF_NOTIFYITEMDRAW) {
+    draw.nmcd.dwDrawStage = CDDS_ITEMPREPAINT;
+    answer = SendNotify(hwnd, &draw.nmcd.hdr);
+  }
+  if (!(answer & CDRF_SKIPDEFAULT) && (tree = TreeOf(hwnd)) && (node = NodeOf(*tree, item))) {
+    int cx = 0, cy = 0;
+    if ((StyleOf(hwnd) & TVS_HASBUTTONS) && HasChildren(hwnd, *tree, item)) DrawButton(dc, l, IsExpanded(*node));
+    int stateImage = (int)((node->state & TVIS_STATEIMAGEMASK) >> 12);
+    if (tree->stateImages && stateImage > 0 && ImageList_GetIconSize(tree->stateImages, &cx, &cy)) {
+      ImageList_Draw(tree->stateImages, stateImage, dc, l.stateLeft, l.row.top + (l.row.bottom - l.row.top - cy) / 2, ILD_TRANSPARENT);
+    }
+    if (tree->images && ImageList_GetIconSize(tree->images, &cx, &cy)) {
+      int image = selected ? node->selectedImage : node->image;
+      ImageList_Draw(tree->images, image, dc, l.imageLeft, l.row.top + (l.row.bottom - l.row.top - cy) / 2, ILD_TRANSPARENT);
+    }
+    std::u16string text = ItemText(hwnd, *tree, item);
+    SIZE extent{};
+    GetTextExtentPoint32W(dc, text.c_str(), (int)text.size(), &extent);
+    RECT label{l.labelLeft, l.row.top, l.labelLeft + extent.cx + 4, l.row.bottom};
+    if (selected) {
+      HBRUSH fill = CreateSolidBrush(draw.clrTextBk);
+      FillRect(dc, &label, fill);
+      DeleteObject(fill);
+    }
+    SetTextColor(dc, draw.clrText);
+    SetBkMode(dc, TRANSPARENT);
+    RECT r{label.left + 2, label.top, label.right, label.bottom};
+    DrawTextW(dc, text.c_str(), (int)text.size(), &r, DT_LEFT | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
+  }
+  RestoreDC(dc, saved);
+}
+
+void PaintTreeView(QWidget* widget, HWND hwnd) {
+  TreeViewState* tree = TreeOf(hwnd);
+  if (!tree) return;
+  HDC dc = CreateControlDC(widget, hwnd);
+  LRESULT answer = SendPrePaint(hwnd, dc, RECT{0, 0, widget->width(), widget->height()});
+  if (!(answer & CDRF_SKIPDEFAULT) && (tree = TreeOf(hwnd))) {
+    auto shown = VisibleItems(*tree);
+    int first = FirstVisibleRow(*tree, shown);
+    int rows = widget->height() / RowHeight(hwnd, *tree) + 1;
+    for (int i = first; i < (int)shown.size() && i < first + rows; ++i) {
+      PaintItem(dc, hwnd, shown[(size_t)i].first, i - first, shown[(size_t)i].second, answer, widget->hasFocus());
+    }
+  }
+  DeleteWidgetDC(dc);
+}
+
+QWidget* CreateTreeViewWidget(WindowRecord& record, QWidget* parent) {
+  record.state = std::make_unique<TreeViewState>();
+  return new PaintedControl(record.hwnd, parent, &PaintTreeView, true);
+}
+
+}  // namespace
+
+std::u16string TreeViewInfoTip(HWND tree) {
+  TreeViewState* state = TreeOf(tree);
+  return state ? state->tip : u"";
+}
+
+const WindowClass& TreeViewClass() {
+  static const WindowClass cls{WC_TREEVIEWW, &TreeViewProc, &CreateTreeViewWidget, &RepaintWidget, 0, 0};
+  return cls;
+}

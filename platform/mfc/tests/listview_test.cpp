@@ -1,0 +1,319 @@
+// The report list view and its header, driven as a user drives them: rows sorted by the
+// owner's compare callback show the texts and images its callbacks answer and the custom
+// drawing of its rows and cells; the column order and zero-width columns hold; a hidden
+// column refuses sizing through the header's veto and its divider shows no sizing cursor.
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <cstdio>
+#include <filesystem>
+
+#include "afxcmn.h"
+#include "afxdriver.h"
+#include "test_images.h"
+
+namespace {
+
+constexpr UINT kListId = 4027;
+constexpr int kBarColumn = 4;
+constexpr int kHiddenColumn = 8;
+constexpr COLORREF kBarColour = RGB(0, 0, 230);
+constexpr COLORREF kBarBackground = RGB(230, 230, 230);
+constexpr COLORREF kMarkedText = RGB(200, 0, 0);
+
+struct Element {
+  std::u16string name;
+  std::u16string kind;
+  double percent;
+  int image;
+  bool marked;  // drawn in the bold font and red
+};
+
+const char16_t* const kHeadings[] = {u"Name", u"Kind", u"Owner", u"Modified", u"Share", u"Version", u"Status", u"Note", u"Hidden"};
+
+// The list of the product: hidden columns (width 0) refuse sizing.
+class CElementList : public CListCtrl {
+ protected:
+  void OnBeginTrack(NMHDR* header, LRESULT* result) {
+    int column = reinterpret_cast<NMHEADERW*>(header)->iItem;
+    *result = GetColumnWidth(column) == 0 ? 1 : 0;
+    ++m_refusals;
+  }
+
+ public:
+  int m_refusals = 0;
+  DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(CElementList, CListCtrl)
+  ON_NOTIFY(HDN_BEGINTRACKW, 0, &CElementList::OnBeginTrack)
+END_MESSAGE_MAP()
+
+// Its header: no sizing cursor over the divider of a hidden column.
+class CElementHeader : public CHeaderCtrl {
+ protected:
+  LRESULT OnNcHitTest(CPoint screen) {
+    POINT at = screen;
+    ::ScreenToClient(m_hWnd, &at);
+    HDHITTESTINFO hit{at, 0, -1};
+    SendMessage(HDM_HITTEST, 0, reinterpret_cast<LPARAM>(&hit));
+    RECT item{};
+    m_overHiddenDivider = (hit.flags & HHT_ONDIVIDER) && GetItemRect(hit.iItem, &item) && item.right == item.left;
+    return CWnd::OnNcHitTest(screen);
+  }
+  BOOL OnSetCursor(CWnd* wnd, UINT hitTest, UINT message) {
+    return m_overHiddenDivider ? TRUE : CWnd::OnSetCursor(wnd, hitTest, message);
+  }
+  bool m_overHiddenDivider = false;
+  DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(CElementHeader, CHeaderCtrl)
+  ON_WM_NCHITTEST()
+  ON_WM_SETCURSOR()
+END_MESSAGE_MAP()
+
+// The list's owner: answers the callbacks and draws the marked rows and the share bar.
+class CListHost : public CWnd {
+ public:
+  std::vector<Element> m_elements;
+  CElementList m_list;
+  CElementHeader m_header;
+  HFONT m_bold = nullptr;
+  HIMAGELIST m_images = nullptr;
+  std::vector<std::pair<int, int>> m_columnClicks;
+
+  ~CListHost() override {
+    DestroyWindow();
+    if (m_bold) DeleteObject(m_bold);
+    if (m_images) ImageList_Destroy(m_images);
+  }
+
+  BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) override {
+    auto* header = reinterpret_cast<NMHDR*>(lParam);
+    if (header->idFrom != kListId) return CWnd::OnNotify(wParam, lParam, result);
+    switch (header->code) {
+      case LVN_GETDISPINFOW: AnswerDispInfo(*reinterpret_cast<NMLVDISPINFOW*>(lParam)); return TRUE;
+      case NM_CUSTOMDRAW: *result = CustomDraw(*reinterpret_cast<NMLVCUSTOMDRAW*>(lParam)); return TRUE;
+      case LVN_COLUMNCLICK: m_columnClicks.push_back({reinterpret_cast<NMLISTVIEW*>(lParam)->iSubItem, 0}); return TRUE;
+      default: return CWnd::OnNotify(wParam, lParam, result);
+    }
+  }
+
+  static int CALLBACK_ByName(LPARAM a, LPARAM b, LPARAM descending) {
+    const auto* x = reinterpret_cast<const Element*>(a);
+    const auto* y = reinterpret_cast<const Element*>(b);
+    int order = x->name < y->name ? -1 : x->name > y->name ? 1 : 0;
+    return descending ? -order : order;
+  }
+
+ private:
+  void AnswerDispInfo(NMLVDISPINFOW& info) {
+    const auto* e = reinterpret_cast<const Element*>(info.item.lParam);
+    if (info.item.mask & LVIF_IMAGE) info.item.iImage = e->image;
+    if (!(info.item.mask & LVIF_TEXT)) return;
+    if (info.item.iSubItem == 0) {
+      info.item.pszText = const_cast<LPWSTR>(e->name.c_str());  // the row's own text
+      return;
+    }
+    std::u16string text = info.item.iSubItem == 1 ? e->kind : u"c" + std::u16string(1, u'0' + info.item.iSubItem);
+    int n = std::min<int>((int)text.size(), info.item.cchTextMax - 1);
+    std::copy_n(text.data(), n, info.item.pszText);
+    info.item.pszText[n] = 0;
+  }
+
+  LRESULT CustomDraw(NMLVCUSTOMDRAW& draw) {
+    if (draw.nmcd.dwDrawStage == CDDS_PREPAINT) return CDRF_NOTIFYITEMDRAW;
+    const auto* e = reinterpret_cast<const Element*>(draw.nmcd.lItemlParam);
+    if (draw.nmcd.dwDrawStage == CDDS_ITEMPREPAINT) {
+      if (e->marked) {
+        SelectObject(draw.nmcd.hdc, m_bold);
+        draw.clrText = kMarkedText;
+      }
+      return CDRF_NEWFONT | CDRF_NOTIFYSUBITEMDRAW;
+    }
+    if (draw.nmcd.dwDrawStage != (CDDS_ITEMPREPAINT | CDDS_SUBITEM) || draw.iSubItem != kBarColumn) return CDRF_DODEFAULT;
+    DrawShareBar(draw.nmcd.hdc, draw.nmcd.rc, e->percent);
+    return CDRF_SKIPDEFAULT;
+  }
+
+  // A bar of the cell's width times the share (at least one pixel), the share written
+  // over it in white on the bar and black beside it.
+  static void DrawShareBar(HDC dc, RECT cell, double percent) {
+    int width = std::max(1, (int)((cell.right - cell.left) * percent / 100));
+    RECT bar{cell.left, cell.top, cell.left + width, cell.bottom};
+    HBRUSH back = CreateSolidBrush(kBarBackground);
+    HBRUSH front = CreateSolidBrush(kBarColour);
+    FillRect(dc, &cell, back);
+    FillRect(dc, &bar, front);
+    DeleteObject(back);
+    DeleteObject(front);
+    char text[32];
+    std::snprintf(text, sizeof text, "%.2f%%", percent);
+    std::u16string label(text, text + std::strlen(text));
+    SetBkMode(dc, TRANSPARENT);
+    for (bool onBar : {true, false}) {
+      int saved = SaveDC(dc);
+      if (onBar) IntersectClipRect(dc, bar.left, bar.top, bar.right, bar.bottom);
+      else IntersectClipRect(dc, bar.right, cell.top, cell.right, cell.bottom);
+      SetTextColor(dc, onBar ? RGB(255, 255, 255) : RGB(0, 0, 0));
+      RECT r = cell;
+      DrawTextW(dc, label.c_str(), (int)label.size(), &r, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+      RestoreDC(dc, saved);
+    }
+  }
+};
+
+class ListViewTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    m_host.m_elements = {{u"Delta", u"Form", 12.5, 0, false},
+                         {u"Alpha", u"View", 100.0, 1, true},
+                         {u"Charlie", u"Agent", 0.0, 2, false},
+                         {u"Bravo", u"Page", 57.25, 3, false}};
+    ASSERT_TRUE(m_host.CreateEx(0, u"ListHost", u"Elements", WS_OVERLAPPED | WS_CAPTION | WS_VISIBLE, CRect(0, 0, 760, 200), nullptr, 0));
+    ASSERT_TRUE(m_host.m_list.Create(WS_CHILD | WS_VISIBLE | LVS_REPORT | LVS_SHOWSELALWAYS, CRect(0, 0, 760, 200), &m_host, kListId));
+    ASSERT_TRUE(m_host.m_header.SubclassWindow(m_host.m_list.GetHeaderCtrl()->GetSafeHwnd()));
+    CListCtrl& list = m_host.m_list;
+    list.SetExtendedStyle(LVS_EX_FULLROWSELECT | LVS_EX_HEADERDRAGDROP);
+    m_host.m_images = MakeColourCells(14, 13, {RGB(200, 0, 0), RGB(0, 150, 0), RGB(0, 0, 200), RGB(200, 150, 0)}, RGB(0, 204, 0));
+    list.SetImageList(m_host.m_images, LVSIL_SMALL);
+    LOGFONTW bold{};
+    bold.lfHeight = -12;
+    bold.lfWeight = FW_BOLD;
+    m_host.m_bold = CreateFontIndirectW(&bold);
+    for (int c = 0; c < 9; ++c) list.InsertColumn(c, kHeadings[c], LVCFMT_LEFT, c == kHiddenColumn ? 0 : 80);
+    for (Element& e : m_host.m_elements) {
+      LVITEMW item{};
+      item.mask = LVIF_TEXT | LVIF_IMAGE | LVIF_PARAM;
+      item.iItem = list.GetItemCount();
+      item.pszText = LPSTR_TEXTCALLBACKW;
+      item.iImage = I_IMAGECALLBACK;
+      item.lParam = reinterpret_cast<LPARAM>(&e);
+      int row = list.InsertItem(&item);
+      for (int c = 1; c < 9; ++c) list.SetItemText(row, c, LPSTR_TEXTCALLBACKW);
+    }
+    ASSERT_TRUE(list.SortItems(&CListHost::CALLBACK_ByName, 0));
+  }
+
+  static std::filesystem::path Shots() {
+    std::filesystem::path dir = MFC_SCREENSHOT_DIR;
+    std::filesystem::create_directories(dir);
+    return dir;
+  }
+
+  CScriptedDriver m_driver;
+  CListHost m_host;
+};
+
+TEST_F(ListViewTest, SortedRowsShowTheCallbackTextsImagesAndCustomDrawing) {
+  CDialogHandle host(m_host.GetSafeHwnd());
+  // Sorted through the compare callback; the texts as drawn come from the callbacks.
+  const std::u16string sorted[] = {u"Alpha", u"Bravo", u"Charlie", u"Delta"};
+  for (int row = 0; row < 4; ++row) EXPECT_EQ(host.CellText(kListId, row, 0), sorted[row]);
+  EXPECT_EQ(host.CellText(kListId, 0, 1), u"View");
+  EXPECT_EQ(host.CellText(kListId, 2, 7), u"c7");
+  EXPECT_EQ(host.CellImage(kListId, 0), 1);
+  EXPECT_EQ(host.CellImage(kListId, 3), 0);
+
+  std::string shot = (Shots() / "listview_report.png").string();
+  ASSERT_TRUE(host.Screenshot(shot));
+  QImage image(QString::fromStdString(shot));
+  ASSERT_FALSE(image.isNull());
+  RECT header{};
+  SendMessage(m_host.m_list.GetHeaderCtrl()->GetSafeHwnd(), HDM_GETITEMRECT, kBarColumn, reinterpret_cast<LPARAM>(&header));
+  auto rowY = [&](int row) {
+    RECT r{LVIR_BOUNDS, 0, 0, 0};
+    m_host.m_list.GetItemRect(row, &r, LVIR_BOUNDS);
+    return (r.top + r.bottom) / 2;
+  };
+  auto colour = [&](int x, int y) {
+    QColor c = image.pixelColor(x, y);
+    return RGB(c.red(), c.green(), c.blue());
+  };
+  // Bravo's share is 57.25%: the bar ends near 57% of the cell, the rest is grey.
+  int y = rowY(1);
+  int barEnd = header.left + (header.right - header.left) * 5725 / 10000;
+  EXPECT_EQ(colour(header.left + 2, y - 4), kBarColour);
+  EXPECT_EQ(colour(header.right - 2, y - 6), kBarBackground);
+  EXPECT_EQ(colour(barEnd - 2, y - 6), kBarColour);
+  // The text over the bar is white, beside it black (glyph cores; edges are smoothed).
+  bool white = false, black = false;
+  for (int x = header.left; x < header.right; ++x) {
+    for (int dy = -4; dy <= 4; ++dy) {
+      QColor c = image.pixelColor(x, y + dy);
+      if (x < barEnd && c.red() > 200 && c.green() > 200 && c.blue() > 200) white = true;
+      if (x > barEnd && c.red() < 90 && c.green() < 90 && c.blue() < 90) black = true;
+    }
+  }
+  EXPECT_TRUE(white);
+  EXPECT_TRUE(black);
+  // Charlie's share is 0%: still a one-pixel bar.
+  EXPECT_EQ(colour(header.left, rowY(2) - 5), kBarColour);
+  // The marked row (Alpha) is drawn in red; the others are not.
+  auto hasColour = [&](int row, COLORREF wanted) {
+    RECT title{};
+    SendMessage(m_host.m_list.GetHeaderCtrl()->GetSafeHwnd(), HDM_GETITEMRECT, 1, reinterpret_cast<LPARAM>(&title));
+    for (int x = title.left; x < title.right; ++x) {
+      for (int dy = -5; dy <= 5; ++dy) {
+        if (colour(x, rowY(row) + dy) == wanted) return true;
+      }
+    }
+    return false;
+  };
+  EXPECT_TRUE(hasColour(0, kMarkedText));
+  EXPECT_FALSE(hasColour(3, kMarkedText));
+}
+
+TEST_F(ListViewTest, ColumnOrderAndZeroWidthColumnsHold) {
+  CDialogHandle host(m_host.GetSafeHwnd());
+  int order[9] = {1, 0, 2, 3, 4, 5, 6, 7, 8};
+  ASSERT_TRUE(m_host.m_list.SetColumnOrderArray(9, order));
+  EXPECT_EQ(host.ColumnOrder(kListId), std::vector<int>(order, order + 9));
+  int bad[9] = {1, 1, 2, 3, 4, 5, 6, 7, 8};
+  EXPECT_FALSE(m_host.m_list.SetColumnOrderArray(9, bad));
+  EXPECT_EQ(host.ColumnWidth(kListId, kHiddenColumn), 0);
+
+  // Column 1 is now leftmost: a click there picks the row, a click on its title sorts.
+  EXPECT_TRUE(host.ClickCell(kListId, 2, 1));
+  EXPECT_EQ(host.SelectedRows(kListId), std::vector<int>{2});
+  EXPECT_EQ(host.FocusedRow(kListId), 2);
+  EXPECT_TRUE(host.ClickCell(kListId, 0, 0, true));
+  EXPECT_EQ(host.SelectedRows(kListId), (std::vector<int>{0, 2}));
+  EXPECT_TRUE(host.ClickColumnHeader(kListId, 1));
+  ASSERT_EQ(m_host.m_columnClicks.size(), 1u);
+  EXPECT_EQ(m_host.m_columnClicks[0].first, 1);
+  // A hidden column shows no title to click.
+  EXPECT_FALSE(host.ClickColumnHeader(kListId, kHiddenColumn));
+  m_driver.Finish();
+  EXPECT_TRUE(host.Screenshot((Shots() / "listview_order.png").string()));
+}
+
+TEST_F(ListViewTest, AHiddenColumnRefusesSizingAndShowsNoSizingCursor) {
+  CDialogHandle host(m_host.GetSafeHwnd());
+  HCURSOR sizing = LoadCursorW(nullptr, IDC_SIZEWE);
+  // A visible column's divider: sizing cursor, and a drag sizes the column.
+  ASSERT_TRUE(host.PointAtDivider(kListId, 2));
+  EXPECT_EQ(GetCursor(), sizing);
+  ASSERT_TRUE(host.DragDivider(kListId, 2, 30));
+  EXPECT_EQ(host.ColumnWidth(kListId, 2), 110);
+  EXPECT_EQ(GetCapture(), nullptr);
+  // Over a title the arrow comes back.
+  RECT title{};
+  HWND header = m_host.m_list.GetHeaderCtrl()->GetSafeHwnd();
+  SendMessage(header, HDM_GETITEMRECT, 7, reinterpret_cast<LPARAM>(&title));
+  ASSERT_TRUE(host.MoveMouse(header, POINT{title.left + 20, 5}));
+  EXPECT_EQ(GetCursor(), LoadCursorW(nullptr, IDC_ARROW));
+  // The hidden column sits on the last divider: no sizing cursor, and the owner's veto
+  // leaves it hidden.
+  ASSERT_TRUE(host.PointAtDivider(kListId, kHiddenColumn));
+  EXPECT_NE(GetCursor(), sizing);
+  int refusalsBefore = m_host.m_list.m_refusals;
+  ASSERT_TRUE(host.DragDivider(kListId, kHiddenColumn, 40));
+  EXPECT_EQ(m_host.m_list.m_refusals, refusalsBefore + 1);
+  EXPECT_EQ(host.ColumnWidth(kListId, kHiddenColumn), 0);
+  EXPECT_EQ(host.ColumnWidth(kListId, 7), 80);
+  EXPECT_EQ(m_driver.Finish(), "");
+}
+
+}  // namespace

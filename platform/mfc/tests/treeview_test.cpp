@@ -1,0 +1,188 @@
+// The tree view driven as a user drives it: check boxes whose clicks the owner spreads
+// to the subtree and the ancestors, an expand and a selection change the owner refuses,
+// buttons from the children callback, an info tip cut to its buffer, and state images
+// drawn from the state image list.
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <filesystem>
+
+#include "afxcmn.h"
+#include "afxdriver.h"
+#include "test_images.h"
+
+namespace {
+
+constexpr UINT kTreeId = 2009;
+constexpr COLORREF kCheckedColour = RGB(0, 160, 0);
+constexpr COLORREF kUncheckedColour = RGB(160, 160, 160);
+
+// The tree's owner: spreads check clicks, refuses what it is told to, answers callbacks.
+class CTreeHost : public CWnd {
+ public:
+  CTreeCtrl m_tree;
+  HTREEITEM m_refuseExpand = nullptr;
+  bool m_refuseSelection = false;
+  HTREEITEM m_lazy = nullptr;  // its children come from the callback
+  std::u16string m_longTip = std::u16string(3000, u'x');
+  int m_selectionChanges = 0;
+
+  BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) override {
+    auto* header = reinterpret_cast<NMHDR*>(lParam);
+    if (header->idFrom != kTreeId) return CWnd::OnNotify(wParam, lParam, result);
+    auto* tree = reinterpret_cast<NMTREEVIEWW*>(lParam);
+    switch (header->code) {
+      case NM_CLICK: *result = OnClick(); return TRUE;
+      case TVN_ITEMEXPANDINGW: *result = tree->itemNew.hItem == m_refuseExpand; return TRUE;
+      case TVN_SELCHANGINGW: *result = m_refuseSelection; return TRUE;
+      case TVN_SELCHANGEDW: ++m_selectionChanges; return TRUE;
+      case TVN_GETDISPINFOW: {
+        auto* info = reinterpret_cast<NMTVDISPINFOW*>(lParam);
+        if (info->item.mask & TVIF_CHILDREN) info->item.cChildren = info->item.hItem == m_lazy ? 1 : 0;
+        return TRUE;
+      }
+      case TVN_GETINFOTIPW: {
+        auto* tip = reinterpret_cast<NMTVGETINFOTIPW*>(lParam);
+        int n = std::min<int>((int)m_longTip.size(), tip->cchTextMax - 1);
+        std::copy_n(m_longTip.data(), n, tip->pszText);
+        tip->pszText[n] = 0;
+        return TRUE;
+      }
+      default: return CWnd::OnNotify(wParam, lParam, result);
+    }
+  }
+
+ private:
+  // A click on a check box sets the subtree to the new state; then each ancestor is
+  // checked exactly when all its children are. Answers 1 when it handled the click.
+  LRESULT OnClick() {
+    POINT at{};
+    GetCursorPos(&at);
+    m_tree.ScreenToClient(&at);
+    UINT flags = 0;
+    HTREEITEM item = m_tree.HitTest(at, &flags);
+    if (!item || !(flags & TVHT_ONITEMSTATEICON)) return 0;
+    SetSubtree(item, !m_tree.GetCheck(item));
+    for (HTREEITEM parent = m_tree.GetParentItem(item); parent; parent = m_tree.GetParentItem(parent)) {
+      bool all = true;
+      for (HTREEITEM kid = m_tree.GetChildItem(parent); kid; kid = m_tree.GetNextSiblingItem(kid)) all = all && m_tree.GetCheck(kid);
+      m_tree.SetCheck(parent, all);
+    }
+    return 1;
+  }
+
+  void SetSubtree(HTREEITEM item, BOOL check) {
+    m_tree.SetCheck(item, check);
+    for (HTREEITEM kid = m_tree.GetChildItem(item); kid; kid = m_tree.GetNextSiblingItem(kid)) SetSubtree(kid, check);
+  }
+};
+
+class TreeViewTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(m_host.CreateEx(0, u"TreeHost", u"Tree", WS_OVERLAPPED | WS_CAPTION | WS_VISIBLE, CRect(0, 0, 300, 220), nullptr, 0));
+    DWORD style = WS_CHILD | WS_VISIBLE | TVS_HASBUTTONS | TVS_HASLINES | TVS_LINESATROOT | TVS_SHOWSELALWAYS | TVS_CHECKBOXES | TVS_INFOTIP;
+    ASSERT_TRUE(m_host.m_tree.Create(style, CRect(0, 0, 300, 220), &m_host, kTreeId));
+    // State images: 0 unused, 1 unchecked (grey), 2 checked (green).
+    m_states = MakeColourCells(13, 13, {RGB(255, 0, 255), kUncheckedColour, kCheckedColour}, RGB(255, 0, 255));
+    m_host.m_tree.SetImageList(m_states, TVSIL_STATE);
+    CTreeCtrl& tree = m_host.m_tree;
+    m_database = tree.InsertItem(u"Database");
+    m_forms = tree.InsertItem(u"Forms", m_database);
+    m_form1 = tree.InsertItem(u"Main form", m_forms);
+    m_form2 = tree.InsertItem(u"Side form", m_forms);
+    m_views = tree.InsertItem(u"Views", m_database);
+    TVINSERTSTRUCTW lazy{m_database, TVI_LAST, {}};
+    lazy.item.mask = TVIF_TEXT | TVIF_CHILDREN;
+    lazy.item.pszText = const_cast<LPWSTR>(u"Agents");
+    lazy.item.cChildren = I_CHILDRENCALLBACK;
+    m_host.m_lazy = m_agents = tree.InsertItem(&lazy);
+    for (HTREEITEM item : {m_database, m_forms, m_form1, m_form2, m_views, m_agents}) tree.SetCheck(item, FALSE);
+    tree.Expand(m_database, TVE_EXPAND);
+    tree.Expand(m_forms, TVE_EXPAND);
+  }
+  void TearDown() override {
+    m_host.DestroyWindow();
+    ImageList_Destroy(m_states);
+  }
+
+  CScriptedDriver m_driver;
+  CTreeHost m_host;
+  HIMAGELIST m_states = nullptr;
+  HTREEITEM m_database = nullptr, m_forms = nullptr, m_form1 = nullptr, m_form2 = nullptr, m_views = nullptr, m_agents = nullptr;
+};
+
+TEST_F(TreeViewTest, CheckBoxClicksSpreadToTheSubtreeAndTheAncestors) {
+  CDialogHandle host(m_host.GetSafeHwnd());
+  ASSERT_TRUE(host.ClickTreeItem(kTreeId, m_form1, CDialogHandle::TreePart::CheckBox));
+  EXPECT_EQ(host.TreeCheck(kTreeId, m_form1), 2);
+  EXPECT_EQ(host.TreeCheck(kTreeId, m_forms), 1);  // one of two children
+  ASSERT_TRUE(host.ClickTreeItem(kTreeId, m_form2, CDialogHandle::TreePart::CheckBox));
+  EXPECT_EQ(host.TreeCheck(kTreeId, m_forms), 2);  // all its children now
+  EXPECT_EQ(host.TreeCheck(kTreeId, m_database), 1);
+  // A click on the top box checks everything under it.
+  ASSERT_TRUE(host.ClickTreeItem(kTreeId, m_database, CDialogHandle::TreePart::CheckBox));
+  for (HTREEITEM item : {m_database, m_forms, m_form1, m_form2, m_views, m_agents}) EXPECT_EQ(host.TreeCheck(kTreeId, item), 2);
+  // Unchecking a leaf unchecks every ancestor.
+  ASSERT_TRUE(host.ClickTreeItem(kTreeId, m_form2, CDialogHandle::TreePart::CheckBox));
+  EXPECT_EQ(host.TreeCheck(kTreeId, m_forms), 1);
+  EXPECT_EQ(host.TreeCheck(kTreeId, m_database), 1);
+  EXPECT_EQ(host.TreeCheck(kTreeId, m_views), 2);
+
+  // The state images are drawn from the state image list.
+  std::filesystem::create_directories(MFC_SCREENSHOT_DIR);
+  std::string shot = std::string(MFC_SCREENSHOT_DIR) + "/treeview_checks.png";
+  ASSERT_TRUE(host.Screenshot(shot));
+  QImage image(QString::fromStdString(shot));
+  auto boxColour = [&](HTREEITEM item) {
+    TVHITTESTINFO hit{};
+    RECT label{};
+    m_host.m_tree.GetItemRect(item, &label, TRUE);
+    for (int x = 0; x < label.left; ++x) {
+      hit = TVHITTESTINFO{POINT{x, (label.top + label.bottom) / 2}, 0, nullptr};
+      SendMessage(m_host.m_tree.GetSafeHwnd(), TVM_HITTEST, 0, reinterpret_cast<LPARAM>(&hit));
+      if (hit.flags == TVHT_ONITEMSTATEICON) {
+        QColor c = image.pixelColor(x + 6, (label.top + label.bottom) / 2);
+        return RGB(c.red(), c.green(), c.blue());
+      }
+    }
+    return COLORREF(0);
+  };
+  EXPECT_EQ(boxColour(m_form1), kCheckedColour);
+  EXPECT_EQ(boxColour(m_form2), kUncheckedColour);
+  EXPECT_EQ(m_driver.Finish(), "");
+}
+
+TEST_F(TreeViewTest, TheOwnerRefusesAnExpandAndASelectionChange) {
+  CDialogHandle host(m_host.GetSafeHwnd());
+  // The children callback gives Agents a button; the owner refuses to open it.
+  EXPECT_TRUE(m_host.m_tree.ItemHasChildren(m_agents));
+  EXPECT_FALSE(m_host.m_tree.ItemHasChildren(m_views));
+  m_host.m_refuseExpand = m_agents;
+  ASSERT_TRUE(host.ClickTreeItem(kTreeId, m_agents, CDialogHandle::TreePart::Button));
+  EXPECT_FALSE(host.TreeExpanded(kTreeId, m_agents));
+  // Another button opens and closes.
+  ASSERT_TRUE(host.ClickTreeItem(kTreeId, m_forms, CDialogHandle::TreePart::Button));
+  EXPECT_FALSE(host.TreeExpanded(kTreeId, m_forms));
+  ASSERT_TRUE(host.ClickTreeItem(kTreeId, m_forms, CDialogHandle::TreePart::Button));
+  EXPECT_TRUE(host.TreeExpanded(kTreeId, m_forms));
+
+  ASSERT_TRUE(host.ClickTreeItem(kTreeId, m_views));
+  EXPECT_EQ(host.TreeCaret(kTreeId), m_views);
+  m_host.m_refuseSelection = true;
+  int changes = m_host.m_selectionChanges;
+  ASSERT_TRUE(host.ClickTreeItem(kTreeId, m_form1));
+  EXPECT_EQ(host.TreeCaret(kTreeId), m_views);
+  EXPECT_EQ(m_host.m_selectionChanges, changes);
+  EXPECT_EQ(m_driver.Finish(), "");
+}
+
+TEST_F(TreeViewTest, AnInfoTipLongerThanItsBufferIsCut) {
+  CDialogHandle host(m_host.GetSafeHwnd());
+  ASSERT_TRUE(host.HoverTreeItem(kTreeId, m_views));
+  std::u16string tip = host.TreeInfoTip(kTreeId);
+  EXPECT_EQ(tip.size(), 1023u);
+  EXPECT_EQ(tip, m_host.m_longTip.substr(0, 1023));
+}
+
+}  // namespace
