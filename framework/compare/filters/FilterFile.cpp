@@ -8,6 +8,7 @@
 
 #include "compare/filters/BuiltinFilterTables.h"
 #include "compare/filters/FilterSet.h"
+#include "core/messages/FrameworkMessageIds.h"
 #include "core/messages/MessageText.h"
 #include "core/string/LmbcsText.h"
 #include "core/string/WideText.h"
@@ -17,9 +18,6 @@
 #include "wchar16.h"
 
 namespace {
-
-// Label of a record filter read for a signature without a built-in entry.
-constexpr KRVSTATUS MSG_UNRECOGNIZED_RECORD = 71618;  // "Unrecognized (%d)"
 
 // Data types in the order the file lists their record filters.
 constexpr uint16_t WRITTEN_RECORD_TYPES[] = {TYPE_COMPOSITE, TYPE_ACTION, TYPE_VIEWMAP_DATASET, TYPE_QUERY};

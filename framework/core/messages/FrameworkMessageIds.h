@@ -31,3 +31,4 @@ constexpr KRVSTATUS MSG_DESIGN_KIND_LABEL_FIRST = 67935;        // the label of 
 constexpr KRVSTATUS MSG_LANGUAGE_FIRST = 68435;                 // "Afrikaans"; one id per listed language code
 constexpr KRVSTATUS MSG_LANGUAGE_KONKANI = 68461;               // reached only through the tag "x-KOK"
 constexpr KRVSTATUS MSG_REGION_FIRST = 68487;                   // "Algeria"; one id per listed region code
+constexpr KRVSTATUS MSG_UNRECOGNIZED_RECORD = 71618;            // "Unrecognized (%d)": a record label without a built-in entry
