@@ -80,6 +80,8 @@ class CDialogHandle {
   int TreeCheck(UINT id, HTREEITEM item) const;
   bool TreeExpanded(UINT id, HTREEITEM item) const;
   std::u16string TreeInfoTip(UINT id) const;
+  // The tooltip shown after the pointer moves to a point of a window (empty: none).
+  std::u16string ToolTipAt(HWND window, POINT client);
   // Control rectangle in the dialog's client coordinates.
   RECT Rect(UINT id) const;
   // Every control's id, class and text, one per line (for failure messages).

@@ -217,6 +217,13 @@ class CWnd : public CCmdTarget {
   void UpdateWindow();
   BOOL RedrawWindow(LPCRECT rect = nullptr, HRGN region = nullptr, UINT flags = RDW_INVALIDATE | RDW_UPDATENOW | RDW_ERASE);
 
+  // Tooltips: while they are enabled, the pointer moving over the window asks
+  // OnToolHitTest for the tool under it (-1: none). A tool's text is its own (allocated
+  // with malloc; the layer frees it) or LPSTR_TEXTCALLBACK, answered by TTN_NEEDTEXTW sent
+  // to the tool's window from the tooltip window.
+  BOOL EnableToolTips(BOOL enable = TRUE);
+  virtual INT_PTR OnToolHitTest(CPoint point, TOOLINFOW* info) const;
+
   // Menus and boxes.
   CMenu* GetMenu() const;
   BOOL SetMenu(CMenu* menu);
@@ -290,7 +297,10 @@ class CWnd : public CCmdTarget {
 
  private:
   const MSG* m_pCurrentMsg = nullptr;
+  BOOL m_bToolTips = FALSE;
+  INT_PTR m_nLastToolHit = -1;
   void OnFinalDestroy();
+  void FilterToolTipMessage(CPoint point);
   // Offers the owner-draw message being handled to the control it is about.
   BOOL ReflectToControl(LRESULT* result);
 };

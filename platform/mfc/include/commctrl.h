@@ -450,3 +450,35 @@ typedef struct tagTVKEYDOWN {
   WORD wVKey;
   UINT flags;
 } NMTVKEYDOWN, *LPNMTVKEYDOWN;
+
+// Tooltips: the class, the maximum width (lines break at it), tool records and the text
+// notification a tool's owner answers.
+#define TOOLTIPS_CLASSW u"tooltips_class32"
+#define TOOLTIPS_CLASS TOOLTIPS_CLASSW
+#define TTM_SETMAXTIPWIDTH (WM_USER + 24)
+#define TTM_GETMAXTIPWIDTH (WM_USER + 25)
+#define TTF_IDISHWND 0x0001
+#define TTN_FIRST (0U - 520U)
+#define TTN_NEEDTEXTA (TTN_FIRST - 0)
+#define TTN_NEEDTEXTW (TTN_FIRST - 10)
+#define TTN_GETDISPINFOW TTN_NEEDTEXTW
+
+typedef struct tagTOOLINFOW {
+  UINT cbSize;
+  UINT uFlags;
+  HWND hwnd;
+  UINT_PTR uId;
+  RECT rect;
+  HINSTANCE hinst;
+  LPWSTR lpszText;
+  LPARAM lParam;
+} TOOLINFOW, TOOLINFO, *LPTOOLINFOW, *LPTOOLINFO;
+
+typedef struct tagNMTTDISPINFOW {
+  NMHDR hdr;
+  LPWSTR lpszText;
+  char16_t szText[80];
+  HINSTANCE hinst;
+  UINT uFlags;
+  LPARAM lParam;
+} NMTTDISPINFOW, *LPNMTTDISPINFOW;

@@ -31,8 +31,29 @@ struct Element {
 
 const char16_t* const kHeadings[] = {u"Name", u"Kind", u"Owner", u"Modified", u"Share", u"Version", u"Status", u"Note", u"Hidden"};
 
-// The list of the product: hidden columns (width 0) refuse sizing.
+// The list of the product: hidden columns (width 0) refuse sizing; a row's tooltip shows
+// its name, kind and row on three lines.
 class CElementList : public CListCtrl {
+ public:
+  INT_PTR OnToolHitTest(CPoint point, TOOLINFOW* info) const override {
+    int row = HitTest(point);
+    if (row < 0) return -1;
+    GetItemRect(row, &info->rect, LVIR_BOUNDS);
+    info->hwnd = m_hWnd;
+    info->uId = (UINT_PTR)row;
+    info->lpszText = LPSTR_TEXTCALLBACKW;
+    return row;
+  }
+  BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) override {
+    auto* tip = reinterpret_cast<NMTTDISPINFOW*>(lParam);
+    if (tip->hdr.code != TTN_NEEDTEXTW) return CListCtrl::OnNotify(wParam, lParam, result);
+    ::SendMessage(tip->hdr.hwndFrom, TTM_SETMAXTIPWIDTH, 0, 255);
+    int row = (int)tip->hdr.idFrom;
+    m_tip = std::u16string(GetItemText(row, 0)) + u"\n" + std::u16string(GetItemText(row, 1)) + u"\nrow " + char16_t(u'0' + row);
+    tip->lpszText = m_tip.data();
+    return TRUE;
+  }
+
  protected:
   void OnBeginTrack(NMHDR* header, LRESULT* result) {
     int column = reinterpret_cast<NMHEADERW*>(header)->iItem;
@@ -42,6 +63,7 @@ class CElementList : public CListCtrl {
 
  public:
   int m_refusals = 0;
+  std::u16string m_tip;
   DECLARE_MESSAGE_MAP()
 };
 
@@ -176,6 +198,7 @@ class ListViewTest : public ::testing::Test {
     ASSERT_TRUE(m_host.m_header.SubclassWindow(m_host.m_list.GetHeaderCtrl()->GetSafeHwnd()));
     CListCtrl& list = m_host.m_list;
     list.SetExtendedStyle(LVS_EX_FULLROWSELECT | LVS_EX_HEADERDRAGDROP);
+    m_host.m_list.EnableToolTips(TRUE);
     m_host.m_images = MakeColourCells(14, 13, {RGB(200, 0, 0), RGB(0, 150, 0), RGB(0, 0, 200), RGB(200, 150, 0)}, RGB(0, 204, 0));
     list.SetImageList(m_host.m_images, LVSIL_SMALL);
     LOGFONTW bold{};
@@ -314,6 +337,25 @@ TEST_F(ListViewTest, AHiddenColumnRefusesSizingAndShowsNoSizingCursor) {
   EXPECT_EQ(host.ColumnWidth(kListId, kHiddenColumn), 0);
   EXPECT_EQ(host.ColumnWidth(kListId, 7), 80);
   EXPECT_EQ(m_driver.Finish(), "");
+}
+
+TEST_F(ListViewTest, ARowsTooltipShowsThreeLinesAndNoRowShowsNone) {
+  CDialogHandle host(m_host.GetSafeHwnd());
+  HWND list = m_host.m_list.GetSafeHwnd();
+  RECT row{LVIR_BOUNDS, 0, 0, 0};
+  ASSERT_TRUE(m_host.m_list.GetItemRect(1, &row, LVIR_BOUNDS));
+  std::u16string tip = host.ToolTipAt(list, POINT{30, (row.top + row.bottom) / 2});
+  EXPECT_EQ(tip, u"Bravo\nPage\nrow 1");
+  EXPECT_EQ(std::count(tip.begin(), tip.end(), u'\n'), 2);
+  HWND tipWindow = FindWindowW(TOOLTIPS_CLASSW, nullptr);
+  ASSERT_NE(tipWindow, nullptr);
+  EXPECT_EQ(SendMessage(tipWindow, TTM_GETMAXTIPWIDTH, 0, 0), 255);
+  RECT shown{};
+  GetWindowRect(tipWindow, &shown);
+  EXPECT_LE(shown.right - shown.left, 255);
+  EXPECT_TRUE(AfxSaveWindowImage(tipWindow, (Shots() / "listview_tooltip.png").string()));
+  // Below the rows there is no tool: the tip goes.
+  EXPECT_EQ(host.ToolTipAt(list, POINT{30, 180}), u"");
 }
 
 }  // namespace

@@ -127,6 +127,8 @@ LRESULT CWnd::AfxWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) 
     wnd->OnFinalDestroy();
     return 0;
   }
+  if (message == WM_MOUSEMOVE && wnd->m_bToolTips) wnd->FilterToolTipMessage(CPoint(lParam));
+  if (PermanentWnd(hwnd) != wnd) return 0;
   MSG msg{hwnd, message, wParam, lParam, 0, POINT{0, 0}};
   const MSG* previous = wnd->m_pCurrentMsg;
   const MSG* previousLast = t_lastMsg;

@@ -236,3 +236,8 @@ bool CDialogHandle::UseScrollBar(HWND window, int bar, UINT code, int thumbPos) 
   ::UseScrollBar(window, bar, code, thumbPos);
   return true;
 }
+
+std::u16string CDialogHandle::ToolTipAt(HWND window, POINT client) {
+  MoveMouse(window, client);
+  return ShownToolTipText();
+}

@@ -17,6 +17,7 @@ const WindowClass& DialogClass();
 const WindowClass& ListViewClass();
 const WindowClass& HeaderClass();
 const WindowClass& TreeViewClass();
+const WindowClass& ToolTipClass();
 
 namespace {
 
@@ -48,7 +49,8 @@ std::deque<WindowClass>& PlainClasses() {
 const WindowClass* FindWindowClass(const std::u16string& name) {
   static const WindowClass* builtIn[] = {&ButtonClass(), &StaticClass(),   &EditClass(),  &ComboBoxClass(),
                                          &ListBoxClass(), &ProgressClass(), &DialogClass(),
-                                         &ListViewClass(), &HeaderClass(), &TreeViewClass()};
+                                         &ListViewClass(), &HeaderClass(), &TreeViewClass(),
+                                         &ToolTipClass()};
   for (const WindowClass* cls : builtIn) {
     if (win::EqualsNoCase(cls->name, name)) return cls;
   }

@@ -2,7 +2,10 @@
 // the class procedure under a subclassed window, dialogs from templates and the modal
 // loop. Nothing here names the class library's types; it installs hooks instead.
 #pragma once
+#include <string>
+
 #include "afxrestables.h"
+#include "commctrl.h"
 #include "winuser.h"
 
 // The class library binds its object to the next window this thread creates before any
@@ -24,6 +27,14 @@ void RemoveWindowObjectHooks(const WindowObjectHooks* hooks);
 bool IsWindowHandle(HWND hwnd);
 // The procedure of the window's class (what a subclassing object falls back to).
 WNDPROC ClassProcedure(HWND hwnd);
+
+// The process's tooltip window (made on first need), and showing its text below a screen
+// point or hiding it.
+HWND ProcessToolTip();
+void ShowToolTip(const std::u16string& text, POINT screen);
+void HideToolTip();
+// The text the tooltip shows now (empty when hidden).
+std::u16string ShownToolTipText();
 
 // The primary screen's area for windows (without task bars), on the screen.
 RECT ScreenWorkArea();

@@ -165,13 +165,30 @@ std::vector<std::string> LoopbackFtpServer::Received() {
   return received_;
 }
 
-void LoopbackFtpServer::SendListing(int control, const std::string& address, int port, const std::string& folder) {
+namespace {
+
+// The data connection: to the client's address in active mode (loopback only), or the
+// client's connection to the passive listener.
+int OpenDataConnection(const std::string& address, int port, int passiveListener) {
+  if (passiveListener >= 0) {
+    pollfd ready{passiveListener, POLLIN, 0};
+    return poll(&ready, 1, kReadTimeoutMs) > 0 ? accept4(passiveListener, nullptr, nullptr, SOCK_CLOEXEC) : -1;
+  }
   const int data = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
   sockaddr_in target = Loopback(port);
   const bool loopback = inet_pton(AF_INET, address.c_str(), &target.sin_addr) == 1 &&
                         (ntohl(target.sin_addr.s_addr) >> 24) == 127;  // never connects elsewhere
   if (!loopback || connect(data, reinterpret_cast<const sockaddr*>(&target), sizeof target) != 0) {
     close(data);
+    return -1;
+  }
+  return data;
+}
+
+}  // namespace
+
+void LoopbackFtpServer::SendListing(int control, int data, const std::string& folder) {
+  if (data < 0) {
     Send(control, "425 Cannot open data connection\r\n");
     return;
   }
@@ -184,7 +201,7 @@ void LoopbackFtpServer::SendListing(int control, const std::string& address, int
 void LoopbackFtpServer::Serve(int socket) {
   Send(socket, "220 Loopback FTP\r\n");
   std::string folder, activeAddress;
-  int activePort = 0;
+  int activePort = 0, passiveListener = -1;
   for (std::string line = ReadLine(socket); !line.empty(); line = ReadLine(socket)) {
     {
       std::lock_guard guard(receivedLock_);
@@ -226,13 +243,17 @@ void LoopbackFtpServer::Serve(int socket) {
       } else {
         Send(socket, "501 Bad PORT\r\n");
       }
+    } else if (command == "EPSV") {
+      if (passiveListener < 0) passiveListener = ListenOnLoopback();
+      Send(socket, "229 Entering Extended Passive Mode (|||" + std::to_string(BoundPort(passiveListener)) + "|)\r\n");
     } else if (command == "NLST" || command == "LIST") {
-      SendListing(socket, activeAddress, activePort, folder);
+      SendListing(socket, OpenDataConnection(activeAddress, activePort, passiveListener), folder);
     } else if (command == "QUIT") {
       Send(socket, "221 Bye\r\n");
-      return;
+      break;
     } else {
       Send(socket, "502 Not implemented\r\n");
     }
   }
+  if (passiveListener >= 0) close(passiveListener);
 }

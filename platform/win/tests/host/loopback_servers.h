@@ -57,7 +57,8 @@ class LoopbackHttpServer : public LoopbackServer {
 };
 
 // An anonymous FTP server with one folder "pub" holding "readme.txt" (42 bytes). Without
-// SIZE, it answers SIZE and MDTM with 502, so clients must list the folder (active mode).
+// SIZE, it answers SIZE and MDTM with 502, so clients must list the folder (active mode, or
+// passive after EPSV).
 class LoopbackFtpServer : public LoopbackServer {
  public:
   explicit LoopbackFtpServer(bool answersSize) : answersSize_(answersSize) { Start(); }
@@ -67,7 +68,7 @@ class LoopbackFtpServer : public LoopbackServer {
 
  private:
   void Serve(int socket) override;
-  void SendListing(int control, const std::string& address, int port, const std::string& folder);
+  void SendListing(int control, int data, const std::string& folder);
   const bool answersSize_;
   std::mutex receivedLock_;
   std::vector<std::string> received_;

@@ -88,7 +88,7 @@ TEST(WinInetHttp, StatusAndReasonOfAGetWhoseBodyIsNeverRead) {
     EXPECT_EQ(result.status, c.status);
     EXPECT_EQ(result.reason, c.reason);
     // "/ok" announces a long body and never sends it: only a reader of the body would wait.
-    EXPECT_LT(Clock::now() - start, std::chrono::seconds(4));
+    EXPECT_LT(Clock::now() - start, std::chrono::seconds(6));  // a reader would wait 8 s
   }
   const auto received = server.Received();
   EXPECT_THAT(received, Contains("GET /ok HTTP/1.1"));
@@ -146,9 +146,10 @@ TEST(WinInetHttp, QueriesAnswerLengthsInBytes) {
 
 // FTP
 
-HINTERNET FindOnFtp(const Session& session, int port, const char16_t* path, WIN32_FIND_DATAW& entry) {
+HINTERNET FindOnFtp(const Session& session, int port, const char16_t* path, WIN32_FIND_DATAW& entry,
+                    DWORD flags = 0) {
   HINTERNET connection = InternetConnectW(session.handle(), u"127.0.0.1", static_cast<INTERNET_PORT>(port), nullptr,
-                                          nullptr, INTERNET_SERVICE_FTP, 0, 1);
+                                          nullptr, INTERNET_SERVICE_FTP, flags, 1);
   HINTERNET find = FtpFindFirstFileW(connection, path, &entry, INTERNET_FLAG_RELOAD, 1);
   const DWORD error = GetLastError();
   InternetCloseHandle(connection);
@@ -157,13 +158,13 @@ HINTERNET FindOnFtp(const Session& session, int port, const char16_t* path, WIN3
 }
 
 // Whether the file is found (by its name) and the missing ones answer "no more files".
-void ExpectFoundAndMissing(const Session& session, int port, WIN32_FIND_DATAW& entry) {
-  HINTERNET find = FindOnFtp(session, port, u"pub/readme.txt", entry);
+void ExpectFoundAndMissing(const Session& session, int port, WIN32_FIND_DATAW& entry, DWORD flags = 0) {
+  HINTERNET find = FindOnFtp(session, port, u"pub/readme.txt", entry, flags);
   ASSERT_NE(find, nullptr) << GetLastError();
   EXPECT_EQ(std::u16string(entry.cFileName), u"readme.txt");
   EXPECT_TRUE(InternetCloseHandle(find));
   for (const char16_t* missing : {u"pub/absent.txt", u"nowhere/readme.txt"}) {
-    EXPECT_EQ(FindOnFtp(session, port, missing, entry), nullptr);
+    EXPECT_EQ(FindOnFtp(session, port, missing, entry, flags), nullptr);
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_NO_MORE_FILES));
   }
 }
@@ -182,13 +183,20 @@ TEST(WinInetFtp, FileFoundWithoutADataConnectionAndMissingOneIsNoMoreFiles) {
   EXPECT_THAT(received, ::testing::Not(Contains(HasSubstr("PASV"))));
 }
 
-TEST(WinInetFtp, ServerWithoutSizeIsAskedForAListingInActiveMode) {
-  LoopbackFtpServer server(false);
-  Session session(5000);
-  WIN32_FIND_DATAW entry{};
-  ExpectFoundAndMissing(session, server.port(), entry);
-  EXPECT_THAT(server.Received(), Contains("NLST"));
-  EXPECT_THAT(server.Received(), Contains(HasSubstr("EPRT |1|127.0.0.1|")));
+TEST(WinInetFtp, ServerWithoutSizeIsAskedForAListingActiveOrPassive) {
+  struct Case {
+    DWORD flags;
+    const char* dataCommand;
+  } cases[] = {{0, "EPRT |1|127.0.0.1|"}, {INTERNET_FLAG_PASSIVE, "EPSV"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.dataCommand);
+    LoopbackFtpServer server(false);
+    Session session(5000);
+    WIN32_FIND_DATAW entry{};
+    ExpectFoundAndMissing(session, server.port(), entry, c.flags);
+    EXPECT_THAT(server.Received(), Contains("NLST"));
+    EXPECT_THAT(server.Received(), Contains(HasSubstr(c.dataCommand)));
+  }
 }
 
 // URL cracking

@@ -1,0 +1,80 @@
+// The tooltip window (tooltips_class32): one per process, shown below the pointer with
+// the text a tool gives; lines break at "\n" and at the maximum width when one is set.
+#include <QLabel>
+
+#include "window_record.h"
+
+namespace {
+
+struct ToolTipState : ControlState {
+  int maxWidth = -1;  // -1: no limit
+};
+
+QWidget* CreateToolTipWidget(WindowRecord& record, QWidget*) {
+  record.state = std::make_unique<ToolTipState>();
+  auto* label = new QLabel(nullptr, Qt::ToolTip);
+  label->setMargin(2);
+  label->setStyleSheet(QStringLiteral("background: #ffffe1; color: black; border: 1px solid black;"));
+  return label;
+}
+
+LRESULT ToolTipProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  WindowRecord* record = FindWindowRecord(hwnd);
+  if (!record) return 0;
+  auto* state = record->State<ToolTipState>();
+  switch (message) {
+    case TTM_SETMAXTIPWIDTH: {
+      int old = state->maxWidth;
+      state->maxWidth = (int)lParam;
+      return old;
+    }
+    case TTM_GETMAXTIPWIDTH:
+      return state->maxWidth;
+    default:
+      return DefWindowProc(hwnd, message, wParam, lParam);
+  }
+}
+
+HWND g_toolTip = nullptr;
+
+}  // namespace
+
+const WindowClass& ToolTipClass() {
+  static const WindowClass cls{TOOLTIPS_CLASSW, &ToolTipProc, &CreateToolTipWidget, nullptr, 0, 0};
+  return cls;
+}
+
+HWND ProcessToolTip() {
+  if (!IsWindow(g_toolTip)) g_toolTip = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, u"", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr);
+  return g_toolTip;
+}
+
+void ShowToolTip(const std::u16string& text, POINT screen) {
+  HWND tip = ProcessToolTip();
+  WindowRecord* record = FindWindowRecord(tip);
+  auto* label = record ? qobject_cast<QLabel*>(record->widget.data()) : nullptr;
+  if (!label) return;
+  record->text = text;
+  int maxWidth = record->State<ToolTipState>()->maxWidth;
+  label->setWordWrap(maxWidth >= 0);
+  if (maxWidth >= 0) label->setMaximumWidth(maxWidth); else label->setMaximumWidth(QWIDGETSIZE_MAX);
+  label->setText(ToQt(text));
+  label->adjustSize();
+  QSize size = label->sizeHint();
+  if (maxWidth >= 0) size.setWidth(std::min(size.width(), maxWidth));
+  SetWindowPos(tip, nullptr, screen.x, screen.y + 20, size.width(), label->heightForWidth(size.width()) > 0 ? label->heightForWidth(size.width()) : size.height(),
+               SWP_NOZORDER | SWP_NOACTIVATE);
+  ShowWindow(tip, SW_SHOWNA);
+}
+
+void HideToolTip() {
+  if (IsWindow(g_toolTip)) {
+    ShowWindow(g_toolTip, SW_HIDE);
+    if (WindowRecord* record = FindWindowRecord(g_toolTip)) record->text.clear();
+  }
+}
+
+std::u16string ShownToolTipText() {
+  WindowRecord* record = FindWindowRecord(g_toolTip);
+  return record && IsWindowVisible(g_toolTip) ? record->text : u"";
+}
