@@ -63,7 +63,6 @@ void Tokenize(benchmark::State& state) {
     CLexer lexer(Script().c_str());
     LexerTokenList tokens = lexer.Tokenize();
     benchmark::DoNotOptimize(tokens.data());
-    FreeLexerTokens(tokens);
   }
   Finish(state);
 }
@@ -78,7 +77,6 @@ void TokenizeAndParse(benchmark::State& state) {
       parser.Parse();
       benchmark::DoNotOptimize(parser.Root()->firstChild);
     }
-    FreeLexerTokens(tokens);
   }
   Finish(state);
 }

@@ -13,6 +13,3 @@ struct LexerToken {
 };
 
 using LexerTokenList = std::vector<LexerToken>;
-
-// Empties the list; kept for callers written when the tokens were freed one by one.
-inline void FreeLexerTokens(LexerTokenList& tokens) { tokens.clear(); }
