@@ -294,6 +294,17 @@ HTREEITEM NextItem(HWND hwnd, TreeViewState& tree, HTREEITEM item, UINT relation
   }
 }
 
+// The width of an item's label as drawn: its text in the control's font, and a margin.
+int LabelWidth(HWND hwnd, const std::u16string& text) {
+  HDC dc = GetDC(hwnd);
+  WindowRecord* record = FindWindowRecord(hwnd);
+  SelectObject(dc, record && record->font ? static_cast<HGDIOBJ>(record->font) : GetStockObject(DEFAULT_GUI_FONT));
+  SIZE extent{};
+  GetTextExtentPoint32W(dc, text.c_str(), (int)text.size(), &extent);
+  ReleaseDC(hwnd, dc);
+  return extent.cx + 4;
+}
+
 UINT HitTest(HWND hwnd, TreeViewState& tree, POINT pt, HTREEITEM* hit) {
   *hit = nullptr;
   auto shown = VisibleItems(tree);
@@ -305,7 +316,7 @@ UINT HitTest(HWND hwnd, TreeViewState& tree, POINT pt, HTREEITEM* hit) {
   if (pt.x < l.stateLeft) return (StyleOf(hwnd) & TVS_HASBUTTONS) && HasChildren(hwnd, tree, *hit) ? TVHT_ONITEMBUTTON : TVHT_ONITEMINDENT;
   if (pt.x < l.imageLeft) return TVHT_ONITEMSTATEICON;
   if (pt.x < l.labelLeft) return TVHT_ONITEMICON;
-  return TVHT_ONITEMLABEL;
+  return pt.x < l.labelLeft + LabelWidth(hwnd, ItemText(hwnd, tree, *hit)) ? TVHT_ONITEMLABEL : TVHT_ONITEMRIGHT;
 }
 
 BOOL ItemRect(HWND hwnd, TreeViewState& tree, HTREEITEM item, bool textOnly, RECT* rect) {
@@ -317,7 +328,7 @@ BOOL ItemRect(HWND hwnd, TreeViewState& tree, HTREEITEM item, bool textOnly, REC
     *rect = l.row;
     if (textOnly) {
       rect->left = l.labelLeft;
-      rect->right = l.labelLeft + 8 + (int)ItemText(hwnd, tree, item).size() * 7;
+      rect->right = l.labelLeft + LabelWidth(hwnd, ItemText(hwnd, tree, item));
     }
     return TRUE;
   }
@@ -569,9 +580,7 @@ void PaintItem(HDC dc, HWND hwnd, HTREEITEM item, int row, int depth, LRESULT tr
       ImageList_Draw(tree->images, image, dc, l.imageLeft, l.row.top + (l.row.bottom - l.row.top - cy) / 2, ILD_TRANSPARENT);
     }
     std::u16string text = ItemText(hwnd, *tree, item);
-    SIZE extent{};
-    GetTextExtentPoint32W(dc, text.c_str(), (int)text.size(), &extent);
-    RECT label{l.labelLeft, l.row.top, l.labelLeft + extent.cx + 4, l.row.bottom};
+    RECT label{l.labelLeft, l.row.top, l.labelLeft + LabelWidth(hwnd, text), l.row.bottom};
     if (selected) {
       HBRUSH fill = CreateSolidBrush(draw.clrTextBk);
       FillRect(dc, &label, fill);
