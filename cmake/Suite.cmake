@@ -5,10 +5,10 @@ function(suite_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wno-unused-parameter)
 endfunction()
 
-# A framework or platform library compiled into an archive (position independent).
-function(suite_static_library name)
+# A library target with the suite's warnings, its public include folder and what it links.
+function(suite_add_library name kind)
   cmake_parse_arguments(ARG "" "" "SOURCES;PUBLIC_INCLUDE;LIBS" ${ARGN})
-  add_library(${name} STATIC ${ARG_SOURCES})
+  add_library(${name} ${kind} ${ARG_SOURCES})
   suite_warnings(${name})
   if(ARG_PUBLIC_INCLUDE)
     target_include_directories(${name} PUBLIC ${ARG_PUBLIC_INCLUDE})
@@ -16,6 +16,20 @@ function(suite_static_library name)
   if(ARG_LIBS)
     target_link_libraries(${name} PUBLIC ${ARG_LIBS})
   endif()
+endfunction()
+
+# A framework or platform library compiled into an archive (position independent).
+function(suite_static_library name)
+  suite_add_library(${name} STATIC ${ARGN})
+endfunction()
+
+# A platform layer that is one per process, as the system's libraries are: a shared
+# library whose handles, tables and services every module of the suite shares. Its names
+# are exported by default; it binds its own calls to itself (-Bsymbolic).
+function(suite_platform_library name)
+  suite_add_library(${name} SHARED ${ARGN})
+  set_target_properties(${name} PROPERTIES CXX_VISIBILITY_PRESET default VISIBILITY_INLINES_HIDDEN OFF)
+  target_link_options(${name} PRIVATE -Wl,-Bsymbolic -Wl,--no-undefined)
 endfunction()
 
 # A deliverable shared library: hidden symbols, bound to its own copies (-Bsymbolic).
