@@ -39,6 +39,7 @@ class CKRVCDField : public CKRVCDRecord {
   // signature unchanged.
   CKRVCDField(int16_t kind, const void* bytes, uint16_t length);
   int Accept(IKRVCDRecordVisitor* visitor) override;
+  void RemapFontIds(const uint8_t* faceMap) override;
 
  private:
   void ConvertOlderLayout(const uint8_t* bytes, uint16_t length);

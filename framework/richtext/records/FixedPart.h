@@ -1,0 +1,47 @@
+// Steps that record rewriters share: reading a fixed part whose header length is checked
+// against the record, writing it back with the length of what was rewritten, and the
+// in-place id remappings of a record's own bytes.
+#pragma once
+#include <cstdint>
+
+#include "richtext/buffer/GrowBuffer.h"
+#include "richtext/buffer/OdsLengths.h"
+#include "richtext/buffer/RecordReader.h"
+#include "richtext/rewrite/TextRewrite.h"
+#include "rivov/records.h"
+
+// Reads the fixed part of `type` (memory form T, a word header first): 0, or the damage
+// status that CopyDamaged reports (short of the fixed part, or a header length past it).
+template <class T>
+uint16_t ReadFixedPart(CKRVRecordReader& reader, uint16_t type, T* fixed, uint16_t recordLength) {
+  if (!reader.ReadOds(type, fixed)) return STATUS_RECORD_TOO_SHORT;
+  if (fixed->Header.Length > recordLength) return STATUS_RECORD_PAST_END;
+  return 0;
+}
+
+// Sets the header length to what was written since `start` and writes the fixed part there.
+template <class T>
+KRVSTATUS WriteFixedPart(CKRVGrowBuffer* out, uint16_t start, uint16_t type, T* fixed) {
+  fixed->Header.Length = static_cast<uint16_t>(out->GetUsed() - start);
+  return out->WriteOdsAt(start, type, fixed);
+}
+
+// Reserves the fixed part the reader has passed, offers the part of *length bytes after it
+// and copies the bytes after that part unchanged; *length becomes the part's new length.
+// The caller has checked that the part lies within the record.
+KRVSTATUS RewriteSinglePart(CKRVRecordReader& reader, int32_t kind, uint16_t* length, uint32_t flags,
+                            CKRVGrowBuffer* out, CKRVLocationPath* path, TextRewriteCallback callback,
+                            void* userData);
+
+// Id remapping in place. `offset` is the field's offset in the record; a record shorter
+// than the fixed part of `type` is left unchanged. A font id keeps all but its face byte.
+inline bool HoldsFixedPart(uint16_t length, uint16_t type) {
+  const uint16_t fixedLength = OdsStructureLength(type);
+  return fixedLength != 0 && length >= fixedLength;
+}
+inline void RemapFaceByte(uint8_t* bytes, uint16_t length, uint16_t type, uint16_t offset, const uint8_t* faceMap) {
+  if (bytes && HoldsFixedPart(length, type)) bytes[offset] = faceMap[bytes[offset]];
+}
+inline void RemapStyleWord(uint8_t* bytes, uint16_t length, uint16_t type, uint16_t offset, const uint16_t* newIds) {
+  if (bytes && HoldsFixedPart(length, type)) WriteLittleWord(bytes + offset, newIds[ReadLittleWord(bytes + offset)]);
+}
