@@ -33,6 +33,21 @@ KRVSTATUS RewriteSinglePart(CKRVRecordReader& reader, int32_t kind, uint16_t* le
                             CKRVGrowBuffer* out, CKRVLocationPath* path, TextRewriteCallback callback,
                             void* userData);
 
+// The arguments of one record's rewrite, with the steps that offer or copy its parts in
+// order. Offer sets the detail kind (when there is a path and `detailKind` is not 0) and
+// offers the part of *length bytes at the reader's cursor; *length becomes the bytes
+// written. STATUS_RECORD_PAST_END when the part runs past the record.
+struct RecordPartWriter {
+  uint32_t flags;
+  CKRVGrowBuffer* out;
+  CKRVLocationPath* path;
+  TextRewriteCallback callback;
+  void* userData;
+
+  KRVSTATUS Offer(CKRVRecordReader& reader, int32_t detailKind, int32_t kind, uint16_t* length) const;
+  KRVSTATUS Copy(CKRVRecordReader& reader, uint32_t length) const;
+};
+
 // Id remapping in place. `offset` is the field's offset in the record; a record shorter
 // than the fixed part of `type` is left unchanged. A font id keeps all but its face byte.
 inline bool HoldsFixedPart(uint16_t length, uint16_t type) {

@@ -35,6 +35,17 @@ struct OfferedPart {
   std::string place;
 };
 
+inline OfferedPart DescribePart(int32_t kind, const void* text, uint16_t length, uint32_t flags,
+                                const CKRVLocationPath* path) {
+  OfferedPart part{kind, std::string(static_cast<const char*>(text), length), flags, ""};
+  if (path) {
+    char place[LOCATION_TEXT_BUFFER];
+    path->Format(place);
+    part.place = place;
+  }
+  return part;
+}
+
 // Replaces every part by `replacement` (the part itself when empty) and notes it.
 struct PartRecorder {
   std::string replacement;
@@ -43,12 +54,7 @@ struct PartRecorder {
   static KRVSTATUS Callback(int32_t kind, const void* text, uint16_t length, uint32_t flags, CKRVGrowBuffer* out,
                             CKRVLocationPath* path, void* userData) {
     auto* self = static_cast<PartRecorder*>(userData);
-    OfferedPart part{kind, std::string(static_cast<const char*>(text), length), flags, ""};
-    if (path) {
-      char place[LOCATION_TEXT_BUFFER];
-      path->Format(place);
-      part.place = place;
-    }
+    const OfferedPart part = DescribePart(kind, text, length, flags, path);
     self->parts.push_back(part);
     const std::string& bytes = self->replacement.empty() ? part.text : self->replacement;
     return out->AppendBytes(bytes.data(), static_cast<uint32_t>(bytes.size()));
