@@ -2,12 +2,14 @@
 // item, owning a private copy of its bytes (header, fixed part, variable data). The base
 // copies itself unchanged; record classes override the operations their records need.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 
 #include "richtext/rewrite/TextRewrite.h"
 
 class CKRVCDField;
 class DesignReferenceList;
+struct RawPart;
 
 // Entries of a style-id table: one for every 16-bit id.
 enum : uint32_t { STYLE_ID_TABLE_SIZE = 0x10000 };
@@ -66,6 +68,11 @@ class CKRVCDRecord {
   // replaced by the record unchanged, and a warning names the place and the damage (the
   // platform's 4320 for a length past the record, 4321 for a record short of its fixed part).
   KRVSTATUS CopyDamaged(CKRVGrowBuffer* out, uint16_t start, CKRVLocationPath* path, uint16_t damage);
+  // The rewrite of a record whose raw fixed part of `type` holds its part lengths
+  // (RewriteRawParts); a record whose lengths do not fit goes through CopyDamaged.
+  KRVSTATUS RewriteRawRecord(uint16_t type, const uint16_t* copiedLengths, size_t copiedCount, const RawPart* parts,
+                             size_t partCount, uint32_t flags, CKRVGrowBuffer* out, CKRVLocationPath* path,
+                             TextRewriteCallback callback, void* userData);
 
  private:
   int16_t m_kind;

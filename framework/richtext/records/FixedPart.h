@@ -3,6 +3,7 @@
 // in-place id remappings of a record's own bytes.
 #pragma once
 #include <cstdint>
+#include <span>
 
 #include "richtext/buffer/GrowBuffer.h"
 #include "richtext/buffer/OdsLengths.h"
@@ -47,6 +48,19 @@ struct RecordPartWriter {
   KRVSTATUS Offer(CKRVRecordReader& reader, int32_t detailKind, int32_t kind, uint16_t* length) const;
   KRVSTATUS Copy(CKRVRecordReader& reader, uint32_t length) const;
 };
+
+// Records whose fixed part (a type above 471, copied raw) holds the 16-bit lengths of their
+// variable parts. Data whose lengths stand at `copiedLengths` comes first and is copied;
+// then each part is offered under its detail kind and its new length stored at its offset.
+// A record whose lengths do not fit it writes nothing and sets *damage for CopyDamaged.
+struct RawPart {
+  uint16_t lengthOffset;
+  int32_t detailKind;
+  int32_t kind;
+};
+enum : uint16_t { RAW_FIXED_PART_MAX = 256 };
+KRVSTATUS RewriteRawParts(uint16_t type, std::span<const uint16_t> copiedLengths, std::span<const RawPart> parts,
+                          const uint8_t* bytes, uint16_t length, const RecordPartWriter& writer, uint16_t* damage);
 
 // Id remapping in place. `offset` is the field's offset in the record; a record shorter
 // than the fixed part of `type` is left unchanged. A font id keeps all but its face byte.

@@ -105,7 +105,7 @@ TEST_F(FieldRecords, PartsAreOfferedInOrderUnderTheirLabels) {
 }
 
 TEST_F(FieldRecords, LengthsFollowLongerAndShorterReplacements) {
-  for (const std::string replacement : {std::string("S"), std::string("A far longer replacement text")}) {
+  for (const std::string& replacement : {std::string("S"), std::string("A far longer replacement text")}) {
     SCOPED_TRACE(replacement);
     Replacer replacer{{{"@Trim", replacement}, {"Total", replacement}, {"The total", replacement},
                        {"Two", replacement}}, {}};

@@ -37,7 +37,7 @@ struct Case {
   std::string tail;     // bytes after it
   uint32_t flags;
   int32_t kind;         // the kind the callback sees
-  size_t textLengthAt;  // where the record stores the part's length (0: nowhere)
+  size_t textLengthAt = 0;  // where the record stores the part's length (0: nowhere)
 };
 
 std::vector<Case> Cases() {
