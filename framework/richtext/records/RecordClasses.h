@@ -9,6 +9,7 @@
 #include "richtext/records/CDFieldExtensions.h"
 #include "richtext/records/CDRecord.h"
 #include "richtext/records/CDStyleRecords.h"
+#include "richtext/records/CDTextProperty.h"
 #include "richtext/records/CDTextRecords.h"
 
 #define KRV_COPYING_RECORD(name)          \
@@ -61,7 +62,6 @@ KRV_COPYING_RECORD(CKRVCDHotspotBegin)
 KRV_COPYING_RECORD(CKRVCDTarget)
 KRV_COPYING_RECORD(CKRVCDCaption)
 KRV_COPYING_RECORD(CKRVCDIDName)
-KRV_COPYING_RECORD(CKRVCDTextProperty)
 KRV_COPYING_RECORD(CKRVCDFontTable)
 KRV_COPYING_RECORD(CKRVCDLSObject)
 KRV_COPYING_RECORD(CKRVCDAction)

@@ -176,4 +176,50 @@ TEST_F(ExtensionRecords, DialogListHtmlAttributesFollowTheirLength) {
   EXPECT_EQ(Bytes(out_), expected);
 }
 
+// A text-property record with its two fields.
+std::string TextProperty(const std::string& name, const std::string& code) {
+  std::string record(156, '\0');
+  PutWord(record, 0, 0xFF80);
+  PutWord(record, 2, 156);
+  record.replace(4, name.size(), name);
+  record.replace(132, code.size(), code);
+  return record;
+}
+
+TEST_F(ExtensionRecords, TextPropertyKeepsItsLengthAndItsNuls) {
+  const std::string input = TextProperty("Arial", "en");
+  const std::string cutLong = std::string(126, 'a') + "\x01\x82" + "more";  // a two-byte character at 126
+  const struct {
+    const char* name;
+    std::string replacement;
+    uint32_t flags;
+    std::string name128;
+    std::string code8;
+  } cases[] = {
+      {"shorter", "X", 0x0002, "X", "X"},
+      {"too long", std::string(200, 'b'), 0x0002, std::string(127, 'b'), std::string(7, 'b')},
+      {"cut before a character", cutLong, 0x0002, std::string(126, 'a'), std::string(7, 'a')},
+      {"find only", "X", 0x8002, "Arial", "en"},
+      {"not offered", "X", 0x0000, "Arial", "en"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto record = MakeRecord(1, input);
+    PartRecorder recorder{c.replacement, {}};
+    out_.SetUsed(0);
+    ASSERT_EQ(record->Rewrite(c.flags, &out_, nullptr, PartRecorder::Callback, &recorder), 0u);
+    EXPECT_EQ(Bytes(out_), TextProperty(c.name128, c.code8));
+  }
+}
+
+TEST_F(ExtensionRecords, TextPropertyFieldsInTrailingNulMode) {
+  auto record = MakeRecord(1, TextProperty("Arial", "en"));
+  PartRecorder recorder;
+  ASSERT_EQ(record->Rewrite(0x0202, &out_, nullptr, PartRecorder::Callback, &recorder), 0u);
+  ASSERT_EQ(recorder.parts.size(), 2u);
+  EXPECT_EQ(recorder.parts[0].text.size(), 127u);
+  EXPECT_EQ(recorder.parts[1].text.size(), 7u);
+  EXPECT_EQ(Bytes(out_), TextProperty("Arial", "en"));
+}
+
 }  // namespace
