@@ -5,6 +5,8 @@
 
 #include "richtext/location/LocationPath.h"
 #include "richtext/records/FixedPart.h"
+#include "rivov/formula.h"
+#include "rivov/memory.h"
 
 namespace {
 
@@ -33,18 +35,29 @@ constexpr RawPart kDecsParts[] = {
     {At(DECS_FIELD_LENGTHS, 2), 101, TEXT_PART_TEXT},  // "Data Connection Resource Name"
 };
 
-// The HTML attributes part: a length word and a type word, then the bytes. Only a part of
-// type 0 holds a formula; the length word follows what was written.
+// Whether the platform can print a compiled formula (so that it is whole and not hidden).
+bool IsPrintableFormula(const uint8_t* formula, uint16_t length) {
+  DHANDLE text = NULLHANDLE;
+  uint16_t textLength = 0;
+  if (FormulaDecompile(formula, length, 0, &text, &textLength) != NOERROR) return false;
+  MemFree(text);
+  return true;
+}
+
+// The HTML attributes part: a length word and a type word, then the bytes. A part of type
+// 0 that the platform can print (or shorter than a formula) is offered as a formula, any
+// other is copied; the length word follows what was written.
 KRVSTATUS RewriteHtmlAttributes(CKRVRecordReader& reader, const RecordPartWriter& writer) {
   uint16_t length = 0;
   uint16_t type = 0;
   if (!reader.ReadWord(&length) || !reader.ReadWord(&type) || length > reader.GetRemaining())
     return STATUS_RECORD_PAST_END;
+  const bool formula = type == 0 && (length < 2 || IsPrintableFormula(reader.GetCursor(), length));
   const uint16_t header = writer.out->GetUsed();
   KRVSTATUS status = writer.out->AppendZeros(4);
   if (status == 0)
-    status = type == 0 ? writer.Offer(reader, kDetailHtmlAttributes, TEXT_PART_FORMULA, &length)
-                       : writer.Copy(reader, length);
+    status = formula ? writer.Offer(reader, kDetailHtmlAttributes, TEXT_PART_FORMULA, &length)
+                     : writer.Copy(reader, length);
   if (status) return status;
   WriteLittleWord(writer.out->GetData() + header, length);
   WriteLittleWord(writer.out->GetData() + header + 2, type);

@@ -2,12 +2,16 @@
 // under its label, lengths after longer and shorter replacements, find-only output.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "RecordRewriteSupport.h"
+#include "data_dir.h"
 #include "richtext/records/RecordClasses.h"
+#include "rivov/formula.h"
+#include "rivov/memory.h"
 
 namespace {
 
@@ -80,7 +84,7 @@ std::vector<Case> Cases() {
   return cases;
 }
 
-class ExtensionRecords : public ::testing::Test {
+class ExtensionRecords : public rivov::testkit::PlatformTest {
  protected:
   void SetUp() override { ASSERT_EQ(out_.InitFixed(), 0u); }
   CKRVGrowBuffer out_;
@@ -158,22 +162,48 @@ TEST_F(ExtensionRecords, GroupScheduleKeepsOnlyItsOwnEntry) {
   }
 }
 
-TEST_F(ExtensionRecords, DialogListHtmlAttributesFollowTheirLength) {
+std::string Compiled(const char* text) {
+  DHANDLE handle = NULLHANDLE;
+  uint16_t length = 0;
+  EXPECT_EQ(FormulaCompile(text, static_cast<uint16_t>(std::strlen(text)), nullptr, 0, &handle, &length, nullptr,
+                           nullptr, nullptr),
+            NOERROR);
+  std::string bytes(static_cast<const char*>(MemLock(handle)), length);
+  MemUnlock(handle);
+  MemFree(handle);
+  return bytes;
+}
+
+TEST_F(ExtensionRecords, DialogListHtmlAttributesAreOfferedWhenTheyAreAFormula) {
   Case dialog = Cases()[7];
   dialog.words.push_back({8, 0x0002});
-  std::string attributes(4, '\0');
-  PutWord(attributes, 0, 5);
-  attributes += "class";
-  std::string input = Build(dialog, Original(dialog)) + attributes;
-  PutWord(input, 2, static_cast<uint16_t>(input.size()));
-  auto record = MakeRecord(1, input);
-  PartRecorder recorder{"cls", {}};
-  ASSERT_EQ(record->Rewrite(0x0001, &out_, nullptr, PartRecorder::Callback, &recorder), 0u);
-  ASSERT_EQ(recorder.parts.size(), 1u);
-  EXPECT_EQ(recorder.parts[0].text, "class");
-  std::string expected = Build(dialog, Original(dialog)) + std::string("\x03\x00\x00\x00", 4) + "cls";
-  PutWord(expected, 2, static_cast<uint16_t>(expected.size()));
-  EXPECT_EQ(Bytes(out_), expected);
+  const std::string formula = Compiled("\"class\"");
+  const struct {
+    const char* name;
+    uint16_t type;
+    std::string bytes;
+    bool offered;
+  } cases[] = {{"formula", 0, formula, true}, {"damaged formula", 0, "\xFF\xFF\xFF\xFF", false},
+               {"not a formula", 1, formula, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string attributes(4, '\0');
+    PutWord(attributes, 0, static_cast<uint16_t>(c.bytes.size()));
+    PutWord(attributes, 2, c.type);
+    std::string input = Build(dialog, Original(dialog)) + attributes + c.bytes;
+    PutWord(input, 2, static_cast<uint16_t>(input.size()));
+    auto record = MakeRecord(1, input);
+    PartRecorder recorder{"cls", {}};
+    out_.SetUsed(0);
+    ASSERT_EQ(record->Rewrite(0x0001, &out_, nullptr, PartRecorder::Callback, &recorder), 0u);
+    EXPECT_EQ(recorder.parts.size(), c.offered ? 1u : 0u);
+    std::string expected = input;
+    if (c.offered) {
+      expected = Build(dialog, Original(dialog)) + std::string("\x03\x00\x00\x00", 4) + "cls";
+      PutWord(expected, 2, static_cast<uint16_t>(expected.size()));
+    }
+    EXPECT_EQ(Bytes(out_), expected);
+  }
 }
 
 // A text-property record with its two fields.
