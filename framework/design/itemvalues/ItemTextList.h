@@ -7,6 +7,7 @@
 
 #include "core/string/KRVString.h"
 #include "design/itemvalues/ItemBinary.h"
+#include "richtext/rewrite/TextListRewrite.h"
 
 class CKRVItemTextList : public CKRVItemBinary {
  public:
@@ -21,13 +22,6 @@ class CKRVItemTextList : public CKRVItemBinary {
   // The entries in order; the list is emptied first.
   KRVSTATUS GetEntries(std::vector<CKRVString>& entries) const;
 };
-
-// Rewrites list bytes (without their type word) into `out`: the whole list as one part of
-// kind 6 under flag 0x800, otherwise entry by entry, each entry's length slot of the copied
-// header set to the bytes written for it. A list whose counts do not fit its bytes gives
-// the platform's status and appends nothing.
-KRVSTATUS RewriteTextList(const void* list, uint16_t length, uint32_t flags, CKRVGrowBuffer* out,
-                          CKRVLocationPath* path, TextRewriteCallback callback, void* userData);
 
 // The entries of a text-list item, or the one text of a text item; the list is emptied
 // first; STATUS_ITEM_NOT_FOUND when the item cannot be read or is of another type.

@@ -2,9 +2,12 @@
 // and the header length corrected by what the callback wrote.
 #include "richtext/records/CDButton.h"
 
+#include <cstddef>
+
 #include "richtext/buffer/GrowBuffer.h"
 #include "richtext/buffer/RecordReader.h"
 #include "richtext/location/LocationPath.h"
+#include "richtext/records/FixedPart.h"
 #include "rivov/records.h"
 
 namespace {
@@ -36,4 +39,8 @@ KRVSTATUS CKRVCDButton::Rewrite(uint32_t flags, CKRVGrowBuffer* out, CKRVLocatio
   }
   if (path) path->Unwind();
   return status;
+}
+
+void CKRVCDButton::RemapFontIds(const uint8_t* faceMap) {
+  RemapFaceByte(GetOwnBytes(), GetLength(), ODS_BUTTON, offsetof(ODS_BUTTON_RECORD, FontId), faceMap);
 }

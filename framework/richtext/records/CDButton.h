@@ -23,4 +23,5 @@ class CKRVCDButton : public CKRVCDRecord {
   using CKRVCDRecord::CKRVCDRecord;
   KRVSTATUS Rewrite(uint32_t flags, CKRVGrowBuffer* out, CKRVLocationPath* path, TextRewriteCallback callback,
                     void* userData) override;
+  void RemapFontIds(const uint8_t* faceMap) override;
 };

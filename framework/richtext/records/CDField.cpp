@@ -1,11 +1,13 @@
 // The field record: the older layout's conversion and the visitor hand-off.
 #include "richtext/records/CDField.h"
 
+#include <cstddef>
 #include <cstdlib>
 #include <cstring>
 
 #include "richtext/buffer/OdsLengths.h"
 #include "richtext/buffer/RecordReader.h"
+#include "richtext/records/FixedPart.h"
 
 namespace {
 
@@ -47,3 +49,7 @@ void CKRVCDField::ConvertOlderLayout(const uint8_t* bytes, uint16_t length) {
 }
 
 int CKRVCDField::Accept(IKRVCDRecordVisitor* visitor) { return visitor ? visitor->VisitField(this) : 0; }
+
+void CKRVCDField::RemapFontIds(const uint8_t* faceMap) {
+  RemapFaceByte(GetOwnBytes(), GetLength(), ODS_FIELD, offsetof(ODS_FIELD_RECORD, FontId), faceMap);
+}

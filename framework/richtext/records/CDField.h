@@ -10,6 +10,11 @@
 // Signatures of the two layouts.
 enum : uint16_t { SIG_FIELD_OLD = 0xFF84, SIG_FIELD = 0xFF8A };
 
+// Bits of the field's own flags word that its rewrite reads: the first formula is a default
+// value (else a computed value); the field is a section's (placed by its description);
+// only the name may change.
+enum : uint16_t { FIELD_DEFAULT_VALUE = 0x0002, FIELD_SECTION = 0x0020, FIELD_NAME_ONLY = 0x0800 };
+
 // Memory forms of structure types 112 (older) and 118 (current), packed like their stored
 // forms; the variable parts follow in the order of the length fields.
 #pragma pack(push, 1)
@@ -38,7 +43,13 @@ class CKRVCDField : public CKRVCDRecord {
   // An older record too short for its fixed part (or too long to grow) keeps its bytes and
   // signature unchanged.
   CKRVCDField(int16_t kind, const void* bytes, uint16_t length);
+  // Offers the formulas, the name (renaming the field's $$name and $name_O items of the
+  // path's note when it changes), the description and the keyword values. Part lengths
+  // past the record are refused with MSG_BAD_FORMULA.
+  KRVSTATUS Rewrite(uint32_t flags, CKRVGrowBuffer* out, CKRVLocationPath* path, TextRewriteCallback callback,
+                    void* userData) override;
   int Accept(IKRVCDRecordVisitor* visitor) override;
+  void RemapFontIds(const uint8_t* faceMap) override;
 
  private:
   void ConvertOlderLayout(const uint8_t* bytes, uint16_t length);

@@ -39,7 +39,7 @@ int CKRVCDRecord::Accept(IKRVCDRecordVisitor* visitor) { return 0; }
 
 KRVSTATUS CKRVCDRecord::AppendTo(CKRVGrowBuffer* out) { return out->AppendBytes(m_bytes, m_length); }
 
-void CKRVCDRecord::RemapStyleIds(const uint16_t* newIds, uint16_t* nextId) {}
+void CKRVCDRecord::RemapStyleIds(uint16_t* newIds, uint16_t* nextId) {}
 
 void CKRVCDRecord::RemapFontIds(const uint8_t* faceMap) {}
 

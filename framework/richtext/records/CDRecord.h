@@ -2,12 +2,17 @@
 // item, owning a private copy of its bytes (header, fixed part, variable data). The base
 // copies itself unchanged; record classes override the operations their records need.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 
 #include "richtext/rewrite/TextRewrite.h"
 
 class CKRVCDField;
 class DesignReferenceList;
+struct RawPart;
+
+// Entries of a style-id table: one for every 16-bit id.
+enum : uint32_t { STYLE_ID_TABLE_SIZE = 0x10000 };
 
 // What a record's Accept hands itself to; only field records call it.
 class IKRVCDRecordVisitor {
@@ -39,9 +44,11 @@ class CKRVCDRecord {
   virtual uint16_t GetLength() const { return m_length; }
   virtual const uint8_t* GetData() const { return m_bytes; }
 
-  // Id remapping: `newIds` indexed by an old paragraph-style id (`nextId` the next free
-  // one); `faceMap` 256 new face ids indexed by the old. The base has no ids.
-  virtual void RemapStyleIds(const uint16_t* newIds, uint16_t* nextId);
+  // Id remapping: `newIds` (STYLE_ID_TABLE_SIZE entries, so that no stored id reads past
+  // it) maps an old paragraph-style id to its new one, and style definitions fill it from
+  // `nextId`, the next free id; `faceMap` 256 new face ids indexed by the old. The base has
+  // no ids.
+  virtual void RemapStyleIds(uint16_t* newIds, uint16_t* nextId);
   virtual void RemapFontIds(const uint8_t* faceMap);
   // Adds the design references the record names; the base names none.
   virtual KRVSTATUS CollectReferences(uint32_t flags, CKRVLocationPath* path, DesignReferenceList* references);
@@ -55,10 +62,17 @@ class CKRVCDRecord {
   explicit CKRVCDRecord(int16_t kind) : m_kind(kind) {}
   void AdoptBytes(uint8_t* bytes, uint16_t length);
   void CopyBytes(const void* bytes, uint16_t length);
+  // The record's own bytes, for the id remappings that change them in place.
+  uint8_t* GetOwnBytes() { return m_bytes; }
   // A record whose stored lengths do not fit its bytes: the output from `start` on is
   // replaced by the record unchanged, and a warning names the place and the damage (the
   // platform's 4320 for a length past the record, 4321 for a record short of its fixed part).
   KRVSTATUS CopyDamaged(CKRVGrowBuffer* out, uint16_t start, CKRVLocationPath* path, uint16_t damage);
+  // The rewrite of a record whose raw fixed part of `type` holds its part lengths
+  // (RewriteRawParts); a record whose lengths do not fit goes through CopyDamaged.
+  KRVSTATUS RewriteRawRecord(uint16_t type, const uint16_t* copiedLengths, size_t copiedCount, const RawPart* parts,
+                             size_t partCount, uint32_t flags, CKRVGrowBuffer* out, CKRVLocationPath* path,
+                             TextRewriteCallback callback, void* userData);
 
  private:
   int16_t m_kind;

@@ -2,9 +2,15 @@
 // itself unchanged through the base, so every item rewrites whole. A class that gains its own
 // operations moves to a file of its own.
 #pragma once
+#include "richtext/records/CDActionRecords.h"
 #include "richtext/records/CDButton.h"
+#include "richtext/records/CDEmbeddedRecords.h"
 #include "richtext/records/CDField.h"
+#include "richtext/records/CDFieldExtensions.h"
 #include "richtext/records/CDRecord.h"
+#include "richtext/records/CDStyleRecords.h"
+#include "richtext/records/CDTextProperty.h"
+#include "richtext/records/CDTextRecords.h"
 
 #define KRV_COPYING_RECORD(name)          \
   class name : public CKRVCDRecord {      \
@@ -22,8 +28,6 @@ KRV_COPYING_RECORD(CKRVCDQueryUsesForm)
 // Action records (item data type 16).
 KRV_COPYING_RECORD(CKRVCDSimpleActionModifyField)
 KRV_COPYING_RECORD(CKRVCDSimpleActionReply)
-KRV_COPYING_RECORD(CKRVCDActionFormula)
-KRV_COPYING_RECORD(CKRVCDActionRivovScript)
 KRV_COPYING_RECORD(CKRVCDSimpleActionSendMail)
 KRV_COPYING_RECORD(CKRVCDSimpleActionDBCopy)
 KRV_COPYING_RECORD(CKRVCDSimpleActionByForm)
@@ -50,37 +54,20 @@ KRV_COPYING_RECORD(CKRVCDOutlineHeader)
 KRV_COPYING_RECORD(CKRVCDOutlineEntry)
 
 // Rich-text records.
-KRV_COPYING_RECORD(CKRVCDPABReference)
-KRV_COPYING_RECORD(CKRVCDStyleName)
-KRV_COPYING_RECORD(CKRVCDPABFormulaRef)
 KRV_COPYING_RECORD(CKRVCDHRef)
-KRV_COPYING_RECORD(CKRVCDEmbeddedCalender)
-KRV_COPYING_RECORD(CKRVCDActionExt)
 KRV_COPYING_RECORD(CKRVCDEmbeddedExtraInfo)
 KRV_COPYING_RECORD(CKRVCDBlobPart)
 KRV_COPYING_RECORD(CKRVCDEvent)
-KRV_COPYING_RECORD(CKRVCDEmbeddedSchedExt)
-KRV_COPYING_RECORD(CKRVCDDECSField)
 KRV_COPYING_RECORD(CKRVCDHotspotBegin)
 KRV_COPYING_RECORD(CKRVCDTarget)
 KRV_COPYING_RECORD(CKRVCDCaption)
 KRV_COPYING_RECORD(CKRVCDIDName)
-KRV_COPYING_RECORD(CKRVCDTextProperty)
-KRV_COPYING_RECORD(CKRVCDPABDefinition)
-KRV_COPYING_RECORD(CKRVCDText)
 KRV_COPYING_RECORD(CKRVCDFontTable)
-KRV_COPYING_RECORD(CKRVCDHeader)
-KRV_COPYING_RECORD(CKRVCDKeyword)
-KRV_COPYING_RECORD(CKRVCDBar)
-KRV_COPYING_RECORD(CKRVCDExtField)
 KRV_COPYING_RECORD(CKRVCDLSObject)
-KRV_COPYING_RECORD(CKRVCDPABHide)
 KRV_COPYING_RECORD(CKRVCDAction)
-KRV_COPYING_RECORD(CKRVCDTextEffect)
 KRV_COPYING_RECORD(CKRVCDAltText)
 KRV_COPYING_RECORD(CKRVCDHTMLFormula)
 KRV_COPYING_RECORD(CKRVCDTableLabel)
-KRV_COPYING_RECORD(CKRVCDFieldHint)
 KRV_COPYING_RECORD(CKRVCDEmbeddedOutline)
 KRV_COPYING_RECORD(CKRVCDEmbeddedView)
 KRV_COPYING_RECORD(CKRVCDFrameset)
@@ -88,7 +75,5 @@ KRV_COPYING_RECORD(CKRVCDFrame)
 KRV_COPYING_RECORD(CKRVCDMapElement)
 KRV_COPYING_RECORD(CKRVCDPreTableBegin)
 KRV_COPYING_RECORD(CKRVCDEmbeddedSchedule)
-KRV_COPYING_RECORD(CKRVCDExt2Field)
-KRV_COPYING_RECORD(CKRVCDEmbeddedEdit)
 
 #undef KRV_COPYING_RECORD

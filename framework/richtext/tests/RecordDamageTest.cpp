@@ -94,10 +94,10 @@ class RecordDamage : public ::testing::Test {
     }
     out_.SetUsed(0);
     record->AppendTo(&out_);
-    uint16_t newIds[256];
-    for (int i = 0; i < 256; ++i) newIds[i] = static_cast<uint16_t>(i + 1);
+    std::vector<uint16_t> newIds(STYLE_ID_TABLE_SIZE);
+    for (uint32_t i = 0; i < STYLE_ID_TABLE_SIZE; ++i) newIds[i] = static_cast<uint16_t>(i + 1);
     uint16_t nextId = 300;
-    record->RemapStyleIds(newIds, &nextId);
+    record->RemapStyleIds(newIds.data(), &nextId);
     uint8_t faceMap[256];
     for (int i = 0; i < 256; ++i) faceMap[i] = static_cast<uint8_t>(255 - i);
     record->RemapFontIds(faceMap);
