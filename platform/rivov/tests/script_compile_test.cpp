@@ -176,4 +176,52 @@ TEST_F(ScriptCompileTest, LoadScriptItemJoinsInstances) {
   EXPECT_EQ(LSLoadScriptItem(note_, "$Missing", 8, &text, &length, nullptr), STATUS_ITEM_NOT_FOUND);
 }
 
+// With the test front end: calls come from "Call" statements, and a syntax error in one
+// source answers 12051 with its line and text while the other sources still compile.
+class ScriptFrontEndTest : public ScriptCompileTest {
+ protected:
+  void SetUp() override {
+    ScriptCompileTest::SetUp();
+    ASSERT_EQ(EnvironmentSetText(LS_FRONTEND_VARIABLE, "nlsfrontfix"), NOERROR);
+  }
+  void TearDown() override {
+    EnvironmentSetText(LS_FRONTEND_VARIABLE, "");
+    ScriptCompileTest::TearDown();
+  }
+  static STATUS Collect(const LSCOMPILE_ERRORINFO* info, void* context) {
+    static_cast<std::vector<std::string>*>(context)->push_back(std::to_string(info->line) + " " + info->error_text +
+                                                               " " + info->file_name);
+    return NOERROR;
+  }
+};
+
+TEST_F(ScriptFrontEndTest, CallsComeFromTheFrontEnd) {
+  AppendText("$ScriptLib", "Sub Initialize\n  Call Helper\nEnd Sub\nSub Helper\nEnd Sub\n");
+  ASSERT_EQ(NSFNoteLSCompile(db_, note_, 0), NOERROR);
+  const std::vector<uint8_t> code = Joined("$ScriptLib_O");
+  std::unique_ptr<ScriptModule> module;
+  ASSERT_EQ(ReadScriptModule(code.data(), code.size(), &module), NOERROR);
+  const uint16_t init = HeaderWord(*module, kHeaderInitialize);
+  const uint8_t* body = module->byteCode.data.data() + rivov::ReadU32(module->symbols.data.data() + init + 84);
+  const std::vector<uint8_t> expected = {kOpLine, 2, 0, kOpLoadProc};
+  EXPECT_EQ(std::vector<uint8_t>(body, body + 4), expected);
+  EXPECT_EQ(body[6], kOpCallProc);
+}
+
+TEST_F(ScriptFrontEndTest, SyntaxErrorReportsLineAndCompilesTheRest) {
+  AppendText("$ScriptLib", "Sub Initialize\n  Syntax!\nEnd Sub\n");
+  AppendText("$DBScript", kBody);
+  std::vector<std::string> errors;
+  EXPECT_EQ(NSFNoteLSCompileExt(db_, note_, 0, Collect, &errors), STATUS_SCRIPT_SYNTAX);
+  EXPECT_EQ(errors, std::vector<std::string>{"2 Unexpected: Syntax! $ScriptLib"});
+  EXPECT_TRUE(Instances("$ScriptLib_O").empty());
+  EXPECT_EQ(Instances("$DBScript_O").size(), 1u);
+}
+
+TEST_F(ScriptFrontEndTest, MissingFrontEndIsAFailure) {
+  ASSERT_EQ(EnvironmentSetText(LS_FRONTEND_VARIABLE, "nlsnosuchfrontend"), NOERROR);
+  AppendText("$ScriptLib", kBody);
+  EXPECT_EQ(NSFNoteLSCompile(db_, note_, 0), STATUS_HOST_LIBRARY_MISSING);
+}
+
 }  // namespace

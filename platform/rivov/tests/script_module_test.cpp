@@ -5,6 +5,7 @@
 #include "bytes/little_endian.h"
 #include "rivov/status.h"
 #include "script/module_compiler.h"
+#include "script/outline_text.h"
 
 namespace rivov::script {
 namespace {
@@ -157,6 +158,23 @@ TEST(ScriptModule, DamagedStreamsAreRefused) {
     EXPECT_EQ(ReadScriptModule(c.bytes.data(), c.bytes.size(), &loaded), STATUS_VALUE_DAMAGED) << c.what;
     EXPECT_EQ(loaded, nullptr) << c.what;
   }
+}
+
+TEST(ScriptOutlineText, RoundTripsAndRefusesBadRecords) {
+  ModuleOutline outline = OutlineFromHeaders(kSource, 1);
+  outline.procedures[2].statements[0].calls = {"Work", "Greet"};
+  ModuleOutline back;
+  SyntaxError error;
+  bool failed = true;
+  ASSERT_TRUE(OutlineFromText(OutlineToText(outline), &back, &error, &failed));
+  EXPECT_FALSE(failed);
+  EXPECT_EQ(OutlineToText(back), OutlineToText(outline));
+  ASSERT_TRUE(OutlineFromText("sub\tA\t\t1\nerror\t7\tMissing End\n", &back, &error, &failed));
+  EXPECT_TRUE(failed);
+  EXPECT_EQ(error.line, 7);
+  EXPECT_EQ(error.text, "Missing End");
+  for (const char* bad : {"statement\t3\n", "sub\tA\t\tx\n", "declare\tB\tlib\t70000\n", "frobnicate\n"})
+    EXPECT_FALSE(OutlineFromText(bad, &back, &error, &failed)) << bad;
 }
 
 }  // namespace

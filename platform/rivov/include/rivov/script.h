@@ -16,6 +16,16 @@ typedef struct {
 } LSCOMPILE_ERRORINFO;
 typedef STATUS (*LSCOMPILEERRPROC)(const LSCOMPILE_ERRORINFO* info, void* context);
 
+// The script front end: a suite library named (bare) by this rivov.ini variable, loaded
+// as hook libraries are, exporting LSFrontEndOutline under that name. For a module's
+// source it answers a text block the platform frees: the outline records, or one error
+// record (see the compiler's outline text). Without a front end every module compiles
+// from its procedure and class headers.
+#define LS_FRONTEND_VARIABLE "LSCOMPILER_FRONTEND"
+#define LS_FRONTEND_ENTRY "LSFrontEndOutline"
+typedef STATUS (*LSFRONTENDOUTLINEPROC)(const char* source, uint32_t source_length, uint16_t first_line,
+                                        DHANDLE* outline, uint32_t* outline_length);
+
 // Compiling: STATUS_SCRIPT_SYNTAX for a syntax error (its line and text go to the
 // callback, the modules that compiled are written); any other non-zero status is a failure.
 // Every script source of the note becomes its object code, replacing what it

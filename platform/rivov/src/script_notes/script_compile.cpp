@@ -13,6 +13,7 @@
 #include "rivov/test_controls.h"
 #include "rivov/textlist.h"
 #include "script/module_compiler.h"
+#include "script_notes/front_end.h"
 #include "script_notes/script_items.h"
 
 namespace rivov::script {
@@ -56,25 +57,37 @@ std::vector<SourceSection> Sections(std::string_view source) {
   return sections;
 }
 
-ModuleOutline Outline(std::string_view source) {
-  ModuleOutline module;
+// The outline of every section of a source, joined; `*failed` on the first syntax error.
+STATUS Outline(std::string_view source, ModuleOutline* module, SyntaxError* error, bool* failed) {
   for (const SourceSection& section : Sections(source)) {
-    ModuleOutline part = OutlineFromHeaders(section.text, section.lineBase);
+    ModuleOutline part;
+    if (const STATUS status = OutlineModule(section.text, section.lineBase, &part, error, failed)) return status;
+    if (*failed) return NOERROR;
     auto append = [](auto& to, auto& from) { to.insert(to.end(), from.begin(), from.end()); };
-    append(module.classes, part.classes);
-    append(module.uses, part.uses);
-    append(module.declares, part.declares);
-    append(module.procedures, part.procedures);
+    append(module->classes, part.classes);
+    append(module->uses, part.uses);
+    append(module->declares, part.declares);
+    append(module->procedures, part.procedures);
   }
-  return module;
+  return NOERROR;
 }
 
-STATUS CompileItem(NOTEHANDLE note, const ScriptItemPair& pair) {
+// Compiles one source item; a syntax error goes to the callback and answers 12051.
+STATUS CompileItem(NOTEHANDLE note, const ScriptItemPair& pair, LSCOMPILEERRPROC callback, void* context) {
   std::string source;
   STATUS status = JoinedItemText(note, pair.source, &source);
   if (status) return status;
+  ModuleOutline outline;
+  SyntaxError error;
+  bool failed = false;
+  if ((status = Outline(source, &outline, &error, &failed))) return status;
+  if (failed) {
+    const LSCOMPILE_ERRORINFO info{1, error.line, error.text.c_str(), pair.source.c_str()};
+    if (callback) callback(&info, context);
+    return STATUS_SCRIPT_SYNTAX;
+  }
   std::unique_ptr<ScriptModule> module;
-  if ((status = CompileModule(Outline(source), {}, &module))) return status;
+  if ((status = CompileModule(outline, {}, &module))) return status;
   std::vector<uint8_t> code;
   if ((status = WriteScriptModule(module.get(), &code))) return status;
   return WriteObjectCode(note, pair, code);
@@ -87,15 +100,20 @@ using namespace rivov::script;
 
 RIVOV_API void RivovTestSetCompileStatus(STATUS status) { g_forcedStatus = status; }
 
-RIVOV_API STATUS NSFNoteLSCompileExt(DBHANDLE, NOTEHANDLE note, uint32_t, LSCOMPILEERRPROC, void*) {
+// Every source item is compiled; after a syntax error the others still are, and the
+// first error's 12051 is the answer. Any other failure stops at once.
+RIVOV_API STATUS NSFNoteLSCompileExt(DBHANDLE, NOTEHANDLE note, uint32_t, LSCOMPILEERRPROC callback,
+                                     void* context) {
   if (const STATUS forced = g_forcedStatus) return forced;
   std::vector<ScriptItemPair> pairs;
-  STATUS status = FindScriptItems(note, &pairs);
+  if (const STATUS status = FindScriptItems(note, &pairs)) return status;
+  STATUS result = NOERROR;
   for (const ScriptItemPair& pair : pairs) {
-    if (status) break;
-    status = CompileItem(note, pair);
+    const STATUS status = CompileItem(note, pair, callback, context);
+    if (status == STATUS_SCRIPT_SYNTAX) result = status;
+    else if (status) return status;
   }
-  return status;
+  return result;
 }
 
 RIVOV_API STATUS NSFNoteLSCompile(DBHANDLE db, NOTEHANDLE note, uint32_t flags) {
