@@ -4,18 +4,11 @@
 // a used module; any other name (a built-in, a method) generates nothing.
 #include "script/module_compiler.h"
 
-#include <cctype>
-
 #include "bytes/little_endian.h"
 #include "rivov/status.h"
 
 namespace rivov::script {
 namespace {
-
-std::string Upper(std::string text) {
-  for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return text;
-}
 
 void PutWord(std::vector<uint8_t>* data, size_t at, uint16_t value) { PutU16(data, at, value); }
 void PutLong(std::vector<uint8_t>* data, size_t at, uint32_t value) {
@@ -109,28 +102,28 @@ STATUS CompileModule(const ModuleOutline& outline, const UsedProcedures& used, s
   for (const DeclareOutline& declare : outline.declares) {
     const uint16_t library = builder.Entry(kKindLibraryReference, kLibraryReferenceSize, 4, declare.library);
     builder.Link(kHeadLibraries, library, 2);
-    const uint16_t id = builder.Entry(kKindDeclare, kDeclareEntrySize, 8, Upper(declare.name));
+    const uint16_t id = builder.Entry(kKindDeclare, kDeclareEntrySize, 8, UpperName(declare.name));
     PutWord(&builder.symbols(), id + 24, library);
     PutWord(&builder.symbols(), id + 10, declare.parameterCount);
     builder.Link(kHeadProcedures, id, 4);
-    callable.emplace(Upper(declare.name), id);
+    callable.emplace(UpperName(declare.name), id);
   }
 
   // Classes, then the procedures: each class procedure on its class's member chain.
   std::map<std::string, uint16_t> classes;
   for (const std::string& name : outline.classes) {
-    const uint16_t id = builder.Entry(kKindClass, kClassEntrySize, 8, Upper(name));
+    const uint16_t id = builder.Entry(kKindClass, kClassEntrySize, 8, UpperName(name));
     builder.Link(kHeadClasses, id, 4);
-    classes.emplace(Upper(name), id);
+    classes.emplace(UpperName(name), id);
   }
   SetHeaderWord(result.get(), kHeaderClassCount, static_cast<uint16_t>(classes.size()));
   std::vector<uint16_t> procedureIds;
   for (const ProcedureOutline& procedure : outline.procedures) {
-    const std::string name = Upper(procedure.name);
+    const std::string name = UpperName(procedure.name);
     const uint16_t id = builder.Entry(KindOf(procedure.kind), kProcedureEntrySize, 8, name);
     PutWord(&builder.symbols(), id + 2, FlagsOf(procedure.kind));
     procedureIds.push_back(id);
-    auto owner = classes.find(Upper(procedure.className));
+    auto owner = classes.find(UpperName(procedure.className));
     if (!procedure.className.empty() && owner != classes.end()) {
       PutWord(&builder.symbols(), id + 12, owner->second);
       builder.LinkMember(owner->second, id);
@@ -146,12 +139,12 @@ STATUS CompileModule(const ModuleOutline& outline, const UsedProcedures& used, s
 
   // Used modules, each followed by the procedures of it that this module calls.
   for (const std::string& use : outline.uses) {
-    const uint16_t owner = builder.Entry(kKindUsedModule, kUsedModuleEntrySize, 6, Upper(use));
+    const uint16_t owner = builder.Entry(kKindUsedModule, kUsedModuleEntrySize, 6, UpperName(use));
     builder.Link(kHeadUsedModules, owner, 4);
     auto offered = used.find(use);
     if (offered == used.end()) continue;
     for (const std::string& offeredName : offered->second) {
-      const std::string name = Upper(offeredName);
+      const std::string name = UpperName(offeredName);
       if (callable.count(name)) continue;
       builder.symbols().resize(builder.symbols().size() + 8, 0);  // owner word 6 bytes before the entry
       PutWord(&builder.symbols(), builder.symbols().size() - 6, owner);
@@ -184,7 +177,7 @@ STATUS CompileModule(const ModuleOutline& outline, const UsedProcedures& used, s
     for (const StatementOutline& statement : procedure.statements) {
       AppendOp(&code, kOpLine, statement.line);
       for (const std::string& call : statement.calls) {
-        auto target = callable.find(Upper(call));
+        auto target = callable.find(UpperName(call));
         if (target == callable.end()) continue;
         AppendOp(&code, kOpLoadProc, target->second);
         AppendOp(&code, kOpCallProc);

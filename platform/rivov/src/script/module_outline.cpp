@@ -5,12 +5,13 @@
 #include <sstream>
 
 namespace rivov::script {
-namespace {
 
-std::string Upper(std::string text) {
+std::string UpperName(std::string text) {
   for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   return text;
 }
+
+namespace {
 
 std::vector<std::string> Words(const std::string& line) {
   std::vector<std::string> words;
@@ -60,10 +61,10 @@ ModuleOutline OutlineFromHeaders(std::string_view source, uint16_t firstLine) {
     if (!line.empty() && line.back() == '\r') line.pop_back();
     std::vector<std::string> words = Words(line);
     size_t at = 0;
-    while (at < words.size() && IsModifier(Upper(words[at]))) ++at;
+    while (at < words.size() && IsModifier(UpperName(words[at]))) ++at;
     if (at >= words.size()) continue;
-    const std::string first = Upper(words[at]);
-    const std::string second = at + 1 < words.size() ? Upper(words[at + 1]) : "";
+    const std::string first = UpperName(words[at]);
+    const std::string second = at + 1 < words.size() ? UpperName(words[at + 1]) : "";
     const uint16_t lineNumber = static_cast<uint16_t>(number);
     if (first == "END" && (second == "SUB" || second == "FUNCTION" || second == "PROPERTY")) {
       open = nullptr;
@@ -76,7 +77,7 @@ ModuleOutline OutlineFromHeaders(std::string_view source, uint16_t firstLine) {
       outline.classes.push_back(className);
     } else if (first == "USE" && !second.empty()) {
       outline.uses.push_back(Unquote(words[at + 1]));
-    } else if (first == "DECLARE" && at + 4 < words.size() && Upper(words[at + 3]) == "LIB") {
+    } else if (first == "DECLARE" && at + 4 < words.size() && UpperName(words[at + 3]) == "LIB") {
       outline.declares.push_back({words[at + 2], Unquote(words[at + 4]), ParameterCount(line)});
     } else if ((first == "SUB" || first == "FUNCTION") && !second.empty()) {
       outline.procedures.push_back({words[at + 1], className,

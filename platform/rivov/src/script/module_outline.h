@@ -41,6 +41,9 @@ struct ModuleOutline {
 // Used module name -> the procedures it offers, for resolving calls into used libraries.
 using UsedProcedures = std::map<std::string, std::vector<std::string>>;
 
+// A name in upper case (ASCII letters), as object code stores and compares names.
+std::string UpperName(std::string text);
+
 // The outline from headers alone: `Sub`, `Function`, `Property Get|Set` (with Public,
 // Private or Static before them) and their `End`, `Class`/`End Class`, `Use "name"`, and
 // `Declare Sub|Function name Lib "library" (parameters)`. Statement lines are the other
