@@ -208,6 +208,33 @@ TEST_F(ScriptFrontEndTest, CallsComeFromTheFrontEnd) {
   EXPECT_EQ(body[6], kOpCallProc);
 }
 
+TEST_F(ScriptFrontEndTest, CallsIntoAUsedLibraryResolveToItsProcedures) {
+  NOTEHANDLE library = NULLHANDLE;
+  ASSERT_EQ(NoteCreate(db_, &library), NOERROR);
+  const uint16_t filter = NOTE_CLASS_FILTER;
+  ASSERT_EQ(NoteHeaderSet(library, NOTE_FIELD_CLASS, &filter), NOERROR);
+  ASSERT_EQ(ItemSetText(library, FIELD_TITLE, "Helpers", 7), NOERROR);
+  const std::string code = "Sub Greet\nEnd Sub\n";
+  ASSERT_EQ(ItemAppend(library, 0, "$ScriptLib", 0, TYPE_TEXT, code.data(), static_cast<uint32_t>(code.size())),
+            NOERROR);
+  ASSERT_EQ(NoteSave(library, 0), NOERROR);
+  NoteClose(library);
+  AppendText("$ScriptLib", "Use \"helpers\"\nSub Initialize\n  Call Greet\n  Call Unknown\nEnd Sub\n");
+  ASSERT_EQ(NSFNoteLSCompile(db_, note_, 0), NOERROR);
+  const std::vector<uint8_t> object = Joined("$ScriptLib_O");
+  std::unique_ptr<ScriptModule> module;
+  ASSERT_EQ(ReadScriptModule(object.data(), object.size(), &module), NOERROR);
+  const std::vector<uint8_t>& symbols = module->symbols.data;
+  const uint16_t init = HeaderWord(*module, kHeaderInitialize);
+  const uint8_t* body = module->byteCode.data.data() + rivov::ReadU32(symbols.data() + init + 84);
+  ASSERT_EQ(body[3], kOpLoadProc);
+  const uint16_t greet = rivov::ReadU16(body + 4);
+  EXPECT_EQ(rivov::ReadU16(symbols.data() + greet + 2), kFlagForeign);
+  EXPECT_EQ(rivov::ReadU16(symbols.data() + rivov::ReadU16(symbols.data() + greet - 6)), kKindUsedModule);
+  // The unknown name generates nothing: its statement is a line marker and a separator.
+  EXPECT_EQ(std::vector<uint8_t>(body + 7, body + 12), (std::vector<uint8_t>{kOpStmtSep, kOpLine, 4, 0, kOpStmtSep}));
+}
+
 TEST_F(ScriptFrontEndTest, SyntaxErrorReportsLineAndCompilesTheRest) {
   AppendText("$ScriptLib", "Sub Initialize\n  Syntax!\nEnd Sub\n");
   AppendText("$DBScript", kBody);

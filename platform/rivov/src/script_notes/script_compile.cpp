@@ -3,11 +3,14 @@
 // marker; the outline comes from the procedure and class headers.
 #include <atomic>
 #include <cstring>
+#include <strings.h>
 #include <string>
 #include <vector>
 
 #include "rivov/item.h"
 #include "rivov/memory.h"
+#include "rivov/note.h"
+#include "rivov/search.h"
 #include "rivov/script.h"
 #include "rivov/status.h"
 #include "rivov/test_controls.h"
@@ -72,8 +75,42 @@ STATUS Outline(std::string_view source, ModuleOutline* module, SyntaxError* erro
   return NOERROR;
 }
 
+// The procedures each used library offers: the module-level procedures of the script
+// library whose title is the used name (without regard to case). A library that is not
+// there, or does not outline, offers nothing: its calls then generate no code.
+UsedProcedures UsedLibraries(DBHANDLE db, const std::vector<std::string>& uses) {
+  UsedProcedures used;
+  if (uses.empty()) return used;
+  std::vector<NOTEID> ids;
+  DbSearch(db, NULLHANDLE, nullptr, 0, NOTE_CLASS_FILTER, nullptr,
+           [](void* context, const SEARCH_MATCH* match, const void*) -> STATUS {
+             if (!(match->ID & 0x80000000u)) static_cast<std::vector<NOTEID>*>(context)->push_back(match->ID);
+             return NOERROR;
+           },
+           &ids, nullptr);
+  for (NOTEID id : ids) {
+    NOTEHANDLE library = NULLHANDLE;
+    if (NoteOpenById(db, id, 0, &library)) continue;
+    char title[ITEM_NAME_MAX + 1] = {};
+    ItemGetText(library, FIELD_TITLE, title, sizeof title);
+    std::string source;
+    ModuleOutline outline;
+    SyntaxError error;
+    bool failed = false;
+    for (const std::string& use : uses) {
+      if (used.count(use) || strcasecmp(title, use.c_str()) != 0) continue;
+      if (JoinedItemText(library, "$ScriptLib", &source) || Outline(source, &outline, &error, &failed) || failed) break;
+      for (const ProcedureOutline& procedure : outline.procedures)
+        if (procedure.className.empty()) used[use].push_back(procedure.name);
+    }
+    NoteClose(library);
+  }
+  return used;
+}
+
 // Compiles one source item; a syntax error goes to the callback and answers 12051.
-STATUS CompileItem(NOTEHANDLE note, const ScriptItemPair& pair, LSCOMPILEERRPROC callback, void* context) {
+STATUS CompileItem(DBHANDLE db, NOTEHANDLE note, const ScriptItemPair& pair, LSCOMPILEERRPROC callback,
+                   void* context) {
   std::string source;
   STATUS status = JoinedItemText(note, pair.source, &source);
   if (status) return status;
@@ -87,7 +124,7 @@ STATUS CompileItem(NOTEHANDLE note, const ScriptItemPair& pair, LSCOMPILEERRPROC
     return STATUS_SCRIPT_SYNTAX;
   }
   std::unique_ptr<ScriptModule> module;
-  if ((status = CompileModule(outline, {}, &module))) return status;
+  if ((status = CompileModule(outline, UsedLibraries(db, outline.uses), &module))) return status;
   std::vector<uint8_t> code;
   if ((status = WriteScriptModule(module.get(), &code))) return status;
   return WriteObjectCode(note, pair, code);
@@ -102,14 +139,14 @@ RIVOV_API void RivovTestSetCompileStatus(STATUS status) { g_forcedStatus = statu
 
 // Every source item is compiled; after a syntax error the others still are, and the
 // first error's 12051 is the answer. Any other failure stops at once.
-RIVOV_API STATUS NSFNoteLSCompileExt(DBHANDLE, NOTEHANDLE note, uint32_t, LSCOMPILEERRPROC callback,
+RIVOV_API STATUS NSFNoteLSCompileExt(DBHANDLE db, NOTEHANDLE note, uint32_t, LSCOMPILEERRPROC callback,
                                      void* context) {
   if (const STATUS forced = g_forcedStatus) return forced;
   std::vector<ScriptItemPair> pairs;
   if (const STATUS status = FindScriptItems(note, &pairs)) return status;
   STATUS result = NOERROR;
   for (const ScriptItemPair& pair : pairs) {
-    const STATUS status = CompileItem(note, pair, callback, context);
+    const STATUS status = CompileItem(db, note, pair, callback, context);
     if (status == STATUS_SCRIPT_SYNTAX) result = status;
     else if (status) return status;
   }
