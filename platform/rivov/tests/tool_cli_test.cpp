@@ -231,4 +231,20 @@ TEST_F(ToolCliTest, AChosenDataDirectoryMustExist) {
   EXPECT_TRUE(std::filesystem::exists(home + "/rivov/data/d.nsf"));
 }
 
+TEST_F(ToolCliTest, CompileWritesObjectCodeOfOneNoteOrAll) {
+  ASSERT_EQ(Run("create d.nsf").code, 0);
+  const std::string library = Add("script-library Helpers");
+  const std::string plain = Add("form Plain");
+  ASSERT_EQ(Run("set d.nsf " + library + " '$ScriptLib' $'Sub Greet\\n  Print 1\\nEnd Sub\\n'").code, 0);
+  ToolRun run = Run("compile d.nsf " + library);
+  EXPECT_EQ(run.code, 0) << run.err;
+  EXPECT_EQ(run.out, "compiled " + library + "\n");
+  EXPECT_TRUE(Has(Run("dump d.nsf " + library).out, "$ScriptLib_O"));
+  // Compiling again changes nothing, and a note without script is left unsaved.
+  run = Run("compile d.nsf");
+  EXPECT_EQ(run.code, 0) << run.err;
+  EXPECT_EQ(run.out, "") << run.out;
+  EXPECT_FALSE(Has(Run("dump d.nsf " + plain).out, "_O"));
+}
+
 }  // namespace

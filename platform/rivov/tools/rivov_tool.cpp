@@ -257,6 +257,59 @@ int Delete(const std::vector<std::string>& args) {
   return kExitDone;
 }
 
+// Every item's name and value, to tell whether a compile changed the note.
+std::string ItemsDigest(NOTEHANDLE note) {
+  std::string digest;
+  Check(ItemScan(
+      note,
+      [](uint16_t, const char* name, uint16_t name_length, const void* value, uint32_t value_length,
+         void* context) -> STATUS {
+        auto* text = static_cast<std::string*>(context);
+        text->append(name, name_length).push_back('\0');
+        text->append(static_cast<const char*>(value), value_length);
+        return NOERROR;
+      },
+      &digest));
+  return digest;
+}
+
+STATUS PrintCompileError(const LSCOMPILE_ERRORINFO* info, void*) {
+  std::fprintf(stderr, "rivov: %sline %u: %s\n", CurrentSubject().c_str(), info->line,
+               LmbcsToUtf8(info->error_text ? info->error_text : "").c_str());
+  return NOERROR;
+}
+
+// Compiles one note and saves it when the compile changed it; false on a syntax error.
+bool CompileNote(DBHANDLE db, NOTEID id) {
+  OpenNoteHandle note(db, id);
+  const std::string before = ItemsDigest(note.get());
+  const STATUS status = NSFNoteLSCompileExt(db, note.get(), 0, PrintCompileError, nullptr);
+  if (ERR(status) == STATUS_SCRIPT_SYNTAX) return false;
+  Check(status);
+  if (ItemsDigest(note.get()) == before) return true;
+  Check(NoteSave(note.get(), 0));
+  std::printf("compiled %s\n", NoteIdText(id).c_str());
+  return true;
+}
+
+// Compiles the script of one note, or of every note of the database.
+int Compile(const std::vector<std::string>& args) {
+  std::vector<NOTEID> ids;
+  if (args.size() > 1) ids.push_back(NoteIdArgument(args[1]));
+  OpenDb db(args[0]);
+  if (ids.empty()) {
+    Check(DbSearch(db.get(), NULLHANDLE, nullptr, 0, NOTE_CLASS_ALL, nullptr,
+                   [](void* context, const SEARCH_MATCH* match, const void*) -> STATUS {
+                     static_cast<std::vector<NOTEID>*>(context)->push_back(match->ID);
+                     return NOERROR;
+                   },
+                   &ids, nullptr));
+  }
+  bool clean = true;
+  for (NOTEID id : ids) clean &= CompileNote(db.get(), id);
+  return clean ? kExitDone : kExitFailed;
+}
+
 void PrintProblem(const char* problem, void*) { std::printf("%s\n", LmbcsToUtf8(problem).c_str()); }
 
 // Prints each problem the store check finds; the exit code is 1 when there was one.
@@ -284,6 +337,7 @@ constexpr Verb kVerbs[] = {
     {"set", 4, 4, SetText, "set DB NOTEID ITEM TEXT     set a text item and save"},
     {"add", 3, 4, Add, "add DB KIND TITLE [FLAGS]   add a design note (form, subform, view, agent, ...)"},
     {"delete", 2, 2, Delete, "delete DB NOTEID            delete a note (a stub remains)"},
+    {"compile", 1, 2, Compile, "compile DB [NOTEID]         compile the script of a note or of every note"},
     {"check", 1, 1, CheckStore, "check DB                    check a database's store for damage"},
 };
 

@@ -30,4 +30,5 @@
 #include "extension.h"
 #include "hosts.h"
 #include "queue.h"
+#include "script.h"
 #include "test_controls.h"

@@ -15,6 +15,10 @@ RIVOV_API void RivovTestSetWorkspaceLoaded(int loaded);
 RIVOV_API void RivovTestSetCommandLine(const char* command_line);
 RIVOV_API void RivovTestSetUserName(const char* canonical_name);
 
+// Script compiles: every compile answers `status` from now on without touching the note
+// (0 = compile as usual).
+RIVOV_API void RivovTestSetCompileStatus(STATUS status);
+
 // The environment: use `path` as the data directory (NULL or "" = back to the default).
 RIVOV_API void RivovTestSetDataDir(const char* path);
 

@@ -1,0 +1,175 @@
+// Compiling the script sources of a design note into its object-code items. Each source
+// item is one module, written in sections that begin with the development-environment
+// marker; the outline comes from the procedure and class headers.
+#include <atomic>
+#include <cstring>
+#include <strings.h>
+#include <string>
+#include <vector>
+
+#include "rivov/item.h"
+#include "rivov/memory.h"
+#include "rivov/note.h"
+#include "rivov/search.h"
+#include "rivov/script.h"
+#include "rivov/status.h"
+#include "rivov/test_controls.h"
+#include "rivov/textlist.h"
+#include "script/module_compiler.h"
+#include "script_notes/front_end.h"
+#include "script_notes/script_items.h"
+
+namespace rivov::script {
+namespace {
+
+std::atomic<STATUS> g_forcedStatus{NOERROR};
+
+// The marker line that opens each section of a source text, and the fields after it:
+// ":%hu:%hu:<module name>:%hu:%hu", the fourth field being the section's line base.
+constexpr char kMarker[] = "'++RivovScript Development Environment";
+
+struct SourceSection {
+  std::string_view text;
+  uint16_t lineBase = 1;
+};
+
+uint16_t LineBase(std::string_view markerLine) {
+  // Fields after the marker: number, number, name, line base, number; `at` starts on
+  // the first colon and moves to the fourth.
+  size_t at = std::strlen(kMarker);
+  for (int field = 0; field < 3 && at != std::string_view::npos; ++field) at = markerLine.find(':', at + 1);
+  if (at == std::string_view::npos) return 1;
+  unsigned value = 0;
+  for (size_t i = at + 1; i < markerLine.size() && markerLine[i] >= '0' && markerLine[i] <= '9'; ++i)
+    value = value * 10 + static_cast<unsigned>(markerLine[i] - '0');
+  return static_cast<uint16_t>(value > 0xFFFF ? 0xFFFF : value);
+}
+
+std::vector<SourceSection> Sections(std::string_view source) {
+  std::vector<SourceSection> sections;
+  size_t at = source.find(kMarker);
+  if (at == std::string_view::npos) return {{source, 1}};
+  while (at != std::string_view::npos) {
+    const size_t lineEnd = source.find('\n', at);
+    const size_t bodyStart = lineEnd == std::string_view::npos ? source.size() : lineEnd + 1;
+    const size_t next = source.find(kMarker, bodyStart);
+    const size_t bodyEnd = next == std::string_view::npos ? source.size() : next;
+    sections.push_back({source.substr(bodyStart, bodyEnd - bodyStart), LineBase(source.substr(at, bodyStart - at))});
+    at = next;
+  }
+  return sections;
+}
+
+// The outline of every section of a source, joined; `*failed` on the first syntax error.
+STATUS Outline(std::string_view source, ModuleOutline* module, SyntaxError* error, bool* failed) {
+  for (const SourceSection& section : Sections(source)) {
+    ModuleOutline part;
+    if (const STATUS status = OutlineModule(section.text, section.lineBase, &part, error, failed)) return status;
+    if (*failed) return NOERROR;
+    auto append = [](auto& to, auto& from) { to.insert(to.end(), from.begin(), from.end()); };
+    append(module->classes, part.classes);
+    append(module->uses, part.uses);
+    append(module->declares, part.declares);
+    append(module->procedures, part.procedures);
+  }
+  return NOERROR;
+}
+
+// The procedures each used library offers: the module-level procedures of the script
+// library whose title is the used name (without regard to case). A library that is not
+// there, or does not outline, offers nothing: its calls then generate no code.
+UsedProcedures UsedLibraries(DBHANDLE db, const std::vector<std::string>& uses) {
+  UsedProcedures used;
+  if (uses.empty()) return used;
+  std::vector<NOTEID> ids;
+  DbSearch(db, NULLHANDLE, nullptr, 0, NOTE_CLASS_FILTER, nullptr,
+           [](void* context, const SEARCH_MATCH* match, const void*) -> STATUS {
+             if (!(match->ID & 0x80000000u)) static_cast<std::vector<NOTEID>*>(context)->push_back(match->ID);
+             return NOERROR;
+           },
+           &ids, nullptr);
+  for (NOTEID id : ids) {
+    NOTEHANDLE library = NULLHANDLE;
+    if (NoteOpenById(db, id, 0, &library)) continue;
+    char title[ITEM_NAME_MAX + 1] = {};
+    ItemGetText(library, FIELD_TITLE, title, sizeof title);
+    std::string source;
+    ModuleOutline outline;
+    SyntaxError error;
+    bool failed = false;
+    for (const std::string& use : uses) {
+      if (used.count(use) || strcasecmp(title, use.c_str()) != 0) continue;
+      if (JoinedItemText(library, "$ScriptLib", &source) || Outline(source, &outline, &error, &failed) || failed) break;
+      for (const ProcedureOutline& procedure : outline.procedures)
+        if (procedure.className.empty()) used[use].push_back(procedure.name);
+    }
+    NoteClose(library);
+  }
+  return used;
+}
+
+// Compiles one source item; a syntax error goes to the callback and answers 12051.
+STATUS CompileItem(DBHANDLE db, NOTEHANDLE note, const ScriptItemPair& pair, LSCOMPILEERRPROC callback,
+                   void* context) {
+  std::string source;
+  STATUS status = JoinedItemText(note, pair.source, &source);
+  if (status) return status;
+  ModuleOutline outline;
+  SyntaxError error;
+  bool failed = false;
+  if ((status = Outline(source, &outline, &error, &failed))) return status;
+  if (failed) {
+    const LSCOMPILE_ERRORINFO info{1, error.line, error.text.c_str(), pair.source.c_str()};
+    if (callback) callback(&info, context);
+    return STATUS_SCRIPT_SYNTAX;
+  }
+  std::unique_ptr<ScriptModule> module;
+  if ((status = CompileModule(outline, UsedLibraries(db, outline.uses), &module))) return status;
+  std::vector<uint8_t> code;
+  if ((status = WriteScriptModule(module.get(), &code))) return status;
+  return WriteObjectCode(note, pair, code);
+}
+
+}  // namespace
+}  // namespace rivov::script
+
+using namespace rivov::script;
+
+RIVOV_API void RivovTestSetCompileStatus(STATUS status) { g_forcedStatus = status; }
+
+// Every source item is compiled; after a syntax error the others still are, and the
+// first error's 12051 is the answer. Any other failure stops at once.
+RIVOV_API STATUS NSFNoteLSCompileExt(DBHANDLE db, NOTEHANDLE note, uint32_t, LSCOMPILEERRPROC callback,
+                                     void* context) {
+  if (const STATUS forced = g_forcedStatus) return forced;
+  std::vector<ScriptItemPair> pairs;
+  if (const STATUS status = FindScriptItems(note, &pairs)) return status;
+  STATUS result = NOERROR;
+  for (const ScriptItemPair& pair : pairs) {
+    const STATUS status = CompileItem(db, note, pair, callback, context);
+    if (status == STATUS_SCRIPT_SYNTAX) result = status;
+    else if (status) return status;
+  }
+  return result;
+}
+
+RIVOV_API STATUS NSFNoteLSCompile(DBHANDLE db, NOTEHANDLE note, uint32_t flags) {
+  return NSFNoteLSCompileExt(db, note, flags, nullptr, nullptr);
+}
+
+RIVOV_API STATUS LSLoadScriptItem(NOTEHANDLE note, const char* name, uint16_t name_length, DHANDLE* text,
+                                  uint32_t* text_length, uint32_t* reserved) {
+  if (!name || !text || !text_length) return STATUS_ARGUMENT_INVALID;
+  std::string joined;
+  STATUS status = JoinedItemText(note, std::string(name, name_length), &joined);
+  if (status) return status;
+  DHANDLE block = 0;
+  if ((status = MemAlloc(MEM_HANDED_TO_CALLER, static_cast<uint32_t>(joined.size() ? joined.size() : 1), &block)))
+    return status;
+  std::memcpy(MemLock(block), joined.data(), joined.size());
+  MemUnlock(block);
+  *text = block;
+  *text_length = static_cast<uint32_t>(joined.size());
+  if (reserved) *reserved = 0;
+  return NOERROR;
+}

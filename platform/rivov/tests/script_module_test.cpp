@@ -1,0 +1,181 @@
+// The object-code model: modules compiled from outlines read back with their tables and
+// code, write back to the same bytes, and damaged streams are refused.
+#include <gtest/gtest.h>
+
+#include "bytes/little_endian.h"
+#include "rivov/status.h"
+#include "script/module_compiler.h"
+#include "script/outline_text.h"
+
+namespace rivov::script {
+namespace {
+
+const char kSource[] =
+    "Use \"Helpers\"\n"
+    "Declare Function Beep Lib \"sound\" (ByVal a As Long, ByVal b As Long)\n"
+    "Class Account\n"
+    "  Sub New\n"
+    "    x = 1\n"
+    "  End Sub\n"
+    "  Property Get Value As Integer\n"
+    "    Value = 2\n"
+    "  End Property\n"
+    "End Class\n"
+    "Public Sub Initialize\n"
+    "  Call Work\n"
+    "\n"
+    "  ' a comment\n"
+    "  Beep 1, 2\n"
+    "End Sub\n"
+    "Function Work As Integer\n"
+    "  Work = 3\n"
+    "End Function\n";
+
+std::unique_ptr<ScriptModule> Compiled(ModuleOutline outline, const UsedProcedures& used = {}) {
+  std::unique_ptr<ScriptModule> module;
+  EXPECT_EQ(CompileModule(outline, used, &module), NOERROR);
+  return module;
+}
+
+std::vector<uint8_t> Written(ScriptModule* module) {
+  std::vector<uint8_t> bytes;
+  EXPECT_EQ(WriteScriptModule(module, &bytes), NOERROR);
+  return bytes;
+}
+
+TEST(ScriptOutline, HeadersGiveProceduresClassesUsesAndDeclares) {
+  const ModuleOutline outline = OutlineFromHeaders(kSource, 1);
+  ASSERT_EQ(outline.procedures.size(), 4u);
+  EXPECT_EQ(outline.procedures[0].className, "Account");
+  EXPECT_EQ(outline.procedures[1].kind, ProcedureKind::kPropertyGet);
+  EXPECT_EQ(outline.procedures[2].name, "Initialize");
+  EXPECT_EQ(outline.procedures[2].headerLine, 11);
+  ASSERT_EQ(outline.procedures[2].statements.size(), 2u);  // blank and comment lines are no statements
+  EXPECT_EQ(outline.procedures[2].statements[1].line, 15);
+  EXPECT_EQ(outline.classes, std::vector<std::string>{"Account"});
+  EXPECT_EQ(outline.uses, std::vector<std::string>{"Helpers"});
+  ASSERT_EQ(outline.declares.size(), 1u);
+  EXPECT_EQ(outline.declares[0].library, "sound");
+  EXPECT_EQ(outline.declares[0].parameterCount, 2);
+}
+
+TEST(ScriptModule, CompiledModuleRoundTripsByteForByte) {
+  ModuleOutline outline = OutlineFromHeaders(kSource, 1);
+  outline.procedures[2].statements[0].calls = {"work", "MsgBox", "Greet"};
+  outline.procedures[2].statements[1].calls = {"Beep"};
+  auto module = Compiled(outline, {{"Helpers", {"Greet"}}});
+  const std::vector<uint8_t> bytes = Written(module.get());
+
+  std::unique_ptr<ScriptModule> loaded;
+  ASSERT_EQ(ReadScriptModule(bytes.data(), bytes.size(), &loaded), NOERROR);
+  EXPECT_EQ(loaded->header, module->header);
+  EXPECT_EQ(ReadU32(loaded->header.data()), ModuleCheckWord(*loaded));
+  EXPECT_EQ(Written(loaded.get()), bytes);
+}
+
+TEST(ScriptModule, ProcedureCodeHoldsLinesCallsAndEnd) {
+  ModuleOutline outline = OutlineFromHeaders(kSource, 1);
+  outline.procedures[2].statements[0].calls = {"work", "MsgBox", "Greet"};
+  outline.procedures[2].statements[1].calls = {"Beep"};
+  auto module = Compiled(outline, {{"Helpers", {"Greet"}}});
+  const std::vector<uint8_t>& symbols = module->symbols.data;
+  const uint16_t init = HeaderWord(*module, kHeaderInitialize);
+  ASSERT_NE(init, 0);
+  EXPECT_EQ(ReadU16(symbols.data() + init), kKindSub);
+  const uint32_t start = ReadU32(symbols.data() + init + 84);
+  const uint8_t* code = module->byteCode.data.data() + start;
+  // Line 12: Work, then Greet from the used module (MsgBox generates nothing); line 15: Beep.
+  EXPECT_EQ(code[0], kOpLine);
+  EXPECT_EQ(ReadU16(code + 1), 12);
+  EXPECT_EQ(code[3], kOpLoadProc);
+  const uint16_t work = ReadU16(code + 4);
+  EXPECT_EQ(ReadU16(symbols.data() + work), kKindFunction);
+  EXPECT_EQ(code[6], kOpCallProc);
+  EXPECT_EQ(code[7], kOpLoadProc);
+  const uint16_t greet = ReadU16(code + 8);
+  EXPECT_EQ(ReadU16(symbols.data() + greet + 2), kFlagForeign);
+  EXPECT_EQ(ReadU16(symbols.data() + ReadU16(symbols.data() + greet - 6)), kKindUsedModule);
+  EXPECT_EQ(code[10], kOpCallProc);
+  EXPECT_EQ(code[11], kOpStmtSep);
+  EXPECT_EQ(code[12], kOpLine);
+  EXPECT_EQ(ReadU16(code + 13), 15);
+  EXPECT_EQ(ReadU16(symbols.data() + ReadU16(code + 16)), kKindDeclare);
+  EXPECT_EQ(code[18], kOpCallProc);
+  EXPECT_EQ(code[19], kOpStmtSep);
+  EXPECT_EQ(code[20], kOpEndSub);
+  // The class names its constructor; the header line of Initialize is paired with its name.
+  const uint16_t account = HeaderWord(*module, kHeadClasses);
+  EXPECT_EQ(ReadU16(symbols.data() + account), kKindClass);
+  EXPECT_EQ(ReadU16(symbols.data() + account + 84), ReadU16(symbols.data() + account + 20));
+  const std::vector<uint8_t>& lines = module->lineNumbers.data;
+  bool paired = false;
+  for (size_t at = 4; at + 4 <= lines.size(); at += 4)
+    paired |= ReadU16(lines.data() + at) == ReadU16(symbols.data() + init + 8) && ReadU16(lines.data() + at + 2) == 11;
+  EXPECT_TRUE(paired);
+}
+
+TEST(ScriptModule, LargeSectionsSplitIntoPiecesAndPrefixIsKept) {
+  ModuleOutline outline;
+  ProcedureOutline procedure{"Big", "", ProcedureKind::kSub, 1, {}};
+  for (uint16_t line = 2; line < 3000; ++line) procedure.statements.push_back({line, {}});
+  outline.procedures.push_back(procedure);
+  auto module = Compiled(outline);
+  module->prefix = {0x81, 0x02, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+  const std::vector<uint8_t> bytes = Written(module.get());
+  std::unique_ptr<ScriptModule> loaded;
+  ASSERT_EQ(ReadScriptModule(bytes.data(), bytes.size(), &loaded), NOERROR);
+  EXPECT_EQ(loaded->byteCode.data, module->byteCode.data);
+  EXPECT_EQ(loaded->byteCode.segments.size(), 1u);
+  EXPECT_EQ(loaded->prefix, module->prefix);
+  EXPECT_EQ(ReadU16(bytes.data() + 4), bytes.size() - 2);
+  EXPECT_EQ(Written(loaded.get()), bytes);
+}
+
+TEST(ScriptModule, DamagedStreamsAreRefused) {
+  auto module = Compiled(OutlineFromHeaders(kSource, 1));
+  const std::vector<uint8_t> good = Written(module.get());
+  struct Case {
+    const char* what;
+    std::vector<uint8_t> bytes;
+  };
+  std::vector<Case> cases;
+  cases.push_back({"short", std::vector<uint8_t>(good.begin(), good.begin() + 299)});
+  cases.push_back({"cut inside a segment", std::vector<uint8_t>(good.begin(), good.end() - 5)});
+  std::vector<uint8_t> bosl = good;
+  std::copy_n("BOSL", 4, bosl.begin() + 4);
+  cases.push_back({"BOSL", bosl});
+  std::vector<uint8_t> unknown = good;
+  PutU16(&unknown, 304, 6);
+  cases.push_back({"type 6", unknown});
+  std::vector<uint8_t> twoHeaders = good;
+  twoHeaders.insert(twoHeaders.end(), good.begin(), good.begin() + 304);
+  cases.push_back({"second header", twoHeaders});
+  std::vector<uint8_t> backwards = good;
+  backwards.insert(backwards.end(), {kStringTable, 0, 6, 0, 0, 0, 0, 0, 0, 0});
+  cases.push_back({"piece before data", backwards});
+  for (const Case& c : cases) {
+    std::unique_ptr<ScriptModule> loaded;
+    EXPECT_EQ(ReadScriptModule(c.bytes.data(), c.bytes.size(), &loaded), STATUS_VALUE_DAMAGED) << c.what;
+    EXPECT_EQ(loaded, nullptr) << c.what;
+  }
+}
+
+TEST(ScriptOutlineText, RoundTripsAndRefusesBadRecords) {
+  ModuleOutline outline = OutlineFromHeaders(kSource, 1);
+  outline.procedures[2].statements[0].calls = {"Work", "Greet"};
+  ModuleOutline back;
+  SyntaxError error;
+  bool failed = true;
+  ASSERT_TRUE(OutlineFromText(OutlineToText(outline), &back, &error, &failed));
+  EXPECT_FALSE(failed);
+  EXPECT_EQ(OutlineToText(back), OutlineToText(outline));
+  ASSERT_TRUE(OutlineFromText("sub\tA\t\t1\nerror\t7\tMissing End\n", &back, &error, &failed));
+  EXPECT_TRUE(failed);
+  EXPECT_EQ(error.line, 7);
+  EXPECT_EQ(error.text, "Missing End");
+  for (const char* bad : {"statement\t3\n", "sub\tA\t\tx\n", "declare\tB\tlib\t70000\n", "frobnicate\n"})
+    EXPECT_FALSE(OutlineFromText(bad, &back, &error, &failed)) << bad;
+}
+
+}  // namespace
+}  // namespace rivov::script
