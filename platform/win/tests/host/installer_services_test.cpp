@@ -69,8 +69,10 @@ TEST(ProcessScan, FindsAChildByTheNameItWasStartedBy) {
   int seen = 0;
   bool found = false;
   for (BOOL more = Process32FirstW(snapshot, &entry); more; more = Process32NextW(snapshot, &entry), ++seen) {
-    if (!win::EqualsNoCase(entry.szExeFile, u"RIVOV2.EXE")) continue;
-    found = entry.th32ProcessID == static_cast<DWORD>(child.pid());
+    // Other test runs may have their own "rivov2.exe"; only our child is checked.
+    if (entry.th32ProcessID != static_cast<DWORD>(child.pid())) continue;
+    found = true;
+    EXPECT_TRUE(win::EqualsNoCase(entry.szExeFile, u"RIVOV2.EXE"));
     EXPECT_EQ(entry.th32ParentProcessID, GetCurrentProcessId());
     EXPECT_GE(entry.cntThreads, 1u);
   }
