@@ -67,11 +67,14 @@ LRESULT Deliver(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
 
 }  // namespace
 
+void RunOnGuiThread(const std::function<void()>& work) {
+  if (IsGuiThread()) work();
+  else QMetaObject::invokeMethod(TheDispatcher(), work, Qt::BlockingQueuedConnection);
+}
+
 LRESULT SendMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (IsGuiThread()) return Deliver(hwnd, message, wParam, lParam);
   LRESULT result = 0;
-  QMetaObject::invokeMethod(
-      TheDispatcher(), [&] { result = Deliver(hwnd, message, wParam, lParam); }, Qt::BlockingQueuedConnection);
+  RunOnGuiThread([&] { result = Deliver(hwnd, message, wParam, lParam); });
   return result;
 }
 

@@ -4,6 +4,7 @@
 #include <QPointer>
 #include <QString>
 #include <QWidget>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -97,6 +98,10 @@ std::vector<HMODULE> ResourceModules();
 // A clipboard block (GlobalAlloc) holding the text and its NUL; null when out of memory.
 HGLOBAL NewTextBlock(const std::u16string& text);
 bool IsGuiThread();
+// Adds the process's own top-level windows to the Windows layer's window list.
+void ListOwnWindows();
+// Runs the work on the GUI thread (the handle table is its alone) and waits for it.
+void RunOnGuiThread(const std::function<void()>& work);
 bool IsOffscreen();
 QString ToQt(const std::u16string& text);
 std::u16string FromQt(const QString& text);
