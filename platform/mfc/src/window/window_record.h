@@ -126,6 +126,13 @@ std::u16string TreeViewInfoTip(HWND tree);
 // A user's use of a window's scroll bar (SB_HORZ or SB_VERT): WM_HSCROLL or WM_VSCROLL
 // with the code (and the thumb position for the thumb codes), then SB_ENDSCROLL.
 void UseScrollBar(HWND hwnd, int bar, UINT code, int thumbPos);
+// Wheel turns as scroll messages to the window itself (three lines a notch, then
+// SB_ENDSCROLL): WM_VSCROLL for WM_MOUSEWHEEL, WM_HSCROLL for WM_MOUSEHWHEEL.
+void WheelToScrollLines(HWND hwnd, UINT wheelMessage, WPARAM wParam);
+// A control that scrolls itself: sets the bar to `count` units with `page` of them shown,
+// and answers the position a scroll message's code moves the bar to (`line` units a line).
+void SetControlScrollRange(HWND hwnd, int bar, int count, int page);
+int ScrolledPos(HWND hwnd, int bar, WPARAM scrollCode, int line);
 // Sends WM_NOTIFY with the record (its sender and id filled in) to the control's parent;
 // answers the parent's result.
 LRESULT SendNotify(HWND control, NMHDR* header);
