@@ -186,3 +186,71 @@ TEST_F(TreeViewTest, AnInfoTipLongerThanItsBufferIsCut) {
 }
 
 }  // namespace
+
+namespace {
+
+HTREEITEM AddItem(HWND tree, HTREEITEM parent, const char16_t* text) {
+  TVINSERTSTRUCTW insert{};
+  insert.hParent = parent;
+  insert.hInsertAfter = TVI_LAST;
+  insert.item.mask = TVIF_TEXT;
+  insert.item.pszText = const_cast<LPWSTR>(text);
+  return reinterpret_cast<HTREEITEM>(SendMessage(tree, TVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&insert)));
+}
+
+HTREEITEM Next(HWND tree, UINT relation, HTREEITEM from = nullptr) {
+  return reinterpret_cast<HTREEITEM>(SendMessage(tree, TVM_GETNEXTITEM, relation, reinterpret_cast<LPARAM>(from)));
+}
+
+bool IsOpen(HWND tree, HTREEITEM item) {
+  return (SendMessage(tree, TVM_GETITEMSTATE, reinterpret_cast<WPARAM>(item), TVIS_EXPANDED) & TVIS_EXPANDED) != 0;
+}
+
+struct PlainTree : ::testing::Test {
+  HWND frame = CreateWindowW(u"KorvaneTestFrame", u"", WS_OVERLAPPEDWINDOW, 0, 0, 300, 200, nullptr, nullptr, nullptr, nullptr);
+  HWND tree = CreateWindowW(WC_TREEVIEWW, u"", WS_CHILD | WS_VISIBLE | TVS_HASBUTTONS | TVS_HASLINES, 0, 0, 200, 100, frame, nullptr, nullptr, nullptr);
+  ~PlainTree() override { DestroyWindow(frame); }
+};
+
+}  // namespace
+
+TEST_F(PlainTree, KeysMoveTheCaretAndOpenAndCloseItems) {
+  HTREEITEM root = AddItem(tree, TVI_ROOT, u"root");
+  HTREEITEM child = AddItem(tree, root, u"child");
+  HTREEITEM grandchild = AddItem(tree, child, u"grandchild");
+  AddItem(tree, TVI_ROOT, u"second");
+  SendMessage(tree, TVM_SELECTITEM, TVGN_CARET, reinterpret_cast<LPARAM>(root));
+  SendMessage(tree, WM_KEYDOWN, VK_UP, 0);  // nothing above: the caret stays
+  EXPECT_EQ(Next(tree, TVGN_CARET), root);
+  SendMessage(tree, WM_KEYDOWN, VK_MULTIPLY, 0);  // opens the whole subtree
+  EXPECT_TRUE(IsOpen(tree, root) && IsOpen(tree, child));
+  SendMessage(tree, WM_KEYDOWN, VK_RIGHT, 0);  // open already: steps in
+  EXPECT_EQ(Next(tree, TVGN_CARET), child);
+  SendMessage(tree, WM_KEYDOWN, VK_DOWN, 0);
+  EXPECT_EQ(Next(tree, TVGN_CARET), grandchild);
+  SendMessage(tree, WM_KEYDOWN, VK_LEFT, 0);  // closed leaf: steps out
+  EXPECT_EQ(Next(tree, TVGN_CARET), child);
+  SendMessage(tree, WM_KEYDOWN, VK_LEFT, 0);  // open: closes
+  EXPECT_FALSE(IsOpen(tree, child));
+  SendMessage(tree, WM_KEYDOWN, VK_ADD, 0);
+  EXPECT_TRUE(IsOpen(tree, child));
+  SendMessage(tree, WM_KEYDOWN, VK_SUBTRACT, 0);
+  EXPECT_FALSE(IsOpen(tree, child));
+}
+
+TEST_F(PlainTree, RightPressMovesTheCaretAndTheWheelScrollsByTheBar) {
+  std::vector<HTREEITEM> items;
+  for (int i = 0; i < 30; ++i) items.push_back(AddItem(tree, TVI_ROOT, u"item"));
+  RECT second{};
+  std::memcpy(&second, &items[1], sizeof items[1]);
+  ASSERT_TRUE(SendMessage(tree, TVM_GETITEMRECT, TRUE, reinterpret_cast<LPARAM>(&second)));
+  SendMessage(tree, WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(second.left + 2, second.top + 2));
+  EXPECT_EQ(Next(tree, TVGN_CARET), items[1]);
+  SendMessage(tree, WM_MOUSEWHEEL, MAKEWPARAM(0, -WHEEL_DELTA), 0);  // three rows down
+  EXPECT_EQ(Next(tree, TVGN_FIRSTVISIBLE), items[3]);
+  EXPECT_EQ(GetScrollPos(tree, SB_VERT), 3);
+  SendMessage(tree, WM_VSCROLL, MAKEWPARAM(SB_THUMBPOSITION, 10), 0);
+  EXPECT_EQ(Next(tree, TVGN_FIRSTVISIBLE), items[10]);
+  SendMessage(tree, WM_VSCROLL, MAKEWPARAM(SB_TOP, 0), 0);
+  EXPECT_EQ(Next(tree, TVGN_FIRSTVISIBLE), items[0]);
+}
