@@ -391,7 +391,7 @@ LRESULT ScrollInStepProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) 
 
 }  // namespace
 
-TEST(ListViewScrolling, WheelAndBarScrollTwoListsInStep) {
+TEST(PlainListView, WheelAndBarScrollTwoListsInStep) {
   HWND frame = CreateWindowW(u"KorvaneTestFrame", u"", WS_OVERLAPPEDWINDOW, 0, 0, 420, 200, nullptr, nullptr, nullptr, nullptr);
   HWND left = MakeReportList(frame, 50);
   HWND right = MakeReportList(frame, 50);
@@ -411,7 +411,7 @@ TEST(ListViewScrolling, WheelAndBarScrollTwoListsInStep) {
   DestroyWindow(frame);
 }
 
-TEST(ListViewScrolling, SideScrollsMoveTheColumnsAndTheirHitTests) {
+TEST(PlainListView, SideScrollsMoveTheColumnsAndTheirHitTests) {
   HWND frame = CreateWindowW(u"KorvaneTestFrame", u"", WS_OVERLAPPEDWINDOW, 0, 0, 420, 200, nullptr, nullptr, nullptr, nullptr);
   HWND list = MakeReportList(frame, 20);
   RECT headerRect{};
@@ -435,5 +435,42 @@ TEST(ListViewScrolling, SideScrollsMoveTheColumnsAndTheirHitTests) {
   EXPECT_GT(GetScrollPos(list, SB_HORZ), 20);
   SendMessage(list, WM_HSCROLL, MAKEWPARAM(SB_TOP, 0), 0);
   EXPECT_EQ(GetScrollPos(list, SB_HORZ), 0);
+  DestroyWindow(frame);
+}
+
+namespace {
+
+// An owner that refuses selecting the row it is told to, and counts the changes it hears of.
+int g_refusedRow = -1;
+int g_changes = 0;
+WNDPROC g_frameProc = nullptr;
+LRESULT RefusingOwnerProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_NOTIFY) {
+    const auto* change = reinterpret_cast<const NMLISTVIEW*>(lParam);
+    if (change->hdr.code == LVN_ITEMCHANGING) return change->iItem == g_refusedRow && (change->uNewState & LVIS_SELECTED);
+    if (change->hdr.code == LVN_ITEMCHANGED) ++g_changes;
+  }
+  return CallWindowProc(g_frameProc, hwnd, message, wParam, lParam);
+}
+
+UINT RowState(HWND list, int row) { return (UINT)SendMessage(list, LVM_GETITEMSTATE, row, LVIS_SELECTED | LVIS_FOCUSED); }
+
+}  // namespace
+
+TEST(PlainListView, TheOwnerVetoesAStateChange) {
+  HWND frame = CreateWindowW(u"KorvaneTestFrame", u"", WS_OVERLAPPEDWINDOW, 0, 0, 420, 200, nullptr, nullptr, nullptr, nullptr);
+  HWND list = MakeReportList(frame, 5);
+  g_frameProc = reinterpret_cast<WNDPROC>(SetWindowLongPtr(frame, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&RefusingOwnerProc)));
+  g_refusedRow = 2;
+  g_changes = 0;
+  LVITEMW select{};
+  select.stateMask = LVIS_SELECTED;
+  select.state = LVIS_SELECTED;
+  SendMessage(list, LVM_SETITEMSTATE, 1, reinterpret_cast<LPARAM>(&select));
+  EXPECT_EQ(RowState(list, 1), (UINT)LVIS_SELECTED);
+  EXPECT_EQ(g_changes, 1);
+  SendMessage(list, LVM_SETITEMSTATE, 2, reinterpret_cast<LPARAM>(&select));
+  EXPECT_EQ(RowState(list, 2), 0u);  // refused: no change and no change notice
+  EXPECT_EQ(g_changes, 1);
   DestroyWindow(frame);
 }

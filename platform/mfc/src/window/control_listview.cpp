@@ -130,17 +130,32 @@ RECT CellRect(HWND hwnd, const ListViewState& state, int row, int column) {
   return r;
 }
 
-// Sends LVN_ITEMCHANGED for a row whose state changed.
-void NotifyStateChange(HWND hwnd, const ListRow& row, int index, UINT before) {
-  if (row.state == before) return;
+// Sends LVN_ITEMCHANGING or LVN_ITEMCHANGED for a row's state going from `before` to
+// `after`; answers the owner's result (for the first, nonzero refuses the change).
+LRESULT NotifyStateChange(HWND hwnd, UINT code, const ListRow& row, int index, UINT before, UINT after) {
   NMLISTVIEW change{};
-  change.hdr.code = LVN_ITEMCHANGED;
+  change.hdr.code = code;
   change.iItem = index;
-  change.uNewState = row.state;
+  change.uNewState = after;
   change.uOldState = before;
   change.uChanged = LVIF_STATE;
   change.lParam = row.data;
-  SendNotify(hwnd, &change.hdr);
+  return SendNotify(hwnd, &change.hdr);
+}
+
+// Changes a row's state unless the owner refuses; answers whether the row has the state.
+bool ChangeRowState(HWND hwnd, int index, UINT after) {
+  ListViewState* s = ListViewStateOf(hwnd);
+  ListRow* row = s ? RowOf(*s, index) : nullptr;
+  if (!row) return false;
+  const UINT before = row->state;
+  if (before == after) return true;
+  if (NotifyStateChange(hwnd, LVN_ITEMCHANGING, *row, index, before, after)) return false;
+  // The owner may have changed the list while asked.
+  if (!(s = ListViewStateOf(hwnd)) || !(row = RowOf(*s, index))) return false;
+  row->state = after;
+  NotifyStateChange(hwnd, LVN_ITEMCHANGED, *row, index, before, after);
+  return true;
 }
 
 // Applies state bits to one row (focus and single selection are exclusive).
@@ -154,13 +169,10 @@ void SetRowState(HWND hwnd, int index, UINT state, UINT mask) {
   for (int i = 0; exclusive && i < (int)s->rows.size(); ++i) {
     ListRow& other = s->rows[(size_t)i];
     if (i == index || !(other.state & exclusive)) continue;
-    UINT before = other.state;
-    other.state &= ~exclusive;
-    NotifyStateChange(hwnd, other, i, before);
+    ChangeRowState(hwnd, i, other.state & ~exclusive);
+    if (!(s = ListViewStateOf(hwnd)) || !(row = RowOf(*s, index))) return;
   }
-  UINT before = row->state;
-  row->state = (row->state & ~mask) | (state & mask);
-  NotifyStateChange(hwnd, *row, index, before);
+  ChangeRowState(hwnd, index, (row->state & ~mask) | (state & mask));
 }
 
 void EnsureRowVisible(HWND hwnd, ListViewState& state, int row) {
