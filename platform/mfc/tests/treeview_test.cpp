@@ -6,6 +6,9 @@
 
 #include <QImage>
 #include <filesystem>
+#include <string>
+
+#include <unistd.h>
 
 #include "afxcmn.h"
 #include "afxdriver.h"
@@ -253,4 +256,30 @@ TEST_F(PlainTree, RightPressMovesTheCaretAndTheWheelScrollsByTheBar) {
   EXPECT_EQ(Next(tree, TVGN_FIRSTVISIBLE), items[10]);
   SendMessage(tree, WM_VSCROLL, MAKEWPARAM(SB_TOP, 0), 0);
   EXPECT_EQ(Next(tree, TVGN_FIRSTVISIBLE), items[0]);
+}
+
+TEST_F(PlainTree, LinesJoinSiblingsAndStopAtTheLast) {
+  HTREEITEM root = AddItem(tree, TVI_ROOT, u"root");
+  HTREEITEM first = AddItem(tree, root, u"first");
+  HTREEITEM last = AddItem(tree, root, u"last");
+  SendMessage(tree, TVM_EXPAND, TVE_EXPAND, reinterpret_cast<LPARAM>(root));
+  auto rowOf = [&](HTREEITEM item) {
+    RECT r{};
+    std::memcpy(&r, &item, sizeof item);
+    SendMessage(tree, TVM_GETITEMRECT, TRUE, reinterpret_cast<LPARAM>(&r));
+    return r;
+  };
+  const RECT firstRow = rowOf(first), lastRow = rowOf(last);
+  const int column = firstRow.left / 2;  // the middle of the children's button column
+  const std::string path = (std::filesystem::temp_directory_path() / ("tree_lines_" + std::to_string(getpid()) + ".png")).string();
+  ASSERT_TRUE(AfxSaveWindowImage(tree, path));
+  QImage shot(QString::fromStdString(path));
+  std::filesystem::remove(path);
+  ASSERT_FALSE(shot.isNull());
+  const QColor line(GetRValue(GetSysColor(COLOR_GRAYTEXT)), GetGValue(GetSysColor(COLOR_GRAYTEXT)), GetBValue(GetSysColor(COLOR_GRAYTEXT)));
+  const int firstMiddle = (firstRow.top + firstRow.bottom) / 2, lastMiddle = (lastRow.top + lastRow.bottom) / 2;
+  EXPECT_EQ(shot.pixelColor(column, firstRow.bottom - 1), line);  // down to the next sibling
+  EXPECT_EQ(shot.pixelColor(column + 3, firstMiddle), line);      // across to the item
+  EXPECT_EQ(shot.pixelColor(column, lastMiddle - 1), line);       // up from the last
+  EXPECT_NE(shot.pixelColor(column, lastRow.bottom - 1), line);   // and no further
 }

@@ -590,6 +590,34 @@ LRESULT TreeViewProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   return result;
 }
 
+bool HasNextSibling(TreeViewState& tree, HTREEITEM item, const TreeNode& node) {
+  const auto& siblings = SiblingsOf(tree, node.parent);
+  return !siblings.empty() && siblings.back() != item;
+}
+
+// TVS_HASLINES: from the item's button column a line across to the item, one up to the
+// row above and one down when a sibling follows; and lines through the row for each
+// ancestor with a sibling still to come. Drawn before the button, which covers them.
+void DrawLines(HDC dc, TreeViewState& tree, HTREEITEM item, const ItemLayout& l) {
+  HBRUSH grey = GetSysColorBrush(COLOR_GRAYTEXT);
+  const int cy = (l.row.top + l.row.bottom) / 2;
+  auto vertical = [&](int x, int top, int bottom) {
+    RECT r{x, top, x + 1, bottom};
+    if (x >= 0) FillRect(dc, &r, grey);
+  };
+  const TreeNode* node = NodeOf(tree, item);
+  int cx = l.buttonLeft + kIndent / 2;
+  if (cx < 0) return;  // roots without lines at the root
+  RECT across{cx, cy, l.stateLeft - 1, cy + 1};
+  FillRect(dc, &across, grey);
+  const bool firstRoot = !node->parent && !tree.roots.empty() && tree.roots.front() == item;
+  vertical(cx, firstRoot ? cy : l.row.top, HasNextSibling(tree, item, *node) ? l.row.bottom : cy + 1);
+  for (HTREEITEM at = node->parent; const TreeNode* up = NodeOf(tree, at); at = up->parent) {
+    cx -= kIndent;
+    if (HasNextSibling(tree, at, *up)) vertical(cx, l.row.top, l.row.bottom);
+  }
+}
+
 void DrawButton(HDC dc, const ItemLayout& l, bool expanded) {
   int cx = l.buttonLeft + kIndent / 2;
   int cy = (l.row.top + l.row.bottom) / 2;
@@ -626,6 +654,7 @@ void PaintItem(HDC dc, HWND hwnd, HTREEITEM item, int row, int depth, LRESULT tr
   }
   if (!(answer & CDRF_SKIPDEFAULT) && (tree = TreeOf(hwnd)) && (node = NodeOf(*tree, item))) {
     int cx = 0, cy = 0;
+    if (StyleOf(hwnd) & TVS_HASLINES) DrawLines(dc, *tree, item, l);
     if ((StyleOf(hwnd) & TVS_HASBUTTONS) && HasChildren(hwnd, *tree, item)) DrawButton(dc, l, IsExpanded(*node));
     int stateImage = (int)((node->state & TVIS_STATEIMAGEMASK) >> 12);
     if (tree->stateImages && stateImage > 0 && ImageList_GetIconSize(tree->stateImages, &cx, &cy)) {
