@@ -209,6 +209,14 @@ bool IsOpen(HWND tree, HTREEITEM item) {
   return (SendMessage(tree, TVM_GETITEMSTATE, reinterpret_cast<WPARAM>(item), TVIS_EXPANDED) & TVIS_EXPANDED) != 0;
 }
 
+// Counts the double clicks the tree's owner hears of.
+int g_doubleClicks = 0;
+WNDPROC g_ownerProc = nullptr;
+LRESULT CountingOwnerProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_NOTIFY && reinterpret_cast<const NMHDR*>(lParam)->code == NM_DBLCLK) ++g_doubleClicks;
+  return CallWindowProc(g_ownerProc, hwnd, message, wParam, lParam);
+}
+
 struct PlainTree : ::testing::Test {
   HWND frame = CreateWindowW(u"KorvaneTestFrame", u"", WS_OVERLAPPEDWINDOW, 0, 0, 300, 200, nullptr, nullptr, nullptr, nullptr);
   HWND tree = CreateWindowW(WC_TREEVIEWW, u"", WS_CHILD | WS_VISIBLE | TVS_HASBUTTONS | TVS_HASLINES, 0, 0, 200, 100, frame, nullptr, nullptr, nullptr);
@@ -282,4 +290,24 @@ TEST_F(PlainTree, LinesJoinSiblingsAndStopAtTheLast) {
   EXPECT_EQ(shot.pixelColor(column + 3, firstMiddle), line);      // across to the item
   EXPECT_EQ(shot.pixelColor(column, lastMiddle - 1), line);       // up from the last
   EXPECT_NE(shot.pixelColor(column, lastRow.bottom - 1), line);   // and no further
+}
+
+TEST_F(PlainTree, SpaceTogglesTheCheckAndADoubleClickOpensAndTellsTheOwner) {
+  SetWindowLongPtr(tree, GWL_STYLE, GetWindowLongPtr(tree, GWL_STYLE) | TVS_CHECKBOXES);
+  HTREEITEM root = AddItem(tree, TVI_ROOT, u"root");
+  AddItem(tree, root, u"child");
+  auto check = [&] { return (SendMessage(tree, TVM_GETITEMSTATE, reinterpret_cast<WPARAM>(root), TVIS_STATEIMAGEMASK) & TVIS_STATEIMAGEMASK) >> 12; };
+  SendMessage(tree, TVM_SELECTITEM, TVGN_CARET, reinterpret_cast<LPARAM>(root));
+  SendMessage(tree, WM_KEYDOWN, VK_SPACE, 0);
+  EXPECT_EQ(check(), 2u);  // checked
+  SendMessage(tree, WM_KEYDOWN, VK_SPACE, 0);
+  EXPECT_EQ(check(), 1u);  // unchecked
+  g_ownerProc = reinterpret_cast<WNDPROC>(SetWindowLongPtr(frame, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&CountingOwnerProc)));
+  g_doubleClicks = 0;
+  RECT label{};
+  std::memcpy(&label, &root, sizeof root);
+  ASSERT_TRUE(SendMessage(tree, TVM_GETITEMRECT, TRUE, reinterpret_cast<LPARAM>(&label)));
+  SendMessage(tree, WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(label.left + 2, label.top + 2));
+  EXPECT_EQ(g_doubleClicks, 1);
+  EXPECT_TRUE(IsOpen(tree, root));
 }
