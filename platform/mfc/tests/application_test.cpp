@@ -4,15 +4,22 @@
 
 #include <atomic>
 #include <filesystem>
+#include <string>
 #include <thread>
 
 #include <QImage>
+#include <unistd.h>
 
 #include "afxdriver.h"
 #include "afxwin.h"
 #include "sample_dialog.h"
 
 namespace {
+
+// A path in the temporary folder that parallel runs of the tests do not share.
+std::filesystem::path UniqueTempPath(const std::string& name, const std::string& extension = "") {
+  return std::filesystem::temp_directory_path() / (name + "_" + std::to_string(getpid()) + extension);
+}
 
 std::vector<std::pair<HWND, WPARAM>>* g_activations = nullptr;
 WNDPROC g_default = nullptr;
@@ -122,7 +129,7 @@ TEST(ApplicationTest, LabelsAskTheirOwnerForColoursThroughReflection) {
   ASSERT_TRUE(frame.CreateEx(0, u"KorvaneTestFrame", u"Colours", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(0, 0, 200, 100), nullptr, 0));
   CBlueLabel label;
   ASSERT_TRUE(label.Create(u"link", WS_VISIBLE | SS_NOTIFY, CRect(0, 0, 80, 20), &frame));
-  std::string path = (std::filesystem::temp_directory_path() / "mfc_label.png").string();
+  std::string path = UniqueTempPath("mfc_label", ".png").string();
   EXPECT_TRUE(AfxSaveWindowImage(frame, path));  // painting asks for the colours
   std::filesystem::remove(path);
   EXPECT_GT(label.asked, 0);
@@ -155,7 +162,7 @@ TEST(ApplicationTest, WindowsPaintThroughTheirOwnAndTheirChildrensDCs) {
   CPainted window;
   ASSERT_TRUE(window.CreateEx(0, u"KorvaneTestPainted", u"", WS_POPUP | WS_VISIBLE, CRect(0, 0, 120, 80), nullptr, 0));
   ASSERT_TRUE(window.picture.Create(u"", WS_VISIBLE | SS_LEFT, CRect(50, 30, 90, 50), &window, 2010));
-  std::string path = (std::filesystem::temp_directory_path() / "mfc_painted.png").string();
+  std::string path = UniqueTempPath("mfc_painted", ".png").string();
   ASSERT_TRUE(AfxSaveWindowImage(window, path));
   QImage shot(QString::fromStdString(path));
   std::filesystem::remove(path);
@@ -167,7 +174,7 @@ TEST(ApplicationTest, WindowsPaintThroughTheirOwnAndTheirChildrensDCs) {
 }
 
 TEST(ApplicationTest, SettingsRoundTripThroughTheProfileFile) {
-  std::filesystem::path dir = std::filesystem::temp_directory_path() / "mfc_profile_test";
+  std::filesystem::path dir = UniqueTempPath("mfc_profile_test");
   std::filesystem::create_directories(dir);
   std::u16string file = CString::FromUtf8((dir / "korvane.ini").string()).str();
   CWinApp app(u"Holbrine");

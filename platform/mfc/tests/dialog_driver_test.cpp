@@ -2,6 +2,7 @@
 // the dialog through its message routing, data exchange returns the values, and
 // anything the script did not expect fails instead of hanging.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 
@@ -15,7 +16,8 @@ class DialogDriverTest : public ::testing::Test {
  protected:
   void SetUp() override {
     m_dir = std::filesystem::temp_directory_path() /
-            ("mfc_driver_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+            ("mfc_driver_" + std::to_string(getpid()) + "_" +
+             std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
     std::filesystem::remove_all(m_dir);
     std::filesystem::create_directories(m_dir);
   }

@@ -359,3 +359,118 @@ TEST_F(ListViewTest, ARowsTooltipShowsThreeLinesAndNoRowShowsNone) {
 }
 
 }  // namespace
+
+namespace {
+
+HWND MakeReportList(HWND parent, int rows) {
+  HWND list = CreateWindowW(WC_LISTVIEWW, u"", WS_CHILD | WS_VISIBLE | LVS_REPORT, 0, 0, 200, 120, parent, nullptr, nullptr, nullptr);
+  for (int column = 0; column < 3; ++column) {
+    LVCOLUMNW c{};
+    c.mask = LVCF_TEXT | LVCF_WIDTH;
+    c.cx = 150;
+    c.pszText = const_cast<LPWSTR>(u"Column");
+    SendMessage(list, LVM_INSERTCOLUMNW, column, reinterpret_cast<LPARAM>(&c));
+  }
+  for (int row = 0; row < rows; ++row) {
+    LVITEMW item{};
+    item.mask = LVIF_TEXT;
+    item.iItem = row;
+    item.pszText = const_cast<LPWSTR>(u"row");
+    SendMessage(list, LVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&item));
+  }
+  return list;
+}
+
+// A list that passes its vertical scrolls on to a partner, as views shown side by side do.
+HWND g_partner = nullptr;
+WNDPROC g_listProc = nullptr;
+LRESULT ScrollInStepProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_VSCROLL && g_partner) SendMessage(g_partner, message, wParam, lParam);
+  return CallWindowProc(g_listProc, hwnd, message, wParam, lParam);
+}
+
+}  // namespace
+
+TEST(PlainListView, WheelAndBarScrollTwoListsInStep) {
+  HWND frame = CreateWindowW(u"KorvaneTestFrame", u"", WS_OVERLAPPEDWINDOW, 0, 0, 420, 200, nullptr, nullptr, nullptr, nullptr);
+  HWND left = MakeReportList(frame, 50);
+  HWND right = MakeReportList(frame, 50);
+  g_partner = right;
+  g_listProc = reinterpret_cast<WNDPROC>(SetWindowLongPtr(left, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&ScrollInStepProc)));
+  SendMessage(left, WM_MOUSEWHEEL, MAKEWPARAM(0, -WHEEL_DELTA), 0);  // three rows down
+  EXPECT_EQ(SendMessage(left, LVM_GETTOPINDEX, 0, 0), 3);
+  EXPECT_EQ(SendMessage(right, LVM_GETTOPINDEX, 0, 0), 3);
+  EXPECT_EQ(GetScrollPos(left, SB_VERT), 3);
+  SendMessage(left, WM_VSCROLL, MAKEWPARAM(SB_BOTTOM, 0), 0);
+  const LRESULT last = SendMessage(left, LVM_GETTOPINDEX, 0, 0);
+  EXPECT_EQ(last + SendMessage(left, LVM_GETCOUNTPERPAGE, 0, 0), 50);  // the last page is full
+  EXPECT_EQ(SendMessage(right, LVM_GETTOPINDEX, 0, 0), last);
+  SendMessage(left, WM_VSCROLL, MAKEWPARAM(SB_THUMBTRACK, 7), 0);
+  EXPECT_EQ(SendMessage(right, LVM_GETTOPINDEX, 0, 0), 7);
+  g_partner = nullptr;
+  DestroyWindow(frame);
+}
+
+TEST(PlainListView, SideScrollsMoveTheColumnsAndTheirHitTests) {
+  HWND frame = CreateWindowW(u"KorvaneTestFrame", u"", WS_OVERLAPPEDWINDOW, 0, 0, 420, 200, nullptr, nullptr, nullptr, nullptr);
+  HWND list = MakeReportList(frame, 20);
+  RECT headerRect{};
+  GetClientRect(reinterpret_cast<HWND>(SendMessage(list, LVM_GETHEADER, 0, 0)), &headerRect);
+  const int header = headerRect.bottom;
+  auto columnAt = [&](int x) {
+    LVHITTESTINFO hit{};
+    hit.pt = POINT{x, header + 2};
+    SendMessage(list, LVM_SUBITEMHITTEST, 0, reinterpret_cast<LPARAM>(&hit));
+    return hit.iSubItem;
+  };
+  EXPECT_EQ(columnAt(140), 0);
+  EXPECT_TRUE(SendMessage(list, LVM_SCROLL, 20, 0));  // pixels across
+  EXPECT_EQ(GetScrollPos(list, SB_HORZ), 20);
+  EXPECT_EQ(columnAt(140), 1);
+  RECT cell{};
+  cell.top = 1;
+  SendMessage(list, LVM_GETSUBITEMRECT, 0, reinterpret_cast<LPARAM>(&cell));
+  EXPECT_EQ(cell.left, 150 - 20);
+  SendMessage(list, WM_MOUSEHWHEEL, MAKEWPARAM(0, WHEEL_DELTA), 0);  // a turn to the right
+  EXPECT_GT(GetScrollPos(list, SB_HORZ), 20);
+  SendMessage(list, WM_HSCROLL, MAKEWPARAM(SB_TOP, 0), 0);
+  EXPECT_EQ(GetScrollPos(list, SB_HORZ), 0);
+  DestroyWindow(frame);
+}
+
+namespace {
+
+// An owner that refuses selecting the row it is told to, and counts the changes it hears of.
+int g_refusedRow = -1;
+int g_changes = 0;
+WNDPROC g_frameProc = nullptr;
+LRESULT RefusingOwnerProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_NOTIFY) {
+    const auto* change = reinterpret_cast<const NMLISTVIEW*>(lParam);
+    if (change->hdr.code == LVN_ITEMCHANGING) return change->iItem == g_refusedRow && (change->uNewState & LVIS_SELECTED);
+    if (change->hdr.code == LVN_ITEMCHANGED) ++g_changes;
+  }
+  return CallWindowProc(g_frameProc, hwnd, message, wParam, lParam);
+}
+
+UINT RowState(HWND list, int row) { return (UINT)SendMessage(list, LVM_GETITEMSTATE, row, LVIS_SELECTED | LVIS_FOCUSED); }
+
+}  // namespace
+
+TEST(PlainListView, TheOwnerVetoesAStateChange) {
+  HWND frame = CreateWindowW(u"KorvaneTestFrame", u"", WS_OVERLAPPEDWINDOW, 0, 0, 420, 200, nullptr, nullptr, nullptr, nullptr);
+  HWND list = MakeReportList(frame, 5);
+  g_frameProc = reinterpret_cast<WNDPROC>(SetWindowLongPtr(frame, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&RefusingOwnerProc)));
+  g_refusedRow = 2;
+  g_changes = 0;
+  LVITEMW select{};
+  select.stateMask = LVIS_SELECTED;
+  select.state = LVIS_SELECTED;
+  SendMessage(list, LVM_SETITEMSTATE, 1, reinterpret_cast<LPARAM>(&select));
+  EXPECT_EQ(RowState(list, 1), (UINT)LVIS_SELECTED);
+  EXPECT_EQ(g_changes, 1);
+  SendMessage(list, LVM_SETITEMSTATE, 2, reinterpret_cast<LPARAM>(&select));
+  EXPECT_EQ(RowState(list, 2), 0u);  // refused: no change and no change notice
+  EXPECT_EQ(g_changes, 1);
+  DestroyWindow(frame);
+}

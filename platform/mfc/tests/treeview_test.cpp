@@ -6,6 +6,9 @@
 
 #include <QImage>
 #include <filesystem>
+#include <string>
+
+#include <unistd.h>
 
 #include "afxcmn.h"
 #include "afxdriver.h"
@@ -186,3 +189,125 @@ TEST_F(TreeViewTest, AnInfoTipLongerThanItsBufferIsCut) {
 }
 
 }  // namespace
+
+namespace {
+
+HTREEITEM AddItem(HWND tree, HTREEITEM parent, const char16_t* text) {
+  TVINSERTSTRUCTW insert{};
+  insert.hParent = parent;
+  insert.hInsertAfter = TVI_LAST;
+  insert.item.mask = TVIF_TEXT;
+  insert.item.pszText = const_cast<LPWSTR>(text);
+  return reinterpret_cast<HTREEITEM>(SendMessage(tree, TVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&insert)));
+}
+
+HTREEITEM Next(HWND tree, UINT relation, HTREEITEM from = nullptr) {
+  return reinterpret_cast<HTREEITEM>(SendMessage(tree, TVM_GETNEXTITEM, relation, reinterpret_cast<LPARAM>(from)));
+}
+
+bool IsOpen(HWND tree, HTREEITEM item) {
+  return (SendMessage(tree, TVM_GETITEMSTATE, reinterpret_cast<WPARAM>(item), TVIS_EXPANDED) & TVIS_EXPANDED) != 0;
+}
+
+// Counts the double clicks the tree's owner hears of.
+int g_doubleClicks = 0;
+WNDPROC g_ownerProc = nullptr;
+LRESULT CountingOwnerProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_NOTIFY && reinterpret_cast<const NMHDR*>(lParam)->code == NM_DBLCLK) ++g_doubleClicks;
+  return CallWindowProc(g_ownerProc, hwnd, message, wParam, lParam);
+}
+
+struct PlainTree : ::testing::Test {
+  HWND frame = CreateWindowW(u"KorvaneTestFrame", u"", WS_OVERLAPPEDWINDOW, 0, 0, 300, 200, nullptr, nullptr, nullptr, nullptr);
+  HWND tree = CreateWindowW(WC_TREEVIEWW, u"", WS_CHILD | WS_VISIBLE | TVS_HASBUTTONS | TVS_HASLINES, 0, 0, 200, 100, frame, nullptr, nullptr, nullptr);
+  ~PlainTree() override { DestroyWindow(frame); }
+};
+
+}  // namespace
+
+TEST_F(PlainTree, KeysMoveTheCaretAndOpenAndCloseItems) {
+  HTREEITEM root = AddItem(tree, TVI_ROOT, u"root");
+  HTREEITEM child = AddItem(tree, root, u"child");
+  HTREEITEM grandchild = AddItem(tree, child, u"grandchild");
+  AddItem(tree, TVI_ROOT, u"second");
+  SendMessage(tree, TVM_SELECTITEM, TVGN_CARET, reinterpret_cast<LPARAM>(root));
+  SendMessage(tree, WM_KEYDOWN, VK_UP, 0);  // nothing above: the caret stays
+  EXPECT_EQ(Next(tree, TVGN_CARET), root);
+  SendMessage(tree, WM_KEYDOWN, VK_MULTIPLY, 0);  // opens the whole subtree
+  EXPECT_TRUE(IsOpen(tree, root) && IsOpen(tree, child));
+  SendMessage(tree, WM_KEYDOWN, VK_RIGHT, 0);  // open already: steps in
+  EXPECT_EQ(Next(tree, TVGN_CARET), child);
+  SendMessage(tree, WM_KEYDOWN, VK_DOWN, 0);
+  EXPECT_EQ(Next(tree, TVGN_CARET), grandchild);
+  SendMessage(tree, WM_KEYDOWN, VK_LEFT, 0);  // closed leaf: steps out
+  EXPECT_EQ(Next(tree, TVGN_CARET), child);
+  SendMessage(tree, WM_KEYDOWN, VK_LEFT, 0);  // open: closes
+  EXPECT_FALSE(IsOpen(tree, child));
+  SendMessage(tree, WM_KEYDOWN, VK_ADD, 0);
+  EXPECT_TRUE(IsOpen(tree, child));
+  SendMessage(tree, WM_KEYDOWN, VK_SUBTRACT, 0);
+  EXPECT_FALSE(IsOpen(tree, child));
+}
+
+TEST_F(PlainTree, RightPressMovesTheCaretAndTheWheelScrollsByTheBar) {
+  std::vector<HTREEITEM> items;
+  for (int i = 0; i < 30; ++i) items.push_back(AddItem(tree, TVI_ROOT, u"item"));
+  RECT second{};
+  std::memcpy(&second, &items[1], sizeof items[1]);
+  ASSERT_TRUE(SendMessage(tree, TVM_GETITEMRECT, TRUE, reinterpret_cast<LPARAM>(&second)));
+  SendMessage(tree, WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(second.left + 2, second.top + 2));
+  EXPECT_EQ(Next(tree, TVGN_CARET), items[1]);
+  SendMessage(tree, WM_MOUSEWHEEL, MAKEWPARAM(0, -WHEEL_DELTA), 0);  // three rows down
+  EXPECT_EQ(Next(tree, TVGN_FIRSTVISIBLE), items[3]);
+  EXPECT_EQ(GetScrollPos(tree, SB_VERT), 3);
+  SendMessage(tree, WM_VSCROLL, MAKEWPARAM(SB_THUMBPOSITION, 10), 0);
+  EXPECT_EQ(Next(tree, TVGN_FIRSTVISIBLE), items[10]);
+  SendMessage(tree, WM_VSCROLL, MAKEWPARAM(SB_TOP, 0), 0);
+  EXPECT_EQ(Next(tree, TVGN_FIRSTVISIBLE), items[0]);
+}
+
+TEST_F(PlainTree, LinesJoinSiblingsAndStopAtTheLast) {
+  HTREEITEM root = AddItem(tree, TVI_ROOT, u"root");
+  HTREEITEM first = AddItem(tree, root, u"first");
+  HTREEITEM last = AddItem(tree, root, u"last");
+  SendMessage(tree, TVM_EXPAND, TVE_EXPAND, reinterpret_cast<LPARAM>(root));
+  auto rowOf = [&](HTREEITEM item) {
+    RECT r{};
+    std::memcpy(&r, &item, sizeof item);
+    SendMessage(tree, TVM_GETITEMRECT, TRUE, reinterpret_cast<LPARAM>(&r));
+    return r;
+  };
+  const RECT firstRow = rowOf(first), lastRow = rowOf(last);
+  const int column = firstRow.left / 2;  // the middle of the children's button column
+  const std::string path = (std::filesystem::temp_directory_path() / ("tree_lines_" + std::to_string(getpid()) + ".png")).string();
+  ASSERT_TRUE(AfxSaveWindowImage(tree, path));
+  QImage shot(QString::fromStdString(path));
+  std::filesystem::remove(path);
+  ASSERT_FALSE(shot.isNull());
+  const QColor line(GetRValue(GetSysColor(COLOR_GRAYTEXT)), GetGValue(GetSysColor(COLOR_GRAYTEXT)), GetBValue(GetSysColor(COLOR_GRAYTEXT)));
+  const int firstMiddle = (firstRow.top + firstRow.bottom) / 2, lastMiddle = (lastRow.top + lastRow.bottom) / 2;
+  EXPECT_EQ(shot.pixelColor(column, firstRow.bottom - 1), line);  // down to the next sibling
+  EXPECT_EQ(shot.pixelColor(column + 3, firstMiddle), line);      // across to the item
+  EXPECT_EQ(shot.pixelColor(column, lastMiddle - 1), line);       // up from the last
+  EXPECT_NE(shot.pixelColor(column, lastRow.bottom - 1), line);   // and no further
+}
+
+TEST_F(PlainTree, SpaceTogglesTheCheckAndADoubleClickOpensAndTellsTheOwner) {
+  SetWindowLongPtr(tree, GWL_STYLE, GetWindowLongPtr(tree, GWL_STYLE) | TVS_CHECKBOXES);
+  HTREEITEM root = AddItem(tree, TVI_ROOT, u"root");
+  AddItem(tree, root, u"child");
+  auto check = [&] { return (SendMessage(tree, TVM_GETITEMSTATE, reinterpret_cast<WPARAM>(root), TVIS_STATEIMAGEMASK) & TVIS_STATEIMAGEMASK) >> 12; };
+  SendMessage(tree, TVM_SELECTITEM, TVGN_CARET, reinterpret_cast<LPARAM>(root));
+  SendMessage(tree, WM_KEYDOWN, VK_SPACE, 0);
+  EXPECT_EQ(check(), 2u);  // checked
+  SendMessage(tree, WM_KEYDOWN, VK_SPACE, 0);
+  EXPECT_EQ(check(), 1u);  // unchecked
+  g_ownerProc = reinterpret_cast<WNDPROC>(SetWindowLongPtr(frame, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&CountingOwnerProc)));
+  g_doubleClicks = 0;
+  RECT label{};
+  std::memcpy(&label, &root, sizeof root);
+  ASSERT_TRUE(SendMessage(tree, TVM_GETITEMRECT, TRUE, reinterpret_cast<LPARAM>(&label)));
+  SendMessage(tree, WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(label.left + 2, label.top + 2));
+  EXPECT_EQ(g_doubleClicks, 1);
+  EXPECT_TRUE(IsOpen(tree, root));
+}

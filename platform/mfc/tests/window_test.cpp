@@ -6,6 +6,8 @@
 
 #include "afxdriver.h"
 #include "afxwin.h"
+#include "processthreadsapi.h"
+#include "win/window_list.h"
 
 namespace {
 
@@ -91,6 +93,37 @@ TEST(WindowTest, PostedMessagesArriveOnlyWhenTheLoopRuns) {
   g_seen = nullptr;
   EXPECT_EQ(std::count(seen.begin(), seen.end(), (UINT)(WM_USER + 6)), 0);
   EXPECT_FALSE(PostMessage(frame, WM_USER, 0, 0));
+}
+
+BOOL CALLBACK CollectWindow(HWND hwnd, LPARAM windows) {
+  reinterpret_cast<std::vector<HWND>*>(windows)->push_back(hwnd);
+  return TRUE;
+}
+
+bool Listed(HWND hwnd) {
+  std::vector<HWND> windows;
+  EnumWindows(&CollectWindow, reinterpret_cast<LPARAM>(&windows));
+  return std::find(windows.begin(), windows.end(), hwnd) != windows.end();
+}
+
+TEST(WindowTest, OwnTopLevelWindowsAreListedAndCloseOnRequest) {
+  HWND frame = MakeTopLevel();
+  HWND child = MakeChild(frame, 1, u"STATIC");
+  EXPECT_TRUE(Listed(frame));
+  EXPECT_FALSE(Listed(child));
+  DWORD process = 0;
+  EXPECT_EQ(GetWindowThreadProcessId(frame, &process), GetCurrentThreadId());
+  EXPECT_EQ(process, GetCurrentProcessId());
+  const auto windows = win::TopLevelWindows();
+  const auto entry = std::find_if(windows.begin(), windows.end(), [&](const auto& w) { return w.handle == frame; });
+  ASSERT_NE(entry, windows.end());
+  EXPECT_EQ(entry->className, u"KorvaneTestFrame");
+  EXPECT_FALSE(win::RequestWindowClose(child));
+  // The request is posted: the window closes when the loop runs.
+  EXPECT_TRUE(win::RequestWindowClose(frame));
+  EXPECT_TRUE(win::WindowExists(frame));
+  PumpWaitingMessages();
+  EXPECT_FALSE(win::WindowExists(frame) || IsWindow(frame) || Listed(frame));
 }
 
 TEST(WindowTest, MenusKeepStateAndPopupCommandsReachTheOwner) {

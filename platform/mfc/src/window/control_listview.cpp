@@ -69,33 +69,93 @@ int VisibleRows(HWND hwnd) {
   return std::max(1, (client.bottom - ListHeaderHeight(hwnd)) / ListRowHeight(hwnd));
 }
 
+int ListWidth(const ListViewState& state) {
+  int width = 0;
+  for (const ListColumn& c : state.columns) width += c.width;
+  return width;
+}
+
+// The bars follow the rows and columns: a row is a vertical unit, a pixel a horizontal one.
+void UpdateListBars(HWND hwnd, const ListViewState& state) {
+  RECT client{};
+  GetClientRect(hwnd, &client);
+  SetControlScrollRange(hwnd, SB_VERT, (int)state.rows.size(), VisibleRows(hwnd));
+  SetControlScrollRange(hwnd, SB_HORZ, ListWidth(state), client.right);
+}
+
+int TopRow(HWND hwnd, const ListViewState& state) {
+  UpdateListBars(hwnd, state);
+  return GetScrollPos(hwnd, SB_VERT);
+}
+
+int ScrolledLeft(HWND hwnd, const ListViewState& state) {
+  UpdateListBars(hwnd, state);
+  return GetScrollPos(hwnd, SB_HORZ);
+}
+
+// The header spans the columns, moved left with them.
+void PlaceHeader(HWND hwnd, const ListViewState& state) {
+  if (!state.header) return;
+  RECT client{};
+  GetClientRect(hwnd, &client);
+  const int left = ScrolledLeft(hwnd, state);
+  MoveWindow(state.header, -left, 0, client.right + left, ListHeaderHeight(hwnd), TRUE);
+}
+
+void Repaint(HWND hwnd) {
+  if (WindowRecord* record = FindWindowRecord(hwnd); record && record->widget) record->widget->update();
+}
+
+// Scrolls to a first row and a left edge (both kept within the bars' ranges).
+void ScrollListTo(HWND hwnd, const ListViewState& state, int top, int left) {
+  UpdateListBars(hwnd, state);
+  SetScrollPos(hwnd, SB_VERT, top, TRUE);
+  SetScrollPos(hwnd, SB_HORZ, left, TRUE);
+  PlaceHeader(hwnd, state);
+  Repaint(hwnd);
+}
+
 RECT RowRect(HWND hwnd, const ListViewState& state, int row) {
   RECT client{};
   GetClientRect(hwnd, &client);
-  int top = ListHeaderHeight(hwnd) + (row - state.top) * ListRowHeight(hwnd);
-  int right = 0;
-  for (const ListColumn& c : state.columns) right += c.width;
-  return RECT{0, top, std::max<LONG>(right, client.right), top + ListRowHeight(hwnd)};
+  int top = ListHeaderHeight(hwnd) + (row - TopRow(hwnd, state)) * ListRowHeight(hwnd);
+  int left = -ScrolledLeft(hwnd, state);
+  return RECT{left, top, std::max<LONG>(left + ListWidth(state), client.right), top + ListRowHeight(hwnd)};
 }
 
 RECT CellRect(HWND hwnd, const ListViewState& state, int row, int column) {
   RECT r = RowRect(hwnd, state, row);
-  r.left = ListColumnLeft(state, column);
+  r.left += ListColumnLeft(state, column);
   r.right = r.left + state.columns[(size_t)column].width;
   return r;
 }
 
-// Sends LVN_ITEMCHANGED for a row whose state changed.
-void NotifyStateChange(HWND hwnd, const ListRow& row, int index, UINT before) {
-  if (row.state == before) return;
+// Sends LVN_ITEMCHANGING or LVN_ITEMCHANGED for a row's state going from `before` to
+// `after`; answers the owner's result (for the first, nonzero refuses the change).
+LRESULT NotifyStateChange(HWND hwnd, UINT code, const ListRow& row, int index, UINT before, UINT after) {
   NMLISTVIEW change{};
-  change.hdr.code = LVN_ITEMCHANGED;
+  change.hdr.code = code;
   change.iItem = index;
-  change.uNewState = row.state;
+  change.uNewState = after;
   change.uOldState = before;
   change.uChanged = LVIF_STATE;
   change.lParam = row.data;
-  SendNotify(hwnd, &change.hdr);
+  return SendNotify(hwnd, &change.hdr);
+}
+
+// Changes a row's state unless the owner refuses; answers whether the row has the state.
+bool ChangeRowState(HWND hwnd, int index, UINT after) {
+  ListViewState* s = ListViewStateOf(hwnd);
+  ListRow* row = s ? RowOf(*s, index) : nullptr;
+  if (!row) return false;
+  const UINT before = row->state;
+  if (before == after) return true;
+  if (NotifyStateChange(hwnd, LVN_ITEMCHANGING, *row, index, before, after)) return false;
+  // The owner may have changed the list while asked.
+  if (!(s = ListViewStateOf(hwnd)) || !(row = RowOf(*s, index))) return false;
+  row->state = after;
+  NotifyStateChange(hwnd, LVN_ITEMCHANGED, *row, index, before, after);
+  return true;
 }
 
 // Applies state bits to one row (focus and single selection are exclusive).
@@ -109,34 +169,28 @@ void SetRowState(HWND hwnd, int index, UINT state, UINT mask) {
   for (int i = 0; exclusive && i < (int)s->rows.size(); ++i) {
     ListRow& other = s->rows[(size_t)i];
     if (i == index || !(other.state & exclusive)) continue;
-    UINT before = other.state;
-    other.state &= ~exclusive;
-    NotifyStateChange(hwnd, other, i, before);
+    ChangeRowState(hwnd, i, other.state & ~exclusive);
+    if (!(s = ListViewStateOf(hwnd)) || !(row = RowOf(*s, index))) return;
   }
-  UINT before = row->state;
-  row->state = (row->state & ~mask) | (state & mask);
-  NotifyStateChange(hwnd, *row, index, before);
+  ChangeRowState(hwnd, index, (row->state & ~mask) | (state & mask));
 }
 
 void EnsureRowVisible(HWND hwnd, ListViewState& state, int row) {
-  int visible = VisibleRows(hwnd);
-  if (row < state.top) state.top = row;
-  else if (row >= state.top + visible) state.top = row - visible + 1;
-  state.top = std::clamp(state.top, 0, std::max(0, (int)state.rows.size() - 1));
+  const int visible = VisibleRows(hwnd);
+  int top = TopRow(hwnd, state);
+  if (row < top) top = row;
+  else if (row >= top + visible) top = row - visible + 1;
+  ScrollListTo(hwnd, state, top, ScrolledLeft(hwnd, state));
 }
 
 int HitTestRow(HWND hwnd, ListViewState& state, POINT pt, int* subItem) {
   int header = ListHeaderHeight(hwnd);
   if (pt.y < header) return -1;
-  int row = state.top + (pt.y - header) / ListRowHeight(hwnd);
+  int row = TopRow(hwnd, state) + (pt.y - header) / ListRowHeight(hwnd);
   if (row >= (int)state.rows.size()) return -1;
-  int column = ListColumnAt(state, pt.x);
+  int column = ListColumnAt(state, pt.x + ScrolledLeft(hwnd, state));
   if (subItem) *subItem = column;
   return column < 0 ? -1 : row;
-}
-
-void Repaint(HWND hwnd) {
-  if (WindowRecord* record = FindWindowRecord(hwnd); record && record->widget) record->widget->update();
 }
 
 void DeleteRow(HWND hwnd, ListViewState& state, int index) {
@@ -350,7 +404,7 @@ LRESULT HandleViewMessage(HWND hwnd, ListViewState& state, UINT message, WPARAM 
         if (s->rows.empty()) break;
         DeleteRow(hwnd, *s, (int)s->rows.size() - 1);
       }
-      if (ListViewState* s = ListViewStateOf(hwnd)) s->top = 0;
+      if (ListViewState* s = ListViewStateOf(hwnd)) ScrollListTo(hwnd, *s, 0, ScrolledLeft(hwnd, *s));
       return TRUE;
     case LVM_GETNEXTITEM: {
       UINT want = ((lParam & LVNI_FOCUSED) ? LVIS_FOCUSED : 0) | ((lParam & LVNI_SELECTED) ? LVIS_SELECTED : 0);
@@ -387,18 +441,17 @@ LRESULT HandleViewMessage(HWND hwnd, ListViewState& state, UINT message, WPARAM 
     case LVM_GETHEADER:
       return reinterpret_cast<LRESULT>(state.header);
     case LVM_GETTOPINDEX:
-      return state.top;
+      return TopRow(hwnd, state);
     case LVM_GETCOUNTPERPAGE:
       return VisibleRows(hwnd);
     case LVM_ENSUREVISIBLE:
       if (!RowOf(state, (int)wParam)) return FALSE;
       EnsureRowVisible(hwnd, state, (int)wParam);
       return TRUE;
-    case LVM_SCROLL: {
-      int rows = (int)lParam / ListRowHeight(hwnd);
-      state.top = std::clamp(state.top + rows, 0, std::max(0, (int)state.rows.size() - 1));
+    case LVM_SCROLL:
+      // Pixels across, whole rows down.
+      ScrollListTo(hwnd, state, TopRow(hwnd, state) + (int)lParam / ListRowHeight(hwnd), ScrolledLeft(hwnd, state) + (int)wParam);
       return TRUE;
-    }
     case LVM_GETITEMRECT:
     case LVM_GETSUBITEMRECT: {
       auto* rect = reinterpret_cast<RECT*>(lParam);
@@ -469,7 +522,7 @@ LRESULT ListViewProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       state->header = CreateListHeader(hwnd);
       return 0;
     case WM_SIZE:
-      if (state->header) MoveWindow(state->header, 0, 0, LOWORD(lParam), ListHeaderHeight(hwnd), TRUE);
+      PlaceHeader(hwnd, *state);
       return 0;
     case WM_NOTIFY: {
       auto* header = reinterpret_cast<NMHDR*>(lParam);
@@ -495,10 +548,18 @@ LRESULT ListViewProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       if ((state = ListViewStateOf(hwnd))) MoveFocusByKey(hwnd, *state, (UINT)wParam);
       return 0;
     }
-    case WM_MOUSEWHEEL: {
-      int rows = -(short)HIWORD(wParam) / 40;
-      state->top = std::clamp(state->top + rows, 0, std::max(0, (int)state->rows.size() - VisibleRows(hwnd)));
-      Repaint(hwnd);
+    case WM_MOUSEWHEEL:
+    case WM_MOUSEHWHEEL:
+      WheelToScrollLines(hwnd, message, wParam);
+      return 0;
+    // A row a line down, a tenth of the width across.
+    case WM_VSCROLL:
+      ScrollListTo(hwnd, *state, ScrolledPos(hwnd, SB_VERT, wParam, 1), ScrolledLeft(hwnd, *state));
+      return 0;
+    case WM_HSCROLL: {
+      RECT client{};
+      GetClientRect(hwnd, &client);
+      ScrollListTo(hwnd, *state, TopRow(hwnd, *state), ScrolledPos(hwnd, SB_HORZ, wParam, std::max<int>(1, client.right / 10)));
       return 0;
     }
     case WM_GETDLGCODE:
@@ -579,7 +640,7 @@ void PaintListView(QWidget* widget, HWND hwnd) {
   HDC dc = CreateControlDC(widget, hwnd);
   LRESULT listAnswer = SendPrePaint(hwnd, dc, RECT{0, 0, widget->width(), widget->height()});
   if (!(listAnswer & CDRF_SKIPDEFAULT) && (state = ListViewStateOf(hwnd))) {
-    int first = state->top;
+    int first = TopRow(hwnd, *state);
     int last = std::min((int)state->rows.size(), first + VisibleRows(hwnd) + 1);
     for (int row = first; row < last; ++row) PaintRow(dc, hwnd, *record, row, listAnswer, widget->hasFocus());
   }

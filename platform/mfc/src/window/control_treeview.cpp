@@ -373,6 +373,11 @@ LRESULT HandleMouse(HWND hwnd, TreeViewState& tree, UINT message, WPARAM wParam,
     return 0;
   }
   if (GetFocus() != hwnd) SetFocus(hwnd);
+  // A right press moves the caret before the owner hears of it, so its menu is for the item.
+  if (message == WM_RBUTTONDOWN && item && (where & (TVHT_ONITEMICON | TVHT_ONITEMLABEL))) {
+    SelectCaret(hwnd, item, TVC_BYMOUSE);
+    if (!TreeOf(hwnd)) return 0;
+  }
   NMHDR click{};
   click.code = message == WM_RBUTTONDOWN ? NM_RCLICK : message == WM_LBUTTONDBLCLK ? NM_DBLCLK : NM_CLICK;
   // The owner sees the click first; an answer other than 0 means it handled the click.
@@ -390,6 +395,49 @@ LRESULT HandleMouse(HWND hwnd, TreeViewState& tree, UINT message, WPARAM wParam,
   return 0;
 }
 
+// The shown rows are the vertical bar's units and its position the first visible row.
+void SyncTreeBar(HWND hwnd, TreeViewState& tree, const std::vector<std::pair<HTREEITEM, int>>& shown) {
+  RECT client{};
+  GetClientRect(hwnd, &client);
+  SetControlScrollRange(hwnd, SB_VERT, (int)shown.size(), std::max(1, (int)client.bottom / RowHeight(hwnd, tree)));
+  SetScrollPos(hwnd, SB_VERT, FirstVisibleRow(tree, shown), TRUE);
+}
+
+void ScrollTree(HWND hwnd, TreeViewState& tree, WPARAM scrollCode) {
+  const auto shown = VisibleItems(tree);
+  if (shown.empty()) return;
+  SyncTreeBar(hwnd, tree, shown);
+  tree.firstVisible = shown[(size_t)ScrolledPos(hwnd, SB_VERT, scrollCode, 1)].first;
+  SyncTreeBar(hwnd, tree, shown);
+}
+
+// Expands an item and everything below it (the owner may fill children as they open).
+void ExpandSubtree(HWND hwnd, HTREEITEM item) {
+  Expand(hwnd, item, TVE_EXPAND);
+  TreeViewState* tree = TreeOf(hwnd);
+  TreeNode* node = tree ? NodeOf(*tree, item) : nullptr;
+  if (!node) return;
+  for (HTREEITEM kid : std::vector<HTREEITEM>(node->kids)) ExpandSubtree(hwnd, kid);
+}
+
+// Keys move the caret to an item; none there (past either end) leaves it where it is.
+void MoveCaretByKey(HWND hwnd, HTREEITEM item) {
+  if (item) SelectCaret(hwnd, item, TVC_BYKEYBOARD);
+}
+
+// Right opens a closed item, else steps to its first child; left closes an open item,
+// else steps to its parent.
+void StepIntoOrOut(HWND hwnd, TreeViewState& tree, HTREEITEM caret, bool into) {
+  const TreeNode* node = NodeOf(tree, caret);
+  if (!node) return;
+  // A leaf counts as closed, whatever its expanded bit says.
+  const bool open = (node->state & TVIS_EXPANDED) && !node->kids.empty();
+  if (into && !open) Expand(hwnd, caret, TVE_EXPAND);
+  else if (into) MoveCaretByKey(hwnd, node->kids.empty() ? nullptr : node->kids.front());
+  else if (open) Expand(hwnd, caret, TVE_COLLAPSE);
+  else MoveCaretByKey(hwnd, node->parent);
+}
+
 LRESULT HandleKey(HWND hwnd, TreeViewState& tree, UINT vk) {
   NMTVKEYDOWN key{};
   key.hdr.code = TVN_KEYDOWN;
@@ -398,10 +446,12 @@ LRESULT HandleKey(HWND hwnd, TreeViewState& tree, UINT vk) {
   if (!(TreeOf(hwnd))) return 0;
   HTREEITEM caret = tree.caret;
   switch (vk) {
-    case VK_UP: return SelectCaret(hwnd, NextItem(hwnd, tree, caret, TVGN_PREVIOUSVISIBLE), TVC_BYKEYBOARD), 0;
-    case VK_DOWN: return SelectCaret(hwnd, caret ? NextItem(hwnd, tree, caret, TVGN_NEXTVISIBLE) : NextItem(hwnd, tree, nullptr, TVGN_ROOT), TVC_BYKEYBOARD), 0;
-    case VK_ADD: case VK_RIGHT: return caret ? (Expand(hwnd, caret, TVE_EXPAND), 0) : 0;
-    case VK_SUBTRACT: case VK_LEFT: return caret ? (Expand(hwnd, caret, TVE_COLLAPSE), 0) : 0;
+    case VK_UP: return MoveCaretByKey(hwnd, NextItem(hwnd, tree, caret, TVGN_PREVIOUSVISIBLE)), 0;
+    case VK_DOWN: return MoveCaretByKey(hwnd, caret ? NextItem(hwnd, tree, caret, TVGN_NEXTVISIBLE) : NextItem(hwnd, tree, nullptr, TVGN_ROOT)), 0;
+    case VK_ADD: return caret ? (Expand(hwnd, caret, TVE_EXPAND), 0) : 0;
+    case VK_SUBTRACT: return caret ? (Expand(hwnd, caret, TVE_COLLAPSE), 0) : 0;
+    case VK_MULTIPLY: return caret ? (ExpandSubtree(hwnd, caret), 0) : 0;
+    case VK_RIGHT: case VK_LEFT: return caret ? (StepIntoOrOut(hwnd, tree, caret, vk == VK_RIGHT), 0) : 0;
     case VK_SPACE:
       if (caret && (StyleOf(hwnd) & TVS_CHECKBOXES)) ToggleCheck(hwnd, tree, caret);
       return 0;
@@ -522,6 +572,12 @@ LRESULT TreeViewProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       return HandleMouse(hwnd, *tree, message, wParam, POINT{(short)LOWORD(lParam), (short)HIWORD(lParam)});
     case WM_KEYDOWN:
       return HandleKey(hwnd, *tree, (UINT)wParam);
+    case WM_MOUSEWHEEL:
+      WheelToScrollLines(hwnd, message, wParam);
+      return 0;
+    case WM_VSCROLL:
+      ScrollTree(hwnd, *tree, wParam);
+      break;
     case WM_GETDLGCODE:
       return DLGC_WANTARROWS | DLGC_WANTCHARS;
     case WM_DESTROY:
@@ -532,6 +588,34 @@ LRESULT TreeViewProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   }
   Repaint(hwnd);
   return result;
+}
+
+bool HasNextSibling(TreeViewState& tree, HTREEITEM item, const TreeNode& node) {
+  const auto& siblings = SiblingsOf(tree, node.parent);
+  return !siblings.empty() && siblings.back() != item;
+}
+
+// TVS_HASLINES: from the item's button column a line across to the item, one up to the
+// row above and one down when a sibling follows; and lines through the row for each
+// ancestor with a sibling still to come. Drawn before the button, which covers them.
+void DrawLines(HDC dc, TreeViewState& tree, HTREEITEM item, const ItemLayout& l) {
+  HBRUSH grey = GetSysColorBrush(COLOR_GRAYTEXT);
+  const int cy = (l.row.top + l.row.bottom) / 2;
+  auto vertical = [&](int x, int top, int bottom) {
+    RECT r{x, top, x + 1, bottom};
+    if (x >= 0) FillRect(dc, &r, grey);
+  };
+  const TreeNode* node = NodeOf(tree, item);
+  int cx = l.buttonLeft + kIndent / 2;
+  if (cx < 0) return;  // roots without lines at the root
+  RECT across{cx, cy, l.stateLeft - 1, cy + 1};
+  FillRect(dc, &across, grey);
+  const bool firstRoot = !node->parent && !tree.roots.empty() && tree.roots.front() == item;
+  vertical(cx, firstRoot ? cy : l.row.top, HasNextSibling(tree, item, *node) ? l.row.bottom : cy + 1);
+  for (HTREEITEM at = node->parent; const TreeNode* up = NodeOf(tree, at); at = up->parent) {
+    cx -= kIndent;
+    if (HasNextSibling(tree, at, *up)) vertical(cx, l.row.top, l.row.bottom);
+  }
 }
 
 void DrawButton(HDC dc, const ItemLayout& l, bool expanded) {
@@ -570,6 +654,7 @@ void PaintItem(HDC dc, HWND hwnd, HTREEITEM item, int row, int depth, LRESULT tr
   }
   if (!(answer & CDRF_SKIPDEFAULT) && (tree = TreeOf(hwnd)) && (node = NodeOf(*tree, item))) {
     int cx = 0, cy = 0;
+    if (StyleOf(hwnd) & TVS_HASLINES) DrawLines(dc, *tree, item, l);
     if ((StyleOf(hwnd) & TVS_HASBUTTONS) && HasChildren(hwnd, *tree, item)) DrawButton(dc, l, IsExpanded(*node));
     int stateImage = (int)((node->state & TVIS_STATEIMAGEMASK) >> 12);
     if (tree->stateImages && stateImage > 0 && ImageList_GetIconSize(tree->stateImages, &cx, &cy)) {
@@ -601,6 +686,7 @@ void PaintTreeView(QWidget* widget, HWND hwnd) {
   LRESULT answer = SendPrePaint(hwnd, dc, RECT{0, 0, widget->width(), widget->height()});
   if (!(answer & CDRF_SKIPDEFAULT) && (tree = TreeOf(hwnd))) {
     auto shown = VisibleItems(*tree);
+    SyncTreeBar(hwnd, *tree, shown);
     int first = FirstVisibleRow(*tree, shown);
     int rows = widget->height() / RowHeight(hwnd, *tree) + 1;
     for (int i = first; i < (int)shown.size() && i < first + rows; ++i) {

@@ -67,11 +67,14 @@ LRESULT Deliver(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
 
 }  // namespace
 
+void RunOnGuiThread(const std::function<void()>& work) {
+  if (IsGuiThread()) work();
+  else QMetaObject::invokeMethod(TheDispatcher(), work, Qt::BlockingQueuedConnection);
+}
+
 LRESULT SendMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (IsGuiThread()) return Deliver(hwnd, message, wParam, lParam);
   LRESULT result = 0;
-  QMetaObject::invokeMethod(
-      TheDispatcher(), [&] { result = Deliver(hwnd, message, wParam, lParam); }, Qt::BlockingQueuedConnection);
+  RunOnGuiThread([&] { result = Deliver(hwnd, message, wParam, lParam); });
   return result;
 }
 
@@ -162,14 +165,12 @@ LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       // A child's unhandled context menu goes to its parent, as on the original.
       if (record->IsChild() && record->parent) return SendMessage(record->parent, message, wParam, lParam);
       return 0;
-    case WM_MOUSEWHEEL: {
-      // A window with a vertical bar scrolls three lines a notch; others pass the wheel up.
-      int notches = (short)HIWORD(wParam) / WHEEL_DELTA;
-      if ((record->style & WS_VSCROLL) && notches) {
-        for (int line = 0; line < 3 * std::abs(notches) && IsWindow(hwnd); ++line) {
-          SendMessage(hwnd, WM_VSCROLL, MAKEWPARAM(notches > 0 ? SB_LINEUP : SB_LINEDOWN, 0), 0);
-        }
-        if (IsWindow(hwnd)) SendMessage(hwnd, WM_VSCROLL, MAKEWPARAM(SB_ENDSCROLL, 0), 0);
+    case WM_MOUSEWHEEL:
+    case WM_MOUSEHWHEEL: {
+      // A window with the bar scrolls itself; others pass the wheel up.
+      const DWORD bar = message == WM_MOUSEWHEEL ? WS_VSCROLL : WS_HSCROLL;
+      if ((record->style & bar) && (short)HIWORD(wParam) / WHEEL_DELTA) {
+        WheelToScrollLines(hwnd, message, wParam);
         return 0;
       }
       if (record->IsChild() && record->parent) return SendMessage(record->parent, message, wParam, lParam);

@@ -142,8 +142,11 @@ class EventBridge : public QObject {
       case QEvent::Wheel: {
         auto* wheel = static_cast<QWheelEvent*>(event);
         QPointF global = wheel->globalPosition();
-        SendMessage(hwnd, WM_MOUSEWHEEL, MAKEWPARAM(MouseKeys(wheel->buttons(), wheel->modifiers()), wheel->angleDelta().y()),
-                    PointParam(global));
+        const WPARAM keys = MouseKeys(wheel->buttons(), wheel->modifiers());
+        if (wheel->angleDelta().y()) SendMessage(hwnd, WM_MOUSEWHEEL, MAKEWPARAM(keys, wheel->angleDelta().y()), PointParam(global));
+        // Qt counts turns to the left as positive; the message counts turns to the right.
+        if (wheel->angleDelta().x() && IsWindow(hwnd))
+          SendMessage(hwnd, WM_MOUSEHWHEEL, MAKEWPARAM(keys, -wheel->angleDelta().x()), PointParam(global));
         return record->cls->name == u"LISTBOX";
       }
       case QEvent::ContextMenu: {

@@ -1,6 +1,7 @@
 // Where the window layer joins the layers beside it, once per process: the drawing layer
 // finds bitmap resources of the module the module-state switch made current, and on a
-// display the Windows layer's clipboard and the desktop's exchange text both ways.
+// display the Windows layer's clipboard and the desktop's exchange text both ways. The
+// Windows layer also lists the process's own top-level windows.
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QMimeData>
@@ -105,6 +106,7 @@ void LinkPlatformLayers() {
     GdiSetBitmapResourceFinder(&FindModuleBitmap);
     win::SetClipboardTextSink(&ForwardToDesktop);
     TheDesktopLink().sinkSet = true;
+    ListOwnWindows();
   });
   // The desktop's side needs the GUI application, which may come later than start-up.
   static std::once_flag desktop;

@@ -25,6 +25,8 @@ struct ListColumn {
   int format = LVCFMT_LEFT;
 };
 
+// The first row shown and the pixels scrolled to the left are the positions of the list's
+// vertical and horizontal scroll bars.
 struct ListViewState : ControlState {
   std::vector<ListColumn> columns;
   std::vector<int> order;  // column indexes from left to right
@@ -32,7 +34,6 @@ struct ListViewState : ControlState {
   HIMAGELIST smallImages = nullptr;
   HIMAGELIST stateImages = nullptr;
   DWORD extendedStyle = 0;
-  int top = 0;  // first row shown
   HWND header = nullptr;
 };
 

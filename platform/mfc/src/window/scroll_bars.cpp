@@ -77,3 +77,37 @@ void UseScrollBar(HWND hwnd, int bar, UINT code, int thumbPos) {
   SendMessage(hwnd, message, MAKEWPARAM(code, thumb ? s->trackPos : 0), 0);
   if (IsWindow(hwnd)) SendMessage(hwnd, message, MAKEWPARAM(SB_ENDSCROLL, 0), 0);
 }
+
+void WheelToScrollLines(HWND hwnd, UINT wheelMessage, WPARAM wParam) {
+  const UINT message = wheelMessage == WM_MOUSEHWHEEL ? WM_HSCROLL : WM_VSCROLL;
+  // Vertical turns away from the user scroll up; horizontal turns to the right scroll right.
+  const int notches = (short)HIWORD(wParam) / WHEEL_DELTA;
+  const bool back = message == WM_VSCROLL ? notches > 0 : notches < 0;
+  for (int line = 0; line < 3 * std::abs(notches) && IsWindow(hwnd); ++line)
+    SendMessage(hwnd, message, MAKEWPARAM(back ? SB_LINEUP : SB_LINEDOWN, 0), 0);
+  if (notches && IsWindow(hwnd)) SendMessage(hwnd, message, MAKEWPARAM(SB_ENDSCROLL, 0), 0);
+}
+
+void SetControlScrollRange(HWND hwnd, int bar, int count, int page) {
+  SCROLLINFO info{sizeof(SCROLLINFO), SIF_RANGE | SIF_PAGE, 0, std::max(0, count - 1), (UINT)std::max(0, page), 0, 0};
+  SetScrollInfo(hwnd, bar, &info, TRUE);
+}
+
+int ScrolledPos(HWND hwnd, int bar, WPARAM scrollCode, int line) {
+  ScrollBarState* s = BarOf(hwnd, bar);
+  if (!s) return 0;
+  const int page = std::max(1, (int)s->page);
+  int pos = s->pos;
+  switch (LOWORD(scrollCode)) {
+    case SB_LINEUP: pos -= line; break;
+    case SB_LINEDOWN: pos += line; break;
+    case SB_PAGEUP: pos -= page; break;
+    case SB_PAGEDOWN: pos += page; break;
+    case SB_TOP: pos = s->min; break;
+    case SB_BOTTOM: pos = MaxPos(*s); break;
+    case SB_THUMBTRACK:
+    case SB_THUMBPOSITION: pos = (short)HIWORD(scrollCode); break;
+    default: break;
+  }
+  return std::clamp(pos, s->min, MaxPos(*s));
+}

@@ -4,6 +4,7 @@
 #include <QPointer>
 #include <QString>
 #include <QWidget>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -97,6 +98,10 @@ std::vector<HMODULE> ResourceModules();
 // A clipboard block (GlobalAlloc) holding the text and its NUL; null when out of memory.
 HGLOBAL NewTextBlock(const std::u16string& text);
 bool IsGuiThread();
+// Adds the process's own top-level windows to the Windows layer's window list.
+void ListOwnWindows();
+// Runs the work on the GUI thread (the handle table is its alone) and waits for it.
+void RunOnGuiThread(const std::function<void()>& work);
 bool IsOffscreen();
 QString ToQt(const std::u16string& text);
 std::u16string FromQt(const QString& text);
@@ -121,6 +126,13 @@ std::u16string TreeViewInfoTip(HWND tree);
 // A user's use of a window's scroll bar (SB_HORZ or SB_VERT): WM_HSCROLL or WM_VSCROLL
 // with the code (and the thumb position for the thumb codes), then SB_ENDSCROLL.
 void UseScrollBar(HWND hwnd, int bar, UINT code, int thumbPos);
+// Wheel turns as scroll messages to the window itself (three lines a notch, then
+// SB_ENDSCROLL): WM_VSCROLL for WM_MOUSEWHEEL, WM_HSCROLL for WM_MOUSEHWHEEL.
+void WheelToScrollLines(HWND hwnd, UINT wheelMessage, WPARAM wParam);
+// A control that scrolls itself: sets the bar to `count` units with `page` of them shown,
+// and answers the position a scroll message's code moves the bar to (`line` units a line).
+void SetControlScrollRange(HWND hwnd, int bar, int count, int page);
+int ScrolledPos(HWND hwnd, int bar, WPARAM scrollCode, int line);
 // Sends WM_NOTIFY with the record (its sender and id filled in) to the control's parent;
 // answers the parent's result.
 LRESULT SendNotify(HWND control, NMHDR* header);
