@@ -193,7 +193,7 @@ void LoopbackFtpServer::SendListing(int control, int data, const std::string& fo
     return;
   }
   Send(control, "150 Here comes the listing\r\n");
-  if (folder == "pub") Send(data, "readme.txt\r\nnotes.txt\r\n");
+  if (folder == "pub") Send(data, "readme.txt\r\nchanges.txt\r\n");
   close(data);
   Send(control, "226 Done\r\n");
 }
