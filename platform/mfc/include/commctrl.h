@@ -143,6 +143,7 @@ typedef struct tagNMCUSTOMDRAWINFO {
 #define LVSCW_AUTOSIZE (-1)
 #define LVSCW_AUTOSIZE_USEHEADER (-2)
 #define LPSTR_TEXTCALLBACKW ((LPWSTR)(intptr_t)-1)
+#define LPSTR_TEXTCALLBACKA ((LPSTR)(intptr_t)-1)
 #define LPSTR_TEXTCALLBACK LPSTR_TEXTCALLBACKW
 #define I_IMAGECALLBACK (-1)
 #define LVCF_FMT 0x0001
@@ -272,6 +273,19 @@ typedef struct _HD_ITEMW {
   int iOrder;
 } HDITEMW, HDITEM, *LPHDITEMW, *LPHDITEM;
 
+// The ANSI form, for an owner that answers WM_NOTIFYFORMAT with NFR_ANSI.
+typedef struct _HD_ITEMA {
+  UINT mask;
+  int cxy;
+  LPSTR pszText;
+  HBITMAP hbm;
+  int cchTextMax;
+  int fmt;
+  LPARAM lParam;
+  int iImage;
+  int iOrder;
+} HDITEMA, *LPHDITEMA;
+
 typedef struct _HD_HITTESTINFO {
   POINT pt;
   UINT flags;
@@ -298,6 +312,13 @@ typedef struct tagNMHEADERW {
   int iButton;
   HDITEMW* pitem;
 } NMHEADERW, NMHEADER, *LPNMHEADERW, *LPNMHEADER;
+
+typedef struct tagNMHEADERA {
+  NMHDR hdr;
+  int iItem;
+  int iButton;
+  HDITEMA* pitem;
+} NMHEADERA, *LPNMHEADERA;
 
 // Tree view: class name, styles, messages, item records and notifications (Windows values).
 #define WC_TREEVIEWW u"SysTreeView32"
@@ -482,3 +503,13 @@ typedef struct tagNMTTDISPINFOW {
   UINT uFlags;
   LPARAM lParam;
 } NMTTDISPINFOW, *LPNMTTDISPINFOW;
+
+// The ANSI form: text in the ANSI code page.
+typedef struct tagNMTTDISPINFOA {
+  NMHDR hdr;
+  LPSTR lpszText;
+  char szText[80];
+  HINSTANCE hinst;
+  UINT uFlags;
+  LPARAM lParam;
+} NMTTDISPINFOA, *LPNMTTDISPINFOA;

@@ -52,6 +52,7 @@ typedef struct tagMSG {
 #define WM_COMPAREITEM 0x0039
 #define WM_WINDOWPOSCHANGED 0x0047
 #define WM_NOTIFY 0x004E
+#define WM_NOTIFYFORMAT 0x0055
 #define WM_CONTEXTMENU 0x007B
 #define WM_SETICON 0x0080
 #define WM_NCDESTROY 0x0082
@@ -546,6 +547,12 @@ typedef struct tagNMHDR {
   UINT_PTR idFrom;
   UINT code;
 } NMHDR, *LPNMHDR;
+
+// WM_NOTIFYFORMAT: a control asks its owner (NF_QUERY) which text form its notifications
+// take; the answers. Values as on the original.
+#define NF_QUERY 3
+#define NFR_ANSI 1
+#define NFR_UNICODE 2
 
 // Size limits and placement of top-level windows.
 typedef struct tagMINMAXINFO {

@@ -1,7 +1,8 @@
 // The report list view and its header, driven as a user drives them: rows sorted by the
 // owner's compare callback show the texts and images its callbacks answer and the custom
 // drawing of its rows and cells; the column order and zero-width columns hold; a hidden
-// column refuses sizing through the header's veto and its divider shows no sizing cursor.
+// column refuses sizing through the header's veto and its divider shows no sizing cursor;
+// an owner gets the header and tooltip notifications in the text form it asks for.
 #include <gtest/gtest.h>
 
 #include <QImage>
@@ -474,3 +475,71 @@ TEST(PlainListView, TheOwnerVetoesAStateChange) {
   EXPECT_EQ(g_changes, 1);
   DestroyWindow(frame);
 }
+
+namespace {
+
+// A list that answers WM_NOTIFYFORMAT as an ANSI or a Unicode window, records the codes
+// its header sends, vetoes every column sizing and answers its tooltip in either form.
+class CFormatList : public CListCtrl {
+ public:
+  bool m_ansi = false;
+  std::vector<UINT> m_headerCodes;
+
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+    if (message == WM_NOTIFYFORMAT && lParam == NF_QUERY) return m_ansi ? NFR_ANSI : NFR_UNICODE;
+    return CListCtrl::WindowProc(message, wParam, lParam);
+  }
+  INT_PTR OnToolHitTest(CPoint, TOOLINFOW* info) const override {
+    info->hwnd = m_hWnd;
+    info->uId = 1;
+    info->lpszText = LPSTR_TEXTCALLBACKW;
+    return 1;
+  }
+  BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) override {
+    auto* hdr = reinterpret_cast<NMHDR*>(lParam);
+    if (hdr->code == TTN_NEEDTEXTA) {
+      std::snprintf(reinterpret_cast<NMTTDISPINFOA*>(lParam)->szText, 80, "Caf\xe9 table");  // ANSI code page
+      return TRUE;
+    }
+    if (hdr->code == TTN_NEEDTEXTW) {
+      reinterpret_cast<NMTTDISPINFOW*>(lParam)->lpszText = const_cast<LPWSTR>(u"Unicode table");
+      return TRUE;
+    }
+    if (hdr->hwndFrom != GetHeaderCtrl()->GetSafeHwnd()) return CListCtrl::OnNotify(wParam, lParam, result);
+    m_headerCodes.push_back(hdr->code);
+    *result = hdr->code == HDN_BEGINTRACKA || hdr->code == HDN_BEGINTRACKW;
+    return TRUE;
+  }
+};
+
+TEST(NotifyFormatTest, AnOwnerGetsTheHeaderAndTooltipNotificationsInTheFormItAsksFor) {
+  struct Case {
+    bool ansi;
+    std::vector<UINT> headerCodes;  // the refused sizing, then the release over the next title
+    std::u16string tip;
+  };
+  const Case cases[] = {{true, {HDN_BEGINTRACKA, HDN_ITEMCLICKA}, u"Caf\u00e9 table"},
+                        {false, {HDN_BEGINTRACKW, HDN_ITEMCLICKW}, u"Unicode table"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.ansi ? "ANSI owner" : "Unicode owner");
+    CScriptedDriver driver;
+    CWnd host;
+    ASSERT_TRUE(host.CreateEx(0, u"FormatHost", u"Formats", WS_OVERLAPPED | WS_CAPTION | WS_VISIBLE, CRect(0, 0, 300, 150), nullptr, 0));
+    CFormatList list;
+    list.m_ansi = c.ansi;
+    ASSERT_TRUE(list.Create(WS_CHILD | WS_VISIBLE | LVS_REPORT, CRect(0, 0, 300, 150), &host, 7));
+    list.InsertColumn(0, u"Name", LVCFMT_LEFT, 80);
+    list.InsertColumn(1, u"Kind", LVCFMT_LEFT, 80);
+    list.EnableToolTips(TRUE);
+    CDialogHandle handle(host.GetSafeHwnd());
+    // The veto of the sizing holds in either form.
+    ASSERT_TRUE(handle.DragDivider(7, 0, 30));
+    EXPECT_EQ(list.m_headerCodes, c.headerCodes);
+    EXPECT_EQ(handle.ColumnWidth(7, 0), 80);
+    EXPECT_EQ(handle.ToolTipAt(list.GetSafeHwnd(), POINT{40, 100}), c.tip);
+    EXPECT_EQ(driver.Finish(), "");
+    host.DestroyWindow();
+  }
+}
+
+}  // namespace

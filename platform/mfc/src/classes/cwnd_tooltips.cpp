@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "afxwin.h"
+#include "winnls.h"
 #include "window_level.h"
 
 BOOL CWnd::EnableToolTips(BOOL enable) {
@@ -19,13 +20,33 @@ INT_PTR CWnd::OnToolHitTest(CPoint, TOOLINFOW*) const { return -1; }
 
 namespace {
 
-// The tool's text: its own (freed here, as the tool allocated it) or its window's answer.
+// An ANSI window's answer, its text converted from the ANSI code page.
+std::u16string AnsiToolText(HWND tip, const TOOLINFOW& tool) {
+  NMTTDISPINFOA info{};
+  info.hdr.hwndFrom = tip;
+  info.hdr.idFrom = tool.uId;
+  info.hdr.code = TTN_NEEDTEXTA;
+  info.lParam = tool.lParam;
+  ::SendMessage(tool.hwnd, WM_NOTIFY, tool.uId, reinterpret_cast<LPARAM>(&info));
+  info.szText[79] = 0;
+  LPCSTR text = info.lpszText && info.lpszText != LPSTR_TEXTCALLBACKA ? info.lpszText : info.szText;
+  int size = MultiByteToWideChar(CP_ACP, 0, text, -1, nullptr, 0);
+  if (size <= 1) return u"";
+  std::u16string wide((size_t)size, u'\0');
+  MultiByteToWideChar(CP_ACP, 0, text, -1, wide.data(), size);
+  wide.pop_back();  // the NUL
+  return wide;
+}
+
+// The tool's text: its own (freed here, as the tool allocated it) or its window's answer,
+// in the form the window asks for.
 std::u16string ToolText(TOOLINFOW& tool) {
   if (tool.lpszText != LPSTR_TEXTCALLBACKW) {
     std::u16string text = tool.lpszText ? tool.lpszText : u"";
     std::free(tool.lpszText);
     return text;
   }
+  if (OwnerWantsAnsi(ProcessToolTip(), tool.hwnd)) return AnsiToolText(ProcessToolTip(), tool);
   NMTTDISPINFOW info{};
   info.hdr.hwndFrom = ProcessToolTip();
   info.hdr.idFrom = tool.uId;

@@ -12,21 +12,32 @@ namespace {
 
 struct HeaderState : ControlState {
   int tracking = -1;  // the column being sized, or -1
+  int ansiOwner = -1;  // whether the list wants the ANSI notifications; -1 until asked
 };
 
 HWND ListOf(HWND header) { return GetParent(header); }
 
 ListViewState* ColumnsOf(HWND header) { return ListViewStateOf(ListOf(header)); }
 
-LRESULT NotifyHeader(HWND header, UINT code, int item, int width) {
-  HDITEMW hd{};
+template <class Item, class Header>
+LRESULT SendHeaderNotify(HWND header, UINT code, int item, int width) {
+  Item hd{};
   hd.mask = HDI_WIDTH;
   hd.cxy = width;
-  NMHEADERW nm{};
+  Header nm{};
   nm.hdr.code = code;
   nm.iItem = item;
   nm.pitem = &hd;
   return SendNotify(header, &nm.hdr);
+}
+
+// Sends the W code given, or its A form (a fixed distance away) to an ANSI owner; the
+// owner is asked which once.
+LRESULT NotifyHeader(HWND header, HeaderState& own, UINT code, int item, int width) {
+  if (own.ansiOwner < 0) own.ansiOwner = OwnerWantsAnsi(header, ListOf(header)) ? 1 : 0;
+  if (!own.ansiOwner) return SendHeaderNotify<HDITEMW, NMHEADERW>(header, code, item, width);
+  constexpr UINT kToAnsi = HDN_ITEMCHANGINGA - HDN_ITEMCHANGINGW;
+  return SendHeaderNotify<HDITEMA, NMHEADERA>(header, code + kToAnsi, item, width);
 }
 
 UINT HitTest(HWND header, POINT pt, int* item) {
@@ -94,7 +105,7 @@ LRESULT HeaderProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       int item = -1;
       if (HitTest(hwnd, pt, &item) != HHT_ONDIVIDER) return 0;
       // The owner may refuse the sizing (hidden columns): nothing changes then.
-      if (NotifyHeader(hwnd, HDN_BEGINTRACKW, item, ColumnWidth(hwnd, item))) return 0;
+      if (NotifyHeader(hwnd, *own, HDN_BEGINTRACKW, item, ColumnWidth(hwnd, item))) return 0;
       own->tracking = item;
       SetCapture(hwnd);
       return 0;
@@ -102,7 +113,7 @@ LRESULT HeaderProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_MOUSEMOVE:
       if (own->tracking >= 0 && (columns = ColumnsOf(hwnd))) {
         int width = std::max(0, (int)pt.x - ListColumnLeft(*columns, own->tracking));
-        NotifyHeader(hwnd, HDN_TRACKW, own->tracking, width);
+        NotifyHeader(hwnd, *own, HDN_TRACKW, own->tracking, width);
         SetListColumnWidth(ListOf(hwnd), own->tracking, width);
       }
       return 0;
@@ -112,10 +123,10 @@ LRESULT HeaderProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
         int column = own->tracking;
         own->tracking = -1;
         ReleaseCapture();
-        NotifyHeader(hwnd, HDN_ENDTRACKW, column, ColumnWidth(hwnd, column));
-        NotifyHeader(hwnd, HDN_ITEMCHANGEDW, column, ColumnWidth(hwnd, column));
+        NotifyHeader(hwnd, *own, HDN_ENDTRACKW, column, ColumnWidth(hwnd, column));
+        NotifyHeader(hwnd, *own, HDN_ITEMCHANGEDW, column, ColumnWidth(hwnd, column));
       } else if (HitTest(hwnd, pt, &item) == HHT_ONHEADER) {
-        NotifyHeader(hwnd, HDN_ITEMCLICKW, item, ColumnWidth(hwnd, item));
+        NotifyHeader(hwnd, *own, HDN_ITEMCLICKW, item, ColumnWidth(hwnd, item));
       }
       return 0;
     }

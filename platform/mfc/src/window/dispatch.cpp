@@ -161,6 +161,8 @@ LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       return 0;
     case WM_NCHITTEST:
       return HTCLIENT;
+    case WM_NOTIFYFORMAT:
+      return lParam == NF_QUERY ? NFR_UNICODE : 0;
     case WM_CONTEXTMENU:
       // A child's unhandled context menu goes to its parent, as on the original.
       if (record->IsChild() && record->parent) return SendMessage(record->parent, message, wParam, lParam);

@@ -525,3 +525,7 @@ LRESULT SendNotify(HWND control, NMHDR* header) {
   header->idFrom = record->id;
   return SendMessage(record->parent, WM_NOTIFY, record->id, reinterpret_cast<LPARAM>(header));
 }
+
+bool OwnerWantsAnsi(HWND control, HWND owner) {
+  return SendMessage(owner, WM_NOTIFYFORMAT, reinterpret_cast<WPARAM>(control), NF_QUERY) == NFR_ANSI;
+}

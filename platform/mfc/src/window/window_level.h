@@ -28,6 +28,9 @@ bool IsWindowHandle(HWND hwnd);
 // The procedure of the window's class (what a subclassing object falls back to).
 WNDPROC ClassProcedure(HWND hwnd);
 
+// Whether the owner asks for the ANSI form of a control's notifications (WM_NOTIFYFORMAT).
+bool OwnerWantsAnsi(HWND control, HWND owner);
+
 // The process's tooltip window (made on first need), and showing its text below a screen
 // point or hiding it.
 HWND ProcessToolTip();
