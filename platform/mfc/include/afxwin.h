@@ -219,8 +219,9 @@ class CWnd : public CCmdTarget {
 
   // Tooltips: while they are enabled, the pointer moving over the window asks
   // OnToolHitTest for the tool under it (-1: none). A tool's text is its own (allocated
-  // with malloc; the layer frees it) or LPSTR_TEXTCALLBACK, answered by TTN_NEEDTEXTW sent
-  // to the tool's window from the tooltip window.
+  // with malloc; the layer frees it) or LPSTR_TEXTCALLBACK, answered by TTN_NEEDTEXTW
+  // (TTN_NEEDTEXTA to a window asking for ANSI) sent to the tool's window from the tooltip
+  // window; the tip shows after the tooltip's initial delay.
   BOOL EnableToolTips(BOOL enable = TRUE);
   virtual INT_PTR OnToolHitTest(CPoint point, TOOLINFOW* info) const;
 

@@ -476,9 +476,16 @@ typedef struct tagTVKEYDOWN {
 // notification a tool's owner answers.
 #define TOOLTIPS_CLASSW u"tooltips_class32"
 #define TOOLTIPS_CLASS TOOLTIPS_CLASSW
+#define TTM_SETDELAYTIME (WM_USER + 3)
+#define TTM_GETDELAYTIME (WM_USER + 21)
 #define TTM_SETMAXTIPWIDTH (WM_USER + 24)
 #define TTM_GETMAXTIPWIDTH (WM_USER + 25)
 #define TTF_IDISHWND 0x0001
+// Which delay TTM_SETDELAYTIME sets (milliseconds in the low word; -1: the default).
+#define TTDT_AUTOMATIC 0
+#define TTDT_RESHOW 1
+#define TTDT_AUTOPOP 2
+#define TTDT_INITIAL 3
 #define TTN_FIRST (0U - 520U)
 #define TTN_NEEDTEXTA (TTN_FIRST - 0)
 #define TTN_NEEDTEXTW (TTN_FIRST - 10)

@@ -357,6 +357,16 @@ TEST_F(ListViewTest, ARowsTooltipShowsThreeLinesAndNoRowShowsNone) {
   EXPECT_TRUE(AfxSaveWindowImage(tipWindow, (Shots() / "listview_tooltip.png").string()));
   // Below the rows there is no tool: the tip goes.
   EXPECT_EQ(host.ToolTipAt(list, POINT{30, 180}), u"");
+  // A new tool's tip waits for the initial delay; the user who rests there sees it.
+  EXPECT_EQ(SendMessage(tipWindow, TTM_GETDELAYTIME, TTDT_INITIAL, 0), 500);
+  SendMessage(tipWindow, TTM_SETDELAYTIME, TTDT_INITIAL, 20000);
+  ASSERT_TRUE(m_host.m_list.GetItemRect(0, &row, LVIR_BOUNDS));
+  POINT first{30, (row.top + row.bottom) / 2};
+  ASSERT_TRUE(host.MoveMouse(list, first));
+  EXPECT_FALSE(IsWindowVisible(tipWindow));
+  EXPECT_EQ(host.ToolTipAt(list, first), u"Alpha\nView\nrow 0");
+  SendMessage(tipWindow, TTM_SETDELAYTIME, TTDT_INITIAL, MAKELPARAM(-1, 0));
+  EXPECT_EQ(SendMessage(tipWindow, TTM_GETDELAYTIME, TTDT_INITIAL, 0), 500);
 }
 
 }  // namespace

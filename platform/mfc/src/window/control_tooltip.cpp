@@ -1,14 +1,31 @@
 // The tooltip window (tooltips_class32): one per process, shown below the pointer with
-// the text a tool gives; lines break at "\n" and at the maximum width when one is set.
+// the text a tool gives once the pointer has rested for the initial delay; lines break at
+// "\n" and at the maximum width when one is set.
 #include <QLabel>
 
 #include "window_record.h"
 
 namespace {
 
+constexpr int kDefaultInitialDelayMs = 500;
+constexpr UINT_PTR kShowTimer = 1;
+
 struct ToolTipState : ControlState {
   int maxWidth = -1;  // -1: no limit
+  int initialDelayMs = kDefaultInitialDelayMs;
+  bool pending = false;  // waiting for the initial delay to show `pendingText`
+  std::u16string pendingText;
+  POINT pendingAt{};
 };
+
+void ShowNow(HWND tip, WindowRecord& record, const std::u16string& text, POINT screen);
+
+// TTM_SETDELAYTIME: only the initial delay counts here (the automatic one sets it too).
+void SetDelay(ToolTipState& state, WPARAM which, LPARAM lParam) {
+  if (which != TTDT_INITIAL && which != TTDT_AUTOMATIC) return;
+  int ms = (short)LOWORD(lParam);
+  state.initialDelayMs = ms < 0 ? kDefaultInitialDelayMs : ms;
+}
 
 QWidget* CreateToolTipWidget(WindowRecord& record, QWidget*) {
   record.state = std::make_unique<ToolTipState>();
@@ -30,6 +47,19 @@ LRESULT ToolTipProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     }
     case TTM_GETMAXTIPWIDTH:
       return state->maxWidth;
+    case TTM_SETDELAYTIME:
+      SetDelay(*state, wParam, lParam);
+      return 0;
+    case TTM_GETDELAYTIME:
+      return wParam == TTDT_INITIAL ? state->initialDelayMs : 0;
+    case WM_TIMER:
+      if (wParam != kShowTimer) return 0;
+      KillTimer(hwnd, kShowTimer);
+      if (state->pending) {
+        state->pending = false;
+        ShowNow(hwnd, *record, state->pendingText, state->pendingAt);
+      }
+      return 0;
     default:
       return DefWindowProc(hwnd, message, wParam, lParam);
   }
@@ -49,13 +79,13 @@ HWND ProcessToolTip() {
   return g_toolTip;
 }
 
-void ShowToolTip(const std::u16string& text, POINT screen) {
-  HWND tip = ProcessToolTip();
-  WindowRecord* record = FindWindowRecord(tip);
-  auto* label = record ? qobject_cast<QLabel*>(record->widget.data()) : nullptr;
+namespace {
+
+void ShowNow(HWND tip, WindowRecord& record, const std::u16string& text, POINT screen) {
+  auto* label = qobject_cast<QLabel*>(record.widget.data());
   if (!label) return;
-  record->text = text;
-  int maxWidth = record->State<ToolTipState>()->maxWidth;
+  record.text = text;
+  int maxWidth = record.State<ToolTipState>()->maxWidth;
   label->setWordWrap(maxWidth >= 0);
   if (maxWidth >= 0) label->setMaximumWidth(maxWidth); else label->setMaximumWidth(QWIDGETSIZE_MAX);
   label->setText(ToQt(text));
@@ -67,10 +97,31 @@ void ShowToolTip(const std::u16string& text, POINT screen) {
   ShowWindow(tip, SW_SHOWNA);
 }
 
+}  // namespace
+
+void ShowToolTip(const std::u16string& text, POINT screen) {
+  HideToolTip();
+  HWND tip = ProcessToolTip();
+  WindowRecord* record = FindWindowRecord(tip);
+  if (!record) return;
+  auto* state = record->State<ToolTipState>();
+  state->pending = true;
+  state->pendingText = text;
+  state->pendingAt = screen;
+  SetTimer(tip, kShowTimer, (UINT)state->initialDelayMs, nullptr);
+}
+
+void ShowPendingToolTip() {
+  if (IsWindow(g_toolTip) && FindWindowRecord(g_toolTip)->State<ToolTipState>()->pending) SendMessage(g_toolTip, WM_TIMER, kShowTimer, 0);
+}
+
 void HideToolTip() {
-  if (IsWindow(g_toolTip)) {
-    ShowWindow(g_toolTip, SW_HIDE);
-    if (WindowRecord* record = FindWindowRecord(g_toolTip)) record->text.clear();
+  if (!IsWindow(g_toolTip)) return;
+  KillTimer(g_toolTip, kShowTimer);
+  ShowWindow(g_toolTip, SW_HIDE);
+  if (WindowRecord* record = FindWindowRecord(g_toolTip)) {
+    record->text.clear();
+    record->State<ToolTipState>()->pending = false;
   }
 }
 

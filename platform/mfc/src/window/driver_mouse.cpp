@@ -239,5 +239,6 @@ bool CDialogHandle::UseScrollBar(HWND window, int bar, UINT code, int thumbPos) 
 
 std::u16string CDialogHandle::ToolTipAt(HWND window, POINT client) {
   MoveMouse(window, client);
+  ShowPendingToolTip();  // the user rests on the point for the initial delay
   return ShownToolTipText();
 }

@@ -32,9 +32,11 @@ WNDPROC ClassProcedure(HWND hwnd);
 bool OwnerWantsAnsi(HWND control, HWND owner);
 
 // The process's tooltip window (made on first need), and showing its text below a screen
-// point or hiding it.
+// point once its initial delay has passed, or hiding it. A scripted user, having waited,
+// shows a tip still waiting for its delay at once.
 HWND ProcessToolTip();
 void ShowToolTip(const std::u16string& text, POINT screen);
+void ShowPendingToolTip();
 void HideToolTip();
 // The text the tooltip shows now (empty when hidden).
 std::u16string ShownToolTipText();
