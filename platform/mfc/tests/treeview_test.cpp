@@ -311,3 +311,57 @@ TEST_F(PlainTree, SpaceTogglesTheCheckAndADoubleClickOpensAndTellsTheOwner) {
   EXPECT_EQ(g_doubleClicks, 1);
   EXPECT_TRUE(IsOpen(tree, root));
 }
+
+namespace {
+
+// The owner asks for item notifications and draws "marked" items in red, bold.
+constexpr COLORREF kMarkedText = RGB(220, 0, 0);
+HFONT g_boldFont = nullptr;
+LRESULT ColouringOwnerProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_NOTIFY && reinterpret_cast<const NMHDR*>(lParam)->code == NM_CUSTOMDRAW) {
+    auto* draw = reinterpret_cast<NMTVCUSTOMDRAW*>(lParam);
+    if (draw->nmcd.dwDrawStage == CDDS_PREPAINT) return CDRF_NOTIFYITEMDRAW;
+    if (draw->nmcd.dwDrawStage != CDDS_ITEMPREPAINT) return CDRF_DODEFAULT;
+    TVITEMW item{};
+    char16_t text[32]{};
+    item.mask = TVIF_TEXT;
+    item.hItem = reinterpret_cast<HTREEITEM>(draw->nmcd.dwItemSpec);
+    item.pszText = text;
+    item.cchTextMax = 32;
+    SendMessage(draw->nmcd.hdr.hwndFrom, TVM_GETITEMW, 0, reinterpret_cast<LPARAM>(&item));
+    if (std::u16string(text) != u"marked") return CDRF_DODEFAULT;
+    draw->clrText = kMarkedText;
+    SelectObject(draw->nmcd.hdc, g_boldFont);
+    return CDRF_NEWFONT;
+  }
+  return CallWindowProc(g_ownerProc, hwnd, message, wParam, lParam);
+}
+
+}  // namespace
+
+TEST_F(PlainTree, CustomDrawSetsTheColourOfAnItemsLabel) {
+  HTREEITEM marked = AddItem(tree, TVI_ROOT, u"marked");
+  HTREEITEM plain = AddItem(tree, TVI_ROOT, u"plain");
+  g_boldFont = CreateFontW(-12, 0, 0, 0, FW_BOLD, FALSE, FALSE, FALSE, DEFAULT_CHARSET, 0, 0, 0, 0, u"Sans");
+  g_ownerProc = reinterpret_cast<WNDPROC>(SetWindowLongPtr(frame, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&ColouringOwnerProc)));
+  const std::string path = (std::filesystem::temp_directory_path() / ("tree_draw_" + std::to_string(getpid()) + ".png")).string();
+  ASSERT_TRUE(AfxSaveWindowImage(tree, path));
+  QImage shot(QString::fromStdString(path));
+  std::filesystem::remove(path);
+  ASSERT_FALSE(shot.isNull());
+  auto redPixels = [&](HTREEITEM item) {
+    RECT r{};
+    std::memcpy(&r, &item, sizeof item);
+    SendMessage(tree, TVM_GETITEMRECT, TRUE, reinterpret_cast<LPARAM>(&r));
+    int count = 0;
+    for (int y = r.top; y < r.bottom; ++y)
+      for (int x = r.left; x < r.right + 20 && x < shot.width(); ++x) {
+        QColor c = shot.pixelColor(x, y);
+        count += c.red() > 150 && c.green() < 80 && c.blue() < 80;
+      }
+    return count;
+  };
+  EXPECT_GT(redPixels(marked), 0);
+  EXPECT_EQ(redPixels(plain), 0);
+  DeleteObject(g_boldFont);
+}
