@@ -488,6 +488,45 @@ TEST(PlainListView, TheOwnerVetoesAStateChange) {
 
 namespace {
 
+// An owner that records the drags the list asks it to start.
+std::vector<NMLISTVIEW> g_drags;
+LRESULT DragOwnerProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_NOTIFY && reinterpret_cast<const NMHDR*>(lParam)->code == LVN_BEGINDRAG) g_drags.push_back(*reinterpret_cast<const NMLISTVIEW*>(lParam));
+  return CallWindowProc(g_frameProc, hwnd, message, wParam, lParam);
+}
+
+}  // namespace
+
+TEST(PlainListView, APressMovedPastTheThresholdBeginsOneDrag) {
+  HWND frame = CreateWindowW(u"KorvaneTestFrame", u"", WS_OVERLAPPEDWINDOW, 0, 0, 420, 200, nullptr, nullptr, nullptr, nullptr);
+  HWND list = MakeReportList(frame, 5);
+  g_frameProc = reinterpret_cast<WNDPROC>(SetWindowLongPtr(frame, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&DragOwnerProc)));
+  g_drags.clear();
+  RECT row{};
+  ASSERT_TRUE(SendMessage(list, LVM_GETITEMRECT, 2, reinterpret_cast<LPARAM>(&row)));
+  const POINT press{row.left + 10, (row.top + row.bottom) / 2};
+  const int reach = GetSystemMetrics(SM_CXDRAG);
+  auto at = [&](int dx) { return MAKELPARAM(press.x + dx, press.y); };
+  SendMessage(list, WM_LBUTTONDOWN, MK_LBUTTON, at(0));
+  SendMessage(list, WM_MOUSEMOVE, MK_LBUTTON, at(reach));  // within the threshold
+  EXPECT_TRUE(g_drags.empty());
+  SendMessage(list, WM_MOUSEMOVE, MK_LBUTTON, at(reach + 1));
+  SendMessage(list, WM_MOUSEMOVE, MK_LBUTTON, at(reach + 8));  // one drag per press
+  ASSERT_EQ(g_drags.size(), 1u);
+  EXPECT_EQ(g_drags[0].iItem, 2);
+  EXPECT_EQ(g_drags[0].ptAction.x, press.x);
+  EXPECT_EQ(g_drags[0].ptAction.y, press.y);
+  // A press let go before moving, or moves without the button, begin nothing.
+  SendMessage(list, WM_LBUTTONDOWN, MK_LBUTTON, at(0));
+  SendMessage(list, WM_LBUTTONUP, 0, at(0));
+  SendMessage(list, WM_MOUSEMOVE, MK_LBUTTON, at(reach + 8));
+  SendMessage(list, WM_MOUSEMOVE, 0, at(reach + 8));
+  EXPECT_EQ(g_drags.size(), 1u);
+  DestroyWindow(frame);
+}
+
+namespace {
+
 // A list that answers WM_NOTIFYFORMAT as an ANSI or a Unicode window, records the codes
 // its header sends, vetoes every column sizing and answers its tooltip in either form.
 class CFormatList : public CListCtrl {

@@ -5,6 +5,7 @@
 #include <QFontMetrics>
 #include <QWidget>
 #include <algorithm>
+#include <cstdlib>
 
 #include "imagelist.h"
 #include "listview_state.h"
@@ -230,6 +231,19 @@ void NotifyActivate(HWND hwnd, UINT code, int row, int subItem, POINT pt) {
   activate.iSubItem = subItem;
   activate.ptAction = pt;
   SendNotify(hwnd, &activate.hdr);
+}
+
+// A left press on a row that moves further than the drag threshold tells the owner, once,
+// so it can start its own drag.
+void BeginDragPastThreshold(HWND hwnd, ListViewState& state, POINT pt) {
+  if (state.pressedRow < 0) return;
+  if (std::abs(pt.x - state.pressedAt.x) <= GetSystemMetrics(SM_CXDRAG) && std::abs(pt.y - state.pressedAt.y) <= GetSystemMetrics(SM_CYDRAG)) return;
+  NMLISTVIEW drag{};
+  drag.hdr.code = LVN_BEGINDRAG;
+  drag.iItem = state.pressedRow;
+  drag.ptAction = state.pressedAt;
+  state.pressedRow = -1;
+  SendNotify(hwnd, &drag.hdr);
 }
 
 // Keys move the focused row (and the selection with it).
@@ -536,10 +550,20 @@ LRESULT ListViewProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       int row = HitTestRow(hwnd, *state, pt, &subItem);
       if (GetFocus() != hwnd) SetFocus(hwnd);
       if (row >= 0 && message != WM_LBUTTONDBLCLK) ClickRow(hwnd, row, (wParam & MK_CONTROL) != 0);
+      if (message == WM_LBUTTONDOWN && (state = ListViewStateOf(hwnd))) {
+        state->pressedRow = row;
+        state->pressedAt = pt;
+      }
       UINT code = message == WM_LBUTTONDOWN ? NM_CLICK : message == WM_RBUTTONDOWN ? NM_RCLICK : NM_DBLCLK;
       NotifyActivate(hwnd, code, row, subItem, pt);
       return 0;
     }
+    case WM_MOUSEMOVE:
+      if (wParam & MK_LBUTTON) BeginDragPastThreshold(hwnd, *state, POINT{(short)LOWORD(lParam), (short)HIWORD(lParam)});
+      return 0;
+    case WM_LBUTTONUP:
+      state->pressedRow = -1;
+      return 0;
     case WM_KEYDOWN: {
       NMLVKEYDOWN key{};
       key.hdr.code = LVN_KEYDOWN;

@@ -35,6 +35,9 @@ struct ListViewState : ControlState {
   HIMAGELIST stateImages = nullptr;
   DWORD extendedStyle = 0;
   HWND header = nullptr;
+  // The row a left press landed on and where, until the button is let go or a drag begins.
+  int pressedRow = -1;
+  POINT pressedAt{};
 };
 
 // Layout in the list's client area (pixels).

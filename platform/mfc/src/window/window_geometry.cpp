@@ -234,6 +234,7 @@ int GetSystemMetrics(int index) {
     case SM_CXCURSOR: case SM_CYCURSOR: return 32;
     case SM_CXSMICON: case SM_CYSMICON: return 16;
     case SM_CYMENU: return 20;
+    case SM_CXDRAG: case SM_CYDRAG: return 4;  // how far a press moves before it is a drag
     case SM_CXMIN: return 136;
     case SM_CYMIN: return 39;
     case SM_XVIRTUALSCREEN: return virt.left();
