@@ -8,6 +8,9 @@
 #include <QImage>
 #include <cstdio>
 #include <filesystem>
+#include <string>
+
+#include <unistd.h>
 
 #include "afxcmn.h"
 #include "afxdriver.h"
@@ -484,6 +487,41 @@ TEST(PlainListView, TheOwnerVetoesAStateChange) {
   EXPECT_EQ(RowState(list, 2), 0u);  // refused: no change and no change notice
   EXPECT_EQ(g_changes, 1);
   DestroyWindow(frame);
+}
+
+TEST(PlainListView, GridLinesAndStateImagesAreDrawn) {
+  HWND frame = CreateWindowW(u"KorvaneTestFrame", u"", WS_OVERLAPPEDWINDOW, 0, 0, 420, 200, nullptr, nullptr, nullptr, nullptr);
+  HWND list = MakeReportList(frame, 3);
+  const COLORREF ticked = RGB(0, 160, 0);
+  HIMAGELIST states = MakeColourCells(13, 13, {RGB(255, 0, 255), ticked}, RGB(255, 0, 255));
+  SendMessage(list, LVM_SETIMAGELIST, LVSIL_STATE, reinterpret_cast<LPARAM>(states));
+  SendMessage(list, LVM_SETEXTENDEDLISTVIEWSTYLE, LVS_EX_GRIDLINES, LVS_EX_GRIDLINES);
+  LVITEMW item{};
+  item.stateMask = LVIS_STATEIMAGEMASK;
+  item.state = INDEXTOSTATEIMAGEMASK(1);
+  SendMessage(list, LVM_SETITEMSTATE, 1, reinterpret_cast<LPARAM>(&item));
+  EXPECT_EQ((UINT)SendMessage(list, LVM_GETITEMSTATE, 1, LVIS_STATEIMAGEMASK), INDEXTOSTATEIMAGEMASK(1));
+  RECT first{}, second{};
+  SendMessage(list, LVM_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&first));
+  SendMessage(list, LVM_GETITEMRECT, 1, reinterpret_cast<LPARAM>(&second));
+  const std::string path = (std::filesystem::temp_directory_path() / ("list_grid_" + std::to_string(getpid()) + ".png")).string();
+  ASSERT_TRUE(AfxSaveWindowImage(list, path));
+  QImage shot(QString::fromStdString(path));
+  std::filesystem::remove(path);
+  ASSERT_FALSE(shot.isNull());
+  auto colour = [&](int x, int y) {
+    QColor c = shot.pixelColor(x, y);
+    return RGB(c.red(), c.green(), c.blue());
+  };
+  const COLORREF grid = GetSysColor(COLOR_BTNFACE);
+  ASSERT_NE(grid, GetSysColor(COLOR_WINDOW));
+  const int middle = (second.top + second.bottom) / 2;
+  EXPECT_EQ(colour(100, first.bottom - 1), grid);  // under a row
+  EXPECT_EQ(colour(149, middle), grid);            // at the first column's right edge
+  EXPECT_EQ(colour(second.left + 8, middle), ticked);
+  EXPECT_NE(colour(first.left + 8, (first.top + first.bottom) / 2), ticked);  // no state image
+  DestroyWindow(frame);
+  ImageList_Destroy(states);
 }
 
 namespace {

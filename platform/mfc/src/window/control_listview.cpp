@@ -599,6 +599,14 @@ LRESULT ListViewProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
 // Draws one cell the default way: the row's image in the first column, then the text.
 void DrawCell(HDC dc, HWND hwnd, ListViewState& state, int row, int column, RECT cell, COLORREF text) {
   RECT r = cell;
+  const ListRow* shown = RowOf(state, row);
+  int stateImage = shown ? (int)((shown->state & LVIS_STATEIMAGEMASK) >> 12) : 0;
+  if (column == 0 && state.stateImages && stateImage > 0) {
+    int cx = 0, cy = 0;
+    ImageList_GetIconSize(state.stateImages, &cx, &cy);
+    ImageList_Draw(state.stateImages, stateImage, dc, r.left + 2, r.top + (r.bottom - r.top - cy) / 2, ILD_TRANSPARENT);
+    r.left += cx + 2;
+  }
   if (column == 0 && state.smallImages) {
     int cx = 0, cy = 0;
     ImageList_GetIconSize(state.smallImages, &cx, &cy);
@@ -657,6 +665,23 @@ void PaintRow(HDC dc, HWND hwnd, const WindowRecord& record, int row, LRESULT li
   RestoreDC(dc, saved);
 }
 
+// Grid lines: under each shown row and at the right edge of each shown column.
+void DrawGridLines(HDC dc, HWND hwnd, const ListViewState& state, int first, int last, int height) {
+  HBRUSH grid = GetSysColorBrush(COLOR_BTNFACE);
+  const int top = ListHeaderHeight(hwnd);
+  for (int row = first; row < last; ++row) {
+    RECT r = RowRect(hwnd, state, row);
+    RECT line{r.left, r.bottom - 1, r.right, r.bottom};
+    FillRect(dc, &line, grid);
+  }
+  for (size_t column = 0; column < state.columns.size(); ++column) {
+    if (state.columns[column].width <= 0) continue;
+    int right = CellRect(hwnd, state, first, (int)column).right;
+    RECT line{right - 1, top, right, height};
+    FillRect(dc, &line, grid);
+  }
+}
+
 void PaintListView(QWidget* widget, HWND hwnd) {
   WindowRecord* record = FindWindowRecord(hwnd);
   ListViewState* state = ListViewStateOf(hwnd);
@@ -667,6 +692,7 @@ void PaintListView(QWidget* widget, HWND hwnd) {
     int first = TopRow(hwnd, *state);
     int last = std::min((int)state->rows.size(), first + VisibleRows(hwnd) + 1);
     for (int row = first; row < last; ++row) PaintRow(dc, hwnd, *record, row, listAnswer, widget->hasFocus());
+    if ((state = ListViewStateOf(hwnd)) && (state->extendedStyle & LVS_EX_GRIDLINES)) DrawGridLines(dc, hwnd, *state, first, last, widget->height());
   }
   DeleteWidgetDC(dc);
 }
@@ -694,6 +720,7 @@ int ListRowHeight(HWND list) {
   int height = record && record->widget ? QFontMetrics(record->widget->font()).height() + 3 : 17;
   int cx = 0, cy = 0;
   if (state && state->smallImages && ImageList_GetIconSize(state->smallImages, &cx, &cy)) height = std::max(height, cy + 1);
+  if (state && state->stateImages && ImageList_GetIconSize(state->stateImages, &cx, &cy)) height = std::max(height, cy + 1);
   return height;
 }
 
