@@ -339,17 +339,18 @@ LRESULT ColouringOwnerProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam
 
 }  // namespace
 
-TEST_F(PlainTree, CustomDrawSetsTheColourOfAnItemsLabel) {
+TEST_F(PlainTree, CustomDrawSetsTheColourAndFontOfAnItemsLabel) {
   HTREEITEM marked = AddItem(tree, TVI_ROOT, u"marked");
   HTREEITEM plain = AddItem(tree, TVI_ROOT, u"plain");
-  g_boldFont = CreateFontW(-12, 0, 0, 0, FW_BOLD, FALSE, FALSE, FALSE, DEFAULT_CHARSET, 0, 0, 0, 0, u"Sans");
   g_ownerProc = reinterpret_cast<WNDPROC>(SetWindowLongPtr(frame, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&ColouringOwnerProc)));
-  const std::string path = (std::filesystem::temp_directory_path() / ("tree_draw_" + std::to_string(getpid()) + ".png")).string();
-  ASSERT_TRUE(AfxSaveWindowImage(tree, path));
-  QImage shot(QString::fromStdString(path));
-  std::filesystem::remove(path);
-  ASSERT_FALSE(shot.isNull());
-  auto redPixels = [&](HTREEITEM item) {
+  auto redPixels = [&](HTREEITEM item, int weight) {
+    g_boldFont = CreateFontW(-12, 0, 0, 0, weight, FALSE, FALSE, FALSE, DEFAULT_CHARSET, 0, 0, 0, 0, u"Sans");
+    const std::string path = (std::filesystem::temp_directory_path() / ("tree_draw_" + std::to_string(getpid()) + ".png")).string();
+    bool saved = AfxSaveWindowImage(tree, path);
+    DeleteObject(g_boldFont);
+    QImage shot(QString::fromStdString(path));
+    std::filesystem::remove(path);
+    if (!saved || shot.isNull()) return -1;
     RECT r{};
     std::memcpy(&r, &item, sizeof item);
     SendMessage(tree, TVM_GETITEMRECT, TRUE, reinterpret_cast<LPARAM>(&r));
@@ -361,7 +362,10 @@ TEST_F(PlainTree, CustomDrawSetsTheColourOfAnItemsLabel) {
       }
     return count;
   };
-  EXPECT_GT(redPixels(marked), 0);
-  EXPECT_EQ(redPixels(plain), 0);
-  DeleteObject(g_boldFont);
+  const int bold = redPixels(marked, FW_BOLD);
+  EXPECT_GT(bold, 0);
+  EXPECT_EQ(redPixels(plain, FW_BOLD), 0);
+  const int thin = redPixels(marked, FW_THIN);
+  EXPECT_GT(thin, 0);
+  EXPECT_GT(bold, thin);  // the owner's font draws the label
 }
