@@ -19,8 +19,9 @@ class CDialogHandle {
   UINT TemplateId() const;
   HWND Item(UINT id) const;
 
-  // Acting as the user: type into an edit or editable combo, click a button, pick an
-  // entry of a combo or list box (ctrl adds to a multiple selection), press a key.
+  // Acting as the user: type into an edit, editable combo or source-text control, click a
+  // button, pick an entry of a combo or list box (ctrl adds to a multiple selection),
+  // press a key.
   bool Type(UINT id, const std::u16string& text);
   bool Click(UINT id);
   // Clicks a check box or radio button until it shows the wanted state.
@@ -46,11 +47,13 @@ class CDialogHandle {
   bool ClickTreeItem(UINT id, HTREEITEM item, TreePart part = TreePart::Label, bool ctrl = false);
   bool HoverTreeItem(UINT id, HTREEITEM item);
 
-  // The mouse anywhere: moves, a drag from a point of one window to a point of another
-  // (press, moves through the windows under the pointer, release), a rest for the hover
-  // time, and wheel turns (positive: away from the user). Points are client coordinates.
+  // The mouse anywhere: moves, a right click, a drag from a point of one window to a
+  // point of another (press, moves through the windows under the pointer, release), a
+  // rest for the hover time, and wheel turns (positive: away from the user). Points are
+  // client coordinates.
   bool MoveMouse(HWND window, POINT client);
   bool Drag(HWND from, POINT fromClient, HWND to, POINT toClient, int steps = 4);
+  bool RightClick(HWND window, POINT client);
   void Hover(HWND window, POINT client, int milliseconds);
   bool Wheel(HWND window, int delta);
   // Uses a window's scroll bar (SB_HORZ or SB_VERT) with an SB_ code, as a click on its

@@ -73,7 +73,7 @@ bool CDialogHandle::Type(UINT id, const std::u16string& text) {
     EditUserInput(record->hwnd, text, false);
   } else if (ClassIs(*record, u"COMBOBOX")) {
     ComboUserEdit(record->hwnd, text, false);
-  } else {
+  } else if (!ClassIs(*record, u"scintilla")) {  // the source-text control took the keys
     Fail("control " + std::to_string(id) + " takes no typing");
     return false;
   }
