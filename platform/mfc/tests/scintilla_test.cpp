@@ -12,6 +12,10 @@
 #include "Scintilla.h"
 #include "afxdriver.h"
 #include "afxwin.h"
+#include <QAbstractScrollArea>
+#include <QApplication>
+#include <QScrollBar>
+
 #include "winbase.h"
 #include "winclipboard.h"
 
@@ -41,6 +45,7 @@ class CPaneHost : public CDialog {
   std::vector<CPoint> contextMenus;
   int cancels = 0;
   int oks = 0;
+  int changes = 0;
 
   BOOL PreTranslateMessage(MSG* msg) override {
     if (msg->message == WM_KEYDOWN && msg->hwnd == GetDlgItem(kPane)->GetSafeHwnd()) keysOffered.push_back((UINT)msg->wParam);
@@ -60,6 +65,7 @@ class CPaneHost : public CDialog {
   }
   afx_msg void OnPaneFocus() { paneCommands.push_back(SCEN_SETFOCUS); }
   afx_msg void OnPaneBlur() { paneCommands.push_back(SCEN_KILLFOCUS); }
+  afx_msg void OnPaneChange() { ++changes; }
   afx_msg void OnContextMenu(CWnd* wnd, CPoint point) {
     if (wnd && wnd->GetDlgCtrlID() == (int)kPane) contextMenus.push_back(point);
   }
@@ -70,6 +76,7 @@ BEGIN_MESSAGE_MAP(CPaneHost, CDialog)
   ON_NOTIFY(SCN_STYLENEEDED, kPane, &CPaneHost::OnStyleNeeded)
   ON_CONTROL(SCEN_SETFOCUS, kPane, &CPaneHost::OnPaneFocus)
   ON_CONTROL(SCEN_KILLFOCUS, kPane, &CPaneHost::OnPaneBlur)
+  ON_CONTROL(SCEN_CHANGE, kPane, &CPaneHost::OnPaneChange)
   ON_WM_CONTEXTMENU()
 END_MESSAGE_MAP()
 
@@ -341,6 +348,7 @@ TEST_F(ScintillaTest, FocusKeysAndRightClickReachTheDialog) {
   ASSERT_TRUE(dialog.PressKey(kPane, VK_RETURN));
   ASSERT_TRUE(dialog.Type(kPane, u"\u00E9"));
   EXPECT_EQ(m_pane.Text(), "ab\n\xC3\xA9");
+  EXPECT_GT(m_host.changes, 0);
   EXPECT_EQ(m_host.oks, 0);
   ASSERT_TRUE(dialog.PressKey(kPane, VK_ESCAPE));
   EXPECT_EQ(m_host.cancels, 1);
@@ -351,6 +359,56 @@ TEST_F(ScintillaTest, FocusKeysAndRightClickReachTheDialog) {
   POINT screen{15, 12};
   ClientToScreen(m_pane.hwnd, &screen);
   EXPECT_EQ(m_host.contextMenus[0], CPoint(screen));
+}
+
+// Scroll coupling as the comparison panes do it: once the pane has handled a scroll,
+// wheel or key message, the other pane shows the same first line and offset.
+HWND g_follower = nullptr;
+WNDPROC g_leaderProc = nullptr;
+
+LRESULT CouplingProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  LRESULT result = CallWindowProc(g_leaderProc, hwnd, message, wParam, lParam);
+  if (message == WM_VSCROLL || message == WM_MOUSEWHEEL || message == WM_KEYDOWN) {
+    SendMessage(g_follower, SCI_SETFIRSTVISIBLELINE, (WPARAM)SendMessage(hwnd, SCI_GETFIRSTVISIBLELINE, 0, 0), 0);
+  }
+  if (message == WM_VSCROLL || message == WM_HSCROLL || message == WM_MOUSEWHEEL || message == WM_KEYDOWN) {
+    SendMessage(g_follower, SCI_SETXOFFSET, (WPARAM)SendMessage(hwnd, SCI_GETXOFFSET, 0, 0), 0);
+  }
+  return result;
+}
+
+QAbstractScrollArea* WidgetOf(HWND hwnd) {
+  for (QWidget* widget : QApplication::allWidgets()) {
+    if (widget->property("suite_hwnd").value<quintptr>() == reinterpret_cast<quintptr>(hwnd)) return qobject_cast<QAbstractScrollArea*>(widget);
+  }
+  return nullptr;
+}
+
+TEST_F(ScintillaTest, ATwinPaneFollowsKeysWheelAndTheUsersScrollBars) {
+  HWND follower = CreateWindowExW(0, u"scintilla", u"", WS_CHILD | WS_VISIBLE, 0, 0, 200, 80, m_host.GetSafeHwnd(),
+                                  reinterpret_cast<HMENU>((uintptr_t)99), nullptr, nullptr);
+  std::string lines;
+  for (int i = 0; i < 300; ++i) lines += "line " + std::to_string(i) + "\n";
+  for (HWND pane : {m_pane.hwnd, follower}) SendMessage(pane, SCI_SETTEXT, 0, reinterpret_cast<LPARAM>(lines.c_str()));
+  g_follower = follower;
+  g_leaderProc = reinterpret_cast<WNDPROC>(SetWindowLongPtr(m_pane.hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&CouplingProc)));
+  CDialogHandle dialog(m_host.GetSafeHwnd());
+  auto following = [&] {
+    LRESULT line = SendMessage(m_pane.hwnd, SCI_GETFIRSTVISIBLELINE, 0, 0);
+    return line > 0 && line == SendMessage(follower, SCI_GETFIRSTVISIBLELINE, 0, 0);
+  };
+  ASSERT_TRUE(dialog.PressKey(kPane, VK_NEXT));
+  EXPECT_TRUE(following());
+  ASSERT_TRUE(dialog.Wheel(m_pane.hwnd, -2 * WHEEL_DELTA));
+  EXPECT_TRUE(following());
+  QAbstractScrollArea* leader = WidgetOf(m_pane.hwnd);
+  ASSERT_NE(leader, nullptr);
+  LRESULT before = SendMessage(follower, SCI_GETFIRSTVISIBLELINE, 0, 0);
+  leader->verticalScrollBar()->triggerAction(QAbstractSlider::SliderPageStepAdd);
+  dialog.Wait(20);
+  EXPECT_GT(SendMessage(follower, SCI_GETFIRSTVISIBLELINE, 0, 0), before);
+  EXPECT_TRUE(following());
+  SetWindowLongPtr(m_pane.hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(g_leaderProc));
 }
 
 }  // namespace
