@@ -139,6 +139,7 @@ TEST_F(ScintillaTest, TakesThePlaceholdersPlaceAndTabOrder) {
   EXPECT_TRUE(IsWindowVisible(m_pane.hwnd));
   EXPECT_NE(m_pane.direct, nullptr);
   EXPECT_EQ(m_pane.Call(SCI_GETCODEPAGE), SC_CP_UTF8);
+  EXPECT_EQ(m_pane.Call(SCI_GETEOLMODE), SC_EOL_CRLF);
   CDialogHandle dialog(m_host.GetSafeHwnd());
   RECT rect = dialog.Rect(kPane);
   EXPECT_GT(rect.right - rect.left, 300);

@@ -15,6 +15,7 @@
 // The widget's signals, taken before the control's header defines macros of their names.
 constexpr auto kStyleNeededSignal = &QsciScintillaBase::SCN_STYLENEEDED;
 constexpr auto kChangeSignal = &QsciScintillaBase::SCEN_CHANGE;
+constexpr auto kFocusInSignal = &QsciScintillaBase::SCN_FOCUSIN;
 
 #include "Scintilla.h"
 #include "gdiqt.h"
@@ -24,8 +25,9 @@ namespace {
 
 // Lines a wheel notch scrolls, as the original control does.
 constexpr int kWheelLines = 3;
-// The control's own messages are numbered from here up (window messages lie below).
+// The control's own messages are numbered in this range (window messages lie below).
 constexpr UINT kFirstControlMessage = 2000;
+constexpr UINT kEndControlMessages = 5000;
 
 class ScintillaWidget : public QsciScintillaBase {
  public:
@@ -175,6 +177,10 @@ QWidget* CreateScintillaWidget(WindowRecord& record, QWidget* parent) {
     SendNotify(hwnd, &notification.nmhdr);
   });
   QObject::connect(editor, kChangeSignal, editor, [hwnd] { NotifyParent(hwnd, SCEN_CHANGE); });
+  // Focus taken inside the widget counts as the window's (a repeat changes nothing).
+  QObject::connect(editor, kFocusInSignal, editor, [hwnd] { ChangeFocus(hwnd); });
+  // Line ends as the original control makes them by default.
+  editor->SendScintilla(SCI_SETEOLMODE, (unsigned long)SC_EOL_CRLF);
   ReportScrollBarUse(hwnd, editor, true);
   ReportScrollBarUse(hwnd, editor, false);
   return editor;
@@ -183,7 +189,7 @@ QWidget* CreateScintillaWidget(WindowRecord& record, QWidget* parent) {
 LRESULT ScintillaProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   ScintillaWidget* editor = EditorOf(hwnd);
   if (!editor) return DefWindowProc(hwnd, message, wParam, lParam);
-  if (message >= kFirstControlMessage) return ScintillaMessage(hwnd, *editor, message, wParam, lParam);
+  if (message >= kFirstControlMessage && message < kEndControlMessages) return ScintillaMessage(hwnd, *editor, message, wParam, lParam);
   switch (message) {
     case WM_GETDLGCODE:
       // Every key is the editor's but Escape, which cancels the dialog.
