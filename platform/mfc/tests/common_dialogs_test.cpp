@@ -144,4 +144,17 @@ TEST_F(CommonDialogsTest, UnexpectedDialogsFailTheScriptAndAreCancelled) {
   EXPECT_NE(report.find("unexpected font dialog"), std::string::npos) << report;
 }
 
+// Without a script and without a display nobody can answer: the dialogs come back
+// cancelled at once instead of waiting.
+TEST(CommonDialogsWithoutScript, OffscreenDialogsAreCancelled) {
+  ASSERT_EQ(CScriptedDriver::Current(), nullptr);
+  CFileDialog file(TRUE, u"nsf", u"names.nsf");
+  EXPECT_EQ(file.DoModal(), IDCANCEL);
+  EXPECT_EQ(file.GetPathName(), u"names.nsf");
+  LOGFONTW record = MakeFont(u"Arial", -13, FW_NORMAL, 0);
+  CFontDialog font(&record);
+  EXPECT_EQ(font.DoModal(), IDCANCEL);
+  EXPECT_TRUE(SameFont(font.m_lf, record));
+}
+
 }  // namespace

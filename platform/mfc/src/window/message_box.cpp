@@ -112,15 +112,10 @@ IBoxService* AfxGetBoxService() { return g_service ? g_service : &g_builtIn; }
 
 int MessageBoxW(HWND owner, LPCWSTR text, LPCWSTR caption, UINT type) {
   BoxRequest request{owner, text ? text : u"", caption ? caption : u"Error", type};
-  if (!IsGuiThread()) {
-    // Boxes asked for on another thread are shown by the GUI thread.
-    int answer = 0;
-    QMetaObject::invokeMethod(
-        QCoreApplication::instance(), [&] { answer = AfxGetBoxService()->ShowMessageBox(request); },
-        Qt::BlockingQueuedConnection);
-    return answer;
-  }
-  return AfxGetBoxService()->ShowMessageBox(request);
+  // Boxes asked for on another thread are shown by the GUI thread.
+  int answer = 0;
+  RunOnGuiThread([&] { answer = AfxGetBoxService()->ShowMessageBox(request); });
+  return answer;
 }
 
 int MessageBox(HWND owner, LPCWSTR text, LPCWSTR caption, UINT type) { return MessageBoxW(owner, text, caption, type); }
