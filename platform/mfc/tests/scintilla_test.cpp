@@ -347,13 +347,13 @@ TEST_F(ScintillaTest, FocusKeysAndRightClickReachTheDialog) {
   m_pane.Call(SCI_SETEOLMODE, SC_EOL_LF);
   ASSERT_TRUE(dialog.Type(kPane, u"ab"));
   ASSERT_TRUE(dialog.PressKey(kPane, VK_RETURN));
-  ASSERT_TRUE(dialog.Type(kPane, u"\u00E9"));
-  EXPECT_EQ(m_pane.Text(), "ab\n\xC3\xA9");
+  ASSERT_TRUE(dialog.Type(kPane, u"\u00E9\U0001F600"));
+  EXPECT_EQ(m_pane.Text(), "ab\n\xC3\xA9\xF0\x9F\x98\x80");
   EXPECT_GT(m_host.changes, 0);
   EXPECT_EQ(m_host.oks, 0);
   ASSERT_TRUE(dialog.PressKey(kPane, VK_ESCAPE));
   EXPECT_EQ(m_host.cancels, 1);
-  EXPECT_EQ(m_host.keysOffered, (std::vector<UINT>{0, 0, VK_RETURN, 0, VK_ESCAPE}));
+  EXPECT_EQ(m_host.keysOffered, (std::vector<UINT>{0, 0, VK_RETURN, 0, 0, 0, VK_ESCAPE}));
   // A right click asks for the context menu at the screen point.
   ASSERT_TRUE(dialog.RightClick(m_pane.hwnd, POINT{15, 12}));
   ASSERT_EQ(m_host.contextMenus.size(), 1u);

@@ -11,6 +11,7 @@
 #include <QTimer>
 #include <cstring>
 #include <set>
+#include <utility>
 
 // The widget's signals, taken before the control's header defines macros of their names.
 constexpr auto kStyleNeededSignal = &QsciScintillaBase::SCN_STYLENEEDED;
@@ -48,6 +49,23 @@ class ScintillaWidget : public QsciScintillaBase {
     QsciScintillaBase::keyPressEvent(&key);
   }
 
+  // A typed character; a character beyond the first plane comes as two halves.
+  void TakeCharacter(char16_t unit) {
+    if (QChar::isHighSurrogate(unit)) {
+      m_highSurrogate = unit;
+      return;
+    }
+    char16_t high = std::exchange(m_highSurrogate, 0);
+    if (!high || !QChar::isLowSurrogate(unit)) {
+      TakeKey(0, QString(QChar(unit)));
+      return;
+    }
+    // The widget's key handling takes single units only.
+    const QChar units[] = {QChar(high), QChar(unit)};
+    QByteArray pair = QString(units, 2).toUtf8();
+    SendScintilla(SCI_REPLACESEL, 0UL, pair.constData());
+  }
+
  protected:
   void contextMenuEvent(QContextMenuEvent* e) override {
     SendMessage(m_hwnd, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(m_hwnd), MAKELPARAM(e->globalPos().x(), e->globalPos().y()));
@@ -60,6 +78,7 @@ class ScintillaWidget : public QsciScintillaBase {
   }
 
   HWND m_hwnd;
+  char16_t m_highSurrogate = 0;
 };
 
 ScintillaWidget* EditorOf(HWND hwnd) {
@@ -198,7 +217,7 @@ LRESULT ScintillaProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       if (int key = QtKeyOfVirtualKey((UINT)wParam)) editor->TakeKey(key, QString());
       return 0;
     case WM_CHAR:
-      editor->TakeKey(0, ToQt(std::u16string(1, (char16_t)wParam)));
+      editor->TakeCharacter((char16_t)wParam);
       return 0;
     case WM_VSCROLL:
     case WM_HSCROLL:
