@@ -88,6 +88,8 @@ BOOL CINAPNOpenFileDialog::OnInitDialog() {
   m_kindImages.Create(IDB_KRV_ENTRY_KINDS, ENTRY_KIND_IMAGE_WIDTH, 0, ENTRY_KIND_IMAGE_MASK);
   m_databases.SubclassDlgItem(IDC_KRV_OPEN_DATABASES, this);
   m_databases.SetLook(&m_kindImages, m_entryHeight);
+  // The user-interface layer has no file-open dialog to browse with yet.
+  GetDlgItem(IDC_KRV_OPEN_BROWSE)->EnableWindow(FALSE);
   std::vector<CKRVString> servers;
   ListKnownServers(&servers, false);
   FillServerCombo(servers);

@@ -201,6 +201,9 @@ TEST(DesignTreeLayout, ExpandButtonHitsAndEntryHeight) {
   TVITEMW item{};
   bare.NewNode(TVI_ROOT, TVI_LAST, &item);
   EXPECT_EQ(bare.ItemFromPoint(0, 5), -1);
+  // Dialogs create the trees by their run-time class names.
+  EXPECT_STREQ(RUNTIME_CLASS(ATree)->m_lpszClassName, "ATree");
+  EXPECT_STREQ(RUNTIME_CLASS(ADesignerTree)->m_lpszClassName, "ADesignerTree");
 }
 
 // ---- Drawing ----

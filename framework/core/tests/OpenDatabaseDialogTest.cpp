@@ -102,6 +102,7 @@ TEST_F(OpenDatabaseDialog, OpensOnTheLocalTopLevelAndEntersADirectory) {
     // Databases, templates, directories; the full-text index is hidden.
     EXPECT_EQ(Titles(d), kLocalTop);
     EXPECT_EQ(d.Text(IDC_KRV_OPEN_FILE_NAME), u"names.nsf");
+    EXPECT_FALSE(d.IsEnabled(IDC_KRV_OPEN_BROWSE));
     d.Select(IDC_KRV_OPEN_DATABASES, IndexOf(d, "apps"));
     EXPECT_EQ(d.Text(IDC_KRV_OPEN_FILE_NAME), u"apps");
     d.Click(IDOK);
