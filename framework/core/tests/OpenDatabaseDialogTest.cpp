@@ -265,3 +265,63 @@ TEST(OpenFileChooser, IndexDirectoriesAreHiddenAndPathsBuilt) {
 }
 
 }  // namespace
+
+namespace {
+
+std::unique_ptr<DbDirectoryEntry> Entry(int32_t kind, const char* title, const char* name) {
+  auto entry = std::make_unique<DbDirectoryEntry>();
+  entry->Kind = kind;
+  entry->Title = CKRVString(title);
+  entry->Name = CKRVString(name);
+  return entry;
+}
+
+// Whether any pixel right of the image column differs from the background.
+bool DrawsText(CDbDirectoryListBox& list, int index, CImageList* images) {
+  HDC screen = ::GetDC(nullptr);
+  CBitmap bitmap;
+  bitmap.CreateCompatibleBitmap(CDC::FromHandle(screen), 200, 20);
+  ::ReleaseDC(nullptr, screen);
+  CDC dc;
+  dc.CreateCompatibleDC(nullptr);
+  CBitmap* previous = dc.SelectObject(&bitmap);
+  dc.SetBkColor(RGB(255, 255, 255));
+  list.SetLook(images, 20);
+  DRAWITEMSTRUCT item{};
+  item.CtlType = ODT_LISTBOX;
+  item.itemID = static_cast<UINT>(index);
+  item.itemData = list.GetItemData(index);
+  item.hDC = dc.GetSafeHdc();
+  item.rcItem = RECT{0, 0, 200, 20};
+  list.DrawItem(&item);
+  bool text = false;
+  for (int y = 0; y < 20; ++y)
+    for (int x = DB_LIST_TEXT_X; x < 200; ++x) text = text || dc.GetPixel(x, y) != RGB(255, 255, 255);
+  dc.SelectObject(previous);
+  return text;
+}
+
+}  // namespace
+
+TEST(DbDirectoryListBox, KindThenTitleThenNameAndParentShowsNoTitle) {
+  CDbDirectoryListBox list;
+  list.SetModelStyle(LBS_OWNERDRAWFIXED | LBS_SORT);
+  list.AddEntry(Entry(DB_ENTRY_PARENT, "..", ".."));
+  list.AddEntry(Entry(DB_ENTRY_DIRECTORY, "zeta", "zeta"));
+  list.AddEntry(Entry(DB_ENTRY_DATABASE, "beta", "c.nsf"));
+  list.AddEntry(Entry(DB_ENTRY_TEMPLATE, "Tpl", "t.ntf"));
+  list.AddEntry(Entry(DB_ENTRY_DATABASE, "alpha", "b.nsf"));
+  list.AddEntry(Entry(DB_ENTRY_DIRECTORY, "Apps", "apps"));
+  list.AddEntry(Entry(DB_ENTRY_DATABASE, "Alpha", "a.nsf"));
+  std::vector<std::string> order;
+  for (int i = 0; i < list.GetCount(); ++i) order.push_back(Str(list.Entry(i)->Name));
+  EXPECT_EQ(order, (std::vector<std::string>{"a.nsf", "b.nsf", "c.nsf", "t.ntf", "apps", "zeta", ".."}));
+
+  AFX_MANAGE_STATE(AfxGetStaticModuleState());
+  CImageList images;
+  ASSERT_TRUE(images.Create(IDB_KRV_ENTRY_KINDS, ENTRY_KIND_IMAGE_WIDTH, 0, ENTRY_KIND_IMAGE_MASK));
+  EXPECT_TRUE(DrawsText(list, 0, &images));
+  EXPECT_FALSE(DrawsText(list, 6, &images));
+  list.ResetContent();  // frees the entries
+  EXPECT_EQ(list.Entry(0), nullptr);
+}
