@@ -181,6 +181,10 @@ TEST_F(WindowlessTree, NavigationCodes) {
   EXPECT_EQ(tree.GetCaretIndex(), 4);
   tree.ClearSelection();
   EXPECT_EQ(tree.NextNode(TVI_ROOT, ATREE_NEXT_SELECTED), nullptr);
+  // The Delete key is the tree's only when its option says so.
+  EXPECT_FALSE(tree.OnKey(VK_DELETE));
+  tree.m_options = ATREE_OPTION_TAKE_DELETE;
+  EXPECT_TRUE(tree.OnKey(VK_DELETE));
 }
 
 TEST(DesignTreeLayout, ExpandButtonHitsAndEntryHeight) {
