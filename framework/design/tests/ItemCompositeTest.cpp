@@ -264,3 +264,32 @@ TEST(CompositeClear, LeavesAnEmptyUsableValue) {
   EXPECT_EQ(composite->Rewrite(0, &out, nullptr, RecordPart, nullptr, &state), 0u);
   EXPECT_EQ(out.GetUsed(), 0u);
 }
+
+// Outline data has no record signatures: a header record when the first word names one,
+// then entries while they are there.
+TEST(CompositeOutline, HeaderAndEntriesAreWalkedByTheirWords) {
+  std::string header;
+  PutWord(header, 257);
+  PutWord(header, 0);
+  PutWord(header, 2);  // 74 + 2 * 2 bytes
+  header.resize(78, 'h');
+  auto entry = [](uint16_t extra) {
+    std::string bytes;
+    PutWord(bytes, 72);
+    PutWord(bytes, extra);
+    bytes.resize(72 + extra, 'e');
+    return bytes;
+  };
+  const std::string value = WithType(TYPE_OUTLINE, header + entry(3) + entry(0) + "\x01\x00zz");
+  KRVSTATUS status = 0;
+  CKRVItemComposite outline(value.data(), static_cast<uint32_t>(value.size()), &status);
+  EXPECT_EQ(status, 0u);
+  EXPECT_EQ(KindsOf(outline), (std::vector<int>{OUTLINE_RECORD_HEADER, OUTLINE_RECORD_ENTRY, OUTLINE_RECORD_ENTRY}));
+  EXPECT_EQ(RecordsOf(outline)[1], entry(3));
+
+  std::string cut = WithType(TYPE_OUTLINE, entry(0) + entry(10));
+  cut.resize(cut.size() - 1);
+  CKRVItemComposite damaged(cut.data(), static_cast<uint32_t>(cut.size()), &status);
+  EXPECT_EQ(status, static_cast<KRVSTATUS>(STATUS_RECORD_PAST_END));
+  EXPECT_EQ(damaged.GetRecordCount(), 1u);
+}
