@@ -16,6 +16,7 @@
 #include "design/walks/SourceControlItems.h"
 #include "fixture_notes.h"
 #include "rivov/rivov.h"
+#include "view_format_builder.h"
 
 namespace {
 
@@ -236,4 +237,46 @@ TEST(ProfileEnum, NamesReachTheCallbackAsStrings) {
   EXPECT_EQ(seen.profile, "Settings");
   EXPECT_EQ(seen.user, "Jo");
   EXPECT_EQ(seen.id, 0x20Au);
+}
+
+// A start name cuts the walk to the entries it matches unless the walk goes past them.
+TEST_F(DesignWalk, StartNameLimitsTheWalkToItsMatches) {
+  for (const char* subject : {"a", "b", "b", "b", "c", "d", "e"}) {
+    NOTEHANDLE note = NULLHANDLE;
+    ASSERT_EQ(NoteCreate(db_, &note), NOERROR);
+    ItemSetText(note, "Subject", subject, 1);
+    ASSERT_EQ(NoteSave(note, 0), NOERROR);
+    NoteClose(note);
+  }
+  NOTEHANDLE view = NULLHANDLE;
+  ASSERT_EQ(NoteCreate(db_, &view), NOERROR);
+  const uint16_t viewClass = NOTE_CLASS_VIEW;
+  ASSERT_EQ(NoteHeaderSet(view, NOTE_FIELD_CLASS, &viewClass), NOERROR);
+  ItemSetText(view, "$TITLE", "BySubject", 9);
+  DHANDLE selection = NULLHANDLE;
+  uint16_t size = 0;
+  ASSERT_EQ(FormulaCompile("SELECT @ALL", 11, nullptr, 0, &selection, &size, nullptr, nullptr, nullptr), NOERROR);
+  ASSERT_EQ(ItemAppend(view, 0, "$Formula", 8, TYPE_FORMULA, MemLock(selection), size), NOERROR);
+  MemUnlock(selection);
+  MemFree(selection);
+  const auto format = view_fixture::ViewFormat({{"Subject", view_fixture::kSorted, {}}});
+  ASSERT_EQ(ItemAppend(view, ITEM_SUMMARY, "$ViewFormat", 11, TYPE_VIEW_FORMAT, format.data(),
+                       static_cast<uint32_t>(format.size())),
+            NOERROR);
+  ASSERT_EQ(NoteSave(view, 0), NOERROR);
+  NOTEID viewId = 0;
+  NoteHeaderGet(view, NOTE_FIELD_ID, &viewId);
+  NoteClose(view);
+
+  auto count = [](DBHANDLE, uint32_t, const void*, void* userData) -> KRVSTATUS {
+    ++*static_cast<int*>(userData);
+    return 0;
+  };
+  int entries = 0;
+  ASSERT_EQ(WalkViewEntries(db_, viewId, "b", NAVIGATE_NEXT, ENTRY_NOTEID, 5, count, &entries), 0u);
+  EXPECT_EQ(entries, 3);
+  entries = 0;
+  ASSERT_EQ(WalkViewEntries(db_, viewId, "b", NAVIGATE_NEXT, ENTRY_NOTEID | WALK_PAST_MATCHES, 5, count, &entries), 0u);
+  EXPECT_EQ(entries, 5);
+  EXPECT_EQ(WalkViewEntries(db_, viewId, "z", NAVIGATE_NEXT, ENTRY_NOTEID, 5, count, &entries), STATUS_NOT_FOUND);
 }
