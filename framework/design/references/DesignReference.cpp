@@ -219,8 +219,10 @@ KRVSTATUS IsReferenceToDatabase(const DesignReference& reference, DBHANDLE datab
 
 KRVSTATUS FormatDesignReference(DesignReference* reference, CKRVString* text) {
   if (reference->Kind != DESIGN_KIND_NONE) {
-    if (LoadMessageString(MSG_DESIGN_KIND_LABEL_FIRST + static_cast<KRVSTATUS>(reference->Kind), text))
-      text->SetCString("");
+    // The caller's text is kept: the label is appended like every other part.
+    CKRVString label;
+    if (LoadMessageString(MSG_DESIGN_KIND_LABEL_FIRST + static_cast<KRVSTATUS>(reference->Kind), &label) == 0)
+      AppendPart(text, label);
     AppendPart(text, reference->Name);
   }
   CKRVString database;

@@ -133,6 +133,9 @@ TEST_F(DesignReferences, ReferencesIntoTheScannedDatabase) {
   path.Format(location);
   EXPECT_EQ(Shown(&found), Label(DESIGN_KIND_FORM) + " Invoice (db: other.nsf) (source: " + location + ")");
   EXPECT_EQ(Shown(&other), Label(DESIGN_KIND_FORM) + " Invoice (db: Srv!!sales.nsf)");
+  CKRVString text("Uses:");
+  EXPECT_EQ(FormatDesignReference(&other, &text), 0u);
+  EXPECT_EQ(std::string(text.GetText()), "Uses: " + Label(DESIGN_KIND_FORM) + " Invoice (db: Srv!!sales.nsf)");
 }
 
 TEST_F(DesignReferences, ReplicasResolveToTheirDatabase) {
