@@ -32,20 +32,30 @@ constexpr uint16_t kTitleBuffer = 131;  // titles are compared within their firs
 constexpr uint16_t kVersionBuffer = 16;
 
 constexpr const char* kDesignSummary[] = {
-    "$TITLE",    "$Flags",     "$Class",    "$KRVTitle",         "$NOLVAOwner",
-    "$NOLVACheckOutComment",   "$NOLVAIssueList",                "$NOLVA_SCC_FILENAME",
-    "$NOLVATime",              "$NOLVACheckOutTime",             "$KRVLibrary",
-    "$KRVLastModified",        "$FlagsExt", "$LANGUAGE",
+    "$TITLE",          "$Flags",
+    "$Class",          "$KRVTitle",
+    "$NOLVAOwner",     "$NOLVACheckOutComment",
+    "$NOLVAIssueList", "$NOLVA_SCC_FILENAME",
+    "$NOLVATime",      "$NOLVACheckOutTime",
+    "$KRVLibrary",     "$KRVLastModified",
+    "$FlagsExt",       "$LANGUAGE",
 };
 constexpr const char* kDataSummary[] = {
-    "$TITLE",     "$Flags",          "$KRVTitle",         "$NOLVAOwner",        "$NOLVA_SCC_FILENAME",
-    "$NOLVATime", "$NOLVACheckOutComment", "$NOLVAIssueList", "$NOLVACheckOutTime", "$KRVLibrary",
+    "$TITLE",
+    "$Flags",
+    "$KRVTitle",
+    "$NOLVAOwner",
+    "$NOLVA_SCC_FILENAME",
+    "$NOLVATime",
+    "$NOLVACheckOutComment",
+    "$NOLVAIssueList",
+    "$NOLVACheckOutTime",
+    "$KRVLibrary",
 };
 
-constexpr IndexView kDesignView{"($KRVDesign)", "4", "3998", "@@SELECT@@ @@102@@", kDesignSummary,
-                                "@Modified", "$KRVLastModified", UPDATE_FORCE};
-constexpr IndexView kDataView{"($KRVData)", "2", "1", "@@SELECT@@ $KRVTitle!=''", kDataSummary,
-                              nullptr, nullptr, 0};
+constexpr IndexView kDesignView{
+    "($KRVDesign)", "4", "3998", "@@SELECT@@ @@102@@", kDesignSummary, "@Modified", "$KRVLastModified", UPDATE_FORCE};
+constexpr IndexView kDataView{"($KRVData)", "2", "1", "@@SELECT@@ $KRVTitle!=''", kDataSummary, nullptr, nullptr, 0};
 
 constexpr const char* kVersionItem = "$KRVDesign_Version";
 
@@ -106,10 +116,8 @@ KRVSTATUS CreateIndexView(DBHANDLE database, const IndexView& view) {
   if (KRVSTATUS status = NoteHeaderSet(guard.note, NOTE_FIELD_OID, &oid)) return status;
   if (KRVSTATUS status = NoteHeaderSet(guard.note, NOTE_FIELD_ID, &newId)) return status;
   if (KRVSTATUS status = NoteHeaderSet(guard.note, NOTE_FIELD_CLASS, &noteClass)) return status;
-  const char* const texts[][2] = {{"$TITLE", view.title},
-                                  {kVersionItem, view.version},
-                                  {"$FormulaClass", view.formulaClass},
-                                  {"$Flags", kFlags}};
+  const char* const texts[][2] = {
+      {"$TITLE", view.title}, {kVersionItem, view.version}, {"$FormulaClass", view.formulaClass}, {"$Flags", kFlags}};
   for (const auto& text : texts) {
     if (KRVSTATUS status = SetText(guard.note, text[0], text[1])) return status;
   }

@@ -11,23 +11,23 @@
 // Offsets of the fields read here, in the records' stored fixed parts (the platform's
 // layouts, which stored items depend on).
 enum : uint16_t {
-  HOTSPOT_TYPE_OFFSET = 4,         // hotspot begin: 16-bit hotspot type
-  HOTSPOT_FLAGS_OFFSET = 6,        //   32-bit flags
-  HOTSPOT_DATA_LENGTH_OFFSET = 10, //   16-bit data length; the data follows the fixed part
+  HOTSPOT_TYPE_OFFSET = 4,          // hotspot begin: 16-bit hotspot type
+  HOTSPOT_FLAGS_OFFSET = 6,         //   32-bit flags
+  HOTSPOT_DATA_LENGTH_OFFSET = 10,  //   16-bit data length; the data follows the fixed part
   HOTSPOT_FIXED_LENGTH = 12,
-  BEGIN_SIGNATURE_OFFSET = 4,      // begin record: the signature it brackets
-  EVENT_ACTION_TYPE_OFFSET = 10,   // event: 16-bit action type
-  EVENT_ACTION_LENGTH_OFFSET = 12, //   32-bit length of the action's code
+  BEGIN_SIGNATURE_OFFSET = 4,       // begin record: the signature it brackets
+  EVENT_ACTION_TYPE_OFFSET = 10,    // event: 16-bit action type
+  EVENT_ACTION_LENGTH_OFFSET = 12,  //   32-bit length of the action's code
   EVENT_FIXED_LENGTH = 32,
-  BLOB_CODE_LENGTH_OFFSET = 6,     // blob part: 16-bit length of the code it holds
-  BLOB_BLOCK_SIZE_OFFSET = 8,      //   16-bit block size
+  BLOB_CODE_LENGTH_OFFSET = 6,  // blob part: 16-bit length of the code it holds
+  BLOB_BLOCK_SIZE_OFFSET = 8,   //   16-bit block size
   BLOB_FIXED_LENGTH = 18,
   EMBEDDED_VIEW_FLAGS_OFFSET = 4,  // embedded view: 32-bit flags
   EMBEDDED_VIEW_WORD_OFFSET = 16,  //   the word kept equal to the extra information's
   EMBEDDED_VIEW_FIXED_LENGTH = 32,
-  EXTRA_INFO_WORD_OFFSET = 4,      // embedded extra information
+  EXTRA_INFO_WORD_OFFSET = 4,  // embedded extra information
   EXTRA_INFO_FIXED_LENGTH = 30,
-  RECORD_LENGTH_OFFSET = 2,        // word header: the record length
+  RECORD_LENGTH_OFFSET = 2,  // word header: the record length
 };
 
 // Hotspot types and flags the composite reads.

@@ -30,10 +30,10 @@ struct NamedHotspot {
   int32_t referenceKind;
 };
 constexpr NamedHotspot kNamedHotspots[] = {
-    {14, 10, DESIGN_KIND_SUBFORM},   // "Subform"
-    {19, 29, DESIGN_KIND_VIEW},      // "Embedded View"
-    {21, 32, DESIGN_KIND_NAVIGATOR}, // "Embedded Navigator"
-    {27, 30, DESIGN_KIND_OUTLINE},   // "Embedded Outline"
+    {14, 10, DESIGN_KIND_SUBFORM},    // "Subform"
+    {19, 29, DESIGN_KIND_VIEW},       // "Embedded View"
+    {21, 32, DESIGN_KIND_NAVIGATOR},  // "Embedded Navigator"
+    {27, 30, DESIGN_KIND_OUTLINE},    // "Embedded Outline"
 };
 
 template <size_t N>

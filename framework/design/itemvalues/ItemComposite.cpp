@@ -54,8 +54,7 @@ KRVSTATUS AppendPadded(CKRVCDRecord& record, CKRVGrowBuffer* buffer) {
 
 }  // namespace
 
-CKRVItemComposite::CKRVItemComposite(NOTEHANDLE note, const char* itemName, KRVSTATUS* status)
-    : m_itemName(itemName) {
+CKRVItemComposite::CKRVItemComposite(NOTEHANDLE note, const char* itemName, KRVSTATUS* status) : m_itemName(itemName) {
   *status = ReadInstances(note);
   if (m_records.empty()) *status = STATUS_ITEM_NOT_FOUND;
 }
@@ -118,8 +117,7 @@ KRVSTATUS CKRVItemComposite::CollectCompositeRecord(const uint8_t* record, uint1
   auto* composite = static_cast<CKRVItemComposite*>(context);
   if (length > RECORD_MAX_LENGTH) return STATUS_RECORD_PAST_END;
   std::unique_ptr<CKRVCDRecord> made;
-  if (KRVSTATUS status =
-          CreateCDRecord(composite->m_dataType, signature, record, static_cast<uint16_t>(length), &made))
+  if (KRVSTATUS status = CreateCDRecord(composite->m_dataType, signature, record, static_cast<uint16_t>(length), &made))
     return status;
   if (!made || (length && !made->GetData())) return MSG_OUT_OF_MEMORY;
   composite->m_records.push_back(std::move(made));

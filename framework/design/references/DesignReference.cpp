@@ -227,8 +227,7 @@ KRVSTATUS FormatDesignReference(DesignReference* reference, CKRVString* text) {
   }
   CKRVString database;
   if (DatabaseText(reference, &database)) AppendPart(text, Bracketed("(db: ", database));
-  if (!reference->Location.IsEmpty())
-    AppendPart(text, Bracketed("(source: ", reference->Location));
+  if (!reference->Location.IsEmpty()) AppendPart(text, Bracketed("(source: ", reference->Location));
   return 0;
 }
 

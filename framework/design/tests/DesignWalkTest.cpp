@@ -205,8 +205,8 @@ TEST_F(DesignWalk, ScriptObjectNamesAndSourceControlItems) {
   for (const auto& name : names) collected.emplace_back(name.GetText());
   EXPECT_EQ(collected, (std::vector<std::string>{"$Body", "$ScriptLib_O", "Code"}));
 
-  ItemNameList sorted{CKRVString("alpha"), CKRVString("ALPHA"), CKRVString("Alpha"), CKRVString("beta"),
-                      CKRVString("Gamma"), CKRVString("gamma")};
+  ItemNameList sorted{CKRVString("alpha"), CKRVString("ALPHA"), CKRVString("Alpha"),
+                      CKRVString("beta"),  CKRVString("Gamma"), CKRVString("gamma")};
   RemoveAdjacentDuplicatesNoCase(&sorted);
   collected.clear();
   for (const auto& name : sorted) collected.emplace_back(name.GetText());

@@ -9,6 +9,7 @@
 #include "ItemValueTestFixture.h"
 #include "design/itemvalues/ItemComposite.h"
 #include "design/itemvalues/RewriteNoteItem.h"
+#include "design/references/DesignReference.h"
 #include "design/walks/ItemRecords.h"
 
 using namespace composite_test;
@@ -55,8 +56,7 @@ std::string TextOf(const CKRVItemComposite& composite) {
   return text;
 }
 
-KRVSTATUS Doubled(int32_t, const void* text, uint16_t length, uint32_t, CKRVGrowBuffer* out, CKRVLocationPath*,
-                  void*) {
+KRVSTATUS Doubled(int32_t, const void* text, uint16_t length, uint32_t, CKRVGrowBuffer* out, CKRVLocationPath*, void*) {
   if (KRVSTATUS status = out->AppendBytes(text, length)) return status;
   return out->AppendBytes(text, length);
 }
@@ -144,9 +144,8 @@ TEST_F(Composite, EmptyOrDamagedValuesAreRefused) {
 }
 
 TEST(CompositeSubforms, ContentsDroppedOrMarked) {
-  const std::vector<std::string> records{Paragraph(),       HotspotBegin(14, 0, "Sub"), Text("in"),
-                                         HotspotBegin(1),   HotspotEnd(),               HotspotEnd(),
-                                         Text("after")};
+  const std::vector<std::string> records{
+      Paragraph(), HotspotBegin(14, 0, "Sub"), Text("in"), HotspotBegin(1), HotspotEnd(), HotspotEnd(), Text("after")};
   auto marked = FromRecords(records);
   EXPECT_EQ(marked->MarkSubformContents(), 0u);
   std::vector<int> marks;
@@ -164,8 +163,8 @@ TEST(CompositeSubforms, ContentsDroppedOrMarked) {
 
   // A button whose second begin form follows does not open a level; a subform without end
   // is left alone.
-  auto button = FromRecords({HotspotBegin(14), HotspotBegin(3), WordRecord(0xFFB1, "ls"), HotspotBegin(2, 0, "", 0xFFA9),
-                             HotspotEnd(), Text("x"), HotspotEnd()});
+  auto button = FromRecords({HotspotBegin(14), HotspotBegin(3), WordRecord(0xFFB1, "ls"),
+                             HotspotBegin(2, 0, "", 0xFFA9), HotspotEnd(), Text("x"), HotspotEnd()});
   EXPECT_EQ(button->DropSubformContents(), 0u);
   EXPECT_EQ(KindsOf(*button), (std::vector<int>{-83, 174, -123, 174}));
   auto open = FromRecords({HotspotBegin(14), Text("x")});
@@ -176,8 +175,8 @@ TEST(CompositeSubforms, ContentsDroppedOrMarked) {
 
 TEST(CompositeTextRuns, RunsOfAParagraphMergeIntoTheFirstLongerRun) {
   const std::string link = WordRecord(0xFFF6, "link");
-  auto composite = FromRecords({Paragraph(), Text("a", 7), Text("bc", 1), link, Text("d", 2), Text("ef", 3),
-                                Paragraph(), Text("gh")});
+  auto composite = FromRecords(
+      {Paragraph(), Text("a", 7), Text("bc", 1), link, Text("d", 2), Text("ef", 3), Paragraph(), Text("gh")});
   ASSERT_EQ(composite->MergeTextRecords(), 0u);
   const auto records = RecordsOf(*composite);
   ASSERT_EQ(records.size(), 6u);
@@ -192,9 +191,9 @@ TEST(CompositeTextRuns, RunsOfAParagraphMergeIntoTheFirstLongerRun) {
   ASSERT_EQ(out.InitFixed(ITEM_PIECE_MAX), 0u);
   void* state = nullptr;
   SeenParts seen;
-  ASSERT_EQ(rewritten->Rewrite(REWRITE_OFFER_TEXT | REWRITE_MERGE_TEXT_RECORDS, &out, nullptr, RecordPart, &seen,
-                               &state),
-            0u);
+  ASSERT_EQ(
+      rewritten->Rewrite(REWRITE_OFFER_TEXT | REWRITE_MERGE_TEXT_RECORDS, &out, nullptr, RecordPart, &seen, &state),
+      0u);
   EXPECT_EQ(seen.texts, std::vector<std::string>{"abcde"});
 }
 
@@ -207,11 +206,9 @@ TEST(CompositeFields, NamesEqualButForCaseAreDuplicates) {
 // Event code: the event's length follows its parts, and odd or overflowing code is cut
 // again into whole blocks.
 TEST_F(Composite, EventCodeIsRechunkedAfterTheRewrite) {
-  Append("Body", TYPE_COMPOSITE,
-         Records({Event(4, 11), BlobPart("abcde", 8), BlobPart("fghijk", 8), Paragraph()}));
+  Append("Body", TYPE_COMPOSITE, Records({Event(4, 11), BlobPart("abcde", 8), BlobPart("fghijk", 8), Paragraph()}));
   SeenParts seen;
-  ASSERT_EQ(RewriteNoteItem(note_, "Body", REWRITE_OFFER_TEXT | REWRITE_POST_PROCESS, nullptr, RecordPart, &seen),
-            0u);
+  ASSERT_EQ(RewriteNoteItem(note_, "Body", REWRITE_OFFER_TEXT | REWRITE_POST_PROCESS, nullptr, RecordPart, &seen), 0u);
   auto composite = Read("Body");
   const auto records = RecordsOf(*composite);
   ASSERT_EQ(records.size(), 4u);
@@ -292,4 +289,33 @@ TEST(CompositeOutline, HeaderAndEntriesAreWalkedByTheirWords) {
   CKRVItemComposite damaged(cut.data(), static_cast<uint32_t>(cut.size()), &status);
   EXPECT_EQ(status, static_cast<KRVSTATUS>(STATUS_RECORD_PAST_END));
   EXPECT_EQ(damaged.GetRecordCount(), 1u);
+}
+
+// Records too short for the fixed parts the normalisations read are left as they are.
+TEST(CompositeDamage, ShortRecordsAreLeftAlone) {
+  const std::vector<std::string> records{
+      WordRecord(0xFFAD, "\x0e"),                         // subform hotspot cut inside its type
+      WordRecord(0xFFF9, std::string(8, '\0') + "\x04"),  // event cut before its length
+      WordRecord(0xFFDC, "\x05"),                         // blob part cut inside its fixed part
+      WordRecord(0xFFED, "ab"),                           // embedded view
+      EmbeddedExtraInfo(0),
+      WordRecord(0xFF8A, "field"),  // field cut inside its fixed part
+      WordRecord(0xFF85, "ab"),     // text cut inside its fixed part
+      Text("xy"),
+  };
+  auto composite = FromRecords(records);
+  composite->Normalise();
+  EXPECT_EQ(composite->MarkSubformContents(), 0u);
+  EXPECT_EQ(composite->DropSubformContents(), 0u);
+  EXPECT_EQ(composite->MergeTextRecords(), 0u);
+  EXPECT_EQ(composite->CheckFieldNamesUnique(), 0u);
+  DesignReferenceList list;
+  EXPECT_EQ(composite->CollectReferences(0, nullptr, NULLHANDLE, &list), 0u);
+  EXPECT_EQ(list.GetCount(), 0u);
+  EXPECT_EQ(RecordsOf(*composite), records);
+
+  // A field whose formula lengths run past it has no name to compare.
+  std::string field = Field("Subject");
+  field[4 + 18] = '\x7f';  // default-value length
+  EXPECT_EQ(FromRecords({field, Field("subject")})->CheckFieldNamesUnique(), 0u);
 }

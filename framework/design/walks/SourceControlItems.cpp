@@ -13,8 +13,7 @@ namespace {
 constexpr char kSourceControlPrefix[] = "$NOLVA";
 constexpr size_t kPrefixLength = sizeof kSourceControlPrefix - 1;
 
-STATUS CollectSourceControlName(uint16_t, const char* name, uint16_t nameLength, const void*, uint32_t,
-                                void* context) {
+STATUS CollectSourceControlName(uint16_t, const char* name, uint16_t nameLength, const void*, uint32_t, void* context) {
   if (nameLength >= kPrefixLength && std::memcmp(name, kSourceControlPrefix, kPrefixLength) == 0)
     static_cast<std::vector<std::string>*>(context)->emplace_back(name, nameLength);
   return NOERROR;

@@ -108,8 +108,8 @@ KRVSTATUS ReadEntries(HCOLLECTION collection, COLLECTIONPOSITION* position, uint
 KRVSTATUS WalkViewEntries(DBHANDLE database, NOTEID viewId, const char* startName, uint16_t navigator, uint32_t flags,
                           uint32_t count, DesignEntryCallback callback, void* userData) {
   HCOLLECTION collection = 0;
-  if (KRVSTATUS status = CollectionOpen(database, database, viewId, 0, NULLHANDLE, &collection, nullptr, nullptr,
-                                        nullptr, nullptr))
+  if (KRVSTATUS status =
+          CollectionOpen(database, database, viewId, 0, NULLHANDLE, &collection, nullptr, nullptr, nullptr, nullptr))
     return status;
   KRVSTATUS status = 0;
   COLLECTIONPOSITION position{};

@@ -9,13 +9,13 @@
 // Parts of an entry (in this order when present) and walk modes; the flags also tell the
 // entry callback which parts its entry holds.
 enum : uint32_t {
-  ENTRY_NOTEID = 0x01,      // 32-bit note id
-  ENTRY_UNID = 0x02,        // 16 bytes
-  ENTRY_NOTECLASS = 0x04,   // 16-bit note class
-  ENTRY_SUMMARY = 0x08,     // summary buffer, its first word its total length
-  ENTRY_INDENT = 0x10,      // 16-bit indent level (before the summary)
-  WALK_PAST_MATCHES = 0x20, // with a start name: the count is not cut to the matching entries
-  WALK_COUNT_ONLY = 0x80,   // no entries: the view's document count goes to *(uint32_t*)userData
+  ENTRY_NOTEID = 0x01,       // 32-bit note id
+  ENTRY_UNID = 0x02,         // 16 bytes
+  ENTRY_NOTECLASS = 0x04,    // 16-bit note class
+  ENTRY_SUMMARY = 0x08,      // summary buffer, its first word its total length
+  ENTRY_INDENT = 0x10,       // 16-bit indent level (before the summary)
+  WALK_PAST_MATCHES = 0x20,  // with a start name: the count is not cut to the matching entries
+  WALK_COUNT_ONLY = 0x80,    // no entries: the view's document count goes to *(uint32_t*)userData
 };
 // The parts a walk of the design index view hands out.
 constexpr uint32_t DESIGN_VIEW_ENTRY_FLAGS = 79;

@@ -2,7 +2,6 @@
 #include "richtext/records/CDHRef.h"
 
 // Links are not read for references yet: a link names none.
-KRVSTATUS CKRVCDHRef::ExtractLinkReference(CKRVLocationPath* path, DBHANDLE database,
-                                           DesignReferenceList* references) {
+KRVSTATUS CKRVCDHRef::ExtractLinkReference(CKRVLocationPath* path, DBHANDLE database, DesignReferenceList* references) {
   return 0;
 }
