@@ -10,6 +10,7 @@
 #include "design/itemvalues/ItemComposite.h"
 #include "design/itemvalues/RewriteNoteItem.h"
 #include "design/references/DesignReference.h"
+#include "richtext/rewrite/ReferenceCollector.h"
 #include "design/walks/ItemRecords.h"
 
 using namespace composite_test;
@@ -77,6 +78,15 @@ TEST_F(Composite, InstancesReadAsOneListAndRoundTripByteIdentical) {
   SeenParts seen;
   ASSERT_EQ(RewriteNoteItem(note_, "Body", REWRITE_OFFER_TEXT | REWRITE_FIND_ONLY, nullptr, RecordPart, &seen), 0u);
   EXPECT_EQ(seen.texts, (std::vector<std::string>{"Hello", "odd", "World!"}));
+  EXPECT_EQ(Items(), before);
+
+  // The reference pass is a find-only rewrite with the collecting callback.
+  DesignReferenceList references;
+  ReferenceCollector collector;
+  collector.references = &references;
+  ASSERT_EQ(RewriteNoteItem(note_, "Body", REWRITE_OFFER_TEXT | REWRITE_OFFER_FORMULA | REWRITE_FIND_ONLY, nullptr,
+                            CollectTextReferences, &collector),
+            0u);
   EXPECT_EQ(Items(), before);
 
   // Rewritten unchanged, the records land in one instance, padded as they were.
