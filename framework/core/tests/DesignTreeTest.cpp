@@ -181,6 +181,10 @@ TEST_F(WindowlessTree, NavigationCodes) {
   EXPECT_EQ(tree.GetCaretIndex(), 4);
   tree.ClearSelection();
   EXPECT_EQ(tree.NextNode(TVI_ROOT, ATREE_NEXT_SELECTED), nullptr);
+  // The Delete key is the tree's only when its option says so.
+  EXPECT_FALSE(tree.OnKey(VK_DELETE));
+  tree.m_options = ATREE_OPTION_TAKE_DELETE;
+  EXPECT_TRUE(tree.OnKey(VK_DELETE));
 }
 
 TEST(DesignTreeLayout, ExpandButtonHitsAndEntryHeight) {
@@ -201,6 +205,9 @@ TEST(DesignTreeLayout, ExpandButtonHitsAndEntryHeight) {
   TVITEMW item{};
   bare.NewNode(TVI_ROOT, TVI_LAST, &item);
   EXPECT_EQ(bare.ItemFromPoint(0, 5), -1);
+  // Dialogs create the trees by their run-time class names.
+  EXPECT_STREQ(RUNTIME_CLASS(ATree)->m_lpszClassName, "ATree");
+  EXPECT_STREQ(RUNTIME_CLASS(ADesignerTree)->m_lpszClassName, "ADesignerTree");
 }
 
 // ---- Drawing ----

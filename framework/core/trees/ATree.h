@@ -82,7 +82,6 @@ class ATree : public CListBox {
   // Options and the root record.
   uint32_t m_options = 0;
   ATreeNode* Root() { return &m_root; }
-  int Anchor() const { return m_anchor; }
 
   // Owner drawing.
   void DrawItem(LPDRAWITEMSTRUCT drawItem) override;
