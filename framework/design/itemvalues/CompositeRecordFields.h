@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "design/itemvalues/ItemComposite.h"
+#include "richtext/buffer/RecordReader.h"
 
 // Offsets of the fields read here, in the records' stored fixed parts (the platform's
 // layouts, which stored items depend on).
@@ -35,25 +36,24 @@ enum : uint16_t { HOTSPOT_TYPE_BUTTON = 3, HOTSPOT_TYPE_SUBFORM = 14 };
 
 inline bool ReadRecordWord(const CKRVCDRecord& record, uint16_t offset, uint16_t* value) {
   if (!record.GetData() || record.GetLength() < offset + 2u) return false;
-  const uint8_t* at = record.GetData() + offset;
-  *value = static_cast<uint16_t>(at[0] | at[1] << 8);
+  *value = ReadLittleWord(record.GetData() + offset);
   return true;
 }
 
 inline bool ReadRecordLong(const CKRVCDRecord& record, uint16_t offset, uint32_t* value) {
   if (!record.GetData() || record.GetLength() < offset + 4u) return false;
   const uint8_t* at = record.GetData() + offset;
-  *value = static_cast<uint32_t>(at[0] | at[1] << 8 | at[2] << 16) | static_cast<uint32_t>(at[3]) << 24;
+  *value = ReadLittleWord(at) | static_cast<uint32_t>(ReadLittleWord(at + 2)) << 16;
   return true;
 }
 
 inline void WriteBytesWord(std::vector<uint8_t>& bytes, size_t offset, uint16_t value) {
-  bytes[offset] = static_cast<uint8_t>(value);
-  bytes[offset + 1] = static_cast<uint8_t>(value >> 8);
+  WriteLittleWord(bytes.data() + offset, value);
 }
 
 inline void WriteBytesLong(std::vector<uint8_t>& bytes, size_t offset, uint32_t value) {
-  for (int i = 0; i < 4; ++i) bytes[offset + i] = static_cast<uint8_t>(value >> (8 * i));
+  WriteLittleWord(bytes.data() + offset, static_cast<uint16_t>(value));
+  WriteLittleWord(bytes.data() + offset + 2, static_cast<uint16_t>(value >> 16));
 }
 
 inline std::vector<uint8_t> RecordBytes(const CKRVCDRecord& record) {
