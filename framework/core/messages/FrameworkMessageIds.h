@@ -23,11 +23,15 @@ constexpr KRVSTATUS MSG_RECORD_EXCEEDS_64K = 67680;             // "Record excee
 constexpr KRVSTATUS MSG_REMOVE_ITEM = 67687;                    // "The item is to be removed."
 constexpr KRVSTATUS MSG_ITEM_UNCHANGED = 67690;                 // "The item is unchanged.": nothing to write back
 constexpr KRVSTATUS MSG_STRING_NOT_FOUND = 67703;               // "Error: String not found"
+constexpr KRVSTATUS MSG_DUPLICATE_FIELD_NAME = 67710;           // "Two fields have the same name."
 constexpr KRVSTATUS MSG_SEARCH_TEXT_NOT_FOUND = 67718;          // "Search text not found"
 constexpr KRVSTATUS MSG_UNKNOWN_OBJECT = 67740;                 // "Unknown object!"
 constexpr KRVSTATUS MSG_UNKNOWN_PROPERTY = 67871;               // "Unknown property!"
 constexpr KRVSTATUS MSG_BAD_FUNCTION_ARGUMENTS = 67934;         // "Bad formula function arguments.": one is still open
 constexpr KRVSTATUS MSG_DESIGN_KIND_LABEL_FIRST = 67935;        // the label of the first design-element kind
+constexpr KRVSTATUS MSG_RECORD_REWRITTEN_CONTINUE = 68061;      // a record's rewrite delivered; the rest follow
+constexpr KRVSTATUS MSG_USER_MAIL_FILE = 68359;                 // "User's Mail File", then address book,
+                                                                // subscriptions and bookmarks
 constexpr KRVSTATUS MSG_LANGUAGE_FIRST = 68435;                 // "Afrikaans"; one id per listed language code
 constexpr KRVSTATUS MSG_LANGUAGE_KONKANI = 68461;               // reached only through the tag "x-KOK"
 constexpr KRVSTATUS MSG_REGION_FIRST = 68487;                   // "Algeria"; one id per listed region code
