@@ -12,6 +12,7 @@
 #include "core/controls/DialogUtilities.h"
 #include "core/controls/HLinkCtrl.h"
 #include "core/controls/KRVHelpDialog.h"
+#include "core/controls/ScintillaCtrl.h"
 #include "core/controls/WaitCursor.h"
 #include "core/messages/FrameworkMessages.h"
 #include "core/settings/SuiteSettings.h"
@@ -121,6 +122,35 @@ TEST_F(LinksAndHelp, ALinkLabelOpensItsTextAndTheHelpButtonItsTopic) {
   EXPECT_EQ(requests[0].file, u"mailto:someone@example.org");
   EXPECT_EQ(requests[1].verb, u"open");
   EXPECT_EQ(requests[1].file, u"https://help.korvane.example/35.0/varix/using");
+}
+
+TEST(ScintillaCtrl, ACreatedControlTakesThePlaceholdersPlaceInTheTabOrder) {
+  CDialog host;
+  ASSERT_TRUE(host.Create(9241, nullptr));
+  const HWND placeholder = host.GetDlgItem(20)->GetSafeHwnd();
+  CRect placeholderRect;
+  ::GetWindowRect(placeholder, &placeholderRect);
+  {
+    CScintillaCtrl source;
+    EXPECT_FALSE(source.CreateOverControl(99, &host));  // no such placeholder
+    ASSERT_TRUE(source.CreateOverControl(20, &host));
+    EXPECT_FALSE(IsWindow(placeholder));
+    EXPECT_EQ(host.GetDlgItem(20)->GetSafeHwnd(), source.GetSafeHwnd());
+    EXPECT_EQ(GetWindow(host.GetDlgItem(10)->GetSafeHwnd(), GW_HWNDNEXT), source.GetSafeHwnd());
+    EXPECT_EQ(GetWindow(source.GetSafeHwnd(), GW_HWNDNEXT), host.GetDlgItem(30)->GetSafeHwnd());
+    EXPECT_TRUE(source.GetStyle() & WS_VISIBLE);
+    CRect rect;
+    source.GetWindowRect(&rect);
+    EXPECT_EQ(rect, placeholderRect);
+    EXPECT_STREQ(source.GetRuntimeClass()->m_lpszClassName, "CScintillaCtrl");
+
+    // Messages go through the direct function; text is UTF-8.
+    EXPECT_EQ(source.SendScintilla(SCI_GETCODEPAGE), SC_CP_UTF8);
+    source.SendScintilla(SCI_SETTEXT, 0, reinterpret_cast<sptr_t>("caf\xC3\xA9"));
+    EXPECT_EQ(source.SendScintilla(SCI_GETLENGTH), 5);
+  }
+  EXPECT_EQ(host.GetDlgItem(20), nullptr);  // the wrapper's window went with it
+  host.DestroyWindow();
 }
 
 TEST(DialogUtilities, WideToUtf8String) {
