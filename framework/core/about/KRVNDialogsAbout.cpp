@@ -11,7 +11,7 @@
 #include "core/about/SuiteLibraryProtocol.h"
 #include "core/controls/WaitCursor.h"
 #include "core/messages/FrameworkMessageIds.h"
-#include "core/messages/MessageText.h"
+#include "core/messages/WideMessage.h"
 #include "core/string/WideText.h"
 #include "libloaderapi.h"
 #include "objbase.h"
@@ -76,12 +76,6 @@ std::vector<std::u16string> SystemInfoLines(bool advanced) {
   return lines;
 }
 
-std::u16string MessageWide(KRVSTATUS id) {
-  CKRVString text;
-  LoadMessageString(id, &text);
-  return ToWideString(text);
-}
-
 }  // namespace
 
 void CKRVAboutTitleArea::DrawItem(LPDRAWITEMSTRUCT drawItem) {
@@ -93,7 +87,7 @@ void CKRVAboutTitleArea::DrawItem(LPDRAWITEMSTRUCT drawItem) {
                         CLIP_CHARACTER_PRECIS, PROOF_QUALITY, FF_SWISS, u"Arial");
   dc.SetBkMode(TRANSPARENT);
   CFont* previous = dc.SelectObject(&nameFont);
-  const std::u16string name = MessageWide(MSG_SUITE_NAME);
+  const std::u16string name = LoadMessageWide(MSG_SUITE_NAME);
   dc.TextOut(0, 0, name.c_str(), static_cast<int>(name.size()));
   dc.SelectObject(&noticeFont);
   const std::u16string notice = TextToWideString(SUITE_LEGAL_NOTICE);
@@ -117,9 +111,9 @@ BOOL CKRVNDialogsAbout::OnInitDialog() {
   SetIcon(LoadIconW(AfxGetResourceHandle(), MAKEINTRESOURCEW(IDI_KRV_ABOUT)), TRUE);
   m_titleArea.SubclassDlgItem(IDC_KRV_ABOUT_TITLE_AREA, this);
   m_website.SubclassDlgItem(IDC_KRV_ABOUT_WEBSITE, this);
-  m_website.SetTarget(MessageWide(MSG_WEBSITE_ADDRESS));
+  m_website.SetTarget(LoadMessageWide(MSG_WEBSITE_ADDRESS));
   m_support.SubclassDlgItem(IDC_KRV_ABOUT_SUPPORT, this);
-  m_support.SetTarget(MessageWide(MSG_SUPPORT_ADDRESS));
+  m_support.SetTarget(LoadMessageWide(MSG_SUPPORT_ADDRESS));
   FillSystemInfo();
   return TRUE;
 }

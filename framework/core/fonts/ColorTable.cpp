@@ -1,8 +1,7 @@
 // The colour table: screen colours (0x00BBGGRR) and the product messages naming them.
 #include "core/fonts/ColorTable.h"
 
-#include "core/messages/MessageText.h"
-#include "core/string/WideText.h"
+#include "core/messages/WideMessage.h"
 
 namespace {
 
@@ -30,7 +29,5 @@ uint8_t FontColorIndex(COLORREF color) {
 COLORREF FontColorOfIndex(uint8_t index) { return index < FONT_COLOR_COUNT ? kFontColors[index].color : 0; }
 
 void ColorName(COLORREF color, std::u16string* name) {
-  CKRVString text;
-  LoadMessageString(kFontColors[FontColorIndex(color)].nameId, &text);
-  *name = ToWideString(text);
+  *name = LoadMessageWide(kFontColors[FontColorIndex(color)].nameId);
 }

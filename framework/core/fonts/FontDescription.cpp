@@ -7,22 +7,12 @@
 #include "core/fonts/ColorTable.h"
 #include "core/fonts/FontRecord.h"
 #include "core/messages/FrameworkMessageIds.h"
-#include "core/messages/MessageText.h"
+#include "core/messages/WideMessage.h"
 #include "core/string/WideText.h"
-
-namespace {
-
-std::u16string MessageWide(KRVSTATUS id) {
-  CKRVString text;
-  LoadMessageString(id, &text);
-  return ToWideString(text);
-}
-
-}  // namespace
 
 void FormatFontDescription(const LOGFONTW& font, COLORREF color, std::u16string* description) {
   const std::u16string face(font.lfFaceName, std::find(font.lfFaceName, font.lfFaceName + LF_FACESIZE, u'\0'));
-  std::u16string text = face.empty() ? MessageWide(MSG_DEFAULT_SYSTEM_FONT) : face;
+  std::u16string text = face.empty() ? LoadMessageWide(MSG_DEFAULT_SYSTEM_FONT) : face;
   char size[32];
   std::snprintf(size, sizeof size, ", %i Pt", PointsFromFontHeight(font.lfHeight));
   text += TextToWideString(size);
@@ -34,7 +24,7 @@ void FormatFontDescription(const LOGFONTW& font, COLORREF color, std::u16string*
                 {font.lfUnderline != 0, MSG_FONT_UNDERLINE},
                 {font.lfStrikeOut != 0, MSG_FONT_STRIKEOUT}};
   for (const auto& style : styles) {
-    if (style.applies) text += MessageWide(style.id);
+    if (style.applies) text += LoadMessageWide(style.id);
   }
   std::u16string colorName;
   ColorName(color, &colorName);

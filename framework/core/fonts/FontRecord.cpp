@@ -9,7 +9,7 @@
 #include "core/fonts/ColorTable.h"
 #include "core/fonts/SystemCharSet.h"
 #include "core/messages/FrameworkMessageIds.h"
-#include "core/messages/MessageText.h"
+#include "core/messages/WideMessage.h"
 #include "core/string/WideText.h"
 #include "winuser.h"
 
@@ -56,9 +56,7 @@ void InitFontRecord(FontRecord* font) {
   font->LogFont.lfWeight = FW_NORMAL;
   font->LogFont.lfCharSet = GetSystemCharSet();
   font->LogFont.lfPitchAndFamily = DEFAULT_PITCH_AND_FAMILY;
-  CKRVString face;
-  LoadMessageString(MSG_DEFAULT_FONT_FACE, &face);
-  CopyFaceName(ToWideString(face), &font->LogFont);
+  CopyFaceName(LoadMessageWide(MSG_DEFAULT_FONT_FACE), &font->LogFont);
   font->Color = 0;
 }
 

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "afxwin.h"
 #include "core/hostui/HostUICallback.h"
 #include "core/java/DesignerDatabase.h"
 #include "core/java/JavaHostUI.h"
@@ -131,6 +132,25 @@ TEST_F(JavaBridge, DesignerDatabasesByPathOrReplicaId) {
   path.AssignCString("unchanged");
   EXPECT_EQ(ResolveDesignerDatabasePath("", "", "0123456789ABCDEF", &path), STATUS_FILE_NOT_FOUND);
   EXPECT_STREQ(path, "unchanged");
+}
+
+TEST(PlugInWindow, TheForegroundWindowsTopLevelAncestorBecomesTheMainWindow) {
+  CWinApp app(u"Library");
+  FixModalParent();  // nothing in the foreground: nothing changes
+  EXPECT_EQ(app.m_pMainWnd, nullptr);
+
+  CDialog plugIn, panel;
+  ASSERT_TRUE(plugIn.Create(9241, nullptr));
+  ASSERT_TRUE(panel.Create(9240, &plugIn));
+  plugIn.ShowWindow(SW_SHOW);
+  panel.ShowWindow(SW_SHOW);
+  SetForegroundWindow(panel.GetSafeHwnd());
+  ASSERT_EQ(GetForegroundWindow(), panel.GetSafeHwnd());
+  FixModalParent();
+  ASSERT_NE(app.m_pMainWnd, nullptr);
+  EXPECT_EQ(app.m_pMainWnd->GetSafeHwnd(), plugIn.GetSafeHwnd());
+  panel.DestroyWindow();
+  plugIn.DestroyWindow();
 }
 
 }  // namespace

@@ -76,7 +76,9 @@ class CLinkedDialog : public CKRVHelpDialog {
   CHLinkCtrl m_link;
   LOGFONTW m_linkFont{};
   LRESULT m_hitTest = 0;
-  HBRUSH m_linkBrush = nullptr;
+  LRESULT m_linkBrush = 0;
+  COLORREF m_linkColor = 0;
+  int m_linkBackground = 0;
 
  protected:
   BOOL OnInitDialog() override {
@@ -84,13 +86,18 @@ class CLinkedDialog : public CKRVHelpDialog {
     EXPECT_TRUE(m_link.SubclassDlgItem(100, this));
     m_link.GetFont()->GetLogFont(&m_linkFont);
     m_hitTest = m_link.SendMessage(WM_NCHITTEST, 0, 0);
+    CClientDC dc(&m_link);
+    m_linkBrush = m_link.SendMessage(WM_REFLECT_BASE + WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(dc.GetSafeHdc()),
+                                     reinterpret_cast<LPARAM>(m_link.GetSafeHwnd()));
+    m_linkColor = dc.GetTextColor();
+    m_linkBackground = dc.GetBkMode();
     return TRUE;
   }
   DECLARE_MESSAGE_MAP()
 };
 
 BEGIN_MESSAGE_MAP(CLinkedDialog, CKRVHelpDialog)
-  ON_COMMAND(1037, &CKRVHelpDialog::OnHelp)
+  ON_COMMAND(ID_KRV_HELP_BUTTON, &CKRVHelpDialog::OnHelp)
 END_MESSAGE_MAP()
 
 class LinksAndHelp : public ::testing::Test {
@@ -106,7 +113,7 @@ TEST_F(LinksAndHelp, ALinkLabelOpensItsTextAndTheHelpButtonItsTopic) {
   CScriptedDriver driver;
   driver.ExpectDialog(9240, [](CDialogHandle& d) {
     d.Click(100);
-    d.Click(1037);
+    d.Click(ID_KRV_HELP_BUTTON);
     d.Click(IDOK);
   });
   CLinkedDialog dialog;
@@ -116,6 +123,9 @@ TEST_F(LinksAndHelp, ALinkLabelOpensItsTextAndTheHelpButtonItsTopic) {
   EXPECT_NE(dialog.m_link.GetLinkCursor(), nullptr);
   EXPECT_EQ(dialog.m_linkFont.lfUnderline, 1);
   EXPECT_EQ(dialog.m_hitTest, HTCLIENT);
+  EXPECT_EQ(dialog.m_linkColor, RGB(0, 0, 255));
+  EXPECT_EQ(dialog.m_linkBackground, TRANSPARENT);
+  EXPECT_EQ(dialog.m_linkBrush, reinterpret_cast<LRESULT>(GetStockObject(NULL_BRUSH)));
   const auto requests = win::shell::Requests();
   ASSERT_EQ(requests.size(), 2u);
   EXPECT_EQ(requests[0].verb, u"");  // the shell's default verb
