@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "afxdriver.h"
 #include "core/about/DesignSystemInfo.h"
@@ -15,6 +16,7 @@
 #include "core/messages/FrameworkMessages.h"
 #include "data_dir.h"
 #include "fixture_notes.h"
+#include "libloaderapi.h"
 #include "rivov/rivov.h"
 #include "win/module.h"
 #include "win/shell.h"
@@ -109,6 +111,24 @@ TEST_F(AboutBox, AHookReplyingWithAnErrorIsNotLoaded) {
   const std::u16string text = CKRVNDialogsAbout::SystemInfoText(false);
   EXPECT_NE(text.find(u"Korvane Nolva! Hook Edition 35 (35.0.3) Build cc0ec6da (not loaded)\r\n"), std::u16string::npos)
       << std::string(text.begin(), text.end());
+}
+
+TEST_F(AboutBox, OnlyLibrariesInTheSuitesOwnFolderAreListed) {
+  for (const auto& library : kInstalled) {
+    if (std::u16string(library.name) != u"ndbqord.dll") win::SetSharedLibraryName(library.name, "libkrvcorefix-absent.so");
+  }
+  EXPECT_EQ(CKRVNDialogsAbout::SystemInfoText(false), std::u16string(u"Korvane Qord!") + EDITION + u"\r\n");
+
+  // A library of a listed name found only through a search folder is not read.
+  std::filesystem::copy_file(ProgramFolder() + "/libkrvcorefixvarix.so", data_dir_.File("libkrvcorefixelsewhere.so"));
+  win::SetSharedLibraryName(u"ndbnolva.dll", "libkrvcorefixelsewhere.so");
+  const std::vector<std::string> folders = win::ModuleSearchFolders();
+  win::SetModuleSearchFolders({data_dir_.path()});
+  HMODULE found = LoadLibraryW(u"ndbnolva.dll");
+  EXPECT_NE(found, nullptr);
+  if (found) FreeLibrary(found);
+  EXPECT_EQ(CKRVNDialogsAbout::SystemInfoText(false), std::u16string(u"Korvane Qord!") + EDITION + u"\r\n");
+  win::SetModuleSearchFolders(folders);
 }
 
 TEST_F(AboutBox, HookPingAnswersOnlyForTheHooksOwnMarker) {
