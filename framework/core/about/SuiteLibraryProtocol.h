@@ -11,7 +11,7 @@
 
 // The answer a hook's stamp-notes handler returns for its own marker item: outside the
 // platform's statuses, bits 0x4000 and 0x8000 clear. Callers compare the low 14 bits.
-constexpr STATUS HOOK_PING_ANSWER = 0x3F01;
+constexpr STATUS HOOK_PING_ANSWER = 0x3F00;
 static_assert((HOOK_PING_ANSWER & 0xC000) == 0);
 
 // Requests of a ping, and the reply to a request done (a request the hook does not know

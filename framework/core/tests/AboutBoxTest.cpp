@@ -59,8 +59,8 @@ class AboutBox : public rivov::testkit::PlatformTest {
     RuntimeTerminate();
     win::shell::ClearRequests();
   }
-  void SetHookReply(uint32_t reply) {
-    reinterpret_cast<void (*)(uint32_t)>(dlsym(m_hook, "FakeHookSetReply"))(reply);
+  void SetHookReply(uint32_t reply, STATUS answerFlags = 0) {
+    reinterpret_cast<void (*)(uint32_t, STATUS)>(dlsym(m_hook, "FakeHookSetReply"))(reply, answerFlags);
   }
 
   void* m_hook = nullptr;
@@ -136,6 +136,10 @@ TEST_F(AboutBox, HookPingAnswersOnlyForTheHooksOwnMarker) {
   EXPECT_EQ(PingHook(HOOK_MARKER_SOURCE_CONTROL, 7), MSG_HOOK_UNKNOWN_REQUEST);
   EXPECT_EQ(PingHook(HOOK_MARKER_PROFILER), MSG_HOOK_NOT_LOADED);
   EXPECT_EQ(PingHook(HOOK_MARKER_SNAPSHOT), MSG_HOOK_NOT_LOADED);
+  for (STATUS flags : {0x4000, 0x8000}) {  // only the low 14 bits of the answer count
+    SetHookReply(HOOK_REPLY_DONE, flags);
+    EXPECT_EQ(PingHook(HOOK_MARKER_SOURCE_CONTROL), HOOK_REPLY_DONE) << flags;
+  }
 }
 
 TEST_F(AboutBox, WithoutAnAddressBookNoHookCountsAsLoaded) {
