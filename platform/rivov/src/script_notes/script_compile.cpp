@@ -3,14 +3,13 @@
 // marker; the outline comes from the procedure and class headers.
 #include <atomic>
 #include <cstring>
-#include <strings.h>
 #include <string>
 #include <vector>
 
+#include "note/note_access.h"
 #include "rivov/item.h"
 #include "rivov/memory.h"
 #include "rivov/note.h"
-#include "rivov/search.h"
 #include "rivov/script.h"
 #include "rivov/status.h"
 #include "rivov/test_controls.h"
@@ -80,29 +79,17 @@ STATUS Outline(std::string_view source, ModuleOutline* module, SyntaxError* erro
 // there, or does not outline, offers nothing: its calls then generate no code.
 UsedProcedures UsedLibraries(DBHANDLE db, const std::vector<std::string>& uses) {
   UsedProcedures used;
-  if (uses.empty()) return used;
-  std::vector<NOTEID> ids;
-  DbSearch(db, NULLHANDLE, nullptr, 0, NOTE_CLASS_FILTER, nullptr,
-           [](void* context, const SEARCH_MATCH* match, const void*) -> STATUS {
-             if (!(match->ID & 0x80000000u)) static_cast<std::vector<NOTEID>*>(context)->push_back(match->ID);
-             return NOERROR;
-           },
-           &ids, nullptr);
-  for (NOTEID id : ids) {
+  for (const std::string& use : uses) {
+    NOTEID id = 0;
     NOTEHANDLE library = NULLHANDLE;
-    if (NoteOpenById(db, id, 0, &library)) continue;
-    char title[ITEM_NAME_MAX + 1] = {};
-    ItemGetText(library, FIELD_TITLE, title, sizeof title);
+    if (used.count(use) || FindScriptLibrary(db, use, &id) || OpenNoteForPlatform(db, id, &library)) continue;
     std::string source;
     ModuleOutline outline;
     SyntaxError error;
     bool failed = false;
-    for (const std::string& use : uses) {
-      if (used.count(use) || strcasecmp(title, use.c_str()) != 0) continue;
-      if (JoinedItemText(library, "$ScriptLib", &source) || Outline(source, &outline, &error, &failed) || failed) break;
+    if (!JoinedItemText(library, "$ScriptLib", &source) && !Outline(source, &outline, &error, &failed) && !failed)
       for (const ProcedureOutline& procedure : outline.procedures)
         if (procedure.className.empty()) used[use].push_back(procedure.name);
-    }
     NoteClose(library);
   }
   return used;
