@@ -5,6 +5,7 @@
 // runner cannot run stop with a status and a log line naming why.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -148,9 +149,10 @@ class AgentRunTest : public PlatformTest {
     const uint16_t filter = NOTE_CLASS_FILTER;
     NoteHeaderSet(note, NOTE_FIELD_CLASS, &filter);
     for (const auto& [name, text] : items)
-      EXPECT_EQ(ItemAppend(note, 0, name.c_str(), static_cast<uint16_t>(name.size()), TYPE_TEXT, text.data(),
-                           static_cast<uint32_t>(text.size())),
-                NOERROR);
+      for (size_t at = 0; at < text.size(); at += 60000)  // long sources go in several items
+        EXPECT_EQ(ItemAppend(note, 0, name.c_str(), static_cast<uint16_t>(name.size()), TYPE_TEXT, text.data() + at,
+                             static_cast<uint32_t>(std::min<size_t>(60000, text.size() - at))),
+                  NOERROR);
     EXPECT_EQ(NSFNoteLSCompile(db_, note, 0), NOERROR);
     EXPECT_EQ(NoteSave(note, 0), NOERROR);
     NOTEID id = 0;
@@ -312,6 +314,201 @@ TEST_F(AgentRunTest, InstrumentedAgentCallsTheTimersInOrderAndRecordsItsRun) {
   ASSERT_EQ(NoteRunInfoGet(prepared, nullptr, nullptr, 0, &again), NOERROR);
   MemFree(prepared);
   EXPECT_EQ(std::memcmp(&again, &dataNote, sizeof again), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// Agents whose object code the test writes itself.
+class AgentModuleTest : public AgentRunTest {
+ protected:
+  // A module with Initialize and Terminate (ids in `initialize_`, `terminate_`).
+  std::unique_ptr<ScriptModule> Module() {
+    ModuleOutline outline;
+    outline.procedures.push_back({"Initialize", "", ProcedureKind::kSub, 1, {{2, {}}}});
+    outline.procedures.push_back({"Terminate", "", ProcedureKind::kSub, 4, {{5, {}}}});
+    std::unique_ptr<ScriptModule> module;
+    EXPECT_EQ(CompileModule(outline, {}, &module), NOERROR);
+    initialize_ = HeaderWord(*module, kHeaderInitialize);
+    terminate_ = HeaderWord(*module, kHeaderTerminate);
+    return module;
+  }
+
+  NOTEID AddAgent(ScriptModule* module) {
+    NOTEHANDLE note = NULLHANDLE;
+    EXPECT_EQ(NoteCreate(db_, &note), NOERROR);
+    const uint16_t filter = NOTE_CLASS_FILTER;
+    NoteHeaderSet(note, NOTE_FIELD_CLASS, &filter);
+    ItemSetText(note, FIELD_TITLE, "Written", 7);
+    StoreAgentModule(note, module);
+    EXPECT_EQ(NoteSave(note, 0), NOERROR);
+    NOTEID id = 0;
+    NoteHeaderGet(note, NOTE_FIELD_ID, &id);
+    NoteClose(note);
+    return id;
+  }
+
+  // The run log and exit code of agent `id`'s last run.
+  std::pair<std::string, int32_t> LastRun(NOTEID id) {
+    DHANDLE prepared = NULLHANDLE;
+    EXPECT_EQ(NoteRunInfoPrepare(db_, RunDataObject(id), &prepared), NOERROR);
+    AGENT_RUN_INFO info{};
+    char log[1024] = {};
+    EXPECT_EQ(NoteRunInfoGet(prepared, &info, log, sizeof log, nullptr), NOERROR);
+    MemFree(prepared);
+    return {log, info.ExitCode};
+  }
+
+  uint16_t initialize_ = 0, terminate_ = 0;
+};
+
+TEST_F(AgentModuleTest, WhatTheRunnerCannotRunStopsWithAStatusAndALogLine) {
+  struct Case {
+    const char* what;
+    std::vector<uint8_t> (*code)(ModuleEditor&, uint16_t initialize);
+    STATUS status;
+    const char* logged;
+  };
+  const Case cases[] = {
+      {"an instruction it does not run",
+       [](ModuleEditor&, uint16_t) { return std::vector<uint8_t>{kOpLine, 12, 0, 63, 1}; }, STATUS_SCRIPT_INSTRUCTION,
+       "The instruction OpPrint (63) does not run at line 12 of Written"},
+      {"a jump before the code",
+       [](ModuleEditor&, uint16_t) { return std::vector<uint8_t>{kOpLine, 5, 0, kOpIntZero, kOpJZ, 0x9C, 0xFF}; },
+       STATUS_SCRIPT_DAMAGED, "A jump outside the code at line 5"},
+      {"a call of an id outside the symbol table",
+       [](ModuleEditor&, uint16_t) { return std::vector<uint8_t>{kOpLine, 3, 0, kOpLoadProc, 0xF0, 0xFF, kOpCallProc}; },
+       STATUS_SCRIPT_DAMAGED, "A call to an entry outside the symbol table at line 3"},
+      {"an external given the wrong number of arguments",
+       [](ModuleEditor& editor, uint16_t) {
+         std::vector<uint8_t> code{kOpLine, 4, 0};
+         AppendOp(&code, kOpLoadProc, editor.DeclareExternal("KRVLineTimer", kTimerLibrary, std::vector<uint16_t>(7)));
+         AppendOp(&code, kOpIntOne);
+         AppendOp(&code, kOpIntZero);
+         AppendOp(&code, kOpCallProc);
+         return code;
+       },
+       STATUS_SCRIPT_EXTERNAL, "KRVLineTimer takes 7 arguments, not 2"},
+      {"an external of a library that is not there",
+       [](ModuleEditor& editor, uint16_t) {
+         std::vector<uint8_t> code;
+         AppendOp(&code, kOpLoadProc, editor.DeclareExternal("Missing", "nhkrvnosuch", {}));
+         AppendOp(&code, kOpCallProc);
+         return code;
+       },
+       STATUS_SCRIPT_EXTERNAL, "Cannot call Missing in library nhkrvnosuch"},
+      {"a procedure calling itself without end",
+       [](ModuleEditor&, uint16_t initialize) {
+         std::vector<uint8_t> code;
+         AppendOp(&code, kOpLoadProc, initialize);
+         AppendOp(&code, kOpCallProc);
+         return code;
+       },
+       STATUS_SCRIPT_TOO_DEEP, "Calls nested too deeply"},
+      {"an assignment to a value",
+       [](ModuleEditor&, uint16_t) { return std::vector<uint8_t>{kOpIntOne, kOpIntZero, kOpAssign}; },
+       STATUS_SCRIPT_TYPE_MISMATCH, "An assignment of a non-integer"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto module = Module();
+    ModuleEditor editor(module.get());
+    editor.InsertIntoProcedure(initialize_, c.code(editor, initialize_));
+    const NOTEID id = AddAgent(module.get());
+    EXPECT_EQ(AgentRun(db_, id, 0), c.status);
+    const auto [log, exit] = LastRun(id);
+    EXPECT_EQ(exit, c.status);
+    EXPECT_NE(log.find(c.logged), std::string::npos) << log;
+  }
+}
+
+TEST_F(AgentModuleTest, RefusesWhatIsNoRunnableAgent) {
+  auto module = Module();
+  NOTEHANDLE note = NULLHANDLE;
+  ASSERT_EQ(NoteCreate(db_, &note), NOERROR);
+  StoreAgentModule(note, module.get());
+  ASSERT_EQ(NoteSave(note, 0), NOERROR);
+  NOTEID document = 0;
+  NoteHeaderGet(note, NOTE_FIELD_ID, &document);
+  NoteClose(note);
+  EXPECT_EQ(AgentRun(db_, document, 0), STATUS_AGENT_NOT_AN_AGENT);
+
+  const NOTEID uncompiled = AddDesignNote(db_, NOTE_CLASS_FILTER, "Uncompiled");
+  EXPECT_EQ(AgentRun(db_, uncompiled, 0), STATUS_AGENT_NO_CODE);
+
+  const NOTEID damaged = AddAgent(module.get());
+  ASSERT_EQ(NoteOpenById(db_, damaged, 0, &note), NOERROR);
+  ItemDelete(note, "$AgentHScript_O", 15);
+  const uint8_t garbage[] = {1, 0, 8, 0, 'B', 'O', 'S', 'L'};
+  ItemAppend(note, ITEM_SIGN, "$AgentHScript_O", 15, TYPE_LSOBJECT, garbage, sizeof garbage);
+  ASSERT_EQ(NoteSave(note, 0), NOERROR);
+  NoteClose(note);
+  EXPECT_EQ(AgentRun(db_, damaged, 0), STATUS_SCRIPT_DAMAGED);
+}
+
+TEST_F(AgentModuleTest, WebServicesRunTheirTerminateProcedure) {
+  FixtureLibrary<TimerFixtureSeen> timers("libnhkrvtimefix.so", "TimerFixtureSeenGet");
+  reinterpret_cast<TimerFixtureResetProc>(dlsym(timers.module(), "TimerFixtureReset"))();
+  auto module = Module();
+  ModuleEditor editor(module.get());
+  const uint16_t timer = editor.DeclareExternal("KRVFunctionTimer", kTimerLibrary, std::vector<uint16_t>(6));
+  for (auto [procedure, event] : {std::pair{initialize_, uint16_t{1}}, std::pair{terminate_, uint16_t{5}}}) {
+    std::vector<uint8_t> code;
+    AppendOp(&code, kOpLoadProc, timer);
+    for (uint16_t value : {uint16_t{0xFFFF}, uint16_t{0x8000}, procedure, uint16_t{0x7FFF}, uint16_t{0}, event})
+      AppendOp(&code, kOpInteger, value);
+    AppendOp(&code, kOpCallProc);
+    AppendOp(&code, kOpStmtSep);
+    editor.InsertIntoProcedure(procedure, code);
+  }
+  const NOTEID id = AddAgent(module.get());
+  ASSERT_EQ(AgentRun(db_, id, AGENT_RUN_WEB_SERVICE), NOERROR);
+  ASSERT_EQ(timers.seen().call_count, 1);
+  const TimerFixtureCall& call = timers.seen().calls[0];
+  EXPECT_EQ(std::vector<uint32_t>(call.values, call.values + 6),
+            (std::vector<uint32_t>{0xFFFF, 0x8000, terminate_, 0x7FFF, 0, 5}));
+}
+
+TEST_F(AgentModuleTest, AgentsAboveOnePieceRunFromAllTheirPieces) {
+  FixtureLibrary<TimerFixtureSeen> timers("libnhkrvtimefix.so", "TimerFixtureSeenGet");
+  reinterpret_cast<TimerFixtureResetProc>(dlsym(timers.module(), "TimerFixtureReset"))();
+  std::string source = "Declare Sub TimerFixtureMark Lib \"nhkrvtimefix\" ()\nSub Initialize\n";
+  for (int i = 0; i < 16000; ++i) source += "  x = 1\n";
+  source += "  Call TimerFixtureMark\nEnd Sub\n";
+  const NOTEID id = AddCompiled({{"$TITLE", "Large"}, {"$AgentHScript", source}});
+  std::vector<uint16_t> types;
+  for (const ItemDump& item : DumpItems(db_, id))
+    if (item.name == "$AgentHScript_O" || item.name == "$AssistAction_Ex") types.push_back(rivov::ReadU16(item.value.data()));
+  EXPECT_EQ(types, (std::vector<uint16_t>{TYPE_TEXT, TYPE_TEXT, TYPE_LSOBJECT}));
+  ASSERT_EQ(AgentRun(db_, id, 0), NOERROR);
+  ASSERT_EQ(timers.seen().call_count, 1);
+  EXPECT_EQ(timers.seen().calls[0].arguments, 0);
+}
+
+TEST_F(AgentModuleTest, FixtureRunDataReadsBackAndDamagedObjectsAreRefused) {
+  const NOTEID id = AddDesignNote(db_, NOTE_CLASS_FILTER, "Never run");
+  AGENT_RUN_INFO info{};
+  info.DocumentsProcessed = 42;
+  info.ExitCode = -3;
+  ASSERT_EQ(RivovTestWriteAgentRunData(db_, id, &info, "ran by hand"), NOERROR);
+  const auto [log, exit] = LastRun(id);
+  EXPECT_EQ(log, "ran by hand");
+  EXPECT_EQ(exit, -3);
+
+  // Short, miscounted and overlong entries are refused.
+  for (const std::vector<uint8_t>& bytes :
+       {std::vector<uint8_t>(20, 0), std::vector<uint8_t>(48, 0), [] {
+          std::vector<uint8_t> object(48, 0);
+          object[4] = 5;
+          object[8] = 200;  // an entry longer than the object
+          return object;
+        }()}) {
+    uint32_t object = 0;
+    ASSERT_EQ(DbObjectCreate(db_, bytes.data(), static_cast<uint32_t>(bytes.size()), &object), NOERROR);
+    DHANDLE prepared = NULLHANDLE;
+    EXPECT_EQ(NoteRunInfoPrepare(db_, object, &prepared), STATUS_AGENT_RUN_DATA_DAMAGED);
+  }
 }
 
 }  // namespace
