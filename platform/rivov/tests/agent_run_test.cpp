@@ -486,6 +486,33 @@ TEST_F(AgentModuleTest, AgentsAboveOnePieceRunFromAllTheirPieces) {
   EXPECT_EQ(timers.seen().calls[0].arguments, 0);
 }
 
+TEST_F(AgentModuleTest, AgentsWithTheirSourceInTheActionRecordRunItsCode) {
+  FixtureLibrary<TimerFixtureSeen> timers("libnhkrvtimefix.so", "TimerFixtureSeenGet");
+  reinterpret_cast<TimerFixtureResetProc>(dlsym(timers.module(), "TimerFixtureReset"))();
+  const std::string source =
+      "Declare Sub TimerFixtureMark Lib \"nhkrvtimefix\" ()\nSub Initialize\n  Call TimerFixtureMark\nEnd Sub\n";
+  // The action header, then the RivovScript action: flags, source length, source.
+  std::vector<uint8_t> action{0x81, 0x02, 0x85, 0xFF};
+  rivov::AppendU16(&action, static_cast<uint16_t>(12 + source.size()));
+  for (uint16_t word : {uint16_t{0}, uint16_t{0}, static_cast<uint16_t>(source.size()), uint16_t{0}})
+    rivov::AppendU16(&action, word);
+  action.insert(action.end(), source.begin(), source.end());
+  if (action.size() & 1) action.push_back(0);
+  NOTEHANDLE note = NULLHANDLE;
+  ASSERT_EQ(NoteCreate(db_, &note), NOERROR);
+  const uint16_t filter = NOTE_CLASS_FILTER;
+  NoteHeaderSet(note, NOTE_FIELD_CLASS, &filter);
+  ASSERT_EQ(ItemAppend(note, 0, "$AssistAction", 13, TYPE_ACTION, action.data(), static_cast<uint32_t>(action.size())),
+            NOERROR);
+  ASSERT_EQ(NSFNoteLSCompile(db_, note, 0), NOERROR);
+  ASSERT_EQ(NoteSave(note, 0), NOERROR);
+  NOTEID id = 0;
+  NoteHeaderGet(note, NOTE_FIELD_ID, &id);
+  NoteClose(note);
+  ASSERT_EQ(AgentRun(db_, id, 0), NOERROR);
+  EXPECT_EQ(timers.seen().call_count, 1);
+}
+
 TEST_F(AgentModuleTest, FixtureRunDataReadsBackAndDamagedObjectsAreRefused) {
   const NOTEID id = AddDesignNote(db_, NOTE_CLASS_FILTER, "Never run");
   AGENT_RUN_INFO info{};

@@ -13,6 +13,7 @@
 #include "rivov/test_controls.h"
 #include "rivov/time.h"
 #include "script/object_code.h"
+#include "script/script_module.h"
 #include "script_notes/script_items.h"
 #include "script_run/script_runner.h"
 #include "status/status_registry.h"
@@ -34,7 +35,19 @@ const StatusText kAgentStatuses[] = {
 };
 RIVOV_STATUS_TABLE(kAgentStatuses);
 
+// An agent's object code: the pieces of $AgentHScript_O, else (an agent whose action
+// record holds its source) the pieces of $AssistAction_Ex, which begin with their prefix.
 constexpr char kAgentObjectCode[] = "$AgentHScript_O";
+constexpr char kActionObjectCode[] = "$AssistAction_Ex";
+
+STATUS AgentObjectCode(NOTEHANDLE note, std::string* code) {
+  const STATUS status = script::JoinedItemText(note, kAgentObjectCode, code);
+  if (status != STATUS_ITEM_NOT_FOUND) return status;
+  // Only the prefix: the marker of an agent whose code is elsewhere.
+  if (script::JoinedItemText(note, kActionObjectCode, code) || code->size() <= script::kPrefixSize)
+    return STATUS_AGENT_NO_CODE;
+  return NOERROR;
+}
 
 // What AgentRun learns from the opened agent before it runs it.
 struct OpenedAgent {
@@ -57,7 +70,7 @@ STATUS OpenAgent(DBHANDLE db, NOTEID id, OpenedAgent* agent) {
   if (!(noteClass & NOTE_CLASS_FILTER)) status = STATUS_AGENT_NOT_AN_AGENT;
   else if (signature == STATUS_NOTE_SIGNATURE_MISMATCH) status = STATUS_AGENT_SIGNATURE_INVALID;
   else if (signature && signature != STATUS_NOTE_NOT_SIGNED) status = signature;
-  else if ((status = script::JoinedItemText(note, kAgentObjectCode, &code)) == STATUS_ITEM_NOT_FOUND) status = STATUS_AGENT_NO_CODE;
+  else status = AgentObjectCode(note, &code);
   if (!status)
     status = script::LoadRunModule(reinterpret_cast<const uint8_t*>(code.data()), code.size(), agent->title, &agent->module);
   NoteClose(note);  // the copy it runs is never stored
