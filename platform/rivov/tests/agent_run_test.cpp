@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -142,23 +143,29 @@ class AgentRunTest : public PlatformTest {
     RuntimeTerminate();
   }
 
-  // A filter note with `items` (name, text), compiled and saved.
-  NOTEID AddCompiled(const std::vector<std::pair<std::string, std::string>>& items) {
+  // A saved note of `noteClass` whose items `fill` writes, compiled first when `compile`.
+  NOTEID AddNote(uint16_t noteClass, const std::function<void(NOTEHANDLE)>& fill, bool compile) {
     NOTEHANDLE note = NULLHANDLE;
     EXPECT_EQ(NoteCreate(db_, &note), NOERROR);
-    const uint16_t filter = NOTE_CLASS_FILTER;
-    NoteHeaderSet(note, NOTE_FIELD_CLASS, &filter);
-    for (const auto& [name, text] : items)
-      for (size_t at = 0; at < text.size(); at += 60000)  // long sources go in several items
-        EXPECT_EQ(ItemAppend(note, 0, name.c_str(), static_cast<uint16_t>(name.size()), TYPE_TEXT, text.data() + at,
-                             static_cast<uint32_t>(std::min<size_t>(60000, text.size() - at))),
-                  NOERROR);
-    EXPECT_EQ(NSFNoteLSCompile(db_, note, 0), NOERROR);
+    NoteHeaderSet(note, NOTE_FIELD_CLASS, &noteClass);
+    fill(note);
+    if (compile) EXPECT_EQ(NSFNoteLSCompile(db_, note, 0), NOERROR);
     EXPECT_EQ(NoteSave(note, 0), NOERROR);
     NOTEID id = 0;
     NoteHeaderGet(note, NOTE_FIELD_ID, &id);
     NoteClose(note);
     return id;
+  }
+
+  // A filter note with `items` (name, text), compiled and saved.
+  NOTEID AddCompiled(const std::vector<std::pair<std::string, std::string>>& items) {
+    return AddNote(NOTE_CLASS_FILTER, [&](NOTEHANDLE note) {
+      for (const auto& [name, text] : items)
+        for (size_t at = 0; at < text.size(); at += 60000)  // long sources go in several items
+          EXPECT_EQ(ItemAppend(note, 0, name.c_str(), static_cast<uint16_t>(name.size()), TYPE_TEXT, text.data() + at,
+                               static_cast<uint32_t>(std::min<size_t>(60000, text.size() - at))),
+                    NOERROR);
+    }, true);
   }
 
   NOTEHANDLE Open(NOTEID id) {
@@ -335,18 +342,11 @@ class AgentModuleTest : public AgentRunTest {
     return module;
   }
 
-  NOTEID AddAgent(ScriptModule* module) {
-    NOTEHANDLE note = NULLHANDLE;
-    EXPECT_EQ(NoteCreate(db_, &note), NOERROR);
-    const uint16_t filter = NOTE_CLASS_FILTER;
-    NoteHeaderSet(note, NOTE_FIELD_CLASS, &filter);
-    ItemSetText(note, FIELD_TITLE, "Written", 7);
-    StoreAgentModule(note, module);
-    EXPECT_EQ(NoteSave(note, 0), NOERROR);
-    NOTEID id = 0;
-    NoteHeaderGet(note, NOTE_FIELD_ID, &id);
-    NoteClose(note);
-    return id;
+  NOTEID AddAgent(ScriptModule* module, uint16_t noteClass = NOTE_CLASS_FILTER) {
+    return AddNote(noteClass, [&](NOTEHANDLE note) {
+      ItemSetText(note, FIELD_TITLE, "Written", 7);
+      StoreAgentModule(note, module);
+    }, false);
   }
 
   // The run log and exit code of agent `id`'s last run.
@@ -425,19 +425,13 @@ TEST_F(AgentModuleTest, WhatTheRunnerCannotRunStopsWithAStatusAndALogLine) {
 
 TEST_F(AgentModuleTest, RefusesWhatIsNoRunnableAgent) {
   auto module = Module();
-  NOTEHANDLE note = NULLHANDLE;
-  ASSERT_EQ(NoteCreate(db_, &note), NOERROR);
-  StoreAgentModule(note, module.get());
-  ASSERT_EQ(NoteSave(note, 0), NOERROR);
-  NOTEID document = 0;
-  NoteHeaderGet(note, NOTE_FIELD_ID, &document);
-  NoteClose(note);
-  EXPECT_EQ(AgentRun(db_, document, 0), STATUS_AGENT_NOT_AN_AGENT);
+  EXPECT_EQ(AgentRun(db_, AddAgent(module.get(), NOTE_CLASS_DOCUMENT), 0), STATUS_AGENT_NOT_AN_AGENT);
 
   const NOTEID uncompiled = AddDesignNote(db_, NOTE_CLASS_FILTER, "Uncompiled");
   EXPECT_EQ(AgentRun(db_, uncompiled, 0), STATUS_AGENT_NO_CODE);
 
   const NOTEID damaged = AddAgent(module.get());
+  NOTEHANDLE note = NULLHANDLE;
   ASSERT_EQ(NoteOpenById(db_, damaged, 0, &note), NOERROR);
   ItemDelete(note, "$AgentHScript_O", 15);
   const uint8_t garbage[] = {1, 0, 8, 0, 'B', 'O', 'S', 'L'};
@@ -498,17 +492,9 @@ TEST_F(AgentModuleTest, AgentsWithTheirSourceInTheActionRecordRunItsCode) {
     rivov::AppendU16(&action, word);
   action.insert(action.end(), source.begin(), source.end());
   if (action.size() & 1) action.push_back(0);
-  NOTEHANDLE note = NULLHANDLE;
-  ASSERT_EQ(NoteCreate(db_, &note), NOERROR);
-  const uint16_t filter = NOTE_CLASS_FILTER;
-  NoteHeaderSet(note, NOTE_FIELD_CLASS, &filter);
-  ASSERT_EQ(ItemAppend(note, 0, "$AssistAction", 13, TYPE_ACTION, action.data(), static_cast<uint32_t>(action.size())),
-            NOERROR);
-  ASSERT_EQ(NSFNoteLSCompile(db_, note, 0), NOERROR);
-  ASSERT_EQ(NoteSave(note, 0), NOERROR);
-  NOTEID id = 0;
-  NoteHeaderGet(note, NOTE_FIELD_ID, &id);
-  NoteClose(note);
+  const NOTEID id = AddNote(NOTE_CLASS_FILTER, [&](NOTEHANDLE note) {
+    ItemAppend(note, 0, "$AssistAction", 13, TYPE_ACTION, action.data(), static_cast<uint32_t>(action.size()));
+  }, true);
   ASSERT_EQ(AgentRun(db_, id, 0), NOERROR);
   EXPECT_EQ(timers.seen().call_count, 1);
 }
