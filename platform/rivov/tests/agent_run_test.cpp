@@ -206,6 +206,17 @@ class AgentRunTest : public PlatformTest {
     return object;
   }
 
+  // The run log and exit code of agent `id`'s last run.
+  std::pair<std::string, int32_t> LastRun(NOTEID id) {
+    DHANDLE prepared = NULLHANDLE;
+    EXPECT_EQ(NoteRunInfoPrepare(db_, RunDataObject(id), &prepared), NOERROR);
+    AGENT_RUN_INFO info{};
+    char log[1024] = {};
+    EXPECT_EQ(NoteRunInfoGet(prepared, &info, log, sizeof log, nullptr), NOERROR);
+    MemFree(prepared);
+    return {log, info.ExitCode};
+  }
+
   // The count the fixture open hook raises in each opened copy of the agent: it stays
   // the same in the stored agent unless a copy the hook changed is saved.
   std::string HookedCount(NOTEID id) {
@@ -249,6 +260,9 @@ TEST_F(AgentRunTest, InstrumentedAgentCallsTheTimersInOrderAndRecordsItsRun) {
   ASSERT_EQ(NoteSave(agent, 0), NOERROR);
   EXPECT_EQ(AgentRun(db_, agentId, 0), STATUS_AGENT_SIGNATURE_INVALID);
   EXPECT_EQ(timers.seen().call_count, 0);
+  const auto [refusal, refused] = LastRun(agentId);
+  EXPECT_EQ(refused, STATUS_AGENT_SIGNATURE_INVALID);
+  EXPECT_NE(refusal.find("The agent was changed after it was signed"), std::string::npos) << refusal;
   ASSERT_EQ(NoteSign(agent), NOERROR);
   ASSERT_EQ(NoteSave(agent, 0), NOERROR);
   NoteClose(agent);
@@ -347,17 +361,6 @@ class AgentModuleTest : public AgentRunTest {
       ItemSetText(note, FIELD_TITLE, "Written", 7);
       StoreAgentModule(note, module);
     }, false);
-  }
-
-  // The run log and exit code of agent `id`'s last run.
-  std::pair<std::string, int32_t> LastRun(NOTEID id) {
-    DHANDLE prepared = NULLHANDLE;
-    EXPECT_EQ(NoteRunInfoPrepare(db_, RunDataObject(id), &prepared), NOERROR);
-    AGENT_RUN_INFO info{};
-    char log[1024] = {};
-    EXPECT_EQ(NoteRunInfoGet(prepared, &info, log, sizeof log, nullptr), NOERROR);
-    MemFree(prepared);
-    return {log, info.ExitCode};
   }
 
   uint16_t initialize_ = 0, terminate_ = 0;

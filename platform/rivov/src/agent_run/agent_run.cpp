@@ -51,6 +51,7 @@ STATUS AgentObjectCode(NOTEHANDLE note, std::string* code) {
 
 // What AgentRun learns from the opened agent before it runs it.
 struct OpenedAgent {
+  bool isAgent = false;
   std::string title;
   TIMEDATE modified{};
   std::unique_ptr<script::RunModule> module;
@@ -67,7 +68,8 @@ STATUS OpenAgent(DBHANDLE db, NOTEID id, OpenedAgent* agent) {
   agent->title.assign(title, ItemGetText(note, FIELD_TITLE, title, sizeof title));
   const STATUS signature = NoteSignatureVerify(note, nullptr, nullptr, 0, nullptr);
   std::string code;
-  if (!(noteClass & NOTE_CLASS_FILTER)) status = STATUS_AGENT_NOT_AN_AGENT;
+  agent->isAgent = noteClass & NOTE_CLASS_FILTER;
+  if (!agent->isAgent) status = STATUS_AGENT_NOT_AN_AGENT;
   else if (signature == STATUS_NOTE_SIGNATURE_MISMATCH) status = STATUS_AGENT_SIGNATURE_INVALID;
   else if (signature && signature != STATUS_NOTE_NOT_SIGNED) status = signature;
   else status = AgentObjectCode(note, &code);
@@ -89,25 +91,38 @@ AGENT_RUN_INFO RunInfo(DBHANDLE db, const TIMEDATE& modified, STATUS exit) {
   return info;
 }
 
+// Runs the procedure the flags choose; what stopped the run goes to the log.
+STATUS RunAgentCode(DBHANDLE db, const OpenedAgent& agent, uint32_t flags, std::string* log) {
+  const bool web = flags & AGENT_RUN_WEB_SERVICE;
+  const uint16_t procedure = rivov::script::HeaderWord(
+      *agent.module->module, web ? rivov::script::kHeaderTerminate : rivov::script::kHeaderInitialize);
+  if (!procedure) {
+    *log += web ? "The agent has no Terminate procedure\n" : "The agent has no Initialize procedure\n";
+    return NOERROR;
+  }
+  rivov::script::ScriptRunner runner(db);
+  const STATUS status = runner.Run(*agent.module, procedure);
+  if (status) *log += runner.message() + "\n";
+  return status;
+}
+
 }  // namespace
 }  // namespace rivov::agent
 
 using namespace rivov::agent;
 
+// An agent that could not be run records why; a note that is no agent records nothing.
 RIVOV_API STATUS AgentRun(DBHANDLE db, NOTEID note_id, uint32_t flags) {
   OpenedAgent agent;
-  if (const STATUS status = OpenAgent(db, note_id, &agent)) return status;
-  const bool web = flags & AGENT_RUN_WEB_SERVICE;
-  const uint16_t procedure = rivov::script::HeaderWord(
-      *agent.module->module, web ? rivov::script::kHeaderTerminate : rivov::script::kHeaderInitialize);
+  STATUS status = OpenAgent(db, note_id, &agent);
+  if (!agent.isAgent) return status;
   std::string log = "Started running agent '" + agent.title + "'\n";
-  STATUS status = NOERROR;
-  if (!procedure) {
-    log += web ? "The agent has no Terminate procedure\n" : "The agent has no Initialize procedure\n";
+  if (status) {
+    char text[256] = {};
+    StatusTextLoad(0, status, text, sizeof text);
+    log += std::string(text) + "\n";
   } else {
-    rivov::script::ScriptRunner runner(db);
-    status = runner.Run(*agent.module, procedure);
-    if (status) log += runner.message() + "\n";
+    status = RunAgentCode(db, agent, flags, &log);
   }
   log += "Done running agent '" + agent.title + "' (exit code " + std::to_string(status) + ")\n";
   const STATUS written = WriteRunData(db, note_id, RunInfo(db, agent.modified, status), log);
