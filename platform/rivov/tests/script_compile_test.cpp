@@ -351,4 +351,20 @@ TEST_F(ScriptCompileTest, ScriptHotspotsGetTheirObjectCodeRecordAfterThem) {
   EXPECT_EQ(Joined("$Body"), first);
 }
 
+TEST_F(ScriptFrontEndTest, HotspotWithASyntaxErrorKeepsItsOldObjectCode) {
+  const std::vector<uint8_t> broken = Hotspot(0x100, "Sub Click\n  Syntax!\nEnd Sub\n");
+  const std::vector<uint8_t> old = Record(0xFFB1, std::vector<uint8_t>(8, 0));
+  const std::vector<uint8_t> good = Hotspot(0x100, "Sub Click\n  Call Click\nEnd Sub\n");
+  std::vector<uint8_t> body;
+  for (const auto* record : {&broken, &old, &good}) body.insert(body.end(), record->begin(), record->end());
+  ASSERT_EQ(ItemAppend(note_, 0, "$Body", 5, TYPE_COMPOSITE, body.data(), static_cast<uint32_t>(body.size())), NOERROR);
+  std::vector<std::string> errors;
+  EXPECT_EQ(NSFNoteLSCompileExt(db_, note_, 0, Collect, &errors), STATUS_SCRIPT_SYNTAX);
+  EXPECT_EQ(errors, std::vector<std::string>{"2 Unexpected: Syntax! $Body"});
+  const auto records = Records(Joined("$Body"));
+  ASSERT_EQ(records.size(), 4u);
+  EXPECT_EQ(records[1].second, old);
+  EXPECT_EQ(records[3].first, 0xFFB1);
+}
+
 }  // namespace
