@@ -351,6 +351,35 @@ TEST_F(ScriptCompileTest, ScriptHotspotsGetTheirObjectCodeRecordAfterThem) {
   EXPECT_EQ(Joined("$Body"), first);
 }
 
+TEST_F(ScriptCompileTest, NavigatorScriptActionsGetTheirObjectCodeRecordAfterThem) {
+  // A view-map action: fixed part of 72 bytes (type at 12, string length at 14), then the string.
+  auto action = [](uint16_t type, const std::string& text) {
+    std::vector<uint8_t> body(68, 0);
+    rivov::PutU16(&body, 8, type);
+    rivov::PutU16(&body, 10, static_cast<uint16_t>(text.size()));
+    body.insert(body.end(), text.begin(), text.end());
+    return Record(0xFFBA, body);
+  };
+  const std::vector<uint8_t> script = action(5, "Sub Click\n  x = 1\nEnd Sub\n");
+  const std::vector<uint8_t> link = action(2, "");
+  std::vector<uint8_t> layout = script;
+  layout.insert(layout.end(), link.begin(), link.end());
+  ASSERT_EQ(ItemAppend(note_, 0, "$ViewMapLayout", 14, TYPE_VIEWMAP_LAYOUT, layout.data(),
+                       static_cast<uint32_t>(layout.size())),
+            NOERROR);
+  ASSERT_EQ(NSFNoteLSCompile(db_, note_, 0), NOERROR);
+  auto instances = Instances("$ViewMapLayout");
+  ASSERT_EQ(instances.size(), 1u);
+  EXPECT_EQ(instances[0].first, TYPE_VIEWMAP_LAYOUT);
+  const auto records = Records(instances[0].second);
+  ASSERT_EQ(records.size(), 3u);
+  EXPECT_EQ(records[0].second, script);
+  ASSERT_EQ(records[1].first, 0xFFB1);
+  EXPECT_EQ(ProcedureNames(*Loaded({records[1].second.begin() + 12, records[1].second.end()})),
+            std::vector<std::string>{"CLICK"});
+  EXPECT_EQ(records[2].second, link);
+}
+
 TEST_F(ScriptFrontEndTest, HotspotWithASyntaxErrorKeepsItsOldObjectCode) {
   const std::vector<uint8_t> broken = Hotspot(0x100, "Sub Click\n  Syntax!\nEnd Sub\n");
   const std::vector<uint8_t> old = Record(0xFFB1, std::vector<uint8_t>(8, 0));

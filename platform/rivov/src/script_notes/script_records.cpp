@@ -28,6 +28,10 @@ constexpr size_t kActionScriptFixed = 12;
 constexpr uint16_t kHotspotSignatures[] = {0xFF74, 0xFF7E, 0xFFA9, 0xFFAD};
 constexpr size_t kHotspotFixed = 12;
 constexpr uint32_t kHotspotRunsScript = 0x00000100;
+// Navigator actions (ODS_VIEWMAP_ACTION, both signatures): fixed part of 72 bytes with the
+// action type at 12 and the action string's length at 14; type 5 runs a script.
+constexpr uint16_t kNavigatorAction = 0x00B5, kNavigatorAction2 = 0xFFBA, kNavigatorRunsScript = 5;
+constexpr size_t kNavigatorActionFixed = 72;
 // The object-code record after a hotspot: word header, u32 code length, four zero bytes,
 // the code.
 constexpr uint16_t kObjectCodeSignature = 0xFFB1;
@@ -67,13 +71,28 @@ void AppendRecordBytes(std::vector<uint8_t>* out, const uint8_t* bytes, uint32_t
   if (length & 1) out->push_back(0);
 }
 
-bool IsScriptHotspot(const RecordView& record, std::string_view* source) {
+// The source a hotspot begin record runs (flag 0x100: the data is the source).
+bool HotspotSource(const RecordView& record, std::string_view* source) {
   if (!std::binary_search(std::begin(kHotspotSignatures), std::end(kHotspotSignatures), record.signature) ||
       record.length < kHotspotFixed || !(ReadU32(record.bytes + 6) & kHotspotRunsScript))
     return false;
   const size_t data = std::min<size_t>(ReadU16(record.bytes + 10), record.length - kHotspotFixed);
   *source = {reinterpret_cast<const char*>(record.bytes + kHotspotFixed), data};
   return data > 0;
+}
+
+// The source a navigator action runs (action type 5: the action string is the source).
+bool NavigatorActionSource(const RecordView& record, std::string_view* source) {
+  if ((record.signature != kNavigatorAction && record.signature != kNavigatorAction2) ||
+      record.length < kNavigatorActionFixed || ReadU16(record.bytes + 12) != kNavigatorRunsScript)
+    return false;
+  const size_t data = std::min<size_t>(ReadU16(record.bytes + 14), record.length - kNavigatorActionFixed);
+  *source = {reinterpret_cast<const char*>(record.bytes + kNavigatorActionFixed), data};
+  return data > 0;
+}
+
+bool ScriptOfRecord(const RecordView& record, std::string_view* source) {
+  return HotspotSource(record, source) || NavigatorActionSource(record, source);
 }
 
 // The object-code record of `code`; false when it does not fit one record.
@@ -97,7 +116,7 @@ STATUS RewriteHotspots(const std::vector<uint8_t>& records, const SourceCompiler
     replacing = false;
     AppendRecordBytes(out, record.bytes, record.length);
     std::string_view source;
-    if (!IsScriptHotspot(record, &source)) return NOERROR;
+    if (!ScriptOfRecord(record, &source)) return NOERROR;
     std::vector<uint8_t> code, codeRecord;
     const STATUS status = compile(source, file, false, &code);
     if (status == STATUS_SCRIPT_SYNTAX) {
@@ -140,7 +159,8 @@ STATUS CompileHotspotItem(NOTEHANDLE note, const char* name, const SourceCompile
   std::vector<std::vector<uint8_t>> rewritten(instances.size());
   int compiled = 0;
   for (size_t i = 0; i < instances.size(); ++i) {
-    if (instances[i].type != TYPE_COMPOSITE) return NOERROR;  // not rich text: nothing of ours
+    // Records only in rich text and navigator layouts; anything else is not ours to change.
+    if (instances[i].type != TYPE_COMPOSITE && instances[i].type != TYPE_VIEWMAP_LAYOUT) return NOERROR;
     if (const STATUS status = RewriteHotspots(instances[i].records, compile, name, &rewritten[i], &compiled, syntax))
       return status;
   }

@@ -1,6 +1,7 @@
 // Script kept in records rather than text items: the RivovScript action record of an
-// agent's $AssistAction, whose object code goes to $AssistAction_Ex, and hotspots that run
-// a script in $Body and $ViewMapLayout, each followed by an object-code record.
+// agent's $AssistAction, whose object code goes to $AssistAction_Ex, and the hotspots and
+// navigator actions of $Body and $ViewMapLayout that run a script, each followed by an
+// object-code record.
 #pragma once
 #include <cstdint>
 #include <functional>
@@ -19,7 +20,7 @@ using SourceCompiler =
 // The action record's source, when it holds one, compiled into $AssistAction_Ex.
 STATUS CompileActionRecord(NOTEHANDLE note, const SourceCompiler& compile);
 
-// Every script hotspot of $Body and $ViewMapLayout compiled into the object-code record
+// Every script hotspot and navigator action of $Body and $ViewMapLayout compiled into the object-code record
 // after it (replacing the one there); the items are rewritten only when a hotspot compiled.
 // A hotspot that does not compile keeps its old record; the answer is then 12051.
 STATUS CompileHotspots(NOTEHANDLE note, const SourceCompiler& compile);
