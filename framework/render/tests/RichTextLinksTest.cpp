@@ -91,26 +91,42 @@ TEST_F(RichTextLinks, ATargetDatabaseIsReadOncePerProcess) {
   DBREPLICAINFO replication;
   ASSERT_EQ(DbReplicationInfoGet(target, &replication), NOERROR);
 
+  // The second link goes through another writer: only the process's cache remembers.
   const UNID first{{{1, 2}}, {{3, 4}}};
   const UNID second{{{5, 6}}, {{7, 8}}};
   ASSERT_EQ(writer_->AppendNoteLink(target, first, 0), 0u);
   ASSERT_EQ(NoteDelete(target, viewId, 0), NOERROR);
-  ASSERT_EQ(writer_->AppendNoteLink(target, second, 0), 0u);
+  std::unique_ptr<CKRVRichTextField> other;
+  ASSERT_EQ(CKRVRichTextField::Create(RICH_TEXT_REPORT_SIZE, note_, "Other", &other), 0u);
+  ASSERT_EQ(other->AppendNoteLink(target, second, 0), 0u);
+  ASSERT_EQ(other->AppendLinksItem(), 0u);
   DbClose(target);
 
   ASSERT_EQ(writer_->AppendLinksItem(), 0u);
   const std::vector<std::string> links = Values(LINKS_ITEM_NAME);
-  ASSERT_EQ(links.size(), 1u);
-  ASSERT_EQ(links[0].size(), 2 + 2 * ENTRY);
+  ASSERT_EQ(links.size(), 2u);
   for (size_t entry = 0; entry < 2; ++entry) {
-    const std::string bytes = links[0].substr(2 + entry * ENTRY, ENTRY);
+    ASSERT_EQ(links[entry].size(), 2 + ENTRY);
+    const std::string bytes = links[entry].substr(2);
     EXPECT_EQ(bytes.substr(0, 8), std::string(reinterpret_cast<const char*>(&replication), 8)) << entry;
     EXPECT_EQ(bytes.substr(8, 16), std::string(reinterpret_cast<const char*>(&viewOid), 16)) << entry;
-    EXPECT_EQ(bytes.substr(24), std::string(reinterpret_cast<const char*>(entry ? &second : &first), 16)) << entry;
+    EXPECT_EQ(bytes.substr(24), std::string(reinterpret_cast<const char*>(entry ? &first : &second), 16)) << entry;
   }
   const std::vector<WrittenRecord> records = Records();
-  ASSERT_EQ(records.size(), 4u);
+  ASSERT_EQ(records.size(), 2u);
   EXPECT_EQ(records[0].Payload(LINK_FIXED), std::string("Target\0\0\0", 9));
+}
+
+TEST_F(RichTextLinks, LinksIntoSeveralDatabasesEachCarryTheirOwnTitle) {
+  DBHANDLE alpha = rivov::testkit::CreateDatabase("alpha.nsf", "Alpha");
+  DBHANDLE beta = rivov::testkit::CreateDatabase("beta.nsf", "Beta");
+  for (DBHANDLE target : {alpha, beta, alpha}) writer_->AppendNoteLink(target, UNID{}, 0);
+  DbClose(alpha);
+  DbClose(beta);
+  std::vector<std::string> titles;
+  for (const WrittenRecord& record : Records())
+    if (record.signature == RECSIG_LINK) titles.push_back(record.Payload(LINK_FIXED).c_str());
+  EXPECT_EQ(titles, (std::vector<std::string>{"Alpha", "Beta", "Alpha"}));
 }
 
 TEST_F(RichTextLinks, LinkHotspotsHoldTheBracketedLinkAndTheAnchorText) {

@@ -12,6 +12,7 @@
 #include "render/writer/RichTextFieldInterface.h"
 #include "richtext/buffer/GrowBuffer.h"
 #include "richtext/buffer/OdsLengths.h"
+#include "rivov/db.h"
 
 // Limits: record bytes in one item piece (also the bound of a paragraph's bytes and of a
 // $Links item), records in one paragraph, and the buffers' growth. Stored items depend on
@@ -136,6 +137,10 @@ class CKRVRichTextField : public IKRVRichTextField {
   KRVSTATUS AppendLinkHotspot(DBHANDLE db, const UNID& note, const CKRVString& anchor, uint32_t fontId,
                               uint32_t flags, KRVSTATUS* lookup);
   void StartLinksList();
+  // The target last resolved, kept with its database's handle and path: links into one
+  // database follow one another, and its id (the cache key) costs a read of the file.
+  bool FindLastTarget(DBHANDLE db, const char* path, LinkTarget* target) const;
+  void RememberTarget(DBHANDLE db, const char* path, const LinkTarget& target);
 
   uint32_t m_recordCount = 0;
   uint32_t m_paragraphCount = 0;
@@ -153,6 +158,9 @@ class CKRVRichTextField : public IKRVRichTextField {
   uint32_t m_linkBytes = 0;
   uint32_t m_flushCount = 0;
   CKRVCache* m_cache;
+  DBHANDLE m_lastDb = NULLHANDLE;
+  char m_lastPath[DB_PATH_SIZE] = {};
+  LinkTarget m_lastTarget{};
 };
 
 template <typename WritePayload>

@@ -68,14 +68,33 @@ KRVSTATUS ReadLinkTarget(DBHANDLE db, LinkTarget* target) {
 
 }  // namespace
 
-// A database whose id cannot be read is not cached: it has no key of its own.
+bool CKRVRichTextField::FindLastTarget(DBHANDLE db, const char* path, LinkTarget* target) const {
+  if (db == NULLHANDLE || db != m_lastDb || std::strcmp(path, m_lastPath) != 0) return false;
+  *target = m_lastTarget;
+  return true;
+}
+
+void CKRVRichTextField::RememberTarget(DBHANDLE db, const char* path, const LinkTarget& target) {
+  m_lastDb = db;
+  std::memcpy(m_lastPath, path, sizeof m_lastPath);
+  m_lastTarget = target;
+}
+
+// A database whose id cannot be read is not cached: it has no key of its own. The last
+// target stands for the cache's record, which never changes once stored.
 KRVSTATUS CKRVRichTextField::ResolveLinkTarget(DBHANDLE db, LinkTarget* target) {
   std::memset(target, 0, sizeof *target);
+  char path[DB_PATH_SIZE] = {};
+  const bool pathKnown = DbPathGet(db, path, nullptr) == 0;
+  if (pathKnown && FindLastTarget(db, path, target)) return 0;
   CKRVString key;
   const KRVSTATUS keyStatus = FormatDbId(db, key);
-  if (keyStatus == 0 && m_cache->Find(key, target)) return 0;
-  const KRVSTATUS status = ReadLinkTarget(db, target);
-  if (keyStatus == 0) m_cache->Put(key, target);
+  KRVSTATUS status = 0;
+  if (keyStatus != 0 || !m_cache->Find(key, target)) {
+    status = ReadLinkTarget(db, target);
+    if (keyStatus == 0) m_cache->Put(key, target);
+  }
+  if (pathKnown && keyStatus == 0) RememberTarget(db, path, *target);
   return keyStatus | status;
 }
 
