@@ -5,6 +5,7 @@
 
 #include "RichTextTestSupport.h"
 #include "render/writer/RichTextRecords.h"
+#include "richtext/records/RecordFactory.h"
 
 namespace {
 
@@ -123,6 +124,25 @@ TEST_F(RichTextField, ResetStartsTheNextItemOfAnotherName) {
   ASSERT_EQ(writer_->AppendToNote(0), 0u);
   EXPECT_EQ(Values("Body"), (std::vector<std::string>{std::string("\x85\xFF\x09\x00\x01\x00\x00\x08\x00\x00", 10)}));
   EXPECT_EQ(Values("Second"), (std::vector<std::string>{std::string("\x85\xFF\x08\x00\x01\x00\x00\x08", 8)}));
+}
+
+// Copies of record objects: padded to even, paragraphs still cut, not counted as records.
+TEST_F(RichTextField, RecordObjectsAreCopiedIntoTheParagraphs) {
+  const std::string odd("\x85\xFF\x0B\x00\x01\x00\x00\x0A" "abc", 11);
+  std::unique_ptr<CKRVCDRecord> text;
+  ASSERT_EQ(CreateCDRecord(TYPE_COMPOSITE, RECSIG_TEXT, odd.data(), static_cast<uint16_t>(odd.size()), &text), 0u);
+  for (int i = 0; i < 69; ++i) ASSERT_EQ(writer_->AppendCDRecord(text.get(), 0), 0u);
+  EXPECT_TRUE(writer_->IsEmpty());
+  for (int i = 69; i < 80; ++i) ASSERT_EQ(writer_->AppendCDRecord(text.get(), 0), 0u);
+
+  const std::vector<WrittenRecord> records = Records();
+  ASSERT_EQ(records.size(), 82u);
+  EXPECT_EQ(records[0].bytes, odd);
+  // 69 copies, then a paragraph with the current (default) reference for the rest.
+  EXPECT_EQ(records[69].signature, RECSIG_PARAGRAPH);
+  EXPECT_EQ(records[70].signature, RECSIG_PARAGRAPH_REFERENCE);
+  EXPECT_EQ(Word(records[70].bytes, 2), 1u);
+  EXPECT_EQ(Values("Body")[0].size(), 82 * 12 - 2 * 12 + 2 + 4);
 }
 
 // A piece the note refuses is reported by the append that caused it and stays pending.

@@ -6,6 +6,7 @@
 #include "RichTextTestSupport.h"
 #include "core/string/LmbcsText.h"
 #include "render/writer/RichTextRecords.h"
+#include "richtext/records/CDButton.h"
 
 namespace {
 
@@ -145,6 +146,20 @@ TEST_F(RichTextLinks, LinkHotspotsHoldTheBracketedLinkAndTheAnchorText) {
   EXPECT_EQ(Word(records[0].bytes, 4), HOTSPOT_LINK);
   EXPECT_EQ(Long(records[0].bytes, 6), HOTSPOT_FLAGS_ALTERNATE);
   EXPECT_EQ(records[4].Payload(8), "Form");
+}
+
+TEST_F(RichTextLinks, ALinkedButtonCarriesItsCaptionBeforeTheLink) {
+  const ODS_BUTTON_RECORD button{{0xFFAB, 16 + 5}, 0, 100, 20, 1, 0x0A000001};
+  ASSERT_EQ(writer_->AppendLinkedRecord(NULLHANDLE, UNID{}, &button, "Press", 0), STATUS_INVALID_HANDLE);
+  const ODS_BUTTON_RECORD shortButton{{0xFFAB, 10}, 0, 0, 0, 0, 0};
+  EXPECT_EQ(writer_->AppendLinkedRecord(NULLHANDLE, UNID{}, &shortButton, "", 0), STATUS_RECORD_TOO_SHORT);
+
+  const std::vector<WrittenRecord> records = Records();
+  ASSERT_EQ(Signatures(records), (std::vector<uint16_t>{RECSIG_HOTSPOT_BEGIN, RECSIG_BEGIN, 0xFFAB, RECSIG_LINK,
+                                                         RECSIG_END, RECSIG_HOTSPOT_END}));
+  EXPECT_EQ(Long(records[0].bytes, 6), HOTSPOT_FLAGS_ALTERNATE);
+  EXPECT_EQ(records[2].bytes.size(), 21u);
+  EXPECT_EQ(records[2].Payload(16), "Press");
 }
 
 }  // namespace
