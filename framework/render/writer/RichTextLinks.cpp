@@ -45,6 +45,14 @@ uint32_t BuildLinkText(const LinkTarget& target, bool numbered, uint32_t linkNum
   return titleLength + LINK_TEXT_NULS + numberLength;
 }
 
+// The universal id of an open note: the first part of its originator id.
+KRVSTATUS NoteUnid(NOTEHANDLE note, UNID* unid) {
+  ORIGINATORID originator;
+  if (KRVSTATUS status = NoteHeaderGet(note, NOTE_FIELD_OID, &originator)) return status;
+  std::memcpy(unid, &originator, sizeof *unid);
+  return 0;
+}
+
 // The facts the database gives, each step on its own: a step that fails leaves its part zero.
 KRVSTATUS ReadLinkTarget(DBHANDLE db, LinkTarget* target) {
   char info[DB_INFO_SIZE];
@@ -58,9 +66,7 @@ KRVSTATUS ReadLinkTarget(DBHANDLE db, LinkTarget* target) {
   NOTEHANDLE view = NULLHANDLE;
   if (viewStatus == 0) viewStatus = NoteOpenById(db, viewId, OPEN_SUMMARY, &view);
   if (viewStatus == 0) {
-    ORIGINATORID originator;
-    viewStatus = NoteHeaderGet(view, NOTE_FIELD_OID, &originator);
-    if (viewStatus == 0) std::memcpy(&target->View, &originator, sizeof target->View);
+    viewStatus = NoteUnid(view, &target->View);
     NoteClose(view);
   }
   return status | replicaStatus | viewStatus;
@@ -174,10 +180,8 @@ KRVSTATUS CKRVRichTextField::AppendBracketedNoteLink(DBHANDLE db, const UNID& no
 }
 
 KRVSTATUS CKRVRichTextField::AppendNoteLinkFromNote(DBHANDLE db, NOTEHANDLE note, uint32_t flags) {
-  ORIGINATORID originator;
-  if (KRVSTATUS status = NoteHeaderGet(note, NOTE_FIELD_OID, &originator)) return status;
   UNID unid;
-  std::memcpy(&unid, &originator, sizeof unid);
+  if (KRVSTATUS status = NoteUnid(note, &unid)) return status;
   KRVSTATUS lookup = 0;
   const KRVSTATUS status = AppendNoteLinkParts(db, unid, flags, true, &lookup);
   return status | lookup;
@@ -197,10 +201,8 @@ KRVSTATUS CKRVRichTextField::AppendLinkHotspot(DBHANDLE db, const UNID& note, co
 
 KRVSTATUS CKRVRichTextField::AppendNoteLinkHotspot(DBHANDLE db, NOTEHANDLE note, const CKRVString& anchor,
                                                    uint32_t fontId, uint32_t flags) {
-  ORIGINATORID originator;
-  if (KRVSTATUS status = NoteHeaderGet(note, NOTE_FIELD_OID, &originator)) return status;
   UNID unid;
-  std::memcpy(&unid, &originator, sizeof unid);
+  if (KRVSTATUS status = NoteUnid(note, &unid)) return status;
   KRVSTATUS lookup = 0;
   const KRVSTATUS status = AppendLinkHotspot(db, unid, anchor, fontId, flags, &lookup);
   return status | lookup;
