@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "RichTextTestSupport.h"
+#include "design/itemvalues/ItemComposite.h"
 #include "render/writer/RichTextRecords.h"
 #include "richtext/records/RecordFactory.h"
 
@@ -143,6 +144,28 @@ TEST_F(RichTextField, RecordObjectsAreCopiedIntoTheParagraphs) {
   EXPECT_EQ(records[70].signature, RECSIG_PARAGRAPH_REFERENCE);
   EXPECT_EQ(Word(records[70].bytes, 2), 1u);
   EXPECT_EQ(Values("Body")[0].size(), 82 * 12 - 2 * 12 + 2 + 4);
+}
+
+TEST_F(RichTextField, ACompositesRecordsAreCopiedInOrder) {
+  const std::string records("\x81\x02" "\x85\xFF\x0B\x00\x01\x00\x00\x0A" "abc\0", 14);
+  KRVSTATUS status = 0;
+  CKRVItemComposite composite((std::string("\x01\x00", 2) + records).data(), 16, &status);
+  ASSERT_EQ(status, 0u);
+  CKRVItemComposite empty(std::string("\x01\x00", 2).data(), 2, &status);
+  EXPECT_EQ(writer_->AppendComposite(&empty), MSG_ENTRY_NOT_FOUND);
+  ASSERT_EQ(writer_->AppendComposite(&composite), 0u);
+  EXPECT_EQ(writer_->CheckRecords(), 0u);
+  ASSERT_EQ(writer_->AppendToNote(0), 0u);
+  EXPECT_EQ(Values("Body"), (std::vector<std::string>{records}));
+}
+
+TEST_F(RichTextField, CheckRecordsFindsARecordWhoseLengthRunsPastTheOthers) {
+  EXPECT_EQ(writer_->CheckRecords(), 0u);
+  ASSERT_EQ(writer_->AppendEmptyText(), 0u);
+  EXPECT_EQ(writer_->CheckRecords(), 0u);
+  const ODS_TEXT_RECORD lying{{RECSIG_TEXT, 200}, FONT_ID_PLAIN_8};
+  ASSERT_EQ(writer_->AppendRecordWithPayload(ODS_TEXT, &lying, "abc", 3, 0), 0u);
+  EXPECT_NE(writer_->CheckRecords(), 0u);
 }
 
 // A piece the note refuses is reported by the append that caused it and stays pending.

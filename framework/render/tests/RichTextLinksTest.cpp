@@ -5,6 +5,7 @@
 
 #include "RichTextTestSupport.h"
 #include "core/string/LmbcsText.h"
+#include "design/itemvalues/ItemComposite.h"
 #include "render/writer/RichTextRecords.h"
 #include "richtext/records/CDButton.h"
 
@@ -146,6 +147,18 @@ TEST_F(RichTextLinks, LinkHotspotsHoldTheBracketedLinkAndTheAnchorText) {
   EXPECT_EQ(Word(records[0].bytes, 4), HOTSPOT_LINK);
   EXPECT_EQ(Long(records[0].bytes, 6), HOTSPOT_FLAGS_ALTERNATE);
   EXPECT_EQ(records[4].Payload(8), "Form");
+}
+
+TEST_F(RichTextLinks, ALinkedCompositeHoldsTheLinkThenTheRecords) {
+  const std::string value("\x01\x00" "\x85\xFF\x0A\x00\x01\x00\x00\x0A" "ab", 12);
+  KRVSTATUS status = 0;
+  CKRVItemComposite composite(value.data(), static_cast<uint32_t>(value.size()), &status);
+  ASSERT_EQ(status, 0u);
+  ASSERT_EQ(writer_->AppendLinkedComposite(NULLHANDLE, UNID{}, &composite, 0), STATUS_INVALID_HANDLE);
+  const std::vector<WrittenRecord> records = Records();
+  ASSERT_EQ(Signatures(records), (std::vector<uint16_t>{RECSIG_HOTSPOT_BEGIN, RECSIG_BEGIN, RECSIG_LINK, RECSIG_END,
+                                                         RECSIG_TEXT, RECSIG_HOTSPOT_END}));
+  EXPECT_EQ(records[4].bytes, value.substr(2));
 }
 
 TEST_F(RichTextLinks, ALinkedButtonCarriesItsCaptionBeforeTheLink) {

@@ -133,9 +133,11 @@ class CKRVRichTextField : public IKRVRichTextField {
   // A link into a note, bracketed by a begin record when asked. The status of reading the
   // target's facts goes to `lookup`: the link is written with what was found.
   KRVSTATUS AppendNoteLinkParts(DBHANDLE db, const UNID& note, uint32_t flags, bool bracket, KRVSTATUS* lookup);
-  // A link hotspot: the link, then the anchor text.
-  KRVSTATUS AppendLinkHotspot(DBHANDLE db, const UNID& note, const CKRVString& anchor, uint32_t fontId,
-                              uint32_t flags, KRVSTATUS* lookup);
+  // A link hotspot: the bracketed link, then what `content` appends (anchor text, a
+  // composite's records).
+  template <typename Content>
+  KRVSTATUS AppendLinkHotspot(DBHANDLE db, const UNID& note, uint32_t flags, KRVSTATUS* lookup, Content&& content);
+  KRVSTATUS AppendAnchorText(const CKRVString& anchor, uint32_t fontId, uint32_t flags);
   void StartLinksList();
   // The target last resolved, kept with its database's handle and path: links into one
   // database follow one another, and its id (the cache key) costs a read of the file.

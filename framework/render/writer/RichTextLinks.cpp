@@ -187,16 +187,20 @@ KRVSTATUS CKRVRichTextField::AppendNoteLinkFromNote(DBHANDLE db, NOTEHANDLE note
   return status | lookup;
 }
 
-KRVSTATUS CKRVRichTextField::AppendLinkHotspot(DBHANDLE db, const UNID& note, const CKRVString& anchor,
-                                               uint32_t fontId, uint32_t flags, KRVSTATUS* lookup) {
+template <typename Content>
+KRVSTATUS CKRVRichTextField::AppendLinkHotspot(DBHANDLE db, const UNID& note, uint32_t flags, KRVSTATUS* lookup,
+                                               Content&& content) {
   const Mark mark = MarkRecords();
   KRVSTATUS status = BeginHotspot(HOTSPOT_LINK, LinkHotspotFlags(flags));
   if (status == 0) status = AppendNoteLinkParts(db, note, flags, true, lookup);
-  if (status == 0)
-    status = AppendFontText(flags & RICH_TEXT_DEFAULT_FONT ? FONT_ID_PLAIN_8 : fontId, anchor,
-                            static_cast<uint32_t>(anchor.GetLength()), false, RICH_TEXT_KEEP_TOGETHER);
+  if (status == 0) status = content();
   if (status == 0) status = EndHotspot();
   return TakeBackOnFailure(mark, status);
+}
+
+KRVSTATUS CKRVRichTextField::AppendAnchorText(const CKRVString& anchor, uint32_t fontId, uint32_t flags) {
+  return AppendFontText(flags & RICH_TEXT_DEFAULT_FONT ? FONT_ID_PLAIN_8 : fontId, anchor,
+                        static_cast<uint32_t>(anchor.GetLength()), false, RICH_TEXT_KEEP_TOGETHER);
 }
 
 KRVSTATUS CKRVRichTextField::AppendNoteLinkHotspot(DBHANDLE db, NOTEHANDLE note, const CKRVString& anchor,
@@ -204,14 +208,23 @@ KRVSTATUS CKRVRichTextField::AppendNoteLinkHotspot(DBHANDLE db, NOTEHANDLE note,
   UNID unid;
   if (KRVSTATUS status = NoteUnid(note, &unid)) return status;
   KRVSTATUS lookup = 0;
-  const KRVSTATUS status = AppendLinkHotspot(db, unid, anchor, fontId, flags, &lookup);
+  const KRVSTATUS status =
+      AppendLinkHotspot(db, unid, flags, &lookup, [&] { return AppendAnchorText(anchor, fontId, flags); });
   return status | lookup;
 }
 
 KRVSTATUS CKRVRichTextField::AppendHotspotText(DBHANDLE db, const UNID& note, const CKRVString& anchor,
                                                uint32_t fontId, uint32_t flags) {
   KRVSTATUS lookup = 0;
-  const KRVSTATUS status = AppendLinkHotspot(db, note, anchor, fontId, flags, &lookup);
+  const KRVSTATUS status =
+      AppendLinkHotspot(db, note, flags, &lookup, [&] { return AppendAnchorText(anchor, fontId, flags); });
+  return status | lookup;
+}
+
+KRVSTATUS CKRVRichTextField::AppendLinkedComposite(DBHANDLE db, const UNID& note, CKRVItemComposite* composite,
+                                                   uint32_t flags) {
+  KRVSTATUS lookup = 0;
+  const KRVSTATUS status = AppendLinkHotspot(db, note, flags, &lookup, [&] { return AppendComposite(composite); });
   return status | lookup;
 }
 
