@@ -1,0 +1,35 @@
+// The scripted driver on panes: tabs, toolbar buttons, the menu bar of a dialog, and
+// mouse buttons pressed and released apart, each through the path a user's mouse takes.
+#include "afxdriver.h"
+#include "commctrl.h"
+#include "window_record.h"
+
+namespace {
+
+POINT Middle(const RECT& r) { return POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2}; }
+
+}  // namespace
+
+bool CDialogHandle::ClickTab(UINT id, int index) {
+  HWND tab = Item(id);
+  RECT item{};
+  if (!tab || !SendMessage(tab, TCM_GETITEMRECT, (WPARAM)index, reinterpret_cast<LPARAM>(&item))) {
+    Fail("tab control " + std::to_string(id) + " has no tab " + std::to_string(index));
+    return false;
+  }
+  return ClickAt(tab, Middle(item), WM_LBUTTONDOWN, WM_LBUTTONUP, 0);
+}
+
+bool CDialogHandle::PressMouse(HWND window, POINT client, bool right) {
+  if (!IsWindow(window)) return false;
+  DeliverMouse(window, WM_MOUSEMOVE, 0, client);
+  if (IsWindow(window)) DeliverMouse(window, right ? WM_RBUTTONDOWN : WM_LBUTTONDOWN, right ? MK_RBUTTON : MK_LBUTTON, client);
+  return true;
+}
+
+bool CDialogHandle::ReleaseMouse(HWND window, POINT client, bool right) {
+  if (!IsWindow(window)) return false;
+  ClientToScreen(window, &client);
+  DeliverMouseAt(client, right ? WM_RBUTTONUP : WM_LBUTTONUP, 0);
+  return true;
+}
