@@ -167,7 +167,10 @@ HWND CreateDialogWindow(const DLGTEMPLATEDEF* t, HWND parent, HMENU menu, LPARAM
   record->widget->setFont(font);
   if (!(style & WS_CHILD)) PlaceTopLevel(*record, *t, px(t->cx, true), px(t->cy, false), px(t->x, true), px(t->y, false));
   PlaceWidget(*record);
-  if (menu) SetMenu(dialog, menu);
+  if (menu && SetMenu(dialog, menu)) {
+    record->rect.bottom += MenuBarHeight(*record);
+    PlaceWidget(*record);
+  }
 
   for (int i = 0; i < t->itemCount; ++i) {
     const DLGITEMDEF& item = t->items[i];

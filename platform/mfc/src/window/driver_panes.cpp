@@ -33,3 +33,38 @@ bool CDialogHandle::ReleaseMouse(HWND window, POINT client, bool right) {
   DeliverMouseAt(client, right ? WM_RBUTTONUP : WM_LBUTTONUP, 0);
   return true;
 }
+
+namespace {
+
+// The popups from a menu down to the one holding a command, with each one's position in
+// the menu above it; false when the menu has no such command.
+bool CommandPath(HMENU menu, UINT command, std::vector<std::pair<HMENU, int>>& path) {
+  for (int i = 0; i < GetMenuItemCount(menu); ++i) {
+    if (HMENU popup = GetSubMenu(menu, i)) {
+      path.emplace_back(popup, i);
+      if (CommandPath(popup, command, path)) return true;
+      path.pop_back();
+    } else if (GetMenuItemID(menu, i) == command) {
+      return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
+bool CDialogHandle::ChooseMenuCommand(UINT command) {
+  HMENU bar = GetMenu(m_hWnd);
+  std::vector<std::pair<HMENU, int>> path;
+  if (!bar || !CommandPath(bar, command, path)) {
+    Fail("the menu bar has no command " + std::to_string(command));
+    return false;
+  }
+  for (const auto& [popup, index] : path) OpenMenuBarPopup(m_hWnd, popup, index);
+  if (GetMenuState(bar, command, MF_BYCOMMAND) & (MF_GRAYED | MF_DISABLED)) {
+    Fail("menu command " + std::to_string(command) + " is grey");
+    return false;
+  }
+  SendMessage(m_hWnd, WM_COMMAND, MAKEWPARAM(command, 0), 0);
+  return true;
+}

@@ -13,7 +13,13 @@ thread_local QWidget* t_paintWidget = nullptr;
 HDC InformationDC() { return CreateDCW(u"DISPLAY", nullptr, nullptr, nullptr); }
 }  // namespace
 
-HDC CreateWidgetDC(QWidget* widget) { return GdiCreatePaintDeviceDC(static_cast<QPaintDevice*>(widget)); }
+HDC CreateWidgetDC(QWidget* widget) {
+  HDC dc = GdiCreatePaintDeviceDC(static_cast<QPaintDevice*>(widget));
+  // A window's client area begins below its menu bar.
+  WindowRecord* record = FindWindowRecord(HwndOfWidget(widget));
+  if (int top = record ? MenuBarHeight(*record) : 0) SetViewportOrgEx(dc, 0, top, nullptr);
+  return dc;
+}
 
 HDC CreateControlDC(QWidget* widget, HWND control) {
   HDC dc = CreateWidgetDC(widget);
