@@ -225,6 +225,14 @@ class CWnd : public CCmdTarget {
   BOOL EnableToolTips(BOOL enable = TRUE);
   virtual INT_PTR OnToolHitTest(CPoint point, TOOLINFOW* info) const;
 
+  // Control bars: each child with an id in [first, last] takes its place off the client
+  // area (WM_SIZEPARENT), the window `leftOver` gets the rest. reposQuery only answers the
+  // rest in `rectParam`. Messages to every descendant (deep) or to the children.
+  enum RepositionFlags { reposDefault = 0, reposQuery = 1, reposExtra = 2 };
+  void RepositionBars(UINT first, UINT last, UINT leftOver, UINT flags = reposDefault, LPRECT rectParam = nullptr,
+                      LPCRECT rectClient = nullptr, BOOL stretch = TRUE);
+  void SendMessageToDescendants(UINT message, WPARAM wParam = 0, LPARAM lParam = 0, BOOL deep = TRUE, BOOL permanentOnly = FALSE);
+
   // Menus and boxes.
   CMenu* GetMenu() const;
   BOOL SetMenu(CMenu* menu);

@@ -147,6 +147,12 @@ LRESULT ButtonMessage(HWND hwnd, ToolBarState& state, UINT message, WPARAM wPara
   }
 }
 
+bool IsButtonMessage(UINT message) {
+  static const UINT kButtonMessages[] = {TB_ENABLEBUTTON, TB_CHECKBUTTON, TB_PRESSBUTTON, TB_HIDEBUTTON, TB_ISBUTTONENABLED,
+                                         TB_ISBUTTONCHECKED, TB_GETSTATE, TB_SETSTATE, TB_COMMANDTOINDEX, TB_GETBUTTON, TB_DELETEBUTTON};
+  return std::find(std::begin(kButtonMessages), std::end(kButtonMessages), message) != std::end(kButtonMessages);
+}
+
 LRESULT ToolBarProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   ToolBarState* state = StateOf(hwnd);
   if (!state) return DefWindowProc(hwnd, message, wParam, lParam);
@@ -189,7 +195,7 @@ LRESULT ToolBarProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       }
       return 0;
     default:
-      if (message >= TB_ENABLEBUTTON && message <= TB_DELETEBUTTON) return ButtonMessage(hwnd, *state, message, wParam, lParam);
+      if (IsButtonMessage(message)) return ButtonMessage(hwnd, *state, message, wParam, lParam);
       return DefWindowProc(hwnd, message, wParam, lParam);
   }
 }

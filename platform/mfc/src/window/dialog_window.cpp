@@ -2,12 +2,14 @@
 // dialog units, the modal loop and EndDialog.
 #include "dialog_window.h"
 
+#include <QAbstractEventDispatcher>
 #include <QEventLoop>
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QTimer>
 
+#include "afxpriv.h"
 #include "gdiqt.h"
 
 namespace {
@@ -207,6 +209,11 @@ INT_PTR RunModalLoop(HWND dialog) {
   if (!run->ended) {
     QEventLoop loop;
     run->loop = &loop;
+    // Whenever the queue runs empty, the dialog gets its idle time (command-UI updates).
+    LPARAM idleCount = 0;
+    QObject::connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, &loop, [dialog, run, &idleCount] {
+      if (!run->ended && IsWindow(dialog)) SendMessage(dialog, WM_KICKIDLE, MSGF_DIALOGBOX, idleCount++);
+    });
     QTimer::singleShot(0, &loop, [dialog, templateId, run] {
       if (!run->ended && IsWindow(dialog) && g_modalHook) g_modalHook(dialog, templateId);
     });

@@ -68,3 +68,32 @@ bool CDialogHandle::ChooseMenuCommand(UINT command) {
   SendMessage(m_hWnd, WM_COMMAND, MAKEWPARAM(command, 0), 0);
   return true;
 }
+
+namespace {
+
+bool ToolButtonRect(HWND bar, UINT command, RECT& rect) {
+  int index = bar ? (int)SendMessage(bar, TB_COMMANDTOINDEX, command, 0) : -1;
+  return index >= 0 && SendMessage(bar, TB_GETITEMRECT, (WPARAM)index, reinterpret_cast<LPARAM>(&rect));
+}
+
+}  // namespace
+
+bool CDialogHandle::ClickToolButton(UINT toolbarId, UINT command) {
+  HWND bar = Item(toolbarId);
+  RECT button{};
+  if (!ToolButtonRect(bar, command, button)) {
+    Fail("toolbar " + std::to_string(toolbarId) + " has no button " + std::to_string(command));
+    return false;
+  }
+  return ClickAt(bar, Middle(button), WM_LBUTTONDOWN, WM_LBUTTONUP, 0);
+}
+
+std::u16string CDialogHandle::ToolButtonTip(UINT toolbarId, UINT command) {
+  HWND bar = Item(toolbarId);
+  RECT button{};
+  if (!ToolButtonRect(bar, command, button)) {
+    Fail("toolbar " + std::to_string(toolbarId) + " has no button " + std::to_string(command));
+    return u"";
+  }
+  return ToolTipAt(bar, Middle(button));
+}
