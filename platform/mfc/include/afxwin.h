@@ -547,8 +547,8 @@ class CWaitCursor {
   void Restore();
 };
 
-// Device contexts of a window: CPaintDC inside WM_PAINT, CClientDC and CWindowDC at other
-// times (they measure; drawing on a window happens while it paints).
+// Device contexts of a window: CPaintDC inside WM_PAINT, CClientDC at other times (it
+// measures; drawing on a window happens while it paints), CWindowDC for marks.
 class CPaintDC : public CDC {
  public:
   explicit CPaintDC(CWnd* wnd);
@@ -568,9 +568,15 @@ class CClientDC : public CDC {
   HWND m_hWnd;
 };
 
-class CWindowDC : public CClientDC {
+// Outside painting, what a window DC draws marks the window by inverting it (a second
+// inversion takes the mark away), as tracking rectangles drawn with DSTINVERT need.
+class CWindowDC : public CDC {
  public:
-  explicit CWindowDC(CWnd* wnd) : CClientDC(wnd) {}
+  explicit CWindowDC(CWnd* wnd);
+  ~CWindowDC() override;
+
+ private:
+  HWND m_hWnd;
 };
 
 // Application-wide helpers.
