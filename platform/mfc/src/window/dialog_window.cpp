@@ -15,6 +15,7 @@
 namespace {
 
 ModalLoopHook g_modalHook;
+thread_local int t_modalDepth = 0;  // modal loops running on this thread
 
 // The dialog font when a template names none: 8 points of the shell dialog face.
 constexpr WORD kDefaultPointSize = 8;
@@ -209,15 +210,18 @@ INT_PTR RunModalLoop(HWND dialog) {
   if (!run->ended) {
     QEventLoop loop;
     run->loop = &loop;
-    // Whenever the queue runs empty, the dialog gets its idle time (command-UI updates).
+    // Whenever the queue runs empty, the innermost modal dialog gets its idle time
+    // (command-UI updates).
     LPARAM idleCount = 0;
-    QObject::connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, &loop, [dialog, run, &idleCount] {
-      if (!run->ended && IsWindow(dialog)) SendMessage(dialog, WM_KICKIDLE, MSGF_DIALOGBOX, idleCount++);
+    int depth = ++t_modalDepth;
+    QObject::connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, &loop, [dialog, run, depth, &idleCount] {
+      if (depth == t_modalDepth && !run->ended && IsWindow(dialog)) SendMessage(dialog, WM_KICKIDLE, MSGF_DIALOGBOX, idleCount++);
     });
     QTimer::singleShot(0, &loop, [dialog, templateId, run] {
       if (!run->ended && IsWindow(dialog) && g_modalHook) g_modalHook(dialog, templateId);
     });
     if (!run->ended) loop.exec(QEventLoop::DialogExec);
+    --t_modalDepth;
     run->loop = nullptr;
   }
   if (disableOwner && IsWindow(owner)) EnableWindow(owner, TRUE);

@@ -1,5 +1,8 @@
 // The scripted driver on panes: tabs, toolbar buttons, the menu bar of a dialog, and
 // mouse buttons pressed and released apart, each through the path a user's mouse takes.
+#include <utility>
+#include <vector>
+
 #include "afxdriver.h"
 #include "commctrl.h"
 #include "window_record.h"
