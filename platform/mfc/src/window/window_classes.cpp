@@ -20,6 +20,7 @@ const WindowClass& TreeViewClass();
 const WindowClass& ToolTipClass();
 const WindowClass& TabClass();
 const WindowClass& ToolBarClass();
+const WindowClass& ScintillaClass();
 
 namespace {
 
@@ -52,7 +53,8 @@ const WindowClass* FindWindowClass(const std::u16string& name) {
   static const WindowClass* builtIn[] = {&ButtonClass(), &StaticClass(),   &EditClass(),  &ComboBoxClass(),
                                          &ListBoxClass(), &ProgressClass(), &DialogClass(),
                                          &ListViewClass(), &HeaderClass(), &TreeViewClass(),
-                                         &ToolTipClass(), &TabClass(), &ToolBarClass()};
+                                         &ToolTipClass(), &TabClass(), &ToolBarClass(),
+                                         &ScintillaClass()};
   for (const WindowClass* cls : builtIn) {
     if (win::EqualsNoCase(cls->name, name)) return cls;
   }
