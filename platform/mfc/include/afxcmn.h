@@ -121,3 +121,28 @@ class CTreeCtrl : public CWnd {
   BOOL GetItemRect(HTREEITEM item, LPRECT rect, BOOL textOnly) const;
   HIMAGELIST SetImageList(HIMAGELIST images, int kind);
 };
+
+// Tab control: tabs whose item data is usually the page window shown for them.
+class CTabCtrl : public CWnd {
+  DECLARE_DYNAMIC(CTabCtrl)
+
+ public:
+  BOOL Create(DWORD style, const RECT& rect, CWnd* parent, UINT id);
+  LONG InsertItem(int index, LPCWSTR text);
+  LONG InsertItem(int index, TCITEMW* item);
+  LONG InsertItem(UINT mask, int index, LPCWSTR text, int image, LPARAM param);
+  BOOL SetItem(int index, TCITEMW* item);
+  BOOL GetItem(int index, TCITEMW* item) const;
+  // The item data (TCIF_PARAM) of a tab; 0 when there is no such tab.
+  LPARAM GetItemData(int index) const;
+  BOOL DeleteItem(int index);
+  BOOL DeleteAllItems();
+  int GetItemCount() const;
+  BOOL GetItemRect(int index, LPRECT rect) const;
+  int GetCurSel() const;
+  // Selects a tab without notifying the owner; answers the previous one (-1: none).
+  int SetCurSel(int index);
+  int HitTest(TCHITTESTINFO* hit) const;
+  // The display area of a control rectangle (larger = FALSE), or the reverse.
+  void AdjustRect(BOOL larger, LPRECT rect);
+};

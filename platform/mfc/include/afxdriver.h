@@ -60,6 +60,16 @@ class CDialogHandle {
   // Uses a window's scroll bar (SB_HORZ or SB_VERT) with an SB_ code, as a click on its
   // arrows or page area, or a drag of its thumb to thumbPos, would.
   bool UseScrollBar(HWND window, int bar, UINT code, int thumbPos = 0);
+  // Panes: a tab of a tab control; a toolbar button by its command (a click, or a rest
+  // answering the tooltip it shows); a command of the dialog's menu bar, chosen as a user
+  // does (its popup opens first, so command UI applies; a grey item fails); the mouse
+  // buttons pressed and released apart, for drags a script ends its own way.
+  bool ClickTab(UINT id, int index);
+  bool ClickToolButton(UINT toolbarId, UINT command);
+  std::u16string ToolButtonTip(UINT toolbarId, UINT command);
+  bool ChooseMenuCommand(UINT command);
+  bool PressMouse(HWND window, POINT client, bool right = false);
+  bool ReleaseMouse(HWND window, POINT client, bool right = false);
 
   // Reading back what is shown.
   std::u16string Text(UINT id) const;

@@ -225,6 +225,14 @@ class CWnd : public CCmdTarget {
   BOOL EnableToolTips(BOOL enable = TRUE);
   virtual INT_PTR OnToolHitTest(CPoint point, TOOLINFOW* info) const;
 
+  // Control bars: each child with an id in [first, last] takes its place off the client
+  // area (WM_SIZEPARENT), the window `leftOver` gets the rest. reposQuery only answers the
+  // rest in `rectParam`. Messages to every descendant (deep) or to the children.
+  enum RepositionFlags { reposDefault = 0, reposQuery = 1, reposExtra = 2 };
+  void RepositionBars(UINT first, UINT last, UINT leftOver, UINT flags = reposDefault, LPRECT rectParam = nullptr,
+                      LPCRECT rectClient = nullptr, BOOL stretch = TRUE);
+  void SendMessageToDescendants(UINT message, WPARAM wParam = 0, LPARAM lParam = 0, BOOL deep = TRUE, BOOL permanentOnly = FALSE);
+
   // Menus and boxes.
   CMenu* GetMenu() const;
   BOOL SetMenu(CMenu* menu);
@@ -539,8 +547,8 @@ class CWaitCursor {
   void Restore();
 };
 
-// Device contexts of a window: CPaintDC inside WM_PAINT, CClientDC and CWindowDC at other
-// times (they measure; drawing on a window happens while it paints).
+// Device contexts of a window: CPaintDC inside WM_PAINT, CClientDC at other times (it
+// measures; drawing on a window happens while it paints), CWindowDC for marks.
 class CPaintDC : public CDC {
  public:
   explicit CPaintDC(CWnd* wnd);
@@ -560,9 +568,15 @@ class CClientDC : public CDC {
   HWND m_hWnd;
 };
 
-class CWindowDC : public CClientDC {
+// Outside painting, what a window DC draws marks the window by inverting it (a second
+// inversion takes the mark away), as tracking rectangles drawn with DSTINVERT need.
+class CWindowDC : public CDC {
  public:
-  explicit CWindowDC(CWnd* wnd) : CClientDC(wnd) {}
+  explicit CWindowDC(CWnd* wnd);
+  ~CWindowDC() override;
+
+ private:
+  HWND m_hWnd;
 };
 
 // Application-wide helpers.

@@ -7,9 +7,17 @@
 namespace {
 
 // Temporary wrappers for handles no CMenu owns, kept for the life of the process
-// (menus are few and small).
-std::map<HMENU, std::unique_ptr<CMenu>>& TempMenus() {
-  static std::map<HMENU, std::unique_ptr<CMenu>> menus;
+// (menus are few and small). A wrapper never destroys the menu it wraps.
+struct DetachAndDelete {
+  void operator()(CMenu* menu) const {
+    menu->m_hMenu = nullptr;
+    delete menu;
+  }
+};
+using TempMenu = std::unique_ptr<CMenu, DetachAndDelete>;
+
+std::map<HMENU, TempMenu>& TempMenus() {
+  static std::map<HMENU, TempMenu> menus;
   return menus;
 }
 
@@ -27,7 +35,7 @@ CMenu* CMenu::FromHandle(HMENU menu) {
   if (auto it = PermanentMenus().find(menu); it != PermanentMenus().end()) return it->second;
   auto& temp = TempMenus()[menu];
   if (!temp) {
-    temp = std::make_unique<CMenu>();
+    temp.reset(new CMenu);
     temp->m_hMenu = menu;
   }
   return temp.get();

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "afxwin.h"
+#include "template_modules.h"
 #include "win/resources.h"
 
 namespace {
@@ -63,8 +64,7 @@ void AppendMenuItems(HMENU into, std::span<const win::res::MenuItem> items) {
 
 }  // namespace
 
-// The modules whose resource scripts are searched: the module state's, then the scope's.
-static std::vector<HMODULE> TemplateModules() { return {AfxGetResourceHandle(), win::res::CurrentResourceModule()}; }
+std::vector<HMODULE> TemplateModules() { return {AfxGetResourceHandle(), win::res::CurrentResourceModule()}; }
 
 const DLGTEMPLATEDEF* AfxFindDialogTemplate(UINT id) {
   auto it = Dialogs().find(id);

@@ -2,17 +2,20 @@
 // dialog units, the modal loop and EndDialog.
 #include "dialog_window.h"
 
+#include <QAbstractEventDispatcher>
 #include <QEventLoop>
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QTimer>
 
+#include "afxpriv.h"
 #include "gdiqt.h"
 
 namespace {
 
 ModalLoopHook g_modalHook;
+thread_local int t_modalDepth = 0;  // modal loops running on this thread
 
 // The dialog font when a template names none: 8 points of the shell dialog face.
 constexpr WORD kDefaultPointSize = 8;
@@ -167,7 +170,10 @@ HWND CreateDialogWindow(const DLGTEMPLATEDEF* t, HWND parent, HMENU menu, LPARAM
   record->widget->setFont(font);
   if (!(style & WS_CHILD)) PlaceTopLevel(*record, *t, px(t->cx, true), px(t->cy, false), px(t->x, true), px(t->y, false));
   PlaceWidget(*record);
-  if (menu) SetMenu(dialog, menu);
+  if (menu && SetMenu(dialog, menu)) {
+    record->rect.bottom += MenuBarHeight(*record);
+    PlaceWidget(*record);
+  }
 
   for (int i = 0; i < t->itemCount; ++i) {
     const DLGITEMDEF& item = t->items[i];
@@ -204,10 +210,18 @@ INT_PTR RunModalLoop(HWND dialog) {
   if (!run->ended) {
     QEventLoop loop;
     run->loop = &loop;
+    // Whenever the queue runs empty, the innermost modal dialog gets its idle time
+    // (command-UI updates).
+    LPARAM idleCount = 0;
+    int depth = ++t_modalDepth;
+    QObject::connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, &loop, [dialog, run, depth, &idleCount] {
+      if (depth == t_modalDepth && !run->ended && IsWindow(dialog)) SendMessage(dialog, WM_KICKIDLE, MSGF_DIALOGBOX, idleCount++);
+    });
     QTimer::singleShot(0, &loop, [dialog, templateId, run] {
       if (!run->ended && IsWindow(dialog) && g_modalHook) g_modalHook(dialog, templateId);
     });
     if (!run->ended) loop.exec(QEventLoop::DialogExec);
+    --t_modalDepth;
     run->loop = nullptr;
   }
   if (disableOwner && IsWindow(owner)) EnableWindow(owner, TRUE);

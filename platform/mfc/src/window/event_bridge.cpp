@@ -136,7 +136,8 @@ class EventBridge : public QObject {
         auto* mouse = static_cast<QMouseEvent*>(event);
         UINT message = MouseMessage(event->type(), mouse->button());
         QPointF at = mouse->position();
-        DeliverMouse(hwnd, message, MouseKeys(mouse->buttons() | mouse->button(), mouse->modifiers()), POINT{(int)at.x(), (int)at.y()});
+        POINT client{(int)at.x(), (int)at.y() - MenuBarHeight(*record)};
+        DeliverMouse(hwnd, message, MouseKeys(mouse->buttons() | mouse->button(), mouse->modifiers()), client);
         return record->cls->name == u"LISTBOX";
       }
       case QEvent::Wheel: {
@@ -172,7 +173,7 @@ class EventBridge : public QObject {
   // A size or position the user (or the window system) gave the widget.
   static bool SyncGeometryFromWidget(WindowRecord& record) {
     QWidget* widget = record.widget;
-    QRect g = widget->geometry();
+    QRect g = widget->geometry().translated(0, -ParentClientTop(record));
     bool moved = g.left() != record.rect.left || g.top() != record.rect.top;
     bool sized = g.width() != record.Width() || g.height() != record.Height();
     if (!moved && !sized) return false;

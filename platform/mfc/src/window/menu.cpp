@@ -67,6 +67,8 @@ MenuItem MakeItem(UINT flags, UINT_PTR idOrPopup, LPCWSTR text) {
 
 std::function<UINT(HMENU, HWND)> g_popupHook;
 
+}  // namespace
+
 // Builds a QMenu for a real display; the chosen action carries the command id.
 void FillQMenu(QMenu& qmenu, HMENU handle) {
   Menu* menu = MenuOf(handle);
@@ -87,8 +89,6 @@ void FillQMenu(QMenu& qmenu, HMENU handle) {
     action->setChecked((item.flags & MF_CHECKED) != 0);
   }
 }
-
-}  // namespace
 
 // Lets the scripted driver answer popups: the hook returns the chosen command (0: none).
 void SetPopupMenuHook(std::function<UINT(HMENU, HWND)> hook) { g_popupHook = std::move(hook); }
@@ -231,7 +231,16 @@ HMENU GetMenu(HWND hwnd) {
 BOOL SetMenu(HWND hwnd, HMENU menu) {
   WindowRecord* record = FindWindowRecord(hwnd);
   if (!record || record->IsChild()) return FALSE;
+  bool hadBar = MenuBarHeight(*record) != 0;
   record->menu = menu;
+  RefillMenuBar(hwnd);
+  // The client area gains or loses the bar's height: children move with it.
+  if (hadBar != (MenuBarHeight(*record) != 0)) {
+    for (HWND child : record->children) {
+      if (WindowRecord* c = FindWindowRecord(child)) PlaceWidget(*c);
+    }
+    SendSizeMessages(*record, false, true);
+  }
   return TRUE;
 }
 

@@ -1,6 +1,12 @@
-// Window device contexts: paint DCs over the widget in its paint event; other window DCs
-// measure and answer capabilities (Qt draws on widgets only while they paint).
+// Window device contexts: paint DCs over the widget in its paint event; other client DCs
+// measure and answer capabilities (Qt draws on widgets only while they paint). A window DC
+// taken outside painting draws marks that invert what lies under them (tracking
+// rectangles drawn with DSTINVERT), kept until drawn over again.
 #include "paint_bridge.h"
+
+#include <QPainter>
+#include <QPointer>
+#include <map>
 
 #include "gdisurface.h"
 #include "userdraw.h"
@@ -11,9 +17,58 @@ namespace {
 thread_local QWidget* t_paintWidget = nullptr;
 
 HDC InformationDC() { return CreateDCW(u"DISPLAY", nullptr, nullptr, nullptr); }
+
+// The marks over a top-level window: an image as large as the window, black where nothing
+// is marked; drawn over the window as a difference, so a pixel inverted on it (white) shows
+// the window's pixel inverted, and inverting it again takes the mark away.
+class InvertOverlay : public QWidget {
+ public:
+  explicit InvertOverlay(QWidget* top) : QWidget(top) {
+    setObjectName(kName);
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setAttribute(Qt::WA_NoSystemBackground);
+    setFocusPolicy(Qt::NoFocus);
+  }
+  static constexpr const char* kName = "suite_invert_overlay";
+
+  // Covers the whole window, on top of its children; marks go when the window's size changes.
+  QImage& Fit() {
+    QSize size = parentWidget()->size();
+    if (m_image.size() != size) {
+      m_image = QImage(size, QImage::Format_RGB32);
+      m_image.fill(Qt::black);
+    }
+    setGeometry(0, 0, size.width(), size.height());
+    raise();
+    show();
+    return m_image;
+  }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter painter(this);
+    painter.setCompositionMode(QPainter::CompositionMode_Difference);
+    painter.drawImage(0, 0, m_image);
+  }
+
+ private:
+  QImage m_image;
+};
+
+std::map<HDC, QPointer<InvertOverlay>>& OverlayDCs() {
+  static std::map<HDC, QPointer<InvertOverlay>> dcs;
+  return dcs;
+}
+
 }  // namespace
 
-HDC CreateWidgetDC(QWidget* widget) { return GdiCreatePaintDeviceDC(static_cast<QPaintDevice*>(widget)); }
+HDC CreateWidgetDC(QWidget* widget) {
+  HDC dc = GdiCreatePaintDeviceDC(static_cast<QPaintDevice*>(widget));
+  // A window's client area begins below its menu bar.
+  WindowRecord* record = FindWindowRecord(HwndOfWidget(widget));
+  if (int top = record ? MenuBarHeight(*record) : 0) SetViewportOrgEx(dc, 0, top, nullptr);
+  return dc;
+}
 
 HDC CreateControlDC(QWidget* widget, HWND control) {
   HDC dc = CreateWidgetDC(widget);
@@ -112,9 +167,27 @@ HDC GetDC(HWND hwnd) {
   return InformationDC();
 }
 
-HDC GetWindowDC(HWND hwnd) { return GetDC(hwnd); }
+HDC GetWindowDC(HWND hwnd) {
+  WindowRecord* record = FindWindowRecord(hwnd);
+  if (!record || !record->widget || CurrentPaintWidget()) return GetDC(hwnd);
+  QWidget* top = record->widget->window();
+  auto* overlay = top->findChild<InvertOverlay*>(InvertOverlay::kName, Qt::FindDirectChildrenOnly);
+  if (!overlay) overlay = new InvertOverlay(top);
+  HDC dc = GdiCreateImageDC(&overlay->Fit());
+  QPoint origin = record->widget->mapTo(top, QPoint(0, 0));
+  SetViewportOrgEx(dc, origin.x(), origin.y(), nullptr);
+  IntersectClipRect(dc, 0, 0, record->widget->width(), record->widget->height());
+  OverlayDCs()[dc] = overlay;
+  return dc;
+}
 
 int ReleaseDC(HWND, HDC dc) {
+  QPointer<InvertOverlay> overlay;
+  if (auto it = OverlayDCs().find(dc); it != OverlayDCs().end()) {
+    overlay = it->second;
+    OverlayDCs().erase(it);
+  }
   DeleteWidgetDC(dc);
+  if (overlay) overlay->update();
   return 1;
 }

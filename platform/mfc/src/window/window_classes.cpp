@@ -18,6 +18,8 @@ const WindowClass& ListViewClass();
 const WindowClass& HeaderClass();
 const WindowClass& TreeViewClass();
 const WindowClass& ToolTipClass();
+const WindowClass& TabClass();
+const WindowClass& ToolBarClass();
 const WindowClass& ScintillaClass();
 
 namespace {
@@ -51,7 +53,7 @@ const WindowClass* FindWindowClass(const std::u16string& name) {
   static const WindowClass* builtIn[] = {&ButtonClass(), &StaticClass(),   &EditClass(),  &ComboBoxClass(),
                                          &ListBoxClass(), &ProgressClass(), &DialogClass(),
                                          &ListViewClass(), &HeaderClass(), &TreeViewClass(),
-                                         &ToolTipClass(),
+                                         &ToolTipClass(), &TabClass(), &ToolBarClass(),
                                          &ScintillaClass()};
   for (const WindowClass* cls : builtIn) {
     if (win::EqualsNoCase(cls->name, name)) return cls;

@@ -13,7 +13,7 @@ POINT ClientOrigin(HWND hwnd) {
   POINT origin{0, 0};
   for (WindowRecord* r = FindWindowRecord(hwnd); r; r = r->IsChild() ? FindWindowRecord(r->parent) : nullptr) {
     origin.x += r->rect.left;
-    origin.y += r->rect.top;
+    origin.y += r->rect.top + MenuBarHeight(*r);
     if (!r->IsChild()) break;
   }
   return origin;
@@ -73,8 +73,9 @@ thread_local unsigned g_heldModifiers = 0;
 
 void PlaceWidget(WindowRecord& record) {
   if (!record.widget) return;
-  record.widget->setGeometry(record.rect.left, record.rect.top, std::max(0, record.Width()),
+  record.widget->setGeometry(record.rect.left, record.rect.top + ParentClientTop(record), std::max(0, record.Width()),
                              std::max(0, record.Height()));
+  PlaceMenuBar(record);
 }
 
 void SendSizeMessages(WindowRecord& record, bool moved, bool sized) {
@@ -91,7 +92,7 @@ void SendSizeMessages(WindowRecord& record, bool moved, bool sized) {
 BOOL GetClientRect(HWND hwnd, LPRECT rect) {
   WindowRecord* record = FindWindowRecord(hwnd);
   if (!record || !rect) return FALSE;
-  *rect = RECT{0, 0, std::max(0, record->Width()), std::max(0, record->Height())};
+  *rect = RECT{0, 0, std::max(0, record->Width()), std::max(0, record->Height() - MenuBarHeight(*record))};
   return TRUE;
 }
 
@@ -99,6 +100,7 @@ BOOL GetWindowRect(HWND hwnd, LPRECT rect) {
   WindowRecord* record = FindWindowRecord(hwnd);
   if (!record || !rect) return FALSE;
   POINT origin = ClientOrigin(hwnd);
+  origin.y -= MenuBarHeight(*record);
   *rect = RECT{origin.x, origin.y, origin.x + record->Width(), origin.y + record->Height()};
   return TRUE;
 }

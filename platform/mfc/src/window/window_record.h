@@ -4,6 +4,8 @@
 #include <QPointer>
 #include <QString>
 #include <QWidget>
+
+class QMenu;
 #include <functional>
 #include <memory>
 #include <string>
@@ -112,6 +114,17 @@ std::u16string FromQt(const QString& text);
 int CopyText(const std::u16string& text, LPWSTR buffer, int size);
 // Widget text of a label or button: '&' marks a mnemonic, "&&" is a literal '&'.
 QString MnemonicToQt(const std::u16string& text, bool keepMnemonic);
+
+// Menu bars of top-level windows (SetMenu): the bar's height above the client area (0:
+// none), the client area's top in a child's parent widget, placing and refilling the
+// bar's widget, and a popup of the bar about to open (command UI through
+// WM_INITMENUPOPUP). A QMenu filled from a menu's items carries the command ids.
+int MenuBarHeight(const WindowRecord& record);
+int ParentClientTop(const WindowRecord& child);
+void PlaceMenuBar(WindowRecord& record);
+void RefillMenuBar(HWND hwnd);
+void OpenMenuBarPopup(HWND hwnd, HMENU popup, int index);
+void FillQMenu(QMenu& qmenu, HMENU handle);
 
 // Sends WM_COMMAND with the control's id and a notification code to its parent.
 void NotifyParent(HWND control, UINT code);
