@@ -56,6 +56,11 @@ class CDialogHandle {
   // Uses a window's scroll bar (SB_HORZ or SB_VERT) with an SB_ code, as a click on its
   // arrows or page area, or a drag of its thumb to thumbPos, would.
   bool UseScrollBar(HWND window, int bar, UINT code, int thumbPos = 0);
+  // The mouse on a window's scroll bar (SB_HORZ or SB_VERT): a click on an arrow or on the
+  // track beside the thumb, named by the code a click there sends (SB_LINEUP, SB_LINEDOWN,
+  // SB_PAGEUP, SB_PAGEDOWN), and a drag of the thumb to where it shows position pos.
+  bool ClickScrollBar(HWND window, int bar, UINT code);
+  bool DragScrollThumb(HWND window, int bar, int pos);
 
   // Reading back what is shown.
   std::u16string Text(UINT id) const;
@@ -99,6 +104,8 @@ class CDialogHandle {
   HWND ListHeader(UINT id) const;
   bool ClickAt(HWND window, POINT client, UINT down, UINT up, WPARAM keys);
   bool TreePoint(UINT id, HTREEITEM item, TreePart part, POINT& at) const;
+  // The client point at a distance along a shown scroll bar, across its middle.
+  bool ScrollBarPoint(HWND window, int bar, int along, POINT& at) const;
 
   HWND m_hWnd;
 };

@@ -77,11 +77,14 @@ int ListWidth(const ListViewState& state) {
 }
 
 // The bars follow the rows and columns: a row is a vertical unit, a pixel a horizontal one.
+// A bar that comes or goes changes the room left for the other: a second pass settles both.
 void UpdateListBars(HWND hwnd, const ListViewState& state) {
-  RECT client{};
-  GetClientRect(hwnd, &client);
-  SetControlScrollRange(hwnd, SB_VERT, (int)state.rows.size(), VisibleRows(hwnd));
-  SetControlScrollRange(hwnd, SB_HORZ, ListWidth(state), client.right);
+  for (int pass = 0; pass < 2; ++pass) {
+    SetControlScrollRange(hwnd, SB_VERT, (int)state.rows.size(), VisibleRows(hwnd));
+    RECT client{};
+    GetClientRect(hwnd, &client);
+    SetControlScrollRange(hwnd, SB_HORZ, ListWidth(state), client.right);
+  }
 }
 
 int TopRow(HWND hwnd, const ListViewState& state) {
@@ -528,6 +531,7 @@ LRESULT ListViewProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       default:
         result = HandleViewMessage(hwnd, *state, message, wParam, lParam);
     }
+    if ((state = ListViewStateOf(hwnd))) UpdateListBars(hwnd, *state);
     Repaint(hwnd);
     return result;
   }
@@ -536,6 +540,7 @@ LRESULT ListViewProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       state->header = CreateListHeader(hwnd);
       return 0;
     case WM_SIZE:
+      UpdateListBars(hwnd, *state);
       PlaceHeader(hwnd, *state);
       return 0;
     case WM_NOTIFY: {
@@ -665,19 +670,21 @@ void PaintRow(HDC dc, HWND hwnd, const WindowRecord& record, int row, LRESULT li
   RestoreDC(dc, saved);
 }
 
-// Grid lines: under each shown row and at the right edge of each shown column.
-void DrawGridLines(HDC dc, HWND hwnd, const ListViewState& state, int first, int last, int height) {
+// Grid lines: under each row, shown or not yet filled, down to the bottom of the client
+// area, and at the right edge of each shown column from the header down.
+void DrawGridLines(HDC dc, HWND hwnd, const ListViewState& state, int first) {
   HBRUSH grid = GetSysColorBrush(COLOR_BTNFACE);
-  const int top = ListHeaderHeight(hwnd);
-  for (int row = first; row < last; ++row) {
-    RECT r = RowRect(hwnd, state, row);
-    RECT line{r.left, r.bottom - 1, r.right, r.bottom};
+  RECT client{};
+  GetClientRect(hwnd, &client);
+  const RECT firstRow = RowRect(hwnd, state, first);
+  for (int bottom = firstRow.bottom; bottom - ListRowHeight(hwnd) < client.bottom; bottom += ListRowHeight(hwnd)) {
+    RECT line{firstRow.left, bottom - 1, firstRow.right, bottom};
     FillRect(dc, &line, grid);
   }
   for (size_t column = 0; column < state.columns.size(); ++column) {
     if (state.columns[column].width <= 0) continue;
-    int right = CellRect(hwnd, state, first, (int)column).right;
-    RECT line{right - 1, top, right, height};
+    const int right = firstRow.left + ListColumnLeft(state, (int)column) + state.columns[column].width;
+    RECT line{right - 1, ListHeaderHeight(hwnd), right, client.bottom};
     FillRect(dc, &line, grid);
   }
 }
@@ -692,7 +699,7 @@ void PaintListView(QWidget* widget, HWND hwnd) {
     int first = TopRow(hwnd, *state);
     int last = std::min((int)state->rows.size(), first + VisibleRows(hwnd) + 1);
     for (int row = first; row < last; ++row) PaintRow(dc, hwnd, *record, row, listAnswer, widget->hasFocus());
-    if ((state = ListViewStateOf(hwnd)) && (state->extendedStyle & LVS_EX_GRIDLINES)) DrawGridLines(dc, hwnd, *state, first, last, widget->height());
+    if ((state = ListViewStateOf(hwnd)) && (state->extendedStyle & LVS_EX_GRIDLINES)) DrawGridLines(dc, hwnd, *state, first);
   }
   DeleteWidgetDC(dc);
 }

@@ -7,7 +7,7 @@
 
 #include "afxdriver.h"
 #include "commctrl.h"
-#include "window_record.h"
+#include "scroll_bars.h"
 
 namespace {
 
@@ -235,6 +235,53 @@ bool CDialogHandle::UseScrollBar(HWND window, int bar, UINT code, int thumbPos) 
   }
   ::UseScrollBar(window, bar, code, thumbPos);
   return true;
+}
+
+bool CDialogHandle::ScrollBarPoint(HWND window, int bar, int along, POINT& at) const {
+  SCROLLBARINFO info{};
+  info.cbSize = sizeof info;
+  if (!GetScrollBarInfo(window, bar == SB_VERT ? OBJID_VSCROLL : OBJID_HSCROLL, &info) || (info.rgstate[0] & STATE_SYSTEM_INVISIBLE)) {
+    Fail("the window shows no such scroll bar");
+    return false;
+  }
+  const RECT& r = info.rcScrollBar;
+  at = bar == SB_VERT ? POINT{(r.left + r.right) / 2, r.top + along} : POINT{r.left + along, (r.top + r.bottom) / 2};
+  ScreenToClient(window, &at);
+  return true;
+}
+
+bool CDialogHandle::ClickScrollBar(HWND window, int bar, UINT code) {
+  WindowRecord* record = FindWindowRecord(window);
+  if (!record) return false;
+  const ScrollBarLayout l = LayoutScrollBar(*record, bar);
+  int along = -1;
+  switch (code) {
+    case SB_LINEUP: along = l.arrow / 2; break;
+    case SB_LINEDOWN: along = l.Length() - l.arrow / 2 - 1; break;
+    case SB_PAGEUP: along = l.thumbStart > l.arrow ? (l.arrow + l.thumbStart) / 2 : -1; break;
+    case SB_PAGEDOWN: along = l.thumbEnd < l.Length() - l.arrow ? (l.thumbEnd + l.Length() - l.arrow) / 2 : -1; break;
+    default: break;
+  }
+  if (along < 0 || (code >= SB_PAGEUP && !l.CanScroll())) {
+    Fail("the scroll bar shows no part for code " + std::to_string(code));
+    return false;
+  }
+  POINT at{};
+  return ScrollBarPoint(window, bar, along, at) && ClickAt(window, at, WM_LBUTTONDOWN, WM_LBUTTONUP, 0);
+}
+
+bool CDialogHandle::DragScrollThumb(HWND window, int bar, int pos) {
+  WindowRecord* record = FindWindowRecord(window);
+  if (!record) return false;
+  const ScrollBarLayout now = LayoutScrollBar(*record, bar);
+  if (!now.CanScroll()) {
+    Fail("the scroll bar shows no thumb");
+    return false;
+  }
+  const int grab = (now.thumbStart + now.thumbEnd) / 2;
+  const int shift = LayoutScrollBar(*record, bar, pos).thumbStart - now.thumbStart;
+  POINT from{}, to{};
+  return ScrollBarPoint(window, bar, grab, from) && ScrollBarPoint(window, bar, grab + shift, to) && Drag(window, from, window, to);
 }
 
 std::u16string CDialogHandle::ToolTipAt(HWND window, POINT client) {

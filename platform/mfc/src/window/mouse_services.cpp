@@ -6,7 +6,7 @@
 #include <map>
 #include <optional>
 
-#include "window_record.h"
+#include "scroll_bars.h"
 
 namespace {
 
@@ -152,11 +152,17 @@ void DeliverMouse(HWND hwnd, UINT message, WPARAM keys, POINT client) {
   ClientToScreen(hwnd, &screen);
   screen = Clipped(screen);
   g_pointer = screen;
+  if (TrackScrollBarMouse(message, screen)) return;
   HWND receiver = GetCapture();
   if (!receiver) {
     receiver = hwnd;
     LRESULT hit = SendMessage(receiver, WM_NCHITTEST, 0, MAKELPARAM(screen.x, screen.y));
     if (IsWindow(receiver)) SendMessage(receiver, WM_SETCURSOR, reinterpret_cast<WPARAM>(receiver), MAKELPARAM(hit, message));
+    // Over a scroll bar the window gets the non-client form of the message.
+    if ((hit == HTVSCROLL || hit == HTHSCROLL) && message >= WM_MOUSEMOVE && message <= WM_RBUTTONUP) {
+      if (IsWindow(receiver)) SendMessage(receiver, message - WM_MOUSEMOVE + WM_NCMOUSEMOVE, (WPARAM)hit, MAKELPARAM(screen.x, screen.y));
+      return;
+    }
   }
   if (!IsWindow(receiver)) return;
   if (message == WM_MOUSEMOVE) RestartHover(receiver);
