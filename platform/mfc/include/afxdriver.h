@@ -39,6 +39,10 @@ class CDialogHandle {
   bool ClickColumnHeader(UINT id, int column);
   bool PointAtDivider(UINT id, int column);
   bool DragDivider(UINT id, int column, int dx);
+  // Edits a row's label as the user does: clicks the row, clicks its label again and waits
+  // out the double-click time; once the edit opens, types the text and ends with the key
+  // (VK_RETURN keeps the text, VK_ESCAPE drops it). Fails when no edit opens.
+  bool EditLabel(UINT id, int row, const std::u16string& text, UINT endKey = VK_RETURN);
 
   // Tree views: a click on an item's label, button or check box (ctrl held for marking),
   // and a rest on an item (the info tip then shows).
@@ -103,6 +107,7 @@ class CDialogHandle {
   bool CellPoint(UINT id, int row, int column, POINT& at) const;
   HWND ListHeader(UINT id) const;
   bool ClickAt(HWND window, POINT client, UINT down, UINT up, WPARAM keys);
+  bool TypeInto(HWND control, const std::u16string& text);
   bool TreePoint(UINT id, HTREEITEM item, TreePart part, POINT& at) const;
   // The client point at a distance along a shown scroll bar, across its middle.
   bool ScrollBarPoint(HWND window, int bar, int along, POINT& at) const;

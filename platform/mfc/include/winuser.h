@@ -837,6 +837,8 @@ inline LRESULT DispatchMessage(const MSG* msg) { return DispatchMessageW(msg); }
 
 // Cursor position.
 BOOL GetCursorPos(LPPOINT point);
+// The longest pause between the two clicks of a double click (milliseconds).
+UINT GetDoubleClickTime();
 BOOL SetCursorPos(int x, int y);
 
 // Mouse capture, cursor clipping and the window under a point. While a window holds the

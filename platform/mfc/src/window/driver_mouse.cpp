@@ -100,6 +100,21 @@ bool CDialogHandle::DragDivider(UINT id, int column, int dx) {
   return Drag(header, from, header, POINT{from.x + dx, from.y});
 }
 
+bool CDialogHandle::EditLabel(UINT id, int row, const std::u16string& text, UINT endKey) {
+  POINT at{};
+  HWND list = Item(id);
+  if (!CellPoint(id, row, 0, at) || !ClickAt(list, at, WM_LBUTTONDOWN, WM_LBUTTONUP, 0) || !ClickAt(list, at, WM_LBUTTONDOWN, WM_LBUTTONUP, 0)) return false;
+  Wait((int)GetDoubleClickTime() + 50);
+  HWND edit = reinterpret_cast<HWND>(SendMessage(list, LVM_GETEDITCONTROL, 0, 0));
+  if (!edit) {
+    Fail("list " + std::to_string(id) + " opened no label edit for row " + std::to_string(row));
+    return false;
+  }
+  if (!TypeInto(edit, text)) return false;
+  DeliverKey(edit, endKey, u"", false, false);
+  return true;
+}
+
 bool CDialogHandle::MoveMouse(HWND window, POINT client) {
   if (!IsWindow(window)) return false;
   DeliverMouseAt(ToScreen(window, client), WM_MOUSEMOVE, 0);

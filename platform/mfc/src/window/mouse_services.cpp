@@ -2,6 +2,8 @@
 // events alike, kept inside the clip rectangle), capture, the window under a point, the
 // cursor question (WM_NCHITTEST, WM_SETCURSOR) and hover tracking.
 #include <QCursor>
+#include <QGuiApplication>
+#include <QStyleHints>
 #include <QTimer>
 #include <map>
 #include <optional>
@@ -68,6 +70,11 @@ BOOL GetCursorPos(LPPOINT point) {
   }
   *point = *g_pointer;
   return TRUE;
+}
+
+UINT GetDoubleClickTime() {
+  EnsureGuiApplication();
+  return (UINT)QGuiApplication::styleHints()->mouseDoubleClickInterval();
 }
 
 BOOL SetCursorPos(int x, int y) {
