@@ -39,6 +39,8 @@ class CDialogHandle {
   bool ClickColumnHeader(UINT id, int column);
   bool PointAtDivider(UINT id, int column);
   bool DragDivider(UINT id, int column, int dx);
+  // Drags a column's title dx pixels from its middle (to another place in the order).
+  bool DragColumnTitle(UINT id, int column, int dx);
   // Edits a row's label as the user does: clicks the row, clicks its label again and waits
   // out the double-click time; once the edit opens, types the text and ends with the key
   // (VK_RETURN keeps the text, VK_ESCAPE drops it). Fails when no edit opens.

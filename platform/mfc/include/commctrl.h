@@ -313,6 +313,11 @@ typedef struct _HD_HITTESTINFO {
 #define HDN_BEGINTRACKW (HDN_FIRST - 26)
 #define HDN_ENDTRACKW (HDN_FIRST - 27)
 #define HDN_TRACKW (HDN_FIRST - 28)
+// A title dragged to another place (HDS_DRAGDROP): nonzero to the first refuses the drag,
+// nonzero to the second keeps the order; the second's pitem carries the new order index.
+#define HDN_BEGINDRAG (HDN_FIRST - 10)
+#define HDN_ENDDRAG (HDN_FIRST - 11)
+#define HDS_DRAGDROP 0x0040
 
 typedef struct tagNMHEADERW {
   NMHDR hdr;

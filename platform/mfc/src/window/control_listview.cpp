@@ -497,6 +497,11 @@ LRESULT HandleViewMessage(HWND hwnd, ListViewState& state, UINT message, WPARAM 
       DWORD old = state.extendedStyle;
       DWORD mask = wParam ? (DWORD)wParam : 0xFFFFFFFF;
       state.extendedStyle = (old & ~mask) | ((DWORD)lParam & mask);
+      // The header's titles are dragged to another place when the list allows it.
+      if (state.header) {
+        const LONG_PTR headerStyle = GetWindowLongPtr(state.header, GWL_STYLE);
+        SetWindowLongPtr(state.header, GWL_STYLE, (state.extendedStyle & LVS_EX_HEADERDRAGDROP) ? headerStyle | HDS_DRAGDROP : headerStyle & ~HDS_DRAGDROP);
+      }
       return old;
     }
     case LVM_GETEXTENDEDLISTVIEWSTYLE:

@@ -16,6 +16,10 @@ bool IsListView(HWND hwnd) {
   return record && ClassIs(*record, WC_LISTVIEWW);
 }
 
+// How the scripted user rests for a tooltip: in steps, and not past a limit.
+constexpr int kToolTipPollMs = 10;
+constexpr int kLongestToolTipWaitMs = 5000;
+
 POINT Middle(const RECT& r) { return POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2}; }
 
 POINT ToScreen(HWND window, POINT client) {
@@ -97,6 +101,17 @@ bool CDialogHandle::DragDivider(UINT id, int column, int dx) {
   RECT title{};
   if (!header || !SendMessage(header, HDM_GETITEMRECT, (WPARAM)column, reinterpret_cast<LPARAM>(&title))) return false;
   POINT from{title.right, (title.top + title.bottom) / 2};
+  return Drag(header, from, header, POINT{from.x + dx, from.y});
+}
+
+bool CDialogHandle::DragColumnTitle(UINT id, int column, int dx) {
+  HWND header = ListHeader(id);
+  RECT title{};
+  if (!header || !SendMessage(header, HDM_GETITEMRECT, (WPARAM)column, reinterpret_cast<LPARAM>(&title)) || title.right <= title.left) {
+    Fail("list " + std::to_string(id) + " shows no column title " + std::to_string(column));
+    return false;
+  }
+  POINT from = Middle(title);
   return Drag(header, from, header, POINT{from.x + dx, from.y});
 }
 
@@ -301,6 +316,7 @@ bool CDialogHandle::DragScrollThumb(HWND window, int bar, int pos) {
 
 std::u16string CDialogHandle::ToolTipAt(HWND window, POINT client) {
   MoveMouse(window, client);
-  ShowPendingToolTip();  // the user rests on the point for the initial delay
+  // The user rests on the point until the tip's delay has passed.
+  for (int waited = 0; ToolTipPending() && waited < kLongestToolTipWaitMs; waited += kToolTipPollMs) Wait(kToolTipPollMs);
   return ShownToolTipText();
 }

@@ -8,6 +8,7 @@
 #include <map>
 #include <optional>
 
+#include "commctrl.h"
 #include "scroll_bars.h"
 
 namespace {
@@ -118,7 +119,8 @@ HWND WindowFromPoint(POINT point) {
   // The newest top-level window lies on top.
   for (auto it = all.rbegin(); it != all.rend(); ++it) {
     WindowRecord* record = FindWindowRecord(*it);
-    if (!record || record->IsChild() || !IsWindowVisible(*it) || !ContainsScreenPoint(*it, point)) continue;
+    // A tooltip never takes the mouse: the window under it does.
+    if (!record || record->IsChild() || ClassIs(*record, TOOLTIPS_CLASSW) || !IsWindowVisible(*it) || !ContainsScreenPoint(*it, point)) continue;
     return DeepestChildAt(*it, point);
   }
   return nullptr;
