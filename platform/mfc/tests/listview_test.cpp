@@ -15,6 +15,7 @@
 #include "afxcmn.h"
 #include "afxdriver.h"
 #include "test_images.h"
+#include "test_lists.h"
 
 namespace {
 
@@ -434,25 +435,6 @@ TEST_F(ListViewTest, ARowsTooltipShowsThreeLinesAndNoRowShowsNone) {
 }  // namespace
 
 namespace {
-
-HWND MakeReportList(HWND parent, int rows) {
-  HWND list = CreateWindowW(WC_LISTVIEWW, u"", WS_CHILD | WS_VISIBLE | LVS_REPORT, 0, 0, 200, 120, parent, nullptr, nullptr, nullptr);
-  for (int column = 0; column < 3; ++column) {
-    LVCOLUMNW c{};
-    c.mask = LVCF_TEXT | LVCF_WIDTH;
-    c.cx = 150;
-    c.pszText = const_cast<LPWSTR>(u"Column");
-    SendMessage(list, LVM_INSERTCOLUMNW, column, reinterpret_cast<LPARAM>(&c));
-  }
-  for (int row = 0; row < rows; ++row) {
-    LVITEMW item{};
-    item.mask = LVIF_TEXT;
-    item.iItem = row;
-    item.pszText = const_cast<LPWSTR>(u"row");
-    SendMessage(list, LVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&item));
-  }
-  return list;
-}
 
 // A list that passes its vertical scrolls on to a partner, as views shown side by side do.
 HWND g_partner = nullptr;

@@ -10,6 +10,7 @@
 
 #include "afxcmn.h"
 #include "afxdriver.h"
+#include "test_lists.h"
 
 namespace {
 
@@ -44,25 +45,7 @@ std::vector<UINT> Codes(const std::vector<WPARAM>& messages) {
   return codes;
 }
 
-HWND MakeList(HWND parent) {
-  HWND list = CreateWindowW(WC_LISTVIEWW, u"", WS_CHILD | WS_VISIBLE | LVS_REPORT, 0, 0, kWidth, kHeight, parent, nullptr, nullptr, nullptr);
-  for (int column = 0; column < 3; ++column) {
-    LVCOLUMNW c{};
-    c.mask = LVCF_TEXT | LVCF_WIDTH;
-    c.cx = 150;
-    c.pszText = const_cast<LPWSTR>(u"Column");
-    SendMessage(list, LVM_INSERTCOLUMNW, column, reinterpret_cast<LPARAM>(&c));
-  }
-  for (int row = 0; row < kRows; ++row) {
-    std::u16string text = u"row " + std::u16string(1, char16_t(u'A' + row % 26));
-    LVITEMW item{};
-    item.mask = LVIF_TEXT;
-    item.iItem = row;
-    item.pszText = text.data();
-    SendMessage(list, LVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&item));
-  }
-  return list;
-}
+HWND MakeList(HWND parent) { return MakeReportList(parent, kRows, kWidth, kHeight); }
 
 int ListTop(HWND list) { return (int)SendMessage(list, LVM_GETTOPINDEX, 0, 0); }
 

@@ -26,11 +26,9 @@ HWND ListOf(HWND header) { return GetParent(header); }
 
 ListViewState* ColumnsOf(HWND header) { return ListViewStateOf(ListOf(header)); }
 
+// Sends a header notification about a column with the item record it carries.
 template <class Item, class Header>
-LRESULT SendHeaderNotify(HWND header, UINT code, int item, int width) {
-  Item hd{};
-  hd.mask = HDI_WIDTH;
-  hd.cxy = width;
+LRESULT SendHeaderNotify(HWND header, UINT code, int item, Item hd) {
   Header nm{};
   nm.hdr.code = code;
   nm.iItem = item;
@@ -42,9 +40,9 @@ LRESULT SendHeaderNotify(HWND header, UINT code, int item, int width) {
 // owner is asked which once.
 LRESULT NotifyHeader(HWND header, HeaderState& own, UINT code, int item, int width) {
   if (own.ansiOwner < 0) own.ansiOwner = OwnerWantsAnsi(header, ListOf(header)) ? 1 : 0;
-  if (!own.ansiOwner) return SendHeaderNotify<HDITEMW, NMHEADERW>(header, code, item, width);
+  if (!own.ansiOwner) return SendHeaderNotify<HDITEMW, NMHEADERW>(header, code, item, HDITEMW{HDI_WIDTH, width});
   constexpr UINT kToAnsi = HDN_ITEMCHANGINGA - HDN_ITEMCHANGINGW;
-  return SendHeaderNotify<HDITEMA, NMHEADERA>(header, code + kToAnsi, item, width);
+  return SendHeaderNotify<HDITEMA, NMHEADERA>(header, code + kToAnsi, item, HDITEMA{HDI_WIDTH, width});
 }
 
 // HDN_BEGINDRAG and HDN_ENDDRAG have one form: the column and its order index.
@@ -52,11 +50,7 @@ LRESULT NotifyDrag(HWND header, UINT code, int item, int order) {
   HDITEMW hd{};
   hd.mask = HDI_ORDER;
   hd.iOrder = order;
-  NMHEADERW nm{};
-  nm.hdr.code = code;
-  nm.iItem = item;
-  nm.pitem = &hd;
-  return SendNotify(header, &nm.hdr);
+  return SendHeaderNotify<HDITEMW, NMHEADERW>(header, code, item, hd);
 }
 
 // The place in the order a dragged column lands at x: after every other column whose
