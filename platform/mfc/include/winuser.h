@@ -896,6 +896,8 @@ int SetScrollPos(HWND hwnd, int bar, int pos, BOOL redraw);
 int GetScrollPos(HWND hwnd, int bar);
 BOOL SetScrollRange(HWND hwnd, int bar, int min, int max, BOOL redraw);
 BOOL GetScrollRange(HWND hwnd, int bar, LPINT min, LPINT max);
+// Shows or hides a window's bar (SB_HORZ, SB_VERT or SB_BOTH), whatever its range.
+BOOL ShowScrollBar(HWND hwnd, int bar, BOOL show);
 // Where a window's scroll bar lies and its thumb: rcScrollBar on the screen, the arrow
 // length and the thumb's ends from the bar's top (or left) edge; rgstate[0] holds
 // STATE_SYSTEM_INVISIBLE when the bar is hidden, STATE_SYSTEM_UNAVAILABLE when it cannot

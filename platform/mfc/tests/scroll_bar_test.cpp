@@ -214,4 +214,49 @@ TEST_F(ScrollBarDriveTest, TheListDrawsBothBarsAndHidesThemOnceAllFits) {
   EXPECT_NE(m_driver.Finish(), "");
 }
 
+// A window painted by its owner code has the bars its style and range ask for.
+TEST_F(ScrollBarDriveTest, APaintedWindowShowsItsBarAsItsRangeAndStyleAsk) {
+  HWND pane = Record(CreateWindowW(u"KorvaneScrollPane", u"", WS_CHILD | WS_VISIBLE | WS_VSCROLL, 0, 0, 100, 100, m_frame, nullptr, nullptr, nullptr));
+  CDialogHandle handle(m_frame);
+  auto clientWidth = [&] {
+    RECT client{};
+    GetClientRect(pane, &client);
+    return client.right;
+  };
+  EXPECT_TRUE(BarShown(pane, SB_VERT));  // the default range scrolls
+  SCROLLINFO info{sizeof(SCROLLINFO), SIF_RANGE | SIF_PAGE, 0, 49, 10, 0, 0};
+  SetScrollInfo(pane, SB_VERT, &info, TRUE);
+  EXPECT_EQ(clientWidth(), 100 - kBar);
+  ASSERT_TRUE(handle.ClickScrollBar(pane, SB_VERT, SB_PAGEDOWN));
+  EXPECT_EQ(Codes(g_recorded[pane].vertical), (std::vector<UINT>{SB_PAGEDOWN, SB_ENDSCROLL}));
+
+  struct Case {
+    const char* name;
+    UINT mask;
+    UINT page;
+    bool shown;
+    bool canScroll;
+  };
+  const Case cases[] = {{"all fits: hidden", SIF_PAGE, 50, false, false},
+                        {"all fits, kept: disabled", SIF_PAGE | SIF_DISABLENOSCROLL, 50, true, false},
+                        {"scrolls again", SIF_PAGE, 10, true, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SCROLLINFO page{sizeof(SCROLLINFO), c.mask, 0, 0, c.page, 0, 0};
+    SetScrollInfo(pane, SB_VERT, &page, TRUE);
+    EXPECT_EQ(BarShown(pane, SB_VERT), c.shown);
+    EXPECT_EQ(clientWidth(), c.shown ? 100 - kBar : 100);
+    SCROLLBARINFO bar{};
+    bar.cbSize = sizeof bar;
+    GetScrollBarInfo(pane, OBJID_VSCROLL, &bar);
+    EXPECT_EQ((bar.rgstate[0] & STATE_SYSTEM_UNAVAILABLE) == 0, c.canScroll);
+  }
+  // The owner hides and shows the bar itself.
+  ASSERT_TRUE(ShowScrollBar(pane, SB_VERT, FALSE));
+  EXPECT_EQ(clientWidth(), 100);
+  ASSERT_TRUE(ShowScrollBar(pane, SB_VERT, TRUE));
+  EXPECT_EQ(clientWidth(), 100 - kBar);
+  EXPECT_EQ(m_driver.Finish(), "");
+}
+
 }  // namespace

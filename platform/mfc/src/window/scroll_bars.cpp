@@ -19,12 +19,12 @@ int MaxPos(const ScrollBarState& s) { return std::max(s.min, s.max - std::max(0,
 DWORD StyleBit(int bar) { return bar == SB_VERT ? WS_VSCROLL : WS_HSCROLL; }
 
 // A drawn bar shows while its range scrolls, and hides when all of it fits the page,
-// unless the owner asks to keep it (disabled); the style bit follows, as on the original.
-void ShowBarAsNeeded(HWND hwnd, int bar, const ScrollBarState& s, bool keepWhenDisabled) {
+// unless the owner asks to show it disabled; the style bit follows, as on the original.
+void ShowBarAsNeeded(HWND hwnd, int bar, const ScrollBarState& s, bool showDisabled) {
   WindowRecord* record = FindWindowRecord(hwnd);
   if (!record || !DrawsScrollBars(*record)) return;
   const bool needed = s.page == 0 ? s.max > s.min : s.max - s.min + 1 > (int)s.page;
-  if (needed || !keepWhenDisabled) record->style = needed ? record->style | StyleBit(bar) : record->style & ~StyleBit(bar);
+  record->style = needed || showDisabled ? record->style | StyleBit(bar) : record->style & ~StyleBit(bar);
   SyncScrollBarWidgets(hwnd);
 }
 
@@ -128,7 +128,7 @@ int SetScrollInfo(HWND hwnd, int bar, LPCSCROLLINFO info, BOOL) {
   if (info->fMask & SIF_POS) s->pos = info->nPos;
   s->pos = std::clamp(s->pos, s->min, MaxPos(*s));
   const int pos = s->pos;
-  if (info->fMask & (SIF_RANGE | SIF_PAGE)) ShowBarAsNeeded(hwnd, bar, *s, (info->fMask & SIF_DISABLENOSCROLL) != 0);
+  if (info->fMask & (SIF_RANGE | SIF_PAGE | SIF_DISABLENOSCROLL)) ShowBarAsNeeded(hwnd, bar, *s, (info->fMask & SIF_DISABLENOSCROLL) != 0);
   else SyncScrollBarWidgets(hwnd);
   return pos;
 }
@@ -170,6 +170,15 @@ BOOL GetScrollRange(HWND hwnd, int bar, LPINT min, LPINT max) {
   if (!s || !min || !max) return FALSE;
   *min = s->min;
   *max = s->max;
+  return TRUE;
+}
+
+BOOL ShowScrollBar(HWND hwnd, int bar, BOOL show) {
+  WindowRecord* record = FindWindowRecord(hwnd);
+  if (!record || bar < SB_HORZ || bar > SB_BOTH || bar == SB_CTL) return FALSE;
+  const DWORD bits = bar == SB_BOTH ? WS_HSCROLL | WS_VSCROLL : StyleBit(bar);
+  record->style = show ? record->style | bits : record->style & ~bits;
+  SyncScrollBarWidgets(hwnd);
   return TRUE;
 }
 
