@@ -64,8 +64,9 @@ class CDialogHandle {
   bool UseScrollBar(HWND window, int bar, UINT code, int thumbPos = 0);
   // The mouse on a window's scroll bar (SB_HORZ or SB_VERT): a click on an arrow or on the
   // track beside the thumb, named by the code a click there sends (SB_LINEUP, SB_LINEDOWN,
-  // SB_PAGEUP, SB_PAGEDOWN), and a drag of the thumb to where it shows position pos.
-  bool ClickScrollBar(HWND window, int bar, UINT code);
+  // SB_PAGEUP, SB_PAGEDOWN), the button held down for holdMs (a held arrow or track
+  // repeats), and a drag of the thumb to where it shows position pos.
+  bool ClickScrollBar(HWND window, int bar, UINT code, int holdMs = 0);
   bool DragScrollThumb(HWND window, int bar, int pos);
 
   // Reading back what is shown.

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <algorithm>
 #include <filesystem>
 #include <map>
 
@@ -115,11 +116,11 @@ class ScrollBarDriveTest : public ::testing::Test {
 
 TEST_F(ScrollBarDriveTest, ArrowsTrackAndThumbScrollEachControl) {
   struct Case {
-    const char* name;
+    const char* name;  // also names the screenshot
     HWND (*make)(HWND parent);
     int (*top)(HWND control);
   };
-  const Case cases[] = {{"list view", &MakeList, &ListTop}, {"tree view", &MakeTree, &TreeTop}, {"list box", &MakeListBox, &ListBoxTop}};
+  const Case cases[] = {{"listview", &MakeList, &ListTop}, {"treeview", &MakeTree, &TreeTop}, {"listbox", &MakeListBox, &ListBoxTop}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     HWND control = Record(c.make(m_frame));
@@ -156,6 +157,7 @@ TEST_F(ScrollBarDriveTest, ArrowsTrackAndThumbScrollEachControl) {
     EXPECT_EQ(GetScrollPos(control, SB_VERT), 20);
     ASSERT_TRUE(handle.ClickScrollBar(control, SB_VERT, SB_PAGEUP));
     EXPECT_EQ(c.top(control), 20 - page);
+    EXPECT_TRUE(AfxSaveWindowImage(control, (Shots() / (std::string("scroll_bars_") + c.name + ".png")).string()));
     DestroyWindow(control);
   }
   EXPECT_EQ(m_driver.Finish(), "");
@@ -205,6 +207,16 @@ TEST_F(ScrollBarDriveTest, TheListDrawsBothBarsAndHidesThemOnceAllFits) {
   // The rows stop at the bar: the column text does not run under it.
   ASSERT_TRUE(GetScrollBarInfo(list, OBJID_HSCROLL, &bar));
   EXPECT_EQ(colour(bar.rcScrollBar.left - window.left + (bar.xyThumbTop + bar.xyThumbBottom) / 2, kHeight - kBar / 2), GetSysColor(COLOR_BTNFACE));
+  // A held arrow goes on scrolling after a pause, until it is let go.
+  SendMessage(list, WM_VSCROLL, MAKEWPARAM(SB_TOP, 0), 0);
+  g_recorded[list].vertical.clear();
+  ASSERT_TRUE(handle.ClickScrollBar(list, SB_VERT, SB_LINEDOWN, 700));
+  const std::vector<UINT> held = Codes(g_recorded[list].vertical);
+  ASSERT_GE(held.size(), 3u);
+  EXPECT_EQ(std::count(held.begin(), held.end(), (UINT)SB_LINEDOWN), (long)held.size() - 1);
+  EXPECT_EQ(held.back(), (UINT)SB_ENDSCROLL);
+  EXPECT_EQ(ListTop(list), (int)held.size() - 1);
+
   // Once all rows fit, the vertical bar goes and the client area takes its room back.
   SendMessage(list, LVM_DELETEALLITEMS, 0, 0);
   EXPECT_FALSE(BarShown(list, SB_VERT));

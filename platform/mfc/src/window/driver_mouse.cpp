@@ -280,7 +280,7 @@ bool CDialogHandle::ScrollBarPoint(HWND window, int bar, int along, POINT& at) c
   return true;
 }
 
-bool CDialogHandle::ClickScrollBar(HWND window, int bar, UINT code) {
+bool CDialogHandle::ClickScrollBar(HWND window, int bar, UINT code, int holdMs) {
   WindowRecord* record = FindWindowRecord(window);
   if (!record) return false;
   const ScrollBarLayout l = LayoutScrollBar(*record, bar);
@@ -297,7 +297,10 @@ bool CDialogHandle::ClickScrollBar(HWND window, int bar, UINT code) {
     return false;
   }
   POINT at{};
-  return ScrollBarPoint(window, bar, along, at) && ClickAt(window, at, WM_LBUTTONDOWN, WM_LBUTTONUP, 0);
+  if (!ScrollBarPoint(window, bar, along, at) || !ClickAt(window, at, WM_LBUTTONDOWN, 0, 0)) return false;
+  if (holdMs > 0) Wait(holdMs);
+  DeliverMouse(window, WM_LBUTTONUP, 0, at);
+  return true;
 }
 
 bool CDialogHandle::DragScrollThumb(HWND window, int bar, int pos) {
