@@ -7,6 +7,7 @@
 #include "richtext/records/CDEmbeddedRecords.h"
 #include "richtext/records/CDField.h"
 #include "richtext/records/CDFieldExtensions.h"
+#include "richtext/records/CDHRef.h"
 #include "richtext/records/CDRecord.h"
 #include "richtext/records/CDStyleRecords.h"
 #include "richtext/records/CDTextProperty.h"
@@ -54,7 +55,6 @@ KRV_COPYING_RECORD(CKRVCDOutlineHeader)
 KRV_COPYING_RECORD(CKRVCDOutlineEntry)
 
 // Rich-text records.
-KRV_COPYING_RECORD(CKRVCDHRef)
 KRV_COPYING_RECORD(CKRVCDEmbeddedExtraInfo)
 KRV_COPYING_RECORD(CKRVCDBlobPart)
 KRV_COPYING_RECORD(CKRVCDEvent)

@@ -1,5 +1,5 @@
-// Address-book fixtures: persons, groups, servers and connections written into names.nsf
-// (or another address book) through the platform's calls.
+// Address-book fixtures: persons, groups, servers, connections and locations written into
+// names.nsf (or another address book) through the platform's calls.
 #pragma once
 #include <gtest/gtest.h>
 
