@@ -76,6 +76,11 @@ class CListCtrl : public CWnd {
   int HitTest(CPoint point, UINT* flags = nullptr) const;
   int HitTest(LVHITTESTINFO* info) const;
   int SubItemHitTest(LVHITTESTINFO* info);
+
+  // In-place editing of a row's label: opens it (null when the owner refuses), the edit
+  // open now (null when none).
+  CEdit* EditLabel(int index);
+  CEdit* GetEditControl() const;
 };
 
 // Tree view.

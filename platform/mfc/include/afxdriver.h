@@ -41,6 +41,12 @@ class CDialogHandle {
   bool ClickColumnHeader(UINT id, int column);
   bool PointAtDivider(UINT id, int column);
   bool DragDivider(UINT id, int column, int dx);
+  // Drags a column's title dx pixels from its middle (to another place in the order).
+  bool DragColumnTitle(UINT id, int column, int dx);
+  // Edits a row's label as the user does: clicks the row, clicks its label again and waits
+  // out the double-click time; once the edit opens, types the text and ends with the key
+  // (VK_RETURN keeps the text, VK_ESCAPE drops it). Fails when no edit opens.
+  bool EditLabel(UINT id, int row, const std::u16string& text, UINT endKey = VK_RETURN);
 
   // Tree views: a click on an item's label, button or check box (ctrl held for marking),
   // and a rest on an item (the info tip then shows).
@@ -70,6 +76,12 @@ class CDialogHandle {
   bool ChooseMenuCommand(UINT command);
   bool PressMouse(HWND window, POINT client, bool right = false);
   bool ReleaseMouse(HWND window, POINT client, bool right = false);
+  // The mouse on a window's scroll bar (SB_HORZ or SB_VERT): a click on an arrow or on the
+  // track beside the thumb, named by the code a click there sends (SB_LINEUP, SB_LINEDOWN,
+  // SB_PAGEUP, SB_PAGEDOWN), the button held down for holdMs (a held arrow or track
+  // repeats), and a drag of the thumb to where it shows position pos.
+  bool ClickScrollBar(HWND window, int bar, UINT code, int holdMs = 0);
+  bool DragScrollThumb(HWND window, int bar, int pos);
 
   // Reading back what is shown.
   std::u16string Text(UINT id) const;
@@ -112,7 +124,10 @@ class CDialogHandle {
   bool CellPoint(UINT id, int row, int column, POINT& at) const;
   HWND ListHeader(UINT id) const;
   bool ClickAt(HWND window, POINT client, UINT down, UINT up, WPARAM keys);
+  bool TypeInto(HWND control, const std::u16string& text);
   bool TreePoint(UINT id, HTREEITEM item, TreePart part, POINT& at) const;
+  // The client point at a distance along a shown scroll bar, across its middle.
+  bool ScrollBarPoint(HWND window, int bar, int along, POINT& at) const;
 
   HWND m_hWnd;
 };

@@ -119,6 +119,11 @@ typedef struct tagNMCUSTOMDRAWINFO {
 #define LVM_INSERTCOLUMNW (LVM_FIRST + 97)
 #define LVM_GETITEMTEXTW (LVM_FIRST + 115)
 #define LVM_SETITEMTEXTW (LVM_FIRST + 116)
+// In-place editing of a row's label: starts it (answers the edit), the edit open now,
+// and ending it without a change.
+#define LVM_EDITLABELW (LVM_FIRST + 118)
+#define LVM_GETEDITCONTROL (LVM_FIRST + 24)
+#define LVM_CANCELEDITLABEL (LVM_FIRST + 179)
 
 // Image list kinds, item masks, states, next-item flags, hit-test flags and callbacks.
 #define LVSIL_NORMAL 0
@@ -137,7 +142,8 @@ typedef struct tagNMCUSTOMDRAWINFO {
 #define LVHT_NOWHERE 0x0001
 #define LVHT_ONITEMICON 0x0002
 #define LVHT_ONITEMLABEL 0x0004
-#define LVHT_ONITEM (LVHT_ONITEMICON | LVHT_ONITEMLABEL)
+#define LVHT_ONITEMSTATEICON 0x0008
+#define LVHT_ONITEM (LVHT_ONITEMICON | LVHT_ONITEMLABEL | LVHT_ONITEMSTATEICON)
 #define LVIR_BOUNDS 0
 #define LVIR_ICON 1
 #define LVIR_LABEL 2
@@ -199,6 +205,7 @@ typedef int (*PFNLVCOMPARE)(LPARAM, LPARAM, LPARAM);
 #define LVN_COLUMNCLICK (LVN_FIRST - 8)
 #define LVN_BEGINDRAG (LVN_FIRST - 9)
 #define LVN_GETDISPINFOW (LVN_FIRST - 77)
+#define LVN_BEGINLABELEDITW (LVN_FIRST - 75)
 #define LVN_ENDLABELEDITW (LVN_FIRST - 76)
 #define LVN_KEYDOWN (LVN_FIRST - 55)
 #define LVN_GETDISPINFO LVN_GETDISPINFOW
@@ -306,6 +313,11 @@ typedef struct _HD_HITTESTINFO {
 #define HDN_BEGINTRACKW (HDN_FIRST - 26)
 #define HDN_ENDTRACKW (HDN_FIRST - 27)
 #define HDN_TRACKW (HDN_FIRST - 28)
+// A title dragged to another place (HDS_DRAGDROP): nonzero to the first refuses the drag,
+// nonzero to the second keeps the order; the second's pitem carries the new order index.
+#define HDN_BEGINDRAG (HDN_FIRST - 10)
+#define HDN_ENDDRAG (HDN_FIRST - 11)
+#define HDS_DRAGDROP 0x0040
 
 typedef struct tagNMHEADERW {
   NMHDR hdr;

@@ -58,6 +58,14 @@ typedef struct tagMSG {
 #define WM_NCDESTROY 0x0082
 #define WM_NCHITTEST 0x0084
 #define WM_GETDLGCODE 0x0087
+// Mouse messages over a window's non-client parts (its scroll bars): wParam is the
+// WM_NCHITTEST answer, lParam the screen point.
+#define WM_NCMOUSEMOVE 0x00A0
+#define WM_NCLBUTTONDOWN 0x00A1
+#define WM_NCLBUTTONUP 0x00A2
+#define WM_NCLBUTTONDBLCLK 0x00A3
+#define WM_NCRBUTTONDOWN 0x00A4
+#define WM_NCRBUTTONUP 0x00A5
 #define WM_KEYDOWN 0x0100
 #define WM_KEYUP 0x0101
 #define WM_CHAR 0x0102
@@ -108,6 +116,8 @@ typedef struct tagMSG {
 #define HTTRANSPARENT (-1)
 #define HTNOWHERE 0
 #define HTCLIENT 1
+#define HTHSCROLL 6
+#define HTVSCROLL 7
 #define SC_SIZE 0xF000
 #define SC_MINIMIZE 0xF020
 #define SC_MAXIMIZE 0xF030
@@ -828,6 +838,8 @@ inline LRESULT DispatchMessage(const MSG* msg) { return DispatchMessageW(msg); }
 
 // Cursor position.
 BOOL GetCursorPos(LPPOINT point);
+// The longest pause between the two clicks of a double click (milliseconds).
+UINT GetDoubleClickTime();
 BOOL SetCursorPos(int x, int y);
 
 // Mouse capture, cursor clipping and the window under a point. While a window holds the
@@ -885,6 +897,26 @@ int SetScrollPos(HWND hwnd, int bar, int pos, BOOL redraw);
 int GetScrollPos(HWND hwnd, int bar);
 BOOL SetScrollRange(HWND hwnd, int bar, int min, int max, BOOL redraw);
 BOOL GetScrollRange(HWND hwnd, int bar, LPINT min, LPINT max);
+// Shows or hides a window's bar (SB_HORZ, SB_VERT or SB_BOTH), whatever its range.
+BOOL ShowScrollBar(HWND hwnd, int bar, BOOL show);
+// Where a window's scroll bar lies and its thumb: rcScrollBar on the screen, the arrow
+// length and the thumb's ends from the bar's top (or left) edge; rgstate[0] holds
+// STATE_SYSTEM_INVISIBLE when the bar is hidden, STATE_SYSTEM_UNAVAILABLE when it cannot
+// scroll.
+#define OBJID_HSCROLL ((LONG)0xFFFFFFFA)
+#define OBJID_VSCROLL ((LONG)0xFFFFFFFB)
+#define STATE_SYSTEM_UNAVAILABLE 0x00000001
+#define STATE_SYSTEM_INVISIBLE 0x00008000
+typedef struct tagSCROLLBARINFO {
+  DWORD cbSize;
+  RECT rcScrollBar;
+  int dxyLineButton;
+  int xyThumbTop;
+  int xyThumbBottom;
+  int reserved;
+  DWORD rgstate[6];
+} SCROLLBARINFO, *PSCROLLBARINFO;
+BOOL GetScrollBarInfo(HWND hwnd, LONG idObject, PSCROLLBARINFO info);
 
 // Hover tracking: one WM_MOUSEHOVER after the pointer rests on the window for the hover
 // time (HOVER_DEFAULT: the system's 400 ms); TME_CANCEL stops it.

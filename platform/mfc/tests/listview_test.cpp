@@ -15,6 +15,7 @@
 #include "afxcmn.h"
 #include "afxdriver.h"
 #include "test_images.h"
+#include "test_lists.h"
 
 namespace {
 
@@ -108,6 +109,8 @@ class CListHost : public CWnd {
   HFONT m_bold = nullptr;
   HIMAGELIST m_images = nullptr;
   std::vector<std::pair<int, int>> m_columnClicks;
+  std::vector<int> m_beginDrags;                  // columns whose title drag began
+  std::vector<std::pair<int, int>> m_endDrags;    // column, new order index
 
   ~CListHost() override {
     DestroyWindow();
@@ -122,6 +125,19 @@ class CListHost : public CWnd {
       case LVN_GETDISPINFOW: AnswerDispInfo(*reinterpret_cast<NMLVDISPINFOW*>(lParam)); return TRUE;
       case NM_CUSTOMDRAW: *result = CustomDraw(*reinterpret_cast<NMLVCUSTOMDRAW*>(lParam)); return TRUE;
       case LVN_COLUMNCLICK: m_columnClicks.push_back({reinterpret_cast<NMLISTVIEW*>(lParam)->iSubItem, 0}); return TRUE;
+      // The name column stays first: its title may not be dragged.
+      case HDN_BEGINDRAG: {
+        auto* drag = reinterpret_cast<NMHEADERW*>(lParam);
+        m_beginDrags.push_back(drag->iItem);
+        *result = drag->iItem == 0;
+        return TRUE;
+      }
+      case HDN_ENDDRAG: {
+        auto* drag = reinterpret_cast<NMHEADERW*>(lParam);
+        m_endDrags.push_back({drag->iItem, drag->pitem->iOrder});
+        *result = 0;
+        return TRUE;
+      }
       default: return CWnd::OnNotify(wParam, lParam, result);
     }
   }
@@ -223,6 +239,12 @@ class ListViewTest : public ::testing::Test {
     ASSERT_TRUE(list.SortItems(&CListHost::CALLBACK_ByName, 0));
   }
 
+  int ListHeaderBottom() {
+    RECT header{};
+    ::GetClientRect(m_host.m_list.GetHeaderCtrl()->GetSafeHwnd(), &header);
+    return header.bottom;
+  }
+
   static std::filesystem::path Shots() {
     std::filesystem::path dir = MFC_SCREENSHOT_DIR;
     std::filesystem::create_directories(dir);
@@ -316,6 +338,29 @@ TEST_F(ListViewTest, ColumnOrderAndZeroWidthColumnsHold) {
   EXPECT_TRUE(host.Screenshot((Shots() / "listview_order.png").string()));
 }
 
+TEST_F(ListViewTest, ADraggedTitleMovesItsColumnUnlessTheOwnerRefuses) {
+  CDialogHandle host(m_host.GetSafeHwnd());
+  // The fourth title dragged left past the middle of the second: its column comes second.
+  ASSERT_TRUE(host.DragColumnTitle(kListId, 3, -170));
+  EXPECT_EQ(host.ColumnOrder(kListId), (std::vector<int>{0, 3, 1, 2, 4, 5, 6, 7, 8}));
+  EXPECT_EQ(m_host.m_endDrags, (std::vector<std::pair<int, int>>{{3, 1}}));
+  EXPECT_TRUE(m_host.m_columnClicks.empty());  // a drag is no click
+  EXPECT_EQ(GetCapture(), nullptr);
+  LVHITTESTINFO hit{};
+  hit.pt = POINT{120, ListHeaderBottom() + 5};
+  m_host.m_list.SubItemHitTest(&hit);
+  EXPECT_EQ(hit.iSubItem, 3);  // the cells follow their title
+  // The owner keeps the name column first; without the style no title moves.
+  ASSERT_TRUE(host.DragColumnTitle(kListId, 0, 200));
+  EXPECT_EQ(m_host.m_beginDrags, (std::vector<int>{3, 0}));
+  m_host.m_list.SetExtendedStyle(LVS_EX_FULLROWSELECT);
+  ASSERT_TRUE(host.DragColumnTitle(kListId, 2, 200));
+  EXPECT_EQ(m_host.m_beginDrags.size(), 2u);
+  EXPECT_EQ(m_host.m_endDrags.size(), 1u);
+  EXPECT_EQ(host.ColumnOrder(kListId), (std::vector<int>{0, 3, 1, 2, 4, 5, 6, 7, 8}));
+  EXPECT_EQ(m_driver.Finish(), "");
+}
+
 TEST_F(ListViewTest, AHiddenColumnRefusesSizingAndShowsNoSizingCursor) {
   CDialogHandle host(m_host.GetSafeHwnd());
   HCURSOR sizing = LoadCursorW(nullptr, IDC_SIZEWE);
@@ -360,40 +405,36 @@ TEST_F(ListViewTest, ARowsTooltipShowsThreeLinesAndNoRowShowsNone) {
   EXPECT_TRUE(AfxSaveWindowImage(tipWindow, (Shots() / "listview_tooltip.png").string()));
   // Below the rows there is no tool: the tip goes.
   EXPECT_EQ(host.ToolTipAt(list, POINT{30, 180}), u"");
-  // A new tool's tip waits for the initial delay; the user who rests there sees it.
-  EXPECT_EQ(SendMessage(tipWindow, TTM_GETDELAYTIME, TTDT_INITIAL, 0), 500);
-  SendMessage(tipWindow, TTM_SETDELAYTIME, TTDT_INITIAL, 20000);
+  // A tip waits for the initial delay when none showed, for the shorter reshow delay when
+  // another tool's tip shows, and goes after the auto-pop delay; the user waits them out.
+  const int defaults[][2] = {{TTDT_INITIAL, 500}, {TTDT_RESHOW, 100}, {TTDT_AUTOPOP, 5000}};
+  for (const auto& d : defaults) EXPECT_EQ(SendMessage(tipWindow, TTM_GETDELAYTIME, d[0], 0), d[1]);
+  SendMessage(tipWindow, TTM_SETDELAYTIME, TTDT_INITIAL, 600);
+  SendMessage(tipWindow, TTM_SETDELAYTIME, TTDT_RESHOW, 20);
+  SendMessage(tipWindow, TTM_SETDELAYTIME, TTDT_AUTOPOP, 1000);
   ASSERT_TRUE(m_host.m_list.GetItemRect(0, &row, LVIR_BOUNDS));
   POINT first{30, (row.top + row.bottom) / 2};
   ASSERT_TRUE(host.MoveMouse(list, first));
+  host.Wait(100);
   EXPECT_FALSE(IsWindowVisible(tipWindow));
   EXPECT_EQ(host.ToolTipAt(list, first), u"Alpha\nView\nrow 0");
-  SendMessage(tipWindow, TTM_SETDELAYTIME, TTDT_INITIAL, MAKELPARAM(-1, 0));
-  EXPECT_EQ(SendMessage(tipWindow, TTM_GETDELAYTIME, TTDT_INITIAL, 0), 500);
+  ASSERT_TRUE(m_host.m_list.GetItemRect(2, &row, LVIR_BOUNDS));
+  ASSERT_TRUE(host.MoveMouse(list, POINT{30, (row.top + row.bottom) / 2}));
+  host.Wait(100);  // past the reshow delay, well before the initial one
+  char16_t shownText[64] = {};
+  GetWindowTextW(tipWindow, shownText, 64);
+  EXPECT_TRUE(IsWindowVisible(tipWindow));
+  EXPECT_EQ(std::u16string(shownText), u"Charlie\nAgent\nrow 2");
+  host.Wait(1300);
+  EXPECT_FALSE(IsWindowVisible(tipWindow));
+  // The automatic delay sets all three from the default.
+  SendMessage(tipWindow, TTM_SETDELAYTIME, TTDT_AUTOMATIC, MAKELPARAM(-1, 0));
+  for (const auto& d : defaults) EXPECT_EQ(SendMessage(tipWindow, TTM_GETDELAYTIME, d[0], 0), d[1]);
 }
 
 }  // namespace
 
 namespace {
-
-HWND MakeReportList(HWND parent, int rows) {
-  HWND list = CreateWindowW(WC_LISTVIEWW, u"", WS_CHILD | WS_VISIBLE | LVS_REPORT, 0, 0, 200, 120, parent, nullptr, nullptr, nullptr);
-  for (int column = 0; column < 3; ++column) {
-    LVCOLUMNW c{};
-    c.mask = LVCF_TEXT | LVCF_WIDTH;
-    c.cx = 150;
-    c.pszText = const_cast<LPWSTR>(u"Column");
-    SendMessage(list, LVM_INSERTCOLUMNW, column, reinterpret_cast<LPARAM>(&c));
-  }
-  for (int row = 0; row < rows; ++row) {
-    LVITEMW item{};
-    item.mask = LVIF_TEXT;
-    item.iItem = row;
-    item.pszText = const_cast<LPWSTR>(u"row");
-    SendMessage(list, LVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&item));
-  }
-  return list;
-}
 
 // A list that passes its vertical scrolls on to a partner, as views shown side by side do.
 HWND g_partner = nullptr;
@@ -520,6 +561,32 @@ TEST(PlainListView, GridLinesAndStateImagesAreDrawn) {
   EXPECT_EQ(colour(149, middle), grid);            // at the first column's right edge
   EXPECT_EQ(colour(second.left + 8, middle), ticked);
   EXPECT_NE(colour(first.left + 8, (first.top + first.bottom) / 2), ticked);  // no state image
+  // Below the last row the lines go on down to the bottom of the client area.
+  RECT client{};
+  GetClientRect(list, &client);
+  const int height = second.bottom - second.top;
+  ASSERT_LT(second.bottom + 2 * height, client.bottom);
+  EXPECT_EQ(colour(100, second.bottom + 2 * height - 1), grid);
+  EXPECT_EQ(colour(149, client.bottom - 2), grid);
+  EXPECT_NE(colour(100, second.bottom + 2 * height - 3), grid);
+  // The state image, the label and below the rows, as hit tests tell them apart.
+  struct Hit {
+    POINT at;
+    int row;
+    UINT flags;
+  };
+  const Hit hits[] = {{{second.left + 8, middle}, 1, LVHT_ONITEMSTATEICON},
+                      {{second.left + 40, middle}, 1, LVHT_ONITEMLABEL},
+                      {{160, middle}, 1, LVHT_ONITEMLABEL},
+                      {{100, client.bottom - 2}, -1, LVHT_NOWHERE}};
+  for (const Hit& h : hits) {
+    for (UINT message : {LVM_HITTEST, LVM_SUBITEMHITTEST}) {
+      LVHITTESTINFO hit{};
+      hit.pt = h.at;
+      EXPECT_EQ(SendMessage(list, message, 0, reinterpret_cast<LPARAM>(&hit)), h.row);
+      EXPECT_EQ(hit.flags, h.flags);
+    }
+  }
   DestroyWindow(frame);
   ImageList_Destroy(states);
 }

@@ -122,3 +122,9 @@ int CListCtrl::HitTest(CPoint point, UINT* flags) const {
 }
 int CListCtrl::HitTest(LVHITTESTINFO* info) const { return (int)SendMessage(LVM_HITTEST, 0, reinterpret_cast<LPARAM>(info)); }
 int CListCtrl::SubItemHitTest(LVHITTESTINFO* info) { return (int)SendMessage(LVM_SUBITEMHITTEST, 0, reinterpret_cast<LPARAM>(info)); }
+CEdit* CListCtrl::EditLabel(int index) {
+  return static_cast<CEdit*>(CWnd::FromHandle(reinterpret_cast<HWND>(SendMessage(LVM_EDITLABELW, (WPARAM)index))));
+}
+CEdit* CListCtrl::GetEditControl() const {
+  return static_cast<CEdit*>(CWnd::FromHandle(reinterpret_cast<HWND>(SendMessage(LVM_GETEDITCONTROL))));
+}

@@ -1,7 +1,8 @@
 // The SysHeader32 class of a list view: the list's column titles in their order, a click
-// on a title (HDN_ITEMCLICK), and dividers that size a column by dragging. Tracking starts
-// only when the list's owner lets HDN_BEGINTRACK pass; the sizing cursor shows over a
-// divider unless the owner answers WM_SETCURSOR itself.
+// on a title (HDN_ITEMCLICK), dividers that size a column by dragging, and with
+// HDS_DRAGDROP titles dragged to another place in the order. Tracking and dragging start
+// only when the list's owner lets HDN_BEGINTRACK / HDN_BEGINDRAG pass; the sizing cursor
+// shows over a divider unless the owner answers WM_SETCURSOR itself.
 #include <QWidget>
 
 #include "listview_state.h"
@@ -13,17 +14,21 @@ namespace {
 struct HeaderState : ControlState {
   int tracking = -1;  // the column being sized, or -1
   int ansiOwner = -1;  // whether the list wants the ANSI notifications; -1 until asked
+  // A press on a title: the column and where, whether it moved past the drag threshold
+  // (then it is no click), and the column being dragged to another place, or -1.
+  int pressed = -1;
+  POINT pressedAt{};
+  bool moved = false;
+  int dragging = -1;
 };
 
 HWND ListOf(HWND header) { return GetParent(header); }
 
 ListViewState* ColumnsOf(HWND header) { return ListViewStateOf(ListOf(header)); }
 
+// Sends a header notification about a column with the item record it carries.
 template <class Item, class Header>
-LRESULT SendHeaderNotify(HWND header, UINT code, int item, int width) {
-  Item hd{};
-  hd.mask = HDI_WIDTH;
-  hd.cxy = width;
+LRESULT SendHeaderNotify(HWND header, UINT code, int item, Item hd) {
   Header nm{};
   nm.hdr.code = code;
   nm.iItem = item;
@@ -35,9 +40,55 @@ LRESULT SendHeaderNotify(HWND header, UINT code, int item, int width) {
 // owner is asked which once.
 LRESULT NotifyHeader(HWND header, HeaderState& own, UINT code, int item, int width) {
   if (own.ansiOwner < 0) own.ansiOwner = OwnerWantsAnsi(header, ListOf(header)) ? 1 : 0;
-  if (!own.ansiOwner) return SendHeaderNotify<HDITEMW, NMHEADERW>(header, code, item, width);
+  if (!own.ansiOwner) return SendHeaderNotify<HDITEMW, NMHEADERW>(header, code, item, HDITEMW{HDI_WIDTH, width});
   constexpr UINT kToAnsi = HDN_ITEMCHANGINGA - HDN_ITEMCHANGINGW;
-  return SendHeaderNotify<HDITEMA, NMHEADERA>(header, code + kToAnsi, item, width);
+  return SendHeaderNotify<HDITEMA, NMHEADERA>(header, code + kToAnsi, item, HDITEMA{HDI_WIDTH, width});
+}
+
+// HDN_BEGINDRAG and HDN_ENDDRAG have one form: the column and its order index.
+LRESULT NotifyDrag(HWND header, UINT code, int item, int order) {
+  HDITEMW hd{};
+  hd.mask = HDI_ORDER;
+  hd.iOrder = order;
+  return SendHeaderNotify<HDITEMW, NMHEADERW>(header, code, item, hd);
+}
+
+// The place in the order a dragged column lands at x: after every other column whose
+// middle lies left of x.
+int DropOrderAt(const ListViewState& state, int dragged, int x) {
+  int order = 0;
+  for (int c : state.order) {
+    if (c == dragged || (size_t)c >= state.columns.size()) continue;
+    if (ListColumnLeft(state, c) + state.columns[(size_t)c].width / 2 < x) ++order;
+  }
+  return order;
+}
+
+// The press moved past the drag threshold: the owner may let the title be dragged.
+void BeginTitleDrag(HWND hwnd, HeaderState& own, POINT pt) {
+  if (own.pressed < 0 || own.moved || std::abs(pt.x - own.pressedAt.x) <= GetSystemMetrics(SM_CXDRAG)) return;
+  own.moved = true;
+  if (!(GetWindowLongPtr(hwnd, GWL_STYLE) & HDS_DRAGDROP)) return;
+  const int column = own.pressed;
+  ListViewState* state = ColumnsOf(hwnd);
+  const int order = state ? (int)(std::find(state->order.begin(), state->order.end(), column) - state->order.begin()) : 0;
+  if (!NotifyDrag(hwnd, HDN_BEGINDRAG, column, order)) own.dragging = column;
+}
+
+// The title let go: the owner hears the new place and, unless it keeps the order itself,
+// the column moves there.
+void EndTitleDrag(HWND hwnd, int column, POINT pt) {
+  ListViewState* state = ColumnsOf(hwnd);
+  if (!state) return;
+  const int order = DropOrderAt(*state, column, pt.x);
+  if (NotifyDrag(hwnd, HDN_ENDDRAG, column, order) || !(state = ColumnsOf(hwnd))) return;
+  auto& o = state->order;
+  auto at = std::find(o.begin(), o.end(), column);
+  if (at == o.end()) return;
+  o.erase(at);
+  o.insert(o.begin() + std::min<int>(order, (int)o.size()), column);
+  InvalidateRect(hwnd, nullptr, TRUE);
+  InvalidateRect(ListOf(hwnd), nullptr, TRUE);
 }
 
 UINT HitTest(HWND header, POINT pt, int* item) {
@@ -103,6 +154,14 @@ LRESULT HeaderProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     }
     case WM_LBUTTONDOWN: {
       int item = -1;
+      own->moved = false;
+      own->pressed = -1;
+      if (HitTest(hwnd, pt, &item) == HHT_ONHEADER) {
+        own->pressed = item;
+        own->pressedAt = pt;
+        SetCapture(hwnd);
+        return 0;
+      }
       if (HitTest(hwnd, pt, &item) != HHT_ONDIVIDER) return 0;
       // The owner may refuse the sizing (hidden columns): nothing changes then.
       if (NotifyHeader(hwnd, *own, HDN_BEGINTRACKW, item, ColumnWidth(hwnd, item))) return 0;
@@ -111,6 +170,7 @@ LRESULT HeaderProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       return 0;
     }
     case WM_MOUSEMOVE:
+      if (wParam & MK_LBUTTON) BeginTitleDrag(hwnd, *own, pt);
       if (own->tracking >= 0 && (columns = ColumnsOf(hwnd))) {
         int width = std::max(0, (int)pt.x - ListColumnLeft(*columns, own->tracking));
         NotifyHeader(hwnd, *own, HDN_TRACKW, own->tracking, width);
@@ -119,13 +179,19 @@ LRESULT HeaderProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       return 0;
     case WM_LBUTTONUP: {
       int item = -1;
-      if (own->tracking >= 0) {
+      const int dragged = own->dragging;
+      const bool moved = own->moved;
+      own->pressed = own->dragging = -1;
+      if (GetCapture() == hwnd && own->tracking < 0) ReleaseCapture();
+      if (dragged >= 0) {
+        EndTitleDrag(hwnd, dragged, pt);
+      } else if (own->tracking >= 0) {
         int column = own->tracking;
         own->tracking = -1;
         ReleaseCapture();
         NotifyHeader(hwnd, *own, HDN_ENDTRACKW, column, ColumnWidth(hwnd, column));
         NotifyHeader(hwnd, *own, HDN_ITEMCHANGEDW, column, ColumnWidth(hwnd, column));
-      } else if (HitTest(hwnd, pt, &item) == HHT_ONHEADER) {
+      } else if (!moved && HitTest(hwnd, pt, &item) == HHT_ONHEADER) {  // a press moved away is no click
         NotifyHeader(hwnd, *own, HDN_ITEMCLICKW, item, ColumnWidth(hwnd, item));
       }
       return 0;
@@ -136,7 +202,7 @@ LRESULT HeaderProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       return 0;
     }
     case WM_CAPTURECHANGED:
-      own->tracking = -1;
+      own->tracking = own->pressed = own->dragging = -1;
       return 0;
     default:
       return DefWindowProc(hwnd, message, wParam, lParam);

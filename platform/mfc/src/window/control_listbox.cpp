@@ -2,12 +2,11 @@
 // plain, with mouse and keyboard selection, type-ahead and the owner messages.
 #include <QAbstractScrollArea>
 #include <QPainter>
-#include <QScrollBar>
 
 #include "listbox_model.h"
 #include "paint_bridge.h"
 #include "user_input.h"
-#include "window_record.h"
+#include "scroll_bars.h"
 
 namespace {
 
@@ -25,22 +24,21 @@ class ListBoxWidget : public QAbstractScrollArea {
  public:
   ListBoxWidget(HWND hwnd, QWidget* parent) : QAbstractScrollArea(parent), m_hwnd(hwnd) {
     setFocusPolicy(Qt::StrongFocus);
+    // The window's own scroll bar (scroll_bars.h) takes the place of the area's.
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    connect(verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int value) {
-      if (ListBoxModel* model = ModelOf(m_hwnd); model && model->Top() != value) {
-        SendMessage(m_hwnd, LB_SETTOPINDEX, value, 0);
-      }
-    });
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   }
 
+  // The bar follows the entries (with WS_VSCROLL) and the rows are drawn left of it.
   void Refresh() {
     ListBoxModel* model = ModelOf(m_hwnd);
-    if (!model) return;
-    QScrollBar* bar = verticalScrollBar();
-    QSignalBlocker block(bar);
-    bar->setRange(0, std::max(0, model->Count() - model->VisibleRows()));
-    bar->setPageStep(model->VisibleRows());
-    bar->setValue(model->Top());
+    WindowRecord* record = FindWindowRecord(m_hwnd);
+    if (!model || !record) return;
+    if (model->style & WS_VSCROLL) {
+      SetControlScrollRange(m_hwnd, SB_VERT, model->Count(), model->VisibleRows());
+      SetScrollPos(m_hwnd, SB_VERT, model->Top(), TRUE);
+    }
+    setViewportMargins(0, 0, ScrollBarShown(*record, SB_VERT) ? std::max(0, kScrollBarThickness - frameWidth()) : 0, 0);
     viewport()->update();
   }
 
@@ -116,7 +114,6 @@ QWidget* CreateListBoxWidget(WindowRecord& record, QWidget* parent) {
     if (measure.itemHeight > 0) model.itemHeight = (int)measure.itemHeight;
   }
   widget->setFrameShape((record.style & WS_BORDER) || (record.exStyle & (WS_EX_CLIENTEDGE | WS_EX_STATICEDGE)) ? QFrame::StyledPanel : QFrame::NoFrame);
-  widget->setVerticalScrollBarPolicy((record.style & WS_VSCROLL) ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
   return widget;
 }
 
@@ -200,6 +197,9 @@ LRESULT ListBoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     }
     case WM_GETDLGCODE:
       return DLGC_WANTARROWS | DLGC_WANTCHARS;
+    case WM_VSCROLL:
+      if (LOWORD(wParam) != SB_ENDSCROLL) SendMessage(hwnd, LB_SETTOPINDEX, (WPARAM)ScrolledPos(hwnd, SB_VERT, wParam, 1), 0);
+      return 0;
     case WM_SIZE:
       if (auto* widget = dynamic_cast<ListBoxWidget*>(record->widget.data())) {
         int frame = widget->frameWidth();

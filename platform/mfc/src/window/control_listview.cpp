@@ -18,6 +18,8 @@ namespace {
 constexpr int kCallbackTextUnits = 260;
 constexpr int kHeaderHeight = 20;
 constexpr int kCellPadding = 4;
+// The timer that opens the label edit once a click on a selected label has no second click.
+constexpr UINT_PTR kLabelEditTimer = 0x4C45;
 
 bool IsCallbackText(LPCWSTR text) { return text == LPSTR_TEXTCALLBACKW; }
 
@@ -77,11 +79,14 @@ int ListWidth(const ListViewState& state) {
 }
 
 // The bars follow the rows and columns: a row is a vertical unit, a pixel a horizontal one.
+// A bar that comes or goes changes the room left for the other: a second pass settles both.
 void UpdateListBars(HWND hwnd, const ListViewState& state) {
-  RECT client{};
-  GetClientRect(hwnd, &client);
-  SetControlScrollRange(hwnd, SB_VERT, (int)state.rows.size(), VisibleRows(hwnd));
-  SetControlScrollRange(hwnd, SB_HORZ, ListWidth(state), client.right);
+  for (int pass = 0; pass < 2; ++pass) {
+    SetControlScrollRange(hwnd, SB_VERT, (int)state.rows.size(), VisibleRows(hwnd));
+    RECT client{};
+    GetClientRect(hwnd, &client);
+    SetControlScrollRange(hwnd, SB_HORZ, ListWidth(state), client.right);
+  }
 }
 
 int TopRow(HWND hwnd, const ListViewState& state) {
@@ -184,6 +189,41 @@ void EnsureRowVisible(HWND hwnd, ListViewState& state, int row) {
   ScrollListTo(hwnd, state, top, ScrolledLeft(hwnd, state));
 }
 
+// Where the first column's parts begin across its cell: the state image (room kept when
+// the list has a state image list), the small image (likewise), then the label.
+struct FirstCellParts {
+  int stateLeft;
+  int iconLeft;
+  int labelLeft;
+};
+
+FirstCellParts FirstCellPartsOf(const ListViewState& state, const RECT& cell) {
+  FirstCellParts p{cell.left, cell.left, cell.left};
+  int cx = 0, cy = 0;
+  if (state.stateImages && ImageList_GetIconSize(state.stateImages, &cx, &cy)) p.iconLeft += cx + 2;
+  p.labelLeft = p.iconLeft;
+  if (state.smallImages && ImageList_GetIconSize(state.smallImages, &cx, &cy)) p.labelLeft += cx + 2;
+  return p;
+}
+
+// The part of a row a point in the given column lies on (LVHT_ flags).
+UINT RowPartAt(HWND hwnd, const ListViewState& state, int row, int column, POINT pt) {
+  if (column != 0) return LVHT_ONITEMLABEL;
+  const FirstCellParts parts = FirstCellPartsOf(state, CellRect(hwnd, state, row, 0));
+  if (pt.x < parts.iconLeft) return LVHT_ONITEMSTATEICON;
+  return pt.x < parts.labelLeft ? LVHT_ONITEMICON : LVHT_ONITEMLABEL;
+}
+
+// A row's rectangle for an LVIR_ code: the whole row, or the first column's image or label.
+RECT ItemRectFor(HWND hwnd, const ListViewState& state, int row, int code) {
+  if (code != LVIR_ICON && code != LVIR_LABEL) return RowRect(hwnd, state, row);
+  RECT cell = CellRect(hwnd, state, row, 0);
+  const FirstCellParts parts = FirstCellPartsOf(state, cell);
+  if (code == LVIR_ICON) return RECT{parts.iconLeft, cell.top, parts.labelLeft, cell.bottom};
+  cell.left = std::min<LONG>(parts.labelLeft, cell.right);
+  return cell;
+}
+
 int HitTestRow(HWND hwnd, ListViewState& state, POINT pt, int* subItem) {
   int header = ListHeaderHeight(hwnd);
   if (pt.y < header) return -1;
@@ -222,6 +262,15 @@ void ClickRow(HWND hwnd, int row, bool ctrl) {
   }
   if ((state = ListViewStateOf(hwnd))) EnsureRowVisible(hwnd, *state, row);
   Repaint(hwnd);
+}
+
+// With LVS_EDITLABELS, a plain left click on the label of the row that is already selected
+// and focused, in the focused list, edits the label unless a second click follows.
+bool ClickOpensLabelEdit(HWND hwnd, const ListViewState& state, int row, int subItem, POINT pt, WPARAM keys) {
+  WindowRecord* record = FindWindowRecord(hwnd);
+  if (!record || !(record->style & LVS_EDITLABELS) || row < 0 || (keys & (MK_CONTROL | MK_SHIFT)) || GetFocus() != hwnd) return false;
+  const UINT both = LVIS_SELECTED | LVIS_FOCUSED;
+  return (state.rows[(size_t)row].state & both) == both && RowPartAt(hwnd, state, row, subItem, pt) == LVHT_ONITEMLABEL;
 }
 
 void NotifyActivate(HWND hwnd, UINT code, int row, int subItem, POINT pt) {
@@ -448,6 +497,11 @@ LRESULT HandleViewMessage(HWND hwnd, ListViewState& state, UINT message, WPARAM 
       DWORD old = state.extendedStyle;
       DWORD mask = wParam ? (DWORD)wParam : 0xFFFFFFFF;
       state.extendedStyle = (old & ~mask) | ((DWORD)lParam & mask);
+      // The header's titles are dragged to another place when the list allows it.
+      if (state.header) {
+        const LONG_PTR headerStyle = GetWindowLongPtr(state.header, GWL_STYLE);
+        SetWindowLongPtr(state.header, GWL_STYLE, (state.extendedStyle & LVS_EX_HEADERDRAGDROP) ? headerStyle | HDS_DRAGDROP : headerStyle & ~HDS_DRAGDROP);
+      }
       return old;
     }
     case LVM_GETEXTENDEDLISTVIEWSTYLE:
@@ -475,7 +529,7 @@ LRESULT HandleViewMessage(HWND hwnd, ListViewState& state, UINT message, WPARAM 
         if (subItem >= (int)state.columns.size()) return FALSE;
         *rect = CellRect(hwnd, state, (int)wParam, subItem);
       } else {
-        *rect = RowRect(hwnd, state, (int)wParam);
+        *rect = ItemRectFor(hwnd, state, (int)wParam, rect->left);
       }
       return TRUE;
     }
@@ -486,7 +540,7 @@ LRESULT HandleViewMessage(HWND hwnd, ListViewState& state, UINT message, WPARAM 
       int subItem = -1;
       hit->iItem = HitTestRow(hwnd, state, hit->pt, &subItem);
       hit->iSubItem = hit->iItem < 0 ? -1 : subItem;
-      hit->flags = hit->iItem < 0 ? LVHT_NOWHERE : LVHT_ONITEMLABEL;
+      hit->flags = hit->iItem < 0 ? LVHT_NOWHERE : RowPartAt(hwnd, state, hit->iItem, subItem, hit->pt);
       return hit->iItem;
     }
     default:
@@ -514,6 +568,23 @@ LRESULT ListViewProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   ListViewState* state = ListViewStateOf(hwnd);
   if (!state) return DefWindowProc(hwnd, message, wParam, lParam);
   if (message >= LVM_FIRST && message < LVM_FIRST + 0x100) {
+    switch (message) {
+      case LVM_EDITLABELW:
+        if ((int)wParam < 0) return EndListLabelEdit(hwnd, true), 0;
+        return reinterpret_cast<LRESULT>(BeginListLabelEdit(hwnd, (int)wParam));
+      case LVM_GETEDITCONTROL:
+        return reinterpret_cast<LRESULT>(state->labelEdit);
+      case LVM_CANCELEDITLABEL:
+        EndListLabelEdit(hwnd, true);
+        return 0;
+      case LVM_DELETEITEM:
+      case LVM_DELETEALLITEMS:
+        EndListLabelEdit(hwnd, true);
+        if (!(state = ListViewStateOf(hwnd))) return 0;
+        break;
+      default:
+        break;
+    }
     LRESULT result = 0;
     switch (message) {
       case LVM_INSERTITEMW: case LVM_SETITEMW: case LVM_SETITEMTEXTW: case LVM_GETITEMW:
@@ -528,6 +599,7 @@ LRESULT ListViewProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       default:
         result = HandleViewMessage(hwnd, *state, message, wParam, lParam);
     }
+    if ((state = ListViewStateOf(hwnd))) UpdateListBars(hwnd, *state);
     Repaint(hwnd);
     return result;
   }
@@ -536,6 +608,7 @@ LRESULT ListViewProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       state->header = CreateListHeader(hwnd);
       return 0;
     case WM_SIZE:
+      UpdateListBars(hwnd, *state);
       PlaceHeader(hwnd, *state);
       return 0;
     case WM_NOTIFY: {
@@ -548,7 +621,15 @@ LRESULT ListViewProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       POINT pt{(short)LOWORD(lParam), (short)HIWORD(lParam)};
       int subItem = -1;
       int row = HitTestRow(hwnd, *state, pt, &subItem);
+      const bool editAfterPause = message == WM_LBUTTONDOWN && ClickOpensLabelEdit(hwnd, *state, row, subItem, pt, wParam);
+      KillTimer(hwnd, kLabelEditTimer);
+      state->clickedLabelRow = -1;
       if (GetFocus() != hwnd) SetFocus(hwnd);
+      if (!(state = ListViewStateOf(hwnd))) return 0;
+      if (editAfterPause) {
+        state->clickedLabelRow = row;
+        SetTimer(hwnd, kLabelEditTimer, GetDoubleClickTime(), nullptr);
+      }
       if (row >= 0 && message != WM_LBUTTONDBLCLK) ClickRow(hwnd, row, (wParam & MK_CONTROL) != 0);
       if (message == WM_LBUTTONDOWN && (state = ListViewStateOf(hwnd))) {
         state->pressedRow = row;
@@ -572,15 +653,27 @@ LRESULT ListViewProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       if ((state = ListViewStateOf(hwnd))) MoveFocusByKey(hwnd, *state, (UINT)wParam);
       return 0;
     }
+    case WM_TIMER: {
+      if (wParam != kLabelEditTimer) return DefWindowProc(hwnd, message, wParam, lParam);
+      KillTimer(hwnd, kLabelEditTimer);
+      const int row = state->clickedLabelRow;
+      state->clickedLabelRow = -1;
+      if (row >= 0) BeginListLabelEdit(hwnd, row);
+      return 0;
+    }
     case WM_MOUSEWHEEL:
     case WM_MOUSEHWHEEL:
       WheelToScrollLines(hwnd, message, wParam);
       return 0;
-    // A row a line down, a tenth of the width across.
+    // A row a line down, a tenth of the width across; a scroll ends the label editing.
     case WM_VSCROLL:
+      EndListLabelEdit(hwnd, false);
+      if (!(state = ListViewStateOf(hwnd))) return 0;
       ScrollListTo(hwnd, *state, ScrolledPos(hwnd, SB_VERT, wParam, 1), ScrolledLeft(hwnd, *state));
       return 0;
     case WM_HSCROLL: {
+      EndListLabelEdit(hwnd, false);
+      if (!(state = ListViewStateOf(hwnd))) return 0;
       RECT client{};
       GetClientRect(hwnd, &client);
       ScrollListTo(hwnd, *state, TopRow(hwnd, *state), ScrolledPos(hwnd, SB_HORZ, wParam, std::max<int>(1, client.right / 10)));
@@ -599,20 +692,19 @@ LRESULT ListViewProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
 // Draws one cell the default way: the row's image in the first column, then the text.
 void DrawCell(HDC dc, HWND hwnd, ListViewState& state, int row, int column, RECT cell, COLORREF text) {
   RECT r = cell;
-  const ListRow* shown = RowOf(state, row);
-  int stateImage = shown ? (int)((shown->state & LVIS_STATEIMAGEMASK) >> 12) : 0;
-  if (column == 0 && state.stateImages && stateImage > 0) {
+  if (column == 0) {
+    const FirstCellParts parts = FirstCellPartsOf(state, cell);
+    const ListRow* shown = RowOf(state, row);
+    const int stateImage = shown ? (int)((shown->state & LVIS_STATEIMAGEMASK) >> 12) : 0;
     int cx = 0, cy = 0;
-    ImageList_GetIconSize(state.stateImages, &cx, &cy);
-    ImageList_Draw(state.stateImages, stateImage, dc, r.left + 2, r.top + (r.bottom - r.top - cy) / 2, ILD_TRANSPARENT);
-    r.left += cx + 2;
-  }
-  if (column == 0 && state.smallImages) {
-    int cx = 0, cy = 0;
-    ImageList_GetIconSize(state.smallImages, &cx, &cy);
-    int image = CellImage(hwnd, state, row);
-    if (image >= 0) ImageList_Draw(state.smallImages, image, dc, r.left + 2, r.top + (r.bottom - r.top - cy) / 2, ILD_TRANSPARENT);
-    r.left += cx + 2;
+    if (stateImage > 0 && ImageList_GetIconSize(state.stateImages, &cx, &cy)) {
+      ImageList_Draw(state.stateImages, stateImage, dc, parts.stateLeft + 2, r.top + (r.bottom - r.top - cy) / 2, ILD_TRANSPARENT);
+    }
+    const int image = state.smallImages ? CellImage(hwnd, state, row) : -1;
+    if (image >= 0 && ImageList_GetIconSize(state.smallImages, &cx, &cy)) {
+      ImageList_Draw(state.smallImages, image, dc, parts.iconLeft + 2, r.top + (r.bottom - r.top - cy) / 2, ILD_TRANSPARENT);
+    }
+    r.left = parts.labelLeft;
   }
   r.left += kCellPadding / 2;
   r.right -= kCellPadding / 2;
@@ -665,19 +757,21 @@ void PaintRow(HDC dc, HWND hwnd, const WindowRecord& record, int row, LRESULT li
   RestoreDC(dc, saved);
 }
 
-// Grid lines: under each shown row and at the right edge of each shown column.
-void DrawGridLines(HDC dc, HWND hwnd, const ListViewState& state, int first, int last, int height) {
+// Grid lines: under each row, shown or not yet filled, down to the bottom of the client
+// area, and at the right edge of each shown column from the header down.
+void DrawGridLines(HDC dc, HWND hwnd, const ListViewState& state, int first) {
   HBRUSH grid = GetSysColorBrush(COLOR_BTNFACE);
-  const int top = ListHeaderHeight(hwnd);
-  for (int row = first; row < last; ++row) {
-    RECT r = RowRect(hwnd, state, row);
-    RECT line{r.left, r.bottom - 1, r.right, r.bottom};
+  RECT client{};
+  GetClientRect(hwnd, &client);
+  const RECT firstRow = RowRect(hwnd, state, first);
+  for (int bottom = firstRow.bottom; bottom - ListRowHeight(hwnd) < client.bottom; bottom += ListRowHeight(hwnd)) {
+    RECT line{firstRow.left, bottom - 1, firstRow.right, bottom};
     FillRect(dc, &line, grid);
   }
   for (size_t column = 0; column < state.columns.size(); ++column) {
     if (state.columns[column].width <= 0) continue;
-    int right = CellRect(hwnd, state, first, (int)column).right;
-    RECT line{right - 1, top, right, height};
+    const int right = firstRow.left + ListColumnLeft(state, (int)column) + state.columns[column].width;
+    RECT line{right - 1, ListHeaderHeight(hwnd), right, client.bottom};
     FillRect(dc, &line, grid);
   }
 }
@@ -692,7 +786,7 @@ void PaintListView(QWidget* widget, HWND hwnd) {
     int first = TopRow(hwnd, *state);
     int last = std::min((int)state->rows.size(), first + VisibleRows(hwnd) + 1);
     for (int row = first; row < last; ++row) PaintRow(dc, hwnd, *record, row, listAnswer, widget->hasFocus());
-    if ((state = ListViewStateOf(hwnd)) && (state->extendedStyle & LVS_EX_GRIDLINES)) DrawGridLines(dc, hwnd, *state, first, last, widget->height());
+    if ((state = ListViewStateOf(hwnd)) && (state->extendedStyle & LVS_EX_GRIDLINES)) DrawGridLines(dc, hwnd, *state, first);
   }
   DeleteWidgetDC(dc);
 }

@@ -155,7 +155,11 @@ ItemLayout LayoutOf(HWND hwnd, TreeViewState& tree, int row, int depth) {
   return l;
 }
 
+void SyncTreeBar(HWND hwnd, TreeViewState& tree, const std::vector<std::pair<HTREEITEM, int>>& shown);
+
+// Shows the tree anew, its scroll bar following the rows shown.
 void Repaint(HWND hwnd) {
+  if (TreeViewState* tree = TreeOf(hwnd)) SyncTreeBar(hwnd, *tree, VisibleItems(*tree));
   if (WindowRecord* record = FindWindowRecord(hwnd); record && record->widget) record->widget->update();
 }
 
@@ -577,6 +581,8 @@ LRESULT TreeViewProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       return 0;
     case WM_VSCROLL:
       ScrollTree(hwnd, *tree, wParam);
+      break;
+    case WM_SIZE:
       break;
     case WM_GETDLGCODE:
       return DLGC_WANTARROWS | DLGC_WANTCHARS;

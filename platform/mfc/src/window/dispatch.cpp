@@ -11,7 +11,7 @@
 #include "dialog_window.h"
 #include "gdiqt.h"
 #include "icons_cursors.h"
-#include "window_record.h"
+#include "scroll_bars.h"
 
 namespace {
 
@@ -160,7 +160,12 @@ LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       DestroyWindow(hwnd);
       return 0;
     case WM_NCHITTEST:
-      return HTCLIENT;
+      return ScrollBarHitTest(hwnd, POINT{(short)LOWORD(lParam), (short)HIWORD(lParam)});
+    case WM_NCLBUTTONDOWN:
+    case WM_NCLBUTTONDBLCLK:
+      // A press on a scroll bar: the bar takes the mouse until the button is let go.
+      if (wParam == HTVSCROLL || wParam == HTHSCROLL) BeginScrollBarTracking(hwnd, wParam == HTVSCROLL ? SB_VERT : SB_HORZ, POINT{(short)LOWORD(lParam), (short)HIWORD(lParam)});
+      return 0;
     case WM_NOTIFYFORMAT:
       return lParam == NF_QUERY ? NFR_UNICODE : 0;
     case WM_CONTEXTMENU:
@@ -181,7 +186,7 @@ LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_SETCURSOR:
       // The parent may set the cursor for its child; else the arrow over the client area.
       if (record->IsChild() && record->parent && SendMessage(record->parent, message, wParam, lParam)) return TRUE;
-      if (LOWORD(lParam) == HTCLIENT && reinterpret_cast<HWND>(wParam) == hwnd) SetCursor(LoadCursorW(nullptr, IDC_ARROW));
+      if ((LOWORD(lParam) == HTCLIENT || LOWORD(lParam) == HTVSCROLL || LOWORD(lParam) == HTHSCROLL) && reinterpret_cast<HWND>(wParam) == hwnd) SetCursor(LoadCursorW(nullptr, IDC_ARROW));
       return FALSE;
     default:
       return 0;

@@ -33,7 +33,15 @@ int UnexpectedBoxAnswer(UINT type) {
   return IDCANCEL;
 }
 
-WindowRecord* ControlRecord(HWND dialog, UINT id) { return FindWindowRecord(GetDlgItem(dialog, (int)id)); }
+// A control of the dialog, or one inside another control (an edit or combo a list view
+// holds), as the user sees them all alike.
+HWND ControlOf(HWND dialog, UINT id) {
+  HWND item = GetDlgItem(dialog, (int)id);
+  for (HWND inner = GetWindow(dialog, GW_CHILD); !item && inner; inner = GetWindow(inner, GW_HWNDNEXT)) item = GetDlgItem(inner, (int)id);
+  return item;
+}
+
+WindowRecord* ControlRecord(HWND dialog, UINT id) { return FindWindowRecord(ControlOf(dialog, id)); }
 
 }  // namespace
 
@@ -47,7 +55,7 @@ UINT CDialogHandle::TemplateId() const {
 }
 
 HWND CDialogHandle::Item(UINT id) const {
-  HWND item = GetDlgItem(m_hWnd, (int)id);
+  HWND item = ControlOf(m_hWnd, id);
   if (!item) Fail("dialog " + std::to_string(TemplateId()) + " has no control " + std::to_string(id));
   return item;
 }
@@ -56,25 +64,28 @@ void CDialogHandle::Fail(const std::string& message) const {
   if (g_current) g_current->RecordFailure(message);
 }
 
-bool CDialogHandle::Type(UINT id, const std::u16string& text) {
-  WindowRecord* record = FindWindowRecord(Item(id));
+bool CDialogHandle::Type(UINT id, const std::u16string& text) { return TypeInto(Item(id), text); }
+
+bool CDialogHandle::TypeInto(HWND control, const std::u16string& text) {
+  WindowRecord* record = FindWindowRecord(control);
   if (!record) return false;
+  const std::string name = "control " + std::to_string(record->id);
   if (!IsWindowEnabled(record->hwnd)) {
-    Fail("control " + std::to_string(id) + " is disabled");
+    Fail(name + " is disabled");
     return false;
   }
   // Each character is offered as a key first (pre-translation and subclass procedures
   // see it), then the text changes as the typing would change it.
   HWND keys = ClassIs(*record, u"COMBOBOX") && GetWindow(record->hwnd, GW_CHILD) ? GetWindow(record->hwnd, GW_CHILD) : record->hwnd;
   for (char16_t ch : text) DeliverKey(keys, 0, std::u16string(1, ch), false, false);
-  record = FindWindowRecord(GetDlgItem(m_hWnd, (int)id));
+  record = FindWindowRecord(control);
   if (!record) return false;
   if (ClassIs(*record, u"EDIT")) {
     EditUserInput(record->hwnd, text, false);
   } else if (ClassIs(*record, u"COMBOBOX")) {
     ComboUserEdit(record->hwnd, text, false);
   } else if (!ClassIs(*record, u"scintilla")) {  // the source-text control took the keys
-    Fail("control " + std::to_string(id) + " takes no typing");
+    Fail(name + " takes no typing");
     return false;
   }
   return true;

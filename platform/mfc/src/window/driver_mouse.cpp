@@ -7,7 +7,7 @@
 
 #include "afxdriver.h"
 #include "commctrl.h"
-#include "window_record.h"
+#include "scroll_bars.h"
 
 namespace {
 
@@ -15,6 +15,10 @@ bool IsListView(HWND hwnd) {
   WindowRecord* record = FindWindowRecord(hwnd);
   return record && ClassIs(*record, WC_LISTVIEWW);
 }
+
+// How the scripted user rests for a tooltip: in steps, and not past a limit.
+constexpr int kToolTipPollMs = 10;
+constexpr int kLongestToolTipWaitMs = 5000;
 
 POINT Middle(const RECT& r) { return POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2}; }
 
@@ -100,6 +104,32 @@ bool CDialogHandle::DragDivider(UINT id, int column, int dx) {
   if (!header || !SendMessage(header, HDM_GETITEMRECT, (WPARAM)column, reinterpret_cast<LPARAM>(&title))) return false;
   POINT from{title.right, (title.top + title.bottom) / 2};
   return Drag(header, from, header, POINT{from.x + dx, from.y});
+}
+
+bool CDialogHandle::DragColumnTitle(UINT id, int column, int dx) {
+  HWND header = ListHeader(id);
+  RECT title{};
+  if (!header || !SendMessage(header, HDM_GETITEMRECT, (WPARAM)column, reinterpret_cast<LPARAM>(&title)) || title.right <= title.left) {
+    Fail("list " + std::to_string(id) + " shows no column title " + std::to_string(column));
+    return false;
+  }
+  POINT from = Middle(title);
+  return Drag(header, from, header, POINT{from.x + dx, from.y});
+}
+
+bool CDialogHandle::EditLabel(UINT id, int row, const std::u16string& text, UINT endKey) {
+  POINT at{};
+  HWND list = Item(id);
+  if (!CellPoint(id, row, 0, at) || !ClickAt(list, at, WM_LBUTTONDOWN, WM_LBUTTONUP, 0) || !ClickAt(list, at, WM_LBUTTONDOWN, WM_LBUTTONUP, 0)) return false;
+  Wait((int)GetDoubleClickTime() + 50);
+  HWND edit = reinterpret_cast<HWND>(SendMessage(list, LVM_GETEDITCONTROL, 0, 0));
+  if (!edit) {
+    Fail("list " + std::to_string(id) + " opened no label edit for row " + std::to_string(row));
+    return false;
+  }
+  if (!TypeInto(edit, text)) return false;
+  DeliverKey(edit, endKey, u"", false, false);
+  return true;
 }
 
 bool CDialogHandle::MoveMouse(HWND window, POINT client) {
@@ -239,8 +269,59 @@ bool CDialogHandle::UseScrollBar(HWND window, int bar, UINT code, int thumbPos) 
   return true;
 }
 
+bool CDialogHandle::ScrollBarPoint(HWND window, int bar, int along, POINT& at) const {
+  SCROLLBARINFO info{};
+  info.cbSize = sizeof info;
+  if (!GetScrollBarInfo(window, bar == SB_VERT ? OBJID_VSCROLL : OBJID_HSCROLL, &info) || (info.rgstate[0] & STATE_SYSTEM_INVISIBLE)) {
+    Fail("the window shows no such scroll bar");
+    return false;
+  }
+  const RECT& r = info.rcScrollBar;
+  at = bar == SB_VERT ? POINT{(r.left + r.right) / 2, r.top + along} : POINT{r.left + along, (r.top + r.bottom) / 2};
+  ScreenToClient(window, &at);
+  return true;
+}
+
+bool CDialogHandle::ClickScrollBar(HWND window, int bar, UINT code, int holdMs) {
+  WindowRecord* record = FindWindowRecord(window);
+  if (!record) return false;
+  const ScrollBarLayout l = LayoutScrollBar(*record, bar);
+  int along = -1;
+  switch (code) {
+    case SB_LINEUP: along = l.arrow / 2; break;
+    case SB_LINEDOWN: along = l.Length() - l.arrow / 2 - 1; break;
+    case SB_PAGEUP: along = l.thumbStart > l.arrow ? (l.arrow + l.thumbStart) / 2 : -1; break;
+    case SB_PAGEDOWN: along = l.thumbEnd < l.Length() - l.arrow ? (l.thumbEnd + l.Length() - l.arrow) / 2 : -1; break;
+    default: break;
+  }
+  if (along < 0 || (code >= SB_PAGEUP && !l.CanScroll())) {
+    Fail("the scroll bar shows no part for code " + std::to_string(code));
+    return false;
+  }
+  POINT at{};
+  if (!ScrollBarPoint(window, bar, along, at) || !ClickAt(window, at, WM_LBUTTONDOWN, 0, 0)) return false;
+  if (holdMs > 0) Wait(holdMs);
+  DeliverMouse(window, WM_LBUTTONUP, 0, at);
+  return true;
+}
+
+bool CDialogHandle::DragScrollThumb(HWND window, int bar, int pos) {
+  WindowRecord* record = FindWindowRecord(window);
+  if (!record) return false;
+  const ScrollBarLayout now = LayoutScrollBar(*record, bar);
+  if (!now.CanScroll()) {
+    Fail("the scroll bar shows no thumb");
+    return false;
+  }
+  const int grab = (now.thumbStart + now.thumbEnd) / 2;
+  const int shift = LayoutScrollBar(*record, bar, pos).thumbStart - now.thumbStart;
+  POINT from{}, to{};
+  return ScrollBarPoint(window, bar, grab, from) && ScrollBarPoint(window, bar, grab + shift, to) && Drag(window, from, window, to);
+}
+
 std::u16string CDialogHandle::ToolTipAt(HWND window, POINT client) {
   MoveMouse(window, client);
-  ShowPendingToolTip();  // the user rests on the point for the initial delay
+  // The user rests on the point until the tip's delay has passed.
+  for (int waited = 0; ToolTipPending() && waited < kLongestToolTipWaitMs; waited += kToolTipPollMs) Wait(kToolTipPollMs);
   return ShownToolTipText();
 }

@@ -38,6 +38,12 @@ struct ListViewState : ControlState {
   // The row a left press landed on and where, until the button is let go or a drag begins.
   int pressedRow = -1;
   POINT pressedAt{};
+  // In-place label editing: the edit over the row's label while open, and the row a click
+  // on an already selected label will edit once no second click follows.
+  HWND labelEdit = nullptr;
+  int editedRow = -1;
+  bool endingEdit = false;
+  int clickedLabelRow = -1;
 };
 
 // Layout in the list's client area (pixels).
@@ -53,6 +59,13 @@ int ListDividerAt(const ListViewState& state, int x);
 int ListColumnAt(const ListViewState& state, int x);
 // Sets a column's width (LVSCW_AUTOSIZE_USEHEADER fits the header text) and repaints.
 void SetListColumnWidth(HWND list, int column, int width);
+
+// In-place label editing (listview_label_edit.cpp): opens an edit over a row's label
+// unless the owner refuses LVN_BEGINLABELEDIT, and answers it (or null); ends it with
+// LVN_ENDLABELEDIT carrying the new text, or none when cancelled, and takes the text as
+// the row's only when the owner answers TRUE.
+HWND BeginListLabelEdit(HWND list, int row);
+void EndListLabelEdit(HWND list, bool cancel);
 
 // The header of a list view: created by the list, with the list as its parent.
 HWND CreateListHeader(HWND list);

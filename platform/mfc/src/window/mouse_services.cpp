@@ -2,11 +2,14 @@
 // events alike, kept inside the clip rectangle), capture, the window under a point, the
 // cursor question (WM_NCHITTEST, WM_SETCURSOR) and hover tracking.
 #include <QCursor>
+#include <QGuiApplication>
+#include <QStyleHints>
 #include <QTimer>
 #include <map>
 #include <optional>
 
-#include "window_record.h"
+#include "commctrl.h"
+#include "scroll_bars.h"
 
 namespace {
 
@@ -70,6 +73,11 @@ BOOL GetCursorPos(LPPOINT point) {
   return TRUE;
 }
 
+UINT GetDoubleClickTime() {
+  EnsureGuiApplication();
+  return (UINT)QGuiApplication::styleHints()->mouseDoubleClickInterval();
+}
+
 BOOL SetCursorPos(int x, int y) {
   g_pointer = Clipped(POINT{x, y});
   return TRUE;
@@ -111,7 +119,8 @@ HWND WindowFromPoint(POINT point) {
   // The newest top-level window lies on top.
   for (auto it = all.rbegin(); it != all.rend(); ++it) {
     WindowRecord* record = FindWindowRecord(*it);
-    if (!record || record->IsChild() || !IsWindowVisible(*it) || !ContainsScreenPoint(*it, point)) continue;
+    // A tooltip never takes the mouse: the window under it does.
+    if (!record || record->IsChild() || ClassIs(*record, TOOLTIPS_CLASSW) || !IsWindowVisible(*it) || !ContainsScreenPoint(*it, point)) continue;
     return DeepestChildAt(*it, point);
   }
   return nullptr;
@@ -152,11 +161,17 @@ void DeliverMouse(HWND hwnd, UINT message, WPARAM keys, POINT client) {
   ClientToScreen(hwnd, &screen);
   screen = Clipped(screen);
   g_pointer = screen;
+  if (TrackScrollBarMouse(message, screen)) return;
   HWND receiver = GetCapture();
   if (!receiver) {
     receiver = hwnd;
     LRESULT hit = SendMessage(receiver, WM_NCHITTEST, 0, MAKELPARAM(screen.x, screen.y));
     if (IsWindow(receiver)) SendMessage(receiver, WM_SETCURSOR, reinterpret_cast<WPARAM>(receiver), MAKELPARAM(hit, message));
+    // Over a scroll bar the window gets the non-client form of the message.
+    if ((hit == HTVSCROLL || hit == HTHSCROLL) && message >= WM_MOUSEMOVE && message <= WM_RBUTTONUP) {
+      if (IsWindow(receiver)) SendMessage(receiver, message - WM_MOUSEMOVE + WM_NCMOUSEMOVE, (WPARAM)hit, MAKELPARAM(screen.x, screen.y));
+      return;
+    }
   }
   if (!IsWindow(receiver)) return;
   if (message == WM_MOUSEMOVE) RestartHover(receiver);

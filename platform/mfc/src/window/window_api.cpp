@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QWindow>
 
+#include "scroll_bars.h"
 #include "window_record.h"
 
 void KillWindowTimers(HWND hwnd);
@@ -166,6 +167,7 @@ LONG_PTR SetWindowLongPtr(HWND hwnd, int index, LONG_PTR value) {
         if (show != !record->widget->isHidden()) record->widget->setVisible(show);
       }
       SyncWidget(hwnd);
+      SyncScrollBarWidgets(hwnd);  // the scroll bar styles may have changed
       break;
     }
     case GWL_EXSTYLE: record->exStyle = (DWORD)value; SyncWidget(hwnd); break;

@@ -4,7 +4,7 @@
 #include <QGuiApplication>
 #include <QScreen>
 
-#include "window_record.h"
+#include "scroll_bars.h"
 
 namespace {
 
@@ -80,7 +80,10 @@ void PlaceWidget(WindowRecord& record) {
 
 void SendSizeMessages(WindowRecord& record, bool moved, bool sized) {
   HWND hwnd = record.hwnd;
-  int width = record.Width(), height = record.Height();
+  if (sized) SyncScrollBarWidgets(hwnd);
+  RECT client{};
+  GetClientRect(hwnd, &client);
+  const int width = client.right, height = client.bottom;
   if (moved) SendMessage(hwnd, WM_MOVE, 0, MAKELPARAM(record.rect.left, record.rect.top));
   if (sized && FindWindowRecord(hwnd)) {
     WindowRecord* r = FindWindowRecord(hwnd);
@@ -92,7 +95,10 @@ void SendSizeMessages(WindowRecord& record, bool moved, bool sized) {
 BOOL GetClientRect(HWND hwnd, LPRECT rect) {
   WindowRecord* record = FindWindowRecord(hwnd);
   if (!record || !rect) return FALSE;
-  *rect = RECT{0, 0, std::max(0, record->Width()), std::max(0, record->Height() - MenuBarHeight(*record))};
+  // The client area lies below a dialog's menu bar and leaves out the scroll bars shown
+  // right of it and below it.
+  const int bars[2] = {ScrollBarShown(*record, SB_VERT) ? kScrollBarThickness : 0, ScrollBarShown(*record, SB_HORZ) ? kScrollBarThickness : 0};
+  *rect = RECT{0, 0, std::max(0, record->Width() - bars[0]), std::max(0, record->Height() - MenuBarHeight(*record) - bars[1])};
   return TRUE;
 }
 

@@ -32,11 +32,11 @@ WNDPROC ClassProcedure(HWND hwnd);
 bool OwnerWantsAnsi(HWND control, HWND owner);
 
 // The process's tooltip window (made on first need), and showing its text below a screen
-// point once its initial delay has passed, or hiding it. A scripted user, having waited,
-// shows a tip still waiting for its delay at once.
+// point once its delay has passed (then hiding it after the auto-pop delay), or hiding it;
+// whether a tip still waits for its delay.
 HWND ProcessToolTip();
 void ShowToolTip(const std::u16string& text, POINT screen);
-void ShowPendingToolTip();
+bool ToolTipPending();
 void HideToolTip();
 // The text the tooltip shows now (empty when hidden).
 std::u16string ShownToolTipText();

@@ -39,6 +39,8 @@ struct ScrollBarState {
   UINT page = 0;
   int pos = 0;
   int trackPos = 0;
+  bool thumbTracked = false;  // the user drags the thumb: it shows trackPos
+  QPointer<QWidget> widget;   // draws the bar (scroll_bars.h)
 };
 
 struct WindowRecord {
