@@ -29,6 +29,11 @@ class CColorParser {
  public:
   virtual ~CColorParser() = default;
   virtual bool Tokenize(const char* text, CColorTokenList& runs) = 0;
+  // Tokenize, with neighbouring runs of one category merged into one, so that a writer
+  // emits one text record per run. The runs are appended to `runs` (an earlier run there is
+  // never merged with them); an empty text succeeds with none; false when Tokenize fails,
+  // with `runs` as it was.
+  bool TokenizeMerged(const char* text, CColorTokenList& runs);
 };
 
 class CFormulaParser : public CColorParser {

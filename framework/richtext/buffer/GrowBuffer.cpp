@@ -11,10 +11,14 @@
 #include "rivov/status.h"
 
 KRVSTATUS CKRVGrowBuffer::Create(std::unique_ptr<CKRVGrowBuffer>* out) {
+  return Create(out, GROW_BUFFER_INITIAL_SIZE, GROW_BUFFER_STEP, GROW_BUFFER_MAXIMUM);
+}
+
+KRVSTATUS CKRVGrowBuffer::Create(std::unique_ptr<CKRVGrowBuffer>* out, uint16_t initialSize, uint16_t step,
+                                 uint16_t maximum) {
   out->reset();
   std::unique_ptr<CKRVGrowBuffer> buffer(new (std::nothrow) CKRVGrowBuffer);
-  if (!buffer || buffer->Allocate(GROW_BUFFER_INITIAL_SIZE, GROW_BUFFER_STEP, GROW_BUFFER_MAXIMUM) != 0)
-    return MSG_OUT_OF_MEMORY;
+  if (!buffer || buffer->Allocate(initialSize, step, maximum) != 0) return MSG_OUT_OF_MEMORY;
   *out = std::move(buffer);
   return 0;
 }

@@ -22,6 +22,9 @@ class CKRVGrowBuffer {
   // MSG_OUT_OF_MEMORY with a null out buffer. InitFixed makes an empty buffer a fixed one
   // of `size` bytes that never grows.
   static KRVSTATUS Create(std::unique_ptr<CKRVGrowBuffer>* out);
+  // A growing buffer of the caller's own sizes.
+  static KRVSTATUS Create(std::unique_ptr<CKRVGrowBuffer>* out, uint16_t initialSize, uint16_t step,
+                          uint16_t maximum);
   CKRVGrowBuffer() = default;
   ~CKRVGrowBuffer();
   CKRVGrowBuffer(const CKRVGrowBuffer&) = delete;
