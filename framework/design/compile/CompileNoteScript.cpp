@@ -104,7 +104,6 @@ STATUS CompileErrorToText(const LSCOMPILE_ERRORINFO* info, void* errorText) {
 }
 
 KRVSTATUS CompileNoteScript(DBHANDLE db, NOTEHANDLE* note, uint8_t* restoreFailed, CKRVString* errorText) {
-  *restoreFailed = 0;
   PlatformVersionRecord version{};
   CDesignSystemInfo::Get().GetPlatformVersion(&version);
   return CompileNoteScriptForRelease(version.major, db, note, restoreFailed, errorText);
