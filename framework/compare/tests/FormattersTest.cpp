@@ -282,4 +282,34 @@ TEST_F(PlatformFormatters, TimesAndValues) {
   EXPECT_EQ(LinesOf(text), (std::vector<std::string>{TITLE, "  ab"}));
 }
 
+TEST_F(PlatformFormatters, ModifyFieldAction) {
+  const uint8_t action[] = {22, 0, 1, 0, 4, 0, 4, 0, 0x00, 0x05, 0, 0,  // fixed part
+                            'B', 'o', 'd', 'y', 0x00, 0x05, 'a', 'b'};
+  CKRVRecordReader reader(action, sizeof action);
+  CDIFFNodeData node;
+  node.AddPropertyModifyFieldRecord(LABEL_TITLE, reader);
+  EXPECT_EQ(reader.GetOffset(), 0u);
+  EXPECT_EQ(LinesOf(node), (std::vector<std::string>{
+                               TITLE,
+                               "  ##DIFFProperty<<Total Length>>22",
+                               "  ##DIFFProperty<<Operator>>Replace value",
+                               "  ##DIFFProperty<<Field Name Length >>4",
+                               "  ##DIFFProperty<<Value Length>>4",
+                               "  ##DIFFProperty<<Value Data Type>>TYPE_TEXT",
+                               "  ##DIFFProperty<<Spare>>0",
+                               "  ##DIFFProperty<<Field Name>>",
+                               "    \"Body\"",
+                               "  ##DIFFProperty<<Value>>",
+                               "    ab",
+                           }));
+  // Cut inside its value: the lines so far and one error line.
+  CKRVRecordReader cut(action, sizeof action - 1);
+  CDIFFNodeData shortNode;
+  shortNode.AddPropertyModifyFieldRecord(LABEL_TITLE, cut);
+  const auto lines = LinesOf(shortNode);
+  ASSERT_EQ(lines.size(), 11u);
+  EXPECT_EQ(lines[9], "  ##DIFFProperty<<Value>>");
+  EXPECT_EQ(lines[10].rfind("    ERROR: ", 0), 0u) << lines[10];
+}
+
 }  // namespace

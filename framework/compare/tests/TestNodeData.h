@@ -19,10 +19,15 @@ struct NodeSpec {
 
 // A leaf item, and a container that expands at insertion like a note.
 inline NodeSpec Leaf(std::string key, std::string content = "", bool passes = true) {
-  return {std::move(key), std::move(content), passes};
+  NodeSpec spec;
+  spec.key = std::move(key);
+  spec.content = std::move(content);
+  spec.passes = passes;
+  return spec;
 }
 inline NodeSpec Container(std::string key, std::vector<NodeSpec> children, bool expands = true) {
-  NodeSpec spec{std::move(key)};
+  NodeSpec spec;
+  spec.key = std::move(key);
   spec.kind = NODE_KIND_NOTE;
   spec.expands = expands;
   spec.children = std::move(children);
