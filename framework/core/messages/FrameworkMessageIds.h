@@ -25,6 +25,7 @@ constexpr KRVSTATUS MSG_REMOVE_ITEM = 67687;                    // "The item is 
 constexpr KRVSTATUS MSG_ITEM_UNCHANGED = 67690;                 // "The item is unchanged.": nothing to write back
 constexpr KRVSTATUS MSG_STRING_NOT_FOUND = 67703;               // "Error: String not found"
 constexpr KRVSTATUS MSG_DUPLICATE_FIELD_NAME = 67710;           // "Two fields have the same name."
+constexpr KRVSTATUS MSG_DESIGN_HIDDEN = 67713;                  // "The design is hidden."
 constexpr KRVSTATUS MSG_SEARCH_TEXT_NOT_FOUND = 67718;          // "Search text not found"
 constexpr KRVSTATUS MSG_UNKNOWN_OBJECT = 67740;                 // "Unknown object!"
 constexpr KRVSTATUS MSG_UNKNOWN_PROPERTY = 67871;               // "Unknown property!"

@@ -1,0 +1,122 @@
+// Pairs: insertion, the two states, expansion into child pairs and what the trees show.
+#include "compare/pairs/DIFFNode.h"
+
+#include "compare/nodes/DIFFSideNodeData.h"
+#include "compare/options/CompareOptions.h"
+#include "compare/pairs/DIFFParentTree.h"
+
+CDIFFNode::CDIFFNode(std::unique_ptr<CDIFFNodeData> left, std::unique_ptr<CDIFFNodeData> right)
+    : m_left(std::move(left)), m_right(std::move(right)) {}
+
+bool CDIFFNode::ExpandsAtInsert() const { return m_left->ExpandsOnInsert() && m_right->ExpandsOnInsert(); }
+
+CDIFFNode* CDIFFNode::GetParentPair() const {
+  return m_treeNode && m_treeNode->parent ? PairOfNode(m_treeNode->parent) : nullptr;
+}
+
+ATreeNode* CDIFFNode::InsertTreeItem(CDIFFParentTree* session, ATreeNode* parent) {
+  TVITEMW item{};
+  item.mask = TVIF_PARAM;
+  item.lParam = reinterpret_cast<LPARAM>(this);
+  m_treeNode = session->NewNode(parent ? reinterpret_cast<HTREEITEM>(parent) : TVI_ROOT, TVI_LAST, &item);
+  if (ExpandsAtInsert()) {
+    Expand(session);
+    ResolveStates(session);
+  } else if (m_left->GetKind() == NODE_KIND_DATABASE && m_right->GetKind() == NODE_KIND_DATABASE) {
+    // Children built for the state only; they are built again when the pair is opened.
+    Expand(session);
+    ResolveStates(session);
+    session->DeleteChildren(m_treeNode);
+  } else {
+    CompareAtInsert(session);
+  }
+  return m_treeNode;
+}
+
+void CDIFFNode::CompareAtInsert(CDIFFParentTree* session) {
+  m_left->Compare(m_right.get(), &m_exact, &m_significant, session->SessionCompareFlags());
+}
+
+void CDIFFNode::ResolveStates(CDIFFParentTree* session) {
+  m_left->Compare(m_right.get(), &m_exact, &m_significant,
+                  COMPARE_FLAG_CHILDREN_IN_TREE | session->SessionCompareFlags());
+  if (m_significant != COMPARE_STATE_NOT_COMPARED) return;
+  m_exact = COMPARE_STATE_SAME;
+  m_significant = COMPARE_STATE_SAME;
+  for (ATreeNode* node = m_treeNode->firstChild; node && m_significant == COMPARE_STATE_SAME; node = node->next) {
+    const CDIFFNode* child = PairOfNode(node);
+    if (m_exact == COMPARE_STATE_SAME && child->m_exact == COMPARE_STATE_NOT_COMPARED)
+      m_exact = COMPARE_STATE_NOT_COMPARED;
+    else if (m_exact == COMPARE_STATE_SAME && child->m_exact != COMPARE_STATE_SAME)
+      m_exact = COMPARE_STATE_DIFFERENT;
+    if (!child->m_left->PassesFilter() && !child->m_right->PassesFilter()) continue;
+    if (child->m_significant == COMPARE_STATE_NOT_COMPARED)
+      m_significant = COMPARE_STATE_NOT_COMPARED;
+    else if (child->m_significant != COMPARE_STATE_SAME)
+      m_significant = COMPARE_STATE_DIFFERENT;
+  }
+}
+
+void CDIFFNode::Expand(CDIFFParentTree* session) {
+  CWaitCursor wait;
+  if (!m_left->HasChildren() && !m_right->HasChildren()) return;
+  NodeDataList leftChildren, rightChildren;
+  m_left->BuildChildren(leftChildren, 0);
+  m_right->BuildChildren(rightChildren, 0);
+  std::vector<const char*> leftKeys, rightKeys;
+  CDIFFNodeData::CollectChildKeys(leftChildren, leftKeys);
+  CDIFFNodeData::CollectChildKeys(rightChildren, rightKeys);
+  std::vector<MatchingBlock> blocks;
+  DiffLines(leftKeys.data(), static_cast<int32_t>(leftKeys.size()), rightKeys.data(),
+            static_cast<int32_t>(rightKeys.size()), blocks, GetCompareOptions().GetWhitespaceMode());
+  blocks.push_back({static_cast<int32_t>(leftChildren.size()), static_cast<int32_t>(rightChildren.size()), 0});
+  BuildChildren(session, blocks, leftChildren, rightChildren);
+}
+
+void CDIFFNode::BuildChildren(CDIFFParentTree* session, const std::vector<MatchingBlock>& blocks,
+                              NodeDataList& leftChildren, NodeDataList& rightChildren) {
+  auto insert = [&](std::unique_ptr<CDIFFNodeData> left, std::unique_ptr<CDIFFNodeData> right) {
+    // The new pair is owned by its tree node from here on.
+    (new CDIFFNode(std::move(left), std::move(right)))->InsertTreeItem(session, m_treeNode);
+  };
+  size_t i = 0, j = 0;
+  for (const MatchingBlock& block : blocks) {
+    for (; i < static_cast<size_t>(block.startA); ++i)
+      insert(std::move(leftChildren[i]), std::make_unique<CDIFFNullNodeData>(m_right.get()));
+    for (; j < static_cast<size_t>(block.startB); ++j)
+      insert(std::make_unique<CDIFFNullNodeData>(m_left.get()), std::move(rightChildren[j]));
+    for (int32_t k = 0; k < block.length; ++k, ++i, ++j) insert(std::move(leftChildren[i]), std::move(rightChildren[j]));
+  }
+}
+
+bool CDIFFNode::OnStateChanging(UINT mode, CDIFFParentTree* session) {
+  if (mode & TVE_EXPAND) {
+    if (ExpandsAtInsert()) return true;
+    Expand(session);
+    return false;
+  }
+  if (mode & TVE_COLLAPSE) {
+    if (ExpandsAtInsert()) return true;
+    m_left->ReleaseNote();
+    m_right->ReleaseNote();
+  }
+  return false;
+}
+
+bool CDIFFNode::IsShown(const CompareOptions& options) const {
+  const uint32_t display = options.m_displayFlags;
+  const bool smart = (display & DISPLAY_SMART_FILTER) != 0;
+  const bool identical = (smart ? m_significant : m_exact) == COMPARE_STATE_SAME;
+  const bool passes = m_left->PassesFilter() || m_right->PassesFilter();
+  auto isNoteLike = [](const CDIFFNodeData& side) {
+    return side.GetKind() == NODE_KIND_NOTE || side.GetKind() == NODE_KIND_PLAIN;
+  };
+  const bool leftMissing = m_left->GetKind() == NODE_KIND_MISSING;
+  const bool rightMissing = m_right->GetKind() == NODE_KIND_MISSING;
+  const bool oneSidedNote =
+      leftMissing != rightMissing && isNoteLike(leftMissing ? *m_right : *m_left);
+  if ((display & DISPLAY_HIDE_IDENTICAL) && identical) return false;
+  if (smart && !passes) return false;
+  if ((display & DISPLAY_HIDE_UNIQUE_NOTES) && oneSidedNote) return false;
+  return true;
+}

@@ -1,0 +1,60 @@
+// Node data for the tests: a thing described by a small spec (key, kind, contents, filter
+// answer, expansion, children), compared by its contents when it has no children.
+#pragma once
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "compare/nodes/DIFFNodeData.h"
+
+struct NodeSpec {
+  std::string key;
+  std::string content;
+  bool passes = true;
+  int32_t kind = NODE_KIND_ITEM;
+  bool expands = false;
+  bool skips = false;
+  std::vector<NodeSpec> children;
+};
+
+// A leaf item, and a container that expands at insertion like a note.
+inline NodeSpec Leaf(std::string key, std::string content = "", bool passes = true) {
+  NodeSpec spec;
+  spec.key = std::move(key);
+  spec.content = std::move(content);
+  spec.passes = passes;
+  return spec;
+}
+inline NodeSpec Container(std::string key, std::vector<NodeSpec> children, bool expands = true) {
+  NodeSpec spec;
+  spec.key = std::move(key);
+  spec.kind = NODE_KIND_NOTE;
+  spec.expands = expands;
+  spec.children = std::move(children);
+  return spec;
+}
+
+class CTestNodeData : public CDIFFNodeData {
+ public:
+  explicit CTestNodeData(NodeSpec spec) : m_spec(std::move(spec)) { m_key.SetCString(m_spec.key.c_str()); }
+
+  int32_t GetKind() const override { return m_spec.kind; }
+  bool ExpandsOnInsert() const override { return m_spec.expands; }
+  bool PassesFilter() const override { return m_spec.passes; }
+  bool SkipsCompare() const override { return m_spec.skips; }
+  bool HasChildren() const override { return !m_spec.children.empty(); }
+  void BuildChildren(NodeDataList& children, int32_t) override {
+    for (const NodeSpec& child : m_spec.children) children.push_back(std::make_unique<CTestNodeData>(child));
+  }
+  void CompareContents(CDIFFNodeData* other, int32_t* exact, int32_t* significant, uint32_t flags) override {
+    if (!m_spec.children.empty() || m_spec.kind == NODE_KIND_NOTE)
+      return CDIFFNodeData::CompareContents(other, exact, significant, flags);
+    const bool same = m_spec.content == static_cast<CTestNodeData*>(other)->m_spec.content;
+    *exact = *significant = same ? COMPARE_STATE_SAME : COMPARE_STATE_DIFFERENT;
+  }
+
+ private:
+  NodeSpec m_spec;
+};
+
+inline std::unique_ptr<CDIFFNodeData> MakeNode(NodeSpec spec) { return std::make_unique<CTestNodeData>(std::move(spec)); }
