@@ -2,6 +2,7 @@
 // as a header and segments of at most FILE_SEGMENT_DATA_MAX bytes.
 #include "design/filedata/FileData.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "core/items/ItemInstances.h"
@@ -62,7 +63,7 @@ KRVSTATUS ReadFileData(NOTEHANDLE note, std::vector<uint8_t>* bytes) {
   const uint32_t fileSize = ReadLong(header.GetData() + FILE_HEADER_SIZE_OFFSET);
   const uint32_t segments = ReadLong(header.GetData() + FILE_HEADER_SEGMENTS_OFFSET);
   if (records.size() - 1 != segments) return MSG_UNSUPPORTED_DATATYPE;
-  bytes->reserve(fileSize < uint64_t{segments} * FILE_SEGMENT_DATA_MAX ? fileSize : 0);
+  bytes->reserve(std::min<uint64_t>(fileSize, uint64_t{segments} * FILE_SEGMENT_DATA_MAX));
   for (auto record = std::next(records.begin()); record != records.end(); ++record) {
     if (!AppendSegment(**record, bytes)) return MSG_UNSUPPORTED_DATATYPE;
   }

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "design/archives/XPageDepTracker.h"
 #include "design/filedata/FileData.h"
 #include "design/itemvalues/ItemValue.h"
 #include "design/itemvalues/RewriteNoteItem.h"
@@ -60,4 +61,12 @@ KRVSTATUS FindFileDataItem(NOTEHANDLE note, int32_t detailKind, uint32_t flags, 
   const KRVSTATUS status =
       RewriteNoteItem(note, FILE_DATA_ITEM, flags | REWRITE_FIND_ONLY, path, callback, userData);
   return ERR(status) == STATUS_ITEM_NOT_FOUND ? 0 : status;
+}
+
+KRVSTATUS CollectMarkupReferences(NOTEHANDLE note, CKRVLocationPath* path, DesignReferenceList* references) {
+  std::vector<uint8_t> markup;
+  if (KRVSTATUS status = ReadFileData(note, &markup)) return status;
+  markup.push_back(0);
+  CKRVXPageDepTracker tracker(path, references);
+  return VisitXmlText(reinterpret_cast<const char*>(markup.data()), &tracker);
 }

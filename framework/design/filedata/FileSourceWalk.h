@@ -7,6 +7,8 @@
 #include "richtext/rewrite/TextRewrite.h"
 #include "rivov/types.h"
 
+class DesignReferenceList;
+
 // Detail kinds the sources are reported under (report lines name them).
 enum : int32_t {
   DETAIL_XPAGE_SOURCE = 166,
@@ -30,3 +32,6 @@ KRVSTATUS FindJavaSource(NOTEHANDLE note, uint32_t flags, CKRVLocationPath* path
 // "$FileData" walked as an item, find only, under `detailKind`; a missing item gives 0.
 KRVSTATUS FindFileDataItem(NOTEHANDLE note, int32_t detailKind, uint32_t flags, CKRVLocationPath* path,
                            TextRewriteCallback callback, void* userData);
+// The design elements the markup in "$FileData" names, added to `references`; the status of
+// reading the file, or XML_TEXT_NOT_PARSED for markup that is empty or not well-formed.
+KRVSTATUS CollectMarkupReferences(NOTEHANDLE note, CKRVLocationPath* path, DesignReferenceList* references);
