@@ -1,6 +1,5 @@
-// CKRVItemBinary: an item value held as one run of bytes, and the classes that keep that
-// form and differ only in how they rewrite: icons (copied) and view formats (copied until
-// the view format's own rewrite fills in its class).
+// CKRVItemBinary: an item value held as one run of bytes, copied unchanged by its rewrite,
+// and icons, which keep that form and rewrite. Classes with their own rewrite derive from it.
 #pragma once
 #include <cstdint>
 #include <memory>
@@ -33,7 +32,3 @@ class CKRVItemIcon : public CKRVItemBinary {
   CKRVItemIcon() : CKRVItemBinary(TYPE_ICON) {}
 };
 
-class CKRVItemViewFormat : public CKRVItemBinary {
- public:
-  CKRVItemViewFormat() : CKRVItemBinary(TYPE_VIEW_FORMAT) {}
-};

@@ -11,6 +11,7 @@
 #include "design/itemvalues/ItemPlaceholders.h"
 #include "design/itemvalues/ItemTextList.h"
 #include "design/itemvalues/ItemTextValue.h"
+#include "design/itemvalues/ItemViewFormat.h"
 #include "richtext/records/RecordFactory.h"
 #include "rivov/item.h"
 #include "rivov/memory.h"

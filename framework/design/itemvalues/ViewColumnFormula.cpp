@@ -6,53 +6,18 @@
 #include "core/handles/INAPHandle.h"
 #include "design/formula/FormulaLayout.h"
 #include "design/itemvalues/ItemTextValue.h"
+#include "design/itemvalues/ViewFormatLayout.h"
 #include "rivov/formula.h"
 #include "rivov/memory.h"
 #include "rivov/ods.h"
 
 namespace {
 
-// Layout numbers of view formats: the table format (structure 29) with the column count at
-// offset 2 and the flags at offset 6, the column formats (structure 30) with the sizes of a
-// column's item name, title, formula and constant value at offsets 4, 6, 8 and 10, then
-// each column's texts in that order.
-constexpr uint32_t kTableColumnsOffset = 2;
-constexpr uint32_t kTableFlagsOffset = 6;
 constexpr uint16_t kTableFlagNoReferences = 0x0002;
-constexpr uint32_t kColumnSizesOffset = 4;
 constexpr uint32_t kWorkBlockSize = 64000;
 constexpr uint16_t kCopyAllocFlags = 0x4000;
 constexpr char kConflictItem[] = "$Conflict";
 constexpr char kRefItem[] = "$REF";
-
-struct ViewColumn {
-  const uint8_t* itemName;
-  uint16_t itemNameSize;
-  const uint8_t* formula;
-  uint16_t formulaSize;
-  uint16_t constantSize;
-};
-
-// The columns of a view format; false when its sizes do not fit its bytes.
-bool ReadViewColumns(const uint8_t* view, uint32_t length, std::vector<ViewColumn>* columns, uint16_t* tableFlags) {
-  const uint32_t tableLength = OdsLength(ODS_VIEW_TABLE_FORMAT);
-  const uint32_t columnLength = OdsLength(ODS_VIEW_COLUMN_FORMAT);
-  if (!view || length < tableLength) return false;
-  const uint16_t count = ReadLittleWord(view + kTableColumnsOffset);
-  *tableFlags = ReadLittleWord(view + kTableFlagsOffset);
-  uint32_t texts = tableLength + uint32_t{count} * columnLength;
-  if (texts > length) return false;
-  for (uint16_t i = 0; i < count; ++i) {
-    const uint8_t* sizes = view + tableLength + i * columnLength + kColumnSizesOffset;
-    const uint16_t nameSize = ReadLittleWord(sizes), titleSize = ReadLittleWord(sizes + 2),
-                   formulaSize = ReadLittleWord(sizes + 4), constantSize = ReadLittleWord(sizes + 6);
-    const uint32_t end = texts + nameSize + titleSize + formulaSize + constantSize;
-    if (end > length) return false;
-    columns->push_back({view + texts, nameSize, view + texts + nameSize + titleSize, formulaSize, constantSize});
-    texts = end;
-  }
-  return true;
-}
 
 // The body of a compiled formula: from behind the head of its body-start record (or from
 // its first record) to the formula's end; false for a formula whose lengths do not fit.
@@ -80,14 +45,15 @@ KRVSTATUS NewBlock(uint16_t flags, uint32_t size, const void* bytes, uint32_t le
 }
 
 // Adds one column's item name and formula to the copy.
-KRVSTATUS AddColumn(const ViewColumn& column, DHANDLE copy, DHANDLE work) {
-  if (column.constantSize != 0 || column.itemNameSize == 0) return 0;
-  if (KRVSTATUS status = FormulaSummaryItemAdd(copy, reinterpret_cast<const char*>(column.itemName), column.itemNameSize))
-    return status;
-  if (column.formulaSize == 0) return 0;
-  if (column.formulaSize > kWorkBlockSize) return MSG_UNSUPPORTED_DATATYPE;
+KRVSTATUS AddColumn(const uint8_t* view, const ViewColumnLayout& column, DHANDLE copy, DHANDLE work) {
+  const uint16_t itemNameSize = column.lengths[VIEW_PART_ITEM_NAME], formulaSize = column.lengths[VIEW_PART_FORMULA];
+  if (column.lengths[VIEW_PART_CONSTANT] != 0 || itemNameSize == 0) return 0;
+  const char* itemName = reinterpret_cast<const char*>(view + column.dataOffset);
+  if (KRVSTATUS status = FormulaSummaryItemAdd(copy, itemName, itemNameSize)) return status;
+  if (formulaSize == 0) return 0;
+  if (formulaSize > kWorkBlockSize) return MSG_UNSUPPORTED_DATATYPE;
   void* target = MemLock(work);
-  if (target) std::memcpy(target, column.formula, column.formulaSize);
+  if (target) std::memcpy(target, view + column.PartOffset(VIEW_PART_FORMULA), formulaSize);
   MemUnlock(work);
   return target ? FormulaMerge(work, copy) : MSG_OUT_OF_MEMORY;
 }
@@ -97,10 +63,9 @@ KRVSTATUS AddColumn(const ViewColumn& column, DHANDLE copy, DHANDLE work) {
 KRVSTATUS CKRVItemFormula::AddViewColumns(const CKRVItemBinary& viewFormat) {
   const uint8_t* body = nullptr;
   uint32_t bodyLength = 0;
-  std::vector<ViewColumn> columns;
-  uint16_t tableFlags = 0;
+  ViewFormatLayout layout;
   if (!FormulaBody(GetData(), GetLength(), &body, &bodyLength) ||
-      !ReadViewColumns(viewFormat.GetData(), viewFormat.GetLength(), &columns, &tableFlags))
+      !ReadViewFormatLayout(viewFormat.GetData(), viewFormat.GetLength(), &layout))
     return MSG_UNSUPPORTED_DATATYPE;
 
   // The copy: a total length, one body-start record head of length 4, then the body.
@@ -114,11 +79,11 @@ KRVSTATUS CKRVItemFormula::AddViewColumns(const CKRVItemBinary& viewFormat) {
   if (KRVSTATUS status = NewBlock(kCopyAllocFlags, copyLength, start.data(), copyLength, copy)) return status;
   if (KRVSTATUS status = NewBlock(0, kWorkBlockSize, nullptr, 0, work)) return status;
 
-  for (const ViewColumn& column : columns) {
-    if (KRVSTATUS status = AddColumn(column, copy.handle, work.handle)) return status;
+  for (const ViewColumnLayout& column : layout.columns) {
+    if (KRVSTATUS status = AddColumn(viewFormat.GetData(), column, copy.handle, work.handle)) return status;
   }
   if (KRVSTATUS status = FormulaSummaryItemAdd(copy.handle, kConflictItem, sizeof kConflictItem - 1)) return status;
-  if (!(tableFlags & kTableFlagNoReferences)) {
+  if (!(layout.tableFlags & kTableFlagNoReferences)) {
     if (KRVSTATUS status = FormulaSummaryItemAdd(copy.handle, kRefItem, sizeof kRefItem - 1)) return status;
   }
   uint16_t size = 0;

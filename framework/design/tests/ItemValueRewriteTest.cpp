@@ -11,6 +11,7 @@
 #include "design/itemvalues/ItemCursor.h"
 #include "design/itemvalues/ItemFactory.h"
 #include "design/itemvalues/ItemTextValue.h"
+#include "design/itemvalues/ItemViewFormat.h"
 #include "design/itemvalues/RewriteNoteItem.h"
 #include "richtext/location/LocationPath.h"
 

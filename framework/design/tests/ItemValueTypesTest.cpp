@@ -12,6 +12,7 @@
 #include "design/itemvalues/ItemFactory.h"
 #include "design/itemvalues/ItemTextList.h"
 #include "design/itemvalues/ItemTextValue.h"
+#include "design/itemvalues/ItemViewFormat.h"
 #include "design/itemvalues/RewriteNoteItem.h"
 
 namespace {
