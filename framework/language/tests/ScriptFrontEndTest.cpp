@@ -1,0 +1,135 @@
+// The script front end: the outline records it answers for a module, and the platform's
+// compile calling it by the name rivov.ini gives.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "data_dir.h"
+#include "fixture_notes.h"
+#include "language/frontend/ScriptOutline.h"
+#include "rivov/rivov.h"
+
+namespace {
+
+const char kModule[] =
+    "Use \"Helpers\"\n"                                              // 10
+    "Declare Function Chime Lib \"sound.dll\" (ByVal a As Long, b() As Integer) As Long\n"
+    "Declare Sub Quiet Lib \"sound.dll\" ()\n"
+    "Class Counter\n"
+    "  Private count As Integer\n"
+    "  Sub New\n"                                                     // 15
+    "    count = Total(1)\n"
+    "  End Sub\n"
+    "  Property Get Value As Integer\n"
+    "    Value = count\n"
+    "  End Property\n"                                                // 20
+    "  Property Set Value As Integer\n"
+    "  End Property\n"
+    "End Class\n"
+    "Function Total(n As Integer) As Integer\n"
+    "  Total = n + Chime(1, 2)\n"                                      // 25
+    "End Function\n"
+    "Sub Initialize\n"
+    "  Dim c As New Counter\n"
+    "  Call Greet(1)\n"
+    "  ' a comment\n"                                                // 30
+    "  Greet 2 : Quiet\n"
+    "  c.Total = 1 + _\n"
+    "    Total(3)\n"
+    "  Print Len(\"x\")\n"
+    "End Sub\n";                                                      // 35
+
+TEST(ScriptOutlineText, ModuleRecordsProceduresAndTheirCalls) {
+  EXPECT_EQ(ScriptOutlineText(kModule, 10),
+            "class\tCounter\n"
+            "use\tHelpers\n"
+            "declare\tChime\tsound.dll\t2\n"
+            "declare\tQuiet\tsound.dll\t0\n"
+            "sub\tNew\tCounter\t15\n"
+            "statement\t16\tTotal\n"
+            "get\tValue\tCounter\t18\n"
+            "statement\t19\n"
+            "set\tValue\tCounter\t21\n"
+            "function\tTotal\t\t24\n"
+            "statement\t25\tChime\n"
+            "sub\tInitialize\t\t27\n"
+            "statement\t28\n"
+            "statement\t29\tGreet\n"
+            "statement\t31\tGreet\tQuiet\n"
+            "statement\t32\tTotal\n"
+            "statement\t34\n");
+}
+
+// A syntax error is one record: its line counted from the module's first line.
+TEST(ScriptOutlineText, SyntaxErrorIsOneRecordWithItsLine) {
+  const struct {
+    const char* source;
+    uint16_t firstLine;
+    std::string line;
+  } kCases[] = {
+      {"Sub A\n  x = (1 +\nEnd Sub\n", 1, "2"},
+      {"Sub A\nEnd Sub\nSub B\n  If Then\nEnd Sub\n", 40, "43"},
+      {"Sub A\n", 5, "5"},
+  };
+  for (const auto& c : kCases) {
+    const std::string outline = ScriptOutlineText(c.source, c.firstLine);
+    SCOPED_TRACE(outline);
+    EXPECT_EQ(outline.rfind("error\t" + c.line + "\t", 0), 0u);
+    EXPECT_EQ(outline.find('\n'), outline.size() - 1);
+    EXPECT_GT(outline.size(), 10u);
+  }
+}
+
+// The platform compiling with the front end named in rivov.ini.
+class ScriptFrontEndCompile : public rivov::testkit::PlatformTest {
+ protected:
+  void SetUp() override {
+    ASSERT_EQ(EnvironmentSetText(LS_FRONTEND_VARIABLE, "krvscriptfront"), NOERROR);
+    db_ = rivov::testkit::CreateDatabase("frontend.nsf");
+    ASSERT_EQ(NoteCreate(db_, &note_), NOERROR);
+  }
+  void TearDown() override {
+    NoteClose(note_);
+    DbClose(db_);
+    EnvironmentSetText(LS_FRONTEND_VARIABLE, "");
+  }
+  void SetScript(const std::string& text) {
+    ASSERT_EQ(ItemAppend(note_, 0, "$ScriptLib", 0, TYPE_TEXT, text.data(), static_cast<uint32_t>(text.size())),
+              NOERROR);
+  }
+  // Whether the note holds compiled object code of the script library.
+  bool HasObjectCode() {
+    BLOCKID item{};
+    uint16_t type = 0;
+    DHANDLE value = 0;
+    uint32_t length = 0;
+    return ItemInfo(note_, "$ScriptLib_O", 12, &item, &type, &value, &length) == NOERROR && length > 0;
+  }
+  static STATUS Collect(const LSCOMPILE_ERRORINFO* info, void* context) {
+    static_cast<std::vector<std::pair<uint16_t, std::string>>*>(context)->push_back({info->line, info->error_text});
+    return NOERROR;
+  }
+  DBHANDLE db_ = NULLHANDLE;
+  NOTEHANDLE note_ = NULLHANDLE;
+};
+
+TEST_F(ScriptFrontEndCompile, SyntaxErrorReachesTheCallback) {
+  SetScript("Sub Initialize\n  Print 1\n  If Then\nEnd Sub\n");
+  std::vector<std::pair<uint16_t, std::string>> errors;
+  EXPECT_EQ(NSFNoteLSCompileExt(db_, note_, 0, Collect, &errors), STATUS_SCRIPT_SYNTAX);
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_EQ(errors[0].first, 3);
+  EXPECT_EQ(errors[0].second.rfind("Parser barfed at", 0), 0u) << errors[0].second;
+  EXPECT_FALSE(HasObjectCode());
+}
+
+TEST_F(ScriptFrontEndCompile, CorrectModuleCompiles) {
+  SetScript(kModule);
+  std::vector<std::pair<uint16_t, std::string>> errors;
+  EXPECT_EQ(NSFNoteLSCompileExt(db_, note_, 0, Collect, &errors), NOERROR);
+  EXPECT_TRUE(errors.empty());
+  EXPECT_TRUE(HasObjectCode());
+}
+
+}  // namespace
