@@ -84,7 +84,10 @@ class ScrollViewTest : public ::testing::Test {
 
 TEST_F(ScrollViewTest, BarsWheelAndPositionsMoveBothViews) {
   CDialogHandle host(m_host);
-  LONG limit = kTotal.cy - kLeftView.Height();
+  CRect client;
+  m_left.GetClientRect(&client);  // the view less its bars
+  ASSERT_LT(client.Height(), kLeftView.Height());
+  LONG limit = kTotal.cy - client.Height();
   // Default steps: a page is a tenth of the drawing (200), a line a tenth of a page (20).
   struct Step {
     HWND view;
@@ -116,8 +119,10 @@ TEST_F(ScrollViewTest, EachViewDrawsThePartItsPositionShows) {
   ASSERT_TRUE(CDialogHandle(m_host).Screenshot(shot));
   QImage image(QString::fromStdString(shot));
   ASSERT_FALSE(image.isNull());
+  CRect client;
+  m_left.GetClientRect(&client);
   for (const CRect& view : {kLeftView, kRightView}) {
-    for (int y : {0, 9, 10, 75, 149}) {
+    for (int y : {0, 9, 10, 75, int(client.Height()) - 1}) {
       COLORREF band = BandColour((1010 + y) / kBand);
       EXPECT_EQ(image.pixelColor(view.left + 5, view.top + y), QColor(GetRValue(band), GetGValue(band), GetBValue(band)))
           << "view at " << view.left << ", row " << y;
