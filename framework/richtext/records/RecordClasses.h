@@ -12,6 +12,7 @@
 #include "richtext/records/CDStyleRecords.h"
 #include "richtext/records/CDTextProperty.h"
 #include "richtext/records/CDTextRecords.h"
+#include "richtext/records/CDViewMapRecords.h"
 
 #define KRV_COPYING_RECORD(name)          \
   class name : public CKRVCDRecord {      \
@@ -37,18 +38,6 @@ KRV_COPYING_RECORD(CKRVCDSimpleActionNewsLetter)
 KRV_COPYING_RECORD(CKRVCDSimpleActionRunAgent)
 KRV_COPYING_RECORD(CKRVCDActionJavaAgent)
 KRV_COPYING_RECORD(CKRVCDSimpleActionJava)
-
-// View-map (navigator) records (item data types 18 and 19).
-KRV_COPYING_RECORD(CKRVCDVMDataset)
-KRV_COPYING_RECORD(CKRVCDVMBitmap)
-KRV_COPYING_RECORD(CKRVCDVMRect)
-KRV_COPYING_RECORD(CKRVCDVMPolygonBYTE)
-KRV_COPYING_RECORD(CKRVCDVMPolylineBYTE)
-KRV_COPYING_RECORD(CKRVCDVMRegion)
-KRV_COPYING_RECORD(CKRVCDVMAction)
-KRV_COPYING_RECORD(CKRVCDVMText)
-KRV_COPYING_RECORD(CKRVCDVMPolygon)
-KRV_COPYING_RECORD(CKRVCDVMPolyline)
 
 // Outline records (item data type 26).
 KRV_COPYING_RECORD(CKRVCDOutlineHeader)
