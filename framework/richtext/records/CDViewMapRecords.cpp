@@ -1,17 +1,14 @@
 // Rewrites of the navigator records and the references of its action shapes.
 #include "richtext/records/CDViewMapRecords.h"
 
-#include <cstring>
-#include <iterator>
-
 #include "core/design/DesignElementKind.h"
-#include "rivov/ods.h"
 #include "core/messages/FrameworkMessageIds.h"
 #include "richtext/location/LocationPath.h"
 #include "richtext/records/FixedPart.h"
 #include "richtext/rewrite/DesignServices.h"
 #include "richtext/rewrite/LanguageServices.h"
 #include "richtext/rewrite/ReferenceCollector.h"
+#include "rivov/ods.h"
 
 namespace {
 
@@ -20,22 +17,15 @@ namespace {
 enum : uint16_t { kFixedPartMax = 320 };
 constexpr uint16_t kByteLengthMax = 0xFF;
 
-uint16_t GetWordAt(const uint8_t* fixed, uint16_t offset) {
-  uint16_t value;
-  std::memcpy(&value, fixed + offset, sizeof value);
-  return value;
-}
-void SetWordAt(uint8_t* fixed, uint16_t offset, uint16_t value) { std::memcpy(fixed + offset, &value, sizeof value); }
-
 // The header's length field: one byte at offset 1, or a word at offset 2.
 uint16_t GetHeaderLength(const uint8_t* fixed, bool byteHeader) {
-  return byteHeader ? fixed[1] : GetWordAt(fixed, 2);
+  return byteHeader ? fixed[1] : GetFieldWord(fixed, 2);
 }
 void SetHeaderLength(uint8_t* fixed, bool byteHeader, uint16_t length) {
   if (byteHeader)
     fixed[1] = static_cast<uint8_t>(length);
   else
-    SetWordAt(fixed, 2, length);
+    SetFieldWord(fixed, 2, length);
 }
 
 // Shapes by signature (the byte of a byte-header record, the word of the others): their
@@ -125,11 +115,6 @@ KRVSTATUS FinishViewMapRecord(CKRVRecordReader& reader, const RecordPartWriter& 
   return writer.out->WriteOdsAt(start, type, fixed);
 }
 
-uint16_t NameLength(const uint8_t* name, uint16_t length) {
-  const void* nul = std::memchr(name, 0, length);
-  return nul ? static_cast<uint16_t>(static_cast<const uint8_t*>(nul) - name) : length;
-}
-
 }  // namespace
 
 KRVSTATUS CKRVCDVMShape::Rewrite(uint32_t flags, CKRVGrowBuffer* out, CKRVLocationPath* path,
@@ -142,14 +127,14 @@ KRVSTATUS CKRVCDVMShape::Rewrite(uint32_t flags, CKRVGrowBuffer* out, CKRVLocati
   if (uint16_t damage = ReadViewMapFixed(reader, shape->type, shape->byteHeader, fixed, GetLength()))
     return CopyDamaged(out, start, path, damage);
   const uint16_t nameAt = shape->byteHeader ? kByteNameLength : kWordNameLength, labelAt = nameAt + 2;
-  uint16_t nameLength = GetWordAt(fixed, nameAt), labelLength = GetWordAt(fixed, labelAt);
+  uint16_t nameLength = GetFieldWord(fixed, nameAt), labelLength = GetFieldWord(fixed, labelAt);
   if (!PartsFit(reader, fixed, shape->byteHeader, uint32_t{nameLength} + labelLength))
     return CopyDamaged(out, start, path, STATUS_RECORD_PAST_END);
   if (path) {
     path->Unwind();
     const auto* name = reader.GetCursor();
     if (KRVSTATUS status = path->Push(shape->locationCode, reinterpret_cast<const char*>(name),
-                                      NameLength(name, nameLength)))
+                                      NameLengthBeforeNul(name, nameLength)))
       return status;
     path->MarkTopTransient();
   }
@@ -158,8 +143,8 @@ KRVSTATUS CKRVCDVMShape::Rewrite(uint32_t flags, CKRVGrowBuffer* out, CKRVLocati
   if (status == 0) status = writer.Offer(reader, 0, TEXT_PART_NAME, &nameLength);
   if (status == 0) status = writer.Offer(reader, 0, TEXT_PART_TEXT, &labelLength);
   if (status) return status;
-  SetWordAt(fixed, nameAt, nameLength);
-  SetWordAt(fixed, labelAt, labelLength);
+  SetFieldWord(fixed, nameAt, nameLength);
+  SetFieldWord(fixed, labelAt, labelLength);
   status = FinishViewMapRecord(reader, writer, start, shape->type, shape->byteHeader, fixed);
   if (status == MSG_RECORD_EXCEEDS_64K) out->SetUsed(start);
   return status;
@@ -172,13 +157,13 @@ KRVSTATUS CKRVCDVMDataset::Rewrite(uint32_t flags, CKRVGrowBuffer* out, CKRVLoca
   alignas(8) uint8_t fixed[kFixedPartMax];
   if (uint16_t damage = ReadViewMapFixed(reader, ODS_VIEWMAP_DATASET, false, fixed, GetLength()))
     return CopyDamaged(out, start, path, damage);
-  uint16_t nameLength = GetWordAt(fixed, kDatasetNameLength);
+  uint16_t nameLength = GetFieldWord(fixed, kDatasetNameLength);
   if (!PartsFit(reader, fixed, false, nameLength)) return CopyDamaged(out, start, path, STATUS_RECORD_PAST_END);
   const RecordPartWriter writer{flags, out, path, callback, userData};
   KRVSTATUS status = out->AppendZeros(reader.GetOffset());
   if (status == 0) status = writer.Offer(reader, kDetailInitialView, TEXT_PART_TEXT, &nameLength);
   if (status) return status;
-  SetWordAt(fixed, kDatasetNameLength, nameLength);
+  SetFieldWord(fixed, kDatasetNameLength, nameLength);
   return FinishViewMapRecord(reader, writer, start, ODS_VIEWMAP_DATASET, false, fixed);
 }
 
@@ -189,9 +174,9 @@ KRVSTATUS CKRVCDVMAction::Rewrite(uint32_t flags, CKRVGrowBuffer* out, CKRVLocat
   alignas(8) uint8_t fixed[kFixedPartMax];
   if (uint16_t damage = ReadViewMapFixed(reader, ODS_VIEWMAP_ACTION, false, fixed, GetLength()))
     return CopyDamaged(out, start, path, damage);
-  const ViewMapActionType* action = FindActionType(GetWordAt(fixed, kActionTypeOffset));
+  const ViewMapActionType* action = FindActionType(GetFieldWord(fixed, kActionTypeOffset));
   if (!action) return AppendTo(out);
-  uint16_t stringLength = GetWordAt(fixed, kActionStringLength), extraLength = GetWordAt(fixed, kActionExtraLength);
+  uint16_t stringLength = GetFieldWord(fixed, kActionStringLength), extraLength = GetFieldWord(fixed, kActionExtraLength);
   if (!PartsFit(reader, fixed, false, uint32_t{stringLength} + extraLength))
     return CopyDamaged(out, start, path, STATUS_RECORD_PAST_END);
   const RecordPartWriter writer{flags, out, path, callback, userData};
@@ -211,8 +196,8 @@ KRVSTATUS CKRVCDVMAction::Rewrite(uint32_t flags, CKRVGrowBuffer* out, CKRVLocat
     status = writer.Copy(reader, extraLength);
   }
   if (status) return status;
-  SetWordAt(fixed, kActionStringLength, stringLength);
-  SetWordAt(fixed, kActionExtraLength, extraLength);
+  SetFieldWord(fixed, kActionStringLength, stringLength);
+  SetFieldWord(fixed, kActionExtraLength, extraLength);
   return FinishViewMapRecord(reader, writer, start, ODS_VIEWMAP_ACTION, false, fixed);
 }
 
@@ -220,14 +205,14 @@ KRVSTATUS CKRVCDVMAction::CollectReferences(uint32_t flags, CKRVLocationPath* pa
   CKRVRecordReader reader(GetData(), GetLength());
   alignas(8) uint8_t fixed[kFixedPartMax];
   if (ReadViewMapFixed(reader, ODS_VIEWMAP_ACTION, false, fixed, GetLength())) return 0;
-  const ViewMapActionType* action = FindActionType(GetWordAt(fixed, kActionTypeOffset));
+  const ViewMapActionType* action = FindActionType(GetFieldWord(fixed, kActionTypeOffset));
   const uint8_t* target = nullptr;
-  const uint16_t targetLength = GetWordAt(fixed, kActionStringLength);
+  const uint16_t targetLength = GetFieldWord(fixed, kActionStringLength);
   if (!action || !reader.Take(targetLength, &target)) return 0;
   if (action->referenceKind) {
     if (path) path->SetDetailKind(action->detailKind);
-    AddNamedReference(action->referenceKind, reinterpret_cast<const char*>(target), NameLength(target, targetLength),
-                      path, references);
+    AddNamedReference(action->referenceKind, reinterpret_cast<const char*>(target),
+                      NameLengthBeforeNul(target, targetLength), path, references);
   } else if (action->type == kActionRunFormula && GetLanguageServices().collectFormulaReferences) {
     if (path) path->SetDetailKind(action->detailKind);
     ReferenceCollector collector;

@@ -2,13 +2,16 @@
 // itself unchanged through the base, so every item rewrites whole. A class that gains its own
 // operations moves to a file of its own.
 #pragma once
+#include "richtext/records/CDAction.h"
 #include "richtext/records/CDActionRecords.h"
 #include "richtext/records/CDButton.h"
 #include "richtext/records/CDEmbeddedRecords.h"
 #include "richtext/records/CDField.h"
 #include "richtext/records/CDFieldExtensions.h"
+#include "richtext/records/CDHotspotBegin.h"
 #include "richtext/records/CDHRef.h"
 #include "richtext/records/CDRecord.h"
+#include "richtext/records/CDSimpleActions.h"
 #include "richtext/records/CDStyleRecords.h"
 #include "richtext/records/CDTextProperty.h"
 #include "richtext/records/CDTextRecords.h"
@@ -28,16 +31,7 @@ KRV_COPYING_RECORD(CKRVCDQueryByFolder)
 KRV_COPYING_RECORD(CKRVCDQueryUsesForm)
 
 // Action records (item data type 16).
-KRV_COPYING_RECORD(CKRVCDSimpleActionModifyField)
-KRV_COPYING_RECORD(CKRVCDSimpleActionReply)
-KRV_COPYING_RECORD(CKRVCDSimpleActionSendMail)
-KRV_COPYING_RECORD(CKRVCDSimpleActionDBCopy)
-KRV_COPYING_RECORD(CKRVCDSimpleActionByForm)
-KRV_COPYING_RECORD(CKRVCDSimpleActionFolder)
-KRV_COPYING_RECORD(CKRVCDSimpleActionNewsLetter)
-KRV_COPYING_RECORD(CKRVCDSimpleActionRunAgent)
 KRV_COPYING_RECORD(CKRVCDActionJavaAgent)
-KRV_COPYING_RECORD(CKRVCDSimpleActionJava)
 
 // Outline records (item data type 26).
 KRV_COPYING_RECORD(CKRVCDOutlineHeader)
@@ -47,13 +41,11 @@ KRV_COPYING_RECORD(CKRVCDOutlineEntry)
 KRV_COPYING_RECORD(CKRVCDEmbeddedExtraInfo)
 KRV_COPYING_RECORD(CKRVCDBlobPart)
 KRV_COPYING_RECORD(CKRVCDEvent)
-KRV_COPYING_RECORD(CKRVCDHotspotBegin)
 KRV_COPYING_RECORD(CKRVCDTarget)
 KRV_COPYING_RECORD(CKRVCDCaption)
 KRV_COPYING_RECORD(CKRVCDIDName)
 KRV_COPYING_RECORD(CKRVCDFontTable)
 KRV_COPYING_RECORD(CKRVCDLSObject)
-KRV_COPYING_RECORD(CKRVCDAction)
 KRV_COPYING_RECORD(CKRVCDAltText)
 KRV_COPYING_RECORD(CKRVCDHTMLFormula)
 KRV_COPYING_RECORD(CKRVCDTableLabel)

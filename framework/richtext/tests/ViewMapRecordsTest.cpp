@@ -193,29 +193,19 @@ TEST_F(ViewMapRecords, ScriptActionDropsItsObjectCodeWhenTold) {
   EXPECT_EQ(Bytes(out_), kept);
 }
 
-std::vector<std::pair<int32_t, std::string>> g_named;
-void NoteReference(int32_t kind, const char* name, uint16_t length, CKRVLocationPath* path, DesignReferenceList*) {
-  char place[LOCATION_TEXT_BUFFER];
-  path->Format(place);
-  g_named.emplace_back(kind, std::string(name, length) + "@" + place);
-}
-
 TEST_F(ViewMapRecords, ActionsNameTheViewsAndFoldersTheyOpen) {
-  DesignServices services;
-  services.addReference = NoteReference;
-  InstallDesignServices(services);
-  g_named.clear();
-  auto* list = reinterpret_cast<DesignReferenceList*>(&g_named);  // only passed through
+  ReferenceNotes::Install();
+  ReferenceNotes notes;
   CKRVLocationPath path;
   path.Push(4, "Nav");  // any named entry
   for (const std::string& input :
        {Action(1, "Orders"), Action(3, std::string("Archive\0x", 9)), Action(8, "http://x"), Action(2, "Home")})
-    EXPECT_EQ(MakeRecord(kLayout, input)->CollectReferences(0, &path, list), 0u);
+    EXPECT_EQ(MakeRecord(kLayout, input)->CollectReferences(0, &path, notes.AsList()), 0u);
   const std::vector<std::pair<int32_t, std::string>> expected = {
       {DESIGN_KIND_VIEW, "Orders@Field 'Nav'\\Open a view"},
       {DESIGN_KIND_FOLDER, "Archive@Field 'Nav'\\Alias a folder"},
       {DESIGN_KIND_NAVIGATOR, "Home@Field 'Nav'\\Open another navigator"}};
-  EXPECT_EQ(g_named, expected);
+  EXPECT_EQ(notes.named, expected);
 }
 
 }  // namespace
