@@ -3,6 +3,7 @@
 // in-place id remappings of a record's own bytes.
 #pragma once
 #include <cstdint>
+#include <cstring>
 #include <span>
 
 #include "richtext/buffer/GrowBuffer.h"
@@ -18,6 +19,28 @@ uint16_t ReadFixedPart(CKRVRecordReader& reader, uint16_t type, T* fixed, uint16
   if (!reader.ReadOds(type, fixed)) return STATUS_RECORD_TOO_SHORT;
   if (fixed->Header.Length > recordLength) return STATUS_RECORD_PAST_END;
   return 0;
+}
+
+// Fields of a fixed part read into a byte buffer (the memory form: host-order values at
+// their stored offsets), for records whose several layouts one table describes.
+inline uint16_t GetFieldWord(const uint8_t* fixed, uint16_t offset) {
+  uint16_t value;
+  std::memcpy(&value, fixed + offset, sizeof value);
+  return value;
+}
+inline void SetFieldWord(uint8_t* fixed, uint16_t offset, uint16_t value) {
+  std::memcpy(fixed + offset, &value, sizeof value);
+}
+inline uint32_t GetFieldLong(const uint8_t* fixed, uint16_t offset) {
+  uint32_t value;
+  std::memcpy(&value, fixed + offset, sizeof value);
+  return value;
+}
+
+// The length of a stored name up to an embedded NUL.
+inline uint16_t NameLengthBeforeNul(const uint8_t* name, uint16_t length) {
+  const void* nul = std::memchr(name, 0, length);
+  return nul ? static_cast<uint16_t>(static_cast<const uint8_t*>(nul) - name) : length;
 }
 
 // Sets the header length to what was written since `start` and writes the fixed part there.

@@ -2,16 +2,20 @@
 // itself unchanged through the base, so every item rewrites whole. A class that gains its own
 // operations moves to a file of its own.
 #pragma once
+#include "richtext/records/CDAction.h"
 #include "richtext/records/CDActionRecords.h"
 #include "richtext/records/CDButton.h"
 #include "richtext/records/CDEmbeddedRecords.h"
 #include "richtext/records/CDField.h"
 #include "richtext/records/CDFieldExtensions.h"
+#include "richtext/records/CDHotspotBegin.h"
 #include "richtext/records/CDHRef.h"
 #include "richtext/records/CDRecord.h"
+#include "richtext/records/CDSimpleActions.h"
 #include "richtext/records/CDStyleRecords.h"
 #include "richtext/records/CDTextProperty.h"
 #include "richtext/records/CDTextRecords.h"
+#include "richtext/records/CDViewMapRecords.h"
 
 #define KRV_COPYING_RECORD(name)          \
   class name : public CKRVCDRecord {      \
@@ -27,28 +31,7 @@ KRV_COPYING_RECORD(CKRVCDQueryByFolder)
 KRV_COPYING_RECORD(CKRVCDQueryUsesForm)
 
 // Action records (item data type 16).
-KRV_COPYING_RECORD(CKRVCDSimpleActionModifyField)
-KRV_COPYING_RECORD(CKRVCDSimpleActionReply)
-KRV_COPYING_RECORD(CKRVCDSimpleActionSendMail)
-KRV_COPYING_RECORD(CKRVCDSimpleActionDBCopy)
-KRV_COPYING_RECORD(CKRVCDSimpleActionByForm)
-KRV_COPYING_RECORD(CKRVCDSimpleActionFolder)
-KRV_COPYING_RECORD(CKRVCDSimpleActionNewsLetter)
-KRV_COPYING_RECORD(CKRVCDSimpleActionRunAgent)
 KRV_COPYING_RECORD(CKRVCDActionJavaAgent)
-KRV_COPYING_RECORD(CKRVCDSimpleActionJava)
-
-// View-map (navigator) records (item data types 18 and 19).
-KRV_COPYING_RECORD(CKRVCDVMDataset)
-KRV_COPYING_RECORD(CKRVCDVMBitmap)
-KRV_COPYING_RECORD(CKRVCDVMRect)
-KRV_COPYING_RECORD(CKRVCDVMPolygonBYTE)
-KRV_COPYING_RECORD(CKRVCDVMPolylineBYTE)
-KRV_COPYING_RECORD(CKRVCDVMRegion)
-KRV_COPYING_RECORD(CKRVCDVMAction)
-KRV_COPYING_RECORD(CKRVCDVMText)
-KRV_COPYING_RECORD(CKRVCDVMPolygon)
-KRV_COPYING_RECORD(CKRVCDVMPolyline)
 
 // Outline records (item data type 26).
 KRV_COPYING_RECORD(CKRVCDOutlineHeader)
@@ -58,13 +41,11 @@ KRV_COPYING_RECORD(CKRVCDOutlineEntry)
 KRV_COPYING_RECORD(CKRVCDEmbeddedExtraInfo)
 KRV_COPYING_RECORD(CKRVCDBlobPart)
 KRV_COPYING_RECORD(CKRVCDEvent)
-KRV_COPYING_RECORD(CKRVCDHotspotBegin)
 KRV_COPYING_RECORD(CKRVCDTarget)
 KRV_COPYING_RECORD(CKRVCDCaption)
 KRV_COPYING_RECORD(CKRVCDIDName)
 KRV_COPYING_RECORD(CKRVCDFontTable)
 KRV_COPYING_RECORD(CKRVCDLSObject)
-KRV_COPYING_RECORD(CKRVCDAction)
 KRV_COPYING_RECORD(CKRVCDAltText)
 KRV_COPYING_RECORD(CKRVCDHTMLFormula)
 KRV_COPYING_RECORD(CKRVCDTableLabel)

@@ -4,11 +4,13 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "TestSupport.h"
 #include "richtext/location/LocationPath.h"
 #include "richtext/records/RecordFactory.h"
+#include "richtext/rewrite/DesignServices.h"
 
 // A word-header record: signature, total length, then `body`.
 inline std::string WordRecord(uint16_t signature, const std::string& body) {
@@ -58,5 +60,23 @@ struct PartRecorder {
     self->parts.push_back(part);
     const std::string& bytes = self->replacement.empty() ? part.text : self->replacement;
     return out->AppendBytes(bytes.data(), static_cast<uint32_t>(bytes.size()));
+  }
+};
+
+// Installed as the reference adder, notes each reference a record names as its kind and
+// "name@place"; records hand the list on, so the notes stand in for it.
+struct ReferenceNotes {
+  std::vector<std::pair<int32_t, std::string>> named;
+
+  DesignReferenceList* AsList() { return reinterpret_cast<DesignReferenceList*>(this); }
+  static void Add(int32_t kind, const char* name, uint16_t length, CKRVLocationPath* path, DesignReferenceList* list) {
+    char place[LOCATION_TEXT_BUFFER];
+    path->Format(place);
+    reinterpret_cast<ReferenceNotes*>(list)->named.emplace_back(kind, std::string(name, length) + "@" + place);
+  }
+  static void Install() {
+    DesignServices services;
+    services.addReference = Add;
+    InstallDesignServices(services);
   }
 };

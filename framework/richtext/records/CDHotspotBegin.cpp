@@ -1,0 +1,255 @@
+// Hotspot records: choosing what the data is, offering it, and the active object's parts.
+#include "richtext/records/CDHotspotBegin.h"
+
+#include <cstdio>
+#include <iterator>
+
+#include "richtext/location/LocationPath.h"
+#include "richtext/records/FixedPart.h"
+#include "richtext/rewrite/DesignServices.h"
+#include "richtext/rewrite/ReferenceCollector.h"
+
+namespace {
+
+// Hotspot flags read here (the platform's values, stored in rich text).
+enum : uint32_t {
+  kFlagFormula = 0x10, kFlagActions = 0x80, kFlagScript = 0x100, kFlagUrl = 0x1000, kFlagSigned = 0x10000,
+};
+constexpr uint16_t kAnyType = 0xFFFF, kActiveObjectType = 15;
+
+enum class HotspotData { FormulaOrText, Formula, Text, Script, Actions, ActiveObject };
+
+// What the data of a hotspot is, by its type and a flag it must have (0: none), the first
+// row that matches applying: the entry it pushes and what a formula tells the reference
+// pass (a formula follows; its result names elements of `expectedKind`).
+struct HotspotRow {
+  uint16_t type;
+  uint32_t requiredFlag;
+  HotspotData data;
+  int32_t locationCode;
+  uint8_t formulaFollows;
+  uint8_t resultNamesElements;
+  int32_t expectedKind;
+};
+constexpr HotspotRow kHotspotRows[] = {
+    {1, 0, HotspotData::FormulaOrText, 8, 0, 0, 0},             // "Popup"
+    {14, 0, HotspotData::FormulaOrText, 10, 1, 1, 2},           // "Subform"
+    {kAnyType, kFlagActions, HotspotData::Actions, 0, 0, 0, 0},
+    {3, kFlagScript, HotspotData::Script, 2, 0, 0, 0},          // "Button"
+    {3, 0, HotspotData::Formula, 2, 1, 0, 0},                   // "Button"
+    {2, kFlagFormula, HotspotData::Formula, 5, 1, 0, 0},        // "Hotspot"
+    {2, kFlagScript, HotspotData::Script, 5, 0, 0, 0},          // "Hotspot"
+    {11, kFlagUrl, HotspotData::Text, 12, 0, 0, 0},             // "URL link"
+    {22, 0, HotspotData::FormulaOrText, 55, 1, 0, 0},           // "onMouseOver()"
+    {27, 0, HotspotData::FormulaOrText, 30, 1, 0, 0},           // "Embedded Outline"
+    {19, 0, HotspotData::FormulaOrText, 29, 1, 1, 3},           // "Embedded View"
+    {21, 0, HotspotData::FormulaOrText, 32, 1, 1, 4},           // "Embedded Navigator"
+    {kActiveObjectType, 0, HotspotData::ActiveObject, 0, 0, 0, 0},
+};
+
+const HotspotRow* FindHotspotRow(const ODS_HOTSPOT_BEGIN_RECORD& hotspot) {
+  for (const HotspotRow& row : kHotspotRows) {
+    if (row.type != kAnyType && row.type != hotspot.Type) continue;
+    if (row.requiredFlag && !(hotspot.Flags & row.requiredFlag)) continue;
+    return &row;
+  }
+  return nullptr;
+}
+
+// Detail kinds (the system's location words).
+constexpr int32_t kDetailFormula = 4, kDetailName = 8, kDetailScript = 9, kDetailText = 12;
+constexpr uint16_t kTypeWordLength = 2;
+
+// Reads the fixed part and checks that the data lies within the record: 0 or the damage.
+uint16_t ReadHotspotFixed(CKRVRecordReader& reader, ODS_HOTSPOT_BEGIN_RECORD* hotspot, uint16_t recordLength) {
+  if (uint16_t damage = ReadFixedPart(reader, ODS_HOTSPOT_BEGIN, hotspot, recordLength)) return damage;
+  if (hotspot->DataLength > reader.GetRemaining()) return STATUS_RECORD_PAST_END;
+  return 0;
+}
+
+// The header of the rewritten record: its length, its data length, no signature flag.
+KRVSTATUS WriteHotspotFixed(CKRVGrowBuffer* out, uint16_t start, ODS_HOTSPOT_BEGIN_RECORD* hotspot) {
+  hotspot->Flags &= ~kFlagSigned;
+  hotspot->DataLength = static_cast<uint16_t>(out->GetUsed() - start - OdsStructureLength(ODS_HOTSPOT_BEGIN));
+  return WriteFixedPart(out, start, ODS_HOTSPOT_BEGIN, hotspot);
+}
+
+// Offers the data as the row says.
+KRVSTATUS RewriteHotspotData(HotspotData data, const uint8_t* bytes, uint16_t length, const RecordPartWriter& w) {
+  switch (data) {
+    case HotspotData::Formula:
+      return RewriteTextPart(TEXT_PART_FORMULA, bytes, &length, w.flags, w.out, w.path, w.callback, w.userData);
+    case HotspotData::Text:
+      // A text stored with its NUL and a pad byte is offered with the NUL.
+      if (length >= 2 && bytes[length - 2] == 0) --length;
+      return RewriteTextPart(TEXT_PART_TEXT, bytes, &length, w.flags, w.out, w.path, w.callback, w.userData);
+    case HotspotData::Script:
+      return RewriteScriptData(reinterpret_cast<const char*>(bytes), length, w.flags, w.out, w.path, w.callback,
+                               w.userData);
+    case HotspotData::Actions:
+      if (length < kTypeWordLength) return 0;
+      if (KRVSTATUS status = w.out->AppendBytes(bytes, kTypeWordLength)) return status;
+      return RewriteNestedValue(bytes, length, w.flags, w.out, w.path, w.callback, w.userData);
+    default:
+      return 0;
+  }
+}
+
+}  // namespace
+
+KRVSTATUS CKRVCDHotspotBegin::Rewrite(uint32_t flags, CKRVGrowBuffer* out, CKRVLocationPath* path,
+                                      TextRewriteCallback callback, void* userData) {
+  const uint16_t start = out->GetUsed();
+  CKRVRecordReader reader(GetData(), GetLength());
+  ODS_HOTSPOT_BEGIN_RECORD hotspot;
+  if (uint16_t damage = ReadHotspotFixed(reader, &hotspot, GetLength())) return CopyDamaged(out, start, path, damage);
+  const HotspotRow* row = FindHotspotRow(hotspot);
+  if (!row) return AppendTo(out);
+  if (row->data == HotspotData::ActiveObject) return RewriteHotspot(flags, out, path, callback, userData);
+  HotspotData data = row->data;
+  if (data == HotspotData::FormulaOrText) data = (hotspot.Flags & kFlagFormula) ? HotspotData::Formula : HotspotData::Text;
+  if (ReferenceCollector* collector = CollectorOf(callback, userData); collector && data == HotspotData::Formula) {
+    collector->formulaFollows = row->formulaFollows;
+    collector->resultNamesElements = row->resultNamesElements;
+    collector->expectedKind = row->expectedKind;
+  }
+  if (path && row->locationCode) {
+    path->Unwind();
+    if (KRVSTATUS status = path->Push(row->locationCode)) return status;
+    path->MarkTopTransient();
+    path->SetDetailKind(data == HotspotData::Formula ? kDetailFormula
+                        : data == HotspotData::Text  ? kDetailText
+                                                     : kDetailScript);
+  }
+  if (KRVSTATUS status = out->AppendZeros(reader.GetOffset())) return status;
+  const RecordPartWriter writer{flags, out, path, callback, userData};
+  if (KRVSTATUS status = RewriteHotspotData(data, reader.GetCursor(), hotspot.DataLength, writer)) return status;
+  return WriteHotspotFixed(out, start, &hotspot);
+}
+
+namespace {
+
+// The active object's part (type 516, raw): its four text lengths and its counts.
+constexpr uint16_t kObjectPartType = 516, kObjectPartLength = 52;
+constexpr uint16_t kObjectTypeOffset = 2, kStorageLinkCountOffset = 32, kParameterCountOffset = 34;
+struct ObjectText {
+  uint16_t lengthOffset;
+  int32_t detailKind;
+};
+constexpr ObjectText kObjectTexts[] = {
+    {24, 37},  // "Doc-link URL"
+    {26, 38},  // "Codebase"
+    {28, 39},  // "Code name"
+    {30, 43},  // "Object name"
+};
+// The entry each object type pushes: Java applet, plug-in, object.
+constexpr int32_t kObjectLocations[] = {43, 44, 42};
+constexpr int32_t kLocationParameter = 45, kLocationStorageLink = 46;
+// Parameter (type 517) and storage-link (type 518) entries, raw.
+constexpr uint16_t kParameterType = 517, kParameterLength = 6, kStorageLinkType = 518, kStorageLinkLength = 8;
+
+// Pops what it pushed when it goes out of scope.
+class PushedEntry {
+ public:
+  explicit PushedEntry(CKRVLocationPath* path) : m_path(path) {}
+  ~PushedEntry() {
+    if (m_pushed) CKRVLocationPath::Pop(m_path);
+  }
+  KRVSTATUS Push(int32_t code, const char* name = "") {
+    if (!m_path) return 0;
+    if (KRVSTATUS status = m_path->Push(code, name)) return status;
+    m_pushed = true;
+    return 0;
+  }
+  PushedEntry(const PushedEntry&) = delete;
+  PushedEntry& operator=(const PushedEntry&) = delete;
+
+ private:
+  CKRVLocationPath* m_path;
+  bool m_pushed = false;
+};
+
+// One raw entry of `type` whose first word is the length of a text that follows it (a
+// parameter's name, a storage link's text): reserved, the text offered, written back.
+KRVSTATUS RewriteEntryText(CKRVRecordReader& reader, uint16_t type, uint8_t* entry, const RecordPartWriter& w,
+                           uint16_t* entryStart) {
+  if (!reader.ReadOds(type, entry, OdsStructureLength(type))) return STATUS_RECORD_PAST_END;
+  *entryStart = w.out->GetUsed();
+  if (KRVSTATUS status = w.out->AppendZeros(OdsStructureLength(type))) return status;
+  uint16_t length = ReadLittleWord(entry);
+  const uint8_t* text = reader.GetCursor();
+  KRVSTATUS status = w.Offer(reader, kDetailName, TEXT_PART_TEXT, &length);
+  // A parameter name that ended in "=" keeps it.
+  if (status == 0 && type == kParameterType && ReadLittleWord(entry) && text[ReadLittleWord(entry) - 1] == '=' &&
+      (length == 0 || w.out->GetData()[w.out->GetUsed() - 1] != '=')) {
+    status = w.out->AppendBytes("=", 1);
+    ++length;
+  }
+  WriteLittleWord(entry, length);
+  return status;
+}
+
+KRVSTATUS RewriteParameters(CKRVRecordReader& reader, uint16_t count, const RecordPartWriter& w) {
+  for (uint16_t i = 0; i < count; ++i) {
+    PushedEntry parameter(w.path);
+    char name[8];
+    std::snprintf(name, sizeof name, "%u", static_cast<unsigned>(i % 1000));
+    if (KRVSTATUS status = parameter.Push(kLocationParameter, name)) return status;
+    uint8_t entry[kParameterLength];
+    uint16_t entryStart = 0;
+    if (KRVSTATUS status = RewriteEntryText(reader, kParameterType, entry, w, &entryStart)) return status;
+    uint16_t valueLength = ReadLittleWord(entry + 2);
+    if (KRVSTATUS status = w.Offer(reader, kDetailFormula, TEXT_PART_FORMULA, &valueLength)) return status;
+    WriteLittleWord(entry + 2, valueLength);
+    if (KRVSTATUS status = w.out->WriteOdsAt(entryStart, kParameterType, entry)) return status;
+  }
+  return 0;
+}
+
+KRVSTATUS RewriteStorageLinks(CKRVRecordReader& reader, uint16_t count, const RecordPartWriter& w) {
+  if (count == 0) return 0;
+  PushedEntry links(w.path);
+  if (KRVSTATUS status = links.Push(kLocationStorageLink)) return status;
+  for (uint16_t i = 0; i < count; ++i) {
+    uint8_t entry[kStorageLinkLength];
+    uint16_t entryStart = 0;
+    if (KRVSTATUS status = RewriteEntryText(reader, kStorageLinkType, entry, w, &entryStart)) return status;
+    if (KRVSTATUS status = w.out->WriteOdsAt(entryStart, kStorageLinkType, entry)) return status;
+  }
+  return 0;
+}
+
+}  // namespace
+
+KRVSTATUS CKRVCDHotspotBegin::RewriteHotspot(uint32_t flags, CKRVGrowBuffer* out, CKRVLocationPath* path,
+                                             TextRewriteCallback callback, void* userData) {
+  const uint16_t start = out->GetUsed();
+  CKRVRecordReader record(GetData(), GetLength());
+  ODS_HOTSPOT_BEGIN_RECORD hotspot;
+  if (uint16_t damage = ReadHotspotFixed(record, &hotspot, GetLength())) return CopyDamaged(out, start, path, damage);
+  // The object's parts are read within the data.
+  CKRVRecordReader reader(record.GetCursor(), hotspot.DataLength);
+  uint8_t object[kObjectPartLength];
+  if (!reader.ReadOds(kObjectPartType, object, sizeof object))
+    return CopyDamaged(out, start, path, STATUS_RECORD_PAST_END);
+  KRVSTATUS status = 0;
+  {
+    PushedEntry entry(path);
+    const uint16_t objectType = ReadLittleWord(object + kObjectTypeOffset);
+    if (objectType >= 1 && objectType <= std::size(kObjectLocations)) status = entry.Push(kObjectLocations[objectType - 1]);
+    if (status == 0) status = out->AppendZeros(OdsStructureLength(ODS_HOTSPOT_BEGIN) + kObjectPartLength);
+    const RecordPartWriter writer{flags, out, path, callback, userData};
+    for (const ObjectText& text : kObjectTexts) {
+      if (status) break;
+      uint16_t length = ReadLittleWord(object + text.lengthOffset);
+      status = writer.Offer(reader, text.detailKind, TEXT_PART_TEXT, &length);
+      WriteLittleWord(object + text.lengthOffset, length);
+    }
+    if (status == 0) status = RewriteParameters(reader, ReadLittleWord(object + kParameterCountOffset), writer);
+    if (status == 0) status = RewriteStorageLinks(reader, ReadLittleWord(object + kStorageLinkCountOffset), writer);
+  }
+  if (status == STATUS_RECORD_PAST_END) return CopyDamaged(out, start, path, status);
+  if (status) return status;
+  if (KRVSTATUS written = WriteHotspotFixed(out, start, &hotspot)) return written;
+  return out->WriteOdsAt(start + OdsStructureLength(ODS_HOTSPOT_BEGIN), kObjectPartType, object);
+}

@@ -1,0 +1,226 @@
+// Rewrites of the navigator records and the references of its action shapes.
+#include "richtext/records/CDViewMapRecords.h"
+
+#include "core/design/DesignElementKind.h"
+#include "core/messages/FrameworkMessageIds.h"
+#include "richtext/location/LocationPath.h"
+#include "richtext/records/FixedPart.h"
+#include "richtext/rewrite/DesignServices.h"
+#include "richtext/rewrite/LanguageServices.h"
+#include "richtext/rewrite/ReferenceCollector.h"
+#include "rivov/ods.h"
+
+namespace {
+
+// Fixed parts are read into a buffer as large as the largest of them (the dataset's 278
+// bytes); the fields used here are host-order words at their stored offsets.
+enum : uint16_t { kFixedPartMax = 320 };
+constexpr uint16_t kByteLengthMax = 0xFF;
+
+// The header's length field: one byte at offset 1, or a word at offset 2.
+uint16_t GetHeaderLength(const uint8_t* fixed, bool byteHeader) {
+  return byteHeader ? fixed[1] : GetFieldWord(fixed, 2);
+}
+void SetHeaderLength(uint8_t* fixed, bool byteHeader, uint16_t length) {
+  if (byteHeader)
+    fixed[1] = static_cast<uint8_t>(length);
+  else
+    SetFieldWord(fixed, 2, length);
+}
+
+// Shapes by signature (the byte of a byte-header record, the word of the others): their
+// structure type (types above 471 are raw, the platform's otherwise), the offsets of their
+// name and label lengths, and the location code of the entry they push.
+struct ShapeLayout {
+  int16_t kind;
+  uint16_t type;
+  bool byteHeader;
+  int32_t locationCode;
+};
+constexpr uint16_t kByteNameLength = 20, kWordNameLength = 22;  // the label length follows
+constexpr uint16_t kViewMapPolygonType = 551, kViewMapPolylineType = 552;
+constexpr ShapeLayout kShapes[] = {
+    {0xB0, ODS_VIEWMAP_BITMAP, true, 14},                      // "Bitmap"
+    {0xB1, ODS_VIEWMAP_RECT, true, 20},                        // "Rectangle"
+    {0xB6, ODS_VIEWMAP_RECT, true, 17},                        // "Ellipse"
+    {0xB8, ODS_VIEWMAP_RECT, true, 22},                        // "Round rect"
+    {0xB9, ODS_VIEWMAP_RECT, true, 15},                        // "Button"
+    {0xB2, ODS_VIEWMAP_POLYGON_BYTE, true, 18},                // "Polygon"
+    {0xC0, ODS_VIEWMAP_POLYGON_BYTE, true, 18},                // "Polygon"
+    {0xB3, ODS_VIEWMAP_POLYLINE_BYTE, true, 19},               // "Polyline"
+    {0xB4, ODS_VIEWMAP_REGION, true, 21},                      // "Hotspot rectangle"
+    {0xBF, ODS_VIEWMAP_REGION, true, 16},                      // "Circle"
+    {-69 /* 0xFFBB */, ODS_VIEWMAP_TEXTBOX, false, 23},        // "Text"
+    {-68 /* 0xFFBC */, kViewMapPolygonType, false, 18},        // "Polygon"
+    {-66 /* 0xFFBE */, kViewMapPolygonType, false, 18},        // "Polygon"
+    {-67 /* 0xFFBD */, kViewMapPolylineType, false, 19},       // "Polyline"
+};
+
+const ShapeLayout* FindShape(int16_t kind) {
+  for (const ShapeLayout& shape : kShapes)
+    if (shape.kind == kind) return &shape;
+  return nullptr;
+}
+
+// Action types of an action shape: the detail kind, the part kind of the action string and
+// the design kind it names (0 none). Types not listed are copied unchanged.
+struct ViewMapActionType {
+  uint16_t type;
+  int32_t detailKind;
+  int32_t partKind;
+  int32_t referenceKind;
+};
+constexpr uint16_t kActionRunScript = 5, kActionRunFormula = 6;
+constexpr ViewMapActionType kActionTypes[] = {
+    {1, 90, TEXT_PART_TEXT, DESIGN_KIND_VIEW},       // "Open a view"
+    {2, 89, TEXT_PART_TEXT, DESIGN_KIND_NAVIGATOR},  // "Open another navigator"
+    {3, 87, TEXT_PART_TEXT, DESIGN_KIND_FOLDER},     // "Alias a folder"
+    {kActionRunScript, 9, TEXT_PART_SCRIPT, 0},      // "Script"
+    {kActionRunFormula, 4, TEXT_PART_FORMULA, 0},    // "Formula"
+    {8, 88, TEXT_PART_TEXT, 0},                      // "Open URL"
+};
+// Field offsets of the action's fixed part (type 325).
+constexpr uint16_t kActionTypeOffset = 12, kActionStringLength = 14, kActionExtraLength = 62;
+
+const ViewMapActionType* FindActionType(uint16_t type) {
+  for (const ViewMapActionType& action : kActionTypes)
+    if (action.type == type) return &action;
+  return nullptr;
+}
+
+constexpr int32_t kDetailInitialView = 91;  // "Initial view or folder"
+constexpr uint16_t kDatasetNameLength = 6;
+
+// Reads a fixed part and checks its header length against the record: 0 or the damage.
+uint16_t ReadViewMapFixed(CKRVRecordReader& reader, uint16_t type, bool byteHeader, uint8_t* fixed,
+                          uint16_t recordLength) {
+  if (!reader.ReadOds(type, fixed, kFixedPartMax)) return STATUS_RECORD_TOO_SHORT;
+  if (GetHeaderLength(fixed, byteHeader) > recordLength) return STATUS_RECORD_PAST_END;
+  return 0;
+}
+
+// Whether `parts` bytes follow the fixed part within the header's length.
+bool PartsFit(const CKRVRecordReader& reader, const uint8_t* fixed, bool byteHeader, uint32_t parts) {
+  return reader.GetOffset() + parts <= GetHeaderLength(fixed, byteHeader);
+}
+
+// Copies what follows the parts up to the header's length, stores the new length and
+// writes the fixed part back; a byte length cannot hold more than 255 bytes.
+KRVSTATUS FinishViewMapRecord(CKRVRecordReader& reader, const RecordPartWriter& writer, uint16_t start, uint16_t type,
+                              bool byteHeader, uint8_t* fixed) {
+  if (KRVSTATUS status = writer.Copy(reader, GetHeaderLength(fixed, byteHeader) - reader.GetOffset())) return status;
+  const uint16_t length = static_cast<uint16_t>(writer.out->GetUsed() - start);
+  if (byteHeader && length > kByteLengthMax) return MSG_RECORD_EXCEEDS_64K;
+  SetHeaderLength(fixed, byteHeader, length);
+  return writer.out->WriteOdsAt(start, type, fixed);
+}
+
+}  // namespace
+
+KRVSTATUS CKRVCDVMShape::Rewrite(uint32_t flags, CKRVGrowBuffer* out, CKRVLocationPath* path,
+                                 TextRewriteCallback callback, void* userData) {
+  const ShapeLayout* shape = FindShape(GetKind());
+  if (!shape) return AppendTo(out);
+  const uint16_t start = out->GetUsed();
+  CKRVRecordReader reader(GetData(), GetLength());
+  alignas(8) uint8_t fixed[kFixedPartMax];
+  if (uint16_t damage = ReadViewMapFixed(reader, shape->type, shape->byteHeader, fixed, GetLength()))
+    return CopyDamaged(out, start, path, damage);
+  const uint16_t nameAt = shape->byteHeader ? kByteNameLength : kWordNameLength, labelAt = nameAt + 2;
+  uint16_t nameLength = GetFieldWord(fixed, nameAt), labelLength = GetFieldWord(fixed, labelAt);
+  if (!PartsFit(reader, fixed, shape->byteHeader, uint32_t{nameLength} + labelLength))
+    return CopyDamaged(out, start, path, STATUS_RECORD_PAST_END);
+  if (path) {
+    path->Unwind();
+    const auto* name = reader.GetCursor();
+    if (KRVSTATUS status = path->Push(shape->locationCode, reinterpret_cast<const char*>(name),
+                                      NameLengthBeforeNul(name, nameLength)))
+      return status;
+    path->MarkTopTransient();
+  }
+  const RecordPartWriter writer{flags, out, path, callback, userData};
+  KRVSTATUS status = out->AppendZeros(reader.GetOffset());
+  if (status == 0) status = writer.Offer(reader, 0, TEXT_PART_NAME, &nameLength);
+  if (status == 0) status = writer.Offer(reader, 0, TEXT_PART_TEXT, &labelLength);
+  if (status) return status;
+  SetFieldWord(fixed, nameAt, nameLength);
+  SetFieldWord(fixed, labelAt, labelLength);
+  status = FinishViewMapRecord(reader, writer, start, shape->type, shape->byteHeader, fixed);
+  if (status == MSG_RECORD_EXCEEDS_64K) out->SetUsed(start);
+  return status;
+}
+
+KRVSTATUS CKRVCDVMDataset::Rewrite(uint32_t flags, CKRVGrowBuffer* out, CKRVLocationPath* path,
+                                   TextRewriteCallback callback, void* userData) {
+  const uint16_t start = out->GetUsed();
+  CKRVRecordReader reader(GetData(), GetLength());
+  alignas(8) uint8_t fixed[kFixedPartMax];
+  if (uint16_t damage = ReadViewMapFixed(reader, ODS_VIEWMAP_DATASET, false, fixed, GetLength()))
+    return CopyDamaged(out, start, path, damage);
+  uint16_t nameLength = GetFieldWord(fixed, kDatasetNameLength);
+  if (!PartsFit(reader, fixed, false, nameLength)) return CopyDamaged(out, start, path, STATUS_RECORD_PAST_END);
+  const RecordPartWriter writer{flags, out, path, callback, userData};
+  KRVSTATUS status = out->AppendZeros(reader.GetOffset());
+  if (status == 0) status = writer.Offer(reader, kDetailInitialView, TEXT_PART_TEXT, &nameLength);
+  if (status) return status;
+  SetFieldWord(fixed, kDatasetNameLength, nameLength);
+  return FinishViewMapRecord(reader, writer, start, ODS_VIEWMAP_DATASET, false, fixed);
+}
+
+KRVSTATUS CKRVCDVMAction::Rewrite(uint32_t flags, CKRVGrowBuffer* out, CKRVLocationPath* path,
+                                  TextRewriteCallback callback, void* userData) {
+  const uint16_t start = out->GetUsed();
+  CKRVRecordReader reader(GetData(), GetLength());
+  alignas(8) uint8_t fixed[kFixedPartMax];
+  if (uint16_t damage = ReadViewMapFixed(reader, ODS_VIEWMAP_ACTION, false, fixed, GetLength()))
+    return CopyDamaged(out, start, path, damage);
+  const ViewMapActionType* action = FindActionType(GetFieldWord(fixed, kActionTypeOffset));
+  if (!action) return AppendTo(out);
+  uint16_t stringLength = GetFieldWord(fixed, kActionStringLength), extraLength = GetFieldWord(fixed, kActionExtraLength);
+  if (!PartsFit(reader, fixed, false, uint32_t{stringLength} + extraLength))
+    return CopyDamaged(out, start, path, STATUS_RECORD_PAST_END);
+  const RecordPartWriter writer{flags, out, path, callback, userData};
+  KRVSTATUS status = out->AppendZeros(reader.GetOffset());
+  if (status == 0) status = writer.Offer(reader, action->detailKind, action->partKind, &stringLength);
+  if (status) return status;
+  // A script's object code is offered on its own flag; the callback may drop it.
+  if (action->type == kActionRunScript && (flags & REWRITE_OFFER_OBJECT_CODE) && extraLength) {
+    const uint16_t partStart = out->GetUsed();
+    status = writer.Offer(reader, 0, TEXT_PART_OBJECT_CODE, &extraLength);
+    if (status == MSG_REMOVE_ITEM) {
+      out->SetUsed(partStart);
+      extraLength = 0;
+      status = 0;
+    }
+  } else {
+    status = writer.Copy(reader, extraLength);
+  }
+  if (status) return status;
+  SetFieldWord(fixed, kActionStringLength, stringLength);
+  SetFieldWord(fixed, kActionExtraLength, extraLength);
+  return FinishViewMapRecord(reader, writer, start, ODS_VIEWMAP_ACTION, false, fixed);
+}
+
+KRVSTATUS CKRVCDVMAction::CollectReferences(uint32_t flags, CKRVLocationPath* path, DesignReferenceList* references) {
+  CKRVRecordReader reader(GetData(), GetLength());
+  alignas(8) uint8_t fixed[kFixedPartMax];
+  if (ReadViewMapFixed(reader, ODS_VIEWMAP_ACTION, false, fixed, GetLength())) return 0;
+  const ViewMapActionType* action = FindActionType(GetFieldWord(fixed, kActionTypeOffset));
+  const uint8_t* target = nullptr;
+  const uint16_t targetLength = GetFieldWord(fixed, kActionStringLength);
+  if (!action || !reader.Take(targetLength, &target)) return 0;
+  if (action->referenceKind) {
+    if (path) path->SetDetailKind(action->detailKind);
+    AddNamedReference(action->referenceKind, reinterpret_cast<const char*>(target),
+                      NameLengthBeforeNul(target, targetLength), path, references);
+  } else if (action->type == kActionRunFormula && GetLanguageServices().collectFormulaReferences) {
+    if (path) path->SetDetailKind(action->detailKind);
+    ReferenceCollector collector;
+    collector.path = path;
+    collector.references = references;
+    collector.formulaFollows = 1;
+    collector.resultNamesElements = 1;
+    GetLanguageServices().collectFormulaReferences(target, targetLength, &collector);
+  }
+  return 0;
+}
