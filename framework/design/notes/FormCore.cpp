@@ -20,7 +20,7 @@ enum : int32_t {
 };
 // Event formulas "$$FormAction0" to "$$FormActionE", reported under detail kinds 192 + i.
 constexpr char kFormEventPrefix[] = "$$FormAction";
-constexpr unsigned kFormEventCount = 15;
+constexpr unsigned kFormEventLast = 14;
 constexpr int32_t kFormEventDetailKind = 192;
 constexpr int32_t kFormulaDetailKind = 4;
 constexpr int32_t kScriptDetailKind = 9;
@@ -63,17 +63,6 @@ constexpr NoteItemStep kPageItems[] = {{"$WindowTitle", 77}};
 // Composites whose records' references are collected, the body last.
 constexpr const char* kReferenceItems[] = {"$V5ACTIONS", "$Background", "$BackgroundR5", "$StyleSheetList",
                                            "$HTMLCode"};
-
-KRVSTATUS RewriteFormEvents(const NoteWalk& walk) {
-  KRVSTATUS status = 0;
-  for (unsigned i = 0; i < kFormEventCount; ++i) {
-    char item[32];
-    HexItemName(item, sizeof item, kFormEventPrefix, i);
-    walk.SetDetailKind(kFormEventDetailKind + static_cast<int32_t>(i));
-    if (EndsWalk(status = walk.Item(item))) return status;
-  }
-  return status;
-}
 
 // "$$F" and, when it was there, "$F_O" of every field F, each under a "Field" entry.
 KRVSTATUS RewriteFieldScripts(const NoteWalk& walk, const std::vector<CKRVString>& fields) {
@@ -120,7 +109,8 @@ KRVSTATUS CKRVFormCore::Rewrite(uint32_t flags, CKRVLocationPath* path, TextRewr
   if (EndsWalk(status)) return status;
   if (!(flags & REWRITE_FIND_ONLY) && (status = CheckDuplicateFieldNames(GetNoteHandle()))) return status;
   if (EndsWalk(status = RewriteActions(flags, path, callback, userData))) return status;
-  if (EndsWalk(status = RewriteFormEvents(walk))) return status;
+  status = RunNumberedItems(walk, kFormEventPrefix, 0, kFormEventLast, kFormEventDetailKind);
+  if (EndsWalk(status)) return status;
   if (EndsWalk(status = RunItemSteps(walk, kWebAndScriptItems))) return status;
   std::vector<CKRVString> fields;
   CollectFieldNames(&fields);

@@ -44,6 +44,18 @@ KRVSTATUS RunItemSteps(const NoteWalk& walk, std::span<const NoteItemStep> steps
   return MissingAsZero(status);
 }
 
+KRVSTATUS RunNumberedItems(const NoteWalk& walk, const char* prefix, unsigned first, unsigned last,
+                           int32_t firstDetailKind) {
+  KRVSTATUS status = 0;
+  for (unsigned i = first; i <= last; ++i) {
+    char item[32];
+    HexItemName(item, sizeof item, prefix, i);
+    walk.SetDetailKind(firstDetailKind + static_cast<int32_t>(i - first));
+    if (EndsWalk(status = walk.Item(item))) return status;
+  }
+  return status;
+}
+
 void HexItemName(char* out, size_t size, const char* prefix, unsigned number) {
   std::snprintf(out, size, "%s%X", prefix, number);
 }

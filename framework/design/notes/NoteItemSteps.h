@@ -57,6 +57,12 @@ inline bool IsMissing(KRVSTATUS status) { return IsStatus(status, STATUS_ITEM_NO
 inline bool EndsWalk(KRVSTATUS status) { return status != 0 && !IsMissing(status); }
 inline KRVSTATUS MissingAsZero(KRVSTATUS status) { return IsMissing(status) ? 0 : status; }
 
+// The items prefix + first .. prefix + last, numbered in upper-case hexadecimal, item i
+// under detail kind `firstDetailKind` + (i - first); the status rules of RunItemSteps, the
+// last item's status returned as it is.
+KRVSTATUS RunNumberedItems(const NoteWalk& walk, const char* prefix, unsigned first, unsigned last,
+                           int32_t firstDetailKind);
+
 // Makes a numbered item name: "%s%X" (hex) or "%s%d" (decimal) of the prefix and `number`.
 void HexItemName(char* out, size_t size, const char* prefix, unsigned number);
 void DecimalItemName(char* out, size_t size, const char* prefix, unsigned number);

@@ -22,10 +22,10 @@ constexpr int32_t kFieldLocation = 4;
 constexpr int32_t kPropertiesLocation = 11;
 // The icon note's "$TITLE" holds the database information, at most this many bytes.
 constexpr uint16_t kIconTitleMax = 128;
-// Database events "$DBAction1" to "$DBAction9", reported under detail kinds 206 + i.
+// Database events "$DBAction1" to "$DBAction9", reported under detail kinds 207 to 215.
 constexpr char kDbEventPrefix[] = "$DBAction";
-constexpr unsigned kDbEventCount = 9;
-constexpr int32_t kDbEventDetailKind = 206;
+constexpr unsigned kDbEventLast = 9;
+constexpr int32_t kDbEventDetailKind = 207;
 
 constexpr NoteItemStep kIconItems[] = {
     {"$DefaultNavigator", 131},   {"$DefaultWebPage", 132},       {"$DefaultFrameset", 133},
@@ -171,13 +171,7 @@ KRVSTATUS CKRVDbScript::Rewrite(uint32_t flags, CKRVLocationPath* path, TextRewr
   KRVSTATUS status = RewriteCommonThen(this, kDbScriptItems, flags, path, callback, userData);
   if (status) return status;
   const NoteWalk walk{GetNoteHandle(), flags, path, callback, userData};
-  for (unsigned i = 1; i <= kDbEventCount; ++i) {
-    char item[32];
-    HexItemName(item, sizeof item, kDbEventPrefix, i);
-    walk.SetDetailKind(kDbEventDetailKind + static_cast<int32_t>(i));
-    if (EndsWalk(status = walk.Item(item))) return status;
-  }
-  return MissingAsZero(status);
+  return MissingAsZero(RunNumberedItems(walk, kDbEventPrefix, 1, kDbEventLast, kDbEventDetailKind));
 }
 
 KRVSTATUS CKRVScriptLibrary::Rewrite(uint32_t flags, CKRVLocationPath* path, TextRewriteCallback callback,

@@ -21,7 +21,7 @@ constexpr int32_t kSelectionDetailKind = 86;
 
 // The view events "$ViewAction0" to "$ViewActionE", reported under detail kinds 177 + i.
 constexpr char kViewEventPrefix[] = "$ViewAction";
-constexpr unsigned kViewEventCount = 15;
+constexpr unsigned kViewEventLast = 14;
 constexpr int32_t kViewEventDetailKind = 177;
 // "$Collation", then "$Collation1", "$Collation2" ... while each is there.
 constexpr char kCollationItem[] = "$Collation";
@@ -48,17 +48,6 @@ bool SelectsBySqlQuery(NOTEHANDLE note) {
   if (ReadTextItem(note, "$Flags", flags)) return false;
   const char* text = flags;
   return std::memchr(text, kSqlQueryFlag, std::min(flags.GetLength(), kViewFlagsMax)) != nullptr;
-}
-
-KRVSTATUS RewriteViewEvents(const NoteWalk& walk) {
-  KRVSTATUS status = 0;
-  for (unsigned i = 0; i < kViewEventCount; ++i) {
-    char item[32];
-    HexItemName(item, sizeof item, kViewEventPrefix, i);
-    walk.SetDetailKind(kViewEventDetailKind + static_cast<int32_t>(i));
-    if (EndsWalk(status = walk.Item(item))) return status;
-  }
-  return status;
 }
 
 // The series ends at its first missing item; any other failure is returned.
@@ -104,7 +93,8 @@ KRVSTATUS CKRVView::Rewrite(uint32_t flags, CKRVLocationPath* path, TextRewriteC
   if (EndsWalk(status = RunItemSteps(walk, kFormFormula))) return status;
   if (EndsWalk(status = RewriteActions(flags, path, callback, userData))) return status;
   if (EndsWalk(status = RunItemSteps(walk, kCommentItems))) return status;
-  if (EndsWalk(status = RewriteViewEvents(walk))) return status;
+  status = RunNumberedItems(walk, kViewEventPrefix, 0, kViewEventLast, kViewEventDetailKind);
+  if (EndsWalk(status)) return status;
   if (EndsWalk(status = RunItemSteps(walk, kHelpItems))) return status;
   if (EndsWalk(status = RewriteCollations(walk))) return status;
   return RunItemSteps(walk, kScriptAndAccessItems);

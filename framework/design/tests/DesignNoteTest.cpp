@@ -292,8 +292,10 @@ TEST_F(DesignNotes, DuplicateFieldNameEndsTheWalk) {
 // Only an action whose record changed loses its compiled script.
 TEST_F(DesignNotes, ChangedActionLosesItsCompiledScriptOnly) {
   Texts({"$SCRIPTOBJ_0", "$SCRIPTOBJ_1", "$SCRIPTOBJ_2"});
-  const std::string before = WithType(TYPE_COMPOSITE, Records({Action(1, "Formula"), Action(2, "One"), Action(2, "Two")}));
-  const std::string after = WithType(TYPE_COMPOSITE, Records({Action(1, "Formula"), Action(2, "One"), Action(2, "Twx")}));
+  const std::string before =
+      WithType(TYPE_COMPOSITE, Records({Action(1, "Formula"), Action(2, "One"), Action(2, "Two")}));
+  const std::string after =
+      WithType(TYPE_COMPOSITE, Records({Action(1, "Formula"), Action(2, "One"), Action(2, "Twx")}));
   KRVSTATUS status = 0;
   const CKRVItemComposite old(before.data(), static_cast<uint32_t>(before.size()), &status);
   ASSERT_EQ(status, 0u);
