@@ -47,29 +47,22 @@ class CKRVSharedField : public CKRVDesignNote {
   KRVSTATUS Rewrite(uint32_t flags, CKRVLocationPath* path, TextRewriteCallback callback, void* userData) override;
 };
 
-class CKRVSharedColumn : public CKRVDesignNote {
- public:
-  using CKRVDesignNote::CKRVDesignNote;
-  KRVSTATUS Rewrite(uint32_t flags, CKRVLocationPath* path, TextRewriteCallback callback, void* userData) override;
-  KRVSTATUS CollectReferences(uint32_t mode, CKRVLocationPath* path, DBHANDLE database,
-                              DesignReferenceList* list) override;
-};
-
-class CKRVNavigator : public CKRVDesignNote {
- public:
-  using CKRVDesignNote::CKRVDesignNote;
-  KRVSTATUS Rewrite(uint32_t flags, CKRVLocationPath* path, TextRewriteCallback callback, void* userData) override;
-  KRVSTATUS CollectReferences(uint32_t mode, CKRVLocationPath* path, DBHANDLE database,
-                              DesignReferenceList* list) override;
-};
-
-class CKRVFrameset : public CKRVDesignNote {
- public:
-  using CKRVDesignNote::CKRVDesignNote;
-  KRVSTATUS Rewrite(uint32_t flags, CKRVLocationPath* path, TextRewriteCallback callback, void* userData) override;
-  KRVSTATUS CollectReferences(uint32_t mode, CKRVLocationPath* path, DBHANDLE database,
-                              DesignReferenceList* list) override;
-};
+// Classes that walk their own items and collect references beyond the collecting pass:
+// shared columns and navigators (the records of their composites) and framesets (their
+// frames and composite application).
+#define KRV_COLLECTING_DESIGN_NOTE(name)                                                                       \
+  class name : public CKRVDesignNote {                                                                         \
+   public:                                                                                                     \
+    using CKRVDesignNote::CKRVDesignNote;                                                                      \
+    KRVSTATUS Rewrite(uint32_t flags, CKRVLocationPath* path, TextRewriteCallback callback, void* userData) \
+        override;                                                                                              \
+    KRVSTATUS CollectReferences(uint32_t mode, CKRVLocationPath* path, DBHANDLE database,                      \
+                                DesignReferenceList* list) override;                                           \
+  };
+KRV_COLLECTING_DESIGN_NOTE(CKRVSharedColumn)
+KRV_COLLECTING_DESIGN_NOTE(CKRVNavigator)
+KRV_COLLECTING_DESIGN_NOTE(CKRVFrameset)
+#undef KRV_COLLECTING_DESIGN_NOTE
 
 // Classes whose Rewrite is one table of items after (or, for some, instead of) the common
 // items; their references are those of the collecting pass.

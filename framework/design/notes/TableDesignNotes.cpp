@@ -104,6 +104,21 @@ KRVSTATUS RewriteIconTitle(const NoteWalk& walk) {
 
 }  // namespace
 
+// Classes whose walk is the common items, then their table.
+#define KRV_COMMON_THEN_TABLE(name, table)                                                               \
+  KRVSTATUS name::Rewrite(uint32_t flags, CKRVLocationPath* path, TextRewriteCallback callback,         \
+                          void* userData) {                                                               \
+    return RewriteCommonThen(this, table, flags, path, callback, userData);                                \
+  }
+KRV_COMMON_THEN_TABLE(CKRVV3Macro, kV3MacroItems)
+KRV_COMMON_THEN_TABLE(CKRVSharedColumn, kSharedColumnItems)
+KRV_COMMON_THEN_TABLE(CKRVScriptLibrary, kScriptLibraryItems)
+KRV_COMMON_THEN_TABLE(CKRVWebServiceConsumer, kWebServiceConsumerItems)
+KRV_COMMON_THEN_TABLE(CKRVFrameset, kFramesetItems)
+KRV_COMMON_THEN_TABLE(CKRVReplFormula, kReplFormulaItems)
+KRV_COMMON_THEN_TABLE(CKRVDataConnection, kDataConnectionItems)
+#undef KRV_COMMON_THEN_TABLE
+
 KRVSTATUS CKRVIconNote::Rewrite(uint32_t flags, CKRVLocationPath* path, TextRewriteCallback callback,
                                 void* userData) {
   const NoteWalk walk = BeginWalk(GetNoteHandle(), flags, path, callback, userData);
@@ -127,15 +142,6 @@ KRVSTATUS CKRVSharedField::Rewrite(uint32_t flags, CKRVLocationPath* path, TextR
   CKRVLocationPath::Pop(path);
   if (EndsWalk(status) || EndsWalk(status = RunItemSteps(walk, kSharedFieldObjectCode))) return status;
   return MissingAsZero(walk.Item(field.c_str(), REWRITE_TEXT_AS_NAMES));
-}
-
-KRVSTATUS CKRVV3Macro::Rewrite(uint32_t flags, CKRVLocationPath* path, TextRewriteCallback callback, void* userData) {
-  return RewriteCommonThen(this, kV3MacroItems, flags, path, callback, userData);
-}
-
-KRVSTATUS CKRVSharedColumn::Rewrite(uint32_t flags, CKRVLocationPath* path, TextRewriteCallback callback,
-                                    void* userData) {
-  return RewriteCommonThen(this, kSharedColumnItems, flags, path, callback, userData);
 }
 
 KRVSTATUS CKRVSharedColumn::CollectReferences(uint32_t mode, CKRVLocationPath* path, DBHANDLE database,
@@ -174,35 +180,10 @@ KRVSTATUS CKRVDbScript::Rewrite(uint32_t flags, CKRVLocationPath* path, TextRewr
   return MissingAsZero(RunNumberedItems(walk, kDbEventPrefix, 1, kDbEventLast, kDbEventDetailKind));
 }
 
-KRVSTATUS CKRVScriptLibrary::Rewrite(uint32_t flags, CKRVLocationPath* path, TextRewriteCallback callback,
-                                     void* userData) {
-  return RewriteCommonThen(this, kScriptLibraryItems, flags, path, callback, userData);
-}
-
-KRVSTATUS CKRVWebServiceConsumer::Rewrite(uint32_t flags, CKRVLocationPath* path, TextRewriteCallback callback,
-                                          void* userData) {
-  return RewriteCommonThen(this, kWebServiceConsumerItems, flags, path, callback, userData);
-}
-
-KRVSTATUS CKRVFrameset::Rewrite(uint32_t flags, CKRVLocationPath* path, TextRewriteCallback callback,
-                                void* userData) {
-  return RewriteCommonThen(this, kFramesetItems, flags, path, callback, userData);
-}
-
 KRVSTATUS CKRVFrameset::CollectReferences(uint32_t mode, CKRVLocationPath* path, DBHANDLE database,
                                           DesignReferenceList* list) {
   if (KRVSTATUS status = RunCollectingPass(path, database, list)) return status;
   const NOTEHANDLE note = GetNoteHandle();
   if (CollectCompositeReferences(note, "$FrameSet", mode, path, database, list)) return 0;
   return MissingAsZero(AddItemTextReference(note, "$CompAppName", DESIGN_KIND_COMPOSITE_APPLICATION, path, list));
-}
-
-KRVSTATUS CKRVReplFormula::Rewrite(uint32_t flags, CKRVLocationPath* path, TextRewriteCallback callback,
-                                   void* userData) {
-  return RewriteCommonThen(this, kReplFormulaItems, flags, path, callback, userData);
-}
-
-KRVSTATUS CKRVDataConnection::Rewrite(uint32_t flags, CKRVLocationPath* path, TextRewriteCallback callback,
-                                      void* userData) {
-  return RewriteCommonThen(this, kDataConnectionItems, flags, path, callback, userData);
 }
