@@ -2,13 +2,19 @@
 // itself unchanged through the base, so every item rewrites whole. A class that gains its own
 // operations moves to a file of its own.
 #pragma once
+#include "richtext/records/CDActionJavaAgent.h"
 #include "richtext/records/CDActionRecords.h"
 #include "richtext/records/CDButton.h"
+#include "richtext/records/CDElementPartRecords.h"
 #include "richtext/records/CDEmbeddedRecords.h"
+#include "richtext/records/CDEventRecords.h"
 #include "richtext/records/CDField.h"
 #include "richtext/records/CDFieldExtensions.h"
+#include "richtext/records/CDFrame.h"
+#include "richtext/records/CDQueryRecords.h"
 #include "richtext/records/CDRecord.h"
 #include "richtext/records/CDStyleRecords.h"
+#include "richtext/records/CDTextBearingRecords.h"
 #include "richtext/records/CDTextProperty.h"
 #include "richtext/records/CDTextRecords.h"
 
@@ -17,13 +23,6 @@
    public:                                \
     using CKRVCDRecord::CKRVCDRecord;     \
   };
-
-// Query records (item data type 15).
-KRV_COPYING_RECORD(CKRVCDQueryTextTerm)
-KRV_COPYING_RECORD(CKRVCDQueryByField)
-KRV_COPYING_RECORD(CKRVCDQueryByForm)
-KRV_COPYING_RECORD(CKRVCDQueryByFolder)
-KRV_COPYING_RECORD(CKRVCDQueryUsesForm)
 
 // Action records (item data type 16).
 KRV_COPYING_RECORD(CKRVCDSimpleActionModifyField)
@@ -34,7 +33,6 @@ KRV_COPYING_RECORD(CKRVCDSimpleActionByForm)
 KRV_COPYING_RECORD(CKRVCDSimpleActionFolder)
 KRV_COPYING_RECORD(CKRVCDSimpleActionNewsLetter)
 KRV_COPYING_RECORD(CKRVCDSimpleActionRunAgent)
-KRV_COPYING_RECORD(CKRVCDActionJavaAgent)
 KRV_COPYING_RECORD(CKRVCDSimpleActionJava)
 
 // View-map (navigator) records (item data types 18 and 19).
@@ -56,24 +54,12 @@ KRV_COPYING_RECORD(CKRVCDOutlineEntry)
 // Rich-text records.
 KRV_COPYING_RECORD(CKRVCDHRef)
 KRV_COPYING_RECORD(CKRVCDEmbeddedExtraInfo)
-KRV_COPYING_RECORD(CKRVCDBlobPart)
-KRV_COPYING_RECORD(CKRVCDEvent)
 KRV_COPYING_RECORD(CKRVCDHotspotBegin)
-KRV_COPYING_RECORD(CKRVCDTarget)
-KRV_COPYING_RECORD(CKRVCDCaption)
-KRV_COPYING_RECORD(CKRVCDIDName)
 KRV_COPYING_RECORD(CKRVCDFontTable)
-KRV_COPYING_RECORD(CKRVCDLSObject)
 KRV_COPYING_RECORD(CKRVCDAction)
-KRV_COPYING_RECORD(CKRVCDAltText)
-KRV_COPYING_RECORD(CKRVCDHTMLFormula)
-KRV_COPYING_RECORD(CKRVCDTableLabel)
 KRV_COPYING_RECORD(CKRVCDEmbeddedOutline)
 KRV_COPYING_RECORD(CKRVCDEmbeddedView)
 KRV_COPYING_RECORD(CKRVCDFrameset)
-KRV_COPYING_RECORD(CKRVCDFrame)
-KRV_COPYING_RECORD(CKRVCDMapElement)
-KRV_COPYING_RECORD(CKRVCDPreTableBegin)
 KRV_COPYING_RECORD(CKRVCDEmbeddedSchedule)
 
 #undef KRV_COPYING_RECORD
