@@ -24,22 +24,6 @@ constexpr RawPart kPreTableParts[] = {{PRE_TABLE_LENGTHS, 8, TEXT_PART_TEXT},   
                                       {PRE_TABLE_LENGTHS + 2, 42, TEXT_PART_TEXT},      // "Image Packet"
                                       {PRE_TABLE_LENGTHS + 4, 23, TEXT_PART_TEXT}};     // "Row Label"
 
-void EnterTransient(CKRVLocationPath* path, int32_t code) {
-  if (!path) return;
-  path->Unwind();
-  path->Push(code);
-  path->MarkTopTransient();
-}
-
-// The word of the record at `offset`; 0 when the record is too short (its rewrite then
-// reports the damage).
-uint16_t StoredWord(const CKRVCDRecord& record, uint16_t offset) {
-  CKRVRecordReader reader(record.GetData(), record.GetLength());
-  const uint8_t* skipped = nullptr;
-  uint16_t word = 0;
-  return reader.Take(offset, &skipped) && reader.ReadWord(&word) ? word : 0;
-}
-
 // The HTML formula runs to the record's end, without a length of its own.
 KRVSTATUS WriteHtmlFormula(CKRVRecordReader& reader, uint8_t* fixed, const RecordPartWriter& writer, void*) {
   const int32_t detail =
@@ -53,16 +37,16 @@ KRVSTATUS WriteHtmlFormula(CKRVRecordReader& reader, uint8_t* fixed, const Recor
 
 KRVSTATUS CKRVCDMapElement::Rewrite(uint32_t flags, CKRVGrowBuffer* out, CKRVLocationPath* path,
                                     TextRewriteCallback callback, void* userData) {
-  EnterTransient(path, kLocationMapElement);
+  EnterTransientLocation(path, kLocationMapElement);
   return RewriteRawRecord(ODS_MAP_ELEMENT, nullptr, 0, kMapElementParts, std::size(kMapElementParts), flags, out,
                           path, callback, userData);
 }
 
 KRVSTATUS CKRVCDTarget::Rewrite(uint32_t flags, CKRVGrowBuffer* out, CKRVLocationPath* path,
                                 TextRewriteCallback callback, void* userData) {
-  EnterTransient(path, StoredWord(*this, 0) == TARGET_DOUBLE_CLICK_SIGNATURE ? kLocationTargetDoubleClick
-                                                                            : kLocationTarget);
-  const bool formula = StoredWord(*this, TARGET_FLAGS) & TARGET_IS_FORMULA;
+  const bool doubleClick = StoredWord(GetData(), GetLength(), 0) == TARGET_DOUBLE_CLICK_SIGNATURE;
+  EnterTransientLocation(path, doubleClick ? kLocationTargetDoubleClick : kLocationTarget);
+  const bool formula = StoredWord(GetData(), GetLength(), TARGET_FLAGS) & TARGET_IS_FORMULA;
   const RawPart parts[] = {{TARGET_LENGTH, formula ? kDetailFormula : kDetailText,
                             formula ? TEXT_PART_FORMULA : TEXT_PART_TEXT}};
   return RewriteRawRecord(ODS_TARGET, nullptr, 0, parts, std::size(parts), flags, out, path, callback, userData);
@@ -70,14 +54,14 @@ KRVSTATUS CKRVCDTarget::Rewrite(uint32_t flags, CKRVGrowBuffer* out, CKRVLocatio
 
 KRVSTATUS CKRVCDPreTableBegin::Rewrite(uint32_t flags, CKRVGrowBuffer* out, CKRVLocationPath* path,
                                        TextRewriteCallback callback, void* userData) {
-  EnterTransient(path, kLocationPreTable);
+  EnterTransientLocation(path, kLocationPreTable);
   return RewriteRawRecord(ODS_PRE_TABLE_BEGIN, nullptr, 0, kPreTableParts, std::size(kPreTableParts), flags, out,
                           path, callback, userData);
 }
 
 KRVSTATUS CKRVCDHTMLFormula::Rewrite(uint32_t flags, CKRVGrowBuffer* out, CKRVLocationPath* path,
                                      TextRewriteCallback callback, void* userData) {
-  EnterTransient(path, kLocationHtmlFormula);
+  EnterTransientLocation(path, kLocationHtmlFormula);
   const RawTail tail{WriteHtmlFormula, nullptr};
   return RewriteRawRecord(ODS_HTML_FORMULA, nullptr, 0, nullptr, 0, flags, out, path, callback, userData, &tail);
 }

@@ -34,9 +34,9 @@ StoredEvent ReadEvent(const CKRVCDRecord& record) {
   if (!reader.ReadOds(ODS_EVENT, fixed, sizeof fixed)) return event;
   event.eventType = ReadLittleWord(fixed + EVENT_TYPE);
   event.actionType = ReadLittleWord(fixed + EVENT_ACTION_TYPE);
-  const uint32_t action = ReadLittleWord(fixed + EVENT_ACTION_LENGTH) |
-                          static_cast<uint32_t>(ReadLittleWord(fixed + EVENT_ACTION_LENGTH + 2)) << 16;
-  event.fits = action + ReadLittleWord(fixed + EVENT_SIGNATURE_LENGTH) <= reader.GetRemaining();
+  event.fits = static_cast<uint64_t>(ReadLittleDword(fixed + EVENT_ACTION_LENGTH)) +
+                   ReadLittleWord(fixed + EVENT_SIGNATURE_LENGTH) <=
+               reader.GetRemaining();
   return event;
 }
 
@@ -49,11 +49,7 @@ int32_t EventLocation(uint16_t eventType) {
 KRVSTATUS CKRVCDEvent::Rewrite(uint32_t flags, CKRVGrowBuffer* out, CKRVLocationPath* path,
                                TextRewriteCallback callback, void* userData) {
   const StoredEvent event = ReadEvent(*this);
-  if (path) {
-    path->Unwind();
-    path->Push(EventLocation(event.eventType));
-    path->MarkTopTransient();
-  }
+  EnterTransientLocation(path, EventLocation(event.eventType));
   if (!event.fits) return CopyDamaged(out, out->GetUsed(), path, STATUS_RECORD_PAST_END);
   const RawPart* action = nullptr;
   ReferenceCollector* collector = CollectorOf(callback, userData);

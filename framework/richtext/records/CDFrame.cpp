@@ -32,11 +32,7 @@ KRVSTATUS WriteCaption(CKRVRecordReader& reader, uint8_t* fixed, const RecordPar
 
 KRVSTATUS CKRVCDFrame::Rewrite(uint32_t flags, CKRVGrowBuffer* out, CKRVLocationPath* path,
                                TextRewriteCallback callback, void* userData) {
-  if (path) {
-    path->Unwind();
-    path->Push(kLocationFrame);
-    path->MarkTopTransient();
-  }
+  EnterTransientLocation(path, kLocationFrame);
   const RawTail tail{WriteCaption, nullptr};
   return RewriteRawRecord(ODS_FRAME, nullptr, 0, kFrameParts, std::size(kFrameParts), flags, out, path, callback,
                           userData, &tail);

@@ -58,12 +58,9 @@ KRVSTATUS LeaveQuery(CKRVLocationPath* path, int32_t code, KRVSTATUS status) {
   return status;
 }
 
-// The record's 32-bit flags; 0 for a record too short to hold them.
-uint32_t QueryFlags(const CKRVCDRecord& record) {
-  CKRVRecordReader reader(record.GetData(), record.GetLength());
-  const uint8_t* flags = nullptr;
-  if (!reader.Take(QUERY_FLAGS, &flags) || !reader.Take(4, &flags)) return 0;
-  return flags[0] | flags[1] << 8 | flags[2] << 16 | static_cast<uint32_t>(flags[3]) << 24;
+// The low word of the record's flags, which holds every flag read here.
+uint16_t QueryFlags(const CKRVCDRecord& record) {
+  return StoredWord(record.GetData(), record.GetLength(), QUERY_FLAGS);
 }
 
 // Whether every term length fits in its low word; a longer one cannot fit the record.
@@ -150,20 +147,6 @@ void AddReference(DesignReferenceList* references, int32_t kind, const std::stri
   if (add && references) add(references, kind, name.c_str(), path);
 }
 
-// The name whose length stands at `lengthOffset` of the fixed part of `type`, found after
-// `skip` (which steps over what precedes it); false when it does not fit the record.
-bool ReadQueryName(const CKRVCDRecord& record, uint16_t type, uint16_t lengthOffset,
-                   bool (*skip)(CKRVRecordReader&, const uint8_t*), std::string* name) {
-  CKRVRecordReader reader(record.GetData(), record.GetLength());
-  uint8_t fixed[RAW_FIXED_PART_MAX];
-  const uint8_t* bytes = nullptr;
-  if (!reader.ReadOds(type, fixed, sizeof fixed) || (skip && !skip(reader, fixed))) return false;
-  const uint16_t length = ReadLittleWord(fixed + lengthOffset);
-  if (!reader.Take(length, &bytes)) return false;
-  *name = StoredName(bytes, length);
-  return true;
-}
-
 bool SkipConditions(CKRVRecordReader& reader, const uint8_t* fixed) {
   const uint16_t count = ReadLittleWord(fixed + QUERY_FORM_ENTRY_COUNT);
   for (uint16_t i = 0; i < count; ++i) {
@@ -172,6 +155,36 @@ bool SkipConditions(CKRVRecordReader& reader, const uint8_t* fixed) {
     if (!reader.ReadWord(&entryLength) || entryLength < 2 || !reader.Take(entryLength - 2u, &entry)) return false;
   }
   return true;
+}
+
+// A query that names one element: the name whose length stands at `lengthOffset` of the
+// fixed part of `type`, found after what `skip` steps over, under `code` and `detailKind`.
+struct NamingQuery {
+  uint16_t type;
+  uint16_t lengthOffset;
+  bool (*skip)(CKRVRecordReader&, const uint8_t*);
+  int32_t code;
+  int32_t detailKind;
+  int32_t referenceKind;
+};
+constexpr NamingQuery kByForm = {ODS_QUERY_BY_FORM,   QUERY_FORM_NAME_LENGTH, SkipConditions, kLocationByForm,
+                                 kDetailFormName,     DESIGN_KIND_FORM};
+constexpr NamingQuery kByFolder = {ODS_QUERY_BY_FOLDER, QUERY_FOLDER_NAME_LENGTH, nullptr, kLocationInFolder,
+                                   kDetailName,         DESIGN_KIND_FOLDER};
+
+// A name that does not fit the record names nothing.
+void CollectNamed(const CKRVCDRecord& record, const NamingQuery& query, CKRVLocationPath* path,
+                  DesignReferenceList* references) {
+  EnterQuery(path, query.code);
+  if (path) path->SetDetailKind(query.detailKind);
+  CKRVRecordReader reader(record.GetData(), record.GetLength());
+  uint8_t fixed[RAW_FIXED_PART_MAX];
+  const uint8_t* bytes = nullptr;
+  if (reader.ReadOds(query.type, fixed, sizeof fixed) && (!query.skip || query.skip(reader, fixed))) {
+    const uint16_t length = ReadLittleWord(fixed + query.lengthOffset);
+    if (reader.Take(length, &bytes)) AddReference(references, query.referenceKind, StoredName(bytes, length), path);
+  }
+  LeaveQuery(path, query.code, 0);
 }
 
 }  // namespace
@@ -189,7 +202,7 @@ KRVSTATUS CKRVCDQueryTextTerm::Rewrite(uint32_t flags, CKRVGrowBuffer* out, CKRV
 
 KRVSTATUS CKRVCDQueryByField::Rewrite(uint32_t flags, CKRVGrowBuffer* out, CKRVLocationPath* path,
                                       TextRewriteCallback callback, void* userData) {
-  const uint32_t queryFlags = QueryFlags(*this);
+  const uint16_t queryFlags = QueryFlags(*this);
   if (queryFlags & QUERY_FIELD_BY_AUTHOR) {
     EnterQuery(path, kLocationByAuthor);
     return LeaveQuery(path, kLocationByAuthor,
@@ -235,22 +248,14 @@ KRVSTATUS CKRVCDQueryUsesForm::Rewrite(uint32_t flags, CKRVGrowBuffer* out, CKRV
 
 KRVSTATUS CKRVCDQueryByForm::CollectReferences(uint32_t flags, CKRVLocationPath* path,
                                                DesignReferenceList* references) {
-  EnterQuery(path, kLocationByForm);
-  if (path) path->SetDetailKind(kDetailFormName);
-  std::string name;
-  if (ReadQueryName(*this, ODS_QUERY_BY_FORM, QUERY_FORM_NAME_LENGTH, SkipConditions, &name))
-    AddReference(references, DESIGN_KIND_FORM, name, path);
-  return LeaveQuery(path, kLocationByForm, 0);
+  CollectNamed(*this, kByForm, path, references);
+  return 0;
 }
 
 KRVSTATUS CKRVCDQueryByFolder::CollectReferences(uint32_t flags, CKRVLocationPath* path,
                                                  DesignReferenceList* references) {
-  EnterQuery(path, kLocationInFolder);
-  if (path) path->SetDetailKind(kDetailName);
-  std::string name;
-  if (ReadQueryName(*this, ODS_QUERY_BY_FOLDER, QUERY_FOLDER_NAME_LENGTH, nullptr, &name))
-    AddReference(references, DESIGN_KIND_FOLDER, name, path);
-  return LeaveQuery(path, kLocationInFolder, 0);
+  CollectNamed(*this, kByFolder, path, references);
+  return 0;
 }
 
 KRVSTATUS CKRVCDQueryUsesForm::CollectReferences(uint32_t flags, CKRVLocationPath* path,

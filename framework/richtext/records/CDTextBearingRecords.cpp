@@ -23,26 +23,18 @@ constexpr int32_t kDetailRowLabel = 23;         // "Row Label"
 constexpr RawPart kCaptionParts[] = {{CAPTION_LENGTH, kDetailCaption, TEXT_PART_TEXT}};
 constexpr RawPart kAltTextParts[] = {{ALT_TEXT_LENGTH, kDetailText, TEXT_PART_TEXT}};
 // ID, Class, Style, Title, Other, Name.
-constexpr RawPart kIDNameParts[] = {{ID_NAME_LENGTHS, 16, TEXT_PART_TEXT},      {ID_NAME_LENGTHS + 2, 17, TEXT_PART_TEXT},
-                                    {ID_NAME_LENGTHS + 4, 18, TEXT_PART_TEXT},  {ID_NAME_LENGTHS + 6, 19, TEXT_PART_TEXT},
-                                    {ID_NAME_LENGTHS + 8, 20, TEXT_PART_TEXT},  {ID_NAME_LENGTHS + 10, 21, TEXT_PART_TEXT}};
-
-// A transient entry of its own, which the next unwinding record removes.
-void EnterTransient(CKRVLocationPath* path, int32_t code) {
-  if (!path) return;
-  path->Unwind();
-  path->Push(code);
-  path->MarkTopTransient();
-}
+constexpr RawPart kIDNameParts[] = {
+    {ID_NAME_LENGTHS, 16, TEXT_PART_TEXT},     {ID_NAME_LENGTHS + 2, 17, TEXT_PART_TEXT},
+    {ID_NAME_LENGTHS + 4, 18, TEXT_PART_TEXT}, {ID_NAME_LENGTHS + 6, 19, TEXT_PART_TEXT},
+    {ID_NAME_LENGTHS + 8, 20, TEXT_PART_TEXT}, {ID_NAME_LENGTHS + 10, 21, TEXT_PART_TEXT},
+};
 
 // The object code runs to the record's end; its new length goes into the 32-bit field.
 KRVSTATUS WriteObjectCode(CKRVRecordReader& reader, uint8_t* fixed, const RecordPartWriter& writer, void*) {
-  const uint32_t stored = ReadLittleWord(fixed + LS_OBJECT_LENGTH) | ReadLittleWord(fixed + LS_OBJECT_LENGTH + 2) << 16;
-  if (stored > reader.GetRemaining()) return STATUS_RECORD_PAST_END;
+  if (ReadLittleDword(fixed + LS_OBJECT_LENGTH) > reader.GetRemaining()) return STATUS_RECORD_PAST_END;
   uint16_t length = static_cast<uint16_t>(reader.GetRemaining());
   const KRVSTATUS status = writer.Offer(reader, 0, TEXT_PART_OBJECT_CODE, &length);
-  WriteLittleWord(fixed + LS_OBJECT_LENGTH, length);
-  WriteLittleWord(fixed + LS_OBJECT_LENGTH + 2, 0);
+  WriteLittleDword(fixed + LS_OBJECT_LENGTH, length);
   return status;
 }
 
@@ -57,7 +49,7 @@ KRVSTATUS CKRVCDCaption::Rewrite(uint32_t flags, CKRVGrowBuffer* out, CKRVLocati
 
 KRVSTATUS CKRVCDAltText::Rewrite(uint32_t flags, CKRVGrowBuffer* out, CKRVLocationPath* path,
                                  TextRewriteCallback callback, void* userData) {
-  EnterTransient(path, kLocationAlternateText);
+  EnterTransientLocation(path, kLocationAlternateText);
   return RewriteRawRecord(ODS_ALT_TEXT, nullptr, 0, kAltTextParts, std::size(kAltTextParts), flags, out, path,
                           callback, userData);
 }
@@ -84,9 +76,10 @@ KRVSTATUS CKRVCDTableLabel::Rewrite(uint32_t flags, CKRVGrowBuffer* out, CKRVLoc
   const uint16_t start = out->GetUsed();
   CKRVRecordReader reader(GetData(), GetLength());
   uint8_t fixed[RAW_FIXED_PART_MAX];
-  if (!reader.ReadOds(ODS_TABLE_LABEL, fixed, sizeof fixed)) return CopyDamaged(out, start, path, STATUS_RECORD_TOO_SHORT);
+  if (!reader.ReadOds(ODS_TABLE_LABEL, fixed, sizeof fixed))
+    return CopyDamaged(out, start, path, STATUS_RECORD_TOO_SHORT);
   if (ReadLittleWord(fixed + 2) > GetLength()) return CopyDamaged(out, start, path, STATUS_RECORD_PAST_END);
-  EnterTransient(path, kLocationTable);
+  EnterTransientLocation(path, kLocationTable);
   if (path) path->SetDetailKind((ReadLittleWord(fixed + TABLE_LABEL_FLAGS) & TABLE_LABEL_ROW) ? kDetailRowLabel
                                                                                                : kDetailTabLabel);
   uint16_t length = TABLE_LABEL_TEXT_SIZE;

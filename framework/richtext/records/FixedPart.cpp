@@ -27,6 +27,20 @@ KRVSTATUS RecordPartWriter::OfferCounted(CKRVRecordReader& reader, int32_t detai
   return status;
 }
 
+void EnterTransientLocation(CKRVLocationPath* path, int32_t code) {
+  if (!path) return;
+  path->Unwind();
+  path->Push(code);
+  path->MarkTopTransient();
+}
+
+uint16_t StoredWord(const uint8_t* bytes, uint16_t length, uint16_t offset) {
+  CKRVRecordReader reader(bytes, length);
+  const uint8_t* skipped = nullptr;
+  uint16_t word = 0;
+  return reader.Take(offset, &skipped) && reader.ReadWord(&word) ? word : 0;
+}
+
 KRVSTATUS RewriteSinglePart(CKRVRecordReader& reader, int32_t kind, uint16_t* length, uint32_t flags,
                             CKRVGrowBuffer* out, CKRVLocationPath* path, TextRewriteCallback callback,
                             void* userData) {

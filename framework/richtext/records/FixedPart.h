@@ -73,6 +73,12 @@ KRVSTATUS RewriteRawParts(uint16_t type, std::span<const uint16_t> copiedLengths
                           const uint8_t* bytes, uint16_t length, const RecordPartWriter& writer, uint16_t* damage,
                           const RawTail* tail = nullptr);
 
+// Steps before the parts. A record's own transient entry, which the next unwinding record
+// removes (no path: nothing). The stored word at `offset` of a record's bytes, 0 when the
+// record is too short (its rewrite then reports the damage).
+void EnterTransientLocation(CKRVLocationPath* path, int32_t code);
+uint16_t StoredWord(const uint8_t* bytes, uint16_t length, uint16_t offset);
+
 // Id remapping in place. `offset` is the field's offset in the record; a record shorter
 // than the fixed part of `type` is left unchanged. A font id keeps all but its face byte.
 inline bool HoldsFixedPart(uint16_t length, uint16_t type) {

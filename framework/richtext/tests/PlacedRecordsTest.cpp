@@ -114,6 +114,8 @@ std::vector<Case> Cases() {
                     Prefixed("@Caption", 1, "Body\\Frame\\Caption Formula"), Copied("SSSSSS"),
                     Copied("FFFFFFFFFFFFFFFF"), Prefixed("Arial", 2, "Body\\Frame\\Caption Font Name")},
                    "TR"});
+  cases.push_back({"frame ending after its target", TYPE_COMPOSITE, 0xFFF1, 36, {{8, 0x7000}},
+                   {At(22, "Left", 2, "Body\\Frame\\Name"), At(26, "_top", 2, "Body\\Frame\\Target frame")}, ""});
   cases.push_back({"frame without captions", TYPE_COMPOSITE, 0xFFF1, 36, {{8, 0x8000}},
                    {At(22, "Left", 2, "Body\\Frame\\Name"), At(26, "_top", 2, "Body\\Frame\\Target frame")}, ""});
   const std::string java = "Body\\Java Agent\\";
@@ -247,7 +249,8 @@ TEST_F(PlacedRecords, TableLabelIsRewrittenInsideItsField) {
     uint16_t flags;
     std::string trailing;
     const char* place;
-  } cases[] = {{"tab", 0, "", "Body\\Table\\Tab Label"}, {"row with trailing bytes", 1, "TR", "Body\\Table\\Row Label"}};
+  } cases[] = {{"tab", 0, "", "Body\\Table\\Tab Label"},
+               {"row with trailing bytes", 1, "TR", "Body\\Table\\Row Label"}};
   for (const auto& t : cases) {
     SCOPED_TRACE(t.name);
     const std::string input = TableLabel("Quarterly", t.flags, t.trailing);
