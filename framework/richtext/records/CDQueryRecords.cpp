@@ -47,11 +47,8 @@ constexpr RawPart kFolderParts[] = {{QUERY_FOLDER_NAME_LENGTH, kDetailName, TEXT
 // Every query record replaces the previous one's transient "Query" entry, then enters its
 // own place (code 0: none), which it leaves again whatever happened.
 void EnterQuery(CKRVLocationPath* path, int32_t code) {
-  if (!path) return;
-  path->Unwind();
-  path->Push(kLocationQuery);
-  path->MarkTopTransient();
-  if (code) path->Push(code);
+  EnterTransientLocation(path, kLocationQuery);
+  if (path && code) path->Push(code);
 }
 KRVSTATUS LeaveQuery(CKRVLocationPath* path, int32_t code, KRVSTATUS status) {
   if (path && code) CKRVLocationPath::Pop(path);

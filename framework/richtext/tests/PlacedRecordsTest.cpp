@@ -150,6 +150,13 @@ std::vector<Case> Cases() {
   return cases;
 }
 
+Case CaseNamed(const std::string& name) {
+  for (const Case& c : Cases())
+    if (c.name == name) return c;
+  ADD_FAILURE() << "no case " << name;
+  return {};
+}
+
 // Formulas, texts, scripts, object code and text lists.
 constexpr uint32_t kOfferAll = 0x0863;
 
@@ -218,9 +225,33 @@ TEST_F(PlacedRecords, LengthsPastTheRecordAreCopiedUnchanged) {
   }
 }
 
+TEST_F(PlacedRecords, RecordsShortOfTheirFixedPartAreCopiedUnchanged) {
+  for (const Case& c : Cases()) {
+    SCOPED_TRACE(c.name);
+    std::string input = Build(c).substr(0, c.fixedLength - 2);
+    PutWord(input, 2, static_cast<uint16_t>(input.size()));
+    LogCapture log;
+    PartRecorder recorder{"changed", {}};
+    ASSERT_EQ(Rewrite(c, input, kOfferAll, &recorder), 0u);
+    EXPECT_EQ(Bytes(out_), input);
+    EXPECT_TRUE(recorder.parts.empty());
+    EXPECT_EQ(log.Lines().size(), 1u);
+  }
+}
+
+TEST_F(PlacedRecords, EventSignaturePastTheRecordIsCopiedUnchanged) {
+  const Case event = CaseNamed("formula event");
+  std::string input = Build(event);
+  PutWord(input, 16, 500);
+  LogCapture log;
+  PartRecorder recorder{"changed", {}};
+  ASSERT_EQ(Rewrite(event, input, kOfferAll, &recorder), 0u);
+  EXPECT_EQ(Bytes(out_), input);
+  EXPECT_EQ(log.Lines().size(), 1u);
+}
+
 TEST_F(PlacedRecords, CaptionBlocksPastTheRecordAreCopiedUnchanged) {
-  Case frame = Cases()[12];
-  ASSERT_STREQ(frame.name, "frame");
+  Case frame = CaseNamed("frame");
   frame.segments.pop_back();  // the font name's flag stays set: its length word is missing
   const std::string input = Build(frame);
   LogCapture log;

@@ -164,6 +164,24 @@ TEST_F(QueryRecords, ConditionLongerThanTheRecordIsCopiedUnchanged) {
   EXPECT_EQ(log.Lines().size(), 1u);
 }
 
+TEST_F(QueryRecords, TermLongerThanAWordIsCopiedUnchanged) {
+  for (uint16_t flags : {0, 0x20}) {
+    std::string fixed(48, '\0');
+    PutWord(fixed, 4, flags);
+    PutWord(fixed, 8, 4);
+    PutWord(fixed, 10, 1);  // the high word of the first term's length
+    const std::string input = Record(0xFF82, fixed, "term");
+    LogCapture log;
+    auto record = MakeRecord(TYPE_QUERY, input);
+    PartRecorder recorder{"r", {}};
+    out_.SetUsed(0);
+    ASSERT_EQ(record->Rewrite(0x0002, &out_, nullptr, PartRecorder::Callback, &recorder), 0u);
+    EXPECT_EQ(Bytes(out_), input);
+    EXPECT_TRUE(recorder.parts.empty());
+    EXPECT_EQ(log.Lines().size(), 1u);
+  }
+}
+
 TEST_F(QueryRecords, FailingPartLeavesOnlyTheQueryEntry) {
   auto failing = [](int32_t, const void*, uint16_t, uint32_t, CKRVGrowBuffer*, CKRVLocationPath*, void*) -> KRVSTATUS {
     return 4711;
