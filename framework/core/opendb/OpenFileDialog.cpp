@@ -4,6 +4,8 @@
 
 #include <cstring>
 
+#include "afxdlgs.h"
+
 #include "core/controls/WaitCursor.h"
 #include "core/databases/DbPaths.h"
 #include "core/hostui/HostUICallback.h"
@@ -24,6 +26,7 @@ BEGIN_MESSAGE_MAP(CINAPNOpenFileDialog, CDialog)
   ON_LBN_SELCHANGE(IDC_KRV_OPEN_DATABASES, &CINAPNOpenFileDialog::OnDatabaseSelChange)
   ON_LBN_DBLCLK(IDC_KRV_OPEN_DATABASES, &CINAPNOpenFileDialog::OnOK)
   ON_EN_CHANGE(IDC_KRV_OPEN_FILE_NAME, &CINAPNOpenFileDialog::OnFileNameChange)
+  ON_BN_CLICKED(IDC_KRV_OPEN_BROWSE, &CINAPNOpenFileDialog::OnBrowse)
   ON_WM_SIZE()
   ON_WM_DESTROY()
 END_MESSAGE_MAP()
@@ -88,8 +91,6 @@ BOOL CINAPNOpenFileDialog::OnInitDialog() {
   m_kindImages.Create(IDB_KRV_ENTRY_KINDS, ENTRY_KIND_IMAGE_WIDTH, 0, ENTRY_KIND_IMAGE_MASK);
   m_databases.SubclassDlgItem(IDC_KRV_OPEN_DATABASES, this);
   m_databases.SetLook(&m_kindImages, m_entryHeight);
-  // The user-interface layer has no file-open dialog to browse with yet.
-  GetDlgItem(IDC_KRV_OPEN_BROWSE)->EnableWindow(FALSE);
   std::vector<CKRVString> servers;
   ListKnownServers(&servers, false);
   FillServerCombo(servers);
@@ -210,6 +211,20 @@ void CINAPNOpenFileDialog::OnDatabaseSelChange() {
 
 void CINAPNOpenFileDialog::OnFileNameChange() {
   GetDlgItem(IDOK)->EnableWindow(GetDlgItem(IDC_KRV_OPEN_FILE_NAME)->GetWindowTextLength() > 0);
+}
+
+// "B&rowse...": the system's file dialog, starting from the typed name; a chosen file is
+// a local path.
+void CINAPNOpenFileDialog::OnBrowse() {
+  CString fileName, title, filter;
+  GetDlgItemText(IDC_KRV_OPEN_FILE_NAME, fileName);
+  title.LoadString(IDS_KRV_BROWSE_TITLE);
+  filter.LoadString(IDS_KRV_BROWSE_FILTER);
+  CFileDialog browse(TRUE, u"NSF", fileName, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, filter, this);
+  browse.m_ofn.lpstrTitle = title;
+  if (browse.DoModal() != IDOK) return;
+  m_servers.SetCurSel(0);
+  SetDlgItemText(IDC_KRV_OPEN_FILE_NAME, browse.GetPathName());
 }
 
 // ---- Open ----

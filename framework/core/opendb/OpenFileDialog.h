@@ -23,6 +23,8 @@ enum : UINT {
   IDC_KRV_OPEN_BROWSE = 523,
   IDB_KRV_ENTRY_KINDS = 500,
   IDS_KRV_OTHER_SERVER = 521,
+  IDS_KRV_BROWSE_TITLE = 57345,
+  IDS_KRV_BROWSE_FILTER = 57346,
 };
 
 // The cells of the kinds' image strip and the colour that shows through.
@@ -67,6 +69,7 @@ class CINAPNOpenFileDialog : public CDialog {
   afx_msg void OnServerSelChange();
   afx_msg void OnDatabaseSelChange();
   afx_msg void OnFileNameChange();
+  afx_msg void OnBrowse();
   afx_msg void OnSize(UINT type, int cx, int cy);
   afx_msg void OnDestroy();
   DECLARE_MESSAGE_MAP()

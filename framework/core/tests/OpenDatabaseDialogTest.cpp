@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "afxdriver.h"
+#include "commdlg.h"
 #include "core/hostui/HostUICallback.h"
 #include "core/opendb/DataExchange.h"
 #include "core/opendb/OpenFileChooser.h"
@@ -102,7 +103,7 @@ TEST_F(OpenDatabaseDialog, OpensOnTheLocalTopLevelAndEntersADirectory) {
     // Databases, templates, directories; the full-text index is hidden.
     EXPECT_EQ(Titles(d), kLocalTop);
     EXPECT_EQ(d.Text(IDC_KRV_OPEN_FILE_NAME), u"names.nsf");
-    EXPECT_FALSE(d.IsEnabled(IDC_KRV_OPEN_BROWSE));
+    EXPECT_TRUE(d.IsEnabled(IDC_KRV_OPEN_BROWSE));
     d.Select(IDC_KRV_OPEN_DATABASES, IndexOf(d, "apps"));
     EXPECT_EQ(d.Text(IDC_KRV_OPEN_FILE_NAME), u"apps");
     d.Click(IDOK);
@@ -214,6 +215,35 @@ TEST_F(OpenDatabaseDialog, DriveLetterSwitchesToLocalAndTypeAheadWraps) {
     d.Click(IDCANCEL);
   });
   EXPECT_EQ(std::get<0>(Choose()), false);
+}
+
+TEST_F(OpenDatabaseDialog, BrowseStartsFromTheTypedNameAndAChosenFileIsLocal) {
+  m_driver.ExpectDialog(IDD_KRV_OPEN_DATABASE, [&](CDialogHandle& d) {
+    d.Select(IDC_KRV_OPEN_SERVER, 1);
+    ASSERT_EQ(d.Selection(IDC_KRV_OPEN_SERVER), 1);
+    d.Type(IDC_KRV_OPEN_FILE_NAME, u"apps\\old.nsf");
+    // Cancelled: nothing changes.
+    m_driver.ExpectFileDialog(u"");
+    d.Click(IDC_KRV_OPEN_BROWSE);
+    EXPECT_EQ(d.Text(IDC_KRV_OPEN_FILE_NAME), u"apps\\old.nsf");
+    EXPECT_EQ(d.Selection(IDC_KRV_OPEN_SERVER), 1);
+    // Chosen: the full path on this machine.
+    m_driver.ExpectFileDialog(u"C:\\data\\picked.nsf");
+    d.Click(IDC_KRV_OPEN_BROWSE);
+    EXPECT_EQ(d.Text(IDC_KRV_OPEN_FILE_NAME), u"C:\\data\\picked.nsf");
+    EXPECT_EQ(d.Selection(IDC_KRV_OPEN_SERVER), 0);
+    d.Click(IDCANCEL);
+  });
+  EXPECT_EQ(std::get<0>(Choose()), false);
+  ASSERT_EQ(m_driver.FileDialogs().size(), 2u);
+  const FileDialogRequest& asked = m_driver.FileDialogs()[0];
+  EXPECT_TRUE(asked.open);
+  EXPECT_EQ(asked.title, u"Choose a Rivov database or template file");
+  using Filter = std::pair<std::u16string, std::u16string>;
+  EXPECT_EQ(asked.filters, (std::vector<Filter>{{u"Rivov Databases", u"*.NSF"}, {u"Rivov Templates", u"*.NTF"}, {u"All Files", u"*.*"}}));
+  EXPECT_EQ(asked.defaultExtension, u"NSF");
+  EXPECT_EQ(asked.initialName, u"apps\\old.nsf");
+  EXPECT_EQ(asked.flags & (OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT), DWORD(OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT));
 }
 
 TEST_F(OpenDatabaseDialog, ArgumentOpensOrAsks) {

@@ -3,6 +3,7 @@
 
 #include <cstring>
 
+#include "design/itemvalues/ItemComposite.h"
 #include "design/itemvalues/ItemFactory.h"
 #include "rivov/item.h"
 
@@ -48,4 +49,8 @@ KRVSTATUS CKRVItemCursor::Store() {
   if (KRVSTATUS status = m_value->WriteToNote(m_note, m_itemName, m_itemFlags)) return status;
   FindFirst();
   return 0;
+}
+
+void CKRVItemCursor::NormaliseComposite() {
+  if (auto* composite = dynamic_cast<CKRVItemComposite*>(m_value.get())) composite->Normalise();
 }

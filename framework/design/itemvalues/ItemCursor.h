@@ -22,8 +22,9 @@ class CKRVItemCursor {
   // read there is nothing to put in the item's place: it stays, and the answer is
   // MSG_ITEM_UNCHANGED.
   KRVSTATUS Store();
-  // Normalises a rich-text value after a rewrite; nothing to do for values kept as bytes.
-  void NormaliseComposite() {}
+  // Makes a rich-text value consistent after a rewrite (event code, embedded views); other
+  // values stay as they are.
+  void NormaliseComposite();
 
   // The addressed instance.
   void SetItemBlock(BLOCKID item) { m_itemBlock = item; }

@@ -127,24 +127,6 @@ TEST_F(ItemRewrite, PlaceholdersLeaveTheItemIconsMoveBehind) {
   EXPECT_EQ(Values("$Icon"), std::vector<std::string>{std::string("\x01\x02\x03", 3)});
 }
 
-// Record-structured items are read whole and, until their records are rewritten one by
-// one, written back instance by instance with their bytes and type.
-TEST_F(ItemRewrite, CompositeInstancesAreWrittenBackUnchanged) {
-  const std::string first("\x01\x02\x03\x04", 4), second("\x05\x06", 2);
-  Append("$ACTIONS", TYPE_ACTION, first, ITEM_SIGN);
-  Append("Middle", TYPE_TEXT, "m");
-  Append("$ACTIONS", TYPE_ACTION, second, ITEM_SIGN);
-  SeenParts seen;
-  ASSERT_EQ(RewriteNoteItem(note_, "$ACTIONS", REWRITE_OFFER_TEXT, nullptr, RecordPart, &seen), 0u);
-  EXPECT_EQ(Names(), (std::vector<std::string>{"Middle", "$ACTIONS", "$ACTIONS"}));
-  EXPECT_EQ(Values("$ACTIONS"), (std::vector<std::string>{first, second}));
-  for (const auto& item : Items()) {
-    if (item.name != "$ACTIONS") continue;
-    EXPECT_EQ(item.flags, ITEM_SIGN);
-    EXPECT_EQ(item.value[0] | item.value[1] << 8, TYPE_ACTION);
-  }
-}
-
 TEST_F(ItemRewrite, StoredAgainAfterTheRewrite) {
   Append("Subject", TYPE_TEXT, "text", ITEM_SUMMARY);
   SeenParts seen;

@@ -6,7 +6,7 @@
 
 #include "core/items/IdentifierText.h"
 #include "language/formularefs/FunctionCall.h"
-#include "language/references/DesignReference.h"
+#include "design/references/DesignReference.h"
 #include "rivov/db.h"
 #include "rivov/names.h"
 #include "rivov/note.h"

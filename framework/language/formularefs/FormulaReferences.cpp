@@ -6,7 +6,7 @@
 #include "design/formula/FormulaLayout.h"
 #include "language/formularefs/FormulaEvaluation.h"
 #include "language/formularefs/FormulaRecords.h"
-#include "language/references/DesignReference.h"
+#include "design/references/DesignReference.h"
 #include "rivov/memory.h"
 #include "rivov/textlist.h"
 

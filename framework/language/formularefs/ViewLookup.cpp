@@ -5,7 +5,7 @@
 #include "core/string/LmbcsText.h"
 #include "design/formula/FormulaLayout.h"
 #include "language/formularefs/FunctionCall.h"
-#include "language/references/DesignReference.h"
+#include "design/references/DesignReference.h"
 #include "rivov/collection.h"
 #include "rivov/db.h"
 #include "rivov/item.h"

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "language/chunks/ScriptChunkBuilder.h"
-#include "language/references/DesignReference.h"
+#include "design/references/DesignReference.h"
 
 KRVSTATUS CollectScriptReferences(const char* text, uint16_t length, ReferenceCollector* collector) {
   if (!collector || !collector->references || !text) return 0;

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "language/formularefs/FormulaEvaluation.h"
-#include "language/references/DesignReference.h"
+#include "design/references/DesignReference.h"
 #include "richtext/buffer/RecordReader.h"
 #include "rivov/formula.h"
 #include "rivov/memory.h"

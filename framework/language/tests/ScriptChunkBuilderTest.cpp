@@ -9,7 +9,7 @@
 #include "language/chunks/ScriptChunk.h"
 #include "language/chunks/ScriptChunkBuilder.h"
 #include "language/services/LanguageToolServices.h"
-#include "language/references/DesignReference.h"
+#include "design/references/DesignReference.h"
 #include "richtext/buffer/GrowBuffer.h"
 #include "richtext/rewrite/ReferenceCollector.h"
 #include "rivov/status.h"

@@ -11,6 +11,7 @@
 #include "richtext/records/CDField.h"
 #include "richtext/records/CDFieldExtensions.h"
 #include "richtext/records/CDFrame.h"
+#include "richtext/records/CDHRef.h"
 #include "richtext/records/CDQueryRecords.h"
 #include "richtext/records/CDRecord.h"
 #include "richtext/records/CDStyleRecords.h"
@@ -52,7 +53,6 @@ KRV_COPYING_RECORD(CKRVCDOutlineHeader)
 KRV_COPYING_RECORD(CKRVCDOutlineEntry)
 
 // Rich-text records.
-KRV_COPYING_RECORD(CKRVCDHRef)
 KRV_COPYING_RECORD(CKRVCDEmbeddedExtraInfo)
 KRV_COPYING_RECORD(CKRVCDHotspotBegin)
 KRV_COPYING_RECORD(CKRVCDFontTable)

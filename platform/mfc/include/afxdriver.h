@@ -4,6 +4,7 @@
 #pragma once
 #include <deque>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,8 +20,9 @@ class CDialogHandle {
   UINT TemplateId() const;
   HWND Item(UINT id) const;
 
-  // Acting as the user: type into an edit or editable combo, click a button, pick an
-  // entry of a combo or list box (ctrl adds to a multiple selection), press a key.
+  // Acting as the user: type into an edit, editable combo or source-text control, click a
+  // button, pick an entry of a combo or list box (ctrl adds to a multiple selection),
+  // press a key.
   bool Type(UINT id, const std::u16string& text);
   bool Click(UINT id);
   // Clicks a check box or radio button until it shows the wanted state.
@@ -46,11 +48,13 @@ class CDialogHandle {
   bool ClickTreeItem(UINT id, HTREEITEM item, TreePart part = TreePart::Label, bool ctrl = false);
   bool HoverTreeItem(UINT id, HTREEITEM item);
 
-  // The mouse anywhere: moves, a drag from a point of one window to a point of another
-  // (press, moves through the windows under the pointer, release), a rest for the hover
-  // time, and wheel turns (positive: away from the user). Points are client coordinates.
+  // The mouse anywhere: moves, a right click, a drag from a point of one window to a
+  // point of another (press, moves through the windows under the pointer, release), a
+  // rest for the hover time, and wheel turns (positive: away from the user). Points are
+  // client coordinates.
   bool MoveMouse(HWND window, POINT client);
   bool Drag(HWND from, POINT fromClient, HWND to, POINT toClient, int steps = 4);
+  bool RightClick(HWND window, POINT client);
   void Hover(HWND window, POINT client, int milliseconds);
   bool Wheel(HWND window, int delta);
   // Uses a window's scroll bar (SB_HORZ or SB_VERT) with an SB_ code, as a click on its
@@ -120,14 +124,23 @@ class CScriptedDriver : public IBoxService {
   void ExpectBox(int answer, const std::u16string& textPart = u"");
   // The next popup menu picks this command (0 closes it without a choice).
   void ExpectMenu(UINT command);
+  // The next file dialog answers this path (empty: the user cancels); the next font
+  // dialog answers this font and colour, or is cancelled.
+  void ExpectFileDialog(const std::u16string& path);
+  void ExpectFontDialog(const LOGFONTW& font, COLORREF color);
+  void ExpectFontDialogCancel();
 
   // Failures so far plus expectations never met; empty when the script ran as written.
   std::string Finish();
   const std::vector<BoxRequest>& Boxes() const { return m_boxes; }
+  const std::vector<FileDialogRequest>& FileDialogs() const { return m_fileDialogs; }
+  const std::vector<FontDialogRequest>& FontDialogs() const { return m_fontDialogs; }
   void SetLeftOpenTimeoutMs(int ms) { m_timeoutMs = ms; }
   void RecordFailure(const std::string& message) { m_failures.push_back(message); }
 
   int ShowMessageBox(const BoxRequest& request) override;
+  std::optional<std::u16string> ShowFileDialog(const FileDialogRequest& request) override;
+  std::optional<FontChoice> ShowFontDialog(const FontDialogRequest& request) override;
   // Called by the modal loop once it runs, and by popup menus.
   void OnModalLoop(HWND dialog, UINT templateId);
   UINT OnPopupMenu(HMENU menu);
@@ -136,17 +149,22 @@ class CScriptedDriver : public IBoxService {
   static CScriptedDriver* Current();
 
  private:
-  enum class StepKind { Dialog, Box, Menu };
+  enum class StepKind { Dialog, Box, Menu, FileDialog, FontDialog };
   struct Step {
     StepKind kind;
     UINT templateId;
     DialogScript script;
     int answer;
-    std::u16string textPart;
+    std::u16string textPart;  // a box's text, a file dialog's path
+    std::optional<FontChoice> font = std::nullopt;
   };
+  // Takes the next step when it is of this kind; else records the surprise.
+  bool TakeStep(StepKind kind, const std::string& surprise, Step& step);
   std::deque<Step> m_steps;
   std::vector<std::string> m_failures;
   std::vector<BoxRequest> m_boxes;
+  std::vector<FileDialogRequest> m_fileDialogs;
+  std::vector<FontDialogRequest> m_fontDialogs;
   IBoxService* m_previousBoxes;
   CScriptedDriver* m_previousDriver;
   int m_timeoutMs = 5000;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -249,6 +250,150 @@ TEST_F(ScriptFrontEndTest, MissingFrontEndIsAFailure) {
   ASSERT_EQ(EnvironmentSetText(LS_FRONTEND_VARIABLE, "nlsnosuchfrontend"), NOERROR);
   AppendText("$ScriptLib", kBody);
   EXPECT_EQ(NSFNoteLSCompile(db_, note_, 0), STATUS_HOST_LIBRARY_MISSING);
+}
+
+// A record: its signature, a 16-bit length word when the signature's high byte is 0xFF,
+// then `body`, padded to even length.
+std::vector<uint8_t> Record(uint16_t signature, const std::vector<uint8_t>& body) {
+  std::vector<uint8_t> record{static_cast<uint8_t>(signature), static_cast<uint8_t>(signature >> 8)};
+  if ((signature >> 8) == 0xFF) {
+    rivov::AppendU16(&record, static_cast<uint16_t>(4 + body.size()));
+  } else {
+    record[1] = static_cast<uint8_t>(2 + body.size());
+  }
+  record.insert(record.end(), body.begin(), body.end());
+  if (record.size() & 1) record.push_back(0);
+  return record;
+}
+
+std::vector<uint8_t> Bytes(const std::string& text) { return {text.begin(), text.end()}; }
+
+// A hotspot begin (V4) of type 3 with `flags` and `data`.
+std::vector<uint8_t> Hotspot(uint32_t flags, const std::string& data) {
+  std::vector<uint8_t> body;
+  rivov::AppendU16(&body, 3);
+  rivov::AppendU16(&body, static_cast<uint16_t>(flags));
+  rivov::AppendU16(&body, static_cast<uint16_t>(flags >> 16));
+  rivov::AppendU16(&body, static_cast<uint16_t>(data.size()));
+  body.insert(body.end(), data.begin(), data.end());
+  return Record(0xFFAD, body);
+}
+
+// The records of every instance of `name` after the type word, each with its signature.
+std::vector<std::pair<uint16_t, std::vector<uint8_t>>> Records(const std::vector<uint8_t>& value) {
+  std::vector<std::pair<uint16_t, std::vector<uint8_t>>> records;
+  for (size_t at = 0; at + 2 <= value.size();) {
+    const bool word = value[at + 1] == 0xFF;
+    const size_t length = word ? rivov::ReadU16(value.data() + at + 2) : value[at + 1];
+    records.push_back({word ? rivov::ReadU16(value.data() + at) : value[at],
+                       std::vector<uint8_t>(value.begin() + at, value.begin() + at + length)});
+    at += length + (length & 1);
+  }
+  return records;
+}
+
+std::unique_ptr<ScriptModule> Loaded(const std::vector<uint8_t>& code) {
+  std::unique_ptr<ScriptModule> module;
+  EXPECT_EQ(ReadScriptModule(code.data(), code.size(), &module), NOERROR);
+  return module;
+}
+
+TEST_F(ScriptCompileTest, ActionRecordSourceCompilesIntoTheExtendedActionItem) {
+  const std::string source = "Sub Initialize\n  x = 1\nEnd Sub\n";
+  std::vector<uint8_t> action = Record(0x0081, {});
+  std::vector<uint8_t> script(8, 0);
+  rivov::PutU16(&script, 4, static_cast<uint16_t>(source.size()));
+  script.insert(script.end(), source.begin(), source.end());
+  const std::vector<uint8_t> record = Record(0xFF85, script);
+  action.insert(action.end(), record.begin(), record.end());
+  ASSERT_EQ(ItemAppend(note_, 0, "$AssistAction", 13, TYPE_ACTION, action.data(), static_cast<uint32_t>(action.size())),
+            NOERROR);
+  ASSERT_EQ(NSFNoteLSCompile(db_, note_, 0), NOERROR);
+  auto extended = Instances("$AssistAction_Ex");
+  ASSERT_EQ(extended.size(), 1u);
+  EXPECT_EQ(extended[0].first, TYPE_LSOBJECT);
+  const std::vector<uint8_t>& code = extended[0].second;
+  ASSERT_GT(code.size(), 14u);
+  // The prefix is an empty action record; its lengths count the whole value.
+  EXPECT_EQ(std::vector<uint8_t>(code.begin(), code.begin() + 4), (std::vector<uint8_t>{0x81, 0x02, 0x85, 0xFF}));
+  EXPECT_EQ(rivov::ReadU16(code.data() + 4), code.size() - 2);
+  EXPECT_EQ(rivov::ReadU16(code.data() + 10), code.size() - 14);
+  auto module = Loaded(code);
+  EXPECT_EQ(ProcedureNames(*module), std::vector<std::string>{"INITIALIZE"});
+  std::vector<uint8_t> again;
+  ASSERT_EQ(WriteScriptModule(module.get(), &again), NOERROR);
+  EXPECT_EQ(again, code);
+  EXPECT_EQ(Instances("$AssistAction")[0].second, action);  // the source record stays
+}
+
+TEST_F(ScriptCompileTest, ScriptHotspotsGetTheirObjectCodeRecordAfterThem) {
+  const std::vector<uint8_t> paragraph = Record(0x0081, {});
+  const std::vector<uint8_t> script = Hotspot(0x100, "Sub Click\n  x = 1\nEnd Sub\n");
+  const std::vector<uint8_t> stale = Record(0xFFB1, std::vector<uint8_t>(8, 0));
+  const std::vector<uint8_t> formula = Hotspot(0x10, "@Command([FileSave])");
+  std::vector<uint8_t> body;
+  for (const auto* record : {&paragraph, &script, &stale, &formula, &paragraph}) body.insert(body.end(), record->begin(), record->end());
+  ASSERT_EQ(ItemAppend(note_, 0, "$Body", 5, TYPE_COMPOSITE, body.data(), static_cast<uint32_t>(body.size())), NOERROR);
+  ASSERT_EQ(NSFNoteLSCompile(db_, note_, 0), NOERROR);
+  const auto records = Records(Joined("$Body"));
+  ASSERT_EQ(records.size(), 5u);
+  EXPECT_EQ(records[0].second, paragraph);
+  EXPECT_EQ(records[1].second, script);
+  ASSERT_EQ(records[2].first, 0xFFB1);
+  const std::vector<uint8_t>& code = records[2].second;
+  ASSERT_EQ(rivov::ReadU32(code.data() + 4), code.size() - 12);
+  EXPECT_EQ(ProcedureNames(*Loaded({code.begin() + 12, code.end()})), std::vector<std::string>{"CLICK"});
+  EXPECT_EQ(records[3].second, formula);  // a formula hotspot gets no object code
+  EXPECT_EQ(records[4].second, paragraph);
+  // Compiling again gives the same rich text.
+  const std::vector<uint8_t> first = Joined("$Body");
+  ASSERT_EQ(NSFNoteLSCompile(db_, note_, 0), NOERROR);
+  EXPECT_EQ(Joined("$Body"), first);
+}
+
+TEST_F(ScriptCompileTest, NavigatorScriptActionsGetTheirObjectCodeRecordAfterThem) {
+  // A view-map action: fixed part of 72 bytes (type at 12, string length at 14), then the string.
+  auto action = [](uint16_t type, const std::string& text) {
+    std::vector<uint8_t> body(68, 0);
+    rivov::PutU16(&body, 8, type);
+    rivov::PutU16(&body, 10, static_cast<uint16_t>(text.size()));
+    body.insert(body.end(), text.begin(), text.end());
+    return Record(0xFFBA, body);
+  };
+  const std::vector<uint8_t> script = action(5, "Sub Click\n  x = 1\nEnd Sub\n");
+  const std::vector<uint8_t> link = action(2, "");
+  std::vector<uint8_t> layout = script;
+  layout.insert(layout.end(), link.begin(), link.end());
+  ASSERT_EQ(ItemAppend(note_, 0, "$ViewMapLayout", 14, TYPE_VIEWMAP_LAYOUT, layout.data(),
+                       static_cast<uint32_t>(layout.size())),
+            NOERROR);
+  ASSERT_EQ(NSFNoteLSCompile(db_, note_, 0), NOERROR);
+  auto instances = Instances("$ViewMapLayout");
+  ASSERT_EQ(instances.size(), 1u);
+  EXPECT_EQ(instances[0].first, TYPE_VIEWMAP_LAYOUT);
+  const auto records = Records(instances[0].second);
+  ASSERT_EQ(records.size(), 3u);
+  EXPECT_EQ(records[0].second, script);
+  ASSERT_EQ(records[1].first, 0xFFB1);
+  EXPECT_EQ(ProcedureNames(*Loaded({records[1].second.begin() + 12, records[1].second.end()})),
+            std::vector<std::string>{"CLICK"});
+  EXPECT_EQ(records[2].second, link);
+}
+
+TEST_F(ScriptFrontEndTest, HotspotWithASyntaxErrorKeepsItsOldObjectCode) {
+  const std::vector<uint8_t> broken = Hotspot(0x100, "Sub Click\n  Syntax!\nEnd Sub\n");
+  const std::vector<uint8_t> old = Record(0xFFB1, std::vector<uint8_t>(8, 0));
+  const std::vector<uint8_t> good = Hotspot(0x100, "Sub Click\n  Call Click\nEnd Sub\n");
+  std::vector<uint8_t> body;
+  for (const auto* record : {&broken, &old, &good}) body.insert(body.end(), record->begin(), record->end());
+  ASSERT_EQ(ItemAppend(note_, 0, "$Body", 5, TYPE_COMPOSITE, body.data(), static_cast<uint32_t>(body.size())), NOERROR);
+  std::vector<std::string> errors;
+  EXPECT_EQ(NSFNoteLSCompileExt(db_, note_, 0, Collect, &errors), STATUS_SCRIPT_SYNTAX);
+  EXPECT_EQ(errors, std::vector<std::string>{"2 Unexpected: Syntax! $Body"});
+  const auto records = Records(Joined("$Body"));
+  ASSERT_EQ(records.size(), 4u);
+  EXPECT_EQ(records[1].second, old);
+  EXPECT_EQ(records[3].first, 0xFFB1);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "bytes/little_endian.h"
 #include "rivov/status.h"
 #include "script/module_compiler.h"
+#include "script/module_editor.h"
 #include "script/outline_text.h"
 
 namespace rivov::script {
@@ -175,6 +176,54 @@ TEST(ScriptOutlineText, RoundTripsAndRefusesBadRecords) {
   EXPECT_EQ(error.text, "Missing End");
   for (const char* bad : {"statement\t3\n", "sub\tA\t\tx\n", "declare\tB\tlib\t70000\n", "frobnicate\n"})
     EXPECT_FALSE(OutlineFromText(bad, &back, &error, &failed)) << bad;
+}
+
+TEST(ScriptModuleEditor, AdditionsAreFoundAgainAndCodeInsertionMovesLaterProcedures) {
+  ModuleOutline outline = OutlineFromHeaders(kSource, 1);
+  auto module = Compiled(outline);
+  ModuleEditor editor(module.get());
+  SymbolView view(*module);
+  const uint16_t initialize = HeaderWord(*module, kHeaderInitialize);
+  const uint16_t work = view.Find(HeaderWord(*module, kHeadProcedures), kFieldNext, kKindFunction, kKindProperty, "work");
+  uint32_t initializeAt = 0, workAt = 0;
+  ASSERT_TRUE(view.Long(initialize, kFieldCodeOffset, &initializeAt) && view.Long(work, kFieldCodeOffset, &workAt));
+  ASSERT_LT(initializeAt, workAt);
+
+  // Finding or adding twice gives one entry; a new class counts and carries NEW and DELETE.
+  const uint16_t declared = editor.DeclareExternal("KRVLineTimer", "nhksamrel", std::vector<uint16_t>(7, 0x0801));
+  EXPECT_EQ(editor.DeclareExternal("KRVLineTimer", "nhksamrel", {}), declared);
+  EXPECT_EQ(HeaderWord(*module, kHeadProcedures), declared);
+  const uint16_t classes = HeaderWord(*module, kHeaderClassCount);
+  const uint16_t timer = editor.FindOrAddClass("CKRVTimerManager");
+  EXPECT_EQ(editor.FindOrAddClass("ckrvtimermanager"), timer);
+  EXPECT_EQ(HeaderWord(*module, kHeaderClassCount), classes + 1);
+  uint16_t mark = 0;
+  EXPECT_TRUE(view.Word(editor.ClassProcedure(timer, "DELETE"), kFieldExtended, &mark));
+  EXPECT_EQ(mark, kExtendedMark);
+  const uint16_t member = editor.FindOrAddMember(timer, "dwFnId");
+  EXPECT_EQ(editor.FindOrAddMember(timer, "dwFnId"), member);
+  const uint16_t local = editor.FindOrAddLocal(initialize, "KRVTimerMgr", timer);
+  EXPECT_EQ(editor.FindOrAddLocal(initialize, "KRVTimerMgr", timer), local);
+
+  // Code put at the start of Initialize moves Work's code, not Initialize's.
+  const std::vector<uint8_t> code{kOpLine, 0xFF, 0xFF, kOpStmtSep};
+  EXPECT_EQ(editor.InsertIntoProcedure(initialize, code), code.size());
+  uint32_t initializeNow = 0, workNow = 0;
+  ASSERT_TRUE(view.Long(initialize, kFieldCodeOffset, &initializeNow) && view.Long(work, kFieldCodeOffset, &workNow));
+  EXPECT_EQ(initializeNow, initializeAt);
+  EXPECT_EQ(workNow, workAt + code.size());
+  EXPECT_EQ(std::vector<uint8_t>(module->byteCode.data.begin() + initializeAt,
+                                 module->byteCode.data.begin() + initializeAt + code.size()),
+            code);
+
+  // The edited module writes, reads back with its additions, and writes the same bytes.
+  const std::vector<uint8_t> bytes = Written(module.get());
+  std::unique_ptr<ScriptModule> loaded;
+  ASSERT_EQ(ReadScriptModule(bytes.data(), bytes.size(), &loaded), NOERROR);
+  EXPECT_EQ(SymbolView(*loaded).Find(HeaderWord(*loaded, kHeadClasses), kFieldNext, kKindClass, kKindClass,
+                                     "CKRVTimerManager"),
+            timer);
+  EXPECT_EQ(Written(loaded.get()), bytes);
 }
 
 }  // namespace

@@ -247,4 +247,22 @@ TEST_F(ToolCliTest, CompileWritesObjectCodeOfOneNoteOrAll) {
   EXPECT_FALSE(Has(Run("dump d.nsf " + plain).out, "_O"));
 }
 
+TEST_F(ToolCliTest, RunAgentPrintsTheRunLog) {
+  ASSERT_EQ(Run("create d.nsf").code, 0);
+  const std::string agent = Add("agent Nightly");
+  ASSERT_EQ(Run("set d.nsf " + agent + " '$AgentHScript' 'Sub Initialize\n  x = 1\nEnd Sub\n'").code, 0);
+  ASSERT_EQ(Run("compile d.nsf " + agent).code, 0);
+  ToolRun run = Run("run-agent d.nsf " + agent);
+  EXPECT_EQ(run.code, 0) << run.err;
+  EXPECT_EQ(run.out, "Started running agent 'Nightly'\nDone running agent 'Nightly' (exit code 0)\n");
+  run = Run("run-agent d.nsf " + agent + " web");
+  EXPECT_EQ(run.code, 0) << run.err;
+  EXPECT_TRUE(Has(run.out, "The agent has no Terminate procedure")) << run.out;
+  EXPECT_EQ(Run("run-agent d.nsf " + agent + " fast").code, 2);
+  const std::string form = Add("form Plain");
+  run = Run("run-agent d.nsf " + form);
+  EXPECT_EQ(run.code, 1);
+  EXPECT_TRUE(Has(run.err, "(status 4426)")) << run.err;
+}
+
 }  // namespace

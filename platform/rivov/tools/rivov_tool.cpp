@@ -310,6 +310,37 @@ int Compile(const std::vector<std::string>& args) {
   return clean ? kExitDone : kExitFailed;
 }
 
+// The log of an agent's last run, from the run data its $AssistRunInfo names.
+std::string RunLog(DBHANDLE db, NOTEID id) {
+  OpenNoteHandle note(db, id);
+  DHANDLE value = NULLHANDLE;
+  uint32_t length = 0;
+  if (ItemInfo(note.get(), FIELD_ASSIST_RUN_INFO, sizeof FIELD_ASSIST_RUN_INFO - 1, nullptr, nullptr, &value, &length))
+    return {};
+  uint32_t object = 0;
+  const auto* bytes = static_cast<const uint8_t*>(MemLock(value));
+  if (bytes && length >= 8) std::memcpy(&object, bytes + 4, sizeof object);
+  MemUnlock(value);
+  DHANDLE prepared = NULLHANDLE;
+  if (!object || NoteRunInfoPrepare(db, object, &prepared)) return {};
+  std::vector<char> log(65536);
+  const STATUS status = NoteRunInfoGet(prepared, nullptr, log.data(), static_cast<uint32_t>(log.size()), nullptr);
+  MemFree(prepared);
+  return status ? std::string() : std::string(log.data());
+}
+
+// Runs an agent (its Terminate procedure with "web") and prints the run log.
+int RunAgent(const std::vector<std::string>& args) {
+  const NOTEID id = NoteIdArgument(args[1]);
+  if (args.size() > 2 && args[2] != "web") throw UsageError{"run-agent takes \"web\" or nothing after the note id"};
+  OpenDb db(args[0]);
+  About about("note " + NoteIdText(id));
+  const STATUS status = AgentRun(db.get(), id, args.size() > 2 ? AGENT_RUN_WEB_SERVICE : 0);
+  std::printf("%s", LmbcsToUtf8(RunLog(db.get(), id)).c_str());
+  Check(status);
+  return kExitDone;
+}
+
 void PrintProblem(const char* problem, void*) { std::printf("%s\n", LmbcsToUtf8(problem).c_str()); }
 
 // Prints each problem the store check finds; the exit code is 1 when there was one.
@@ -338,6 +369,7 @@ constexpr Verb kVerbs[] = {
     {"add", 3, 4, Add, "add DB KIND TITLE [FLAGS]   add a design note (form, subform, view, agent, ...)"},
     {"delete", 2, 2, Delete, "delete DB NOTEID            delete a note (a stub remains)"},
     {"compile", 1, 2, Compile, "compile DB [NOTEID]         compile the script of a note or of every note"},
+    {"run-agent", 2, 3, RunAgent, "run-agent DB NOTEID [web]   run an agent (a web service's Terminate) and print its log"},
     {"check", 1, 1, CheckStore, "check DB                    check a database's store for damage"},
 };
 

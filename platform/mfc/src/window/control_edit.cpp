@@ -72,19 +72,6 @@ void SelectionFromWidget(WindowRecord& record) {
   }
 }
 
-// The clipboard is the Windows layer's store (which hands text on to the desktop's).
-void PutTextOnClipboard(HWND owner, const std::u16string& text) {
-  HGLOBAL block = NewTextBlock(text);
-  if (!block) return;
-  if (!OpenClipboard(owner)) {
-    GlobalFree(block);
-    return;
-  }
-  EmptyClipboard();
-  if (!SetClipboardData(CF_UNICODETEXT, block)) GlobalFree(block);
-  CloseClipboard();
-}
-
 QWidget* CreateEditWidget(WindowRecord& record, QWidget* parent) {
   record.state = std::make_unique<EditState>();
   HWND hwnd = record.hwnd;
@@ -232,6 +219,19 @@ LRESULT EditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 }  // namespace
+
+// The clipboard is the Windows layer's store (which hands text on to the desktop's).
+void PutTextOnClipboard(HWND owner, const std::u16string& text) {
+  HGLOBAL block = NewTextBlock(text);
+  if (!block) return;
+  if (!OpenClipboard(owner)) {
+    GlobalFree(block);
+    return;
+  }
+  EmptyClipboard();
+  if (!SetClipboardData(CF_UNICODETEXT, block)) GlobalFree(block);
+  CloseClipboard();
+}
 
 void EditUserInput(HWND edit, const std::u16string& text, bool fromWidget) {
   WindowRecord* record = FindWindowRecord(edit);

@@ -73,7 +73,7 @@ bool CDialogHandle::Type(UINT id, const std::u16string& text) {
     EditUserInput(record->hwnd, text, false);
   } else if (ClassIs(*record, u"COMBOBOX")) {
     ComboUserEdit(record->hwnd, text, false);
-  } else {
+  } else if (!ClassIs(*record, u"scintilla")) {  // the source-text control took the keys
     Fail("control " + std::to_string(id) + " takes no typing");
     return false;
   }
@@ -293,6 +293,16 @@ void CScriptedDriver::ExpectBox(int answer, const std::u16string& textPart) {
 
 void CScriptedDriver::ExpectMenu(UINT command) { m_steps.push_back(Step{StepKind::Menu, 0, nullptr, (int)command, u""}); }
 
+void CScriptedDriver::ExpectFileDialog(const std::u16string& path) {
+  m_steps.push_back(Step{StepKind::FileDialog, 0, nullptr, 0, path});
+}
+
+void CScriptedDriver::ExpectFontDialog(const LOGFONTW& font, COLORREF color) {
+  m_steps.push_back(Step{StepKind::FontDialog, 0, nullptr, 0, u"", FontChoice{font, color}});
+}
+
+void CScriptedDriver::ExpectFontDialogCancel() { m_steps.push_back(Step{StepKind::FontDialog, 0, nullptr, 0, u""}); }
+
 std::string CScriptedDriver::Finish() {
   std::string report;
   for (const std::string& failure : m_failures) report += failure + "\n";
@@ -301,6 +311,8 @@ std::string CScriptedDriver::Finish() {
       case StepKind::Dialog: report += "expected dialog " + std::to_string(step.templateId) + " never opened\n"; break;
       case StepKind::Box: report += "expected message box \"" + Utf8(step.textPart) + "\" never shown\n"; break;
       case StepKind::Menu: report += "expected popup menu never opened\n"; break;
+      case StepKind::FileDialog: report += "expected file dialog \"" + Utf8(step.textPart) + "\" never opened\n"; break;
+      case StepKind::FontDialog: report += "expected font dialog never opened\n"; break;
     }
   }
   m_failures.clear();
@@ -342,14 +354,33 @@ int CScriptedDriver::ShowMessageBox(const BoxRequest& request) {
   return answer;
 }
 
-UINT CScriptedDriver::OnPopupMenu(HMENU) {
-  if (m_steps.empty() || m_steps.front().kind != StepKind::Menu) {
-    RecordFailure("unexpected popup menu");
-    return 0;
+bool CScriptedDriver::TakeStep(StepKind kind, const std::string& surprise, Step& step) {
+  if (m_steps.empty() || m_steps.front().kind != kind) {
+    RecordFailure(surprise);
+    return false;
   }
-  UINT command = (UINT)m_steps.front().answer;
+  step = std::move(m_steps.front());
   m_steps.pop_front();
-  return command;
+  return true;
+}
+
+std::optional<std::u16string> CScriptedDriver::ShowFileDialog(const FileDialogRequest& request) {
+  m_fileDialogs.push_back(request);
+  Step step{};
+  if (!TakeStep(StepKind::FileDialog, "unexpected file dialog \"" + Utf8(request.title) + "\"", step) || step.textPart.empty()) return std::nullopt;
+  return step.textPart;
+}
+
+std::optional<FontChoice> CScriptedDriver::ShowFontDialog(const FontDialogRequest& request) {
+  m_fontDialogs.push_back(request);
+  Step step{};
+  if (!TakeStep(StepKind::FontDialog, "unexpected font dialog", step)) return std::nullopt;
+  return step.font;
+}
+
+UINT CScriptedDriver::OnPopupMenu(HMENU) {
+  Step step{};
+  return TakeStep(StepKind::Menu, "unexpected popup menu", step) ? (UINT)step.answer : 0;
 }
 
 bool AfxSaveWindowImage(HWND hwnd, const std::string& pngPath) {

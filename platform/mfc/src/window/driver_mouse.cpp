@@ -75,6 +75,8 @@ bool CDialogHandle::RightClickCell(UINT id, int row, int column) {
   return CellPoint(id, row, column, at) && ClickAt(Item(id), at, WM_RBUTTONDOWN, WM_RBUTTONUP, 0);
 }
 
+bool CDialogHandle::RightClick(HWND window, POINT client) { return ClickAt(window, client, WM_RBUTTONDOWN, WM_RBUTTONUP, 0); }
+
 bool CDialogHandle::ClickColumnHeader(UINT id, int column) {
   HWND header = ListHeader(id);
   RECT title{};

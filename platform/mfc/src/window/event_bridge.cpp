@@ -189,6 +189,14 @@ EventBridge* TheBridge() {
 
 }  // namespace
 
+int QtKeyOfVirtualKey(UINT virtualKey) {
+  for (const KeyMapEntry& m : kKeyMap) {
+    if (m.vk == virtualKey) return m.qtKey;
+  }
+  bool letterOrDigit = (virtualKey >= 'A' && virtualKey <= 'Z') || (virtualKey >= '0' && virtualKey <= '9');
+  return letterOrDigit ? (int)virtualKey : 0;
+}
+
 void InstallEventBridge(QWidget* widget, HWND) { widget->installEventFilter(TheBridge()); }
 
 bool DeliverKey(HWND hwnd, UINT vk, const std::u16string& text, bool ctrl, bool shift) {
@@ -200,8 +208,9 @@ bool DeliverKey(HWND hwnd, UINT vk, const std::u16string& text, bool ctrl, bool 
     if (vk) SendMessage(hwnd, WM_KEYDOWN, vk, 1);
     if (!text.empty() && IsWindow(hwnd) && text[0] >= 0x20) SendMessage(hwnd, WM_CHAR, text[0], 1);
     WindowRecord* r = FindWindowRecord(hwnd);
-    // The list box has no Qt key handling of its own; native controls go on with theirs.
-    swallowed = r && r->cls->name == u"LISTBOX";
+    // The list box has no Qt key handling of its own and the source-text control took
+    // the key from its messages; native controls go on with theirs.
+    swallowed = r && (r->cls->name == u"LISTBOX" || r->cls->name == u"scintilla");
   }
   SetHeldModifiers(false, false);
   return swallowed;

@@ -1,5 +1,6 @@
-// Message boxes through the box service: the built-in service shows a QMessageBox on a
-// display and, without one, writes the box to standard error and takes its default.
+// The box service: the built-in one shows a QMessageBox (or Qt's file and font dialogs)
+// on a display and, without one, writes the request to standard error and takes the
+// box's default button or Cancel. Message boxes are asked for here.
 #include <QApplication>
 #include <QMessageBox>
 #include <cstdio>
@@ -7,6 +8,9 @@
 #include "afxbox.h"
 #include "win/text.h"
 #include "window_record.h"
+
+std::optional<std::u16string> ShowQtFileDialog(const FileDialogRequest& request);
+std::optional<FontChoice> ShowQtFontDialog(const FontDialogRequest& request);
 
 namespace {
 
@@ -59,10 +63,24 @@ QMessageBox::Icon QtIcon(UINT type) {
   }
 }
 
+bool NoDisplay() { return !QCoreApplication::instance() || IsOffscreen(); }
+
 class BuiltInBoxes : public IBoxService {
  public:
+  std::optional<std::u16string> ShowFileDialog(const FileDialogRequest& request) override {
+    if (!NoDisplay()) return ShowQtFileDialog(request);
+    std::fprintf(stderr, "[file dialog] %s: cancelled, no display\n", win::ToUtf8(request.title).c_str());
+    return std::nullopt;
+  }
+
+  std::optional<FontChoice> ShowFontDialog(const FontDialogRequest& request) override {
+    if (!NoDisplay()) return ShowQtFontDialog(request);
+    std::fprintf(stderr, "[font dialog] cancelled, no display\n");
+    return std::nullopt;
+  }
+
   int ShowMessageBox(const BoxRequest& request) override {
-    if (!QCoreApplication::instance() || IsOffscreen()) {
+    if (NoDisplay()) {
       std::fprintf(stderr, "[box] %s: %s\n", win::ToUtf8(request.caption).c_str(), win::ToUtf8(request.text).c_str());
       return DefaultAnswer(request.type);
     }
@@ -94,15 +112,10 @@ IBoxService* AfxGetBoxService() { return g_service ? g_service : &g_builtIn; }
 
 int MessageBoxW(HWND owner, LPCWSTR text, LPCWSTR caption, UINT type) {
   BoxRequest request{owner, text ? text : u"", caption ? caption : u"Error", type};
-  if (!IsGuiThread()) {
-    // Boxes asked for on another thread are shown by the GUI thread.
-    int answer = 0;
-    QMetaObject::invokeMethod(
-        QCoreApplication::instance(), [&] { answer = AfxGetBoxService()->ShowMessageBox(request); },
-        Qt::BlockingQueuedConnection);
-    return answer;
-  }
-  return AfxGetBoxService()->ShowMessageBox(request);
+  // Boxes asked for on another thread are shown by the GUI thread.
+  int answer = 0;
+  RunOnGuiThread([&] { answer = AfxGetBoxService()->ShowMessageBox(request); });
+  return answer;
 }
 
 int MessageBox(HWND owner, LPCWSTR text, LPCWSTR caption, UINT type) { return MessageBoxW(owner, text, caption, type); }

@@ -18,6 +18,7 @@ const WindowClass& ListViewClass();
 const WindowClass& HeaderClass();
 const WindowClass& TreeViewClass();
 const WindowClass& ToolTipClass();
+const WindowClass& ScintillaClass();
 
 namespace {
 
@@ -50,7 +51,8 @@ const WindowClass* FindWindowClass(const std::u16string& name) {
   static const WindowClass* builtIn[] = {&ButtonClass(), &StaticClass(),   &EditClass(),  &ComboBoxClass(),
                                          &ListBoxClass(), &ProgressClass(), &DialogClass(),
                                          &ListViewClass(), &HeaderClass(), &TreeViewClass(),
-                                         &ToolTipClass()};
+                                         &ToolTipClass(),
+                                         &ScintillaClass()};
   for (const WindowClass* cls : builtIn) {
     if (win::EqualsNoCase(cls->name, name)) return cls;
   }

@@ -97,6 +97,8 @@ std::vector<HMODULE> ResourceModules();
 // clipboard for the Windows layer's.
 // A clipboard block (GlobalAlloc) holding the text and its NUL; null when out of memory.
 HGLOBAL NewTextBlock(const std::u16string& text);
+// Puts text on the clipboard for an owner window (nothing when the clipboard is busy).
+void PutTextOnClipboard(HWND owner, const std::u16string& text);
 bool IsGuiThread();
 // Adds the process's own top-level windows to the Windows layer's window list.
 void ListOwnWindows();
@@ -148,6 +150,8 @@ bool DeliverKey(HWND hwnd, UINT virtualKey, const std::u16string& text, bool ctr
 void ChangeFocus(HWND newFocus);
 // Stops the timers of a window being destroyed.
 void KillWindowTimers(HWND hwnd);
+// The Qt key of a virtual key (0 when it has none).
+int QtKeyOfVirtualKey(UINT virtualKey);
 // Turns the widget's Qt events into the window's messages.
 void InstallEventBridge(QWidget* widget, HWND hwnd);
 // Modifier keys a scripted action holds, as GetKeyState reports them meanwhile.

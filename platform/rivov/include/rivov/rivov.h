@@ -31,4 +31,5 @@
 #include "hosts.h"
 #include "queue.h"
 #include "script.h"
+#include "agent.h"
 #include "test_controls.h"

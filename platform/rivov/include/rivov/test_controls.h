@@ -2,6 +2,7 @@
 // into states a real installation reaches only by configuration or by chance. Nothing
 // in the suite's products calls them.
 #pragma once
+#include "agent.h"
 #include "types.h"
 
 // The runtime: the status RivovInit and ThreadInit answer, hidden exports, the break
@@ -18,6 +19,10 @@ RIVOV_API void RivovTestSetUserName(const char* canonical_name);
 // Script compiles: every compile answers `status` from now on without touching the note
 // (0 = compile as usual).
 RIVOV_API void RivovTestSetCompileStatus(STATUS status);
+
+// Agents: writes run data for agent `note_id` as a run would (`info` and `log`, which
+// may be NULL), without running it.
+RIVOV_API STATUS RivovTestWriteAgentRunData(DBHANDLE db, NOTEID note_id, const AGENT_RUN_INFO* info, const char* log);
 
 // The environment: use `path` as the data directory (NULL or "" = back to the default).
 RIVOV_API void RivovTestSetDataDir(const char* path);

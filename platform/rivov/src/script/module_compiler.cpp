@@ -1,8 +1,11 @@
 // The compiler from an outline to object code. Names are stored in upper case, as the
-// runtime and the profiler compare them ("INITIALIZE", "NEW"); calls resolve, without
+// runtime and the profiler compare them ("INITIALIZE", "NEW"), except the names of
+// declared externals, which are their libraries' export names; calls resolve, without
 // regard to case, to a procedure of the module, a declared external, or a procedure of
 // a used module; any other name (a built-in, a method) generates nothing.
 #include "script/module_compiler.h"
+
+#include "script/module_editor.h"
 
 #include "bytes/little_endian.h"
 #include "rivov/status.h"
@@ -26,14 +29,7 @@ class Builder {
   uint16_t String(const std::string& text) {
     auto found = strings_.find(text);
     if (found != strings_.end()) return found->second;
-    std::vector<uint8_t>& data = module_->strings.data;
-    const size_t entry = data.size();
-    AppendU16(&data, 0xFFFF);
-    AppendU16(&data, static_cast<uint16_t>(text.size()));
-    for (char c : text) AppendU16(&data, static_cast<uint8_t>(c));
-    AppendU16(&data, 0);
-    while (data.size() % 4) data.push_back(0);
-    const uint16_t id = static_cast<uint16_t>(entry + 4);
+    const uint16_t id = AppendStringEntry(&module_->strings.data, text);
     strings_.emplace(text, id);
     return id;
   }
@@ -84,11 +80,6 @@ uint16_t FlagsOf(ProcedureKind kind) {
   return 0;
 }
 
-void AppendOp(std::vector<uint8_t>* code, uint8_t op) { code->push_back(op); }
-void AppendOp(std::vector<uint8_t>* code, uint8_t op, uint16_t operand) {
-  code->push_back(op);
-  AppendU16(code, operand);
-}
 
 }  // namespace
 
@@ -102,7 +93,8 @@ STATUS CompileModule(const ModuleOutline& outline, const UsedProcedures& used, s
   for (const DeclareOutline& declare : outline.declares) {
     const uint16_t library = builder.Entry(kKindLibraryReference, kLibraryReferenceSize, 4, declare.library);
     builder.Link(kHeadLibraries, library, 2);
-    const uint16_t id = builder.Entry(kKindDeclare, kDeclareEntrySize, 8, UpperName(declare.name));
+    // An external keeps its own spelling: it is the name its library exports.
+    const uint16_t id = builder.Entry(kKindDeclare, kDeclareEntrySize, 8, declare.name);
     PutWord(&builder.symbols(), id + 24, library);
     PutWord(&builder.symbols(), id + 10, declare.parameterCount);
     builder.Link(kHeadProcedures, id, 4);

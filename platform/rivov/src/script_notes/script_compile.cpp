@@ -3,14 +3,13 @@
 // marker; the outline comes from the procedure and class headers.
 #include <atomic>
 #include <cstring>
-#include <strings.h>
 #include <string>
 #include <vector>
 
+#include "note/note_access.h"
 #include "rivov/item.h"
 #include "rivov/memory.h"
 #include "rivov/note.h"
-#include "rivov/search.h"
 #include "rivov/script.h"
 #include "rivov/status.h"
 #include "rivov/test_controls.h"
@@ -18,6 +17,7 @@
 #include "script/module_compiler.h"
 #include "script_notes/front_end.h"
 #include "script_notes/script_items.h"
+#include "script_notes/script_records.h"
 
 namespace rivov::script {
 namespace {
@@ -80,53 +80,51 @@ STATUS Outline(std::string_view source, ModuleOutline* module, SyntaxError* erro
 // there, or does not outline, offers nothing: its calls then generate no code.
 UsedProcedures UsedLibraries(DBHANDLE db, const std::vector<std::string>& uses) {
   UsedProcedures used;
-  if (uses.empty()) return used;
-  std::vector<NOTEID> ids;
-  DbSearch(db, NULLHANDLE, nullptr, 0, NOTE_CLASS_FILTER, nullptr,
-           [](void* context, const SEARCH_MATCH* match, const void*) -> STATUS {
-             if (!(match->ID & 0x80000000u)) static_cast<std::vector<NOTEID>*>(context)->push_back(match->ID);
-             return NOERROR;
-           },
-           &ids, nullptr);
-  for (NOTEID id : ids) {
+  for (const std::string& use : uses) {
+    NOTEID id = 0;
     NOTEHANDLE library = NULLHANDLE;
-    if (NoteOpenById(db, id, 0, &library)) continue;
-    char title[ITEM_NAME_MAX + 1] = {};
-    ItemGetText(library, FIELD_TITLE, title, sizeof title);
+    if (used.count(use) || FindScriptLibrary(db, use, &id) || OpenNoteForPlatform(db, id, &library)) continue;
     std::string source;
     ModuleOutline outline;
     SyntaxError error;
     bool failed = false;
-    for (const std::string& use : uses) {
-      if (used.count(use) || strcasecmp(title, use.c_str()) != 0) continue;
-      if (JoinedItemText(library, "$ScriptLib", &source) || Outline(source, &outline, &error, &failed) || failed) break;
+    if (!JoinedItemText(library, "$ScriptLib", &source) && !Outline(source, &outline, &error, &failed) && !failed)
       for (const ProcedureOutline& procedure : outline.procedures)
         if (procedure.className.empty()) used[use].push_back(procedure.name);
-    }
     NoteClose(library);
   }
   return used;
 }
 
-// Compiles one source item; a syntax error goes to the callback and answers 12051.
-STATUS CompileItem(DBHANDLE db, NOTEHANDLE note, const ScriptItemPair& pair, LSCOMPILEERRPROC callback,
-                   void* context) {
-  std::string source;
-  STATUS status = JoinedItemText(note, pair.source, &source);
-  if (status) return status;
+// The 14-byte prefix of object code kept in an action item: its marker word, the
+// signature of the RivovScript action record, and lengths the writer fills in.
+constexpr uint8_t kActionPrefix[kPrefixSize] = {0x81, 0x02, 0x85, 0xFF};
+
+// Compiles one module's source; a syntax error goes to the callback and answers 12051.
+STATUS CompileSource(DBHANDLE db, std::string_view source, const char* file, bool prefixed,
+                     LSCOMPILEERRPROC callback, void* context, std::vector<uint8_t>* code) {
   ModuleOutline outline;
   SyntaxError error;
   bool failed = false;
-  if ((status = Outline(source, &outline, &error, &failed))) return status;
+  STATUS status = Outline(source, &outline, &error, &failed);
+  if (status) return status;
   if (failed) {
-    const LSCOMPILE_ERRORINFO info{1, error.line, error.text.c_str(), pair.source.c_str()};
+    const LSCOMPILE_ERRORINFO info{1, error.line, error.text.c_str(), file};
     if (callback) callback(&info, context);
     return STATUS_SCRIPT_SYNTAX;
   }
   std::unique_ptr<ScriptModule> module;
   if ((status = CompileModule(outline, UsedLibraries(db, outline.uses), &module))) return status;
+  if (prefixed) module->prefix.assign(std::begin(kActionPrefix), std::end(kActionPrefix));
+  return WriteScriptModule(module.get(), code);
+}
+
+// Compiles one source item into its object-code items.
+STATUS CompileItem(NOTEHANDLE note, const ScriptItemPair& pair, const SourceCompiler& compile) {
+  std::string source;
+  STATUS status = JoinedItemText(note, pair.source, &source);
   std::vector<uint8_t> code;
-  if ((status = WriteScriptModule(module.get(), &code))) return status;
+  if (status || (status = compile(source, pair.source.c_str(), false, &code))) return status;
   return WriteObjectCode(note, pair, code);
 }
 
@@ -137,19 +135,26 @@ using namespace rivov::script;
 
 RIVOV_API void RivovTestSetCompileStatus(STATUS status) { g_forcedStatus = status; }
 
-// Every source item is compiled; after a syntax error the others still are, and the
+// Every script source is compiled; after a syntax error the others still are, and the
 // first error's 12051 is the answer. Any other failure stops at once.
 RIVOV_API STATUS NSFNoteLSCompileExt(DBHANDLE db, NOTEHANDLE note, uint32_t, LSCOMPILEERRPROC callback,
                                      void* context) {
   if (const STATUS forced = g_forcedStatus) return forced;
+  const SourceCompiler compile = [&](std::string_view source, const char* file, bool prefixed,
+                                     std::vector<uint8_t>* code) {
+    return CompileSource(db, source, file, prefixed, callback, context, code);
+  };
   std::vector<ScriptItemPair> pairs;
   if (const STATUS status = FindScriptItems(note, &pairs)) return status;
   STATUS result = NOERROR;
-  for (const ScriptItemPair& pair : pairs) {
-    const STATUS status = CompileItem(db, note, pair, callback, context);
+  auto keep = [&](STATUS status) {
     if (status == STATUS_SCRIPT_SYNTAX) result = status;
-    else if (status) return status;
-  }
+    return status == STATUS_SCRIPT_SYNTAX ? NOERROR : status;
+  };
+  for (const ScriptItemPair& pair : pairs)
+    if (const STATUS status = keep(CompileItem(note, pair, compile))) return status;
+  if (const STATUS status = keep(CompileActionRecord(note, compile))) return status;
+  if (const STATUS status = keep(CompileHotspots(note, compile))) return status;
   return result;
 }
 

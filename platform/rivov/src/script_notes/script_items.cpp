@@ -5,7 +5,10 @@
 #include <cstring>
 #include <strings.h>
 
+#include "note/note_access.h"
 #include "rivov/item.h"
+#include "rivov/note.h"
+#include "rivov/search.h"
 #include "rivov/memory.h"
 #include "rivov/script.h"
 #include "rivov/status.h"
@@ -99,6 +102,32 @@ STATUS FindScriptItems(NOTEHANDLE note, std::vector<ScriptItemPair>* pairs) {
   pairs->clear();
   ScanContext scan{FieldNames(note), pairs};
   return ItemScan(note, CollectPair, &scan);
+}
+
+STATUS FindScriptLibrary(DBHANDLE db, const std::string& title, NOTEID* id) {
+  std::vector<NOTEID> ids;
+  const STATUS status = DbSearch(db, NULLHANDLE, nullptr, 0, NOTE_CLASS_FILTER, nullptr,
+                                 [](void* context, const SEARCH_MATCH* match, const void*) -> STATUS {
+                                   if (!(match->ID & 0x80000000u))
+                                     static_cast<std::vector<NOTEID>*>(context)->push_back(match->ID);
+                                   return NOERROR;
+                                 },
+                                 &ids, nullptr);
+  if (status) return status;
+  for (NOTEID candidate : ids) {
+    NOTEHANDLE note = NULLHANDLE;
+    if (OpenNoteForPlatform(db, candidate, &note)) continue;
+    char text[ITEM_NAME_MAX + 1] = {};
+    ItemGetText(note, FIELD_TITLE, text, sizeof text);
+    const bool library = ItemInfo(note, "$ScriptLib", 10, nullptr, nullptr, nullptr, nullptr) == NOERROR ||
+                         ItemInfo(note, kScriptLibraryObject, 12, nullptr, nullptr, nullptr, nullptr) == NOERROR;
+    NoteClose(note);
+    if (library && strcasecmp(text, title.c_str()) == 0) {
+      *id = candidate;
+      return NOERROR;
+    }
+  }
+  return STATUS_ITEM_NOT_FOUND;
 }
 
 STATUS JoinedItemText(NOTEHANDLE note, const std::string& name, std::string* text) {

@@ -20,6 +20,12 @@ struct ScriptItemPair {
 // The pairs of the note's source items, in note order, each once.
 STATUS FindScriptItems(NOTEHANDLE note, std::vector<ScriptItemPair>* pairs);
 
+// The object-code item of script libraries.
+inline constexpr char kScriptLibraryObject[] = "$ScriptLib_O";
+
+// The script library of `title` (without regard to case) in `db`; 546 when there is none.
+STATUS FindScriptLibrary(DBHANDLE db, const std::string& title, NOTEID* id);
+
 // All instances of a text item joined in order; 546 when the note has none.
 STATUS JoinedItemText(NOTEHANDLE note, const std::string& name, std::string* text);
 

@@ -1,0 +1,31 @@
+// The client side of the hook ping.
+#include <cstring>
+
+#include "core/about/SuiteLibraryProtocol.h"
+#include "core/messages/FrameworkMessageIds.h"
+#include "rivov/db.h"
+#include "rivov/extension.h"
+#include "rivov/idtable.h"
+
+namespace {
+
+constexpr char ADDRESS_BOOK[] = "names.nsf";
+constexpr STATUS STATUS_LOW_BITS = 0x3FFF;
+
+}  // namespace
+
+uint32_t PingHook(const char* marker, uint32_t request) {
+  DHANDLE table = NULLHANDLE;
+  if (STATUS status = IdTableCreate(0, &table)) return status;
+  DBHANDLE db = NULLHANDLE;
+  if (STATUS status = DbOpenByPath(ADDRESS_BOOK, &db)) {
+    IdTableDestroy(table);
+    return status;
+  }
+  HookPingValue value{request, HOOK_REPLY_DONE};
+  const STATUS answer = DbStampRivov(db, table, marker, static_cast<uint16_t>(std::strlen(marker)), &value, sizeof value);
+  const uint32_t result = (answer & STATUS_LOW_BITS) == HOOK_PING_ANSWER ? value.reply : MSG_HOOK_NOT_LOADED;
+  DbClose(db);
+  IdTableDestroy(table);
+  return result;
+}

@@ -1,0 +1,22 @@
+// Small operations the products' dialogs share: UTF-8 text of a wide string, the window
+// placement remembered in the suite's settings file, and deleting a file by name.
+#pragma once
+#include <string>
+
+#include "core/messages/MessageTable.h"
+#include "core/string/KRVString.h"
+#include "winuser.h"
+
+// The UTF-8 form of `length` UTF-16 units of `text` (-1: up to its NUL), up to the first NUL.
+std::string WideToUtf8String(const char16_t* text, int length);
+
+// The key the placement is kept under in a product's section.
+constexpr char WINDOW_PLACEMENT_KEY[] = "WindowInfo";
+
+// Writes "top,left,bottom,right,maximised" of the normal position to `key` of the
+// product's `section` of the suite's settings file; WriteIniString's status.
+KRVSTATUS SaveWindowPlacement(const WINDOWPLACEMENT& placement, const char* section,
+                              const char* key = WINDOW_PLACEMENT_KEY);
+
+// Deletes the file `path` (LMBCS); true when it was deleted.
+bool DeleteFileByName(const CKRVString& path);

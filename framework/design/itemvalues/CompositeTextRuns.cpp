@@ -1,0 +1,71 @@
+// Merging the text runs of a paragraph: the runs after a paragraph's first run longer than
+// one byte are appended to it, so that a search sees the paragraph's text in one piece. The
+// first run's font and other fixed fields stay; those of the absorbed runs are dropped.
+#include "design/itemvalues/CompositeRecordFields.h"
+#include "design/itemvalues/ItemComposite.h"
+#include "richtext/buffer/GrowBuffer.h"
+#include "richtext/buffer/OdsLengths.h"
+#include "rivov/ods.h"
+
+namespace {
+
+typedef CompositeRecordList::iterator RecordAt;
+
+bool EndsParagraphRun(int16_t kind) {
+  return kind == CD_KIND_PARAGRAPH || kind == CD_KIND_PARAGRAPH_DEFINITION || kind == CD_KIND_PARAGRAPH_REFERENCE;
+}
+
+// The text run of a text record: what follows its fixed part; false for a record short of it.
+bool TextOf(const CKRVCDRecord& record, const uint8_t** text, uint16_t* length) {
+  const uint16_t fixed = OdsStructureLength(ODS_TEXT);
+  if (record.GetKind() != CD_KIND_TEXT || !record.GetData() || record.GetLength() < fixed) return false;
+  *text = record.GetData() + fixed;
+  *length = static_cast<uint16_t>(record.GetLength() - fixed);
+  return true;
+}
+
+// The first run with the other appended, its header length the new total; MSG_OUT_OF_MEMORY
+// when the two do not fit the scratch buffer.
+KRVSTATUS Join(const CKRVCDRecord& first, const CKRVCDRecord& other, CKRVGrowBuffer* scratch) {
+  const uint8_t* text = nullptr;
+  uint16_t length = 0;
+  TextOf(other, &text, &length);
+  scratch->SetUsed(0);
+  if (KRVSTATUS status = scratch->AppendBytes(first.GetData(), first.GetLength())) return status;
+  if (KRVSTATUS status = scratch->AppendBytes(text, length)) return status;
+  if (scratch->GetUsed() > RECORD_MAX_LENGTH) return MSG_OUT_OF_MEMORY;
+  const uint16_t total = scratch->GetUsed();
+  return scratch->WriteOdsAt(RECORD_LENGTH_OFFSET, ODS_WORD, &total);
+}
+
+}  // namespace
+
+KRVSTATUS CKRVItemComposite::MergeTextRecords() {
+  if (m_records.empty()) return 0;
+  std::unique_ptr<CKRVGrowBuffer> scratch;
+  if (KRVSTATUS status = CKRVGrowBuffer::Create(&scratch)) return status;
+  RecordAt at = m_records.begin();
+  while (at != m_records.end()) {
+    const uint8_t* text = nullptr;
+    uint16_t length = 0;
+    if (!TextOf(**at, &text, &length) || length <= 1) {
+      ++at;
+      continue;
+    }
+    RecordAt next = std::next(at);
+    while (next != m_records.end() && !EndsParagraphRun((*next)->GetKind())) {
+      if (!TextOf(**next, &text, &length)) {
+        ++next;
+        continue;
+      }
+      KRVSTATUS status = Join(**at, **next, scratch.get());
+      if ((status & ~0xC000u) == MSG_OUT_OF_MEMORY) break;  // merging goes on from the run that did not fit
+      if (status == 0)
+        status = ReplaceRecord(at, std::vector<uint8_t>(scratch->GetData(), scratch->GetData() + scratch->GetUsed()));
+      if (status) return status;
+      next = m_records.erase(next);
+    }
+    at = next;
+  }
+  return 0;
+}
