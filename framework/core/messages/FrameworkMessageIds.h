@@ -22,6 +22,7 @@ constexpr KRVSTATUS MSG_UNSUPPORTED_DATATYPE = 67672;           // "Unsupported 
 constexpr KRVSTATUS MSG_ENTRY_NOT_FOUND = 67674;                // "Entry not found": the platform lacks a function
 constexpr KRVSTATUS MSG_UNEXPECTED_DATATYPE = 67675;            // "Unexpected datatype"
 constexpr KRVSTATUS MSG_RECORD_EXCEEDS_64K = 67680;             // "Record exceeds 64K"
+constexpr KRVSTATUS MSG_TABLE_LABEL_TOO_LONG = 67681;           // "Table label longer than its field"
 constexpr KRVSTATUS MSG_REMOVE_ITEM = 67687;                    // "The item is to be removed."
 constexpr KRVSTATUS MSG_ITEM_UNCHANGED = 67690;                 // "The item is unchanged.": nothing to write back
 constexpr KRVSTATUS MSG_STRING_NOT_FOUND = 67703;               // "Error: String not found"

@@ -170,6 +170,12 @@ TEST_F(DesignNotes, FormOffersItsPartsInOrder) {
       "$Body 2 #66 ",
       "$Body 3 #8 ",
       "$Body 2 #66 ",
+      // The action records: each title, and a script action's script.
+      "$ACTIONS 2 #13 [1 Formula]",
+      "$ACTIONS 2 #13 [1 First]",
+      "$ACTIONS 4 #9 [1 First]",
+      "$ACTIONS 2 #13 [1 Second]",
+      "$ACTIONS 4 #9 [1 Second]",
       "$$ACTSRC_1 4 #9 [1 First]",
       "$$ACTSRC_1 4 #9 [1 First]",
       "$SCRIPTOBJ_1 5 #9 [1 First]",

@@ -12,6 +12,13 @@ inline void WriteLittleWord(uint8_t* at, uint16_t value) {
   at[0] = static_cast<uint8_t>(value);
   at[1] = static_cast<uint8_t>(value >> 8);
 }
+inline uint32_t ReadLittleDword(const uint8_t* at) {
+  return ReadLittleWord(at) | static_cast<uint32_t>(ReadLittleWord(at + 2)) << 16;
+}
+inline void WriteLittleDword(uint8_t* at, uint32_t value) {
+  WriteLittleWord(at, static_cast<uint16_t>(value));
+  WriteLittleWord(at + 2, static_cast<uint16_t>(value >> 16));
+}
 
 class CKRVRecordReader {
  public:

@@ -10,6 +10,7 @@
 class CKRVCDField;
 class DesignReferenceList;
 struct RawPart;
+struct RawTail;
 
 // Entries of a style-id table: one for every 16-bit id.
 enum : uint32_t { STYLE_ID_TABLE_SIZE = 0x10000 };
@@ -69,10 +70,11 @@ class CKRVCDRecord {
   // platform's 4320 for a length past the record, 4321 for a record short of its fixed part).
   KRVSTATUS CopyDamaged(CKRVGrowBuffer* out, uint16_t start, CKRVLocationPath* path, uint16_t damage);
   // The rewrite of a record whose raw fixed part of `type` holds its part lengths
-  // (RewriteRawParts); a record whose lengths do not fit goes through CopyDamaged.
+  // (RewriteRawParts), with what follows the parts written by `tail`; a record whose
+  // lengths do not fit goes through CopyDamaged.
   KRVSTATUS RewriteRawRecord(uint16_t type, const uint16_t* copiedLengths, size_t copiedCount, const RawPart* parts,
                              size_t partCount, uint32_t flags, CKRVGrowBuffer* out, CKRVLocationPath* path,
-                             TextRewriteCallback callback, void* userData);
+                             TextRewriteCallback callback, void* userData, const RawTail* tail = nullptr);
 
  private:
   int16_t m_kind;

@@ -17,6 +17,30 @@ KRVSTATUS RecordPartWriter::Copy(CKRVRecordReader& reader, uint32_t length) cons
   return out->AppendBytes(part, length);
 }
 
+KRVSTATUS RecordPartWriter::OfferCounted(CKRVRecordReader& reader, int32_t detailKind, int32_t kind) const {
+  uint16_t length = 0;
+  if (!reader.ReadWord(&length)) return STATUS_RECORD_PAST_END;
+  const uint16_t at = out->GetUsed();
+  KRVSTATUS status = out->AppendZeros(2);
+  if (status == 0) status = Offer(reader, detailKind, kind, &length);
+  if (status == 0) WriteLittleWord(out->GetData() + at, length);
+  return status;
+}
+
+void EnterTransientLocation(CKRVLocationPath* path, int32_t code) {
+  if (!path) return;
+  path->Unwind();
+  path->Push(code);
+  path->MarkTopTransient();
+}
+
+uint16_t StoredWord(const uint8_t* bytes, uint16_t length, uint16_t offset) {
+  CKRVRecordReader reader(bytes, length);
+  const uint8_t* skipped = nullptr;
+  uint16_t word = 0;
+  return reader.Take(offset, &skipped) && reader.ReadWord(&word) ? word : 0;
+}
+
 KRVSTATUS RewriteSinglePart(CKRVRecordReader& reader, int32_t kind, uint16_t* length, uint32_t flags,
                             CKRVGrowBuffer* out, CKRVLocationPath* path, TextRewriteCallback callback,
                             void* userData) {
@@ -30,7 +54,8 @@ KRVSTATUS RewriteSinglePart(CKRVRecordReader& reader, int32_t kind, uint16_t* le
 }
 
 KRVSTATUS RewriteRawParts(uint16_t type, std::span<const uint16_t> copiedLengths, std::span<const RawPart> parts,
-                          const uint8_t* bytes, uint16_t length, const RecordPartWriter& writer, uint16_t* damage) {
+                          const uint8_t* bytes, uint16_t length, const RecordPartWriter& writer, uint16_t* damage,
+                          const RawTail* tail) {
   *damage = 0;
   CKRVRecordReader reader(bytes, length);
   uint8_t fixed[RAW_FIXED_PART_MAX];
@@ -55,6 +80,13 @@ KRVSTATUS RewriteRawParts(uint16_t type, std::span<const uint16_t> copiedLengths
     status = writer.Offer(reader, part.detailKind, part.kind, &partLength);
     WriteLittleWord(fixed + part.lengthOffset, partLength);
   }
+  if (status == 0 && tail) {
+    status = tail->write(reader, fixed, writer, tail->context);
+    if (status == STATUS_RECORD_PAST_END) {
+      *damage = STATUS_RECORD_PAST_END;
+      return 0;
+    }
+  }
   if (status == 0) status = writer.Copy(reader, reader.GetRemaining());
   if (status) return status;
   WriteLittleWord(fixed + 2, static_cast<uint16_t>(writer.out->GetUsed() - start));
@@ -63,10 +95,11 @@ KRVSTATUS RewriteRawParts(uint16_t type, std::span<const uint16_t> copiedLengths
 
 KRVSTATUS CKRVCDRecord::RewriteRawRecord(uint16_t type, const uint16_t* copiedLengths, size_t copiedCount,
                                          const RawPart* parts, size_t partCount, uint32_t flags, CKRVGrowBuffer* out,
-                                         CKRVLocationPath* path, TextRewriteCallback callback, void* userData) {
+                                         CKRVLocationPath* path, TextRewriteCallback callback, void* userData,
+                                         const RawTail* tail) {
   const uint16_t start = out->GetUsed();
   uint16_t damage = 0;
   const KRVSTATUS status = RewriteRawParts(type, {copiedLengths, copiedCount}, {parts, partCount}, GetData(),
-                                           GetLength(), {flags, out, path, callback, userData}, &damage);
+                                           GetLength(), {flags, out, path, callback, userData}, &damage, tail);
   return damage ? CopyDamaged(out, start, path, damage) : status;
 }

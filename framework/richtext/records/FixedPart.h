@@ -70,6 +70,9 @@ struct RecordPartWriter {
 
   KRVSTATUS Offer(CKRVRecordReader& reader, int32_t detailKind, int32_t kind, uint16_t* length) const;
   KRVSTATUS Copy(CKRVRecordReader& reader, uint32_t length) const;
+  // A part that carries its own 16-bit length before it: the length word is written
+  // again with the part's new length.
+  KRVSTATUS OfferCounted(CKRVRecordReader& reader, int32_t detailKind, int32_t kind) const;
 };
 
 // Records whose fixed part (a type above 471, copied raw) holds the 16-bit lengths of their
@@ -82,8 +85,22 @@ struct RawPart {
   int32_t kind;
 };
 enum : uint16_t { RAW_FIXED_PART_MAX = 256 };
+// What some records hold after their parts: `write` reads on from the reader, appends what
+// it writes and may store new lengths in `fixed`; STATUS_RECORD_PAST_END when what it reads
+// does not fit the record. Bytes it leaves are copied unchanged after it.
+struct RawTail {
+  KRVSTATUS (*write)(CKRVRecordReader& reader, uint8_t* fixed, const RecordPartWriter& writer, void* context);
+  void* context;
+};
 KRVSTATUS RewriteRawParts(uint16_t type, std::span<const uint16_t> copiedLengths, std::span<const RawPart> parts,
-                          const uint8_t* bytes, uint16_t length, const RecordPartWriter& writer, uint16_t* damage);
+                          const uint8_t* bytes, uint16_t length, const RecordPartWriter& writer, uint16_t* damage,
+                          const RawTail* tail = nullptr);
+
+// Steps before the parts. A record's own transient entry, which the next unwinding record
+// removes (no path: nothing). The stored word at `offset` of a record's bytes, 0 when the
+// record is too short (its rewrite then reports the damage).
+void EnterTransientLocation(CKRVLocationPath* path, int32_t code);
+uint16_t StoredWord(const uint8_t* bytes, uint16_t length, uint16_t offset);
 
 // Id remapping in place. `offset` is the field's offset in the record; a record shorter
 // than the fixed part of `type` is left unchanged. A font id keeps all but its face byte.

@@ -3,16 +3,22 @@
 // operations moves to a file of its own.
 #pragma once
 #include "richtext/records/CDAction.h"
+#include "richtext/records/CDActionJavaAgent.h"
 #include "richtext/records/CDActionRecords.h"
 #include "richtext/records/CDButton.h"
+#include "richtext/records/CDElementPartRecords.h"
 #include "richtext/records/CDEmbeddedRecords.h"
+#include "richtext/records/CDEventRecords.h"
 #include "richtext/records/CDField.h"
 #include "richtext/records/CDFieldExtensions.h"
-#include "richtext/records/CDHotspotBegin.h"
+#include "richtext/records/CDFrame.h"
 #include "richtext/records/CDHRef.h"
+#include "richtext/records/CDHotspotBegin.h"
+#include "richtext/records/CDQueryRecords.h"
 #include "richtext/records/CDRecord.h"
 #include "richtext/records/CDSimpleActions.h"
 #include "richtext/records/CDStyleRecords.h"
+#include "richtext/records/CDTextBearingRecords.h"
 #include "richtext/records/CDTextProperty.h"
 #include "richtext/records/CDTextRecords.h"
 #include "richtext/records/CDViewMapRecords.h"
@@ -23,38 +29,16 @@
     using CKRVCDRecord::CKRVCDRecord;     \
   };
 
-// Query records (item data type 15).
-KRV_COPYING_RECORD(CKRVCDQueryTextTerm)
-KRV_COPYING_RECORD(CKRVCDQueryByField)
-KRV_COPYING_RECORD(CKRVCDQueryByForm)
-KRV_COPYING_RECORD(CKRVCDQueryByFolder)
-KRV_COPYING_RECORD(CKRVCDQueryUsesForm)
-
-// Action records (item data type 16).
-KRV_COPYING_RECORD(CKRVCDActionJavaAgent)
-
 // Outline records (item data type 26).
 KRV_COPYING_RECORD(CKRVCDOutlineHeader)
 KRV_COPYING_RECORD(CKRVCDOutlineEntry)
 
 // Rich-text records.
 KRV_COPYING_RECORD(CKRVCDEmbeddedExtraInfo)
-KRV_COPYING_RECORD(CKRVCDBlobPart)
-KRV_COPYING_RECORD(CKRVCDEvent)
-KRV_COPYING_RECORD(CKRVCDTarget)
-KRV_COPYING_RECORD(CKRVCDCaption)
-KRV_COPYING_RECORD(CKRVCDIDName)
 KRV_COPYING_RECORD(CKRVCDFontTable)
-KRV_COPYING_RECORD(CKRVCDLSObject)
-KRV_COPYING_RECORD(CKRVCDAltText)
-KRV_COPYING_RECORD(CKRVCDHTMLFormula)
-KRV_COPYING_RECORD(CKRVCDTableLabel)
 KRV_COPYING_RECORD(CKRVCDEmbeddedOutline)
 KRV_COPYING_RECORD(CKRVCDEmbeddedView)
 KRV_COPYING_RECORD(CKRVCDFrameset)
-KRV_COPYING_RECORD(CKRVCDFrame)
-KRV_COPYING_RECORD(CKRVCDMapElement)
-KRV_COPYING_RECORD(CKRVCDPreTableBegin)
 KRV_COPYING_RECORD(CKRVCDEmbeddedSchedule)
 
 #undef KRV_COPYING_RECORD
