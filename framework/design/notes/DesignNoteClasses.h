@@ -2,6 +2,7 @@
 // services, and the kinds whose items are walked by a short table. Classes of kinds that a
 // later layer gives items of their own walk the common items for now.
 #pragma once
+#include "design/filedata/FileSourceWalk.h"
 #include "design/notes/DesignNote.h"
 
 // Views and folders.
@@ -82,8 +83,8 @@ KRV_TABLE_DESIGN_NOTE(CKRVReplFormula)
 KRV_TABLE_DESIGN_NOTE(CKRVDataConnection)
 #undef KRV_TABLE_DESIGN_NOTE
 
-// Kinds with the common items only: images, applets and file resources, outlines (whose entries a later
-// layer walks), and the elements stored as file data until that layer walks their files.
+// Kinds with the common items only: images, applets and file resources, and outlines (whose
+// entries a later layer walks).
 #define KRV_COMMON_DESIGN_NOTE(name, base) \
   class name : public base {               \
    public:                                 \
@@ -93,12 +94,45 @@ KRV_COMMON_DESIGN_NOTE(CKRVImage, CKRVDesignNote)
 KRV_COMMON_DESIGN_NOTE(CKRVApplet, CKRVDesignNote)
 KRV_COMMON_DESIGN_NOTE(CKRVFileResource, CKRVDesignNote)
 KRV_COMMON_DESIGN_NOTE(CKRVOutline, CKRVDesignNote)
-KRV_COMMON_DESIGN_NOTE(CKRVXPage, CKRVDesignNote)
-KRV_COMMON_DESIGN_NOTE(CKRVCustomControl, CKRVXPage)
-KRV_COMMON_DESIGN_NOTE(CKRVJavaFile, CKRVDesignNote)
-KRV_COMMON_DESIGN_NOTE(CKRVStyleSheet, CKRVDesignNote)
-KRV_COMMON_DESIGN_NOTE(CKRVTheme, CKRVDesignNote)
-KRV_COMMON_DESIGN_NOTE(CKRVCAComponent, CKRVDesignNote)
-KRV_COMMON_DESIGN_NOTE(CKRVWiringProp, CKRVDesignNote)
-KRV_COMMON_DESIGN_NOTE(CKRVCompositeApp, CKRVDesignNote)
 #undef KRV_COMMON_DESIGN_NOTE
+
+// Elements stored as file data: the common items, then the file in "$FileData". XPages and
+// custom controls rewrite their markup and take their references from it; Java source is
+// only found.
+class CKRVXPage : public CKRVDesignNote {
+ public:
+  using CKRVDesignNote::CKRVDesignNote;
+  KRVSTATUS Rewrite(uint32_t flags, CKRVLocationPath* path, TextRewriteCallback callback, void* userData) override;
+  KRVSTATUS CollectReferences(uint32_t mode, CKRVLocationPath* path, DBHANDLE database,
+                              DesignReferenceList* list) override;
+};
+class CKRVCustomControl : public CKRVXPage {
+ public:
+  using CKRVXPage::CKRVXPage;
+};
+class CKRVJavaFile : public CKRVDesignNote {
+ public:
+  using CKRVDesignNote::CKRVDesignNote;
+  KRVSTATUS Rewrite(uint32_t flags, CKRVLocationPath* path, TextRewriteCallback callback, void* userData) override;
+};
+
+// The other file-based elements: their file found (never replaced) under their detail kind.
+class CKRVFileDataNote : public CKRVDesignNote {
+ public:
+  CKRVFileDataNote(NOTEHANDLE note, int32_t detailKind) : CKRVDesignNote(note), m_detailKind(detailKind) {}
+  KRVSTATUS Rewrite(uint32_t flags, CKRVLocationPath* path, TextRewriteCallback callback, void* userData) override;
+
+ private:
+  int32_t m_detailKind;
+};
+#define KRV_FILE_DATA_NOTE(name, detailKind)                                  \
+  class name : public CKRVFileDataNote {                                      \
+   public:                                                                    \
+    explicit name(NOTEHANDLE note) : CKRVFileDataNote(note, (detailKind)) {}  \
+  };
+KRV_FILE_DATA_NOTE(CKRVStyleSheet, DETAIL_CSS_SOURCE)
+KRV_FILE_DATA_NOTE(CKRVTheme, DETAIL_THEME_SOURCE)
+KRV_FILE_DATA_NOTE(CKRVCAComponent, DETAIL_COMPONENT_SOURCE)
+KRV_FILE_DATA_NOTE(CKRVWiringProp, DETAIL_WIRING_SOURCE)
+KRV_FILE_DATA_NOTE(CKRVCompositeApp, DETAIL_COMPOSITE_APP_SOURCE)
+#undef KRV_FILE_DATA_NOTE

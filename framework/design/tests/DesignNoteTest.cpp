@@ -11,6 +11,7 @@
 
 #include "CompositeRecordBuilder.h"
 #include "ItemValueTestFixture.h"
+#include "design/filedata/FileData.h"
 #include "design/notes/ActionBar.h"
 #include "design/notes/DesignNoteClasses.h"
 #include "design/notes/FormNotes.h"
@@ -460,6 +461,49 @@ KRVSTATUS FindUsedLibrary(const char* text, uint16_t length, ReferenceCollector*
   CreateDesignReference(DESIGN_KIND_SCRIPT_LIBRARY, script.substr(use + 5, end - use - 5).c_str(), collector->path,
                         &reference);
   return AddDesignReference(collector->references, std::move(reference));
+}
+
+// Elements stored as file data walk their file after the common items: XPage markup is
+// rewritten and names the references, other files are only found.
+TEST_F(DesignNotes, FileDataElementsWalkTheirFiles) {
+  const std::string markup = "<xp:view xmlns:xp=\"x\"><xp:include pageName=\"/other.xsp\"/></xp:view>";
+  const std::string changed = "<xp:view xmlns:xp=\"x\"><xp:include pageName=\"/moved.xsp\"/></xp:view>";
+  auto fileData = [&] {
+    std::vector<uint8_t> bytes;
+    EXPECT_EQ(ReadFileData(note_, &bytes), 0u);
+    return std::string(bytes.begin(), bytes.end());
+  };
+  auto offeredUnder = [](const std::vector<std::string>& lines, int detail) {
+    for (const std::string& line : lines)
+      if (line.find("#" + std::to_string(detail) + " ") != std::string::npos) return true;
+    return false;
+  };
+
+  SetClass(NOTE_CLASS_FORM, "gK");
+  Text("$TITLE", "Home");
+  ASSERT_EQ(WriteFileData(note_, std::vector<uint8_t>(markup.begin(), markup.end())), 0u);
+  const auto found = Walk(kFindAll);
+  ASSERT_FALSE(found.empty());
+  EXPECT_EQ(found.front().rfind("$TITLE", 0), 0u);
+  EXPECT_TRUE(offeredUnder(found, DETAIL_XPAGE_SOURCE));
+  Offers offers;
+  offers.replacements[markup] = changed;
+  ASSERT_EQ(Made()->Rewrite(kOfferAll, path_, RecordOffer, &offers), 0u);
+  EXPECT_EQ(fileData(), changed);
+  DesignReferenceList list;
+  ASSERT_EQ(Made()->CollectReferences(COLLECT_REFERENCES_MODE, path_, NULLHANDLE, &list), 0u);
+  ASSERT_EQ(list.GetCount(), 1u);
+  EXPECT_STREQ(list.GetReference(0).Name.GetText(), "moved.xsp");
+
+  // A style sheet's file is walked find only: never replaced.
+  ASSERT_EQ(ItemDelete(note_, "$Flags", 6), NOERROR);
+  SetClass(NOTE_CLASS_FORM, "=");
+  const std::string css = "body { color: red; }";
+  ASSERT_EQ(WriteFileData(note_, std::vector<uint8_t>(css.begin(), css.end())), 0u);
+  Offers cssOffers;
+  cssOffers.replacements[css] = "body {}";
+  ASSERT_EQ(Made()->Rewrite(kOfferAll, path_, RecordOffer, &cssOffers), 0u);
+  EXPECT_EQ(fileData(), css);
 }
 
 TEST_F(DesignNotes, ReferencesCollectedPerKind) {
