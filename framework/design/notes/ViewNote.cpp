@@ -10,6 +10,7 @@
 #include "design/notes/NoteItemSteps.h"
 #include "design/notes/NoteReferences.h"
 #include "design/references/DesignReference.h"
+#include "richtext/buffer/GrowBuffer.h"
 #include "richtext/location/LocationPath.h"
 
 namespace {
@@ -62,6 +63,24 @@ KRVSTATUS RewriteCollations(const NoteWalk& walk) {
   return status;
 }
 
+// Passes every offered part to the caller's callback and notes whether what came back
+// differs from what was offered.
+struct ReplacementWatch {
+  TextRewriteCallback callback;
+  void* userData;
+  bool replaced = false;
+};
+
+KRVSTATUS WatchReplacements(int32_t kind, const void* text, uint16_t length, uint32_t flags, CKRVGrowBuffer* out,
+                            CKRVLocationPath* path, void* userData) {
+  auto* watch = static_cast<ReplacementWatch*>(userData);
+  const uint16_t before = out->GetUsed();
+  const KRVSTATUS status = watch->callback(kind, text, length, flags, out, path, watch->userData);
+  const uint16_t written = static_cast<uint16_t>(out->GetUsed() - before);
+  if (written != length || (length && std::memcmp(out->GetData() + before, text, length) != 0)) watch->replaced = true;
+  return status;
+}
+
 }  // namespace
 
 KRVSTATUS CKRVView::RebuildFormula() {
@@ -82,14 +101,16 @@ KRVSTATUS CKRVView::Rewrite(uint32_t flags, CKRVLocationPath* path, TextRewriteC
   const bool sqlQuery = SelectsBySqlQuery(note);
   if (KRVSTATUS status = CKRVDesignNote::Rewrite(flags, path, callback, userData)) return status;
   const NoteWalk walk{note, flags, path, callback, userData};
-  KRVSTATUS status = walk.Item("$ViewFormat");
+  // The merged formula is rebuilt only when a part of the columns or the selection was
+  // replaced; a find-only walk leaves the note as it was.
+  ReplacementWatch watch{callback, userData};
+  const NoteWalk watched{note, flags, path, callback ? WatchReplacements : nullptr, &watch};
+  KRVSTATUS status = watched.Item("$ViewFormat");
   if (EndsWalk(status)) return status;
   const NoteItemStep selection{sqlQuery ? "$ViewSQLQuery" : "$Formula", kSelectionDetailKind, 0, 0,
                                STEP_SELECTION_FORMULA};
-  if (EndsWalk(status = RunItemStep(walk, selection))) return status;
-  // The merged formula is rebuilt only when the walk may have changed the columns or the
-  // selection; a find-only walk leaves the note as it was.
-  if (!(flags & REWRITE_FIND_ONLY) && EndsWalk(status = RebuildFormula())) return status;
+  if (EndsWalk(status = RunItemStep(watched, selection))) return status;
+  if (!(flags & REWRITE_FIND_ONLY) && watch.replaced && EndsWalk(status = RebuildFormula())) return status;
   if (EndsWalk(status = RunItemSteps(walk, kFormFormula))) return status;
   if (EndsWalk(status = RewriteActions(flags, path, callback, userData))) return status;
   if (EndsWalk(status = RunItemSteps(walk, kCommentItems))) return status;

@@ -353,8 +353,14 @@ std::string CompiledFormula(const char* text) {
   return bytes;
 }
 
-// The merged selection formula is rebuilt from the view's columns by a replacing walk only.
-TEST_F(DesignNotes, ViewFormulaIsRebuiltOnlyByAReplacingWalk) {
+// The merged selection formula is rebuilt from the view's columns only by a walk that
+// replaced something in them or in the selection.
+TEST_F(DesignNotes, ViewFormulaIsRebuiltOnlyWhenAPartWasReplaced) {
+  auto walkReplacing = [&](KRVSTATUS expected) {
+    Offers offers;
+    offers.replacements["Subject"] = "Topic";
+    EXPECT_EQ(Made()->Rewrite(kOfferAll, path_, RecordOffer, &offers), expected);
+  };
   SetClass(NOTE_CLASS_VIEW);
   Append("$Formula", TYPE_FORMULA, CompiledFormula("SELECT @All"));
   std::string format(10, '\0'), column(32, '\0');
@@ -364,15 +370,17 @@ TEST_F(DesignNotes, ViewFormulaIsRebuiltOnlyByAReplacingWalk) {
   const std::string stored = Values("$Formula").front();
   Walk(kFindAll);
   EXPECT_EQ(Values("$Formula").front(), stored);
-  Walk(kOfferAll);
-  EXPECT_NE(Values("$Formula").front().find("Subject"), std::string::npos);
+  Walk(kOfferAll);  // offered, nothing replaced
+  EXPECT_EQ(Values("$Formula").front(), stored);
+  walkReplacing(0);
+  EXPECT_NE(Values("$Formula").front().find("Topic"), std::string::npos);
 
   NoteClose(note_);
   ASSERT_EQ(NoteCreate(db_, &note_), NOERROR);
   SetClass(NOTE_CLASS_VIEW);
   Text("$Formula", "not compiled");
   Append("$ViewFormat", TYPE_VIEW_FORMAT, format + column + "Subject");
-  Walk(kOfferAll, MSG_UNEXPECTED_DATATYPE);
+  walkReplacing(MSG_UNEXPECTED_DATATYPE);
 }
 
 // A protected agent's own items are found, never replaced; its common items follow the flags.
