@@ -1,4 +1,4 @@
-// Node data for the tests: a thing described by a small spec (key, kind, contents, filter
+// Node data for the tests: a thing described by a small record (key, kind, contents, filter
 // answer, expansion, children), compared by its contents when it has no children.
 #pragma once
 #include <memory>
