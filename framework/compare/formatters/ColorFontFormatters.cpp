@@ -100,7 +100,7 @@ void CDIFFNodeData::AddPropertyElementHeader(const void*, const uint8_t header[2
   AddLabelAlone(MSG_ELEMENT_HEADER);
   const KRVSTATUS placement[4] = {MSG_LEFT_TWIPS, MSG_TOP_TWIPS, MSG_WIDTH_TWIPS, MSG_HEIGHT_TWIPS};
   for (int k = 0; k < 4; ++k) AddPropertyWord(placement[k], ReadLittleWord(header + 2 * k));
-  AddPropertyFontId(MSG_FONT_ID, ReadLittleWord(header + 8) | static_cast<uint32_t>(ReadLittleWord(header + 10)) << 16);
+  AddPropertyFontId(MSG_FONT_ID, ReadLittleDword(header + 8));
   AddPropertyColor(MSG_BACKGROUND_COLOR, header[12]);
   AddPropertyByte(MSG_SPARE, header[13]);
   AddLabelAlone(MSG_V5_BACKGROUND_COLOR);

@@ -10,6 +10,7 @@
 #include "compare/nodes/DIFFNodeData.h"
 #include "design/itemvalues/ItemTextList.h"
 #include "render/code/FormulaText.h"
+#include "richtext/buffer/RecordReader.h"
 #include "rivov/ods.h"
 #include "rivov/records.h"
 #include "rivov/time.h"
@@ -46,10 +47,6 @@ enum : KRVSTATUS {
 };
 const NodeEnumEntry kOperators[] = {
     {1, MSG_OPERATOR_FIRST}, {2, MSG_OPERATOR_FIRST + 1}, {3, MSG_OPERATOR_FIRST + 2}, {0, 0}};
-
-uint32_t ReadLittleLong(const uint8_t* at) {
-  return ReadLittleWord(at) | static_cast<uint32_t>(ReadLittleWord(at + 2)) << 16;
-}
 
 }  // namespace
 
@@ -198,7 +195,7 @@ void CDIFFNodeData::AddPropertyTimeDate(KRVSTATUS label, const TIMEDATE& time) {
 void CDIFFNodeData::AddPropertyGuid(KRVSTATUS label, const uint8_t guid[16]) {
   char text[96];
   std::snprintf(text, sizeof text, "{%08lu-%04hu-%04hu-%02hu%02hu-%02hu%02hu%02hu%02hu%02hu%02hu}",
-                static_cast<unsigned long>(ReadLittleLong(guid)), ReadLittleWord(guid + 4), ReadLittleWord(guid + 6),
+                static_cast<unsigned long>(ReadLittleDword(guid)), ReadLittleWord(guid + 4), ReadLittleWord(guid + 6),
                 static_cast<unsigned short>(guid[8]), static_cast<unsigned short>(guid[9]),
                 static_cast<unsigned short>(guid[10]), static_cast<unsigned short>(guid[11]),
                 static_cast<unsigned short>(guid[12]), static_cast<unsigned short>(guid[13]),
@@ -210,14 +207,14 @@ void CDIFFNodeData::AddPropertyNoteLink(KRVSTATUS label, const uint8_t link[40])
   AddLabelAlone(label);
   m_lines.RaiseDepth();
   char replica[24];
-  std::snprintf(replica, sizeof replica, "%08lX:%08lX", static_cast<unsigned long>(ReadLittleLong(link + 4)),
-                static_cast<unsigned long>(ReadLittleLong(link)));
+  std::snprintf(replica, sizeof replica, "%08lX:%08lX", static_cast<unsigned long>(ReadLittleDword(link + 4)),
+                static_cast<unsigned long>(ReadLittleDword(link)));
   AddLabelled(MSG_REPLICA_ID, replica);
   const KRVSTATUS labels[2] = {MSG_VIEW_UNID, MSG_NOTE_UNID};
   for (int k = 0; k < 2; ++k) {
     const uint8_t* unid = link + 8 + 16 * k;
-    const uint32_t words[4] = {ReadLittleLong(unid), ReadLittleLong(unid + 4), ReadLittleLong(unid + 8),
-                               ReadLittleLong(unid + 12)};
+    const uint32_t words[4] = {ReadLittleDword(unid), ReadLittleDword(unid + 4), ReadLittleDword(unid + 8),
+                               ReadLittleDword(unid + 12)};
     CKRVString text;
     FormatUnidDisplayText(words, text);
     AddLabelled(labels[k], text.GetText());

@@ -4,6 +4,7 @@
 #pragma once
 #include <cstdint>
 
+#include "core/fonts/FontRecord.h"
 #include "core/string/KRVString.h"
 #include "rivov/ods.h"
 #include "rivov/status.h"
@@ -43,14 +44,6 @@ constexpr uint32_t REPORT_OPTIONS_DEFAULT = REPORT_SMART_FILTER | REPORT_HIDE_ID
 // The user-defined report fonts: common, left-hand side, right-hand side.
 enum : int { REPORT_FONT_COMMON = 0, REPORT_FONT_LEFT = 1, REPORT_FONT_RIGHT = 2, REPORT_FONT_COUNT = 3 };
 
-// The platform's font id as its four bytes.
-struct FontIdFields {
-  uint8_t face;
-  uint8_t attributes;
-  uint8_t color;
-  uint8_t points;
-};
-
 // The settings file's section and keys; longest value the file takes.
 constexpr char COMPARE_SETTINGS_SECTION[] = "Varix";
 constexpr char COMPARE_OPTIONS_KEY[] = "VarixOptions";
@@ -74,7 +67,7 @@ class CompareOptions {
   CKRVString m_reportDatabase;  // network path of the last report database
   bool m_userFontsLoaded = false;
   ODS_FONT_FACE_ENTRY m_fontFaces[REPORT_FONT_COUNT] = {};  // face id filled by the report writer
-  FontIdFields m_fontStyles[REPORT_FONT_COUNT] = {};
+  RivovFontId m_fontStyles[REPORT_FONT_COUNT] = {};
   int32_t m_reportLevelOffset = 0;
   uint32_t m_previewFlags = 0;
   uint32_t m_displayFlags = 0;

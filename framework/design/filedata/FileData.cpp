@@ -19,15 +19,6 @@ namespace {
 constexpr uint32_t kRecordLengthOffset = 2;  // both records: 32-bit record length
 constexpr uint16_t kFileDataItemFlags = 1;
 
-uint32_t ReadLong(const uint8_t* at) {
-  return ReadLittleWord(at) | static_cast<uint32_t>(ReadLittleWord(at + 2)) << 16;
-}
-
-void WriteLong(uint8_t* at, uint32_t value) {
-  WriteLittleWord(at, static_cast<uint16_t>(value));
-  WriteLittleWord(at + 2, static_cast<uint16_t>(value >> 16));
-}
-
 // The data of one segment record appended to `bytes`; false when its sizes do not fit it.
 bool AppendSegment(const CKRVCDRecord& record, std::vector<uint8_t>* bytes) {
   const uint16_t fixed = OwnOdsLength(FILE_SEGMENT_STRUCTURE);
@@ -43,7 +34,7 @@ bool AppendSegment(const CKRVCDRecord& record, std::vector<uint8_t>* bytes) {
 KRVSTATUS MakeRecord(uint16_t signature, uint16_t structureType, std::vector<uint8_t>& structure, const uint8_t* payload,
                      uint16_t payloadLength, std::unique_ptr<CKRVCDRecord>* record) {
   WriteLittleWord(structure.data(), signature);
-  WriteLong(structure.data() + kRecordLengthOffset, static_cast<uint32_t>(structure.size()) + payloadLength);
+  WriteLittleDword(structure.data() + kRecordLengthOffset, static_cast<uint32_t>(structure.size()) + payloadLength);
   CreateCDRecordFromParts(TYPE_COMPOSITE, signature, structureType, structure.data(), record, payloadLength, payload);
   return *record ? 0 : MSG_OUT_OF_MEMORY;
 }
@@ -60,8 +51,8 @@ KRVSTATUS ReadFileData(NOTEHANDLE note, std::vector<uint8_t>* bytes) {
   if (header.GetKind() != FILE_RECORD_HEADER || !header.GetData() ||
       header.GetLength() < OwnOdsLength(FILE_HEADER_STRUCTURE))
     return MSG_UNSUPPORTED_DATATYPE;
-  const uint32_t fileSize = ReadLong(header.GetData() + FILE_HEADER_SIZE_OFFSET);
-  const uint32_t segments = ReadLong(header.GetData() + FILE_HEADER_SEGMENTS_OFFSET);
+  const uint32_t fileSize = ReadLittleDword(header.GetData() + FILE_HEADER_SIZE_OFFSET);
+  const uint32_t segments = ReadLittleDword(header.GetData() + FILE_HEADER_SEGMENTS_OFFSET);
   if (records.size() - 1 != segments) return MSG_UNSUPPORTED_DATATYPE;
   bytes->reserve(std::min<uint64_t>(fileSize, uint64_t{segments} * FILE_SEGMENT_DATA_MAX));
   for (auto record = std::next(records.begin()); record != records.end(); ++record) {
@@ -85,8 +76,8 @@ KRVSTATUS WriteFileData(NOTEHANDLE note, const std::vector<uint8_t>& bytes) {
   const uint32_t total = static_cast<uint32_t>(bytes.size());
   const uint32_t segments = (total + FILE_SEGMENT_DATA_MAX - 1) / FILE_SEGMENT_DATA_MAX;
   std::vector<uint8_t> header(OwnOdsLength(FILE_HEADER_STRUCTURE));
-  WriteLong(header.data() + FILE_HEADER_SIZE_OFFSET, total);
-  WriteLong(header.data() + FILE_HEADER_SEGMENTS_OFFSET, segments);
+  WriteLittleDword(header.data() + FILE_HEADER_SIZE_OFFSET, total);
+  WriteLittleDword(header.data() + FILE_HEADER_SEGMENTS_OFFSET, segments);
   std::unique_ptr<CKRVCDRecord> record;
   if (KRVSTATUS status = MakeRecord(FILE_RECORD_HEADER, FILE_HEADER_STRUCTURE, header, nullptr, 0, &record))
     return status;

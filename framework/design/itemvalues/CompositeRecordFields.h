@@ -43,7 +43,7 @@ inline bool ReadRecordWord(const CKRVCDRecord& record, uint16_t offset, uint16_t
 inline bool ReadRecordLong(const CKRVCDRecord& record, uint16_t offset, uint32_t* value) {
   if (!record.GetData() || record.GetLength() < offset + 4u) return false;
   const uint8_t* at = record.GetData() + offset;
-  *value = ReadLittleWord(at) | static_cast<uint32_t>(ReadLittleWord(at + 2)) << 16;
+  *value = ReadLittleDword(at);
   return true;
 }
 

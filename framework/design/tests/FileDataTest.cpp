@@ -43,7 +43,7 @@ Stored ReadStored(const std::vector<rivov::testkit::ItemDump>& items) {
     size_t at = 2;
     while (at + 6 <= item.value.size()) {
       const uint16_t signature = ReadLittleWord(value + at);
-      const uint32_t length = ReadLittleWord(value + at + 2) | uint32_t{ReadLittleWord(value + at + 4)} << 16;
+      const uint32_t length = ReadLittleDword(value + at + 2);
       if (signature == FILE_RECORD_HEADER) stored.headerSegments = ReadLittleWord(value + at + 12);
       stored.records.push_back({signature, signature == FILE_RECORD_SEGMENT ? ReadLittleWord(value + at + 6) : 0});
       at += length + (length % 2);
