@@ -140,10 +140,21 @@ DesignElementKind ReferenceKindToDesignKind(uint32_t typeCode) {
   return DESIGN_KIND_NONE;
 }
 
-bool IsFormLikeKindName(const char* text) {
-  static const char* const kNames[] = {"Page", "Form", "Frameset", "View", "Folder", "Navigator", "Document"};
+DesignElementKind KindNameToDesignKind(const char* text) {
+  struct NamedKind {
+    const char* name;
+    DesignElementKind kind;
+  };
+  static const NamedKind kNames[] = {{"Page", DESIGN_KIND_PAGE},     {"Form", DESIGN_KIND_FORM},
+                                     {"Frameset", DESIGN_KIND_FRAMESET}, {"View", DESIGN_KIND_VIEW},
+                                     {"Folder", DESIGN_KIND_FOLDER}, {"Navigator", DESIGN_KIND_NAVIGATOR},
+                                     {"Document", DESIGN_KIND_DOCUMENT}};
   const uint32_t length = static_cast<uint32_t>(std::strlen(text));
-  return std::any_of(std::begin(kNames), std::end(kNames), [&](const char* name) {
-    return CompareText(text, length, name, static_cast<uint32_t>(std::strlen(name)), COMPARE_TEXT_EXACT) == 0;
-  });
+  for (const NamedKind& entry : kNames) {
+    if (CompareText(text, length, entry.name, static_cast<uint32_t>(std::strlen(entry.name)), COMPARE_TEXT_EXACT) == 0)
+      return entry.kind;
+  }
+  return DESIGN_KIND_NONE;
 }
+
+bool IsFormLikeKindName(const char* text) { return KindNameToDesignKind(text) != DESIGN_KIND_NONE; }

@@ -52,5 +52,8 @@ bool IsUnwatchedFileResource(DesignElementKind kind, const CKRVString& name);
 
 // The kind of a design-element type code of link and named-element records; 0 if unknown.
 DesignElementKind ReferenceKindToDesignKind(uint32_t typeCode);
-// True for "Page", "Form", "Frameset", "View", "Folder", "Navigator" and "Document".
+// The kind a link's type name gives: "Page", "Form", "Frameset", "View", "Folder",
+// "Navigator" and "Document" (exact spelling); 0 for any other text.
+DesignElementKind KindNameToDesignKind(const char* text);
+// True for the type names KindNameToDesignKind knows.
 bool IsFormLikeKindName(const char* text);

@@ -70,6 +70,9 @@ TEST(DesignElementKind, ReferenceCodesAndFormLikeNames) {
   EXPECT_EQ(ReferenceKindToDesignKind(5), DESIGN_KIND_NONE);
   EXPECT_TRUE(IsFormLikeKindName("Navigator"));
   EXPECT_FALSE(IsFormLikeKindName("form"));
+  EXPECT_EQ(KindNameToDesignKind("Frameset"), DESIGN_KIND_FRAMESET);
+  EXPECT_EQ(KindNameToDesignKind("Document"), DESIGN_KIND_DOCUMENT);
+  EXPECT_EQ(KindNameToDesignKind("View "), DESIGN_KIND_NONE);
 }
 
 class DesignElementTitle : public PlatformTest {

@@ -13,6 +13,8 @@
 #include "richtext/buffer/RecordReader.h"
 #include "richtext/records/RecordFactory.h"
 #include "richtext/rewrite/DesignServices.h"
+#include "richtext/rewrite/LanguageServices.h"
+#include "richtext/rewrite/ReferenceCollector.h"
 
 namespace {
 
@@ -64,6 +66,33 @@ void AddReference(int32_t kind, const char* name, uint16_t nameLength, CKRVLocat
   if (reference) AddDesignReference(references, std::move(reference));
 }
 
+KRVSTATUS AddLinkedElement(const LinkedElement& element, CKRVLocationPath* path, DBHANDLE database,
+                           DesignReferenceList* references) {
+  std::unique_ptr<DesignReference> reference;
+  if (element.replicaId)
+    CreateDesignReferenceEx(database, element.kind, element.replicaId, element.name, path, &reference);
+  else
+    reference.reset(new (std::nothrow)
+                        DesignReference(element.server, element.file, database, element.kind, element.name, path));
+  return reference ? AddDesignReference(references, std::move(reference)) : 0;
+}
+
+// The formula is evaluated as the result of a link: it names elements, whatever their kind.
+void NamesOfFormulaReferences(const void* formula, uint16_t length, CKRVLocationPath* path, DBHANDLE database,
+                              std::vector<CKRVString>* names) {
+  const FormulaReferenceFinder find = GetLanguageServices().collectFormulaReferences;
+  if (!find) return;
+  DesignReferenceList found;
+  ReferenceCollector collector;
+  collector.path = path;
+  collector.database = database;
+  collector.references = &found;
+  collector.formulaFollows = 1;
+  collector.resultNamesElements = 1;
+  find(formula, length, &collector);
+  for (size_t i = 0; i < found.GetCount(); ++i) names->push_back(found.GetReference(i).Name);
+}
+
 }  // namespace
 
 void InstallDesignItemServices() {
@@ -71,5 +100,7 @@ void InstallDesignItemServices() {
   services.rewriteValue = RewriteValue;
   services.rewriteScript = RewriteScript;
   services.addReference = AddReference;
+  services.addLinkReference = AddLinkedElement;
+  services.findFormulaNames = NamesOfFormulaReferences;
   InstallDesignServices(services);
 }

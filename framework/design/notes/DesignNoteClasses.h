@@ -4,6 +4,7 @@
 #pragma once
 #include "design/filedata/FileSourceWalk.h"
 #include "design/notes/DesignNote.h"
+#include "design/notes/OutlineNote.h"
 
 // Views and folders.
 class CKRVView : public CKRVDesignNote {
@@ -83,8 +84,7 @@ KRV_TABLE_DESIGN_NOTE(CKRVReplFormula)
 KRV_TABLE_DESIGN_NOTE(CKRVDataConnection)
 #undef KRV_TABLE_DESIGN_NOTE
 
-// Kinds with the common items only: images, applets and file resources, and outlines (whose
-// entries a later layer walks).
+// Kinds with the common items only: images, applets and file resources.
 #define KRV_COMMON_DESIGN_NOTE(name, base) \
   class name : public base {               \
    public:                                 \
@@ -93,7 +93,6 @@ KRV_TABLE_DESIGN_NOTE(CKRVDataConnection)
 KRV_COMMON_DESIGN_NOTE(CKRVImage, CKRVDesignNote)
 KRV_COMMON_DESIGN_NOTE(CKRVApplet, CKRVDesignNote)
 KRV_COMMON_DESIGN_NOTE(CKRVFileResource, CKRVDesignNote)
-KRV_COMMON_DESIGN_NOTE(CKRVOutline, CKRVDesignNote)
 #undef KRV_COMMON_DESIGN_NOTE
 
 // Elements stored as file data: the common items, then the file in "$FileData". XPages and

@@ -8,11 +8,22 @@
 
 namespace {
 
-constexpr int32_t kLocationGroupSchedule = 31;  // "Embedded Group Schedule"
+// Location codes of the location path (the system's location words).
+constexpr int32_t kLocationEmbeddedView = 29;     // "Embedded View"
+constexpr int32_t kLocationGroupSchedule = 31;    // "Embedded Group Schedule"
+constexpr int32_t kLocationEmbeddedElement = 95;  // "Embedded Element"
 
 // Offsets of consecutive length words.
 constexpr uint16_t At(uint16_t first, uint16_t index) { return static_cast<uint16_t>(first + 2 * index); }
 
+constexpr RawPart kViewParts[] = {{EMBEDDED_VIEW_RESTRICT_LENGTH, 34, TEXT_PART_FORMULA}};  // "Restrict formula"
+constexpr RawPart kScheduleParts[] = {
+    {At(EMBEDDED_SCHEDULE_LENGTHS, 0), 29, TEXT_PART_TEXT},     // "Target Frame"
+    {At(EMBEDDED_SCHEDULE_LENGTHS, 1), 32, TEXT_PART_FORMULA},  // "Start Time Formula"
+    {At(EMBEDDED_SCHEDULE_LENGTHS, 2), 33, TEXT_PART_FORMULA},  // "Duration Formula"
+    {At(EMBEDDED_SCHEDULE_LENGTHS, 3), 31, TEXT_PART_FORMULA},  // "Requested Formula"
+};
+constexpr RawPart kExtraInfoParts[] = {{EXTRA_INFO_NAME_LENGTH, 8, TEXT_PART_TEXT}};  // "Name"
 constexpr RawPart kCalendarParts[] = {{CALENDAR_TARGET_LENGTH, 14, TEXT_PART_TEXT}};  // "Target frame"
 constexpr RawPart kEditParts[] = {{EDIT_NAME_LENGTH, 8, TEXT_PART_TEXT}};              // "Name"
 constexpr RawPart kActionExtParts[] = {
@@ -40,6 +51,31 @@ void BuildScheduleParts(const uint8_t* bytes, uint16_t length, RawPart (&parts)[
 }
 
 }  // namespace
+
+KRVSTATUS CKRVCDEmbeddedView::Rewrite(uint32_t flags, CKRVGrowBuffer* out, CKRVLocationPath* path,
+                                      TextRewriteCallback callback, void* userData) {
+  EnterTransientLocation(path, kLocationEmbeddedView);
+  return RewriteRawRecord(ODS_EMBEDDED_VIEW, nullptr, 0, kViewParts, std::size(kViewParts), flags, out, path,
+                          callback, userData);
+}
+
+KRVSTATUS CKRVCDEmbeddedSchedule::Rewrite(uint32_t flags, CKRVGrowBuffer* out, CKRVLocationPath* path,
+                                          TextRewriteCallback callback, void* userData) {
+  EnterTransientLocation(path, kLocationGroupSchedule);
+  return RewriteRawRecord(ODS_EMBEDDED_SCHEDULE, nullptr, 0, kScheduleParts, std::size(kScheduleParts), flags, out,
+                          path, callback, userData);
+}
+
+KRVSTATUS CKRVCDEmbeddedExtraInfo::Rewrite(uint32_t flags, CKRVGrowBuffer* out, CKRVLocationPath* path,
+                                           TextRewriteCallback callback, void* userData) {
+  const uint16_t fixedLength = OwnOdsLength(ODS_EMBEDDED_EXTRA_INFO);
+  if (GetLength() < fixedLength) return CopyDamaged(out, out->GetUsed(), path, STATUS_RECORD_TOO_SHORT);
+  if (fixedLength + StoredWord(GetData(), GetLength(), EXTRA_INFO_NAME_LENGTH) > StoredWord(GetData(), GetLength(), 2))
+    return CopyDamaged(out, out->GetUsed(), path, STATUS_RECORD_PAST_END);
+  EnterTransientLocation(path, kLocationEmbeddedElement);
+  return RewriteRawRecord(ODS_EMBEDDED_EXTRA_INFO, nullptr, 0, kExtraInfoParts, std::size(kExtraInfoParts), flags,
+                          out, path, callback, userData);
+}
 
 KRVSTATUS CKRVCDEmbeddedCalender::Rewrite(uint32_t flags, CKRVGrowBuffer* out, CKRVLocationPath* path,
                                           TextRewriteCallback callback, void* userData) {

@@ -1,15 +1,83 @@
-// CKRVCDHRef: a resource (link) record of rich text, naming a database, view, document or
-// design element. Beside its rewrite it reads the references its link names for the
-// reference-collecting pass.
+// CKRVCDHRef: a resource (link) record of rich text: a URL, a link to a database, view or
+// document, a named design element (by its name or by formulas) or a formula. Its rewrite
+// offers the hints and the link's main part; ExtractLinkReference reads the elements a link
+// names for the reference-collecting pass. Records holding a link inside their own data wrap
+// its bytes in a temporary record of kind RESOURCE_EMBEDDED_KIND.
 #pragma once
+#include <cstdint>
+#include <vector>
+
+#include "core/string/KRVString.h"
 #include "richtext/records/CDRecord.h"
 #include "rivov/types.h"
 
 class DesignReferenceList;
+struct RecordPartWriter;
+
+// Raw structure type 631 (26 bytes) and where its fields stand. Stored records depend on
+// these offsets.
+enum : uint16_t {
+  ODS_RESOURCE = 631,
+  RESOURCE_FLAGS = 4,
+  RESOURCE_TYPE = 8,
+  RESOURCE_CLASS = 10,
+  RESOURCE_MAIN_LENGTH = 12,
+  RESOURCE_SERVER_HINT_LENGTH = 14,
+  RESOURCE_FILE_HINT_LENGTH = 16,
+};
+// Resource flags: the main part is compiled formula code; a link is held inline.
+enum : uint32_t { RESOURCE_MAIN_IS_FORMULA = 0x1, RESOURCE_LINK_INLINE = 0x2 };
+// Resource types (any other carries its main part unchanged), and the sizes of the prefix
+// before the main part: an inline link, a link reference, a database replica id.
+enum : uint16_t {
+  RESOURCE_TYPE_URL = 1,
+  RESOURCE_TYPE_LINK = 2,
+  RESOURCE_TYPE_NAMED_ELEMENT = 3,
+  RESOURCE_TYPE_FORMULA = 5,
+  RESOURCE_INLINE_LINK_SIZE = 40,
+  RESOURCE_LINK_REFERENCE_SIZE = 2,
+  RESOURCE_REPLICA_ID_SIZE = 8,
+};
+// The kind of a link wrapped from other data, and the stored signature of a named element
+// that is a table cell's graphic.
+enum : int16_t { RESOURCE_EMBEDDED_KIND = -10, RESOURCE_CELL_GRAPHIC_SIGNATURE = -136 };
+
+// The parts of a resource record, located by its stored lengths.
+struct ResourceParts {
+  uint8_t fixed[26];
+  const uint8_t* serverHint;
+  const uint8_t* fileHint;
+  const uint8_t* prefix;
+  const uint8_t* main;
+  uint16_t serverHintLength, fileHintLength, prefixLength, mainLength;
+  uint32_t flags;
+  uint16_t type;
+};
+// 0, or the damage status (CopyDamaged) of a record short of its fixed part or whose
+// lengths run past it.
+uint16_t ReadResourceParts(const uint8_t* bytes, uint16_t length, ResourceParts* parts);
 
 class CKRVCDHRef : public CKRVCDRecord {
  public:
   using CKRVCDRecord::CKRVCDRecord;
-  // Adds the design references the link names to the list; reads the record only.
+  // Under an "Item" entry the record reports under a transient "Resource" entry. A formula
+  // sequence whose length words cannot be walked ends the rewrite with MSG_BAD_FORMULA.
+  KRVSTATUS Rewrite(uint32_t flags, CKRVGrowBuffer* out, CKRVLocationPath* path, TextRewriteCallback callback,
+                    void* userData) override;
+  // Adds the design references a named-element link names to the list; reads the record
+  // only. The status of the last reference added; 0 when none is, MSG_BAD_FORMULA when a
+  // formula's length word is 0.
   KRVSTATUS ExtractLinkReference(CKRVLocationPath* path, DBHANDLE database, DesignReferenceList* references);
 };
+
+// Appends the element names (each cut to its first 130 characters) that a compiled formula
+// of a link yields; a formula without records yields none. Never clears the list.
+KRVSTATUS CollectFormulaElementNames(const void* formula, uint16_t length, CKRVLocationPath* path, DBHANDLE database,
+                                     std::vector<CKRVString>* names);
+// A link held inside other data (`length` bytes from its signature): rewritten by a
+// temporary record, or, while references are collected, read by it and copied unchanged.
+// A link that names nothing, or cannot be read, does not fail the rewrite.
+KRVSTATUS RewriteWrappedLink(const uint8_t* bytes, uint16_t length, const RecordPartWriter& writer);
+// The location a link's parts report under: a transient "Resource" entry when the path's
+// top entry is an "Item" entry; answers whether it was pushed.
+bool EnterResourceLocation(CKRVLocationPath* path);

@@ -7,6 +7,7 @@
 #include "richtext/records/CDActionRecords.h"
 #include "richtext/records/CDButton.h"
 #include "richtext/records/CDElementPartRecords.h"
+#include "richtext/records/CDEmbeddedOutline.h"
 #include "richtext/records/CDEmbeddedRecords.h"
 #include "richtext/records/CDEventRecords.h"
 #include "richtext/records/CDField.h"
@@ -14,6 +15,7 @@
 #include "richtext/records/CDFrame.h"
 #include "richtext/records/CDHRef.h"
 #include "richtext/records/CDHotspotBegin.h"
+#include "richtext/records/CDOutlineEntry.h"
 #include "richtext/records/CDQueryRecords.h"
 #include "richtext/records/CDRecord.h"
 #include "richtext/records/CDSimpleActions.h"
@@ -29,16 +31,11 @@
     using CKRVCDRecord::CKRVCDRecord;     \
   };
 
-// Outline records (item data type 26).
+// The outline header record (item data type 26).
 KRV_COPYING_RECORD(CKRVCDOutlineHeader)
-KRV_COPYING_RECORD(CKRVCDOutlineEntry)
 
 // Rich-text records.
-KRV_COPYING_RECORD(CKRVCDEmbeddedExtraInfo)
 KRV_COPYING_RECORD(CKRVCDFontTable)
-KRV_COPYING_RECORD(CKRVCDEmbeddedOutline)
-KRV_COPYING_RECORD(CKRVCDEmbeddedView)
 KRV_COPYING_RECORD(CKRVCDFrameset)
-KRV_COPYING_RECORD(CKRVCDEmbeddedSchedule)
 
 #undef KRV_COPYING_RECORD

@@ -32,3 +32,14 @@ void AddNamedReference(int32_t kind, const char* name, uint16_t nameLength, CKRV
   if (g_designServices.addReference && references)
     g_designServices.addReference(kind, name, nameLength, path, references);
 }
+
+KRVSTATUS AddLinkReference(const LinkedElement& element, CKRVLocationPath* path, DBHANDLE database,
+                           DesignReferenceList* references) {
+  if (!g_designServices.addLinkReference || !references) return 0;
+  return g_designServices.addLinkReference(element, path, database, references);
+}
+
+void FindFormulaNames(const void* formula, uint16_t length, CKRVLocationPath* path, DBHANDLE database,
+                      std::vector<CKRVString>* names) {
+  if (g_designServices.findFormulaNames) g_designServices.findFormulaNames(formula, length, path, database, names);
+}

@@ -4,8 +4,11 @@
 // the slots; until it does, nested values are copied unchanged and records name nothing.
 #pragma once
 #include <cstdint>
+#include <vector>
 
+#include "core/string/KRVString.h"
 #include "richtext/rewrite/TextRewrite.h"
+#include "rivov/types.h"
 
 class DesignReferenceList;
 
@@ -23,10 +26,30 @@ typedef KRVSTATUS (*ScriptDataRewriter)(const char* text, uint16_t length, uint3
 typedef void (*NamedReferenceAdder)(int32_t kind, const char* name, uint16_t nameLength, CKRVLocationPath* path,
                                     DesignReferenceList* references);
 
+// The element a link names and the database it lies in: by server and file path (both
+// empty: the examined database), or, when `replicaId` is given, by replica id.
+struct LinkedElement {
+  const char* server;
+  const char* file;
+  const uint32_t* replicaId;  // two words, or none
+  int32_t kind;
+  const char* name;
+};
+// Adds a reference to the linked element unless an equal one is listed; `database` is the
+// examined database. The status of adding it (0 when it cannot be made).
+typedef KRVSTATUS (*LinkReferenceAdder)(const LinkedElement& element, CKRVLocationPath* path, DBHANDLE database,
+                                        DesignReferenceList* references);
+// Appends the element names of the references that the evaluation of a compiled formula
+// makes, in the order it makes them.
+typedef void (*FormulaNameFinder)(const void* formula, uint16_t length, CKRVLocationPath* path, DBHANDLE database,
+                                  std::vector<CKRVString>* names);
+
 struct DesignServices {
   NestedValueRewriter rewriteValue = nullptr;
   ScriptDataRewriter rewriteScript = nullptr;
   NamedReferenceAdder addReference = nullptr;
+  LinkReferenceAdder addLinkReference = nullptr;
+  FormulaNameFinder findFormulaNames = nullptr;
 };
 
 // The module's slots: installed once by the module's set-up, before any rewrite.
@@ -41,3 +64,7 @@ KRVSTATUS RewriteScriptData(const char* text, uint16_t length, uint32_t flags, C
                             CKRVLocationPath* path, TextRewriteCallback callback, void* userData);
 void AddNamedReference(int32_t kind, const char* name, uint16_t nameLength, CKRVLocationPath* path,
                        DesignReferenceList* references);
+KRVSTATUS AddLinkReference(const LinkedElement& element, CKRVLocationPath* path, DBHANDLE database,
+                           DesignReferenceList* references);
+void FindFormulaNames(const void* formula, uint16_t length, CKRVLocationPath* path, DBHANDLE database,
+                      std::vector<CKRVString>* names);

@@ -1,7 +1,7 @@
-// Query, text-bearing, frame, Java agent, event, blob-part, map element, target, pre-table
-// and HTML formula records: each part offered in order under its place, every length field
-// following the replacement, trailing bytes kept, find-only output equal to the input, and
-// stored lengths past the record copied unchanged.
+// Query, text-bearing, frame, Java agent, event, blob-part, map element, target, pre-table,
+// HTML formula and embedded view, group schedule and element records: each part offered in
+// order under its place, every length field following the replacement, trailing bytes kept,
+// find-only output equal to the input, and stored lengths past the record copied unchanged.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -147,6 +147,15 @@ std::vector<Case> Cases() {
                    {Rest(0, "@Attr", 1, "Body\\HTML Formula\\HTML Attributes")}, ""});
   cases.push_back({"alternate HTML formula", TYPE_COMPOSITE, 0xFFCE, 12, {},
                    {Rest(0, "@Alt", 1, "Body\\HTML Formula\\HTML Alternate Text")}, ""});
+  const std::string schedule = "Body\\Embedded Group Schedule\\";
+  cases.push_back({"embedded view", TYPE_COMPOSITE, 0xFFED, 32, {},
+                   {At(12, "@Restrict", 1, "Body\\Embedded View\\Restrict formula")}, "TR"});
+  cases.push_back({"embedded group schedule", TYPE_COMPOSITE, 0xFFFD, 116, {},
+                   {At(8, "_top", 2, schedule + "Target Frame"), At(10, "@Start", 1, schedule + "Start Time Formula"),
+                    At(12, "@Hours", 1, schedule + "Duration Formula"), At(14, "@Who", 1, schedule + "Requested Formula")},
+                   "TR"});
+  cases.push_back({"embedded element information", TYPE_COMPOSITE, 0xFF64, 30, {},
+                   {At(4, "Navigation", 2, "Body\\Embedded Element\\Name")}, "TR"});
   return cases;
 }
 
