@@ -318,4 +318,25 @@ TEST_F(OutlineRecords, EntryWithAPartPastItIsCopiedUnchanged) {
   EXPECT_EQ(path_.GetDepth(), 1u);
 }
 
+// A callback that refuses the part "stop" and keeps every other.
+constexpr KRVSTATUS kRefused = 4242;
+KRVSTATUS RefuseStop(int32_t, const void* text, uint16_t length, uint32_t, CKRVGrowBuffer* out, CKRVLocationPath*,
+                     void*) {
+  if (std::string(static_cast<const char*>(text), length) == "stop") return kRefused;
+  return out->AppendBytes(text, length);
+}
+
+TEST_F(OutlineRecords, AFailingPartEndsTheRewriteWithItsEntriesGone) {
+  OutlineParts outline;
+  outline.links[0] = UrlLink("stop");
+  outline.links[1] = UrlLink("http://never");
+  EXPECT_EQ(Rewrite(TYPE_COMPOSITE, EmbeddedOutline(outline), kOfferAll, RefuseStop, nullptr), kRefused);
+  EXPECT_EQ(path_.GetDepth(), 2u);  // the outline's own entry, no level's
+  path_.Unwind();
+
+  const std::string entry = Entry({{OUTLINE_ENTRY_TITLE_LENGTH, Typed(TYPE_TEXT, "stop"), 2, "Title", ""}});
+  EXPECT_EQ(Rewrite(TYPE_OUTLINE, entry, kOfferAll, RefuseStop, nullptr), kRefused);
+  EXPECT_EQ(path_.GetDepth(), 1u);
+}
+
 }  // namespace
