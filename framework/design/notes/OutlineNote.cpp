@@ -8,8 +8,7 @@ namespace {
 constexpr char kEntriesItem[] = "$SiteMapList";
 }  // namespace
 
-KRVSTATUS CKRVOutline::Rewrite(uint32_t flags, CKRVLocationPath* path, TextRewriteCallback callback,
-                               void* userData) {
+KRVSTATUS CKRVOutline::Rewrite(uint32_t flags, CKRVLocationPath* path, TextRewriteCallback callback, void* userData) {
   if (KRVSTATUS status = CKRVDesignNote::Rewrite(flags, path, callback, userData)) return status;
   const NoteWalk walk{GetNoteHandle(), flags, path, callback, userData};
   return MissingAsZero(walk.Item(kEntriesItem, REWRITE_FIND_ONLY | REWRITE_NO_RECORD_PAD));

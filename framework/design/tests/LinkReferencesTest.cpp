@@ -158,14 +158,12 @@ TEST_F(LinkReferences, FormBodyLinksNameTheirElements) {
 
 TEST_F(LinkReferences, OutlineSearchFindsEntriesButNeverChangesThem) {
   SetClass(NOTE_CLASS_FILTER, "m");
-  const std::string entries =
-      OutlineData({OutlineEntry("Home", "plain", "home"), OutlineEntry("Orders", "", "Home")});
+  const std::string entries = OutlineData({OutlineEntry("Home", "plain", "home"), OutlineEntry("Orders", "", "Home")});
   Append("$SiteMapList", TYPE_OUTLINE, entries);
   Search search;
   ASSERT_EQ(Made()->Rewrite(kOfferAll, &path_, Search::Callback, &search), 0u);
-  const std::vector<std::string> expected = {
-      "$SiteMapList 2 #13 [97] Home",   "$SiteMapList 2 #173 [97] home", "$SiteMapList 2 #13 [97] Orders",
-      "$SiteMapList 2 #173 [97] Home"};
+  const std::vector<std::string> expected = {"$SiteMapList 2 #13 [97] Home", "$SiteMapList 2 #173 [97] home",
+                                             "$SiteMapList 2 #13 [97] Orders", "$SiteMapList 2 #173 [97] Home"};
   EXPECT_EQ(search.found, expected);
   EXPECT_EQ(Values("$SiteMapList"), std::vector<std::string>{entries});
   EXPECT_EQ(path_.GetDepth(), 1u);

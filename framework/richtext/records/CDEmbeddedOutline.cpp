@@ -10,7 +10,8 @@ namespace {
 
 // Location codes of the location path (the system's location words).
 constexpr int32_t kLocationEmbeddedOutline = 30;  // "Embedded Outline"
-constexpr int32_t kLocationFirstImageLevel = 33;  // "Control Image", "Title Image", "Top-level Image", "Sub-level Image"
+// "Control Image", then "Title Image", "Top-level Image" and "Sub-level Image".
+constexpr int32_t kLocationFirstImageLevel = 33;
 constexpr uint16_t kFixedLength = 270;
 constexpr uint16_t kLinkHeaderLength = 4;
 
@@ -21,7 +22,7 @@ struct OutlineText {
   int32_t detailKind;
 };
 constexpr OutlineText kTexts[] = {
-    {EMBEDDED_OUTLINE_HAS_NAME, EMBEDDED_OUTLINE_NAME_LENGTH, 8},      // "Name"
+    {EMBEDDED_OUTLINE_HAS_NAME, EMBEDDED_OUTLINE_NAME_LENGTH, 8},       // "Name"
     {EMBEDDED_OUTLINE_HAS_TARGET, EMBEDDED_OUTLINE_TARGET_LENGTH, 29},  // "Target Frame"
     {EMBEDDED_OUTLINE_HAS_ROOT, EMBEDDED_OUTLINE_ROOT_LENGTH, 30},      // "Root Name"
 };

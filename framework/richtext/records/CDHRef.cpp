@@ -10,15 +10,15 @@
 namespace {
 
 // Location codes and detail kinds of the location path (the system's location words).
-constexpr int32_t kLocationItem = 6;                // "Item"
-constexpr int32_t kLocationResource = 26;           // "Resource"
-constexpr int32_t kLocationCellGraphic = 86;        // "Table Cell Graphic"
-constexpr int32_t kDetailFormula = 4;               // "Formula"
-constexpr int32_t kDetailUrl = 24;                  // "URL"
-constexpr int32_t kDetailNamedElement = 25;         // "Named Element"
-constexpr int32_t kDetailLink = 26;                 // "Rivov Link"
-constexpr int32_t kDetailServerHint = 27;           // "Server Hint"
-constexpr int32_t kDetailFileHint = 28;             // "File Hint"
+constexpr int32_t kLocationItem = 6;                  // "Item"
+constexpr int32_t kLocationResource = 26;             // "Resource"
+constexpr int32_t kLocationCellGraphic = 86;          // "Table Cell Graphic"
+constexpr int32_t kDetailFormula = 4;                 // "Formula"
+constexpr int32_t kDetailUrl = 24;                    // "URL"
+constexpr int32_t kDetailNamedElement = 25;           // "Named Element"
+constexpr int32_t kDetailLink = 26;                   // "Rivov Link"
+constexpr int32_t kDetailServerHint = 27;             // "Server Hint"
+constexpr int32_t kDetailFileHint = 28;               // "File Hint"
 constexpr int32_t kDetailFirstSequenceFormula = 138;  // "Formula for Named Element Name", then on
 
 uint16_t PrefixLength(uint16_t type, uint32_t flags) {
@@ -120,8 +120,8 @@ bool EnterResourceLocation(CKRVLocationPath* path) {
   return true;
 }
 
-KRVSTATUS CKRVCDHRef::Rewrite(uint32_t flags, CKRVGrowBuffer* out, CKRVLocationPath* path,
-                              TextRewriteCallback callback, void* userData) {
+KRVSTATUS CKRVCDHRef::Rewrite(uint32_t flags, CKRVGrowBuffer* out, CKRVLocationPath* path, TextRewriteCallback callback,
+                              void* userData) {
   EnterResourceLocation(path);
   const uint16_t start = out->GetUsed();
   ResourceParts link;

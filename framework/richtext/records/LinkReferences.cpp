@@ -81,8 +81,7 @@ KRVSTATUS ExtractPlainForm(const ResourceParts& link, CKRVLocationPath* path, DB
 
 // A link outside an "Item" entry reports its references under the path as it stands; that
 // is no failure, so only adding a reference settles the status.
-KRVSTATUS CKRVCDHRef::ExtractLinkReference(CKRVLocationPath* path, DBHANDLE database,
-                                           DesignReferenceList* references) {
+KRVSTATUS CKRVCDHRef::ExtractLinkReference(CKRVLocationPath* path, DBHANDLE database, DesignReferenceList* references) {
   EnterResourceLocation(path);
   if (path) path->SetDetailKind(kDetailNamedElement);
   ResourceParts link;

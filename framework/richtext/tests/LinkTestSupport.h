@@ -65,8 +65,7 @@ struct LinkReferenceNotes {
     reinterpret_cast<LinkReferenceNotes*>(list)->lines.push_back(line + "@" + place);
     return 0;
   }
-  static void Names(const void* formula, uint16_t length, CKRVLocationPath*, DBHANDLE,
-                    std::vector<CKRVString>* names) {
+  static void Names(const void* formula, uint16_t length, CKRVLocationPath*, DBHANDLE, std::vector<CKRVString>* names) {
     std::string body(static_cast<const char*>(formula) + 2, length - 2);
     for (size_t start = 0; start <= body.size();) {
       const size_t end = std::min(body.find(';', start), body.size());

@@ -256,7 +256,8 @@ std::vector<std::pair<const char*, std::vector<EntryPart>>> EntryCases() {
   const EntryPart textTitle{OUTLINE_ENTRY_TITLE_LENGTH, Typed(TYPE_TEXT, "Home"), 2, "Title", Typed(TYPE_TEXT, "x")};
   const EntryPart source{OUTLINE_ENTRY_SOURCE_LENGTH, Typed(TYPE_TEXT, UrlLink("http://s")), 2, "URL",
                          Typed(TYPE_TEXT, UrlLink("x"))};
-  const EntryPart opaqueSource{OUTLINE_ENTRY_SOURCE_LENGTH, Typed(TYPE_TEXT, "OPAQUE"), 0, "", Typed(TYPE_TEXT, "OPAQUE")};
+  const EntryPart opaqueSource{OUTLINE_ENTRY_SOURCE_LENGTH, Typed(TYPE_TEXT, "OPAQUE"), 0, "",
+                               Typed(TYPE_TEXT, "OPAQUE")};
   const EntryPart image{OUTLINE_ENTRY_IMAGE_LENGTH, Typed(TYPE_TEXT, UrlLink("i.gif")), 2, "URL",
                         Typed(TYPE_TEXT, UrlLink("x"))};
   const EntryPart target{OUTLINE_ENTRY_TARGET_LENGTH, Typed(TYPE_TEXT, "_top"), 2, "Target Frame",
@@ -298,8 +299,7 @@ TEST_F(OutlineRecords, EntryLinksNameTheirElementsWhileCollecting) {
   LinkReferenceNotes::Install();
   LinkReferenceNotes notes;
   ReferenceCollector collector = CollectorFor(&notes, &path_);
-  const std::string input =
-      Entry({{OUTLINE_ENTRY_SOURCE_LENGTH, Typed(TYPE_TEXT, NamedLink("Orders")), 0, "", ""}});
+  const std::string input = Entry({{OUTLINE_ENTRY_SOURCE_LENGTH, Typed(TYPE_TEXT, NamedLink("Orders")), 0, "", ""}});
   ASSERT_EQ(Rewrite(TYPE_OUTLINE, input, kCollectFlags, CollectReferencesCallback, &collector), 0u);
   EXPECT_EQ(Bytes(out_), input);
   EXPECT_EQ(notes.lines, std::vector<std::string>{"1 Orders srv|f.nsf@Site\\Outline Entry\\Named Element"});

@@ -152,7 +152,8 @@ std::vector<Case> Cases() {
                    {At(12, "@Restrict", 1, "Body\\Embedded View\\Restrict formula")}, "TR"});
   cases.push_back({"embedded group schedule", TYPE_COMPOSITE, 0xFFFD, 116, {},
                    {At(8, "_top", 2, schedule + "Target Frame"), At(10, "@Start", 1, schedule + "Start Time Formula"),
-                    At(12, "@Hours", 1, schedule + "Duration Formula"), At(14, "@Who", 1, schedule + "Requested Formula")},
+                    At(12, "@Hours", 1, schedule + "Duration Formula"),
+                    At(14, "@Who", 1, schedule + "Requested Formula")},
                    "TR"});
   cases.push_back({"embedded element information", TYPE_COMPOSITE, 0xFF64, 30, {},
                    {At(4, "Navigation", 2, "Body\\Embedded Element\\Name")}, "TR"});
