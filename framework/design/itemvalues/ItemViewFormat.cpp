@@ -18,6 +18,7 @@
 #include "richtext/buffer/RecordReader.h"
 #include "richtext/location/LocationPath.h"
 #include "richtext/records/CDHRef.h"
+#include "richtext/records/FixedPart.h"
 #include "richtext/rewrite/ReferenceCollector.h"
 #include "rivov/ods.h"
 
@@ -38,7 +39,6 @@ constexpr uint16_t kFormat6Signature = 0x4361;
 constexpr uint32_t kFormat6TextAOffset = 14, kFormat6TextBOffset = 12;
 constexpr uint32_t kRecordLengthOffset = 2;  // image records: the record's own 16-bit length
 constexpr uint16_t kNoTwistie = 0xFFFF;
-constexpr int16_t kImageRecordKind = static_cast<int16_t>(0xFFF6);
 constexpr uint8_t kTwistiePad = 0, kBackgroundPad = '?';
 
 // Location code of a column entry and the detail kinds its parts are reported under.
@@ -325,17 +325,9 @@ KRVSTATUS ViewFormatRewrite::RewriteBackground() {
 // An image record: its links collected in the reference pass (the bytes then copied), else
 // rewritten by the record; padded to even length with `pad`.
 KRVSTATUS ViewFormatRewrite::RewriteImage(const uint8_t* record, uint16_t length, uint8_t pad, uint16_t* written) {
-  CKRVCDHRef image(kImageRecordKind, record, length);
-  if (image.GetLength() != length) return MSG_OUT_OF_MEMORY;
   const uint16_t start = m_out->GetUsed();
-  KRVSTATUS status = 0;
-  if (ReferenceCollector* collector = CollectorOf(m_callback, m_userData)) {
-    status = image.ExtractLinkReference(m_path, collector->database, collector->references);
-    if (status == 0) status = m_out->AppendBytes(record, length);
-  } else {
-    status = image.Rewrite(m_flags, m_out, m_path, m_callback, m_userData);
-  }
-  if (status) return status;
+  const RecordPartWriter writer{m_flags, m_out, m_path, m_callback, m_userData};
+  if (KRVSTATUS status = RewriteWrappedLink(record, length, writer)) return status;
   if ((m_out->GetUsed() - start) % 2 != 0) {
     if (KRVSTATUS padStatus = m_out->AppendBytes(&pad, 1)) return padStatus;
   }
