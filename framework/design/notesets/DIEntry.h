@@ -35,7 +35,7 @@ class CKRVDIEntry {
   // universal id, class and summary the entry is read from the summary, otherwise from the
   // note, opened and closed again. 0, DIENTRY_NOT_LISTED or the status of opening the note.
   KRVSTATUS LoadFromSummary(DBHANDLE database, uint32_t partFlags, const void* entry);
-  // From an open note; missing items leave texts empty and times absent. 0 or the kind's status.
+  // From an open note; missing items leave texts empty and times absent. Always 0.
   KRVSTATUS LoadFromNote(NOTEHANDLE note);
   // A profile document: names not given come from the note's "$Name".
   KRVSTATUS LoadFromNamedNote(NOTEHANDLE note, const char* profileName, const char* userName);
@@ -43,8 +43,8 @@ class CKRVDIEntry {
   // How well the entry matches a requested kind (0 any; the combined kinds 23, 24 and 28
   // match their members), candidate names and a 16-byte universal id (may be null): 0 no
   // match, 1 the kind alone, DIENTRY_EXACT_SCORE identical names, else 2 for the first
-  // candidate and 3 for each later one the entry has, plus 1 for the id. `exact` is written
-  // whenever names were compared.
+  // candidate and 3 for each later one the entry has (a profile document also has its
+  // ProfileName), plus 1 for the id. `exact` is written whenever the kinds match.
   KRVSTATUS MatchName(DesignElementKind kind, const std::vector<CKRVString>& candidates, const uint8_t* id,
                       uint16_t* score, bool* exact) const;
 

@@ -62,8 +62,8 @@ KRVSTATUS CKRVDIEntry::MatchName(DesignElementKind kind, const std::vector<CKRVS
     *score = DIENTRY_EXACT_SCORE;
   } else if (compared > 0) {
     for (size_t j = 0; j < candidates.size(); ++j) {
-      const bool present = Kind == DESIGN_KIND_PROFILE_DOCUMENT ? SameText(ProfileName, candidates[j])
-                                                                : FindInList(Names, candidates[j]);
+      const bool present = FindInList(Names, candidates[j]) ||
+                           (Kind == DESIGN_KIND_PROFILE_DOCUMENT && SameText(ProfileName, candidates[j]));
       const uint16_t points = j == 0 ? kFirstCandidatePoints : kLaterCandidatePoints;
       // A partial match stays below an identical list, id or not, however many candidates.
       if (present) *score = static_cast<uint16_t>(std::min<uint32_t>(*score + points, kBestPartialScore));

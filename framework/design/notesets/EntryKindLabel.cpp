@@ -1,6 +1,6 @@
 // The display label of a note-set entry: its kind's label, its names and its save-conflict
 // mark, as the lists and reports of the products show it.
-#include "core/messages/FrameworkMessageIds.h"
+#include "core/messages/FrameworkMessages.h"
 #include "core/messages/MessageText.h"
 #include "design/notesets/NoteSet.h"
 

@@ -6,7 +6,7 @@
 
 #include "core/hostui/NoteErrorReports.h"
 #include "core/items/ItemText.h"
-#include "core/messages/FrameworkMessageIds.h"
+#include "core/messages/FrameworkMessages.h"
 #include "core/messages/MessageText.h"
 #include "core/platformcalls/EntryPoints.h"
 #include "core/servers/UserNames.h"

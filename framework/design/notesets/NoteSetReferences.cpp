@@ -2,7 +2,7 @@
 // is selected in turn, until a pass selects nothing more.
 #include "core/design/DesignElementKind.h"
 #include "core/hostui/Reporting.h"
-#include "core/messages/FrameworkMessageIds.h"
+#include "core/messages/FrameworkMessages.h"
 #include "design/notes/DesignNote.h"
 #include "design/notesets/NoteSet.h"
 #include "design/references/DesignReference.h"

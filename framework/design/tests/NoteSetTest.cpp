@@ -9,11 +9,17 @@
 #include <vector>
 
 #include "CompositeRecordBuilder.h"
+#include "core/hostui/HostUICallback.h"
+#include "core/messages/FrameworkMessages.h"
 #include "data_dir.h"
+#include "design/indexviews/IndexViews.h"
 #include "design/notesets/NoteSet.h"
 #include "design/references/DesignReference.h"
 #include "fixture_notes.h"
+#include "richtext/rewrite/LanguageServices.h"
+#include "richtext/rewrite/ReferenceCollector.h"
 #include "rivov/rivov.h"
+#include "rivov/test_controls.h"
 
 namespace {
 
@@ -45,9 +51,32 @@ std::string Describe(const CKRVDIEntry& entry) {
   return line;
 }
 
+// Log lines the host callback received, as "level text".
+std::vector<std::string> g_logged;
+
+HUIVALUE LogLine(uint16_t kind, HUIVALUE a, HUIVALUE b) {
+  if (kind == HUI_LOG) g_logged.push_back(std::to_string(a) + " " + reinterpret_cast<const char*>(b));
+  return 0;
+}
+
+// Script text names its libraries through a finder standing in for the language tools:
+// every `Use "name"`.
+KRVSTATUS FindUsedLibraries(const char* text, uint16_t length, ReferenceCollector* collector) {
+  const std::string script(text, length);
+  for (size_t use = script.find("Use \""); use != std::string::npos; use = script.find("Use \"", use + 1)) {
+    const size_t end = script.find('"', use + 5);
+    std::unique_ptr<DesignReference> reference;
+    CreateDesignReference(DESIGN_KIND_SCRIPT_LIBRARY, script.substr(use + 5, end - use - 5).c_str(), collector->path,
+                          &reference);
+    if (KRVSTATUS status = AddDesignReference(collector->references, std::move(reference))) return status;
+  }
+  return 0;
+}
+
 class NoteSets : public rivov::testkit::PlatformTest {
  protected:
   void SetUp() override {
+    SelectMessageLanguage(MESSAGE_LANGUAGE_ENGLISH);
     db_ = rivov::testkit::CreateDatabase("sets.nsf");
     ASSERT_NE(db_, NULLHANDLE);
     ASSERT_EQ(TimeValueConvert(2460000, 4200, &time_), NOERROR);
@@ -75,6 +104,18 @@ class NoteSets : public rivov::testkit::PlatformTest {
     NoteHeaderGet(note, NOTE_FIELD_ID, &id);
     NoteClose(note);
     return id;
+  }
+
+  // A composite item of records.
+  void AddComposite(NOTEID id, const char* name, const std::vector<std::string>& records) {
+    NOTEHANDLE note = NULLHANDLE;
+    ASSERT_EQ(NoteOpenById(db_, id, 0, &note), NOERROR);
+    const std::string bytes = composite_test::Records(records);
+    ASSERT_EQ(ItemAppend(note, 0, name, static_cast<uint16_t>(strlen(name)), TYPE_COMPOSITE, bytes.data(),
+                         static_cast<uint32_t>(bytes.size())),
+              NOERROR);
+    ASSERT_EQ(NoteSave(note, 0), NOERROR);
+    NoteClose(note);
   }
 
   std::unique_ptr<CKRVNoteSet> Load(uint16_t flags, KRVSTATUS expected = 0) {
@@ -218,6 +259,210 @@ TEST_F(NoteSets, FindByNameAliasParenthesesKindAndId) {
   const DesignReference reference(DESIGN_KIND_SUBFORM, "Hidden", nullptr);
   ASSERT_EQ(set->FindEntry(reference, &node), 0u);
   EXPECT_EQ(node->entry->NoteId, hidden);
+}
+
+CKRVNoteSetNode Node(DesignElementKind kind, std::vector<const char*> names, bool conflict = false) {
+  CKRVNoteSetNode node{std::make_unique<CKRVDIEntry>()};
+  node.entry->Kind = kind;
+  for (const char* name : names) node.entry->Names.emplace_back(name);
+  node.entry->IsConflict = conflict;
+  node.entry->ProfileName = CKRVString("Options - CN=Ann");
+  return node;
+}
+
+TEST_F(NoteSets, LabelsWithKindNamesAliasesAndConflicts) {
+  struct Case {
+    DesignElementKind kind;
+    std::vector<const char*> names;
+    bool conflict;
+    uint32_t flags;
+    const char* label;
+  };
+  const Case cases[] = {
+      {DESIGN_KIND_FORM, {"Orders", "ord"}, false, 0, "Orders | ord"},
+      {DESIGN_KIND_FORM, {"Orders", "ord"}, false, ENTRY_LABEL_WITH_KIND, "Form Orders | ord"},
+      {DESIGN_KIND_FORM, {"Orders", "ord"}, false, ENTRY_LABEL_FIRST_NAME, "Orders"},
+      {DESIGN_KIND_FORM, {"Orders", "x", "ord"}, false, ENTRY_LABEL_LAST_ALIAS, "ord"},
+      {DESIGN_KIND_FORM, {"Orders"}, false, ENTRY_LABEL_LAST_ALIAS, "Orders"},
+      {DESIGN_KIND_FORM, {"Orders"}, true, 0, "Orders (**Save Conflict**)"},
+      {DESIGN_KIND_FORM, {"Orders"}, true, ENTRY_LABEL_NO_CONFLICT, "Orders"},
+      {DESIGN_KIND_XPAGE, {"home.xsp"}, false, ENTRY_LABEL_WITH_KIND, "XPage home"},
+      {DESIGN_KIND_JAVA_FILE, {"a/B.java"}, false, 0, "a/B.java"},
+      {DESIGN_KIND_DATABASE_ICON, {"Icon"}, true, 0, "Database Icon"},
+      {DESIGN_KIND_PROFILE_DOCUMENT, {"Options"}, false, ENTRY_LABEL_WITH_KIND, "Profile Document Options - CN=Ann"},
+      {DESIGN_KIND_PROFILE_DOCUMENT, {"Options"}, false, 0, "Options - CN=Ann"},
+  };
+  for (const Case& c : cases) {
+    CKRVString label;
+    GetEntryKindLabel(Node(c.kind, c.names, c.conflict), c.flags, &label);
+    EXPECT_STREQ(label, c.label);
+  }
+}
+
+TEST_F(NoteSets, PrivateDesignNotesKeptOnlyForTheirCreator) {
+  RivovTestSetUserName("CN=Ann/O=Acme");
+  const NOTEID mine = Add(NOTE_CLASS_FORM | NOTE_CLASS_PRIVATE, {{"$TITLE", {"Mine"}}});
+  RivovTestSetUserName("CN=Bob/O=Acme");
+  const NOTEID yours = Add(NOTE_CLASS_FORM | NOTE_CLASS_PRIVATE, {{"$TITLE", {"Yours"}}});
+  const NOTEID shared = Add(NOTE_CLASS_FORM, {{"$TITLE", {"Shared"}}});
+  RivovTestSetUserName("cn=ann/o=acme");
+  for (uint16_t how : {uint16_t{0}, uint16_t{NOTESET_BY_SEARCH}}) {
+    const auto all = Load(how);
+    const auto own = Load(how | NOTESET_OWN_PRIVATE);
+    ASSERT_TRUE(all && own);
+    EXPECT_TRUE(all->FindById(mine) && all->FindById(yours)) << how;
+    EXPECT_TRUE(own->FindById(mine) && own->FindById(shared)) << how;
+    EXPECT_FALSE(own->FindById(yours)) << how;
+  }
+  RivovTestSetUserName(nullptr);
+}
+
+TEST_F(NoteSets, ReferencedEntriesSelectedTransitively) {
+  const NOTEID form = Add(NOTE_CLASS_FORM, {{"$TITLE", {"Orders"}}});
+  const NOTEID sub = Add(NOTE_CLASS_FORM, {{"$TITLE", {"Sub"}}, {"$Flags", {"U"}}});
+  const NOTEID inner = Add(NOTE_CLASS_FORM, {{"$TITLE", {"Inner"}}, {"$Flags", {"U"}}});
+  const NOTEID other = Add(NOTE_CLASS_FORM, {{"$TITLE", {"Other"}}, {"$Flags", {"U"}}});
+  using namespace composite_test;
+  AddComposite(form, "$Body", {Paragraph(), HotspotBegin(14, 0, "Sub"), HotspotEnd()});
+  AddComposite(sub, "$Body", {Paragraph(), HotspotBegin(14, 0, "Inner"), HotspotEnd()});
+  const auto set = Load(NOTESET_BY_SEARCH);
+  ASSERT_TRUE(set);
+  set->FindById(form)->entry->SelectionBits = DIENTRY_SELECTED;
+  EXPECT_EQ(set->SelectReferencedEntries(), 0u);
+  for (NOTEID id : {form, sub, inner}) EXPECT_TRUE(set->FindById(id)->entry->SelectionBits & DIENTRY_SELECTED) << id;
+  EXPECT_FALSE(set->FindById(other)->entry->SelectionBits & DIENTRY_SELECTED);
+  EXPECT_EQ(set->FindById(form)->entry->OpenCount, 0);  // every note closed again
+
+  DHANDLE table = NULLHANDLE;
+  ASSERT_EQ(set->BuildMarkedIdTable(&table), 0u);
+  EXPECT_EQ(IdTableCount(table), 3u);
+  for (NOTEID id : {form, sub, inner}) EXPECT_TRUE(IdTableContains(table, id)) << id;
+  IdTableDestroy(table);
+}
+
+TEST_F(NoteSets, ScriptLibrariesFollowTheLibrariesTheyUse) {
+  const LanguageServices saved = GetLanguageServices();
+  LanguageServices services = saved;
+  services.collectScriptReferences = FindUsedLibraries;
+  InstallLanguageServices(services);
+  struct Library {
+    const char* name;
+    const char* script;
+  };
+  const Library libraries[] = {{"A", "Use \"B\""}, {"B", "Use \"C\""},  {"C", ""},
+                               {"Self", "Use \"Self\""}, {"M1", "Use \"M2\""}, {"M2", "Use \"M1\""}};
+  // Once with the other elements before the libraries, once after them.
+  for (bool librariesFirst : {false, true}) {
+    DbClose(db_);
+    db_ = rivov::testkit::CreateDatabase(librariesFirst ? "first.nsf" : "after.nsf");
+    auto addOthers = [&] {
+      Add(NOTE_CLASS_FORM, {{"$TITLE", {"Form"}}});
+      Add(NOTE_CLASS_FORM, {{"$TITLE", {"Actions"}}, {"$Flags", {"y"}}});
+    };
+    if (!librariesFirst) addOthers();
+    for (const Library& library : libraries)
+      Add(NOTE_CLASS_FILTER, {{"$TITLE", {library.name}}, {"$Flags", {"s"}}, {"$ScriptLib", {library.script}}});
+    if (librariesFirst) addOthers();
+
+    const auto set = Load(NOTESET_BY_SEARCH | NOTESET_ORDER_LIBRARIES);
+    ASSERT_TRUE(set);
+    std::vector<std::string> order;
+    for (const CKRVNoteSetNode& node : set->GetEntries()) {
+      const std::string name(node.entry->Names.empty() ? "" : node.entry->Names[0].GetText());
+      if (name.rfind("($KRV", 0) != 0) order.push_back(name);
+    }
+    auto at = [&](const char* name) { return std::find(order.begin(), order.end(), name) - order.begin(); };
+    ASSERT_EQ(order.size(), 8u) << librariesFirst;
+    for (const Library& library : libraries) EXPECT_LT(at(library.name), 6) << library.name;
+    EXPECT_LT(at("C"), at("B"));
+    EXPECT_LT(at("B"), at("A"));
+    EXPECT_EQ(at("Actions"), 6);
+    EXPECT_EQ(at("Form"), 7);
+    EXPECT_EQ(set->FindById(set->GetEntries().front().entry->NoteId), &set->GetEntries().front());
+  }
+  InstallLanguageServices(saved);
+}
+
+TEST_F(NoteSets, UnavailableDataViewIsReportedOnceAndDesignKept) {
+  const NOTEID form = Add(NOTE_CLASS_FORM, {{"$TITLE", {"Orders"}}});
+  const NOTEID data = Add(NOTE_CLASS_DOCUMENT, {{"$KRVTitle", {"Invoice"}}});
+  const auto set = Load(NOTESET_DATA_DOCUMENTS);
+  ASSERT_TRUE(set && set->FindById(data));
+
+  // The data view is damaged: its column layout cannot be read.
+  NOTEID view = 0;
+  ASSERT_EQ(FindDataView(db_, &view), 0u);
+  NOTEHANDLE note = NULLHANDLE;
+  ASSERT_EQ(NoteOpenById(db_, view, 0, &note), NOERROR);
+  ASSERT_EQ(ItemAppend(note, 0, "$ViewFormat", 11, TYPE_VIEW_FORMAT, "\xFF\xFF\xFF", 3), NOERROR);
+  ASSERT_EQ(NoteSave(note, 0), NOERROR);
+  NoteClose(note);
+
+  g_logged.clear();
+  CKRVHostUIScope scope(LogLine);
+  const KRVSTATUS status = set->Load();
+  EXPECT_NE(status & 0x3FFF, 0u);
+  EXPECT_TRUE(status & 0x8000);
+  ASSERT_EQ(g_logged.size(), 1u);
+  EXPECT_EQ(g_logged[0].rfind("3 Error: '", 0), 0u) << g_logged[0];
+  EXPECT_NE(g_logged[0].find("' opening or reading view '($KRVData)' in database '"), std::string::npos)
+      << g_logged[0];
+  EXPECT_TRUE(set->FindById(form));
+  EXPECT_FALSE(set->FindById(data));
+  // Made anew, the set is not made: the failure is the load's answer.
+  std::unique_ptr<CKRVNoteSet> again;
+  EXPECT_EQ(CKRVNoteSet::Create(db_, NOTESET_DATA_DOCUMENTS, &again), status);
+  EXPECT_FALSE(again);
+}
+
+TEST_F(NoteSets, ProfileDocumentsNamedByProfileAndUser) {
+  Add(NOTE_CLASS_DOCUMENT, {{"$Name", {"$profile_007Options_CN=Ann"}}, {"Color", {"red"}}});
+  const auto set = Load(NOTESET_PROFILES);
+  ASSERT_TRUE(set);
+  EXPECT_EQ(set->GetProfileCount(), 1);
+  CKRVNoteSetNode* node = nullptr;
+  ASSERT_EQ(set->FindByName("Options", DESIGN_KIND_PROFILE_DOCUMENT, nullptr, &node), 0u);
+  EXPECT_STREQ(node->entry->ProfileName, "Options - CN=Ann");
+  EXPECT_EQ(NamesOf(*node->entry), std::vector<std::string>{"Options"});
+  // Read again from the note alone, the names come from "$Name".
+  ASSERT_EQ(set->ReloadEntry(node), 0u);
+  EXPECT_EQ(node->entry->Kind, DESIGN_KIND_PROFILE_DOCUMENT);
+  EXPECT_STREQ(node->entry->ProfileName, "Options - CN=Ann");
+  EXPECT_EQ(NamesOf(*node->entry), std::vector<std::string>{"Options"});
+}
+
+TEST_F(NoteSets, IssueListsFromSummaries) {
+  struct Case {
+    std::vector<std::string> issues;  // none: no item
+    const char* text;
+  };
+  const Case cases[] = {
+      {{"[A-1] crash", "note", "[B-7] speed"}, "[A-1], [B-7]"},
+      {{"note", "[B-7] speed"}, "[B-7]"},
+      {{"[open", "x"}, "[open"},
+      {{"only one"}, "only one"},
+      {{}, ""},
+  };
+  for (const Case& c : cases) {
+    std::vector<TextItem> items = {{"Subject", {"x"}}};
+    if (!c.issues.empty()) items.push_back({"$NOLVAIssueList", c.issues});
+    const NOTEID id = Add(NOTE_CLASS_DOCUMENT, items);
+    struct Found {
+      NOTEID id;
+      std::string text;
+    } found{id, "unread"};
+    auto read = [](void* context, const SEARCH_MATCH* match, const void* summary) -> STATUS {
+      auto* wanted = static_cast<Found*>(context);
+      if (match->ID != wanted->id) return NOERROR;
+      CKRVString text("stale");
+      ReadIssueList(summary, &text);
+      wanted->text = text.GetText();
+      return NOERROR;
+    };
+    ASSERT_EQ(DbSearch(db_, NULLHANDLE, nullptr, SEARCH_SUMMARY, NOTE_CLASS_DOCUMENT, nullptr, read, &found, nullptr),
+              NOERROR);
+    EXPECT_EQ(found.text, c.text);
+  }
 }
 
 }  // namespace
