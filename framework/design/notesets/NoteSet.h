@@ -55,7 +55,8 @@ class CKRVNoteSet {
 
   // Reading the database again as the load flags say. A failure to read the design notes
   // is answered at once (the entries read so far stay, the id map empty); a failing data
-  // view is reported and answered with bit 0x8000; later steps go on after a failure.
+  // view is reported and answered with bit 0x8000; the later steps (data view, profiles,
+  // library order) go on after a failure, and the last failure among them is answered.
   KRVSTATUS Load();
   // The walks' entry target: one entry from the parts of a view or search entry; a note
   // that is not an element to list, or a private note of another user, is left out.
@@ -98,6 +99,7 @@ class CKRVNoteSet {
   CKRVNoteSet(DBHANDLE database, uint16_t loadFlags) : m_database(database), m_loadFlags(loadFlags) {}
   typedef std::list<CKRVNoteSetNode>::iterator NodeAt;
 
+  // Loading: the steps after the design notes, and the list's upkeep.
   KRVSTATUS LoadDataDocuments();
   KRVSTATUS LoadProfiles();
   bool IsPrivateOfAnotherUser(uint32_t partFlags, const void* entry, KRVSTATUS* status) const;

@@ -14,6 +14,7 @@
 #include "data_dir.h"
 #include "design/indexviews/IndexViews.h"
 #include "design/notesets/NoteSet.h"
+#include "design/walks/ViewWalk.h"
 #include "design/references/DesignReference.h"
 #include "fixture_notes.h"
 #include "richtext/rewrite/LanguageServices.h"
@@ -149,6 +150,9 @@ TEST_F(NoteSets, EntriesFromTheViewBySearchAndFromTheNoteAgree) {
   const NOTEID view = Add(NOTE_CLASS_VIEW, {{"$TITLE", {"All", "Every"}}}, {"$NOLVATime", "$NOLVACheckOutTime"});
   const NOTEID data = Add(NOTE_CLASS_DOCUMENT, {{"$TITLE", {"Wrong"}}, {"$KRVTitle", {"Invoice | inv"}}});
   const NOTEID about = Add(NOTE_CLASS_INFO, {{"$TITLE", {"About"}}, {"$Flags", {"R"}}});
+  // Not elements to list: an XPage without a name and a form flagged "%".
+  const NOTEID untitled = Add(NOTE_CLASS_FORM, {{"$Flags", {"gK"}}});
+  const NOTEID flagged = Add(NOTE_CLASS_FORM, {{"$TITLE", {"Internal"}}, {"$Flags", {"%"}}});
 
   const auto fromView = Load(NOTESET_DATA_DOCUMENTS);
   const auto bySearch = Load(NOTESET_DATA_DOCUMENTS | NOTESET_BY_SEARCH);
@@ -172,6 +176,18 @@ TEST_F(NoteSets, EntriesFromTheViewBySearchAndFromTheNoteAgree) {
   EXPECT_EQ(entryOf(data).Kind, DESIGN_KIND_DOCUMENT);
   EXPECT_EQ(NamesOf(entryOf(data)), (std::vector<std::string>{"Invoice", "inv"}));
   EXPECT_FALSE(entryOf(about).RefreshProtected);
+  for (const CKRVNoteSet* set : {fromView.get(), bySearch.get()}) {
+    EXPECT_FALSE(set->FindById(untitled));
+    EXPECT_FALSE(set->FindById(flagged));
+  }
+
+  // An entry without its summary is read from its note; a note that is gone fails.
+  CKRVDIEntry fromNote;
+  ASSERT_EQ(fromNote.LoadFromSummary(db_, ENTRY_NOTEID, &agent), 0u);
+  EXPECT_EQ(Describe(fromNote), lines.at(agent));
+  CKRVDIEntry missing;
+  const NOTEID gone = 0x7FF0;
+  EXPECT_NE(missing.LoadFromSummary(db_, ENTRY_NOTEID, &gone), 0u);
 
   // Read again from the notes, every entry is the same (the note's kind comes from all of
   // its flags, so the page with a list of them is left out).
