@@ -123,6 +123,28 @@ TEST_F(CompareSession, EntryPointAnswers) {
       {STATUS_ARGUMENT_INVALID, SESSION_FLAG_REPORT_MERGED, true, STATUS_ARGUMENT_INVALID},
   };
   for (const auto& c : cases) EXPECT_EQ(InteractiveResult(c.built, c.flags, c.merged), c.expected);
+
+  // A report run leaves its report options in the process-wide options.
+  CompareOptions& options = GetCompareOptions();
+  options.m_reportOptions = REPORT_HIDE_PROPERTIES | REPORT_USER_FONTS;
+  CompareRivovToReport(left, NULLHANDLE, left, "frptNOLVADifference", "before", "after");
+  EXPECT_EQ(options.m_reportOptions, REPORT_USER_FONTS | REPORT_RUN_OPTIONS_SET);
+  EXPECT_EQ(NoteCompareRunning, 0);
+  options.Reset();
+}
+
+TEST_F(CompareSession, HelpDatabaseIsOwnedWhenItOpens) {
+  {
+    CDIFFParentTree session;
+    EXPECT_EQ(session.Initialize(true), NOERROR);
+    EXPECT_NE(session.m_helpOpenStatus, NOERROR);  // no help database in the data directory
+    EXPECT_FALSE(session.m_helpDb.owns);
+  }
+  DbClose(rivov::testkit::CreateDatabase(HELP_DATABASE_DEFAULT, "Help"));
+  CDIFFParentTree session;
+  EXPECT_EQ(session.Initialize(true), NOERROR);
+  EXPECT_EQ(session.m_helpOpenStatus, NOERROR);
+  EXPECT_TRUE(session.m_helpDb.owns);
 }
 
 }  // namespace
