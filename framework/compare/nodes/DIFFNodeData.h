@@ -174,6 +174,10 @@ class CDIFFNodeData {
   void AddPropertyValueText(KRVSTATUS label, CKRVRecordReader& reader, uint16_t length);
   void AddPropertyFormula(KRVSTATUS label, CKRVRecordReader& reader, uint16_t length);
   void AddPropertyHexDump(KRVSTATUS label, CKRVRecordReader& reader, uint16_t count);
+  // Records nested in a record, shown by their record node data: each simple action of an
+  // action list under its name, and a resource record without its first line.
+  void AddPropertyActionRecords(CKRVRecordReader& reader, uint16_t length);
+  void AddPropertyEmbeddedRecord(KRVSTATUS label, CKRVRecordReader& reader, uint16_t length);
   // Platform values.
   void AddPropertyTimeDate(KRVSTATUS label, const TIMEDATE& time);
   void AddPropertyGuid(KRVSTATUS label, const uint8_t guid[16]);

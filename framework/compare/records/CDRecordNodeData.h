@@ -3,6 +3,7 @@
 // stands for a record whose format is not described: a hex dump, compared byte for byte.
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <vector>
 
@@ -51,6 +52,10 @@ class CDIFFCDRecordNodeData : public CDIFFNodeData {
   // (with a cleared padding byte, when the class cleared one).
   uint16_t GetRecordSignature() const { return static_cast<uint16_t>(m_record->GetKind()); }
   std::span<const uint8_t> GetRecordBytes() const;
+  // Shares the ownership of what holds the record (the parsed item), so that the record
+  // lives as long as this node data even when its item node data drops the value.
+  void KeepRecordOwner(std::shared_ptr<const void> owner) { m_recordOwner = std::move(owner); }
+  const std::shared_ptr<const void>& GetRecordOwner() const { return m_recordOwner; }
 
  protected:
   // The lines of an undescribed record: a label line and the hex dump of the whole record.
@@ -67,6 +72,7 @@ class CDIFFCDRecordNodeData : public CDIFFNodeData {
 
  private:
   const CKRVCDRecord* m_record;
+  std::shared_ptr<const void> m_recordOwner;  // null when the caller keeps the record alive
   std::vector<uint8_t> m_clearedCopy;  // the record's bytes with a padding byte cleared
 };
 

@@ -73,6 +73,14 @@ std::vector<std::string> LinesOf(CDIFFNodeData& node) {
   return texts;
 }
 
+// The lines a formatter appended to a node, taken out of its list.
+std::vector<std::string> TakeLines(CDIFFNodeData& node) {
+  std::vector<std::string> texts;
+  for (int32_t k = 0; k < node.Lines().GetCount(); ++k) texts.push_back(node.Lines().GetLine(k).GetText());
+  node.Lines().Clear();
+  return texts;
+}
+
 class RecordNodeDataTest : public rivov::testkit::PlatformTest {
  protected:
   void SetExpertMode(const char* value) const {
@@ -225,6 +233,37 @@ TEST_F(RecordNodeDataTest, ByteComparison) {
   std::vector<uint8_t> headerPad = header;
   headerPad.back() = 1;
   EXPECT_EQ(compare(header, 0xFF8E, headerPad, 0xFF8E), same);
+}
+
+TEST_F(RecordNodeDataTest, NestedRecordsShowTheirNodeLines) {
+  const std::vector<uint8_t> header = ByteRecord(0x81, RecordBody().Zeros(2));
+  const std::vector<uint8_t> remove = ByteRecord(0x88, RecordBody().Zeros(2));
+  std::vector<uint8_t> list = header;
+  list.insert(list.end(), remove.begin(), remove.end());
+  CDIFFNodeData node;
+  CKRVRecordReader reader(list.data(), static_cast<uint32_t>(list.size()));
+  node.AddPropertyActionRecords(reader, static_cast<uint16_t>(list.size()));
+  EXPECT_EQ(reader.GetRemaining(), 0u);
+  EXPECT_EQ(TakeLines(node), (std::vector<std::string>{
+                               "##DIFFProperty<<Action type>>Delete from Database",
+                               "  ##DIFFProperty<<The format of this CD record is unknown/undocumented>>",
+                               "  ##DIFFProperty<<Data>>", "    0000  88 04 00 00 "}));
+  // A list longer than what is left shows an error line and reads nothing past it.
+  CKRVRecordReader cut(list.data(), 3);
+  node.AddPropertyActionRecords(cut, static_cast<uint16_t>(list.size()));
+  EXPECT_EQ(TakeLines(node).size(), 1u);
+
+  // A resource record of odd length: its lines but the first, and the padding byte read.
+  std::vector<uint8_t> resource = WordRecord(0xFFF6, RecordBody().Byte(7));
+  resource.push_back(0);
+  CKRVRecordReader embedded(resource.data(), static_cast<uint32_t>(resource.size()));
+  node.AddPropertyEmbeddedRecord(69785, embedded, 5);
+  EXPECT_EQ(embedded.GetRemaining(), 0u);
+  EXPECT_EQ(TakeLines(node), (std::vector<std::string>{"##DIFFProperty<<Data>>", "  ##DIFFProperty<<Data>>",
+                                                     "    0000  F6 FF 05 00 07 "}));
+  CKRVRecordReader none(resource.data(), 0);
+  node.AddPropertyEmbeddedRecord(69785, none, 0);
+  EXPECT_TRUE(TakeLines(node).empty());
 }
 
 // Every class the tables name, found by asking the factory for every short and word
