@@ -8,6 +8,9 @@
 #include "compare/composite/CompositeObject.h"
 #include "compare/composite/RecordChildren.h"
 #include "data_dir.h"
+#include "fixture_notes.h"
+#include "rivov/compound_text.h"
+#include "rivov/note.h"
 #include "RecordBytes.h"
 #include "rivov/types.h"
 
@@ -159,6 +162,35 @@ TEST_F(CompositeObjectTest, ComparisonByPosition) {
   // Paragraph records are filtered out by default: a difference there counts only exactly.
   EXPECT_EQ(compare(run(Paragraph(1)), run(Paragraph(2))), (std::pair{4, 3}));
   EXPECT_EQ(compare(run(Text("a")), {Action("A"), Text("a")}), (std::pair{4, 4}));
+}
+
+TEST_F(CompositeObjectTest, RichTextOfARealNote) {
+  DBHANDLE db = rivov::testkit::CreateDatabase("body.nsf");
+  NOTEHANDLE note = NULLHANDLE;
+  ASSERT_EQ(NoteCreate(db, &note), NOERROR);
+  const rivov::testkit::RichTextBody body = rivov::testkit::StartRichTextBody(note, "Body", "Normal", "Arial", 0x21);
+  for (const char* text : {"first", "second"})
+    ASSERT_EQ(CompoundTextAddParagraph(body.builder, body.style, FONT_ID_DEFAULT, text, 5, nullptr), NOERROR);
+  ASSERT_EQ(CompoundTextClose(body.builder), NOERROR);
+  KRVSTATUS status = 0;
+  auto item = std::make_shared<CKRVItemComposite>(note, "Body", &status);
+  ASSERT_EQ(status, 0u);
+  const Lines expected{"Paragraph Definition", "Style Name", "Paragraph", "Paragraph Reference", "Text",
+                       "Paragraph",            "Paragraph Reference", "Text"};
+  for (bool grouped : {false, true}) {
+    NodeDataList children;
+    BuildRecordChildren(TYPE_COMPOSITE, item->GetRecords(), note, item, grouped, nullptr, children);
+    EXPECT_EQ(DescribeAll(children), expected) << grouped;
+  }
+  // The children keep the parsed item alive once the item lets it go.
+  NodeDataList children;
+  BuildRecordChildren(TYPE_COMPOSITE, item->GetRecords(), note, item, true, nullptr, children);
+  item.reset();
+  int32_t exact = 0, significant = 0;
+  children[4]->Compare(children[7].get(), &exact, &significant, 0);
+  EXPECT_EQ(exact, COMPARE_STATE_DIFFERENT);
+  NoteClose(note);
+  DbClose(db);
 }
 
 }  // namespace
