@@ -145,12 +145,14 @@ void CDIFFCompositeObject::BuildChildren(NodeDataList& children, int32_t) {
   for (const auto& child : m_children) {
     std::unique_ptr<CDIFFNodeData> made;
     if (const auto* composite = dynamic_cast<const CDIFFCompositeObject*>(child.get())) {
-      std::unique_ptr<CDIFFCompositeObject> copy = CreateCompositeObject(composite->m_beginType, composite->m_hotspotKind);
+      std::unique_ptr<CDIFFCompositeObject> copy =
+          CreateCompositeObject(composite->m_beginType, composite->m_hotspotKind);
       if (!copy) copy = std::make_unique<CDIFFCOGenericHotspot>(0);
       copy->CopyRunFrom(*composite);
       made = std::move(copy);
     } else if (const auto* record = dynamic_cast<const CDIFFCDRecordNodeData*>(child.get())) {
-      made = CreateCDRecordNodeData(record->m_dataType, *record->GetRecord(), GetNoteHandle(), record->GetRecordOwner());
+      made =
+          CreateCDRecordNodeData(record->m_dataType, *record->GetRecord(), GetNoteHandle(), record->GetRecordOwner());
     }
     if (!made) continue;
     made->m_parent = this;

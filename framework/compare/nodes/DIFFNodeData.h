@@ -137,6 +137,8 @@ class CDIFFNodeData {
   static void SortNodeDataList(NodeDataList& children);
   // The first gap SortNodeDataList uses for `count` children.
   static size_t FirstSortGap(size_t count);
+  // The modules of a RivovScript text held by a record, sorted by name (no note, no item).
+  void BuildRivovScriptChildren(const char* script, uint32_t length, NodeDataList& children);
 
   // ---- Formatters: each appends lines at the current depth and leaves it as it was ----
   // Numbers.

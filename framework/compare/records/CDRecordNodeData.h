@@ -18,9 +18,9 @@ enum : KRVSTATUS {
   MSG_CD_RECORD_DATA = 69785,         // "Data"
 };
 
-// The comparison's expert mode (section "Varix" of the suite's settings): 1 compares the
-// scripts of records and items as one text, any value above 0 shows records ungrouped.
-constexpr char COMPARE_EXPERT_MODE_KEY[] = "DIFFExpertMode";
+// The value of the comparison's expert mode (section "Varix" of the suite's settings): 1
+// compares the scripts of records and items as one text, any value above 0 shows records
+// ungrouped.
 int32_t ReadCompareExpertMode();
 
 // What every record class is made from: the record (owned by the item value that parsed it,
@@ -73,7 +73,7 @@ class CDIFFCDRecordNodeData : public CDIFFNodeData {
  private:
   const CKRVCDRecord* m_record;
   std::shared_ptr<const void> m_recordOwner;  // null when the caller keeps the record alive
-  std::vector<uint8_t> m_clearedCopy;  // the record's bytes with a padding byte cleared
+  std::vector<uint8_t> m_clearedCopy;         // the record's bytes with a padding byte cleared
 };
 
 // Script object code: shown as the undescribed record's dump.

@@ -45,7 +45,8 @@ void CDIFFNodeData::AddPropertyActionRecords(CKRVRecordReader& reader, uint16_t 
     if (signature == SIG_ACTION_LIST_HEADER) continue;
     AddPropertySimpleActionType(signature);
     m_lines.RaiseDepth();
-    if (const auto node = CreateCDRecordNodeData(TYPE_ACTION, *record, GetNoteHandle())) AddNodeLines(m_lines, *node, 0);
+    if (const auto node = CreateCDRecordNodeData(TYPE_ACTION, *record, GetNoteHandle()))
+      AddNodeLines(m_lines, *node, 0);
     m_lines.LowerDepth();
   }
   // An empty list is no damage; a list cut short shows what was read and why it ended.

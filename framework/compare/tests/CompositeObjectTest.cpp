@@ -5,13 +5,13 @@
 #include <string>
 #include <vector>
 
+#include "RecordBytes.h"
 #include "compare/composite/CompositeObject.h"
 #include "compare/composite/RecordChildren.h"
 #include "data_dir.h"
 #include "fixture_notes.h"
 #include "rivov/compound_text.h"
 #include "rivov/note.h"
-#include "RecordBytes.h"
 #include "rivov/types.h"
 
 namespace {
@@ -32,10 +32,12 @@ std::vector<uint8_t> Field(const std::string& name) {
 }
 std::vector<uint8_t> Ext2Field() { return WordRecord(0xFFFE, RecordBody().Zeros(16)); }
 std::vector<uint8_t> Action(const std::string& title) {
-  return LongRecord(0xFFBE,
-                    RecordBody().Word(1).Word(0).Dword(0).Word(static_cast<uint16_t>(title.size())).Zeros(6).Text(title));
+  return LongRecord(
+      0xFFBE, RecordBody().Word(1).Word(0).Dword(0).Word(static_cast<uint16_t>(title.size())).Zeros(6).Text(title));
 }
-std::vector<uint8_t> Button(const std::string& caption) { return WordRecord(0xFFAB, RecordBody().Zeros(12).Text(caption)); }
+std::vector<uint8_t> Button(const std::string& caption) {
+  return WordRecord(0xFFAB, RecordBody().Zeros(12).Text(caption));
+}
 std::vector<uint8_t> Graphic() { return ByteRecord(0x99, RecordBody().Zeros(10)); }
 std::vector<uint8_t> ImageSegment() { return LongRecord(0x7C, RecordBody().Zeros(6)); }
 
@@ -96,17 +98,24 @@ TEST_F(CompositeObjectTest, RunsOfRecords) {
        {Begin(0xA3), TableBegin(), Cell(0), Text("a"), Cell(1), Text("b"), TableEnd(), End()},
        {"Begin Record", table, "End Record"}},
       {"pre table begin without a table", {PreTable(), Text("a")}, {"Pre Table Begin", "Text"}},
-      {"field extension and field", {Ext2Field(), Field("Sub"), Text("a")}, {"Field Sub{Extra Field 2,Field Sub}", "Text"}},
+      {"field extension and field",
+       {Ext2Field(), Field("Sub"), Text("a")},
+       {"Field Sub{Extra Field 2,Field Sub}", "Text"}},
       {"bare field", {Field("Sub"), Text("a")}, {"Field Sub{Field Sub}", "Text"}},
       {"two actions",
        {Action("A"), Text("a"), Action("B"), Text("b")},
        {"Action A{Action A,Text}", "Action B{Action B,Text}"}},
-      {"records outside any run", {Paragraph(), End(), HotspotEnd(), Text("a")}, {"Paragraph", "End Record", "Hotspot End", "Text"}},
+      {"records outside any run",
+       {Paragraph(), End(), HotspotEnd(), Text("a")},
+       {"Paragraph", "End Record", "Hotspot End", "Text"}},
       {"unclosed hotspot", {Hotspot(1), Text("a")}, {"Hotspot Begin", "Text"}},
       {"begin record ending the item", {Text("a"), Begin(0xFFA9)}, {"Text", "Begin Record"}},
-      {"button hotspot", {Hotspot(3), Button("OK"), Text("a"), HotspotEnd()},
+      {"button hotspot",
+       {Hotspot(3), Button("OK"), Text("a"), HotspotEnd()},
        {"Button 'OK'{Hotspot Begin,Button 'OK',Text,Hotspot End}"}},
-      {"image", {Graphic(), ImageSegment(), ImageSegment(), Text("a")}, {"Graphic{Graphic,Image Segment,Image Segment}", "Text"}},
+      {"image",
+       {Graphic(), ImageSegment(), ImageSegment(), Text("a")},
+       {"Graphic{Graphic,Image Segment,Image Segment}", "Text"}},
       {"generic run", {Begin(0x1234), Text("a"), End()}, {"{Begin Record,Text,End Record}"}},
       {"generic run nested in a section",
        {Begin(0xFFA9), Hotspot(7), Begin(0x1234), Text("a"), End(), HotspotEnd(), End()},
@@ -175,8 +184,8 @@ TEST_F(CompositeObjectTest, RichTextOfARealNote) {
   KRVSTATUS status = 0;
   auto item = std::make_shared<CKRVItemComposite>(note, "Body", &status);
   ASSERT_EQ(status, 0u);
-  const Lines expected{"Paragraph Definition", "Style Name", "Paragraph", "Paragraph Reference", "Text",
-                       "Paragraph",            "Paragraph Reference", "Text"};
+  const Lines expected{"Paragraph Definition", "Style Name", "Paragraph", "Paragraph Reference", "Text", "Paragraph",
+                       "Paragraph Reference",  "Text"};
   for (bool grouped : {false, true}) {
     NodeDataList children;
     BuildRecordChildren(TYPE_COMPOSITE, item->GetRecords(), note, item, grouped, nullptr, children);

@@ -9,6 +9,7 @@
 #include <typeinfo>
 #include <vector>
 
+#include "RecordBytes.h"
 #include "compare/records/ActionBarRecordNodes.h"
 #include "compare/records/CDRecordNodeFactory.h"
 #include "compare/records/EmbeddedOutlineRecordNodes.h"
@@ -18,13 +19,12 @@
 #include "compare/records/ParagraphTextRecordNodes.h"
 #include "compare/records/QueryRecordNodes.h"
 #include "compare/records/SimpleActionRecordNodes.h"
-#include "compare/records/TextHtmlRecordNodes.h"
 #include "compare/records/TableLayoutRecordNodes.h"
+#include "compare/records/TextHtmlRecordNodes.h"
 #include "compare/records/ViewMapRecordNodes.h"
 #include "core/settings/SuiteSettings.h"
 #include "damage_mutator.h"
 #include "data_dir.h"
-#include "RecordBytes.h"
 #include "rivov/types.h"
 
 namespace {
@@ -84,7 +84,8 @@ std::vector<std::string> TakeLines(CDIFFNodeData& node) {
 class RecordNodeDataTest : public rivov::testkit::PlatformTest {
  protected:
   void SetExpertMode(const char* value) const {
-    std::ofstream(data_dir_.File(SUITE_INI_FILE_NAME)) << "[Varix]\n" << (value ? std::string("DIFFExpertMode=") + value + "\n" : "");
+    std::ofstream(data_dir_.File(SUITE_INI_FILE_NAME)) << "[Varix]\n"
+                                                       << (value ? std::string("DIFFExpertMode=") + value + "\n" : "");
   }
 };
 
@@ -244,10 +245,10 @@ TEST_F(RecordNodeDataTest, NestedRecordsShowTheirNodeLines) {
   CKRVRecordReader reader(list.data(), static_cast<uint32_t>(list.size()));
   node.AddPropertyActionRecords(reader, static_cast<uint16_t>(list.size()));
   EXPECT_EQ(reader.GetRemaining(), 0u);
-  EXPECT_EQ(TakeLines(node), (std::vector<std::string>{
-                               "##DIFFProperty<<Action type>>Delete from Database",
-                               "  ##DIFFProperty<<The format of this CD record is unknown/undocumented>>",
-                               "  ##DIFFProperty<<Data>>", "    0000  88 04 00 00 "}));
+  EXPECT_EQ(TakeLines(node),
+            (std::vector<std::string>{"##DIFFProperty<<Action type>>Delete from Database",
+                                      "  ##DIFFProperty<<The format of this CD record is unknown/undocumented>>",
+                                      "  ##DIFFProperty<<Data>>", "    0000  88 04 00 00 "}));
   // A list longer than what is left shows an error line and reads nothing past it.
   CKRVRecordReader cut(list.data(), 3);
   node.AddPropertyActionRecords(cut, static_cast<uint16_t>(list.size()));
@@ -260,7 +261,7 @@ TEST_F(RecordNodeDataTest, NestedRecordsShowTheirNodeLines) {
   node.AddPropertyEmbeddedRecord(69785, embedded, 5);
   EXPECT_EQ(embedded.GetRemaining(), 0u);
   EXPECT_EQ(TakeLines(node), (std::vector<std::string>{"##DIFFProperty<<Data>>", "  ##DIFFProperty<<Data>>",
-                                                     "    0000  F6 FF 05 00 07 "}));
+                                                       "    0000  F6 FF 05 00 07 "}));
   CKRVRecordReader none(resource.data(), 0);
   node.AddPropertyEmbeddedRecord(69785, none, 0);
   EXPECT_TRUE(TakeLines(node).empty());
