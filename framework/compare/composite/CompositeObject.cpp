@@ -4,6 +4,7 @@
 
 #include "compare/composite/CompositeObjectClasses.h"
 #include "compare/composite/CompositeObjectFactory.h"
+#include "compare/nodes/ChildComparison.h"
 #include "compare/records/CDRecordNodeFactory.h"
 #include "core/messages/FrameworkMessageIds.h"
 #include "core/messages/MessageText.h"
@@ -181,31 +182,16 @@ size_t CountPassing(const NodeDataList& children) {
   return count;
 }
 
-// A child's state folded into the running one: not compared, else different unless same.
-void FoldState(int32_t child, int32_t* state) {
-  if (child == COMPARE_STATE_NOT_COMPARED)
-    *state = COMPARE_STATE_NOT_COMPARED;
-  else if (child != COMPARE_STATE_SAME)
-    *state = COMPARE_STATE_DIFFERENT;
-}
-
 }  // namespace
 
 void CDIFFCompositeObject::CompareContents(CDIFFNodeData* other, int32_t* exact, int32_t* significant, uint32_t) {
   NodeDataList mine, theirs;
   BuildChildren(mine, 0);
   other->BuildChildren(theirs, 0);
-  *exact = *significant = COMPARE_STATE_SAME;
-  if (CountPassing(mine) != CountPassing(theirs) || mine.size() != theirs.size()) {
+  if (CountPassing(mine) != CountPassing(theirs))
     *exact = *significant = COMPARE_STATE_DIFFERENT;
-  } else {
-    for (size_t k = 0; k < mine.size() && *significant != COMPARE_STATE_DIFFERENT; ++k) {
-      int32_t childExact = 0, childSignificant = 0;
-      mine[k]->Compare(theirs[k].get(), &childExact, &childSignificant, 0);
-      FoldState(childExact, exact);
-      if (mine[k]->PassesFilter() || theirs[k]->PassesFilter()) FoldState(childSignificant, significant);
-    }
-  }
+  else
+    CompareChildrenByPosition(mine, theirs, exact, significant);
   mine.clear();
   theirs.clear();
   ReleaseNote();

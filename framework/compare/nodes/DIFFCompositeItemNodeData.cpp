@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "compare/composite/RecordChildren.h"
+#include "compare/nodes/ChildComparison.h"
 #include "compare/nodes/DIFFSideNodeData.h"
 #include "compare/nodes/TextPropertyLines.h"
 #include "compare/records/CDRecordNodeData.h"
@@ -71,13 +72,6 @@ void FileTextFlags(NOTEHANDLE note, bool* text, bool* utf8) {
   }
 }
 
-void FoldState(int32_t child, int32_t* state) {
-  if (child == COMPARE_STATE_NOT_COMPARED)
-    *state = COMPARE_STATE_NOT_COMPARED;
-  else if (child != COMPARE_STATE_SAME)
-    *state = COMPARE_STATE_DIFFERENT;
-}
-
 }  // namespace
 
 void AppendRecordData(const CompositeRecordList& records, uint16_t signature, uint16_t fixedLength, bool toNul,
@@ -127,17 +121,7 @@ void CDIFFCompositeItemNodeData::CompareContents(CDIFFNodeData* other, int32_t* 
   NodeDataList mine, theirs;
   BuildChildren(mine, 0);
   other->BuildChildren(theirs, 0);
-  *exact = *significant = COMPARE_STATE_SAME;
-  if (mine.size() != theirs.size()) {
-    *exact = *significant = COMPARE_STATE_DIFFERENT;
-  } else {
-    for (size_t k = 0; k < mine.size() && *significant != COMPARE_STATE_DIFFERENT; ++k) {
-      int32_t childExact = 0, childSignificant = 0;
-      mine[k]->Compare(theirs[k].get(), &childExact, &childSignificant, 0);
-      FoldState(childExact, exact);
-      if (mine[k]->PassesFilter() || theirs[k]->PassesFilter()) FoldState(childSignificant, significant);
-    }
-  }
+  CompareChildrenByPosition(mine, theirs, exact, significant);
   mine.clear();
   theirs.clear();
   ReleaseNote();
