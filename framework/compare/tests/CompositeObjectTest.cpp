@@ -2,6 +2,7 @@
 // copies the tree receives, and the comparison of two runs by position.
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
@@ -171,6 +172,40 @@ TEST_F(CompositeObjectTest, ComparisonByPosition) {
   // Paragraph records are filtered out by default: a difference there counts only exactly.
   EXPECT_EQ(compare(run(Paragraph(1)), run(Paragraph(2))), (std::pair{4, 3}));
   EXPECT_EQ(compare(run(Text("a")), {Action("A"), Text("a")}), (std::pair{4, 4}));
+}
+
+// Every record shows up exactly once in the grouped tree, whatever order the records come
+// in: random runs of begins, ends, hotspots, tables, cells, fields, actions and text.
+size_t CountRecords(CDIFFNodeData& node) {
+  if (node.GetKind() != NODE_KIND_RECORD_GROUP) return 1;
+  NodeDataList children;
+  node.BuildChildren(children, 0);
+  size_t count = 0;
+  for (auto& child : children) count += CountRecords(*child);
+  return count;
+}
+
+TEST_F(CompositeObjectTest, RandomRecordOrdersKeepEveryRecordOnce) {
+  const std::vector<std::vector<uint8_t>> kinds = {
+      Begin(0xFFA9), Begin(0xA3),  Begin(0x1234), Begin(0x99), End(),      Hotspot(7),    Hotspot(1),
+      Hotspot(3),    HotspotEnd(), TableBegin(),  Cell(0),     TableEnd(), PreTable(),    Field("F"),
+      Ext2Field(),   Action("A"),  Button("B"),   Graphic(),   Text("t"),  ImageSegment()};
+  std::mt19937 random(38);
+  for (int round = 0; round < 3000; ++round) {
+    std::vector<std::vector<uint8_t>> sequence(1 + random() % 14);
+    for (auto& record : sequence) record = kinds[random() % kinds.size()];
+    CompositeRecordList records = Records(sequence);
+    NodeDataList children = Group(records);
+    size_t count = 0;
+    for (auto& child : children) count += CountRecords(*child);
+    ASSERT_EQ(count, sequence.size()) << round;
+    NodeDataList again = Group(records);
+    int32_t exact = 0, significant = 0;
+    for (size_t k = 0; k < children.size(); ++k) {
+      children[k]->Compare(again[k].get(), &exact, &significant, 0);
+      EXPECT_EQ(exact, COMPARE_STATE_SAME) << round;
+    }
+  }
 }
 
 TEST_F(CompositeObjectTest, RichTextOfARealNote) {
