@@ -171,6 +171,11 @@ TEST_F(ScriptCompositeItems, ModulesAndClassesMergeIntoTheOtherScript) {
   EXPECT_EQ(unplaced->MergeToOther(rightModules[0].get(), 0), MSG_NOTHING_MERGED);
   EXPECT_EQ(rightDeclarations[1]->DeleteOnThisSide(0), MSG_NOTHING_MERGED);
   EXPECT_EQ(ScriptOf(right), before);
+  NOTEHANDLE plain = NewNote(m_right, NOTE_CLASS_FILTER, "sh");
+  SetText(plain, "$ScriptLib", Header("Initialize") + "Sub Initialize\nEnd Sub\n");
+  auto withoutDeclarations = Make(plain, "$ScriptLib");
+  EXPECT_EQ(leftDeclarations[1]->MergeToOther(withoutDeclarations.get(), 0), MSG_NOTHING_MERGED);
+  EXPECT_EQ(ScriptOf(plain), Header("Initialize") + "Sub Initialize\nEnd Sub\n");
 
   // Deleting a module removes its piece only.
   ASSERT_EQ(Module("Initialize", "")->DeleteOnThisSide(0), MSG_NOTHING_MERGED);  // no note
@@ -218,8 +223,20 @@ TEST_F(ScriptCompositeItems, RecordItemsCompareRecordByRecord) {
   EXPECT_EQ(childStates("Same").first, (States{3, 3}));
   EXPECT_EQ(childStates("Inserted"), (std::pair{States{4, 4}, std::vector<int32_t>{3, 3, 4, 4}}));
 
-  // Expert mode above 0 shows the records ungrouped; an item that cannot be read is one
-  // error child.
+  // Grouped, a table is one child; expert mode above 0 shows its records ungrouped.
+  Append(left, "Table", TYPE_COMPOSITE, [] {
+    std::vector<uint8_t> bytes = ByteRecord(0xA3, RecordBody().Zeros(20));
+    for (const auto& record : {ByteRecord(0xA4, RecordBody().Zeros(12)), ByteRecord(0xA5, RecordBody().Zeros(4))})
+      bytes.insert(bytes.end(), record.begin(), record.end());
+    return std::string(bytes.begin(), bytes.end());
+  }());
+  for (auto [mode, expected] : {std::pair{0, 1u}, {1, 3u}, {2, 3u}}) {
+    SetExpertMode(mode);
+    NodeDataList table;
+    Make(left, "Table")->BuildChildren(table, 0);
+    EXPECT_EQ(table.size(), expected) << mode;
+  }
+  // An item that cannot be read is one error child.
   NodeDataList missing;
   CDIFFCompositeItemNodeData absent(left, "Absent", TYPE_COMPOSITE);
   absent.BuildChildren(missing, 0);
