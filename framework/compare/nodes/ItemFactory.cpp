@@ -41,7 +41,7 @@ uint16_t RemappedType(const char* name, uint16_t type) {
 std::unique_ptr<CDIFFItemNodeData> MakeForType(NOTEHANDLE note, const char* name, uint16_t type) {
   switch (type) {
     case TYPE_COMPOSITE: case TYPE_QUERY: case TYPE_ACTION: case TYPE_VIEWMAP_DATASET:
-    case TYPE_VIEWMAP_LAYOUT:
+    case TYPE_VIEWMAP_LAYOUT: case TYPE_OUTLINE:
       return std::make_unique<CDIFFCompositeItemNodeData>(note, name, type);
     case TYPE_COLLATION: return std::make_unique<CDIFFCollationItemNodeData>(note, name);
     case TYPE_VIEW_FORMAT: return std::make_unique<CDIFFViewFormatItemNodeData>(note, name);

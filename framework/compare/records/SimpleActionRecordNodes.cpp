@@ -1,0 +1,23 @@
+// The record classes of SimpleActionRecordNodes.h.
+#include "compare/records/SimpleActionRecordNodes.h"
+
+DIFF_RECORD_NODE_CLASS_ANCHOR(CDIFFCDActionMailCoreNodeData)
+DIFF_RECORD_NODE_CLASS_ANCHOR(CDIFFCDActionSendMailNodeData)
+DIFF_RECORD_NODE_CLASS_ANCHOR(CDIFFCDActionNewsletterNodeData)
+DIFF_RECORD_NODE_CLASS_ANCHOR(CDIFFCDActionHeaderNodeData)
+DIFF_RECORD_NODE_CLASS_ANCHOR(CDIFFCDActionDeleteNodeData)
+DIFF_RECORD_NODE_CLASS_ANCHOR(CDIFFCDActionReadMarksNodeData)
+DIFF_RECORD_NODE_CLASS_ANCHOR(CDIFFCDActionSendDocumentNodeData)
+DIFF_RECORD_NODE_CLASS_ANCHOR(CDIFFCDActionModifyFieldNodeData)
+DIFF_RECORD_NODE_CLASS_ANCHOR(CDIFFCDActionReplyNodeData)
+DIFF_RECORD_NODE_CLASS_ANCHOR(CDIFFCDActionFormulaNodeData)
+DIFF_RECORD_NODE_CLASS_ANCHOR(CDIFFCDActionDbCopyNodeData)
+DIFF_RECORD_NODE_CLASS_ANCHOR(CDIFFCDActionByFormNodeData)
+DIFF_RECORD_NODE_CLASS_ANCHOR(CDIFFCDActionFolderNodeData)
+DIFF_RECORD_NODE_CLASS_ANCHOR(CDIFFCDActionRunAgentNodeData)
+
+CDIFFCDActionRivovScriptNodeData::CDIFFCDActionRivovScriptNodeData(const CDRecordNodeSource& source)
+    : CDIFFCDRecordNodeData(source) {
+  m_hasChildren = ReadCompareExpertMode() != 1;
+}
+CDIFFCDActionRivovScriptNodeData::~CDIFFCDActionRivovScriptNodeData() = default;
