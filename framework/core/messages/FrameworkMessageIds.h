@@ -5,6 +5,9 @@
 #include "core/messages/MessageTable.h"
 
 // Ids of the framework message table (texts in FrameworkMessages.inc), in id order.
+constexpr KRVSTATUS MSG_FACE_ROMAN = 67595;                     // "Tms Rmn": standard face 0
+constexpr KRVSTATUS MSG_FACE_SWISS = 67596;                     // "Helv": standard face 1
+constexpr KRVSTATUS MSG_FACE_TYPEWRITER = 67597;                // "Courier": standard face 4
 constexpr KRVSTATUS MSG_UNAVAILABLE = 67605;                    // "<Unavailable>"
 constexpr KRVSTATUS MSG_NOTE_OPEN_ERROR = 67606;                // "Error: '%s' opening a note in database '%s'."
 constexpr KRVSTATUS MSG_VIEW_ERROR = 67608;                     // "Error: '%s' opening or reading view '%s' in ..."
