@@ -183,15 +183,12 @@ const MessageTableEntry kFieldFormMessages[] = {
 const CKRVMessageTableRegistrar g_fieldFormEnglish(kFieldFormMessages, MESSAGE_LANGUAGE_ENGLISH);
 const CKRVMessageTableRegistrar g_fieldFormJapanese(kFieldFormMessages, MESSAGE_LANGUAGE_JAPANESE);
 
-// A flag table of one bit per entry, lowest bit first, texts in order from `firstText`;
-// entries of `skipped` bits are left out.
+// A flag table of one bit per entry, lowest bit first, texts in order from `firstText`.
 template <size_t N>
 struct BitTable {
   NodeFlagEntry entries[N + 1];
-  constexpr BitTable(KRVSTATUS firstText, uint32_t skipped = 0) : entries{} {
-    size_t at = 0;
-    for (uint32_t bit = 1; at < N; bit <<= 1)
-      if (!(bit & skipped)) entries[at++] = {1, bit, firstText + static_cast<KRVSTATUS>(at)};
+  constexpr explicit BitTable(KRVSTATUS firstText) : entries{} {
+    for (size_t k = 0; k < N; ++k) entries[k] = {1, 1u << k, firstText + static_cast<KRVSTATUS>(k)};
   }
 };
 
@@ -526,10 +523,7 @@ DIFF_RECORD_LINES(CDIFFCDTextEffectNodeData, AddLayoutLines<kTextEffectLayout>)
 
 CDIFFCDPabHideNodeData::~CDIFFCDPabHideNodeData() = default;
 DIFF_RECORD_LINES(CDIFFCDPabHideNodeData, AddLayoutLines<kPabHideLayout>)
-void CDIFFCDPabHideNodeData::CompareContents(CDIFFNodeData* other, int32_t* exact, int32_t* significant,
-                                             uint32_t flags) {
-  CompareRelaxed(*this, other, exact, significant, flags, PabHidesMatch);
-}
+DIFF_RECORD_RELAXED_COMPARE(CDIFFCDPabHideNodeData, PabHidesMatch)
 
 CDIFFCDFieldNodeData::CDIFFCDFieldNodeData(const CDRecordNodeSource& source) : CDIFFCDRecordNodeData(source) {
   const std::span<const uint8_t> bytes = GetRecordBytes();

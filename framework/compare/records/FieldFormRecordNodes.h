@@ -15,13 +15,7 @@ class CDIFFCDFieldNodeData : public CDIFFCDRecordNodeData {
   void GetTypePath(CKRVString& path) const override;
 };
 // A paragraph hide formula: its style id alone differs only in the exact state.
-class CDIFFCDPabHideNodeData : public CDIFFCDRecordNodeData {
- public:
-  using CDIFFCDRecordNodeData::CDIFFCDRecordNodeData;
-  ~CDIFFCDPabHideNodeData() override;
-  void GetPropertyLines(std::vector<const char*>& lines) override;
-  void CompareContents(CDIFFNodeData* other, int32_t* exact, int32_t* significant, uint32_t flags) override;
-};
+DIFF_RECORD_RELAXED_CLASS(CDIFFCDPabHideNodeData, CDIFFCDRecordNodeData)
 DIFF_RECORD_LINES_CLASS(CDIFFCDDocumentNodeData, CDIFFCDRecordNodeData)
 DIFF_RECORD_LINES_CLASS(CDIFFCDStyleNameNodeData, CDIFFCDRecordNodeData)
 DIFF_RECORD_LINES_CLASS(CDIFFCDPabFormRefNodeData, CDIFFCDRecordNodeData)

@@ -140,10 +140,7 @@ DIFF_RECORD_LINES(CDIFFCDHeaderNodeData, AddLayoutLines<kHeaderLayout>)
 CDIFFCDPabDefinitionNodeData::~CDIFFCDPabDefinitionNodeData() = default;
 DIFF_RECORD_LINES(CDIFFCDPabDefinitionNodeData, AddPabDefinitionLines)
 
-void CDIFFCDPabDefinitionNodeData::CompareContents(CDIFFNodeData* other, int32_t* exact, int32_t* significant,
-                                                   uint32_t flags) {
-  CompareRelaxed(*this, other, exact, significant, flags, PabDefinitionsMatch);
-}
+DIFF_RECORD_RELAXED_COMPARE(CDIFFCDPabDefinitionNodeData, PabDefinitionsMatch)
 
 CDIFFCDHeaderNodeData::CDIFFCDHeaderNodeData(const CDRecordNodeSource& source) : CDIFFCDRecordNodeData(source) {
   const std::span<const uint8_t> bytes = GetRecordBytes();

@@ -7,13 +7,7 @@
 
 DIFF_RECORD_LINES_CLASS(CDIFFCDParagraphNodeData, CDIFFCDRecordNodeData)
 // A paragraph style: the style id and the margins alone differ only in the exact state.
-class CDIFFCDPabDefinitionNodeData : public CDIFFCDRecordNodeData {
- public:
-  using CDIFFCDRecordNodeData::CDIFFCDRecordNodeData;
-  ~CDIFFCDPabDefinitionNodeData() override;
-  void GetPropertyLines(std::vector<const char*>& lines) override;
-  void CompareContents(CDIFFNodeData* other, int32_t* exact, int32_t* significant, uint32_t flags) override;
-};
+DIFF_RECORD_RELAXED_CLASS(CDIFFCDPabDefinitionNodeData, CDIFFCDRecordNodeData)
 DIFF_RECORD_LINES_CLASS(CDIFFCDPabReferenceNodeData, CDIFFCDRecordNodeData)
 DIFF_RECORD_LINES_CLASS(CDIFFCDTextNodeData, CDIFFCDRecordNodeData)
 // A print header or footer: the padding byte after its text is cleared.

@@ -61,7 +61,8 @@ const RecordField kByFieldHead[] = {
     {MSG_OPERATOR, FieldFormat::Enum16, 10, 0, kOperators.entries, MSG_BAD_OPERATOR},
 };
 const RecordField kByFieldDates[] = {{MSG_DATE_1, FieldFormat::TimeDate, 12}, {MSG_DATE_2, FieldFormat::TimeDate, 20}};
-const RecordField kByFieldNumbers[] = {{MSG_NUMBER_1, FieldFormat::Number, 28}, {MSG_NUMBER_2, FieldFormat::Number, 36}};
+const RecordField kByFieldNumbers[] = {{MSG_NUMBER_1, FieldFormat::Number, 28},
+                                       {MSG_NUMBER_2, FieldFormat::Number, 36}};
 const RecordField kByFieldTexts[] = {
     {MSG_FIELD_NAME, FieldFormat::QuotedText, 0, 44},
     {MSG_FIELD_VALUE, FieldFormat::QuotedText, 0, 46},

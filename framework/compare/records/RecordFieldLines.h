@@ -136,6 +136,20 @@ void CompareRelaxed(CDIFFCDRecordNodeData& mine, CDIFFNodeData* other, int32_t* 
     ~name() override;                                                 \
     void GetPropertyLines(std::vector<const char*>& lines) override; \
   };
+// A class that also relaxes the byte comparison, and the definition of that comparison by
+// a RelaxedMatch.
+#define DIFF_RECORD_RELAXED_CLASS(name, base)                                                          \
+  class name : public base {                                                                           \
+   public:                                                                                             \
+    using base::base;                                                                                  \
+    ~name() override;                                                                                  \
+    void GetPropertyLines(std::vector<const char*>& lines) override;                                  \
+    void CompareContents(CDIFFNodeData* other, int32_t* exact, int32_t* significant, uint32_t flags) override; \
+  };
+#define DIFF_RECORD_RELAXED_COMPARE(name, match)                                                     \
+  void name::CompareContents(CDIFFNodeData* other, int32_t* exact, int32_t* significant, uint32_t flags) { \
+    CompareRelaxed(*this, other, exact, significant, flags, match);                                  \
+  }
 #define DIFF_RECORD_LINES(name, printer)                            \
   void name::GetPropertyLines(std::vector<const char*>& lines) {   \
     printer(*this, GetRecordBytes());                              \

@@ -256,16 +256,10 @@ bool TableCellsMatch(std::span<const uint8_t> mine, std::span<const uint8_t> the
 
 CDIFFCDTableBeginNodeData::~CDIFFCDTableBeginNodeData() = default;
 DIFF_RECORD_LINES(CDIFFCDTableBeginNodeData, AddTableBeginLines)
-void CDIFFCDTableBeginNodeData::CompareContents(CDIFFNodeData* other, int32_t* exact, int32_t* significant,
-                                                uint32_t flags) {
-  CompareRelaxed(*this, other, exact, significant, flags, TableBeginsMatch);
-}
+DIFF_RECORD_RELAXED_COMPARE(CDIFFCDTableBeginNodeData, TableBeginsMatch)
 
 DIFF_RECORD_LINES(CDIFFCDTableCellNodeData, AddTableCellLines)
-void CDIFFCDTableCellNodeData::CompareContents(CDIFFNodeData* other, int32_t* exact, int32_t* significant,
-                                               uint32_t flags) {
-  CompareRelaxed(*this, other, exact, significant, flags, TableCellsMatch);
-}
+DIFF_RECORD_RELAXED_COMPARE(CDIFFCDTableCellNodeData, TableCellsMatch)
 
 DIFF_RECORD_NODE_CLASS_ANCHOR(CDIFFCDTableEndNodeData)
 DIFF_RECORD_LINES(CDIFFCDTableEndNodeData, AddLayoutLines<kTableEndLayout>)

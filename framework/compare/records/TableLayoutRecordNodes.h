@@ -6,13 +6,7 @@
 #include "compare/records/RecordNodeClass.h"
 
 // A table: its left margin alone differs only in the exact state.
-class CDIFFCDTableBeginNodeData : public CDIFFCDRecordNodeData {
- public:
-  using CDIFFCDRecordNodeData::CDIFFCDRecordNodeData;
-  ~CDIFFCDTableBeginNodeData() override;
-  void GetPropertyLines(std::vector<const char*>& lines) override;
-  void CompareContents(CDIFFNodeData* other, int32_t* exact, int32_t* significant, uint32_t flags) override;
-};
+DIFF_RECORD_RELAXED_CLASS(CDIFFCDTableBeginNodeData, CDIFFCDRecordNodeData)
 // A table cell: keyed by its row and column.
 class CDIFFCDTableCellNodeData : public CDIFFCDRecordNodeData {
  public:

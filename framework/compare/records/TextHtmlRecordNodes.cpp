@@ -171,7 +171,8 @@ const RecordField kLargeParagraphFields[] = {
     {MSG_VERSION, FieldFormat::Word, 4},
     {MSG_RECORD_FLAGS, FieldFormat::Flags16, 6, 0, kLargeParagraphFlags},
 };
-const RecordField kIgnoreFields[] = {{MSG_RIVOV_VERSION, FieldFormat::Word, 2}, {MSG_RECORD_FLAGS, FieldFormat::Dword, 4}};
+const RecordField kIgnoreFields[] = {{MSG_RIVOV_VERSION, FieldFormat::Word, 2},
+                                     {MSG_RECORD_FLAGS, FieldFormat::Dword, 4}};
 const RecordField kPropertiesTableFields[] = {{MSG_ENTRY_COUNT, FieldFormat::Word, 4}};
 const RecordField kTextPropertyFields[] = {
     {MSG_STYLE_NAME, FieldFormat::Name, 4, 128},

@@ -15,7 +15,8 @@ std::vector<uint8_t> Graphic(uint8_t version, uint8_t flags) {
 class GraphicLinesTest : public RecordNodeTest {};
 
 TEST_F(GraphicLinesTest, ColourListsByLengthAndByCount) {
-  const std::vector<std::string> seven = Lines(LongRecord(0x0097, RecordBody().Byte(1).Byte(2).Byte(3).Byte(255).Byte(0).Byte(16).Byte(9)));
+  const std::vector<std::string> seven =
+      Lines(LongRecord(0x0097, RecordBody().Byte(1).Byte(2).Byte(3).Byte(255).Byte(0).Byte(16).Byte(9)));
   EXPECT_EQ(seven, (std::vector<std::string>{"Signature (DWORD)=151", "Length=13", "Red =   1, Green =   2, Blue =   3",
                                              "Red = 255, Green =   0, Blue =  16"}));
   EXPECT_EQ(Lines(LongRecord(0x0097, RecordBody().Word(0))).size(), 2u);

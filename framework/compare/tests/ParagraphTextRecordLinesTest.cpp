@@ -21,7 +21,15 @@ struct PabDefinition {
 
   std::vector<uint8_t> Bytes() const {
     RecordBody body;
-    body.Word(styleId).Word(justify).Word(0).Word(spacingBefore).Word(0).Word(leftMargin).Word(0).Word(0).Word(tabCount);
+    body.Word(styleId)
+        .Word(justify)
+        .Word(0)
+        .Word(spacingBefore)
+        .Word(0)
+        .Word(leftMargin)
+        .Word(0)
+        .Word(0)
+        .Word(tabCount);
     for (size_t k = 0; k < 20; ++k) body.Word(k < tabs.size() ? static_cast<uint16_t>(tabs[k]) : 0);
     body.Word(flags).Dword(tabTypes).Word(flags2);
     for (uint8_t byte : extension) body.Byte(byte);
@@ -94,7 +102,8 @@ TEST_F(ParagraphTextLinesTest, ShortRecordsShowWhatWasReadAndOneError) {
 
   // A header whose text length runs past the record.
   std::string face(32, '\0');
-  const std::vector<std::string> header = Lines(WordRecord(0xFF8E, RecordBody().Byte(0).Text(face).Dword(0).Word(9).Text("ab")));
+  const std::vector<std::string> header =
+      Lines(WordRecord(0xFF8E, RecordBody().Byte(0).Text(face).Dword(0).Word(9).Text("ab")));
   EXPECT_EQ(header[header.size() - 2], "Text=");
   EXPECT_EQ(header.back().rfind(ERROR_LINE_PREFIX, 0), 0u);
 }

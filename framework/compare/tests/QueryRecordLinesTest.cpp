@@ -71,10 +71,10 @@ TEST_F(QueryLinesTest, SearchByFormPrintsItsFieldEntriesThenTheFormName) {
 TEST_F(QueryLinesTest, UsesFormListIsCheckedBeforeItsSizeIsTaken) {
   RecordBody list;
   list.Word(2).Word(4).Word(5).Text("Memo").Text("Reply");
-  const std::vector<std::string> lines = Query(WordRecord(0xFF89, RecordBody().Dword(0).Text(
-                                                                     std::string(list.Bytes().begin(), list.Bytes().end()))));
-  EXPECT_EQ(lines, (std::vector<std::string>{"Signature (WORD)=65417", "Length=23", "Form Name=", "  Memo",
-                                             "  Reply"}));
+  const std::vector<std::string> lines =
+      Query(WordRecord(0xFF89, RecordBody().Dword(0).Text(std::string(list.Bytes().begin(), list.Bytes().end()))));
+  EXPECT_EQ(lines,
+            (std::vector<std::string>{"Signature (WORD)=65417", "Length=23", "Form Name=", "  Memo", "  Reply"}));
 
   // A list whose entries claim more bytes than the record holds.
   RecordBody overlong;

@@ -45,7 +45,8 @@ TEST_F(TextHtmlLinesTest, RuleColoursFollowTheirFlags) {
 TEST_F(TextHtmlLinesTest, FixedFieldsAndFallbacks) {
   const std::string name(36, 'N');
   EXPECT_EQ(Lines(WordRecord(0xFFE6, RecordBody().Word(1).Word(0).Word(2).Text(name))).back(), "Name=" + name);
-  EXPECT_TRUE(HasRun(Lines(WordRecord(0xFF73, RecordBody().Word(0).Dword(0).Zeros(16))), {"Data Length=0", "  Unknown"}));
+  EXPECT_TRUE(
+      HasRun(Lines(WordRecord(0xFF73, RecordBody().Word(0).Dword(0).Zeros(16))), {"Data Length=0", "  Unknown"}));
   EXPECT_TRUE(HasRun(Lines(WordRecord(0xFF73, RecordBody().Word(0).Dword(6).Zeros(16))),
                      {"Inline Type Flags=", "  Style Sheet", "  HTML File"}));
   EXPECT_EQ(Lines(ByteRecord(0xDF, RecordBody().Word(3))).back(), "Alignment=Unrecognized (3)");
