@@ -45,14 +45,17 @@ class RecordNodeTest : public rivov::testkit::PlatformTest {
     return CreateCDRecordNodeData(dataType, *m_items.back()->GetRecords().front(), m_note);
   }
 
-  // The lines of one record as "label=value" and plain lines, indented.
+  // The lines of one record as "label=value" and plain lines, indented; every label has a text.
   std::vector<std::string> Lines(const std::vector<uint8_t>& record, uint16_t dataType = TYPE_COMPOSITE) {
     std::unique_ptr<CDIFFCDRecordNodeData> node = Node(record, dataType);
     std::vector<std::string> shown;
     if (!node) return shown;
     std::vector<const char*> lines;
     node->GetPropertyLines(lines);
-    for (const char* line : lines) shown.push_back(Show(line));
+    for (const char* line : lines) {
+      shown.push_back(Show(line));
+      EXPECT_EQ(shown.back().find("Undef:"), std::string::npos) << "a label without a text: " << shown.back();
+    }
     node->ReleasePropertyLines(lines);
     return shown;
   }
