@@ -5,6 +5,7 @@
 #include "compare/records/RecordFieldLines.h"
 #include "richtext/buffer/OdsLengths.h"
 #include "richtext/records/CDField.h"
+#include "richtext/records/CDTextRecords.h"
 #include "rivov/ods.h"
 
 namespace {
@@ -483,13 +484,11 @@ const RecordField kPabHideFields[] = {
     {MSG_RECORD_RESERVED, FieldFormat::ByteArray, 6, 8},
     {MSG_FORMULA, FieldFormat::FormulaRest, 0},
 };
-// The text effect's raw fixed part: word header and font id.
-enum : uint16_t { TEXT_EFFECT_LENGTH = 8 };
 const RecordField kTextEffectFields[] = {{MSG_FONT_EFFECT_ID, FieldFormat::FontId, 4}};
 
 const RecordLayout kPabFormRefLayout{ODS_PARAGRAPH_FORMULA_REFERENCE, 0, RecordHeaderForm::Byte, kPabFormRefFields};
 const RecordLayout kPabHideLayout{ODS_PARAGRAPH_HIDE_FORMULA, 0, RecordHeaderForm::Word, kPabHideFields};
-const RecordLayout kTextEffectLayout{0, TEXT_EFFECT_LENGTH, RecordHeaderForm::Word, kTextEffectFields};
+const RecordLayout kTextEffectLayout{ODS_TEXT_EFFECT, 0, RecordHeaderForm::Word, kTextEffectFields};
 
 // Two hide formulas differ significantly only in their formulas or their fixed parts
 // beyond the style id and the reserved bytes.

@@ -4,6 +4,10 @@
 
 #include "compare/records/RecordFieldLines.h"
 #include "richtext/buffer/RecordReader.h"
+#include "richtext/records/CDElementPartRecords.h"
+#include "richtext/records/CDFieldExtensions.h"
+#include "richtext/records/CDTextBearingRecords.h"
+#include "richtext/records/CDTextProperty.h"
 
 namespace {
 
@@ -204,16 +208,16 @@ const RecordField kIdNameFields[] = {
     {MSG_NAME, FieldFormat::QuotedText, 0, 14},
 };
 
-// Fixed-part lengths of these records (the own length table's values; stored records
-// depend on them).
+// Fixed parts: the own length table's structure where the rich-text library names one, else
+// the record's stated fixed length (stored records depend on both).
 constexpr RecordHeaderForm B = RecordHeaderForm::Byte, W = RecordHeaderForm::Word;
-const RecordLayout kCaptionLayout{0, 28, W, kCaptionFields};
+const RecordLayout kCaptionLayout{ODS_CAPTION, 0, W, kCaptionFields};
 const RecordLayout kLinkColorsLayout{0, 42, W, kLinkColorsFields};
 const RecordLayout kRegionBeginLayout{0, 46, W, kRegionBeginFields};
 const RecordLayout kRegionEndLayout{0, 42, W, kRegionEndFields};
 const RecordLayout kAnchorLayout{0, 10, W, kAnchorFields};
-const RecordLayout kAltTextLayout{0, 12, W, kAltTextFields};
-const RecordLayout kHtmlFormulaLayout{0, 12, W, kHtmlFormulaFields};
+const RecordLayout kAltTextLayout{ODS_ALT_TEXT, 0, W, kAltTextFields};
+const RecordLayout kHtmlFormulaLayout{ODS_HTML_FORMULA, 0, W, kHtmlFormulaFields};
 const RecordLayout kHtmlHeaderLayout{0, 6, W, kHtmlHeaderFields};
 const RecordLayout kHtmlSegmentLayout{0, 6, W, kHtmlSegmentFields};
 const RecordLayout kHtmlBracketLayout{0, 8, W, kHtmlBracketFields};
@@ -225,11 +229,11 @@ const RecordLayout kFloatLayout{0, 4, B, kFloatFields};
 const RecordLayout kLargeParagraphLayout{0, 16, W, kLargeParagraphFields};
 const RecordLayout kIgnoreLayout{0, 32, B, kIgnoreFields};
 const RecordLayout kPropertiesTableLayout{0, 6, W, kPropertiesTableFields};
-const RecordLayout kTextPropertyLayout{0, 156, W, kTextPropertyFields};
+const RecordLayout kTextPropertyLayout{ODS_TEXT_PROPERTY, 0, W, kTextPropertyFields};
 const RecordLayout kSpanLayout{0, 6, B, kSpanFields};
-const RecordLayout kFieldHintLayout{0, 14, W, kFieldHintFields};
-const RecordLayout kDecsFieldLayout{0, 28, W, kDecsFieldFields};
-const RecordLayout kIdNameLayout{0, 26, W, kIdNameFields};
+const RecordLayout kFieldHintLayout{ODS_FIELD_HINT, 0, W, kFieldHintFields};
+const RecordLayout kDecsFieldLayout{ODS_DECS_FIELD, 0, W, kDecsFieldFields};
+const RecordLayout kIdNameLayout{ODS_ID_NAME, 0, W, kIdNameFields};
 
 // Colour: one colour value, and a second after the fixed part when the first's flags say so.
 enum : uint16_t { COLOR_LENGTH = 8, COLOR_VALUE = 2, COLOR_VALUE_BYTES = 6, COLOR_HAS_SECOND = 0x0010 };
