@@ -256,12 +256,6 @@ void AddDeeperMessage(CDIFFNodeData& node, KRVSTATUS text) {
   node.Lines().LowerDepth();
 }
 
-void AddMessageLine(CDIFFNodeData& node, KRVSTATUS format, uint32_t value) {
-  CKRVString text;
-  FormatMessageString(format, &text, value);
-  node.Lines().AddLine(text.GetText());
-}
-
 bool FixedPartsMatchIgnoring(std::span<const uint8_t> mine, std::span<const uint8_t> theirs, uint16_t odsType,
                              std::span<const FieldSpan> cleared, std::span<const FieldSpan> kept) {
   RecordFixedPart left(mine, odsType), right(theirs, odsType);

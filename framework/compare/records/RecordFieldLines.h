@@ -109,8 +109,6 @@ void AddNameField(CDIFFNodeData& node, KRVSTATUS label, const uint8_t* field, ui
 void AddHeading(CDIFFNodeData& node, KRVSTATUS label);
 // A line holding only a message's text, one level deeper.
 void AddDeeperMessage(CDIFFNodeData& node, KRVSTATUS text);
-// A plain line at the current depth holding a message's text formatted with one value.
-void AddMessageLine(CDIFFNodeData& node, KRVSTATUS format, uint32_t value);
 
 // Relaxed comparisons: both fixed parts (of `odsType`) read, the `cleared` spans zeroed in
 // both and the `kept` spans of this side copied over the other's; answers whether the two
