@@ -137,6 +137,8 @@ class CDIFFNodeData {
   static void SortNodeDataList(NodeDataList& children);
   // The first gap SortNodeDataList uses for `count` children.
   static size_t FirstSortGap(size_t count);
+  // The modules of a RivovScript text held by a record, sorted by name (no note, no item).
+  void BuildRivovScriptChildren(const char* script, uint32_t length, NodeDataList& children);
 
   // ---- Formatters: each appends lines at the current depth and leaves it as it was ----
   // Numbers.
@@ -174,10 +176,16 @@ class CDIFFNodeData {
   void AddPropertyValueText(KRVSTATUS label, CKRVRecordReader& reader, uint16_t length);
   void AddPropertyFormula(KRVSTATUS label, CKRVRecordReader& reader, uint16_t length);
   void AddPropertyHexDump(KRVSTATUS label, CKRVRecordReader& reader, uint16_t count);
+  // Records nested in a record, shown by their record node data: each simple action of an
+  // action list under its name, and a resource record without its first line.
+  void AddPropertyActionRecords(CKRVRecordReader& reader, uint16_t length);
+  void AddPropertyEmbeddedRecord(KRVSTATUS label, CKRVRecordReader& reader, uint16_t length);
   // Platform values.
   void AddPropertyTimeDate(KRVSTATUS label, const TIMEDATE& time);
   void AddPropertyGuid(KRVSTATUS label, const uint8_t guid[16]);
   void AddPropertyNoteLink(KRVSTATUS label, const uint8_t link[40]);
+  // The three lines of a link (replica id, view and note universal ids) at the current depth.
+  void AddNoteLinkLines(const uint8_t link[40]);
   void AddPropertyElementHeader(const void* unused, const uint8_t header[20]);
   void AddPropertyNumberFormat(KRVSTATUS label, const uint8_t format[4]);
   void AddPropertyTimeFormat(KRVSTATUS label, const uint8_t format[4]);

@@ -3,6 +3,7 @@
 // stands for a record whose format is not described: a hex dump, compared byte for byte.
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <vector>
 
@@ -17,9 +18,9 @@ enum : KRVSTATUS {
   MSG_CD_RECORD_DATA = 69785,         // "Data"
 };
 
-// The comparison's expert mode (section "Varix" of the suite's settings): 1 compares the
-// scripts of records and items as one text, any value above 0 shows records ungrouped.
-constexpr char COMPARE_EXPERT_MODE_KEY[] = "DIFFExpertMode";
+// The value of the comparison's expert mode (section "Varix" of the suite's settings): 1
+// compares the scripts of records and items as one text, any value above 0 shows records
+// ungrouped.
 int32_t ReadCompareExpertMode();
 
 // What every record class is made from: the record (owned by the item value that parsed it,
@@ -51,6 +52,10 @@ class CDIFFCDRecordNodeData : public CDIFFNodeData {
   // (with a cleared padding byte, when the class cleared one).
   uint16_t GetRecordSignature() const { return static_cast<uint16_t>(m_record->GetKind()); }
   std::span<const uint8_t> GetRecordBytes() const;
+  // Shares the ownership of what holds the record (the parsed item), so that the record
+  // lives as long as this node data even when its item node data drops the value.
+  void KeepRecordOwner(std::shared_ptr<const void> owner) { m_recordOwner = std::move(owner); }
+  const std::shared_ptr<const void>& GetRecordOwner() const { return m_recordOwner; }
 
  protected:
   // The lines of an undescribed record: a label line and the hex dump of the whole record.
@@ -67,7 +72,8 @@ class CDIFFCDRecordNodeData : public CDIFFNodeData {
 
  private:
   const CKRVCDRecord* m_record;
-  std::vector<uint8_t> m_clearedCopy;  // the record's bytes with a padding byte cleared
+  std::shared_ptr<const void> m_recordOwner;  // null when the caller keeps the record alive
+  std::vector<uint8_t> m_clearedCopy;         // the record's bytes with a padding byte cleared
 };
 
 // Script object code: shown as the undescribed record's dump.

@@ -301,7 +301,7 @@ CDIFFCDRecordNodeData* MakeNodeData(const RecordNodeRow* row, const CKRVCDRecord
 }  // namespace
 
 std::unique_ptr<CDIFFCDRecordNodeData> CreateCDRecordNodeData(uint16_t dataType, const CKRVCDRecord& record,
-                                                              NOTEHANDLE note) {
+                                                              NOTEHANDLE note, std::shared_ptr<const void> owner) {
   const uint16_t signature = static_cast<uint16_t>(record.GetKind());
   const RecordNodeRow* row = FindRow(dataType, signature);
   // A navigator layout's record that its table does not list is described as in rich text.
@@ -312,5 +312,6 @@ std::unique_ptr<CDIFFCDRecordNodeData> CreateCDRecordNodeData(uint16_t dataType,
   node->m_signature = signature;
   node->m_recordFilter = true;
   node->SetNoteHandle(note);
+  node->KeepRecordOwner(std::move(owner));
   return node;
 }

@@ -12,6 +12,8 @@
 // record filter applying. Null for a record that stands for nothing on its own (a rich-text
 // 0xFF84) and when memory ran out: the caller then skips the record. A type or signature
 // without a row gives the undescribed record's node data; a navigator layout's record
-// without a row is described as in rich text but keeps its own data type.
+// without a row is described as in rich text but keeps its own data type. `owner`, when
+// given, is what holds the record; the node data shares its ownership.
 std::unique_ptr<CDIFFCDRecordNodeData> CreateCDRecordNodeData(uint16_t dataType, const CKRVCDRecord& record,
-                                                              NOTEHANDLE note);
+                                                              NOTEHANDLE note,
+                                                              std::shared_ptr<const void> owner = nullptr);

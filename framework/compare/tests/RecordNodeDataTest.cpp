@@ -9,6 +9,7 @@
 #include <typeinfo>
 #include <vector>
 
+#include "RecordBytes.h"
 #include "compare/records/ActionBarRecordNodes.h"
 #include "compare/records/CDRecordNodeFactory.h"
 #include "compare/records/EmbeddedOutlineRecordNodes.h"
@@ -18,13 +19,12 @@
 #include "compare/records/ParagraphTextRecordNodes.h"
 #include "compare/records/QueryRecordNodes.h"
 #include "compare/records/SimpleActionRecordNodes.h"
-#include "compare/records/TextHtmlRecordNodes.h"
 #include "compare/records/TableLayoutRecordNodes.h"
+#include "compare/records/TextHtmlRecordNodes.h"
 #include "compare/records/ViewMapRecordNodes.h"
 #include "core/settings/SuiteSettings.h"
 #include "damage_mutator.h"
 #include "data_dir.h"
-#include "RecordBytes.h"
 #include "rivov/types.h"
 
 namespace {
@@ -73,10 +73,19 @@ std::vector<std::string> LinesOf(CDIFFNodeData& node) {
   return texts;
 }
 
+// The lines a formatter appended to a node, taken out of its list.
+std::vector<std::string> TakeLines(CDIFFNodeData& node) {
+  std::vector<std::string> texts;
+  for (int32_t k = 0; k < node.Lines().GetCount(); ++k) texts.push_back(node.Lines().GetLine(k).GetText());
+  node.Lines().Clear();
+  return texts;
+}
+
 class RecordNodeDataTest : public rivov::testkit::PlatformTest {
  protected:
   void SetExpertMode(const char* value) const {
-    std::ofstream(data_dir_.File(SUITE_INI_FILE_NAME)) << "[Varix]\n" << (value ? std::string("DIFFExpertMode=") + value + "\n" : "");
+    std::ofstream(data_dir_.File(SUITE_INI_FILE_NAME)) << "[Varix]\n"
+                                                       << (value ? std::string("DIFFExpertMode=") + value + "\n" : "");
   }
 };
 
@@ -225,6 +234,37 @@ TEST_F(RecordNodeDataTest, ByteComparison) {
   std::vector<uint8_t> headerPad = header;
   headerPad.back() = 1;
   EXPECT_EQ(compare(header, 0xFF8E, headerPad, 0xFF8E), same);
+}
+
+TEST_F(RecordNodeDataTest, NestedRecordsShowTheirNodeLines) {
+  const std::vector<uint8_t> header = ByteRecord(0x81, RecordBody().Zeros(2));
+  const std::vector<uint8_t> remove = ByteRecord(0x88, RecordBody().Zeros(2));
+  std::vector<uint8_t> list = header;
+  list.insert(list.end(), remove.begin(), remove.end());
+  CDIFFNodeData node;
+  CKRVRecordReader reader(list.data(), static_cast<uint32_t>(list.size()));
+  node.AddPropertyActionRecords(reader, static_cast<uint16_t>(list.size()));
+  EXPECT_EQ(reader.GetRemaining(), 0u);
+  EXPECT_EQ(TakeLines(node),
+            (std::vector<std::string>{"##DIFFProperty<<Action type>>Delete from Database",
+                                      "  ##DIFFProperty<<The format of this CD record is unknown/undocumented>>",
+                                      "  ##DIFFProperty<<Data>>", "    0000  88 04 00 00 "}));
+  // A list longer than what is left shows an error line and reads nothing past it.
+  CKRVRecordReader cut(list.data(), 3);
+  node.AddPropertyActionRecords(cut, static_cast<uint16_t>(list.size()));
+  EXPECT_EQ(TakeLines(node).size(), 1u);
+
+  // A resource record of odd length: its lines but the first, and the padding byte read.
+  std::vector<uint8_t> resource = WordRecord(0xFFF6, RecordBody().Byte(7));
+  resource.push_back(0);
+  CKRVRecordReader embedded(resource.data(), static_cast<uint32_t>(resource.size()));
+  node.AddPropertyEmbeddedRecord(69785, embedded, 5);
+  EXPECT_EQ(embedded.GetRemaining(), 0u);
+  EXPECT_EQ(TakeLines(node), (std::vector<std::string>{"##DIFFProperty<<Data>>", "  ##DIFFProperty<<Data>>",
+                                                       "    0000  F6 FF 05 00 07 "}));
+  CKRVRecordReader none(resource.data(), 0);
+  node.AddPropertyEmbeddedRecord(69785, none, 0);
+  EXPECT_TRUE(TakeLines(node).empty());
 }
 
 // Every class the tables name, found by asking the factory for every short and word

@@ -51,3 +51,7 @@ constexpr KRVSTATUS MSG_LANGUAGE_FIRST = 68435;                 // "Afrikaans"; 
 constexpr KRVSTATUS MSG_LANGUAGE_KONKANI = 68461;               // reached only through the tag "x-KOK"
 constexpr KRVSTATUS MSG_REGION_FIRST = 68487;                   // "Algeria"; one id per listed region code
 constexpr KRVSTATUS MSG_UNRECOGNIZED_RECORD = 71618;            // "Unrecognized (%d)": a record label without a built-in entry
+constexpr KRVSTATUS MSG_ITEMS_MERGED = 72053;                   // "Items were successfully merged."
+constexpr KRVSTATUS MSG_NOT_AUTHORIZED = 72086;                 // "You are not authorized to perform that operation"
+constexpr KRVSTATUS MSG_NOTHING_MERGED = 72699;                 // an item merge found no open note on the other side
+                                                                // (text registered by the compare library)
