@@ -1,34 +1,18 @@
-// A form with a table, a field and a hide-when formula in each of two databases, its body's
-// records paired by name in the session tree: margins and style ids alone leave only the
-// exact state different, a moved cell or a changed formula both states.
+// A form with a table, a field and a hide-when formula in each of two databases, compared
+// through the session: its body's records pair by name in the session tree, margins and
+// style ids alone leave only the exact state different, a moved cell or a changed formula
+// both states.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "ItemFixture.h"
+#include "RecordBytes.h"
+#include "compare/nodes/DIFFNoteNodeData.h"
 #include "compare/pairs/DIFFParentTree.h"
-#include "RecordNoteFixture.h"
 
 namespace {
-
-// The body of a form as one side of the session: its records are its children.
-class CFormBodyNodeData : public CDIFFNodeData {
- public:
-  CFormBodyNodeData(NOTEHANDLE note, KRVSTATUS* status)
-      : m_body(std::make_unique<CKRVItemComposite>(note, "$Body", status)), m_note(note) {
-    m_key.SetCString("Form");
-  }
-  int32_t GetKind() const override { return NODE_KIND_NOTE; }
-  bool ExpandsOnInsert() const override { return true; }
-  void BuildChildren(NodeDataList& children, int32_t) override {
-    for (const auto& record : m_body->GetRecords())
-      if (auto node = CreateCDRecordNodeData(TYPE_COMPOSITE, *record, m_note)) children.push_back(std::move(node));
-  }
-
- private:
-  std::unique_ptr<CKRVItemComposite> m_body;
-  NOTEHANDLE m_note;
-};
 
 struct FormDesign {
   uint16_t tableMargin = 10;
@@ -60,52 +44,48 @@ struct FormDesign {
   }
 };
 
-class FormRecordsSessionTest : public rivov::testkit::PlatformTest {
+class FormRecordsSessionTest : public ItemFixture {
  protected:
-  void SetUp() override { m_session.SetModelStyle(LBS_OWNERDRAWFIXED); }
   void TearDown() override {
-    m_session.DeleteChildren(nullptr);
-    for (NOTEHANDLE note : m_notes) NoteClose(note);
-    for (DBHANDLE db : m_dbs) DbClose(db);
+    NoteCompareRunning = 0;
+    ItemFixture::TearDown();
   }
 
-  // The form in a database of its own.
-  std::unique_ptr<CDIFFNodeData> Side(const FormDesign& design) {
-    DBHANDLE db = rivov::testkit::CreateDatabase("form" + std::to_string(m_dbs.size()) + ".nsf");
-    NOTEHANDLE note = NULLHANDLE;
-    EXPECT_EQ(NoteCreate(db, &note), NOERROR);
-    const uint16_t formClass = NOTE_CLASS_FORM;
-    NoteHeaderSet(note, NOTE_FIELD_CLASS, &formClass);
+  NOTEHANDLE Form(DBHANDLE db, const FormDesign& design) {
+    NOTEHANDLE note = NewNote(db);
     const std::vector<uint8_t> body = design.Body();
-    EXPECT_EQ(ItemAppend(note, 0, "$Body", 5, TYPE_COMPOSITE, body.data(), static_cast<uint32_t>(body.size())),
-              NOERROR);
-    m_dbs.push_back(db);
-    m_notes.push_back(note);
-    KRVSTATUS status = 0;
-    auto side = std::make_unique<CFormBodyNodeData>(note, &status);
-    EXPECT_EQ(status, 0u);
-    return side;
+    Append(note, "$Body", TYPE_COMPOSITE, std::string(body.begin(), body.end()), 0);
+    return note;
   }
 
-  // Each child pair as "left key | right key: exact,significant".
+  // Every pair under the form's "$BODY" as "left | right: exact,significant", depth first and
+  // indented by level, pairs not yet built opened as a user opens them.
   std::vector<std::string> Rows(const FormDesign& left, const FormDesign& right) {
-    auto* pair = new CDIFFNode(Side(left), Side(right));
-    pair->InsertTreeItem(&m_session, nullptr);
+    m_session.Initialize(false);
+    NoteCompareRunning = 1;
+    EXPECT_EQ(m_session.BuildRootPair(Form(m_left, left), Form(m_right, right), 0, nullptr, nullptr), NOERROR);
     std::vector<std::string> rows;
-    for (ATreeNode* node = pair->m_treeNode->firstChild; node; node = node->next) {
-      const CDIFFNode* child = PairOfNode(node);
+    for (ATreeNode* node = m_session.RootPair()->m_treeNode->firstChild; node; node = node->next)
+      if (std::string(PairOfNode(node)->m_left->GetKey().GetText()) == "$BODY") Collect(node, "", rows);
+    return rows;
+  }
+  void Collect(ATreeNode* parent, const std::string& indent, std::vector<std::string>& rows) {
+    if (!parent->firstChild) m_session.SetNodeState(parent, TVE_EXPAND);
+    for (ATreeNode* node = parent->firstChild; node; node = node->next) {
+      const CDIFFNode* pair = PairOfNode(node);
       const auto key = [](const CDIFFNodeData& side) {
         return side.GetKind() == NODE_KIND_MISSING ? std::string("-") : std::string(side.GetKey().GetText());
       };
-      rows.push_back(key(*child->m_left) + " | " + key(*child->m_right) + ": " + std::to_string(child->m_exact) +
-                     "," + std::to_string(child->m_significant));
+      rows.push_back(indent + key(*pair->m_left) + " | " + key(*pair->m_right) + ": " + std::to_string(pair->m_exact) + "," +
+                     std::to_string(pair->m_significant));
+      Collect(node, indent + "  ", rows);
     }
-    return rows;
+  }
+  static bool Has(const std::vector<std::string>& rows, const std::string& row) {
+    return std::find(rows.begin(), rows.end(), row) != rows.end();
   }
 
   CDIFFParentTree m_session;
-  std::vector<DBHANDLE> m_dbs;
-  std::vector<NOTEHANDLE> m_notes;
 };
 
 TEST_F(FormRecordsSessionTest, MarginsAndStyleIdsAloneAreNotSignificant) {
@@ -114,24 +94,31 @@ TEST_F(FormRecordsSessionTest, MarginsAndStyleIdsAloneAreNotSignificant) {
   right.cellMargin = 0;
   right.styleId = 2;
   right.paragraphMargin = 720;
+  // Tables, cells and fields are composite objects holding their records.
   EXPECT_EQ(Rows(left, right), (std::vector<std::string>{
                                    "Paragraph Definition | Paragraph Definition: 4,3",
                                    "Table Begin | Table Begin: 4,3",
-                                   "Table Cell (1,1) | Table Cell (1,1): 4,3",
-                                   "Field Subject | Field Subject: 3,3",
-                                   "Paragraph Hide Formula | Paragraph Hide Formula: 4,3",
-                                   "Table End | Table End: 3,3",
+                                   "  Table Begin | Table Begin: 4,3",
+                                   "  Table Cell (1,1) | Table Cell (1,1): 4,3",
+                                   "    Table Cell (1,1) | Table Cell (1,1): 4,3",
+                                   "    Field Subject | Field Subject: 3,3",
+                                   "      Field Subject | Field Subject: 3,3",
+                                   "    Paragraph Hide Formula | Paragraph Hide Formula: 4,3",
+                                   "  Table End | Table End: 3,3",
                                }));
 }
 
 TEST_F(FormRecordsSessionTest, MovedCellAndChangedFormulaAreSignificant) {
-  FormDesign left, right;
-  right.cellRow = 2;
-  right.hideFormula = "ABCE";
-  const std::vector<std::string> rows = Rows(left, right);
-  EXPECT_NE(std::find(rows.begin(), rows.end(), "Paragraph Hide Formula | Paragraph Hide Formula: 4,4"), rows.end());
-  EXPECT_NE(std::find(rows.begin(), rows.end(), "Table Cell (1,1) | -: 1,1"), rows.end());
-  EXPECT_NE(std::find(rows.begin(), rows.end(), "- | Table Cell (2,1): 2,2"), rows.end());
+  FormDesign left, formula, moved;
+  formula.hideFormula = "ABCE";
+  moved.cellRow = 2;
+  const std::vector<std::string> changed = Rows(left, formula);
+  EXPECT_TRUE(Has(changed, "Table Begin | Table Begin: 4,4"));
+  EXPECT_TRUE(Has(changed, "    Paragraph Hide Formula | Paragraph Hide Formula: 4,4"));
+  m_session.DeleteNode(TVI_ROOT);
+  const std::vector<std::string> rows = Rows(left, moved);
+  EXPECT_TRUE(Has(rows, "  Table Cell (1,1) | -: 1,1"));
+  EXPECT_TRUE(Has(rows, "  - | Table Cell (2,1): 2,2"));
 }
 
 }  // namespace
