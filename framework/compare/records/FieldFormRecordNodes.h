@@ -1,5 +1,6 @@
 // Field, form and text-style records: fields and their extension, the paragraph hide
 // formula, document and style records, keywords, the font table and text effects.
+// Each class prints its record's fields as property lines through the record reader.
 #pragma once
 #include "compare/records/CDRecordNodeData.h"
 #include "compare/records/RecordFieldLines.h"

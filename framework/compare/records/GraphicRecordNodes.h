@@ -1,5 +1,7 @@
 // Graphic and metafile records: bitmaps, colour and pattern tables, metafile headers and
 // segments, and the older picture, link and document records.
+// The older kinds (TIFF, metafile, bitmap, CGM, pre-26 document, links) show the undescribed
+// record's dump; the others print their fields through the record reader.
 #pragma once
 #include "compare/records/CDRecordNodeData.h"
 #include "compare/records/RecordFieldLines.h"

@@ -1,5 +1,6 @@
 // Paragraph and text records: the paragraph break, the paragraph style definition and
 // the reference to it, a text run and the print header or footer.
+// Each class prints its record's fields as property lines through the record reader.
 #pragma once
 #include "compare/records/CDRecordNodeData.h"
 #include "compare/records/RecordFieldLines.h"

@@ -1,5 +1,6 @@
 // Query records (items of data type 15): the header and the search terms of a saved
 // search.
+// Each class prints its record's fields as property lines through the record reader.
 #pragma once
 #include "compare/records/CDRecordNodeData.h"
 #include "compare/records/RecordFieldLines.h"

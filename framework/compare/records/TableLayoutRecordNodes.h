@@ -1,5 +1,6 @@
 // Table and layout records: table begin, cell and end (and their nested forms), and the
 // layout region with its text, field, graphic and button records.
+// Each class prints its record's fields as property lines through the record reader.
 #pragma once
 #include "compare/records/CDRecordNodeData.h"
 #include "compare/records/RecordFieldLines.h"

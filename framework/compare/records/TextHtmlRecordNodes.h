@@ -1,6 +1,7 @@
 // Text, paragraph and HTML records: colours, names and spans, captions and anchors, HTML
 // passthrough, regions and transitions, the Begin and End records, floats, large
 // paragraphs, ignore brackets, text properties and field hints.
+// Each class prints its record's fields as property lines through the record reader.
 #pragma once
 #include "compare/records/CDRecordNodeData.h"
 #include "compare/records/RecordFieldLines.h"
