@@ -1,17 +1,182 @@
-// The record classes of QueryRecordNodes.h.
+// The query records' lines: the fixed part's fields, then the texts, field entries and
+// form list that follow it in order.
 #include "compare/records/QueryRecordNodes.h"
 
+#include "compare/records/RecordFieldLines.h"
 #include "richtext/buffer/OdsLengths.h"
 #include "richtext/buffer/RecordReader.h"
 #include "rivov/ods.h"
+#include "rivov/textlist.h"
+#include "rivov/value.h"
+
+namespace {
+
+// Labels the framework holds, and the texts of the lines whose labels are this library's
+// own (from 74010; nothing stored depends on them).
+enum : KRVSTATUS {
+  MSG_QUERY_HEADER_FLAGS = 71325, MSG_STRING = 71328, MSG_OPERATOR = 71337, MSG_BAD_OPERATOR = 71338,
+  MSG_OPERATOR_FIRST = 71342, MSG_DATA_TYPE = 71354, MSG_DATE_1 = 71355, MSG_DATE_2 = 71356,
+  MSG_FIELD_NAME = 71357, MSG_FIELD_VALUE = 71358, MSG_NUMBER_1 = 71359, MSG_NUMBER_2 = 71360,
+  MSG_VALUE = 71363, MSG_FIELD_COUNT = 71366, MSG_TOPIC = 71369, MSG_FORM_NAME = 71377, MSG_FIELD_ENTRY = 71379,
+  MSG_TEXT_TERM_FLAGS = 74010, MSG_SEARCH_FLAGS = 74011, MSG_FORMULA_FLAGS = 74012, MSG_FOLDER_FLAGS = 74013,
+  MSG_FOLDER_NAME = 74014, MSG_SECOND_TEXT = 74015,
+};
+const MessageTableEntry kQueryMessages[] = {
+    {MSG_TEXT_TERM_FLAGS, "Text Term Flags"}, {MSG_SEARCH_FLAGS, "Search Flags"},
+    {MSG_FORMULA_FLAGS, "Formula Flags"},     {MSG_FOLDER_FLAGS, "Folder Flags"},
+    {MSG_FOLDER_NAME, "Folder Name"},         {MSG_SECOND_TEXT, "Second Text"},
+    {0, nullptr}};
+const CKRVMessageTableRegistrar g_queryEnglish(kQueryMessages, MESSAGE_LANGUAGE_ENGLISH);
+const CKRVMessageTableRegistrar g_queryJapanese(kQueryMessages, MESSAGE_LANGUAGE_JAPANESE);
+
+// Offsets and bits the printers test.
+enum : uint16_t {
+  TEXT_TERM_LENGTHS = 8, TEXT_TERM_SLOTS = 10,
+  BY_FIELD_FLAGS = 4, BY_FIELD_TYPE = 8, BY_FIELD_BY_DATE = 0x1,
+  BY_FORM_FIELD_COUNT = 8,
+  USES_FORM_VALUE = 4,
+};
+
+const NodeFlagEntry kHeaderFlags[] = {{1, 0x1, 71326}, {0, 0, 0}};
+const NodeFlagEntry kTextTermFlags[] = {{1, 0x01, 71329}, {1, 0x02, 71330}, {1, 0x04, 71331},
+                                        {1, 0x08, 71332}, {1, 0x10, 71333}, {1, 0x20, 71334}, {0, 0, 0}};
+const NodeFlagEntry kByFieldFlags[] = {{1, 0x1, 71340}, {1, 0x2, 71341}, {0, 0, 0}};
+const NodeFlagEntry kFormulaFlags[] = {{1, 0x1, 71362}, {0, 0, 0}};
+const NodeFlagEntry kFolderFlags[] = {{1, 0x1, 71373}, {0, 0, 0}};
+
+// Operators 1 to 12 with consecutive texts.
+struct OperatorTable {
+  NodeEnumEntry entries[13];
+  constexpr OperatorTable() : entries{} {
+    for (uint32_t value = 1; value <= 12; ++value) entries[value - 1] = {value, MSG_OPERATOR_FIRST + value - 1};
+  }
+};
+constexpr OperatorTable kOperators;
+
+const RecordField kHeaderFields[] = {{MSG_QUERY_HEADER_FLAGS, FieldFormat::Flags32, 2, 0, kHeaderFlags}};
+const RecordField kTextTermFields[] = {{MSG_TEXT_TERM_FLAGS, FieldFormat::Flags32, 4, 0, kTextTermFlags}};
+const RecordField kByFieldHead[] = {
+    {MSG_SEARCH_FLAGS, FieldFormat::Flags32, BY_FIELD_FLAGS, 0, kByFieldFlags},
+    {MSG_DATA_TYPE, FieldFormat::DataType, BY_FIELD_TYPE},
+    {MSG_OPERATOR, FieldFormat::Enum16, 10, 0, kOperators.entries, MSG_BAD_OPERATOR},
+};
+const RecordField kByFieldDates[] = {{MSG_DATE_1, FieldFormat::TimeDate, 12}, {MSG_DATE_2, FieldFormat::TimeDate, 20}};
+const RecordField kByFieldNumbers[] = {{MSG_NUMBER_1, FieldFormat::Number, 28},
+                                       {MSG_NUMBER_2, FieldFormat::Number, 36}};
+const RecordField kByFieldTexts[] = {
+    {MSG_FIELD_NAME, FieldFormat::QuotedText, 0, 44},
+    {MSG_FIELD_VALUE, FieldFormat::QuotedText, 0, 46},
+};
+const RecordField kFormulaFields[] = {
+    {MSG_FORMULA_FLAGS, FieldFormat::Flags32, 4, 0, kFormulaFlags},
+    {MSG_VALUE, FieldFormat::Word, 8},
+};
+const RecordField kByFormHead[] = {{MSG_VALUE, FieldFormat::Dword, 4}, {MSG_FIELD_COUNT, FieldFormat::Word, 8}};
+const RecordField kByFormName[] = {{MSG_FORM_NAME, FieldFormat::QuotedText, 0, 10}};
+const RecordField kByFolderFields[] = {
+    {MSG_FOLDER_FLAGS, FieldFormat::Flags32, 4, 0, kFolderFlags},
+    {MSG_FOLDER_NAME, FieldFormat::QuotedText, 0, 8},
+};
+const RecordField kUsesFormValue[] = {{MSG_VALUE, FieldFormat::Dword, USES_FORM_VALUE}};
+const RecordField kTopicFields[] = {
+    {MSG_VALUE, FieldFormat::Dword, 4},
+    {MSG_TOPIC, FieldFormat::QuotedText, 0, 8},
+    {MSG_SECOND_TEXT, FieldFormat::QuotedText, 0, 10},
+};
+
+// The search strings of the ten slots whose length is not 0, one after the other.
+bool AddSearchStrings(CDIFFNodeData& node, RecordFixedPart& part) {
+  for (uint16_t slot = 0; slot < TEXT_TERM_SLOTS; ++slot) {
+    const uint32_t length = part.Dword(static_cast<uint16_t>(TEXT_TERM_LENGTHS + 4 * slot));
+    if (length == 0) continue;
+    // A length beyond 16 bits runs past any record; the clamped one fails the same way.
+    node.AddPropertyQuotedText(MSG_STRING, part.Cursor(), length > 0xFFFF ? 0xFFFF : static_cast<uint16_t>(length));
+    if (part.Cursor().Failed()) return false;
+  }
+  return true;
+}
+
+// The field entries of a search by form: modify-field records, each stepped over by its own
+// total length, which must cover its fixed part and stay within the record.
+bool AddFieldEntries(CDIFFNodeData& node, RecordFixedPart& part) {
+  CKRVRecordReader& cursor = part.Cursor();
+  const uint16_t count = part.Word(BY_FORM_FIELD_COUNT);
+  for (uint16_t entry = 0; entry < count; ++entry) {
+    node.AddPropertyModifyFieldRecord(MSG_FIELD_ENTRY, cursor);
+    uint16_t total = 0;
+    CKRVRecordReader peek = cursor;
+    const uint8_t* skipped = nullptr;
+    if (!peek.ReadWord(&total) || total < OdsLength(ODS_FIELD_CONDITION) || !cursor.Take(total, &skipped)) {
+      node.Lines().AddErrorLine(STATUS_RECORD_PAST_END);
+      return false;
+    }
+  }
+  return true;
+}
+
+// The form list is checked against the record's end before its size is taken from it.
+void AddFormList(CDIFFNodeData& node, RecordFixedPart& part) {
+  CKRVRecordReader& cursor = part.Cursor();
+  if (const STATUS status = ListCheck(cursor.GetCursor(), LIST_NO_PREFIX, cursor.GetRemaining())) {
+    AddHeading(node, MSG_FORM_NAME);
+    node.Lines().AddErrorLine(status);
+    return;
+  }
+  node.AddPropertyTextList(MSG_FORM_NAME, cursor, ListSizeGet(cursor.GetCursor(), LIST_NO_PREFIX));
+}
+
+// The records, each printed in order of its parts.
+const RecordLayout kHeaderLayout{ODS_QUERY_HEADER, 0, RecordHeaderForm::Byte, kHeaderFields};
+const RecordLayout kFormulaLayout{ODS_QUERY_FORMULA, 0, RecordHeaderForm::Word, kFormulaFields};
+const RecordLayout kByFolderLayout{ODS_QUERY_BY_FOLDER, 0, RecordHeaderForm::Word, kByFolderFields};
+const RecordLayout kTopicLayout{ODS_QUERY_TOPIC, 0, RecordHeaderForm::Word, kTopicFields};
+
+void AddTextTermLines(CDIFFNodeData& node, std::span<const uint8_t> record) {
+  RecordFixedPart part(record, ODS_QUERY_TEXT_TERM);
+  if (AddRecordHeader(node, part, RecordHeaderForm::Word) && AddRecordFields(node, part, kTextTermFields))
+    AddSearchStrings(node, part);
+}
+
+void AddByFieldLines(CDIFFNodeData& node, std::span<const uint8_t> record) {
+  RecordFixedPart part(record, ODS_QUERY_BY_FIELD);
+  if (!AddRecordHeader(node, part, RecordHeaderForm::Word)) return;
+  AddRecordFields(node, part, kByFieldHead);
+  if (part.Dword(BY_FIELD_FLAGS) & BY_FIELD_BY_DATE) AddRecordFields(node, part, kByFieldDates);
+  if (part.Word(BY_FIELD_TYPE) == TYPE_NUMBER) AddRecordFields(node, part, kByFieldNumbers);
+  AddRecordFields(node, part, kByFieldTexts);
+}
+
+void AddByFormLines(CDIFFNodeData& node, std::span<const uint8_t> record) {
+  RecordFixedPart part(record, ODS_QUERY_BY_FORM);
+  if (AddRecordHeader(node, part, RecordHeaderForm::Word) && AddRecordFields(node, part, kByFormHead) &&
+      AddFieldEntries(node, part))
+    AddRecordFields(node, part, kByFormName);
+}
+
+void AddUsesFormLines(CDIFFNodeData& node, std::span<const uint8_t> record) {
+  RecordFixedPart part(record, ODS_QUERY_USES_FORM);
+  if (!AddRecordHeader(node, part, RecordHeaderForm::Word)) return;
+  if (part.Dword(USES_FORM_VALUE) != 0) AddRecordFields(node, part, kUsesFormValue);
+  AddFormList(node, part);
+}
+
+}  // namespace
 
 DIFF_RECORD_NODE_CLASS_ANCHOR(CDIFFCDQueryHeaderNodeData)
+DIFF_RECORD_LINES(CDIFFCDQueryHeaderNodeData, AddLayoutLines<kHeaderLayout>)
 DIFF_RECORD_NODE_CLASS_ANCHOR(CDIFFCDQueryTextTermNodeData)
+DIFF_RECORD_LINES(CDIFFCDQueryTextTermNodeData, AddTextTermLines)
+DIFF_RECORD_LINES(CDIFFCDQueryByFieldNodeData, AddByFieldLines)
 DIFF_RECORD_NODE_CLASS_ANCHOR(CDIFFCDQueryFormulaNodeData)
+DIFF_RECORD_LINES(CDIFFCDQueryFormulaNodeData, AddLayoutLines<kFormulaLayout>)
 DIFF_RECORD_NODE_CLASS_ANCHOR(CDIFFCDQueryByFormNodeData)
+DIFF_RECORD_LINES(CDIFFCDQueryByFormNodeData, AddByFormLines)
 DIFF_RECORD_NODE_CLASS_ANCHOR(CDIFFCDQueryByFolderNodeData)
+DIFF_RECORD_LINES(CDIFFCDQueryByFolderNodeData, AddLayoutLines<kByFolderLayout>)
 DIFF_RECORD_NODE_CLASS_ANCHOR(CDIFFCDQueryUsesFormNodeData)
+DIFF_RECORD_LINES(CDIFFCDQueryUsesFormNodeData, AddUsesFormLines)
 DIFF_RECORD_NODE_CLASS_ANCHOR(CDIFFCDQueryTopicNodeData)
+DIFF_RECORD_LINES(CDIFFCDQueryTopicNodeData, AddLayoutLines<kTopicLayout>)
 
 namespace {
 // The search flags of structure 334 (a 32-bit value at offset 4) and what they select.
