@@ -11,7 +11,11 @@
 #include "core/hostui/HostUICallback.h"
 #include "core/messages/FrameworkMessageIds.h"
 #include "core/messages/MessageText.h"
+#include "core/platformcalls/DatabaseCreation.h"
+#include "design/walks/ViewWalk.h"
 #include "rivov/search.h"
+
+#include <filesystem>
 
 namespace {
 
@@ -185,6 +189,46 @@ TEST_F(ReportWalk, OneDocumentPerDesignElementBuildsTheHierarchy) {
   // A level-1 pair missing on the left holds its own section even with children on the right.
   EXPECT_EQ(Find(documents, "Report", "Agents").body,
             (std::vector<std::string>{"Database", "Database", "", "Agents"}));
+}
+
+// An entry of a view walk: the note id and the indent.
+KRVSTATUS CollectEntry(DBHANDLE, uint32_t, const void* entry, void* context) {
+  NOTEID id;
+  uint16_t indent;
+  std::memcpy(&id, entry, sizeof id);
+  std::memcpy(&indent, static_cast<const uint8_t*>(entry) + sizeof id, sizeof indent);
+  static_cast<std::vector<std::pair<NOTEID, uint16_t>>*>(context)->push_back({id, indent});
+  return 0;
+}
+
+TEST_F(ReportWalk, ReportDatabaseFromTheTemplateShowsReportsUnderTheirHeadings) {
+  char dataDir[DB_PATH_SIZE] = {};
+  DataDirGet(dataDir, sizeof dataDir);
+  std::filesystem::copy_file(REPORT_TEMPLATE_FILE, std::filesystem::path(dataDir) / "vezezed.izi");
+  DbClose(m_db);
+  ASSERT_EQ(CreateDatabaseFromTemplate("reports.nsf", "Varix Reports", "vezezed.izi", &m_db), 0u);
+  char info[DB_INFO_SIZE] = {}, designTemplate[DB_INFO_FIELD_MAX] = {};
+  DbInfoGet(m_db, info, sizeof info);
+  DbInfoFieldGet(info, INFOFIELD_DESIGN_CLASS, designTemplate, sizeof designTemplate);
+  EXPECT_STREQ(designTemplate, "KRVLogs");
+
+  m_request.reportDatabase = m_db;
+  m_options.m_reportOptions = REPORT_ONE_DOCUMENT_PER_ELEMENT;
+  Insert(Database({Category("Forms", {Note("Main", {Field("A", "1")})}), Category("Views", {Note("All", {})})}),
+         Database({Category("Forms", {Note("Main", {Field("A", "2")})}), Category("Views", {Note("All", {})})}));
+  ASSERT_EQ(Write(REPORT_WALK_QUIET), 0u);
+
+  NOTEID view = 0;
+  ASSERT_EQ(DesignNoteFind(m_db, "reports", NOTE_CLASS_VIEW, &view), NOERROR);
+  std::vector<std::pair<NOTEID, uint16_t>> entries;
+  ASSERT_EQ(WalkViewEntries(m_db, view, nullptr, NAVIGATE_NEXT, ENTRY_NOTEID | ENTRY_INDENT, WALK_ALL_ENTRIES,
+                            CollectEntry, &entries),
+            0u);
+  std::map<NOTEID, std::string> names;
+  for (const ReportDocument& document : Documents()) names[document.id] = document.description;
+  std::vector<std::string> shown;
+  for (const auto& [id, indent] : entries) shown.push_back(std::string(indent * 2, ' ') + names[id]);
+  EXPECT_EQ(shown, (std::vector<std::string>{"Comparison", "  Forms", "    Main", "      A", "  Views", "    All"}));
 }
 
 TEST_F(ReportWalk, ProgressNamesWhereTheWalkIs) {
