@@ -99,33 +99,44 @@ void AppendPropertyDiff(const char* const* left, int32_t leftCount, const char* 
 
 // Backwards from the last line: n counts the lines since the last property boundary and s
 // since the last script boundary; P, S and C say whether a changed line was seen since
-// the last property, script and centre boundary.
+// the last property, script and centre boundary. Dropped lines are marked and removed in
+// one pass at the end, so large sections cost linear time.
 void RemoveIdenticalGroups(ReportLineList& output) {
   std::vector<ReportLine>& lines = output.Lines();
+  std::vector<bool> dropped(lines.size(), false);
+  // The `count` lines from `at` on that are still there.
+  auto drop = [&](size_t at, size_t count) {
+    for (; count > 0 && at < lines.size(); ++at) {
+      if (dropped[at]) continue;
+      dropped[at] = true;
+      --count;
+    }
+  };
   size_t n = 0, s = 0;
   bool changedProperty = false, changedScript = false, changedCentre = false;
-  auto erase = [&](size_t at, size_t count) {
-    lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(at), lines.begin() + static_cast<std::ptrdiff_t>(at + count));
-  };
   for (size_t at = lines.size(); at-- > 1;) {
     ++n;
     ++s;
     if (lines[at].side != REPORT_SIDE_COMMON) changedProperty = changedScript = changedCentre = true;
     if (lines[at].kind == REPORT_KIND_CENTRE) {
-      if (!changedCentre) erase(at, 1);
+      if (!changedCentre) drop(at, 1);
       n = s = 0;
       changedCentre = changedScript = false;
     } else if (lines[at].kind == REPORT_KIND_PROPERTY) {
-      if (!changedProperty && n >= 1) erase(at, n);
+      if (!changedProperty) drop(at, n);
       n = s = 0;
       changedProperty = changedScript = false;
     } else if (BeginsScriptSection(lines[at].text)) {
       if (!changedScript) {
-        erase(at, s);
+        drop(at, s);
         n -= s;
       }
       s = 0;
       changedScript = false;
     }
   }
+  size_t kept = 0;
+  for (size_t at = 0; at < lines.size(); ++at)
+    if (!dropped[at]) lines[kept++] = std::move(lines[at]);
+  lines.resize(kept);
 }

@@ -72,10 +72,11 @@ TEST(ReportLines, HideIdenticalPropertiesKeepsOnlyTheChangedProperty) {
 
 TEST(ReportLines, HideIdenticalPropertiesDropsUnchangedScriptSections) {
   const std::string marker = "  '++RivovScript Development Environment:";
-  const std::vector<std::string> left = {Property("", "Script", ""), marker + "Options", "    same",
-                                         marker + "Initialize", "    old"};
+  const std::vector<std::string> left = {Property("", "Unchanged", ""), marker + "Options", "    same",
+                                         Property("", "Script", ""),    marker + "Options", "    same",
+                                         marker + "Initialize",         "    old"};
   std::vector<std::string> right = left;
-  right[4] = "    new";
+  right[7] = "    new";
   EXPECT_EQ(Merge(left, right, true),
             (std::vector<std::string>{"0:Heading", "0:Script:\t", "0:" + marker + "Initialize", "1:    old",
                                       "2:    new"}));
