@@ -206,6 +206,11 @@ void CDIFFNodeData::AddPropertyGuid(KRVSTATUS label, const uint8_t guid[16]) {
 void CDIFFNodeData::AddPropertyNoteLink(KRVSTATUS label, const uint8_t link[40]) {
   AddLabelAlone(label);
   m_lines.RaiseDepth();
+  AddNoteLinkLines(link);
+  m_lines.LowerDepth();
+}
+
+void CDIFFNodeData::AddNoteLinkLines(const uint8_t link[40]) {
   char replica[24];
   std::snprintf(replica, sizeof replica, "%08lX:%08lX", static_cast<unsigned long>(ReadLittleDword(link + 4)),
                 static_cast<unsigned long>(ReadLittleDword(link)));
@@ -219,7 +224,6 @@ void CDIFFNodeData::AddPropertyNoteLink(KRVSTATUS label, const uint8_t link[40])
     FormatUnidDisplayText(words, text);
     AddLabelled(labels[k], text.GetText());
   }
-  m_lines.LowerDepth();
 }
 
 void CDIFFNodeData::AddPropertyModifyFieldRecord(KRVSTATUS label, const CKRVRecordReader& reader) {

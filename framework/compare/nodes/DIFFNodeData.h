@@ -179,6 +179,8 @@ class CDIFFNodeData {
   void AddPropertyTimeDate(KRVSTATUS label, const TIMEDATE& time);
   void AddPropertyGuid(KRVSTATUS label, const uint8_t guid[16]);
   void AddPropertyNoteLink(KRVSTATUS label, const uint8_t link[40]);
+  // The three lines of a link (replica id, view and note universal ids) at the current depth.
+  void AddNoteLinkLines(const uint8_t link[40]);
   void AddPropertyElementHeader(const void* unused, const uint8_t header[20]);
   void AddPropertyNumberFormat(KRVSTATUS label, const uint8_t format[4]);
   void AddPropertyTimeFormat(KRVSTATUS label, const uint8_t format[4]);

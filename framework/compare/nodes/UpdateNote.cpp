@@ -1,6 +1,8 @@
-// The last step of every merge: sign the note again when it was signed (expanded first for
-// the classes whose signature covers their expanded form), compile its script when asked,
-// and save it.
+// The last step of every merge: compile the note's script when asked, sign the note again
+// when it was signed (expanded first for the classes whose signature covers their expanded
+// form), and save it.
+#include "compare/nodes/UpdateNote.h"
+
 #include "compare/nodes/DIFFNodeData.h"
 
 #include "core/platformcalls/EntryPoints.h"
@@ -25,11 +27,10 @@ KRVSTATUS SignAgain(NOTEHANDLE note) {
 
 }  // namespace
 
-KRVSTATUS CDIFFNodeData::UpdateNote(NOTEHANDLE* note, bool recompile) {
+// The script is compiled first, so that the new signature covers the compiled code too.
+KRVSTATUS PrepareNoteForSave(NOTEHANDLE* note, bool recompile) {
   int isSigned = 0, isSealed = 0;
-  if (NoteSignedState(*note, &isSigned, &isSealed) == 0 && isSigned) {
-    if (const KRVSTATUS status = SignAgain(*note)) return status;
-  }
+  const bool wasSigned = NoteSignedState(*note, &isSigned, &isSealed) == 0 && isSigned;
   if (recompile) {
     DBHANDLE db = NULLHANDLE;
     NoteHeaderGet(*note, NOTE_FIELD_DB, &db);
@@ -38,5 +39,10 @@ KRVSTATUS CDIFFNodeData::UpdateNote(NOTEHANDLE* note, bool recompile) {
     // 546: nothing the platform could compile, so the note is saved as it is.
     if (status && !IsStatus(status, STATUS_ITEM_NOT_FOUND)) return status;
   }
+  return wasSigned ? SignAgain(*note) : 0;
+}
+
+KRVSTATUS CDIFFNodeData::UpdateNote(NOTEHANDLE* note, bool recompile) {
+  if (const KRVSTATUS status = PrepareNoteForSave(note, recompile)) return status;
   return NoteSave(*note, UPDATE_FORCE);
 }

@@ -65,4 +65,8 @@ constexpr KRVSTATUS MSG_COMPARE_REPORTS = 71205;                // "Varix Report
 constexpr KRVSTATUS MSG_REPORT_ITEM_TOO_LARGE = 71226;          // "Report Item too large: ..." (one document each)
 constexpr KRVSTATUS MSG_COUNTING_DOCUMENTS = 71227;             // "Counting documents. This may take a while."
 constexpr KRVSTATUS MSG_UNRECOGNIZED_RECORD = 71618;            // "Unrecognized (%d)": a record label without a built-in entry
+constexpr KRVSTATUS MSG_ITEMS_MERGED = 72053;                   // "Items were successfully merged."
 constexpr KRVSTATUS MSG_HIDE_UNIQUE_NOTES = 72054;              // "Hide unique notes."
+constexpr KRVSTATUS MSG_NOT_AUTHORIZED = 72086;                 // "You are not authorized to perform that operation"
+constexpr KRVSTATUS MSG_NOTHING_MERGED = 72699;                 // an item merge found no open note on the other side
+                                                                // (text registered by the compare library)
