@@ -17,7 +17,6 @@ namespace {
 // and the report choosers accept only those.
 constexpr char TEMPLATE_TITLE[] = "Korvane Reports";
 constexpr char TEMPLATE_NAME[] = "KRVLogs";
-constexpr uint16_t TEMPLATE_DB_CLASS = 0xFF01;
 
 // The view: its name and alias, which documents it shows, and its columns. Responses show
 // below their parents (table flags 0), so report documents sit under their headings.
@@ -158,7 +157,7 @@ STATUS SetIdentity(DBHANDLE db) {
 }
 
 STATUS BuildTemplate(const char* path) {
-  if (STATUS status = DbCreateFile(path, TEMPLATE_DB_CLASS, 1)) return status;
+  if (STATUS status = DbCreateFile(path, DBCLASS_NOTEFILE, 1)) return status;
   DBHANDLE db = NULLHANDLE;
   if (STATUS status = DbOpenByPath(path, &db)) return status;
   STATUS status = SetIdentity(db);
