@@ -98,8 +98,7 @@ void CDIFFAttachmentItemNodeData::CompareContents(CDIFFNodeData* other, int32_t*
   if (ReadItemInstanceAt(m_note, ItemBlock(), left) || ReadItemInstanceAt(theirs->m_note, theirs->ItemBlock(), right))
     return;
   if (left.value.size() != right.value.size()) return;
-  if (std::memcmp(left.value.data() + ITEM_TYPE_WORD_SIZE, right.value.data() + ITEM_TYPE_WORD_SIZE,
-                  left.BodyLength()) == 0) {
+  if (SameBodies(left, right)) {
     *exact = *significant = COMPARE_STATE_SAME;
   } else if (SameButObjectId(left, right)) {
     *significant = COMPARE_STATE_SAME;

@@ -28,7 +28,7 @@ constexpr char ITEM_TYPE_PATH_PREFIX[] = "Item/";
 // One round of the base comparison: equal bytes after the type word, or texts equal once
 // their white space is normalised by the options' mode (the significant state only).
 void CompareValueBytes(const ItemInstance& mine, const ItemInstance& theirs, int32_t* exact, int32_t* significant) {
-  if (std::memcmp(mine.value.data(), theirs.value.data(), mine.value.size()) != 0) {
+  if (!SameBodies(mine, theirs)) {
     *exact = COMPARE_STATE_DIFFERENT;
     *significant = COMPARE_STATE_DIFFERENT;
   }

@@ -6,6 +6,10 @@
 #include "rivov/item.h"
 #include "rivov/memory.h"
 
+bool SameBodies(const ItemInstance& a, const ItemInstance& b) {
+  return a.BodyLength() == b.BodyLength() && (a.BodyLength() == 0 || std::memcmp(a.Body(), b.Body(), a.BodyLength()) == 0);
+}
+
 KRVSTATUS ReadItemInstance(NOTEHANDLE note, const CKRVString& name, const BLOCKID* previous, ItemInstance& out) {
   const uint16_t nameLength = ItemNameLength(name.GetText());
   BLOCKID block{};

@@ -25,6 +25,9 @@ struct ItemInstance {
   }
 };
 
+// Whether the bytes after the type words are the same.
+bool SameBodies(const ItemInstance& a, const ItemInstance& b);
+
 // The first instance of the name (`previous` null) or the one after `previous`; the
 // platform's 546 when there is none.
 KRVSTATUS ReadItemInstance(NOTEHANDLE note, const CKRVString& name, const BLOCKID* previous, ItemInstance& out);

@@ -271,6 +271,16 @@ TEST_F(AttachmentItems, AttachedAgainUnderANewObjectId) {
   ASSERT_GT(lines.size(), 4u);
   EXPECT_EQ(lines[2], "##DIFFProperty<<Object Type>>0");
   EXPECT_EQ(lines[5], "  \"report.txt\"");
+
+  // A file object cut inside its header shows the header lines and one error line.
+  NOTEHANDLE note = NewNote(m_left);
+  Append(note, ATTACH_ITEM_NAME, TYPE_OBJECT, Words({0, 7, 0}));
+  BLOCKID block{};
+  ASSERT_EQ(ItemInfo(note, ATTACH_ITEM_NAME, 5, &block, nullptr, nullptr, nullptr), NOERROR);
+  CDIFFAttachmentItemNodeData cut(note, ATTACH_ITEM_NAME, nullptr, block);
+  EXPECT_EQ(LinesOf(cut), (std::vector<std::string>{"##DIFFProperty<<Name>>$FILE",
+                                                    "##DIFFProperty<<Data type>>TYPE_OBJECT",
+                                                    "  ERROR: Value is damaged"}));
 }
 
 TEST_F(ItemNodeData, FixedFieldItemsStopAtAShortValue) {
