@@ -1,6 +1,6 @@
 // The comparison report: two databases of 5,000 forms each, 5% of them changed in one item,
-// compared note by note (every note's items paired and compared) and written as a report
-// with the default report options. The baseline is the same comparison without the
+// compared note by note (the note node data of every form, their items paired and
+// compared) and written as a report with the default report options. The baseline is the same comparison without the
 // report, in the same run; the ratio shows what the report adds.
 #include <cstdlib>
 #include <memory>
@@ -9,7 +9,7 @@
 
 #include "baseline_ratio.h"
 #include "compare/filters/FilterSet.h"
-#include "compare/nodes/DIFFItemNodeData.h"
+#include "compare/nodes/DIFFNoteNodeData.h"
 #include "compare/options/CompareOptions.h"
 #include "compare/pairs/DIFFParentTree.h"
 #include "compare/report/ReportWalk.h"
@@ -28,13 +28,15 @@ void Check(STATUS status) {
   if (status != NOERROR) std::abort();
 }
 
+std::string FormTitle(int index) { return "Form " + std::to_string(100000 + index); }
+
 // One form: its title and its items' texts.
 NOTEID AddForm(DBHANDLE db, int index, bool changed) {
   NOTEHANDLE note = NULLHANDLE;
   Check(NoteCreate(db, &note));
   const uint16_t noteClass = NOTE_CLASS_FORM;
   Check(NoteHeaderSet(note, NOTE_FIELD_CLASS, &noteClass));
-  const std::string title = "Form " + std::to_string(100000 + index);
+  const std::string title = FormTitle(index);
   Check(ItemSetText(note, FIELD_TITLE, title.data(), static_cast<uint16_t>(title.size())));
   for (int item = 0; item < kItemsPerNote; ++item) {
     const std::string name = "Field" + std::to_string(item);
@@ -74,29 +76,6 @@ void Prepare() {
   }
 }
 
-// A note of one side: its items, made by the item factory, as its children.
-class BenchNoteNodeData : public CDIFFNodeData {
- public:
-  BenchNoteNodeData(DBHANDLE db, NOTEID id) {
-    m_db = db;
-    Check(NoteOpenById(db, id, 0, &m_note));
-    char title[64] = {};
-    ItemGetText(m_note, FIELD_TITLE, title, sizeof title);
-    m_key.SetCString(title);
-  }
-  ~BenchNoteNodeData() override { NoteClose(m_note); }
-  int32_t GetKind() const override { return NODE_KIND_NOTE; }
-  bool ExpandsOnInsert() const override { return true; }
-  void BuildChildren(NodeDataList& children, int32_t) override {
-    for (int item = 0; item < kItemsPerNote; ++item) {
-      std::unique_ptr<CDIFFNodeData> child;
-      CreateItemNodeData(m_note, ("Field" + std::to_string(item)).c_str(), &child);
-      child->m_parent = this;
-      children.push_back(std::move(child));
-    }
-  }
-};
-
 // A database of one side: its forms as its children.
 class BenchDatabaseNodeData : public CDIFFNodeData {
  public:
@@ -106,19 +85,28 @@ class BenchDatabaseNodeData : public CDIFFNodeData {
   }
   bool ExpandsOnInsert() const override { return true; }
   void BuildChildren(NodeDataList& children, int32_t) override {
-    for (NOTEID id : m_notes) children.push_back(std::make_unique<BenchNoteNodeData>(m_db, id));
+    for (size_t index = 0; index < m_notes.size(); ++index) {
+      auto note = std::make_unique<CDIFFNoteNodeData>();
+      note->m_db = m_db;
+      note->m_noteId = m_notes[index];
+      note->m_key.SetCString(FormTitle(static_cast<int>(index)).c_str());
+      children.push_back(std::move(note));
+    }
   }
 
  private:
   const std::vector<NOTEID>& m_notes;
 };
 
-// The comparison: every note pair built and compared at insertion.
+// The comparison: every note pair built and compared at insertion, as a note comparison
+// builds them.
 void Compare(CDIFFParentTree& session) {
   const Fixture& fixture = Shared();
+  NoteCompareRunning = 1;
   auto* root = new CDIFFNode(std::make_unique<BenchDatabaseNodeData>(fixture.left, fixture.leftNotes),
                              std::make_unique<BenchDatabaseNodeData>(fixture.right, fixture.rightNotes));
   root->InsertTreeItem(&session, nullptr);
+  NoteCompareRunning = 0;
   if (root->m_exact != COMPARE_STATE_DIFFERENT) std::abort();
 }
 
@@ -126,6 +114,9 @@ void BM_ComparisonWithReport(benchmark::State& state) {
   Fixture& fixture = Shared();
   CompareOptions options;
   options.m_reportOptions = REPORT_OPTIONS_DEFAULT;
+  // States by the smart filter: notes that differ only in their header fields (every note
+  // of two databases) count as the same.
+  options.m_displayFlags = DISPLAY_SMART_FILTER;
   options.m_reportLevelOffset = kLevelOffset;
   FilterSet filters;
   for (auto _ : state) {

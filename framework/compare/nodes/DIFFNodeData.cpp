@@ -47,8 +47,9 @@ KRVSTATUS CDIFFNodeData::LoadDesignElement(CDC*, CKRVEditor** editor) {
 std::array<uint8_t, 16> CDIFFNodeData::GetReserved16() const {
   std::array<uint8_t, 16> unid{};
   ORIGINATORID originator{};
-  if (m_note && NoteHeaderGet(m_note, NOTE_FIELD_OID, &originator) == NOERROR)
-    std::memcpy(unid.data(), &originator, unid.size());
+  const bool read = m_note ? NoteHeaderGet(m_note, NOTE_FIELD_OID, &originator) == NOERROR
+                           : m_db && GetNoteId() && NoteInfoById(m_db, GetNoteId(), &originator, nullptr, nullptr) == NOERROR;
+  if (read) std::memcpy(unid.data(), &originator, unid.size());
   return unid;
 }
 

@@ -111,13 +111,12 @@ class ReportWalk : public ReportTest {
     return shown;
   }
 
-  std::vector<std::string> Texts(uint16_t kind) const {
+  std::vector<std::string> HostTexts(uint16_t kind) const {
     std::vector<std::string> texts;
     for (const HostRequest& request : g_requests)
       if (request.kind == kind) texts.push_back(request.text);
     return texts;
   }
-  using ReportTest::Texts;
 
   static const ReportDocument& Find(const std::vector<ReportDocument>& documents, const std::string& type,
                                     const std::string& description) {
@@ -235,11 +234,11 @@ TEST_F(ReportWalk, ProgressNamesWhereTheWalkIs) {
   Insert(Database({Category("Forms", {Note("Main", {Field("A", "1")})}), Field("Loose", "1")}),
          Database({Category("Forms", {Note("Main", {Field("A", "2")})}), Field("Loose", "2")}));
   ASSERT_EQ(Write(), 0u);
-  EXPECT_EQ(Texts(HUI_PROGRESS_OPEN), (std::vector<std::string>{"Varix Reports"}));
-  EXPECT_EQ(Texts(HUI_PROGRESS_TEXT1),
+  EXPECT_EQ(HostTexts(HUI_PROGRESS_OPEN), (std::vector<std::string>{"Varix Reports"}));
+  EXPECT_EQ(HostTexts(HUI_PROGRESS_TEXT1),
             (std::vector<std::string>{"Counting documents. This may take a while.",
                                       "Generating report.  This may take a while. ", "Finished."}));
-  EXPECT_EQ(Texts(HUI_PROGRESS_TEXT2), (std::vector<std::string>{"Comparison", "Forms\\\\Forms", "Forms\\Main\\Main",
+  EXPECT_EQ(HostTexts(HUI_PROGRESS_TEXT2), (std::vector<std::string>{"Comparison", "Forms\\\\Forms", "Forms\\Main\\Main",
                                                                  "Forms\\Main\\A", "Loose\\Main\\Loose"}));
   ASSERT_FALSE(g_requests.empty());
   EXPECT_EQ(g_requests.back().kind, HUI_PROGRESS_CLOSE);
@@ -255,7 +254,7 @@ TEST_F(ReportWalk, InterruptionEndsWithTheDocumentSaved) {
   ASSERT_EQ(Write(), 0u);
   EXPECT_EQ(Hierarchy(), Sorted({"Report:Comparison", "Category:Forms<Comparison", "Report:Main<Forms"}));
   EXPECT_EQ(Find(Documents(), "Report", "Main").body, (std::vector<std::string>{"Database", "Database", "", "Main"}));
-  const auto logged = Texts(HUI_LOG);
+  const auto logged = HostTexts(HUI_LOG);
   ASSERT_EQ(logged.size(), 1u);
   CKRVString stopped;
   LoadMessageString(STATUS_STOPPED, &stopped);
