@@ -10,15 +10,10 @@
 #include "rivov/item.h"
 #include "rivov/note.h"
 
-namespace {
-
-// The text up to its first line feed.
-CKRVString FirstLine(const CKRVString& text) {
-  const char* end = std::strchr(text.GetText(), '\n');
+CKRVString TextBefore(const CKRVString& text, char separator) {
+  const char* end = std::strchr(text.GetText(), separator);
   return end ? CKRVString(text.GetText(), static_cast<size_t>(end - text.GetText())) : text;
 }
-
-}  // namespace
 
 KRVSTATUS CDIFFReportDocument::CreateCategoryDocument(const CKRVString& text, int32_t differenceType) {
   NOTEHANDLE note = NULLHANDLE;
@@ -33,7 +28,7 @@ KRVSTATUS CDIFFReportDocument::CreateCategoryDocument(const CKRVString& text, in
   WriteTextItemLines(m_note, REPORT_ITEM_ELEMENT_TYPE, CKRVString(REPORT_TYPE_CATEGORY));
   if (differenceType != REPORT_NO_DIFFERENCE_TYPE)
     ItemSetNumber(m_note, REPORT_ITEM_DIFFERENCE_TYPE, differenceType);
-  WriteTextItemLines(m_note, REPORT_ITEM_DESCRIPTION, FirstLine(text));
+  WriteTextItemLines(m_note, REPORT_ITEM_DESCRIPTION, TextBefore(text, '\n'));
   WriteTextItemLines(m_note, REPORT_ITEM_FORM, CKRVString(REPORT_FORM_CATEGORY));
   m_documentOpen = true;
   return 0;

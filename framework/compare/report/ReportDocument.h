@@ -30,6 +30,9 @@ constexpr char REPORT_FORM_REPORT[] = "Varix Report";
 // A category without a difference type.
 constexpr int32_t REPORT_NO_DIFFERENCE_TYPE = -1;
 
+// The text up to (not including) the first `separator`; the whole text without one.
+CKRVString TextBefore(const CKRVString& text, char separator);
+
 class CDIFFReportDocument {
  public:
   explicit CDIFFReportDocument(DBHANDLE database) : m_database(database) {}

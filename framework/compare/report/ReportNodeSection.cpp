@@ -29,10 +29,6 @@ bool SameText(const CKRVString& a, const char* b) {
                      COMPARE_TEXT_EXACT) == 0;
 }
 
-bool IsNoteLike(const CDIFFNodeData& side) {
-  return side.GetKind() == NODE_KIND_NOTE || side.GetKind() == NODE_KIND_PLAIN;
-}
-
 void WriteUnid(NOTEHANDLE note, const char* item, const CDIFFNodeData& side) {
   if (side.GetNoteId() == 0) return;
   const std::array<uint8_t, 16> bytes = side.GetReserved16();
@@ -71,8 +67,8 @@ void CDIFFReportWriter::AppendNodeSection(CDIFFNode* pair, int32_t level) {
   bool hidden = ((report & REPORT_HIDE_IDENTICAL) && state == COMPARE_STATE_SAME) ||
                 ((report & REPORT_SMART_FILTER) && !passes);
   if (report & REPORT_HIDE_UNIQUE_NOTES) {
-    const bool leftOnly = pair->m_right->GetKind() == NODE_KIND_MISSING && IsNoteLike(*pair->m_left);
-    const bool rightOnly = pair->m_left->GetKind() == NODE_KIND_MISSING && IsNoteLike(*pair->m_right);
+    const bool leftOnly = pair->m_right->GetKind() == NODE_KIND_MISSING && IsNoteOrPlain(*pair->m_left);
+    const bool rightOnly = pair->m_left->GetKind() == NODE_KIND_MISSING && IsNoteOrPlain(*pair->m_right);
     hidden = hidden || leftOnly || rightOnly;
   }
   const bool hideProperties = (report & REPORT_HIDE_PROPERTIES) ||
@@ -145,9 +141,7 @@ void CDIFFReportWriter::RenderLines(const ReportLineList& lines) {
       m_styleWritten[line.kind] = true;
     }
     previousKind = line.kind;
-    const char* lineFeed = line.kind == REPORT_KIND_ITEM_HEADING ? std::strchr(line.text.GetText(), '\n') : nullptr;
-    const CKRVString cut = lineFeed ? CKRVString(line.text.GetText(), static_cast<size_t>(lineFeed - line.text.GetText()))
-                                    : CKRVString();
-    m_body->AppendTextRun(lineFeed ? cut : line.text, m_fonts[line.kind][line.side], RICH_TEXT_CONVERT_LINE_ENDS);
+    const CKRVString& text = line.kind == REPORT_KIND_ITEM_HEADING ? TextBefore(line.text, '\n') : line.text;
+    m_body->AppendTextRun(text, m_fonts[line.kind][line.side], RICH_TEXT_CONVERT_LINE_ENDS);
   }
 }

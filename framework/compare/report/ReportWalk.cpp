@@ -3,8 +3,6 @@
 // document per design element under category headings.
 #include "compare/report/ReportWalk.h"
 
-#include <cstring>
-
 #include "compare/options/CompareOptions.h"
 #include "compare/pairs/DIFFParentTree.h"
 #include "compare/report/ReportRun.h"
@@ -30,19 +28,10 @@ CKRVString NameOf(const CDIFFNode* pair) {
   return left.IsEmpty() ? pair->m_right->GetKey() : left;
 }
 
-CKRVString UpToLineFeed(const CKRVString& text) {
-  const char* end = std::strchr(text.GetText(), '\n');
-  return end ? CKRVString(text.GetText(), static_cast<size_t>(end - text.GetText())) : text;
-}
-
-bool IsNoteLike(const CDIFFNodeData& side) {
-  return side.GetKind() == NODE_KIND_NOTE || side.GetKind() == NODE_KIND_PLAIN;
-}
-
 // A pair of one note and a missing one.
 bool IsOneSidedNote(const CDIFFNode* pair, int32_t state) {
-  return (state == COMPARE_STATE_ONLY_HERE && IsNoteLike(*pair->m_left)) ||
-         (state == COMPARE_STATE_MISSING_HERE && IsNoteLike(*pair->m_right));
+  return (state == COMPARE_STATE_ONLY_HERE && IsNoteOrPlain(*pair->m_left)) ||
+         (state == COMPARE_STATE_MISSING_HERE && IsNoteOrPlain(*pair->m_right));
 }
 
 // Whether a design category's pair holds nothing to list under a heading of its own.
@@ -70,7 +59,7 @@ KRVSTATUS CountDesignNotes(const ReportRequest& request, uint16_t* count) {
 
 class CompareReportWalk {
  public:
-  CompareReportWalk(ReportRun& run) : m_run(run), m_options(run.m_options) {}
+  explicit CompareReportWalk(ReportRun& run) : m_run(run), m_options(run.m_options) {}
 
   // One pair after the first; a status ends the walk.
   KRVSTATUS WritePair(CDIFFNode* pair) {
@@ -97,7 +86,7 @@ class CompareReportWalk {
     where.Append(CKRVString("\\"));
     where.Append(m_elementName);
     where.Append(CKRVString("\\"));
-    where.Append(UpToLineFeed(name));
+    where.Append(TextBefore(name, '\n'));
     m_run.SetSecondLine(where);
     if (!perElement) {
       m_run.m_writer->AppendNodeSection(pair, level);

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "compare/nodes/DIFFNodeData.h"
 #include "compare/report/ReportDocument.h"
 #include "compare/report/ReportLines.h"
 #include "render/writer/RichTextField.h"
@@ -18,6 +19,12 @@ class FilterSet;
 
 // The body a node section stops at: the report walk ends when a document passes it.
 constexpr uint32_t REPORT_MAX_PARAGRAPHS = 20000;
+
+// A side that is a note (or plain node data): "Hide unique notes." hides it against a
+// missing side.
+inline bool IsNoteOrPlain(const CDIFFNodeData& side) {
+  return side.GetKind() == NODE_KIND_NOTE || side.GetKind() == NODE_KIND_PLAIN;
+}
 
 class CDIFFReportWriter : public CDIFFReportDocument {
  public:

@@ -21,6 +21,10 @@ struct NodeSpec {
   uint16_t signature = 0;
   bool recordFilter = false;
   NOTEID noteId = 0;
+  // A data document of a view: the note a comparison of the pair opens, and its caption.
+  DBHANDLE db = NULLHANDLE;
+  bool opensNote = false;
+  std::string caption;
 };
 
 // A leaf item, and a container that expands at insertion like a note.
@@ -47,6 +51,7 @@ class CTestNodeData : public CDIFFNodeData {
     m_dataType = m_spec.dataType;
     m_signature = m_spec.signature;
     m_recordFilter = m_spec.recordFilter;
+    m_db = m_spec.db;
   }
 
   int32_t GetKind() const override { return m_spec.kind; }
@@ -55,6 +60,11 @@ class CTestNodeData : public CDIFFNodeData {
   bool SkipsCompare() const override { return m_spec.skips; }
   bool HasChildren() const override { return !m_spec.children.empty(); }
   NOTEID GetNoteId() const override { return m_spec.noteId; }
+  bool OpensNoteCompare() const override { return m_spec.opensNote; }
+  void GetCaption(CKRVString& caption) const override {
+    if (m_spec.caption.empty()) return CDIFFNodeData::GetCaption(caption);
+    caption.SetCString(m_spec.caption.c_str());
+  }
   void GetPropertyLines(std::vector<const char*>& lines) override {
     for (const std::string& line : m_spec.lines) m_lines.AddLine(line.c_str());
     lines = m_lines.HandOut();
