@@ -75,14 +75,7 @@ class ReportCategorized : public ItemFixture {
   // The saved report documents: "type:description<parent's description", sorted, and the
   // bodies by description.
   std::vector<std::string> Hierarchy(std::map<std::string, std::vector<std::string>>* bodies) const {
-    std::vector<NOTEID> ids;
-    DbSearch(
-        m_report, NULLHANDLE, nullptr, 0, NOTE_CLASS_DOCUMENT, nullptr,
-        [](void* context, const SEARCH_MATCH* match, const void*) -> STATUS {
-          static_cast<std::vector<NOTEID>*>(context)->push_back(match->ID);
-          return NOERROR;
-        },
-        &ids, nullptr);
+    const std::vector<NOTEID> ids = DocumentIds(m_report);
     std::map<NOTEID, std::string> names;
     std::vector<std::pair<NOTEID, std::string>> rows;
     for (NOTEID id : ids) {

@@ -4,6 +4,7 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -18,6 +19,7 @@
 #include "data_dir.h"
 #include "fixture_notes.h"
 #include "rivov/rivov.h"
+#include "rivov/search.h"
 
 // One text run and one paragraph of a body.
 struct BodyRun {
@@ -93,6 +95,20 @@ inline size_t ItemCount(NOTEHANDLE note, const char* item) {
   size_t count = 0;
   for (const auto& dumped : rivov::testkit::DumpItems(note)) count += dumped.name == item;
   return count;
+}
+
+// The documents of a database in note id order.
+inline std::vector<NOTEID> DocumentIds(DBHANDLE db) {
+  std::vector<NOTEID> ids;
+  DbSearch(
+      db, NULLHANDLE, nullptr, 0, NOTE_CLASS_DOCUMENT, nullptr,
+      [](void* context, const SEARCH_MATCH* match, const void*) -> STATUS {
+        static_cast<std::vector<NOTEID>*>(context)->push_back(match->ID);
+        return NOERROR;
+      },
+      &ids, nullptr);
+  std::sort(ids.begin(), ids.end());
+  return ids;
 }
 
 }  // namespace report_read

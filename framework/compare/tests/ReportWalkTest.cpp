@@ -67,15 +67,7 @@ class ReportWalk : public ReportTest {
 
   // The documents in note id order (the order they were made).
   std::vector<ReportDocument> Documents() const {
-    std::vector<NOTEID> ids;
-    DbSearch(
-        m_db, NULLHANDLE, nullptr, 0, NOTE_CLASS_DOCUMENT, nullptr,
-        [](void* context, const SEARCH_MATCH* match, const void*) -> STATUS {
-          static_cast<std::vector<NOTEID>*>(context)->push_back(match->ID);
-          return NOERROR;
-        },
-        &ids, nullptr);
-    std::sort(ids.begin(), ids.end());
+    const std::vector<NOTEID> ids = DocumentIds(m_db);
     std::vector<ReportDocument> documents;
     for (NOTEID id : ids) {
       NOTEHANDLE note = NULLHANDLE;
