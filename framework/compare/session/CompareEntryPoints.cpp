@@ -36,9 +36,13 @@ KRVSTATUS CompareRivovToReport(NOTEHANDLE leftNote, NOTEHANDLE rightNote, NOTEHA
     session.Initialize(false);
     NoteCompareRunning = 1;
     session.BuildRootPair(leftNote, rightNote, 1, leftCaption, rightCaption);
+    // The run's options last for the run only: a later report of the module that does not
+    // load the options would otherwise leave its documents unsaved.
     CompareOptions& options = GetCompareOptions();
-    options.m_reportOptions = (options.m_reportOptions & ~REPORT_RUN_OPTIONS_CLEARED) | REPORT_RUN_OPTIONS_SET;
+    const uint32_t userOptions = options.m_reportOptions;
+    options.m_reportOptions = (userOptions & ~REPORT_RUN_OPTIONS_CLEARED) | REPORT_RUN_OPTIONS_SET;
     status = WriteSessionReport(session, reportNote, itemName);
+    options.m_reportOptions = userOptions;
     session.DeleteNode(TVI_ROOT);
   }
   NoteCompareRunning = 0;

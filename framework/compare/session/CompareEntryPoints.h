@@ -30,7 +30,7 @@ KRVSTATUS CompareRivovToReport(NOTEHANDLE leftNote, NOTEHANDLE rightNote, NOTEHA
 // The interactive entry's answer from the session's build status, flags and merged byte.
 KRVSTATUS InteractiveResult(KRVSTATUS built, uint32_t flags, bool merged);
 
-// Report options a report run clears and sets in the process-wide options; they stay so.
+// Report options a report run clears and sets in the process-wide options for its length.
 constexpr uint32_t REPORT_RUN_OPTIONS_CLEARED = REPORT_HIDE_PROPERTIES | REPORT_ONE_DOCUMENT_PER_ELEMENT;
 constexpr uint32_t REPORT_RUN_OPTIONS_SET = REPORT_INTO_CALLER_NOTE | REPORT_CD_RECORD_FILTER |
                                             REPORT_HIDE_IDENTICAL_PROPERTIES | REPORT_HIDE_IDENTICAL | REPORT_SMART_FILTER;

@@ -124,11 +124,11 @@ TEST_F(CompareSession, EntryPointAnswers) {
   };
   for (const auto& c : cases) EXPECT_EQ(InteractiveResult(c.built, c.flags, c.merged), c.expected);
 
-  // A report run leaves its report options in the process-wide options.
+  // A report run leaves the process-wide report options as they were.
   CompareOptions& options = GetCompareOptions();
   options.m_reportOptions = REPORT_HIDE_PROPERTIES | REPORT_USER_FONTS;
   CompareRivovToReport(left, NULLHANDLE, left, "frptNOLVADifference", "before", "after");
-  EXPECT_EQ(options.m_reportOptions, REPORT_USER_FONTS | REPORT_RUN_OPTIONS_SET);
+  EXPECT_EQ(options.m_reportOptions, REPORT_HIDE_PROPERTIES | REPORT_USER_FONTS);
   EXPECT_EQ(NoteCompareRunning, 0);
   options.Reset();
 }
