@@ -1,6 +1,7 @@
 // Formatters of colours, fonts and the element header that holds both.
 #include "compare/formatters/FormatterMessages.h"
 #include "compare/nodes/DIFFNodeData.h"
+#include "core/messages/FrameworkMessageIds.h"
 #include "core/messages/MessageText.h"
 #include "richtext/buffer/RecordReader.h"
 

@@ -49,3 +49,9 @@ HUIVALUE ReportNoteUpdateError(KRVSTATUS status, NOTEHANDLE note) {
 }
 
 HUIVALUE ReportNoteError(KRVSTATUS status, NOTEHANDLE note) { return ReportAboutNote(MSG_NOTE_ERROR, status, note); }
+
+HUIVALUE ReportViewError(KRVSTATUS status, DBHANDLE db, const char* viewTitle) {
+  if (status & STATUS_REPORTED_BIT) return 0;
+  return ReportMessage(HUI_LEVEL_ERROR, MSG_VIEW_ERROR, StatusText(status).GetText(), viewTitle,
+                       DisplayPathOf(db).GetText());
+}

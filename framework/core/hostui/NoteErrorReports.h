@@ -1,5 +1,5 @@
-// Error lines about a note (level 3): the status text with the note's title and its
-// database's display path. A status already reported (bit 0x8000) is not reported again.
+// Error lines about a note or a view (level 3): the status text with the note's title (or
+// the view's) and its database's display path. A status already reported (bit 0x8000) is not reported again.
 #pragma once
 #include "core/hostui/HostUICallback.h"
 #include "core/messages/MessageTable.h"
@@ -9,3 +9,5 @@
 HUIVALUE ReportNoteOpenError(KRVSTATUS status, DBHANDLE db);
 HUIVALUE ReportNoteUpdateError(KRVSTATUS status, NOTEHANDLE note);
 HUIVALUE ReportNoteError(KRVSTATUS status, NOTEHANDLE note);
+// "Error: '...' opening or reading view '...' in database '...'."
+HUIVALUE ReportViewError(KRVSTATUS status, DBHANDLE db, const char* viewTitle);

@@ -5,11 +5,16 @@
 #include "core/messages/MessageTable.h"
 
 // Ids of the framework message table (texts in FrameworkMessages.inc), in id order.
+constexpr KRVSTATUS MSG_FACE_ROMAN = 67595;                     // "Tms Rmn": standard face 0
+constexpr KRVSTATUS MSG_FACE_SWISS = 67596;                     // "Helv": standard face 1
+constexpr KRVSTATUS MSG_FACE_TYPEWRITER = 67597;                // "Courier": standard face 4
 constexpr KRVSTATUS MSG_UNAVAILABLE = 67605;                    // "<Unavailable>"
 constexpr KRVSTATUS MSG_NOTE_OPEN_ERROR = 67606;                // "Error: '%s' opening a note in database '%s'."
+constexpr KRVSTATUS MSG_VIEW_ERROR = 67608;                     // "Error: '%s' opening or reading view '%s' in ..."
 constexpr KRVSTATUS MSG_NOTE_UPDATE_ERROR = 67609;              // "Error: '%s' updating note '%s' in database '%s'."
 constexpr KRVSTATUS MSG_NOTE_ERROR = 67613;                     // "Error: '%s' in note '%s', database '%s'."
 constexpr KRVSTATUS MSG_SUITE_NAME = 67627;                     // "Korvane Quillet"
+constexpr KRVSTATUS MSG_EXTERNAL_DEPENDENCY = 67629;            // "Info: External dependency: '%s' (found in '%s')"
 constexpr KRVSTATUS MSG_SAVE_CONFLICT = 67662;                  // "(**Save Conflict**)"
 constexpr KRVSTATUS MSG_FORMULA_RECORD_NOT_FOUND = 67665;       // "Formula record not found"
 constexpr KRVSTATUS MSG_BAD_FORMULA_EXPRESSION = 67666;         // "Bad formula expression"

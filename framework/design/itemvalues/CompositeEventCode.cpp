@@ -17,8 +17,6 @@ constexpr uint16_t kActionJavaScript = 4;
 // Embedded-view flag cleared when the extra information's word is 0.
 constexpr uint32_t kEmbeddedViewUsesWord = 0x1000;
 
-bool IsBlobPart(int16_t kind) { return kind == CD_KIND_BLOB_PART || kind == CD_KIND_BLOB_PART_V6; }
-
 // One blob part: the code it holds (cut to its bytes) and whether its stored lengths are
 // sound (code within its block and within the record).
 struct BlobCode {
@@ -30,14 +28,7 @@ struct BlobCode {
 
 BlobCode ReadBlobPart(const CKRVCDRecord& record) {
   BlobCode part;
-  uint16_t stated = 0;
-  if (record.GetLength() < BLOB_FIXED_LENGTH || !ReadRecordWord(record, BLOB_CODE_LENGTH_OFFSET, &stated) ||
-      !ReadRecordWord(record, BLOB_BLOCK_SIZE_OFFSET, &part.blockSize))
-    return part;
-  const auto held = static_cast<uint16_t>(record.GetLength() - BLOB_FIXED_LENGTH);
-  part.code = record.GetData() + BLOB_FIXED_LENGTH;
-  part.length = std::min(stated, held);
-  part.sound = stated <= held && stated <= part.blockSize;
+  part.length = BlobPartCode(record, &part.code, &part.blockSize, &part.sound);
   return part;
 }
 
@@ -50,7 +41,7 @@ struct EventCode {
 
 EventCode MeasureCode(RecordAt event, RecordAt end) {
   EventCode code;
-  for (RecordAt at = std::next(event); at != end && IsBlobPart((*at)->GetKind()); ++at) {
+  for (RecordAt at = std::next(event); at != end && IsBlobPartKind((*at)->GetKind()); ++at) {
     const BlobCode part = ReadBlobPart(**at);
     code.total += part.length;
     code.unsound |= !part.sound;
@@ -63,19 +54,58 @@ uint32_t PaddedLength(uint32_t length) { return length + (length & 1); }
 
 }  // namespace
 
-KRVSTATUS CKRVItemComposite::FixEventCode(RecordAt event) {
+bool IsBlobPartKind(int16_t kind) { return kind == CD_KIND_BLOB_PART || kind == CD_KIND_BLOB_PART_V6; }
+
+uint16_t BlobPartCode(const CKRVCDRecord& part, const uint8_t** code, uint16_t* blockSize, bool* sound) {
+  uint16_t stated = 0;
+  *code = nullptr;
+  *blockSize = 0;
+  *sound = false;
+  if (part.GetLength() < BLOB_FIXED_LENGTH || !ReadRecordWord(part, BLOB_CODE_LENGTH_OFFSET, &stated) ||
+      !ReadRecordWord(part, BLOB_BLOCK_SIZE_OFFSET, blockSize))
+    return 0;
+  const auto held = static_cast<uint16_t>(part.GetLength() - BLOB_FIXED_LENGTH);
+  *code = part.GetData() + BLOB_FIXED_LENGTH;
+  *sound = stated <= held && stated <= *blockSize;
+  return std::min(stated, held);
+}
+
+bool EventBytesWithCodeLength(const CKRVCDRecord& event, uint32_t codeLength, std::vector<uint8_t>* bytes) {
   uint16_t actionType = 0;
   uint32_t actionLength = 0;
+  if (event.GetLength() < EVENT_FIXED_LENGTH || !ReadRecordWord(event, EVENT_ACTION_TYPE_OFFSET, &actionType) ||
+      !ReadRecordLong(event, EVENT_ACTION_LENGTH_OFFSET, &actionLength) || actionType != kActionJavaScript ||
+      actionLength == PaddedLength(codeLength))
+    return false;
+  *bytes = RecordBytes(event);
+  WriteBytesLong(*bytes, EVENT_ACTION_LENGTH_OFFSET, PaddedLength(codeLength));
+  return true;
+}
+
+bool EmbeddedViewBytesSynced(const CKRVCDRecord& view, const CKRVCDRecord& extra, std::vector<uint8_t>* bytes) {
+  uint16_t word = 0, wanted = 0;
+  uint32_t flags = 0;
+  if (view.GetLength() < EMBEDDED_VIEW_FIXED_LENGTH || extra.GetLength() < EXTRA_INFO_FIXED_LENGTH ||
+      !ReadRecordWord(view, EMBEDDED_VIEW_WORD_OFFSET, &word) || !ReadRecordWord(extra, EXTRA_INFO_WORD_OFFSET, &wanted) ||
+      !ReadRecordLong(view, EMBEDDED_VIEW_FLAGS_OFFSET, &flags) || word == wanted)
+    return false;
+  *bytes = RecordBytes(view);
+  WriteBytesWord(*bytes, EMBEDDED_VIEW_WORD_OFFSET, wanted);
+  if (wanted == 0) WriteBytesLong(*bytes, EMBEDDED_VIEW_FLAGS_OFFSET, flags & ~kEmbeddedViewUsesWord);
+  return true;
+}
+
+KRVSTATUS CKRVItemComposite::FixEventCode(RecordAt event) {
+  uint16_t actionType = 0;
   if ((*event)->GetLength() < EVENT_FIXED_LENGTH || !ReadRecordWord(**event, EVENT_ACTION_TYPE_OFFSET, &actionType) ||
-      !ReadRecordLong(**event, EVENT_ACTION_LENGTH_OFFSET, &actionLength) || actionType != kActionJavaScript)
+      actionType != kActionJavaScript)
     return 0;
   const EventCode code = MeasureCode(event, m_records.end());
-  if (code.parts && actionLength != PaddedLength(code.total)) {
-    std::vector<uint8_t> bytes = RecordBytes(**event);
-    WriteBytesLong(bytes, EVENT_ACTION_LENGTH_OFFSET, PaddedLength(code.total));
+  if (code.parts == 0) return 0;
+  std::vector<uint8_t> bytes;
+  if (EventBytesWithCodeLength(**event, code.total, &bytes))
     if (KRVSTATUS status = ReplaceRecord(event, bytes)) return status;
-  }
-  if (code.parts && ((code.total & 1) || code.unsound)) return RechunkEventCode(event);
+  if ((code.total & 1) || code.unsound) return RechunkEventCode(event);
   return 0;
 }
 
@@ -91,7 +121,7 @@ KRVSTATUS CKRVItemComposite::RechunkEventCode(RecordAt event) {
   uint16_t blockSize = 0;
   std::vector<uint8_t> lastFixed;
   int16_t kind = 0;
-  for (RecordAt at = std::next(event); at != m_records.end() && IsBlobPart((*at)->GetKind());) {
+  for (RecordAt at = std::next(event); at != m_records.end() && IsBlobPartKind((*at)->GetKind());) {
     const BlobCode part = ReadBlobPart(**at);
     const size_t copied = std::min<size_t>(part.length, code.size() - filled);
     if (copied) std::copy_n(part.code, copied, code.begin() + filled);
@@ -121,18 +151,10 @@ KRVSTATUS CKRVItemComposite::RechunkEventCode(RecordAt event) {
 
 void CKRVItemComposite::NormaliseEmbeddedView(RecordAt view) {
   const RecordAt extra = std::next(view);
-  uint16_t word = 0, wanted = 0;
-  uint32_t flags = 0;
-  if (extra == m_records.end() || (*extra)->GetKind() != CD_KIND_EMBEDDED_EXTRA_INFO ||
-      (*view)->GetLength() < EMBEDDED_VIEW_FIXED_LENGTH || (*extra)->GetLength() < EXTRA_INFO_FIXED_LENGTH ||
-      !ReadRecordWord(**view, EMBEDDED_VIEW_WORD_OFFSET, &word) ||
-      !ReadRecordWord(**extra, EXTRA_INFO_WORD_OFFSET, &wanted) ||
-      !ReadRecordLong(**view, EMBEDDED_VIEW_FLAGS_OFFSET, &flags) || word == wanted)
-    return;
-  std::vector<uint8_t> bytes = RecordBytes(**view);
-  WriteBytesWord(bytes, EMBEDDED_VIEW_WORD_OFFSET, wanted);
-  if (wanted == 0) WriteBytesLong(bytes, EMBEDDED_VIEW_FLAGS_OFFSET, flags & ~kEmbeddedViewUsesWord);
-  ReplaceRecord(view, bytes);
+  std::vector<uint8_t> bytes;
+  if (extra != m_records.end() && (*extra)->GetKind() == CD_KIND_EMBEDDED_EXTRA_INFO &&
+      EmbeddedViewBytesSynced(**view, **extra, &bytes))
+    ReplaceRecord(view, bytes);
 }
 
 void CKRVItemComposite::Normalise() {

@@ -65,6 +65,18 @@ inline bool HotspotType(const CKRVCDRecord& record, uint16_t* type) {
   return record.GetLength() >= HOTSPOT_FIXED_LENGTH && ReadRecordWord(record, HOTSPOT_TYPE_OFFSET, type);
 }
 
+// Event code and embedded views, as the composite and the render tree make them consistent
+// before writing back. BlobPartCode: the code a blob part holds (its stated length cut to
+// its bytes), with whether its stored lengths are sound. EventBytesWithCodeLength: a
+// JavaScript event's bytes stating `codeLength` (padded to even); false for another event,
+// a short one, or one that states it already. EmbeddedViewBytesSynced: the view's bytes
+// carrying the word of its extra information (0 also clears the flag that uses it); false
+// when a record is short or nothing changes.
+bool IsBlobPartKind(int16_t kind);
+uint16_t BlobPartCode(const CKRVCDRecord& part, const uint8_t** code, uint16_t* blockSize, bool* sound);
+bool EventBytesWithCodeLength(const CKRVCDRecord& event, uint32_t codeLength, std::vector<uint8_t>* bytes);
+bool EmbeddedViewBytesSynced(const CKRVCDRecord& view, const CKRVCDRecord& extra, std::vector<uint8_t>* bytes);
+
 // A field record's name: after its fixed part and its three formulas. False for a record
 // whose lengths run past its bytes.
 bool FieldName(const CKRVCDRecord& record, std::string* name);

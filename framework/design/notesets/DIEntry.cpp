@@ -1,0 +1,258 @@
+// Filling an entry from a summary or from the note, and the protection flags both share.
+#include "design/notesets/DIEntry.h"
+
+#include <algorithm>
+#include <cstring>
+#include <iterator>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/items/ItemText.h"
+#include "design/itemvalues/ItemTextList.h"
+#include "design/walks/ViewWalk.h"
+#include "rivov/item.h"
+#include "rivov/note.h"
+#include "rivov/textlist.h"
+#include "rivov/time.h"
+
+namespace {
+
+// The parts of a view or search entry in the order they arrive, with their sizes.
+struct EntryPartSize {
+  uint32_t flag;
+  uint32_t size;
+};
+constexpr EntryPartSize kPartsBeforeSummary[] = {
+    {ENTRY_NOTEID, 4}, {ENTRY_UNID, 16}, {ENTRY_NOTECLASS, 2}, {ENTRY_INDENT, 2}};
+constexpr uint32_t kSummaryParts = ENTRY_UNID | ENTRY_NOTECLASS | ENTRY_SUMMARY;
+
+// Kinds that count as protected unless their "$Flags" allow refreshing.
+bool IsRefreshedOnlyWhenAllowed(DesignElementKind kind) {
+  return kind == DESIGN_KIND_DATABASE_ICON || kind == DESIGN_KIND_HELP_ABOUT || kind == DESIGN_KIND_HELP_USING;
+}
+
+DesignElementKind StoredKind(DesignElementKind kind) {
+  return kind == DESIGN_KIND_V3_MACRO ? DESIGN_KIND_AGENT : kind;
+}
+
+const char* TitleItem(DesignElementKind kind) { return kind == DESIGN_KIND_DOCUMENT ? "$KRVTitle" : "$TITLE"; }
+
+TIMEDATE NoTime() {
+  TIMEDATE time;
+  TimeConstantSet(TIME_CONSTANT_NONE, &time);
+  return time;
+}
+
+// The text of a value, with NUL bytes (the platform's line breaks) as line feeds.
+CKRVString TextOf(const char* bytes, uint32_t length) {
+  std::string text(bytes, length);
+  std::replace(text.begin(), text.end(), '\0', '\n');
+  return CKRVString(text.c_str(), text.size());
+}
+
+// A summary value of the name and type, or false.
+bool LocateValue(const void* summary, const char* name, uint16_t wantedType, const char** value, uint16_t* length) {
+  uint16_t type = 0;
+  const void* found = nullptr;
+  if (!SummaryValueLocate(summary, name, &type, &found, length) || type != wantedType) return false;
+  *value = static_cast<const char*>(found);
+  return true;
+}
+
+// The entries of a text-list summary value; empty when there is none or it is damaged.
+std::vector<std::string_view> SummaryListEntries(const void* summary, const char* name) {
+  std::vector<std::string_view> entries;
+  const char* list = nullptr;
+  uint16_t length = 0;
+  if (!LocateValue(summary, name, TYPE_TEXT_LIST, &list, &length) || ListCheck(list, LIST_NO_PREFIX, length)) {
+    return entries;
+  }
+  const uint16_t count = ListEntryCount(list, LIST_NO_PREFIX);
+  for (uint16_t i = 0; i < count; ++i) {
+    const char* text = nullptr;
+    uint16_t textLength = 0;
+    if (ListEntryGet(list, LIST_NO_PREFIX, i, &text, &textLength)) break;
+    entries.emplace_back(text, textLength);
+  }
+  return entries;
+}
+
+// A text value whole, or the first entry of a text list; empty otherwise.
+CKRVString SummaryText(const void* summary, const char* name) {
+  const char* text = nullptr;
+  uint16_t length = 0;
+  if (LocateValue(summary, name, TYPE_TEXT, &text, &length)) return TextOf(text, length);
+  const auto entries = SummaryListEntries(summary, name);
+  return entries.empty() ? CKRVString() : TextOf(entries.front().data(), static_cast<uint32_t>(entries.front().size()));
+}
+
+TIMEDATE SummaryTime(const void* summary, const char* name) {
+  const char* value = nullptr;
+  uint16_t length = 0;
+  TIMEDATE time = NoTime();
+  if (LocateValue(summary, name, TYPE_TIME, &value, &length) && length >= sizeof time) std::memcpy(&time, value, sizeof time);
+  return time;
+}
+
+// The "|"-separated names of an alias text, blanks trimmed; an empty text has none.
+void SplitAliases(const CKRVString& text, std::vector<CKRVString>* names) {
+  names->clear();
+  if (text.IsEmpty()) return;
+  CKRVItemTextList list;
+  list.FromAliasText(text);
+  list.GetEntries(*names);
+}
+
+// Names from a summary: a text cut to the title bytes and split, or every list entry.
+void SummaryNames(const void* summary, const char* name, std::vector<CKRVString>* names) {
+  const char* text = nullptr;
+  uint16_t length = 0;
+  if (LocateValue(summary, name, TYPE_TEXT, &text, &length)) {
+    SplitAliases(CKRVString(text, std::min<uint32_t>(length, DIENTRY_TITLE_BYTES)), names);
+    return;
+  }
+  names->clear();
+  for (std::string_view entry : SummaryListEntries(summary, name)) names->emplace_back(entry.data(), entry.size());
+}
+
+bool IsNotListed(const CKRVDIEntry& entry) {
+  if (entry.Kind == DESIGN_KIND_XPAGE && entry.Names.empty()) return true;
+  if (!entry.Names.empty() && IsUnwatchedFileResource(entry.Kind, entry.Names.front())) return true;
+  return entry.Kind == DESIGN_KIND_FORM && entry.Flags.Find(CKRVString("%")) >= 0;
+}
+
+TIMEDATE NoteTime(NOTEHANDLE note, const char* name) {
+  TIMEDATE time = NoTime();
+  if (!ItemGetTime(note, name, &time)) time = NoTime();
+  return time;
+}
+
+bool NoteHasItem(NOTEHANDLE note, const char* name) {
+  return ItemInfo(note, name, static_cast<uint16_t>(std::strlen(name)), nullptr, nullptr, nullptr, nullptr) == NOERROR;
+}
+
+}  // namespace
+
+CKRVDIEntry::CKRVDIEntry() : ControlTime(NoTime()), CheckOutTime(NoTime()), LastModified(NoTime()) {}
+
+void CKRVDIEntry::SetDesignFlags() {
+  const bool hasR = Flags.Find(CKRVString("R")) >= 0;
+  const bool hasP = Flags.Find(CKRVString("P")) >= 0;
+  RefreshProtected = IsRefreshedOnlyWhenAllowed(Kind) ? !hasR : hasP;
+  InheritsDesign = !RefreshProtected && !InheritFrom.IsEmpty();
+}
+
+KRVSTATUS CKRVDIEntry::LoadFromSummary(DBHANDLE database, uint32_t partFlags, const void* entry) {
+  const auto* at = static_cast<const uint8_t*>(entry);
+  const uint8_t* parts[std::size(kPartsBeforeSummary)] = {};
+  for (size_t i = 0; i < std::size(kPartsBeforeSummary); ++i) {
+    if (!(partFlags & kPartsBeforeSummary[i].flag)) continue;
+    parts[i] = at;
+    at += kPartsBeforeSummary[i].size;
+  }
+  if (parts[0]) std::memcpy(&NoteId, parts[0], sizeof NoteId);
+  if ((partFlags & kSummaryParts) == kSummaryParts) {
+    std::memcpy(UniversalId, parts[1], sizeof UniversalId);
+    std::memcpy(&NoteClass, parts[2], sizeof NoteClass);
+    LoadFromSummaryBuffer(at);
+    return IsNotListed(*this) ? DIENTRY_NOT_LISTED : 0;
+  }
+  CINAPNoteHandle note;
+  if (KRVSTATUS status = NoteOpenById(database, NoteId, OPEN_SUMMARY, &note.handle)) return status;
+  note.owns = true;
+  return LoadFromNote(note.handle);
+}
+
+void CKRVDIEntry::LoadFromSummaryBuffer(const void* summary) {
+  Flags = SummaryText(summary, "$Flags");
+  FlagsExt = SummaryText(summary, "$FlagsExt");
+  DesignElementKind kind = DESIGN_KIND_NONE;
+  ClassifyDesignFlags(NoteClass, Flags, static_cast<uint32_t>(Flags.GetLength()), FlagsExt,
+                      static_cast<uint32_t>(FlagsExt.GetLength()), &kind);
+  Kind = StoredKind(kind);
+  SummaryNames(summary, TitleItem(Kind), &Names);
+  InheritFrom = SummaryText(summary, "$Class");
+  SetDesignFlags();
+  Comment = SummaryText(summary, "$Comment");
+  const char* conflict = nullptr;
+  uint16_t conflictLength = 0;
+  IsConflict = LocateValue(summary, "$Conflict", TYPE_TEXT, &conflict, &conflictLength);
+  LastModified = SummaryTime(summary, "$KRVLastModified");
+  Owner = SummaryText(summary, "$NOLVAOwner");
+  ControlTime = SummaryTime(summary, "$NOLVATime");
+  CheckOutTime = Owner.IsEmpty() ? NoTime() : SummaryTime(summary, "$NOLVACheckOutTime");
+  CheckOutComment = SummaryText(summary, "$NOLVACheckOutComment");
+  ReadIssueList(summary, &IssueList);
+  Language = SummaryText(summary, "$LANGUAGE");
+}
+
+KRVSTATUS CKRVDIEntry::LoadFromNote(NOTEHANDLE note) {
+  DesignElementKind kind = DESIGN_KIND_NONE;
+  GetDesignElementKind(note, &kind);
+  Kind = StoredKind(kind);
+  char title[DIENTRY_TITLE_BYTES + 1] = {};
+  const uint16_t titleLength = ItemConvertToText(note, TitleItem(Kind), title, sizeof title, '|');
+  SplitAliases(CKRVString(title, std::min<uint32_t>(titleLength, DIENTRY_TITLE_BYTES)), &Names);
+
+  ORIGINATORID oid{};
+  NoteHeaderGet(note, NOTE_FIELD_ID, &NoteId);
+  NoteHeaderGet(note, NOTE_FIELD_OID, &oid);
+  NoteHeaderGet(note, NOTE_FIELD_CLASS, &NoteClass);
+  static_assert(sizeof UniversalId == sizeof oid.File + sizeof oid.Note, "a universal id is the oid's first 16 bytes");
+  std::memcpy(UniversalId, &oid, sizeof UniversalId);
+  LastModified = oid.SequenceTime;
+
+  ReadTextItem(note, "$NOLVAOwner", Owner);
+  ControlTime = NoteTime(note, "$NOLVATime");
+  CheckOutTime = Owner.IsEmpty() ? NoTime() : NoteTime(note, "$NOLVACheckOutTime");
+  ReadTextItem(note, "$NOLVACheckOutComment", CheckOutComment);
+  ReadTextItem(note, "$Flags", Flags);
+  ReadTextItem(note, "$FlagsExt", FlagsExt);
+  ReadTextItem(note, "$Class", InheritFrom);
+  ReadTextItem(note, "$Comment", Comment);
+  SetDesignFlags();
+  IsConflict = NoteHasItem(note, "$Conflict");
+  ReadTextItem(note, "$LANGUAGE", Language);
+  return 0;
+}
+
+KRVSTATUS CKRVDIEntry::LoadFromNamedNote(NOTEHANDLE note, const char* profileName, const char* userName) {
+  if (KRVSTATUS status = LoadFromNote(note)) return status;
+  CKRVString stored, storedProfile, storedUser;
+  ReadTextItem(note, "$Name", stored);
+  ParseProfileName(stored, &storedProfile, &storedUser);
+  const CKRVString profile = profileName ? CKRVString(profileName) : storedProfile;
+  const CKRVString user = userName ? CKRVString(userName) : storedUser;
+  ProfileName = profile;
+  if (!user.IsEmpty()) {
+    ProfileName.Append(CKRVString(" - "));
+    ProfileName.Append(user);
+  }
+  Names.assign(1, profile);
+  Kind = DESIGN_KIND_PROFILE_DOCUMENT;
+  return 0;
+}
+
+void ReadIssueList(const void* summary, CKRVString* text) {
+  const char* whole = nullptr;
+  uint16_t length = 0;
+  if (LocateValue(summary, "$NOLVAIssueList", TYPE_TEXT, &whole, &length)) {
+    *text = TextOf(whole, length);
+    return;
+  }
+  const auto entries = SummaryListEntries(summary, "$NOLVAIssueList");
+  if (entries.size() == 1) {
+    *text = TextOf(entries.front().data(), static_cast<uint32_t>(entries.front().size()));
+    return;
+  }
+  CKRVString joined;
+  for (std::string_view entry : entries) {
+    const CKRVString issue(entry.data(), entry.size());
+    if (issue.GetText()[0] != '[') continue;
+    const int32_t close = issue.Find(CKRVString("]"));
+    if (!joined.IsEmpty()) joined.Append(CKRVString(", "));
+    joined.Append(close < 0 ? issue : issue.Mid(0, close + 1));
+  }
+  *text = joined;
+}

@@ -1,0 +1,112 @@
+// Shared pieces of the render tests: a white image with a device context on it (fonts are
+// measured at 96 dpi), and rich-text bodies built record by record.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/messages/FrameworkMessages.h"
+#include "design/itemvalues/ItemComposite.h"
+#include "gdisurface.h"
+#include "richtext/buffer/RecordReader.h"
+#include "rivov/ods.h"
+#include "rivov/types.h"
+
+class RenderCanvas {
+ public:
+  RenderCanvas(int width, int height) : m_image(width, height, QImage::Format_RGB32) {
+    GdiEnsureApplication();
+    m_image.fill(0xFFFFFFFF);
+    m_dc = GdiCreateImageDC(&m_image);
+  }
+  ~RenderCanvas() { DeleteDC(m_dc); }
+  RenderCanvas(const RenderCanvas&) = delete;
+  RenderCanvas& operator=(const RenderCanvas&) = delete;
+
+  HDC dc() const { return m_dc; }
+  COLORREF At(int x, int y) const { return GetPixel(m_dc, x, y) & 0xFFFFFF; }
+  int CountNot(const RECT& area, COLORREF background) const {
+    int count = 0;
+    for (int y = area.top; y < area.bottom; ++y)
+      for (int x = area.left; x < area.right; ++x) count += At(x, y) != background;
+    return count;
+  }
+
+ private:
+  QImage m_image;
+  HDC m_dc;
+};
+
+// Records built by hand: byte-header and word-header records, and the ones the tests use.
+inline std::string WordBytes(uint16_t value) {
+  std::string bytes(2, '\0');
+  WriteLittleWord(reinterpret_cast<uint8_t*>(bytes.data()), value);
+  return bytes;
+}
+inline std::string LongBytes(uint32_t value) { return WordBytes(static_cast<uint16_t>(value)) + WordBytes(value >> 16); }
+inline std::string ByteRecord(uint8_t signature, const std::string& body) {
+  return std::string(1, static_cast<char>(signature)) + static_cast<char>(2 + body.size()) + body;
+}
+inline std::string WordRecord(uint16_t signature, const std::string& body) {
+  return WordBytes(signature) + WordBytes(static_cast<uint16_t>(4 + body.size())) + body;
+}
+inline std::string LongRecord(uint8_t signature, const std::string& body) {
+  return std::string(1, static_cast<char>(signature)) + '\0' + LongBytes(static_cast<uint32_t>(6 + body.size())) + body;
+}
+inline std::string ParagraphRecord() { return ByteRecord(0x81, ""); }
+inline std::string StyleReference(uint16_t styleId) { return ByteRecord(0x83, WordBytes(styleId)); }
+inline std::string TextRecord(uint32_t fontId, const std::string& text) {
+  return WordRecord(RECSIG_TEXT, LongBytes(fontId) + text);
+}
+
+// A paragraph style in its stored form.
+struct StyleSpec {
+  uint16_t styleId = 1;
+  uint16_t left = 1440;
+  uint16_t firstLine = 1440;
+  uint16_t right = 0;
+  uint16_t justify = 0;
+  uint16_t lineSpacing = 0;
+  uint16_t before = 0;
+  uint16_t after = 0;
+  std::vector<int16_t> tabs;
+};
+inline std::string StyleDefinition(const StyleSpec& spec) {
+  ODS_PARAGRAPH_DEFINITION_RECORD format{};
+  format.Header.Signature = RECSIG_PARAGRAPH_DEFINITION;
+  format.Header.Length = OdsLength(ODS_PARAGRAPH_DEFINITION);
+  format.StyleId = spec.styleId;
+  format.LeftMargin = spec.left;
+  format.FirstLineMargin = spec.firstLine;
+  format.RightMargin = spec.right;
+  format.JustifyMode = spec.justify;
+  format.LineSpacing = spec.lineSpacing;
+  format.SpaceBefore = spec.before;
+  format.SpaceAfter = spec.after;
+  format.TabCount = static_cast<uint16_t>(spec.tabs.size());
+  for (size_t i = 0; i < spec.tabs.size(); ++i) format.Tabs[i] = spec.tabs[i];
+  std::string bytes(format.Header.Length, '\0');
+  void* target = bytes.data();
+  OdsWrite(&target, ODS_PARAGRAPH_DEFINITION, &format, 1);
+  return bytes;
+}
+
+// An item value of rich text: the type word, then the records, each padded to even length.
+inline std::string RichTextValue(const std::vector<std::string>& records, uint16_t type = TYPE_COMPOSITE) {
+  std::string value = WordBytes(type);
+  for (const std::string& record : records) {
+    value += record;
+    if (record.size() & 1) value += '\0';
+  }
+  return value;
+}
+inline std::unique_ptr<CKRVItemComposite> Composite(const std::string& value) {
+  KRVSTATUS status = 0;
+  auto composite = std::make_unique<CKRVItemComposite>(value.data(), static_cast<uint32_t>(value.size()), &status);
+  EXPECT_EQ(status, 0u);
+  return composite;
+}
