@@ -104,7 +104,7 @@ TEST_F(RenderTree, ARewriteThatRemovesAFieldTakesOnlyItsObject) {
   auto document = Build(*composite);
   ASSERT_EQ(document->GetChildren().size(), 1u);
   CKRVRO& paragraph = *document->GetChildren().front();
-  ASSERT_EQ(ChildKinds(paragraph), (std::vector<int>{RO_KIND_RECORD, RO_KIND_TEXT_RUN, RO_KIND_RECORD, RO_KIND_TEXT_RUN}));
+  ASSERT_EQ(ChildKinds(paragraph), (std::vector<int>{RO_KIND_RECORD, RO_KIND_TEXT_RUN, RO_KIND_BASE, RO_KIND_TEXT_RUN}));
 
   Offers offers;
   offers.remove = "Total";
