@@ -101,9 +101,11 @@ void DrawCaption(const CKRVRO& object, RECT rect, CKRVRenderContext* context) {
   DeleteObject(font);
 }
 
-// Pixels of the caption beneath an image: its point size in pixels.
+// Pixels of the caption beneath an image (held by the image or by its graphic, which draws
+// it): its point size in pixels.
 int CaptionHeightBeneath(const CKRVRO& object, int dpiY) {
   const CKRVCDRecord* caption = FindRecord(object, RO_RECORD_CAPTION);
+  if (!caption && object.GetParent()) caption = FindRecord(*object.GetParent(), RO_RECORD_CAPTION);
   if (!caption || caption->GetLength() <= kCaptionText) return 0;
   if (caption->GetData()[kCaptionPosition] != kCaptionBeneath) return 0;
   const uint32_t fontId = ReadLittleDword(caption->GetData() + kCaptionFontId);
@@ -292,21 +294,6 @@ void CKRVROBitmap::PaintRows(int left, int top, int first, int last, CKRVRenderC
 
 // ---- Image ----
 
-CKRVROImage::~CKRVROImage() {
-  if (m_ownsImage && m_image) GdipDisposeImage(m_image);
-}
-
-void CKRVROImage::Borrow(Gdiplus::GpImage* image, int across, int down) {
-  m_image = image;
-  m_ownsImage = false;
-  m_across = std::max(1, across);
-  m_down = std::max(1, down);
-  m_hasImage = image != nullptr;
-  GetImageSize(image, &m_imageWidth, &m_imageHeight);
-  width = m_imageWidth / m_across;
-  height = m_imageHeight / m_down;
-}
-
 KRVSTATUS CKRVROImage::Build(CKRVItemComposite* item, KRVRecordCursor* cursor) {
   CKRVRO* graphic = GetParent() && GetParent()->GetKind() == RO_KIND_GRAPHIC ? GetParent() : nullptr;
   if (graphic) {
@@ -403,12 +390,8 @@ KRVSTATUS CKRVROImage::Measure(CKRVRenderContext*, int, int) {
   }
   width = m_imageWidth;
   height = m_imageHeight;
-  m_keptX = x;
-  m_keptY = y;
   FrameExtent frame;
   if (ReadFrameExtent(*this, &frame)) {
-    m_keptX += frame.left;
-    m_keptY += frame.top;
     width += frame.left + frame.right;
     height += frame.top + frame.bottom;
   }
@@ -416,18 +399,11 @@ KRVSTATUS CKRVROImage::Measure(CKRVRenderContext*, int, int) {
   return 0;
 }
 
-KRVSTATUS CKRVROImage::Layout(CKRVRenderContext* context, int availableWidth, int mode) {
-  return CKRVRO::Layout(context, availableWidth, mode);
-}
-
 void CKRVROImage::Draw(int offset, CKRVRenderContext* context) {
   if (!m_hasImage) return;
-  Gdiplus::GpImage* image = m_image;
-  if (!image) {
-    std::vector<uint8_t> data;
-    CollectImageData(&data);
-    image = FindOrDecode(data);
-  }
+  std::vector<uint8_t> data;
+  CollectImageData(&data);
+  Gdiplus::GpImage* image = FindOrDecode(data);
   if (!image) return;
   int32_t pixelsWide = 0, pixelsHigh = 0;
   GetImageSize(image, &pixelsWide, &pixelsHigh);
@@ -490,7 +466,7 @@ void DrawFrameBorder(const CKRVRO& object, int left, int top, int contentWidth, 
   HPEN ridge = frame.style == kFrameRidge
                    ? CreatePen(PS_SOLID, 1, PaletteColor(document ? document->GetBackgroundColor() : 1))
                    : nullptr;
-  HGDIOBJ previous = SelectObject(dc, border.GetPen());
+  SelectObject(dc, border.GetPen());
   // Each border is its width in one-pixel lines; ridge lines start a third in and cover
   // half of the rest.
   auto lines = [&](int side, auto line) {
@@ -507,7 +483,6 @@ void DrawFrameBorder(const CKRVRO& object, int left, int top, int contentWidth, 
   lines(kBottom, [&](int i) { MoveToEx(dc, left, bottom - 1 - i, nullptr); LineTo(dc, right, bottom - 1 - i); });
   lines(kLeft, [&](int i) { MoveToEx(dc, left + i, top, nullptr); LineTo(dc, left + i, bottom); });
   SelectObject(dc, GetStockObject(BLACK_PEN));
-  (void)previous;
   if (ridge) DeleteObject(ridge);
 }
 

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "render/routines/ColorValue.h"
 #include "render/tree/RenderObject.h"
@@ -56,31 +57,22 @@ class CKRVROBitmap : public CKRVRO {
 
 class CKRVROImage : public CKRVRO {
  public:
-  ~CKRVROImage() override;
   int GetKind() const override { return RO_KIND_IMAGE; }
   KRVSTATUS Build(CKRVItemComposite* item, KRVRecordCursor* cursor) override;
-  KRVSTATUS Layout(CKRVRenderContext* context, int width, int mode) override;
   KRVSTATUS Measure(CKRVRenderContext* context, int width, int mode) override;
   void Draw(int offset, CKRVRenderContext* context) override;
 
-  // A temporary image holding a decoded image it does not own (background images).
-  void Borrow(Gdiplus::GpImage* image, int across, int down);
-  // The image's data: a resource's first segment or the own header and segments.
-  void CollectImageData(std::vector<uint8_t>* data) const;
-  int GetAcross() const { return m_across; }
-  int GetDown() const { return m_down; }
-
  private:
-  Gdiplus::GpImage* m_image = nullptr;
-  bool m_ownsImage = false;
-  int m_imageWidth = 0, m_imageHeight = 0;
-  int m_keptX = 0, m_keptY = 0;
+  int m_imageWidth = 0, m_imageHeight = 0;  // before the frame is added
   int m_across = 1, m_down = 1;
   bool m_fromResource = false;
   bool m_hasImage = true;
   std::vector<uint8_t> m_resourceData;
 
   void TakeResource(const CKRVCDRecord& record);
+  // The image's data: the resource's first segment, or the own segments concatenated.
+  void CollectImageData(std::vector<uint8_t>* data) const;
+  // The decoded image from the document's cache, decoded and kept there on first use.
   Gdiplus::GpImage* FindOrDecode(const std::vector<uint8_t>& data);
 };
 

@@ -81,12 +81,10 @@ void CKRVROSection::ReadTitle() {
 KRVSTATUS CKRVROSection::Layout(CKRVRenderContext* context, int availableWidth, int mode) {
   if (CKRVRODocCore* document = FindDocument()) document->GetFont(m_fontId, context);
   HDC dc = context->GetDC();
+  // An empty title is measured as one blank for its height.
+  const std::u16string measured = m_title.empty() ? std::u16string(u" ") : m_title;
   SIZE extent{};
-  if (m_title.empty())
-    GetTextExtentPoint32W(dc, u" ", 1, &extent), extent.cx = 0;
-  else
-    GetTextExtentPoint32W(dc, m_title.c_str(), static_cast<int>(m_title.size()), &extent);
-  m_titleWidth = extent.cx;
+  GetTextExtentPoint32W(dc, measured.c_str(), static_cast<int>(measured.size()), &extent);
   m_titleHeight = extent.cy < kShortTitle ? kShortTitleBar : extent.cy + kTitlePadding;
   TEXTMETRICW metrics{};
   GetTextMetricsW(dc, &metrics);

@@ -30,7 +30,6 @@ class CKRVROSection : public CKRVRO {
   uint32_t m_flags = 0;
   uint8_t m_borderColour = 0;
   std::u16string m_title;
-  int m_titleWidth = 0;
   int m_titleHeight = 0;
 
   void DrawTitleBar(int offset, CKRVRenderContext* context);

@@ -31,7 +31,7 @@ inline std::vector<uint8_t> EncodeBmp(int width, int height, const std::function
   for (int y = 0; y < height; ++y)
     for (int x = 0; x < width; ++x) {
       const uint32_t rgb = colour(x, height - 1 - y);  // rows are stored bottom-up
-      put(54 + static_cast<size_t>(y) * stride + x * 3, (rgb & 0xFF) << 16 | (rgb & 0xFF00) | (rgb >> 16 & 0xFF), 3);
+      put(54 + static_cast<size_t>(y) * stride + x * 3, rgb, 3);  // blue, green, red
     }
   return bytes;
 }
