@@ -4,12 +4,15 @@
 // level, and the tab strip of tabbed tables.
 #include <gtest/gtest.h>
 
+#include <QBuffer>
 #include <string>
 #include <vector>
 
 #include "RenderTestSupport.h"
 #include "data_dir.h"
+#include "design/notesets/NoteSet.h"
 #include "fixture_notes.h"
+#include "gdiplus.h"
 #include "render/document/RTDoc.h"
 #include "render/document/TextRun.h"
 #include "render/routines/RenderContext.h"
@@ -223,6 +226,78 @@ TEST(RenderTabs, TabStripAboveARow) {
   EXPECT_EQ(TabStripHeightAboveRow(0), 21);
   EXPECT_EQ(TabStripHeightAboveRow(3), 84);
   SetAllTabRowsQuery(nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// An image of `width` x `height` pixels encoded as PNG.
+std::string PngBytes(int width, int height) {
+  QImage image(width, height, QImage::Format_RGB32);
+  image.fill(0xFF336699);
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  image.save(&buffer, "PNG");
+  return std::string(bytes.constData(), static_cast<size_t>(bytes.size()));
+}
+
+std::string ImageHeader(uint16_t width, uint16_t height) {
+  return LongRecord(0x7D, WordBytes(1) + WordBytes(width) + WordBytes(height) + LongBytes(0) + LongBytes(1) +
+                              LongBytes(0) + LongBytes(0));
+}
+std::string ImageSegment(const std::string& data) {
+  return LongRecord(0x7C, WordBytes(static_cast<uint16_t>(data.size())) +
+                              WordBytes(static_cast<uint16_t>(data.size() + (data.size() & 1))) + data);
+}
+// A resource record naming a shared image resource (a named element of reference class 19).
+std::string ImageResourceReference(const std::string& name) {
+  return WordRecord(0xFFF6, LongBytes(0) + WordBytes(3) + WordBytes(19) + WordBytes(static_cast<uint16_t>(name.size())) +
+                                WordBytes(0) + WordBytes(0) + std::string(8, '\0') + std::string(8, '\0') + name);
+}
+
+TEST_F(RenderTree, AnImageOfASharedResourceTakesTheSizeOfOneCell) {
+  ULONG_PTR token = 0;
+  Gdiplus::GdiplusStartupInput input;
+  ASSERT_EQ(Gdiplus::GdiplusStartup(&token, &input, nullptr), Gdiplus::Ok);
+  NOTEHANDLE resource = NULLHANDLE;
+  ASSERT_EQ(NoteCreate(db_, &resource), NOERROR);
+  const uint16_t formClass = NOTE_CLASS_FORM;
+  ASSERT_EQ(NoteHeaderSet(resource, NOTE_FIELD_CLASS, &formClass), NOERROR);
+  ASSERT_EQ(ItemSetText(resource, "$TITLE", "Logo", 4), NOERROR);
+  ASSERT_EQ(ItemSetText(resource, "$Flags", "i", 1), NOERROR);
+  ASSERT_EQ(ItemSetNumber(resource, "$ImagesWide", 4), NOERROR);
+  ASSERT_EQ(ItemSetNumber(resource, "$ImagesHigh", 2), NOERROR);
+  const std::string data = RichTextValue({ImageHeader(80, 40), ImageSegment(PngBytes(80, 40))}).substr(2);
+  ASSERT_EQ(ItemAppend(resource, 0, "$ImageData", 10, TYPE_COMPOSITE, data.data(), static_cast<uint32_t>(data.size())),
+            NOERROR);
+  ASSERT_EQ(NoteSave(resource, 0), NOERROR);
+  NoteClose(resource);
+  std::unique_ptr<CKRVNoteSet> set;
+  ASSERT_EQ(CKRVNoteSet::Create(db_, 0, &set), 0u);
+
+  struct Case {
+    std::string reference;
+    uint16_t width, height;
+  };
+  const Case cases[] = {
+      {ImageResourceReference("Logo"), 20, 20},
+      {ImageResourceReference("Missing"), 7, 9},
+      {ImageSegment(PngBytes(7, 9)), 7, 9},  // an image with its own data keeps its size
+  };
+  for (const Case& c : cases) {
+    auto composite = Composite(RichTextValue({ParagraphRecord(), ImageHeader(7, 9), c.reference}));
+    CKRVRORTDoc document(set.get());
+    KRVRecordCursor cursor = KRVRecordCursor::Begin(*composite);
+    ASSERT_EQ(document.Build(composite.get(), &cursor), 0u);
+    ASSERT_EQ(document.WriteToNote(note_, "Body"), 0u);
+    const std::string back = WrittenBack();
+    ASSERT_GE(back.size(), 2u + 28u);
+    EXPECT_EQ(ReadLittleWord(reinterpret_cast<const uint8_t*>(back.data()) + 2 + 8), c.width);
+    EXPECT_EQ(ReadLittleWord(reinterpret_cast<const uint8_t*>(back.data()) + 2 + 10), c.height);
+  }
+  Gdiplus::GdiplusShutdown(token);
 }
 
 }  // namespace
