@@ -55,6 +55,20 @@ uint16_t WordOf(const CKRVCDRecord& record, uint16_t offset) {
 
 uint8_t FontColour(uint32_t fontId) { return static_cast<uint8_t>(fontId >> 16); }
 
+// A rectangle with a palette pen and a solid fill of a colour.
+void DrawFilledBox(CKRVRenderContext* context, const RECT& rect, uint8_t pen, int penWidth, COLORREF fill) {
+  HDC dc = context->GetDC();
+  HPEN pencil = CreatePalettePen(pen, penWidth);
+  HBRUSH brush = CreateSolidBrush(fill);
+  HGDIOBJ oldPen = SelectObject(dc, pencil ? static_cast<HGDIOBJ>(pencil) : GetStockObject(NULL_PEN));
+  HGDIOBJ oldBrush = SelectObject(dc, brush);
+  Rectangle(dc, rect.left, rect.top, rect.right, rect.bottom);
+  SelectObject(dc, oldBrush);
+  SelectObject(dc, oldPen);
+  DeleteObject(brush);
+  if (pencil) DeleteObject(pencil);
+}
+
 // The width of the enclosing newer-table cell, or -1 outside one.
 int EnclosingCellWidth(const CKRVRO& object) {
   const CKRVRO* cell = object.FindAncestor(RO_KIND_NEWER_TABLE_CELL);
@@ -162,15 +176,7 @@ void CKRVROField::Draw(int offset, CKRVRenderContext* context) {
     const bool hasExtended = ReadRecord(*this, RO_RECORD_EXTENDED_FIELD, ODS_EXTENDED_FIELD, &extended) == 0;
     pictures = ChooseFieldPictures(field.DataType, field.Flags, hasExtended, extended.Flags1);
   }
-  HDC dc = context->GetDC();
-  HPEN pen = CreatePalettePen(newer ? pictures.penColour : kOldFieldPen, GetPenWidth());
-  HBRUSH fill = CreateSolidBrush(kFieldFill);
-  HGDIOBJ oldPen = SelectObject(dc, pen), oldBrush = SelectObject(dc, fill);
-  Rectangle(dc, box.left, box.top, box.right, box.bottom);
-  SelectObject(dc, oldBrush);
-  SelectObject(dc, oldPen);
-  DeleteObject(fill);
-  if (pen) DeleteObject(pen);
+  DrawFilledBox(context, box, newer ? pictures.penColour : kOldFieldPen, GetPenWidth(), kFieldFill);
 
   if (CKRVRODocCore* document = FindDocument()) document->GetFont(m_fontId, context);
   DrawPaletteText(context, m_name, box, FontColour(m_fontId), TEXT_CENTRED_LINE);
@@ -414,15 +420,7 @@ KRVSTATUS CKRVROEmbeddedObject::Measure(CKRVRenderContext* context, int availabl
 }
 
 void CKRVROEmbeddedObject::DrawGreyBox(const RECT& rect, uint8_t pen, CKRVRenderContext* context) const {
-  HDC dc = context->GetDC();
-  HPEN pencil = CreatePalettePen(pen, 1);
-  HBRUSH grey = CreateSolidBrush(kPlaceholderGrey);
-  HGDIOBJ oldPen = SelectObject(dc, pencil), oldBrush = SelectObject(dc, grey);
-  Rectangle(dc, rect.left, rect.top, rect.right, rect.bottom);
-  SelectObject(dc, oldBrush);
-  SelectObject(dc, oldPen);
-  DeleteObject(grey);
-  if (pencil) DeleteObject(pencil);
+  DrawFilledBox(context, rect, pen, 1, kPlaceholderGrey);
 }
 
 void CKRVROEmbeddedObject::Draw(int offset, CKRVRenderContext* context) {

@@ -156,50 +156,24 @@ KRVSTATUS CKRVROR5Table::Layout(CKRVRenderContext* context, int availableWidth, 
 }
 
 KRVSTATUS CKRVROR5Table::ApplyStyle(int, int) {
-  CKRVCellOriginGrid grid(m_pre.rows, m_pre.columns);
+  CKRVTableRows rows(m_pre.rows, m_pre.columns, 0);
   const bool tabbed = IsTabbed(), allRows = tabbed && AreAllTabRowsShown();
-  width = height = 0;
-  int rowHeight = 0;
-  bool first = true;
-  uint8_t previousRow = 0;
-  std::vector<CKRVRO*> row;
-  auto finishRow = [&] {
-    for (CKRVRO* cell : row) cell->height = height + rowHeight - cell->y;
-    height += rowHeight;
-    rowHeight = 0;
-    row.clear();
-  };
+  width = 0;
   for (auto& child : GetChildren()) {
     if (child->GetKind() != RO_KIND_NEWER_TABLE_CELL) continue;
     auto* cell = static_cast<CKRVROR5TableCell*>(child.get());
-    const uint8_t r = cell->GetRow(), c = cell->GetColumn();
-    if (tabbed && !allRows && r > 1) continue;
-    if (!first && r != previousRow) finishRow();
-    first = false;
-    previousRow = r;
-    cell->x = static_cast<int>(cell->leftEdge * static_cast<double>(DocumentDpiX(*this)) / 1440.0);
-    if (r == 0 && c == 0) {
-      x = cell->x;
+    ODS_TABLE_CELL_RECORD record;
+    ReadRecord(*cell, cell->GetRecordKind(), ODS_TABLE_CELL, &record);
+    if (tabbed && !allRows && record.Row > 1) continue;
+    const int left = static_cast<int>(cell->leftEdge * static_cast<double>(DocumentDpiX(*this)) / 1440.0);
+    rows.Place(cell, record, left, DocumentPixels(*this, cell->rightEdge, false));
+    if (record.Row == 0 && record.Column == 0) {
+      x = left;
       y = 0;
     }
-    cell->y = height;
-    ODS_TABLE_CELL_RECORD record;
-    if (ReadRecord(*cell, RO_RECORD_TABLE_CELL, ODS_TABLE_CELL, &record))
-      ReadRecord(*cell, RO_RECORD_NEWER_CELL, ODS_TABLE_CELL, &record);
-    if (record.Flags & CELL_COVERED) grid.Store(r, c, cell->x, cell->y);
-    if (record.RowSpan > 1 || record.ColumnSpan > 1) {
-      int originX = 0, originY = 0;
-      if (grid.FindSpanOrigin(r, c, record.RowSpan, record.ColumnSpan, &originX, &originY)) {
-        cell->x = originX;
-        cell->y = originY;
-      }
-      cell->width = DocumentPixels(*this, cell->rightEdge, false) - cell->x;
-    }
-    rowHeight = std::max(rowHeight, cell->y + cell->height - height);
-    row.push_back(cell);
   }
-  const int lastRow = rowHeight;
-  for (CKRVRO* cell : row) cell->height = height + rowHeight - cell->y;
+  const int lastRow = rows.FinishLast();
+  height = rows.GetHeight();
   if (allRows) height += PREVIEW_TAB_STRIP_HEIGHT * m_pre.rows;
   if (!tabbed) {
     height += lastRow;
@@ -277,13 +251,13 @@ const CKRVROR5Table* CKRVROR5TableCell::GetTable() const {
 
 uint8_t CKRVROR5TableCell::GetRow() const {
   ODS_TABLE_CELL_RECORD record;
-  if (ReadRecord(*this, CellRecordKind(), ODS_TABLE_CELL, &record)) return 0;
+  if (ReadRecord(*this, GetRecordKind(), ODS_TABLE_CELL, &record)) return 0;
   return record.Row;
 }
 
 uint8_t CKRVROR5TableCell::GetColumn() const {
   ODS_TABLE_CELL_RECORD record;
-  if (ReadRecord(*this, CellRecordKind(), ODS_TABLE_CELL, &record)) return 0;
+  if (ReadRecord(*this, GetRecordKind(), ODS_TABLE_CELL, &record)) return 0;
   return record.Column;
 }
 
@@ -339,7 +313,7 @@ bool CKRVROR5TableCell::ReadOwnColour(KRVColorValue* first, KRVColorValue* secon
 
 void CKRVROR5TableCell::PaintBackground(const RECT& rect, CKRVRenderContext* context) const {
   ODS_TABLE_CELL_RECORD record;
-  ReadRecord(*this, CellRecordKind(), ODS_TABLE_CELL, &record);
+  ReadRecord(*this, GetRecordKind(), ODS_TABLE_CELL, &record);
   KRVColorValue colour{}, second = kDefaultGradientEnd, own{};
   bool hasSecond = false;
   const bool hasOwn = ReadOwnColour(&own, &second, &hasSecond);
@@ -414,7 +388,7 @@ void CKRVROR5TableCell::Draw(int offset, CKRVRenderContext* context) { DrawCell(
 
 void CKRVROR5TableCell::DrawCell(int offset, CKRVRenderContext* context) {
   ODS_TABLE_CELL_RECORD record;
-  if (ReadRecord(*this, CellRecordKind(), ODS_TABLE_CELL, &record) || (record.Flags & CELL_COVERED)) return;
+  if (ReadRecord(*this, GetRecordKind(), ODS_TABLE_CELL, &record) || (record.Flags & CELL_COVERED)) return;
   FrameExtent frame;
   if (const CKRVROR5Table* table = GetTable()) ReadFrameExtent(*table, &frame);
   RECT rect{x + frame.left, y + offset + frame.top, x + frame.left + width, y + offset + frame.top + height};
@@ -446,7 +420,7 @@ void CKRVROR5TableCell::DrawTabLabel(int offset, CKRVRenderContext* context, boo
   KRVColorValue colour{}, second{};
   bool hasSecond = false;
   ODS_TABLE_CELL_RECORD record;
-  ReadRecord(*this, CellRecordKind(), ODS_TABLE_CELL, &record);
+  ReadRecord(*this, GetRecordKind(), ODS_TABLE_CELL, &record);
   if (!((record.Flags & CELL_OWN_BACKGROUND) && ReadOwnColour(&colour, &second, &hasSecond)))
     GetBackgroundColour(&colour);
   COLORREF tabColour = ColorValueToColorRef(colour);

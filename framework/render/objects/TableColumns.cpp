@@ -35,25 +35,35 @@ namespace {
 // 28800ths (newer tables: the share of 20 x 1440).
 constexpr int64_t kClassicShareUnit = 20, kNewerShareUnit = 28800;
 
+// The running edge of a row: each row starts again at its first cell's stored left edge.
+struct RowEdge {
+  bool started = false;
+  uint32_t row = 0;
+  int64_t edge = 0;
+  int64_t StartAt(const ColumnCell& cell) {
+    if (!started || cell.row != row) edge = cell.left;
+    started = true;
+    row = cell.row;
+    return edge;
+  }
+};
+
 // Nearest integer, a fraction of exactly one half rounding down.
 int32_t RoundHalfDown(double value) { return static_cast<int32_t>(std::ceil(value - 0.5)); }
 }  // namespace
 
 void FitClassicColumns(std::span<ColumnCell> cells, int32_t available, int32_t leftMargin) {
-  int64_t edge = 0, carried = 0;
-  bool first = true;
-  uint32_t previousRow = 0;
+  RowEdge row;
+  int64_t carried = 0;
   for (ColumnCell& cell : cells) {
-    if (first || cell.row != previousRow) edge = cell.left;
-    first = false;
-    previousRow = cell.row;
+    const int64_t edge = row.StartAt(cell);
     const int64_t width = (cell.widthShare + carried) / kClassicShareUnit * (available - leftMargin) / TWIPS_PER_INCH;
     cell.left = static_cast<int32_t>(edge);
     cell.right = static_cast<int32_t>(edge + width);
     if (cell.flags & 0x04)
       carried += cell.widthShare;
     else
-      edge = cell.right;
+      row.edge = cell.right;
     if (cell.columnSpan >= 2) carried = 0;
   }
 }
@@ -68,19 +78,15 @@ void FitNewerColumns(std::span<ColumnCell> cells, int32_t available, int32_t mar
       lastCounted = cell.column;
     }
   const int64_t shared = available - fixedWidth - margin;
-  int64_t edge = 0;
-  bool first = true;
-  uint32_t previousRow = 0;
+  RowEdge row;
   for (ColumnCell& cell : cells) {
-    if (first || cell.row != previousRow) edge = cell.left;
-    first = false;
-    previousRow = cell.row;
+    const int64_t edge = row.StartAt(cell);
     const int64_t oldWidth = cell.right - cell.left;
     const int64_t width = isFixed(cell.column)
                               ? oldWidth
                               : RoundHalfDown(static_cast<double>(cell.widthShare) * shared / kNewerShareUnit);
     cell.left = static_cast<int32_t>(edge);
     cell.right = static_cast<int32_t>(edge + width);
-    edge = cell.right;
+    row.edge = cell.right;
   }
 }

@@ -111,48 +111,59 @@ KRVSTATUS CKRVROTable::Layout(CKRVRenderContext* context, int availableWidth, in
 }
 
 KRVSTATUS CKRVROTable::ApplyStyle(int, int) {
-  CKRVCellOriginGrid grid(CLASSIC_TABLE_ROWS, CLASSIC_TABLE_COLUMNS);
-  height = 2;
-  int rowHeight = 0;
-  bool first = true;
-  uint8_t previousRow = 0;
-  std::vector<CKRVRO*> row;
-  auto finishRow = [&] {
-    for (CKRVRO* cell : row) cell->height = height + rowHeight - cell->y;
-    height += rowHeight;
-    rowHeight = 0;
-    row.clear();
-  };
+  CKRVTableRows rows(CLASSIC_TABLE_ROWS, CLASSIC_TABLE_COLUMNS, 2);
   for (auto& child : GetChildren()) {
     if (child->GetKind() != RO_KIND_TABLE_CELL) continue;
     auto* cell = static_cast<CKRVROTableCell*>(child.get());
     ODS_TABLE_CELL_RECORD record;
     ReadRecord(*cell, RO_RECORD_TABLE_CELL, ODS_TABLE_CELL, &record);
-    if (!first && record.Row != previousRow) finishRow();
-    first = false;
-    previousRow = record.Row;
-    cell->x = DocumentPixels(*this, cell->leftEdge, false);
-    cell->y = height;
-    if (record.Flags & CELL_COVERED) grid.Store(record.Row, record.Column, cell->x, cell->y);
-    if (record.RowSpan > 1 || record.ColumnSpan > 1) {
-      int originX = 0, originY = 0;
-      if (grid.FindSpanOrigin(record.Row, record.Column, record.RowSpan, record.ColumnSpan, &originX, &originY)) {
-        cell->x = originX;
-        cell->y = originY;
-      }
-      cell->width = DocumentPixels(*this, cell->rightEdge, false) - cell->x;
-    }
-    rowHeight = std::max(rowHeight, cell->y + cell->height - height);
-    row.push_back(cell);
+    rows.Place(cell, record, DocumentPixels(*this, cell->leftEdge, false), DocumentPixels(*this, cell->rightEdge, false));
   }
-  finishRow();
-  height += 2;
+  const int lastRow = rows.FinishLast();
+  height = rows.GetHeight() + lastRow + 2;
   return 0;
+}
+
+// ---- Rows ----
+
+CKRVTableRows::CKRVTableRows(uint32_t rows, uint32_t columns, int top) : m_grid(rows, columns), m_height(top) {}
+
+void CKRVTableRows::StretchRow() {
+  for (CKRVRO* cell : m_cells) cell->height = m_height + m_rowHeight - cell->y;
+  m_cells.clear();
+}
+
+void CKRVTableRows::Place(CKRVRO* cell, const ODS_TABLE_CELL_RECORD& record, int x, int spanRight) {
+  if (m_started && record.Row != m_row) {
+    StretchRow();
+    m_height += m_rowHeight;
+    m_rowHeight = 0;
+  }
+  m_started = true;
+  m_row = record.Row;
+  cell->x = x;
+  cell->y = m_height;
+  if (record.Flags & CELL_COVERED) m_grid.Store(record.Row, record.Column, cell->x, cell->y);
+  if (record.RowSpan > 1 || record.ColumnSpan > 1) {
+    int originX = 0, originY = 0;
+    if (m_grid.FindSpanOrigin(record.Row, record.Column, record.RowSpan, record.ColumnSpan, &originX, &originY)) {
+      cell->x = originX;
+      cell->y = originY;
+    }
+    cell->width = spanRight - cell->x;
+  }
+  m_rowHeight = std::max(m_rowHeight, cell->y + cell->height - m_height);
+  m_cells.push_back(cell);
+}
+
+int CKRVTableRows::FinishLast() {
+  StretchRow();
+  return m_rowHeight;
 }
 
 // ---- Cell ----
 
-int16_t CKRVROTableCell::CellRecordKind() const {
+int16_t CKRVROTableCell::GetRecordKind() const {
   return FindRecord(*this, RO_RECORD_NEWER_CELL) ? RO_RECORD_NEWER_CELL : RO_RECORD_TABLE_CELL;
 }
 
@@ -202,7 +213,7 @@ KRVSTATUS CKRVROTableCell::ApplyStyle(int, int) {
 
 void CKRVROTableCell::DrawBorders(const RECT& rect, CKRVRenderContext* context, const KRVColorValue& colour) const {
   ODS_TABLE_CELL_RECORD record;
-  ReadRecord(*this, CellRecordKind(), ODS_TABLE_CELL, &record);
+  ReadRecord(*this, GetRecordKind(), ODS_TABLE_CELL, &record);
   int widths[4];
   BorderWidths(record, widths);
   const int right = rect.right - 1, bottom = rect.bottom - 1;

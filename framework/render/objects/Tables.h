@@ -5,10 +5,38 @@
 #include <cstdint>
 #include <memory>
 
+#include <vector>
+
+#include "render/objects/TableColumns.h"
 #include "render/routines/ColorValue.h"
 #include "render/tree/RenderObject.h"
 
 class CKRVROTableCell;
+struct ODS_TABLE_CELL_RECORD;
+
+// Stacks the cells of a table in rows from its top: a row finishes when the row number
+// changes and its cells stretch to the row's bottom; covered cells store their origin in
+// the grid, and a spanning cell takes the origin where its span starts and reaches to its
+// own right edge.
+class CKRVTableRows {
+ public:
+  CKRVTableRows(uint32_t rows, uint32_t columns, int top);
+  void Place(CKRVRO* cell, const ODS_TABLE_CELL_RECORD& record, int x, int spanRight);
+  // Stretches the last row's cells and answers its height (not added to the top).
+  int FinishLast();
+  // The height of the finished rows with the top.
+  int GetHeight() const { return m_height; }
+
+ private:
+  CKRVCellOriginGrid m_grid;
+  int m_height;
+  int m_rowHeight = 0;
+  bool m_started = false;
+  uint8_t m_row = 0;
+  std::vector<CKRVRO*> m_cells;
+
+  void StretchRow();
+};
 
 // Record kinds of tables (signed 16-bit signatures).
 enum : int16_t {
@@ -45,6 +73,9 @@ class CKRVROTableCell : public CKRVRO {
   KRVSTATUS ApplyStyle(int width, int mode) override;
   void Draw(int offset, CKRVRenderContext* context) override;
 
+  // The cell's record kind (164, or 208 in newer tables).
+  int16_t GetRecordKind() const;
+
   // Edges in twips: layout state, rewritten by a recomputing table.
   int leftEdge = 0;
   int rightEdge = 0;
@@ -52,8 +83,7 @@ class CKRVROTableCell : public CKRVRO {
  protected:
   // Builds the cell's paragraphs until the next cell or the table's end.
   KRVSTATUS BuildContent(CKRVItemComposite* item, KRVRecordCursor* cursor);
-  // The cell's record kind (164, or 208 in newer tables).
-  int16_t CellRecordKind() const;
+
   // Draws the four borders of `rect` from the cell record's widths with pens of `colour`.
   void DrawBorders(const RECT& rect, CKRVRenderContext* context, const KRVColorValue& colour) const;
 };
