@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "RenderObjectRecords.h"
+#include "damage_mutator.h"
 #include "RenderTestSupport.h"
 #include "render/document/RTDoc.h"
 #include "render/objects/LayoutRegions.h"
@@ -175,6 +176,22 @@ TEST_F(TablesTest, LayoutFieldsAreLabelledByTheirControlKind) {
     ASSERT_NE(field, nullptr);
     EXPECT_EQ(field->GetName(), c.name) << c.flags;
   }
+}
+
+TEST_F(TablesTest, DamagedCellsDrawWithinBounds) {
+  // Rows, columns and spans past the grid, border and background bytes changed at random:
+  // every damaged table builds, lays out and draws (the sanitizer build checks the reads).
+  const std::string cell = CellRecord({0, 1, 1440, 2880, 20, 0x55, 0x0D, 0, 2, 2, 2});
+  damage::ForEachMutation(damage::Bytes(cell.begin(), cell.end()), [&](const damage::Bytes& bytes) {
+    const std::string damaged(bytes.begin(), bytes.end());
+    for (uint16_t flags : {0x0000, 0x0001}) {
+      Build({ParagraphRecord(), TableRecord(flags), CellRecord({0, 0, 0, 1440}), ParagraphRecord(),
+             TextRecord(kFont, "A"), damaged, ParagraphRecord(), TextRecord(kFont, "B"),
+             CellRecord({254, 63, 0, 1440, 0, 0x55, 0x04, 0, 255, 255}), TableEndRecord()});
+      Layout(700);
+      Draw();
+    }
+  }, 300, 2);
 }
 
 }  // namespace
