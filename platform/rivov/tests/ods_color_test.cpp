@@ -1,5 +1,8 @@
 // ColorToIndex: colour words keep their palette index; RGB values take the nearest.
+// ColorOfIndex: the palette colour of an index.
 #include <gtest/gtest.h>
+
+#include <utility>
 
 #include "rivov/ods.h"
 
@@ -21,6 +24,12 @@ TEST(OdsColorTest, WordsAndRgbValuesGiveTheirPaletteIndex) {
       {COLOR_RGB(1, 1, 0x7F), 10},      // nearest to dark blue
   };
   for (const Case& c : cases) EXPECT_EQ(ColorToIndex(c.color), c.index) << std::hex << c.color;
+}
+
+TEST(OdsColorTest, IndexesGiveTheirPaletteColour) {
+  const std::pair<uint16_t, uint32_t> cases[] = {{2, 0x0000FF}, {15, 0xC0C0C0}, {100, 0x00E100},
+                                                 {223, 0x2F2F2F}, {239, 0x000000}, {240, 0}, {255, 0}};
+  for (const auto& [index, color] : cases) EXPECT_EQ(ColorOfIndex(index), color) << index;
 }
 
 }  // namespace

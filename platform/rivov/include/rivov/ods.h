@@ -161,6 +161,9 @@ RIVOV_API uint16_t OdsLength(uint16_t type);
 #define COLOR_RGB(red, green, blue) \
   (COLOR_RGB_FLAG | (uint32_t)(red) | ((uint32_t)(green) << 8) | ((uint32_t)(blue) << 16))
 RIVOV_API uint16_t ColorToIndex(uint32_t color);
+// The RGB value (red in the low byte) of a palette index; black for an index outside the
+// palette.
+RIVOV_API uint32_t ColorOfIndex(uint16_t index);
 
 // Memory forms of the structures the platform writes itself. Memory forms are packed
 // with the stored field order, so a field's offset is the same in both forms.

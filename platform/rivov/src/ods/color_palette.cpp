@@ -61,3 +61,5 @@ RIVOV_API uint16_t ColorToIndex(uint32_t color) {
     if (Distance(kPalette[i], color) < Distance(kPalette[best], color)) best = i;
   return best;
 }
+
+RIVOV_API uint32_t ColorOfIndex(uint16_t index) { return index < COLOR_PALETTE_SIZE ? kPalette[index] : 0; }
