@@ -14,6 +14,7 @@
 #include "fixture_notes.h"
 #include "gdiplus.h"
 #include "render/document/RTDoc.h"
+#include "render/document/VMDoc.h"
 #include "render/document/TextRun.h"
 #include "render/routines/RenderContext.h"
 #include "render/tree/PreviewTabs.h"
@@ -298,6 +299,51 @@ TEST_F(RenderTree, AnImageOfASharedResourceTakesTheSizeOfOneCell) {
     EXPECT_EQ(ReadLittleWord(reinterpret_cast<const uint8_t*>(back.data()) + 2 + 10), c.height);
   }
   Gdiplus::GdiplusShutdown(token);
+}
+
+}  // namespace
+
+namespace {
+
+// A shape of a fixed place that notes when it is drawn.
+class NotedShape : public CKRVRO {
+ public:
+  NotedShape(std::vector<char>* order, char name, bool first, int left, int top)
+      : m_order(order), m_name(name), m_first(first) {
+    x = left;
+    y = top;
+    width = 30;
+    height = 20;
+  }
+  bool IsDrawnFirst() const override { return m_first; }
+  void Draw(int, CKRVRenderContext*) override { m_order->push_back(m_name); }
+
+ private:
+  std::vector<char>* m_order;
+  char m_name;
+  bool m_first;
+};
+
+TEST(RenderNavigator, ShapesFirstInOrderAndTheExtentOfAllShapes) {
+  auto composite = Composite(RichTextValue({ByteRecord(0xB1, std::string(20, '\0')), WordRecord(0xFFBA, "")},
+                                           TYPE_VIEWMAP_LAYOUT));
+  CKRVROVMDoc document(nullptr);
+  KRVRecordCursor cursor = KRVRecordCursor::Begin(*composite);
+  ASSERT_EQ(document.Build(composite.get(), &cursor), 0u);
+  EXPECT_EQ(ChildKinds(document), (std::vector<int>{RO_KIND_RECORD, RO_KIND_RECORD}));
+  EXPECT_EQ(document.GetItemType(), TYPE_VIEWMAP_LAYOUT);
+
+  std::vector<char> order;
+  document.AddChild(std::make_unique<NotedShape>(&order, 'a', false, 10, 5));
+  document.AddChild(std::make_unique<NotedShape>(&order, 'b', true, 100, 40));
+  document.AddChild(std::make_unique<NotedShape>(&order, 'c', false, 0, 0));
+  RenderCanvas canvas(10, 10);
+  CKRVRenderContext context(canvas.dc());
+  ASSERT_EQ(document.Layout(&context, 0, 0), 0u);
+  EXPECT_EQ(document.width, 130);
+  EXPECT_EQ(document.height, 70) << "10 pixels below the lowest shape";
+  document.Draw(0, &context);
+  EXPECT_EQ(order, (std::vector<char>{'b', 'a', 'c'}));
 }
 
 }  // namespace
