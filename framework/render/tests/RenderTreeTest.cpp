@@ -325,7 +325,8 @@ class NotedShape : public CKRVRO {
 };
 
 TEST(RenderNavigator, ShapesFirstInOrderAndTheExtentOfAllShapes) {
-  auto composite = Composite(RichTextValue({ByteRecord(0xB1, std::string(20, '\0')), WordRecord(0xFFBA, "")},
+  // Action records are kept as records; shapes are added by hand below.
+  auto composite = Composite(RichTextValue({ByteRecord(0xB5, std::string(20, '\0')), WordRecord(0xFFBA, "")},
                                            TYPE_VIEWMAP_LAYOUT));
   CKRVROVMDoc document(nullptr);
   KRVRecordCursor cursor = KRVRecordCursor::Begin(*composite);
