@@ -5,9 +5,25 @@
 #include "core/messages/MessageTable.h"
 
 // Ids of the framework message table (texts in FrameworkMessages.inc), in id order.
+constexpr KRVSTATUS MSG_LABEL_COMPUTED_SUBFORM = 67585;         // "<Computed Subform>"
+constexpr KRVSTATUS MSG_LABEL_EMBEDDED_VIEW = 67587;            // "Embedded View"
+constexpr KRVSTATUS MSG_LABEL_EMBEDDED_OUTLINE = 67588;         // "Embedded Outline"
+constexpr KRVSTATUS MSG_LABEL_EMBEDDED_DATE_PICKER = 67589;     // "Embedded Date Picker"
+constexpr KRVSTATUS MSG_LABEL_EMBEDDED_SCHEDULE = 67590;        // "Embedded Group Schedule"
+constexpr KRVSTATUS MSG_LABEL_FOLDER_PANE = 67591;              // "Folder Pane"
+constexpr KRVSTATUS MSG_LABEL_EMBEDDED_NAVIGATOR = 67592;       // "Embedded Navigator"
+constexpr KRVSTATUS MSG_LABEL_FILE_UPLOAD = 67593;              // "File Upload"
+constexpr KRVSTATUS MSG_LABEL_EMBEDDED_APPLET = 67594;          // "Embedded Applet"
 constexpr KRVSTATUS MSG_FACE_ROMAN = 67595;                     // "Tms Rmn": standard face 0
 constexpr KRVSTATUS MSG_FACE_SWISS = 67596;                     // "Helv": standard face 1
 constexpr KRVSTATUS MSG_FACE_TYPEWRITER = 67597;                // "Courier": standard face 4
+constexpr KRVSTATUS MSG_LAYOUT_STATIC_TEXT = 67598;             // " ( static text )"
+constexpr KRVSTATUS MSG_LAYOUT_EDIT_CONTROL = 67599;            // " ( edit control )"
+constexpr KRVSTATUS MSG_LAYOUT_CHECKBOX = 67600;                // " ( checkbox )"
+constexpr KRVSTATUS MSG_LAYOUT_RADIO_BUTTONS = 67601;           // " ( radio buttons )"
+constexpr KRVSTATUS MSG_LAYOUT_COMBOBOX = 67602;                // " ( combobox )"
+constexpr KRVSTATUS MSG_LAYOUT_LISTBOX = 67603;                 // " ( listbox )"
+constexpr KRVSTATUS MSG_COMPUTED_TITLE = 67604;                 // "<Computed Title>"
 constexpr KRVSTATUS MSG_UNAVAILABLE = 67605;                    // "<Unavailable>"
 constexpr KRVSTATUS MSG_NOTE_OPEN_ERROR = 67606;                // "Error: '%s' opening a note in database '%s'."
 constexpr KRVSTATUS MSG_VIEW_ERROR = 67608;                     // "Error: '%s' opening or reading view '%s' in ..."
@@ -30,6 +46,7 @@ constexpr KRVSTATUS MSG_RECORD_EXCEEDS_64K = 67680;             // "Record excee
 constexpr KRVSTATUS MSG_TABLE_LABEL_TOO_LONG = 67681;           // "Table label longer than its field"
 constexpr KRVSTATUS MSG_REMOVE_ITEM = 67687;                    // "The item is to be removed."
 constexpr KRVSTATUS MSG_ITEM_UNCHANGED = 67690;                 // "The item is unchanged.": nothing to write back
+constexpr KRVSTATUS MSG_LAYOUT_MISMATCH = 67698;                // "Internal Error: Layout begin/end mismatch"
 constexpr KRVSTATUS MSG_STRING_NOT_FOUND = 67703;               // "Error: String not found"
 constexpr KRVSTATUS MSG_DUPLICATE_FIELD_NAME = 67710;           // "Two fields have the same name."
 constexpr KRVSTATUS MSG_DESIGN_HIDDEN = 67713;                  // "The design is hidden."

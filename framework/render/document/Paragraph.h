@@ -25,6 +25,8 @@ class CKRVROPar : public CKRVRO {
   uint16_t GetStyleId() const { return m_styleId; }
   void SetStyleId(uint16_t styleId) { m_styleId = styleId; }
   int GetSectionBalance() const { return m_sectionBalance; }
+  // A section built inside the paragraph passes on the balance it did not close.
+  void AddSectionBalance(int change) { m_sectionBalance += change; }
 
  private:
   uint16_t m_styleId = 1;

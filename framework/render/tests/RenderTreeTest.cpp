@@ -108,7 +108,7 @@ TEST_F(RenderTree, ARewriteThatRemovesAFieldTakesOnlyItsObject) {
   auto document = Build(*composite);
   ASSERT_EQ(document->GetChildren().size(), 1u);
   CKRVRO& paragraph = *document->GetChildren().front();
-  ASSERT_EQ(ChildKinds(paragraph), (std::vector<int>{RO_KIND_RECORD, RO_KIND_TEXT_RUN, RO_KIND_RECORD, RO_KIND_TEXT_RUN}));
+  ASSERT_EQ(ChildKinds(paragraph), (std::vector<int>{RO_KIND_RECORD, RO_KIND_TEXT_RUN, RO_KIND_BASE, RO_KIND_TEXT_RUN}));
 
   Offers offers;
   offers.remove = "Total";
@@ -325,7 +325,8 @@ class NotedShape : public CKRVRO {
 };
 
 TEST(RenderNavigator, ShapesFirstInOrderAndTheExtentOfAllShapes) {
-  auto composite = Composite(RichTextValue({ByteRecord(0xB1, std::string(20, '\0')), WordRecord(0xFFBA, "")},
+  // Action records are kept as records; shapes are added by hand below.
+  auto composite = Composite(RichTextValue({ByteRecord(0xB5, std::string(20, '\0')), WordRecord(0xFFBA, "")},
                                            TYPE_VIEWMAP_LAYOUT));
   CKRVROVMDoc document(nullptr);
   KRVRecordCursor cursor = KRVRecordCursor::Begin(*composite);
