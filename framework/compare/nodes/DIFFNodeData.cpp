@@ -10,6 +10,7 @@
 #include "compare/formatters/FormatterMessages.h"
 #include "compare/options/CompareOptions.h"
 #include "core/string/WideText.h"
+#include "rivov/note.h"
 
 namespace {
 // Registered here, where every user of node data links them in.
@@ -41,6 +42,14 @@ void CDIFFNodeData::BuildChildren(NodeDataList&, int32_t) {}
 KRVSTATUS CDIFFNodeData::LoadDesignElement(CDC*, CKRVEditor** editor) {
   *editor = nullptr;
   return 0;
+}
+
+std::array<uint8_t, 16> CDIFFNodeData::GetReserved16() const {
+  std::array<uint8_t, 16> unid{};
+  ORIGINATORID originator{};
+  if (m_note && NoteHeaderGet(m_note, NOTE_FIELD_OID, &originator) == NOERROR)
+    std::memcpy(unid.data(), &originator, unid.size());
+  return unid;
 }
 
 void CDIFFNodeData::GetPropertyLines(std::vector<const char*>& lines) { lines.clear(); }

@@ -115,8 +115,9 @@ class CDIFFNodeData {
   virtual void GetCaption(CKRVString& caption) const { caption.Copy(m_key); }
   virtual DesignElementKind GetDesignKind() const { return DESIGN_KIND_NONE; }
   virtual NOTEID GetNoteId() const { return 0; }
-  // Always zero; the report writes it as the two universal ids of a difference.
-  virtual std::array<uint8_t, 16> GetReserved16() const { return {}; }
+  // The universal id of the note it belongs to (zeros without a note handle); the report
+  // names the compared notes by it.
+  virtual std::array<uint8_t, 16> GetReserved16() const;
   virtual DBHANDLE GetDbHandle() const { return m_db; }
   virtual void SetDbHandle(DBHANDLE db) { m_db = db; }
   virtual NOTEHANDLE GetNoteHandle() const { return m_note; }

@@ -15,6 +15,12 @@ struct NodeSpec {
   bool expands = false;
   bool skips = false;
   std::vector<NodeSpec> children;
+  // What a report shows of it: its property lines, the filter keys of a record, its note.
+  std::vector<std::string> lines;
+  uint16_t dataType = 0;
+  uint16_t signature = 0;
+  bool recordFilter = false;
+  NOTEID noteId = 0;
 };
 
 // A leaf item, and a container that expands at insertion like a note.
@@ -36,13 +42,23 @@ inline NodeSpec Container(std::string key, std::vector<NodeSpec> children, bool 
 
 class CTestNodeData : public CDIFFNodeData {
  public:
-  explicit CTestNodeData(NodeSpec spec) : m_spec(std::move(spec)) { m_key.SetCString(m_spec.key.c_str()); }
+  explicit CTestNodeData(NodeSpec spec) : m_spec(std::move(spec)) {
+    m_key.SetCString(m_spec.key.c_str());
+    m_dataType = m_spec.dataType;
+    m_signature = m_spec.signature;
+    m_recordFilter = m_spec.recordFilter;
+  }
 
   int32_t GetKind() const override { return m_spec.kind; }
   bool ExpandsOnInsert() const override { return m_spec.expands; }
   bool PassesFilter() const override { return m_spec.passes; }
   bool SkipsCompare() const override { return m_spec.skips; }
   bool HasChildren() const override { return !m_spec.children.empty(); }
+  NOTEID GetNoteId() const override { return m_spec.noteId; }
+  void GetPropertyLines(std::vector<const char*>& lines) override {
+    for (const std::string& line : m_spec.lines) m_lines.AddLine(line.c_str());
+    lines = m_lines.HandOut();
+  }
   void BuildChildren(NodeDataList& children, int32_t) override {
     for (const NodeSpec& child : m_spec.children) children.push_back(std::make_unique<CTestNodeData>(child));
   }
