@@ -96,19 +96,30 @@ void CDIFFRichEditCtrl::BeginFill() {
   SendScintilla(SCI_CLEAR);
   SetRedraw(FALSE);
   SendScintilla(SCI_STARTSTYLING, 0, 0);
+  m_pendingText.clear();
+  m_pendingLines.clear();
 }
 
 void CDIFFRichEditCtrl::AppendLine(const char* text, int kind) {
   const PaneLine shown = MakePaneLine(text, kind);
   const std::u16string wide = TextToWideString(shown.text.data(), static_cast<int32_t>(shown.text.size()));
   const std::string utf8 = WideToUtf8String(wide.c_str(), static_cast<int>(wide.size()));
-  const sptr_t lastLine = SendScintilla(SCI_GETLINECOUNT) - 1;
-  SendScintilla(SCI_APPENDTEXT, utf8.size(), reinterpret_cast<sptr_t>(utf8.data()));
-  SendScintilla(SCI_SETSTYLING, utf8.size(), shown.style);
-  if (shown.valueTabStop) SendScintilla(SCI_ADDTABSTOP, static_cast<uptr_t>(lastLine), PANE_VALUE_TAB_STOP);
+  m_pendingText += utf8;
+  m_pendingLines.push_back({utf8.size(), shown.style, shown.valueTabStop});
 }
 
+// The control's appends cost in proportion to what it holds already, so the lines go in
+// with one append; each then gets its style and tab stop as if appended alone.
 void CDIFFRichEditCtrl::EndFill() {
+  const sptr_t firstLine = SendScintilla(SCI_GETLINECOUNT) - 1;
+  SendScintilla(SCI_APPENDTEXT, m_pendingText.size(), reinterpret_cast<sptr_t>(m_pendingText.data()));
+  for (size_t index = 0; index < m_pendingLines.size(); ++index) {
+    const PendingLine& line = m_pendingLines[index];
+    SendScintilla(SCI_SETSTYLING, line.bytes, line.style);
+    if (line.valueTabStop) SendScintilla(SCI_ADDTABSTOP, static_cast<uptr_t>(firstLine) + index, PANE_VALUE_TAB_STOP);
+  }
+  m_pendingText.clear();
+  m_pendingLines.clear();
   SetRedraw(TRUE);
   Invalidate();
   SendScintilla(SCI_SETREADONLY, 1);

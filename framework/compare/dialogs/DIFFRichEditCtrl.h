@@ -4,6 +4,7 @@
 #pragma once
 #include <cstddef>
 #include <string>
+#include <vector>
 
 #include "core/controls/ScintillaCtrl.h"
 #include "core/fonts/FontRecord.h"
@@ -35,7 +36,8 @@ class CDIFFRichEditCtrl : public CScintillaCtrl {
   // Sets the two styles of a font record (of the text dialog's four) from the font.
   void ApplyFontStyles(int record, const FontRecord& font);
 
-  // Filling: emptied and made writable, lines appended, then read-only again.
+  // Filling: emptied and made writable, lines appended (shown once the fill ends), then
+  // read-only again.
   void BeginFill();
   void AppendLine(const char* text, int kind);
   void EndFill();
@@ -54,5 +56,14 @@ class CDIFFRichEditCtrl : public CScintillaCtrl {
   DECLARE_MESSAGE_MAP()
 
  private:
+  // A line waiting for the end of the fill: its bytes in the pending text, its style.
+  struct PendingLine {
+    size_t bytes;
+    int style;
+    bool valueTabStop;
+  };
+
   CDIFFRichEditCtrl* m_twin = nullptr;
+  std::string m_pendingText;
+  std::vector<PendingLine> m_pendingLines;
 };
