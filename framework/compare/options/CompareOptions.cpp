@@ -9,14 +9,12 @@
 #include <vector>
 
 #include "compare/diff/LineDiff.h"
+#include "compare/options/FontSettings.h"
 #include "core/settings/KRVTokenizer.h"
 #include "core/settings/SuiteSettings.h"
 #include "core/string/LmbcsText.h"
 
 namespace {
-
-// Tokens per font in "VarixFonts": family, face name, attributes, colour, point size.
-constexpr int32_t FONT_TOKENS = 5;
 
 std::vector<CKRVString> Tokens(const CKRVString& text, const char* separator) {
   CKRVTokenizer tokenizer(text, CKRVString(separator));
@@ -29,14 +27,6 @@ CKRVString ReadSetting(const char* key) {
   CKRVString value;
   ReadIniString(COMPARE_SETTINGS_SECTION, key, &value);
   return value;
-}
-
-// Copies a face name into its fixed field, cut at a whole character, NUL-terminated.
-void CopyFaceName(char (&field)[FONT_FACE_NAME_SIZE], const CKRVString& name) {
-  const uint32_t fit = static_cast<uint32_t>(std::min<size_t>(name.GetLength(), FONT_FACE_NAME_SIZE - 1));
-  const uint32_t bytes = WholeCharBytes(name.GetText(), fit, NativeCharSetInfo());
-  std::memset(field, 0, sizeof field);
-  std::memcpy(field, name.GetText(), bytes);
 }
 
 std::string Formatted(const char* format, ...) {
@@ -92,21 +82,8 @@ void CompareOptions::LoadOptionsKey() {
 }
 
 void CompareOptions::LoadFontsKey() {
-  m_userFontsLoaded = false;
-  const std::vector<CKRVString> tokens = Tokens(ReadSetting(COMPARE_FONTS_KEY), ";");
-  if (tokens.size() != REPORT_FONT_COUNT * FONT_TOKENS) {
-    m_reportOptions &= ~REPORT_USER_FONTS;
-    return;
-  }
-  m_userFontsLoaded = true;
-  for (int font = 0; font < REPORT_FONT_COUNT; ++font) {
-    const CKRVString* field = &tokens[font * FONT_TOKENS];
-    m_fontFaces[font].Family = static_cast<uint8_t>(field[0].ToInt());
-    CopyFaceName(m_fontFaces[font].Name, field[1]);
-    m_fontStyles[font].attributes = static_cast<uint8_t>(field[2].ToInt());
-    m_fontStyles[font].color = static_cast<uint8_t>(field[3].ToInt());
-    m_fontStyles[font].points = static_cast<uint8_t>(field[4].ToInt());
-  }
+  m_userFontsLoaded = ReadFontSettings(ReadSetting(COMPARE_FONTS_KEY), REPORT_FONT_COUNT, m_fontFaces, m_fontStyles);
+  if (!m_userFontsLoaded) m_reportOptions &= ~REPORT_USER_FONTS;
 }
 
 void CompareOptions::LoadWhitespaceKey() {
@@ -119,12 +96,7 @@ STATUS CompareOptions::Save() const {
   if (options.size() + 1 + m_reportDatabase.GetLength() <= COMPARE_SETTING_MAX_BYTES)
     options += "," + std::string(m_reportDatabase.GetText());
   std::string fonts;
-  for (int font = 0; font < REPORT_FONT_COUNT; ++font) {
-    char name[FONT_FACE_NAME_SIZE + 1] = {};
-    std::memcpy(name, m_fontFaces[font].Name, FONT_FACE_NAME_SIZE);
-    fonts += Formatted("%i;%s;%i;%i;%i;", m_fontFaces[font].Family, name, m_fontStyles[font].attributes,
-                       m_fontStyles[font].color, m_fontStyles[font].points);
-  }
+  for (int font = 0; font < REPORT_FONT_COUNT; ++font) fonts += FontSettingText(m_fontFaces[font], m_fontStyles[font]);
   STATUS first = WriteIniString(COMPARE_SETTINGS_SECTION, COMPARE_OPTIONS_KEY, CKRVString(options.c_str()));
   auto keep = [&first](STATUS status) {
     if (first == NOERROR) first = status;

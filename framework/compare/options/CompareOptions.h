@@ -13,6 +13,7 @@
 enum : uint32_t {
   DISPLAY_SMART_FILTER = 0x1,        // identity by the significant state; unfiltered pairs hidden
   DISPLAY_HIDE_IDENTICAL = 0x2,
+  DISPLAY_HIDE_IDENTICAL_PROPERTIES = 0x4,  // the text dialog's identical properties
   DISPLAY_HIDE_UNIQUE_NOTES = 0x8,   // pairs of a note and a missing note
 };
 

@@ -349,6 +349,7 @@ TEST_F(ScintillaTest, FocusKeysAndRightClickReachTheDialog) {
   ASSERT_TRUE(dialog.PressKey(kPane, VK_RETURN));
   ASSERT_TRUE(dialog.Type(kPane, u"\u00E9\U0001F600"));
   EXPECT_EQ(m_pane.Text(), "ab\n\xC3\xA9\xF0\x9F\x98\x80");
+  EXPECT_EQ(dialog.Text(kPane), u"ab\n\u00E9\U0001F600");
   EXPECT_GT(m_host.changes, 0);
   EXPECT_EQ(m_host.oks, 0);
   ASSERT_TRUE(dialog.PressKey(kPane, VK_ESCAPE));

@@ -177,6 +177,12 @@ std::u16string CDialogHandle::Text(UINT id) const {
   }
   QWidget* w = record->widget;
   if (!id) return FromQt(w->windowTitle());
+  if (ClassIs(*record, u"scintilla")) {
+    // The source-text control answers its document itself.
+    std::u16string text((size_t)SendMessage(record->hwnd, WM_GETTEXTLENGTH, 0, 0) + 1, u'\0');
+    text.resize((size_t)SendMessage(record->hwnd, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data())));
+    return text;
+  }
   if (auto* line = qobject_cast<QLineEdit*>(w)) return FromQt(line->text());
   if (auto* text = qobject_cast<QPlainTextEdit*>(w)) return FromQt(text->toPlainText().replace(QStringLiteral("\n"), QStringLiteral("\r\n")));
   if (auto* label = qobject_cast<QLabel*>(w)) return FromQt(label->text());

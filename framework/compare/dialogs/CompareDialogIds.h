@@ -1,0 +1,81 @@
+// Resource ids of the comparison's dialogs: templates, controls, menus and commands as the
+// resource script of this folder defines them, and the help topics the dialogs open.
+// The numbers are the engine's own; no stored file holds them.
+#pragma once
+#include "winuser.h"
+
+// Dialog templates and menus.
+enum : UINT {
+  IDD_DIFF_NEW_DATABASE = 1300,
+  IDD_DIFF_TEXT_COMPARE = 1307,
+  IDD_DIFF_PAGE_APPEARANCE = 1308,
+  IDD_DIFF_PAGE_CD_FILTER = 1309,
+  IDD_DIFF_PAGE_GENERAL = 1310,
+  IDM_DIFF_TEXT_CONTEXT = 1312,
+  IDM_DIFF_TEXT_COMPARE = 1324,
+  IDD_DIFF_SMART_FILTER = 1327,
+  IDI_DIFF_TEXT_COMPARE = 643,
+};
+
+// Controls of the text compare dialog.
+enum : UINT {
+  IDC_DIFF_NEXT_DIFF = 5009,
+  IDC_DIFF_PREV_DIFF = 5010,
+  IDC_DIFF_HIDE_IDENTICAL = 5028,
+  IDC_DIFF_LEFT_PANE = 5065,
+  IDC_DIFF_RIGHT_PANE = 5066,
+  IDC_DIFF_LEFT_ITEM = 5071,
+  IDC_DIFF_RIGHT_ITEM = 5074,
+  IDC_DIFF_LEFT_SESSION = 5079,
+  IDC_DIFF_RIGHT_SESSION = 5080,
+};
+
+// Commands of the text dialog's menu bar and context menu.
+enum : UINT {
+  ID_DIFF_CONTEXT_COPY = 1313,
+  ID_DIFF_CONTEXT_NEXT_DIFF = 1315,
+  ID_DIFF_CONTEXT_PREV_DIFF = 1316,
+  ID_DIFF_CONTEXT_SELECT_ALL = 1317,
+  ID_DIFF_FONT_DIFFERENCE = 60001,
+  ID_DIFF_FONT_LEFT_ONLY = 60002,
+  ID_DIFF_FONT_RIGHT_ONLY = 60003,
+  ID_DIFF_WHITESPACE_ALL = 60004,
+  ID_DIFF_WHITESPACE_LEADING = 60005,
+  ID_DIFF_WHITESPACE_NONE = 60006,
+  ID_DIFF_FONT_NORMAL = 60007,
+  ID_DIFF_FONT_RESTORE = 60008,
+};
+
+// Controls of the report pages, the filter editors and the new database dialog.
+enum : UINT {
+  IDC_DIFF_DEFAULT = 5002,
+  IDC_DIFF_COMMON_FONT_BUTTON = 5005,
+  IDC_DIFF_LEFT_FONT_BUTTON = 5006,
+  IDC_DIFF_RIGHT_FONT_BUTTON = 5007,
+  IDC_DIFF_HIDE_ALL = 5008,
+  IDC_DIFF_SELECT_DATABASE = 5017,
+  IDC_DIFF_SHOW_ALL = 5018,
+  IDC_DIFF_CUSTOM_FONTS = 5022,
+  IDC_DIFF_CD_FILTER = 5024,
+  IDC_DIFF_REPORT_SMART_FILTER = 5025,
+  IDC_DIFF_REPORT_HIDE_IDENTICAL = 5027,
+  IDC_DIFF_REPORT_HIDE_UNIQUE = 5028,
+  IDC_DIFF_REPORT_HIDE_PROPERTIES = 5029,
+  IDC_DIFF_REPORT_HIDE_IDENTICAL_PROPERTIES = 5030,
+  IDC_DIFF_REPORT_ONE_DOCUMENT = 5032,
+  IDC_DIFF_COMMON_FONT = 5035,
+  IDC_DIFF_DATABASE_TITLE = 5036,
+  IDC_DIFF_DESCRIPTION = 5037,
+  IDC_DIFF_LEFT_FONT = 5042,
+  IDC_DIFF_PATH = 5043,
+  IDC_DIFF_RIGHT_FONT = 5046,
+  IDC_DIFF_SERVER = 5047,
+  IDC_DIFF_FILTER_NAMES = 5051,
+  IDC_DIFF_FILTER_TYPES = 5055,
+  IDC_DIFF_FILTER_PROMPT = 5069,
+};
+
+// Help topics of the dialogs.
+constexpr char HELP_TOPIC_COMPARING[] = "varix/comparing";
+constexpr char HELP_TOPIC_REPORTS[] = "varix/reports";
+constexpr char HELP_TOPIC_SMART_FILTER[] = "varix/smartfilter";
