@@ -57,7 +57,9 @@ void CDIFFSimpleItemNodeData::AddValueLines(const ItemInstance&) {
 CDIFFTextItemNodeData::CDIFFTextItemNodeData(NOTEHANDLE note, const char* name) : CDIFFSuffixItemNodeData(note, name) {
   CKRVString text;
   ReadTextItem(note, GetName().GetText(), text);
-  m_script = std::strncmp(text.GetText(), SCRIPT_EDITOR_MARKER, sizeof SCRIPT_EDITOR_MARKER - 1) == 0 && !IsExpertMode();
+  // Scripts written back by the design library start with a line feed before the marker.
+  const char* start = text.GetText() + std::strspn(text.GetText(), "\r\n");
+  m_script = std::strncmp(start, SCRIPT_EDITOR_MARKER, sizeof SCRIPT_EDITOR_MARKER - 1) == 0 && !IsExpertMode();
   DesignElementKind kind = DESIGN_KIND_NONE;
   if (IsFlagsItem(GetName()) && text.GetLength() <= DISPLAY_SUFFIX_VALUE_BYTES &&
       GetDesignElementKind(note, &kind) == 0)

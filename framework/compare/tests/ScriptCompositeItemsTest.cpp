@@ -163,6 +163,10 @@ TEST_F(ScriptCompositeItems, ModulesAndClassesMergeIntoTheOtherScript) {
   EXPECT_EQ(merged.find("Public n As Integer"), std::string::npos);
   EXPECT_NE(merged.find("\nClass Extra\nEnd Class\n"), std::string::npos);
   EXPECT_NE(merged.find("Type Point"), std::string::npos);
+  // The script written back still splits into its modules.
+  NodeDataList mergedModules;
+  Make(right, "$ScriptLib")->BuildChildren(mergedModules, 0);
+  EXPECT_EQ(Keys(mergedModules), (std::vector<std::string>{"(Declarations)", "Gamma", "Initialize"}));
 
   // Nothing is written when a class finds no place, and a class has no piece to delete.
   const std::string before = ScriptOf(right);
