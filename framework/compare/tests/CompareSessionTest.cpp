@@ -11,14 +11,9 @@
 #include "compare/session/CompareEntryPoints.h"
 #include "core/design/DesignElementKind.h"
 #include "core/messages/FrameworkMessageIds.h"
+#include "CompareStates.h"
 
 namespace {
-
-struct States {
-  int32_t exact;
-  int32_t significant;
-  bool operator==(const States&) const = default;
-};
 
 // The design elements of each database: class, "$Flags" and title.
 struct Design {

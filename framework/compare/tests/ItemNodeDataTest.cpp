@@ -23,20 +23,9 @@
 #include "core/messages/FrameworkMessageIds.h"
 #include "core/messages/MessageText.h"
 #include "core/controls/DialogUtilities.h"
+#include "CompareStates.h"
 
 namespace {
-
-struct States {
-  int32_t exact;
-  int32_t significant;
-  bool operator==(const States&) const = default;
-};
-
-States CompareNodes(CDIFFNodeData& left, CDIFFNodeData& right) {
-  States states{-1, -1};
-  left.Compare(&right, &states.exact, &states.significant, 0);
-  return states;
-}
 
 std::unique_ptr<CDIFFNodeData> Make(NOTEHANDLE note, const std::string& name) {
   std::unique_ptr<CDIFFNodeData> node;

@@ -8,21 +8,10 @@
 #include "compare/nodes/DIFFSideNodeData.h"
 #include "core/string/WideText.h"
 #include "rivov/status.h"
+#include "CompareStates.h"
 #include "TestNodeData.h"
 
 namespace {
-
-struct States {
-  int32_t exact;
-  int32_t significant;
-  bool operator==(const States&) const = default;
-};
-
-States CompareNodes(CDIFFNodeData& left, CDIFFNodeData& right, uint32_t flags = 0) {
-  States states{-1, -1};
-  left.Compare(&right, &states.exact, &states.significant, flags);
-  return states;
-}
 
 TEST(NodeData, CompareByKindsAndChildren) {
   NodeSpec note = Container("Form", {Leaf("A", "1"), Leaf("B", "1")}, false);

@@ -8,15 +8,10 @@
 #include "compare/nodes/DIFFSideNodeData.h"
 #include "compare/options/CompareOptions.h"
 #include "compare/pairs/DIFFParentTree.h"
+#include "CompareStates.h"
 #include "TestNodeData.h"
 
 namespace {
-
-struct States {
-  int32_t exact;
-  int32_t significant;
-  bool operator==(const States&) const = default;
-};
 
 class NodePairs : public ::testing::Test {
  protected:

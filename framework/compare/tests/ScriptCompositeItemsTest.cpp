@@ -21,6 +21,7 @@
 #include "language/chunks/ScriptChunk.h"
 #include "richtext/buffer/OdsLengths.h"
 #include "richtext/records/CDEventRecords.h"
+#include "CompareStates.h"
 
 namespace {
 
@@ -33,17 +34,6 @@ const std::string kDeclarations = Header("(Declarations)") +
 const std::string kLibrary = Header("(Options)") + "Option Public\n" + kDeclarations + Header("Initialize") +
                              "Sub Initialize\nEnd Sub\n" + Header("Alpha") + "Sub Alpha\nEnd Sub\n" + Header("Beta") +
                              "Sub Beta\nEnd Sub\n";
-
-struct States {
-  int32_t exact;
-  int32_t significant;
-  bool operator==(const States&) const = default;
-};
-States CompareNodes(CDIFFNodeData& left, CDIFFNodeData& right) {
-  States states{-1, -1};
-  left.Compare(&right, &states.exact, &states.significant, 0);
-  return states;
-}
 
 std::vector<std::string> Keys(const NodeDataList& children) {
   std::vector<std::string> keys;
