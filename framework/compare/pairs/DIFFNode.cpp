@@ -4,6 +4,7 @@
 #include "compare/nodes/DIFFSideNodeData.h"
 #include "compare/options/CompareOptions.h"
 #include "compare/pairs/DIFFParentTree.h"
+#include "compare/trees/TreeImages.h"
 
 CDIFFNode::CDIFFNode(std::unique_ptr<CDIFFNodeData> left, std::unique_ptr<CDIFFNodeData> right)
     : m_left(std::move(left)), m_right(std::move(right)) {}
@@ -119,4 +120,23 @@ bool CDIFFNode::IsShown(const CompareOptions& options) const {
   if (smart && !passes) return false;
   if ((display & DISPLAY_HIDE_UNIQUE_NOTES) && oneSidedNote) return false;
   return true;
+}
+
+HTREEITEM CDIFFNode::InsertSideItem(CTreeCtrl* tree, bool leftSide, HTREEITEM parent) {
+  std::u16string text;
+  Side(leftSide).GetDisplayText(text);
+  const int image = KindImageOf(Side(leftSide));
+  TVINSERTSTRUCTW insert{};
+  insert.hParent = parent;
+  insert.hInsertAfter = TVI_LAST;
+  insert.item.mask = TVIF_TEXT | TVIF_IMAGE | TVIF_SELECTEDIMAGE | TVIF_STATE | TVIF_CHILDREN | TVIF_PARAM;
+  insert.item.pszText = reinterpret_cast<LPWSTR>(text.data());
+  insert.item.iImage = image;
+  insert.item.iSelectedImage = image;
+  // The exact state, not the significant one, picks the state image.
+  insert.item.state = INDEXTOSTATEIMAGEMASK(static_cast<UINT>(m_exact));
+  insert.item.stateMask = TVIS_STATEIMAGEMASK;
+  insert.item.cChildren = I_CHILDRENCALLBACK;
+  insert.item.lParam = reinterpret_cast<LPARAM>(this);
+  return SideItem(leftSide) = tree->InsertItem(&insert);
 }

@@ -46,6 +46,16 @@ class CDIFFNode {
   // The parent pair, or null at the top.
   CDIFFNode* GetParentPair() const;
 
+  // Visible trees: inserts the side's item as the last child of `parent`, its children
+  // asked from the tree later; remembered as the pair's item of that side.
+  HTREEITEM InsertSideItem(CTreeCtrl* tree, bool leftSide, HTREEITEM parent);
+  // Opening a pair: a nested comparison of its notes, else its details.
+  void OpenDetails(CDIFFParentTree* session);
+  void OpenNoteCompare(CDIFFParentTree* session);
+  CDIFFNodeData& Side(bool leftSide) const { return leftSide ? *m_left : *m_right; }
+  HTREEITEM& SideItem(bool leftSide) { return leftSide ? m_leftItem : m_rightItem; }
+  HTREEITEM SideItem(bool leftSide) const { return leftSide ? m_leftItem : m_rightItem; }
+
   int32_t m_exact = COMPARE_STATE_NOT_COMPARED;
   int32_t m_significant = COMPARE_STATE_NOT_COMPARED;
   ATreeNode* m_treeNode = nullptr;
@@ -54,6 +64,9 @@ class CDIFFNode {
   std::unique_ptr<CDIFFNodeData> m_left;
   std::unique_ptr<CDIFFNodeData> m_right;
 };
+
+// The two payloads' property lines side by side; both stay their owners'.
+void ShowPayloadDetails(CDIFFParentTree* session, CDIFFNodeData& left, CDIFFNodeData& right);
 
 // The pair a session tree node holds, or null.
 inline CDIFFNode* PairOfNode(const ATreeNode* node) {

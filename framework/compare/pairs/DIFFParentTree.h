@@ -58,6 +58,12 @@ class CDIFFParentTree : public ADesignerTree {
   void SetCaptions(const char* leftCaption, const char* rightCaption, CDIFFNode* rootPair);
   // Shows the pairs with the options loaded, then saves the filter set. Always 0.
   KRVSTATUS RunMainDialog();
+  // Compares the notes behind two payloads in a nested session, or shows their details when
+  // either has no database; the status of opening or closing the notes.
+  KRVSTATUS OpenNotePairCompare(CDIFFNode* leftPair, CDIFFNodeData* left, CDIFFNode* rightPair, CDIFFNodeData* right);
+  // A side's caption in a nested comparison: for a payload that opens a note comparison,
+  // the ancestors' captions of that side in front, each followed by a backslash.
+  void NestedCaption(const CDIFFNode* pair, bool leftSide, CKRVString* caption) const;
   // The root pair, or null.
   CDIFFNode* RootPair() { return PairOfNode(Root()->firstChild); }
 

@@ -15,6 +15,8 @@ KRVSTATUS CompareRivovInteractive(NOTEHANDLE leftNote, NOTEHANDLE rightNote, uin
                                   const char* rightCaption) {
   bool merged = false;
   KRVSTATUS built = 0;
+  // A nested comparison gives the outer session back the value it found.
+  const uint8_t outerRunning = NoteCompareRunning;
   {
     CDIFFParentTree session;
     session.Initialize(true);
@@ -24,7 +26,7 @@ KRVSTATUS CompareRivovInteractive(NOTEHANDLE leftNote, NOTEHANDLE rightNote, uin
     session.DeleteNode(TVI_ROOT);
     merged = session.m_merged != 0;
   }
-  NoteCompareRunning = 0;
+  NoteCompareRunning = outerRunning;
   return InteractiveResult(built, flags, merged);
 }
 

@@ -27,6 +27,11 @@ KRVSTATUS CompareRivovInteractive(NOTEHANDLE leftNote, NOTEHANDLE rightNote, uin
 KRVSTATUS CompareRivovToReport(NOTEHANDLE leftNote, NOTEHANDLE rightNote, NOTEHANDLE reportNote, const char* itemName,
                                const char* leftCaption, const char* rightCaption);
 
+// A comparison started inside another: the outer session's merge restrictions (0x400 and
+// 0x800) hold in it too; the interactive entry's answer.
+KRVSTATUS RunNestedCompare(NOTEHANDLE leftNote, NOTEHANDLE rightNote, uint32_t outerFlags, const char* leftCaption,
+                           const char* rightCaption);
+
 // The interactive entry's answer from the session's build status, flags and merged byte.
 KRVSTATUS InteractiveResult(KRVSTATUS built, uint32_t flags, bool merged);
 

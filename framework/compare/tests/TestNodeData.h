@@ -25,6 +25,11 @@ struct NodeSpec {
   DBHANDLE db = NULLHANDLE;
   bool opensNote = false;
   std::string caption;
+  // Merging and matching: what the payload allows, what a merge answers, and a count of merges.
+  bool canMerge = false;
+  bool canMatch = false;
+  KRVSTATUS mergeStatus = 0;
+  int* merges = nullptr;
 };
 
 // A leaf item, and a container that expands at insertion like a note.
@@ -61,6 +66,12 @@ class CTestNodeData : public CDIFFNodeData {
   bool HasChildren() const override { return !m_spec.children.empty(); }
   NOTEID GetNoteId() const override { return m_spec.noteId; }
   bool OpensNoteCompare() const override { return m_spec.opensNote; }
+  bool CanMerge() const override { return m_spec.canMerge; }
+  bool CanMatch() const override { return m_spec.canMatch; }
+  KRVSTATUS MergeToOther(CDIFFNodeData*, uint8_t) override {
+    if (m_spec.merges) ++*m_spec.merges;
+    return m_spec.mergeStatus;
+  }
   void GetCaption(CKRVString& caption) const override {
     if (m_spec.caption.empty()) return CDIFFNodeData::GetCaption(caption);
     caption.SetCString(m_spec.caption.c_str());
