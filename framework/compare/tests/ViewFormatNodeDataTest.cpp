@@ -193,6 +193,17 @@ TEST_F(ViewFormatNodeData, ColumnsShowTheirOwnShare) {
       {"hide formula of the column only",
        ViewValue(flagged).Table2(0x2BAD).Format2(0x0008, 3).Format2(0x0008, 5).Format2().Table5(0).Append("xyz12345"),
        1, {"  ##DIFFProperty<<Hide when formula>>"}, {"  ERROR: "}},
+      {"extended dates of three columns",
+       ViewValue(flagged).Table2(0x2BAD).Format2(0x40).Format2(0x40).Format2(0x40).Table5(0).Table6(1)
+           .Append(Raw(30, {{15, 1, 1}}) + "/").Append(Raw(30, {{15, 1, 1}, {16, 1, 1}}) + "-.")
+           .Append(Raw(30, {{15, 1, 1}}) + "|"),
+       1, {"##DIFFCentreLine<<Column Properties 3>>", "Extended date formating", "    \"-\"", "    \".\""},
+       {"    \"/\"", "    \"|\"", "  ERROR: "}},
+      {"a name format's odd name before its alias",
+       ViewValue(flagged).Table2(0x2BAD).Format2().Format2().Format2(0x0800).Table5(0).Table6(1)
+           .Append(Raw(28, {{4, 4, 1}, {8, 2, 5}, {10, 2, 3}}) + "Names" + std::string(1, '\0') + "abc"),
+       2, {"##DIFFCentreLine<<Column Properties 5>>", "Name Format", "    Column contains a name",
+           "    \"Names\"", "    \"abc\""}, {"  ERROR: "}},
   };
   for (const auto& test : cases) {
     NodeDataList children = Children(ViewNote(m_left, test.value));
@@ -291,8 +302,10 @@ TEST_F(ViewFormatNodeData, AGoneItemShowsNoLines) {
 // Every cut and every changed byte decodes inside the value (the sanitizers watch the reads).
 TEST_F(ViewFormatNodeData, DamagedValuesDecodeInsideTheValue) {
   ViewValue value({{"Subject", "Title", 1, 6}, {"Date", ""}});
-  value.Table2(0x2BAD).Format2(0x0018, 4, 9).Format2().Table5(0x200).Append("abcd").Append(ResourceRecord(9))
-      .Append(std::string(1, '\0')).Table6(2).Append(ResourceRecord(11));
+  value.Table2(0x2BAD).Format2(0x0018 | 0x0040 | 0x2000, 4, 9).Format2(0x8000).Table5(0x200).Append("abcd")
+      .Append(ResourceRecord(9)).Append(std::string(1, '\0')).Table6(2).Append(ResourceRecord(11))
+      .Append(Raw(30, {{15, 1, 2}}) + "ab").Append(Words({3}) + "xyz")
+      .Append(Raw(84, {{0, 2, 0x4361}, {12, 2, 1}, {14, 2, 2}}) + "pq" + "r" + std::string(1, '\0'));
   const std::string& whole = value.bytes;
   const auto decode = [](const std::string& bytes) {
     std::vector<uint8_t> exact(bytes.begin(), bytes.end());
@@ -307,10 +320,17 @@ TEST_F(ViewFormatNodeData, DamagedValuesDecodeInsideTheValue) {
     changed[at] = static_cast<char>(changed[at] ^ 0xFF);
     decode(changed);
   }
+  // The whole value reaches every column's last parts.
+  NodeDataList children = Children(ViewNote(m_left, value));
+  ASSERT_EQ(children.size(), 3u);
+  const std::vector<std::string> first = LinesOf(*children[1]), second = LinesOf(*children[2]);
+  EXPECT_TRUE(HasLine(first, "    \"ab\"")) << "date separators";
+  EXPECT_TRUE(HasLine(first, "  \"xyz\"")) << "shared column alias";
+  EXPECT_TRUE(HasLine(second, "    \"pq\"")) << "published field";
+  EXPECT_TRUE(HasLine(second, "    \"r\"")) << "attributes";
   CDIFFNodeData cutNode;
   const std::string cut = whole.substr(0, whole.size() - 5);
-  AddViewFormatLines(cutNode, reinterpret_cast<const uint8_t*>(cut.data()), static_cast<uint16_t>(cut.size()),
-                     VIEW_SHARE_PROPERTIES);
+  AddViewFormatLines(cutNode, reinterpret_cast<const uint8_t*>(cut.data()), static_cast<uint16_t>(cut.size()), 0);
   int errors = 0;
   for (int32_t i = 0; i < cutNode.Lines().GetCount(); ++i)
     errors += std::string(cutNode.Lines().GetLine(i).GetText()).rfind("  ERROR: ", 0) == 0;

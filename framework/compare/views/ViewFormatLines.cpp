@@ -5,11 +5,13 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <span>
 #include <string>
 #include <vector>
 
 #include "compare/records/RecordFieldLines.h"
+#include "compare/views/ViewColumnFormats.h"
 #include "core/messages/MessageText.h"
 #include "core/string/LmbcsText.h"
 #include "design/itemvalues/ItemViewFormat.h"
@@ -62,7 +64,10 @@ enum : KRVSTATUS {
   MSG_MARGIN_BACKGROUND, MSG_HEADER_BACKGROUND, MSG_MARGIN_BELOW_HEADER, MSG_UNREAD_COLOR, MSG_TOTALS_COLOR,
   MSG_CUSTOM_HIDE = 71785, MSG_CUSTOM_ORDER, MSG_TEXT_COLOR, MSG_HEADER_COLOR,
   MSG_REPEAT_TYPE = 71797, MSG_HIDE_WHEN, MSG_TWISTIE_IMAGE, MSG_ADDITIONAL_V6, MSG_BACKGROUND_IMAGE,
-  MSG_COLUMN_KEY = 72046, MSG_COLUMN_PROPERTIES, MSG_COLUMN_PROPERTIES2,
+  MSG_COLUMN_KEY = 72046, MSG_COLUMN_PROPERTIES, MSG_COLUMN_PROPERTIES2, MSG_COLUMN_PROPERTIES3,
+  MSG_COLUMN_PROPERTIES4, MSG_COLUMN_PROPERTIES5, MSG_COLUMN_PROPERTIES6 = 72126,
+  MSG_EXTENDED_NUMBER = 71802, MSG_EXTENDED_DATE = 71803, MSG_NAME_FORMAT = 72000, MSG_ECLIPSE = 72109,
+  MSG_SHARED_ALIAS = 72113,
 };
 
 // Texts of the flag and enumeration entries, registered by this library (from 75000;
@@ -309,6 +314,34 @@ constexpr RecordField kFormat2LaterFields[] = {
     {MSG_TEXT_COLOR, FieldFormat::ColorGroup, 34},
     {MSG_HEADER_COLOR, FieldFormat::ColorGroup, 40}};
 
+// The column extension records, in stored order: the column flag that announces one, its
+// type, its signature (0 for none), the centre line and heading of its lines, its printer.
+using ColumnFormatMaker = std::unique_ptr<CDIFFViewColumnFormatData> (*)(const uint8_t*, CKRVRecordReader*);
+template <class Printer>
+std::unique_ptr<CDIFFViewColumnFormatData> MakeColumnFormat(const uint8_t* record, CKRVRecordReader* position) {
+  return std::make_unique<Printer>(record, position);
+}
+struct ColumnFormatPass {
+  uint16_t flag;
+  uint16_t type;
+  uint16_t signature;
+  KRVSTATUS centre;
+  KRVSTATUS heading;
+  ColumnFormatMaker make;
+};
+constexpr ColumnFormatPass kFormat3Pass = {VIEW_COLUMN_HAS_FORMAT3, VIEW_COLUMN_FORMAT3_TYPE, 0,
+                                           MSG_COLUMN_PROPERTIES3, MSG_EXTENDED_DATE,
+                                           MakeColumnFormat<CDIFFViewColumnFmt3Data>};
+constexpr ColumnFormatPass kFormat4Pass = {VIEW_COLUMN_HAS_FORMAT4, VIEW_COLUMN_FORMAT4_TYPE,
+                                           VIEW_COLUMN_FORMAT4_SIGNATURE, MSG_COLUMN_PROPERTIES4,
+                                           MSG_EXTENDED_NUMBER, MakeColumnFormat<CDIFFViewColumnFmt4Data>};
+constexpr ColumnFormatPass kFormat5Pass = {VIEW_COLUMN_HAS_FORMAT5, VIEW_COLUMN_FORMAT5_TYPE, 0,
+                                           MSG_COLUMN_PROPERTIES5, MSG_NAME_FORMAT,
+                                           MakeColumnFormat<CDIFFViewColumnFmt5Data>};
+constexpr ColumnFormatPass kFormat6Pass = {VIEW_COLUMN_HAS_FORMAT6, VIEW_COLUMN_FORMAT6_TYPE,
+                                           VIEW_COLUMN_FORMAT6_SIGNATURE, MSG_COLUMN_PROPERTIES6, MSG_ECLIPSE,
+                                           MakeColumnFormat<CDIFFViewColumnFmt6Data>};
+
 // One column format 2 as the walk found it.
 struct Format2Info {
   uint16_t flags;
@@ -334,6 +367,7 @@ class ViewFormatWalk {
   // An image record at the position: its own length, and the padding byte of an odd one
   // when `padded`.
   bool SkipRecord(bool padded);
+  uint16_t RecordLengthAtPosition() const;
   void Cut() { m_lines.AddErrorLine(STATUS_RECORD_TOO_SHORT); }
   void AddEmptyLine() { m_lines.AddCentreLine(""); }
   void AddCentre(KRVSTATUS id);
@@ -344,6 +378,9 @@ class ViewFormatWalk {
   bool WalkTable5();
   bool WalkColumnParts();
   bool WalkTable6();
+  bool WalkExtensions();
+  bool WalkColumnFormats(const ColumnFormatPass& pass);
+  bool WalkAliases();
 
   void AddTableLines(const RecordFixedPart& table);
   void AddViewFlags(uint16_t flags);
@@ -376,9 +413,14 @@ bool ViewFormatWalk::Skip(uint32_t length) {
   return false;
 }
 
+uint16_t ViewFormatWalk::RecordLengthAtPosition() const {
+  // A record too short for its length field is measured by that field's end: reading it fails.
+  if (m_reader.GetRemaining() < RECORD_LENGTH + 2u) return RECORD_LENGTH + 2u;
+  return ReadLittleWord(m_reader.GetCursor() + RECORD_LENGTH);
+}
+
 bool ViewFormatWalk::SkipRecord(bool padded) {
-  if (m_reader.GetRemaining() < RECORD_LENGTH + 2u) return Skip(RECORD_LENGTH + 2u);
-  const uint16_t length = ReadLittleWord(m_reader.GetCursor() + RECORD_LENGTH);
+  const uint16_t length = RecordLengthAtPosition();
   return Skip(padded ? length + (length & 1u) : length);
 }
 
@@ -403,8 +445,8 @@ void ViewFormatWalk::Run() {
   if (!Remains() || !WalkFormats2()) return;
   if (!Remains() || !WalkTable5()) return;
   if (!Remains() || !WalkColumnParts()) return;
-  if (!Remains()) return;
-  WalkTable6();
+  if (!Remains() || !WalkTable6() || ForProperties()) return;
+  WalkExtensions();
 }
 
 void ViewFormatWalk::AddTableLines(const RecordFixedPart& table) {
@@ -534,9 +576,7 @@ bool ViewFormatWalk::WalkColumnParts() {
     m_lines.RaiseDepth();
     if (info.hideLength) m_node.AddPropertyFormula(MSG_HIDE_WHEN, m_reader, info.hideLength);
     if (info.twistieLength && !m_reader.Failed()) {
-      const uint16_t length = m_reader.GetRemaining() >= RECORD_LENGTH + 2u
-                                  ? ReadLittleWord(m_reader.GetCursor() + RECORD_LENGTH)
-                                  : RECORD_LENGTH + 2u;
+      const uint16_t length = RecordLengthAtPosition();
       m_node.AddPropertyEmbeddedRecord(MSG_TWISTIE_IMAGE, m_reader, length);
     }
     m_lines.LowerDepth();
@@ -554,15 +594,71 @@ bool ViewFormatWalk::WalkTable6() {
     m_node.AddPropertyDword(MSG_FLAGS2, table6.Dword(TABLE6_FLAGS));
     m_node.AddPropertyEnum(MSG_REPEAT_TYPE, table6.Word(TABLE6_REPEAT), kRepeatTypes, MSG_UNRECOGNIZED);
     if (Remains() && m_backgroundImage) {
-      const uint16_t length = m_reader.GetRemaining() >= RECORD_LENGTH + 2u
-                                  ? ReadLittleWord(m_reader.GetCursor() + RECORD_LENGTH)
-                                  : RECORD_LENGTH + 2u;
+      const uint16_t length = RecordLengthAtPosition();
       m_node.AddPropertyEmbeddedRecord(MSG_BACKGROUND_IMAGE, m_reader, length);
     }
     return true;
   }
   if (!Remains()) return false;
   return !m_backgroundImage || SkipRecord(false);
+}
+
+// Extended date and number formats, name formats, shared-column aliases and the last
+// display settings: only the share's column prints, the others are stepped over.
+bool ViewFormatWalk::WalkExtensions() {
+  if (!WalkColumnFormats(kFormat3Pass) || !WalkColumnFormats(kFormat4Pass)) return false;
+  if (!Remains() || !WalkColumnFormats(kFormat5Pass)) return false;
+  if (!Remains() || !WalkAliases()) return false;
+  return Remains() && WalkColumnFormats(kFormat6Pass);
+}
+
+bool ViewFormatWalk::WalkColumnFormats(const ColumnFormatPass& pass) {
+  for (uint32_t i = 0; i < m_formats2.size(); ++i) {
+    if (!(m_formats2[i].flags & pass.flag)) continue;
+    if (pass.signature &&
+        (m_reader.GetRemaining() < 2 || ReadLittleWord(m_reader.GetCursor()) != pass.signature))
+      continue;
+    RecordFixedPart record({}, 0);
+    if (!TakePart(pass.type, &record)) return false;
+    const auto printer = pass.make(record.GetBytes(), &m_reader);
+    if (static_cast<int32_t>(i) != m_share) {
+      printer->StepOver();
+    } else {
+      AddEmptyLine();
+      AddCentre(pass.centre);
+      AddEmptyLine();
+      AddCentre(pass.heading);
+      printer->Lines().RaiseDepth();
+      printer->StepOver();
+      for (int32_t line = 0; line < printer->Lines().GetCount(); ++line)
+        m_lines.AddCentreLine(printer->Lines().GetLine(line).GetText());
+    }
+    // Another column's error line went with its discarded lines: the share gets its own.
+    if (m_reader.Failed()) {
+      if (static_cast<int32_t>(i) != m_share) Cut();
+      return false;
+    }
+  }
+  return true;
+}
+
+bool ViewFormatWalk::WalkAliases() {
+  for (uint32_t i = 0; i < m_formats2.size(); ++i) {
+    if (!(m_formats2[i].flags & VIEW_COLUMN_SHARED)) continue;
+    uint16_t length = 0;
+    if (!m_reader.ReadWord(&length)) {
+      Cut();
+      return false;
+    }
+    if (static_cast<int32_t>(i) != m_share) {
+      if (!Skip(length)) return false;
+      continue;
+    }
+    AddEmptyLine();
+    m_node.AddPropertyQuotedText(MSG_SHARED_ALIAS, m_reader, length);
+    if (m_reader.Failed()) return false;
+  }
+  return true;
 }
 
 }  // namespace
