@@ -4,10 +4,38 @@
 // Each class is made by the record factory with its key text; until it describes its
 // record it shows the undescribed record's dump.
 #pragma once
+#include <cstdint>
+#include <vector>
+
 #include "compare/records/CDRecordNodeData.h"
 #include "compare/records/RecordNodeClass.h"
 
-DIFF_RECORD_NODE_CLASS(CDIFFCDExt2FieldNodeData, CDIFFCDRecordNodeData)
+// The second field extension: how a field shows numbers, currencies, dates and times. Its
+// display routines also serve the view column formats, which derive from it; each prints
+// its label as a line of its own and the text of its value one level deeper.
+class CDIFFCDExt2FieldNodeData : public CDIFFCDRecordNodeData {
+ public:
+  using CDIFFCDRecordNodeData::CDIFFCDRecordNodeData;
+  ~CDIFFCDExt2FieldNodeData() override;
+  void GetPropertyLines(std::vector<const char*>& lines) override;
+
+  // Whose preferences apply, and the currency's kind and placement.
+  void AddNumericPreferences(uint8_t value);
+  void AddCurrencyPreferences(uint8_t value);
+  void AddDateTimePreferences(uint8_t value);
+  void AddCurrencyType(uint8_t value);
+  void AddCurrencyFlags(uint8_t value);
+  // The parts of a date and a time and their forms.
+  void AddDateTimeFlags(uint32_t value);
+  void AddDayOfWeekFormat(uint8_t value);
+  void AddYearFormat(uint8_t value);
+  void AddMonthFormat(uint8_t value);
+  void AddDayFormat(uint8_t value);
+  void AddShowDate(uint8_t value);
+  void AddDateSpecial(uint8_t value);
+  void AddShowTime(uint8_t value);
+  void AddTimeZone(uint8_t value);
+};
 DIFF_RECORD_NODE_CLASS(CDIFFCDCellBackgroundDataNodeData, CDIFFCDRecordNodeData)
 DIFF_RECORD_NODE_CLASS(CDIFFCDBackgroundPropertiesData, CDIFFCDCellBackgroundDataNodeData)
 DIFF_RECORD_NODE_CLASS(CDIFFCDBorderInfoNodeData, CDIFFCDRecordNodeData)

@@ -1,0 +1,111 @@
+// The four column extension records' lines.
+#include "compare/views/ViewColumnFormats.h"
+
+#include "compare/records/RecordFieldLines.h"
+
+namespace {
+
+// Labels of the framework's texts.
+enum : KRVSTATUS {
+  MSG_DATE_TIME_FLAGS2 = 70979, MSG_DATE_SEPARATOR1 = 70996, MSG_NUMERIC_FLAGS = 70967,
+  MSG_DECIMAL_SYMBOL = 70992, MSG_CURRENCY_SYMBOL = 70995, MSG_MILLI_GROUP = 70971, MSG_ISO_COUNTRY = 70976,
+  MSG_DATE_PREFERENCE = 71805, MSG_NUMBER_PREFERENCE = 71806, MSG_FORMAT_FLAGS = 71234,
+  MSG_ONLINE_NAME = 72004, MSG_SHARED_ALIAS = 72113, MSG_SEQUENCE = 72120, MSG_NARROW, MSG_LINE_NUMBER,
+  MSG_TILE_VIEWER, MSG_PUB_FIELD, MSG_ATTRS,
+};
+
+// Texts of the flag entries, registered by this library (from 75200; nothing stored depends
+// on them).
+enum : KRVSTATUS {
+  MSG_F5_NAME = 75200, MSG_F5_ONLINE, MSG_F5_TOP, MSG_F5_MIDDLE, MSG_F5_BOTTOM,
+  MSG_F6_NO_WRAP, MSG_F6_PUBLISH, MSG_F6_EXTEND, MSG_F6_ON_DEMAND,
+};
+const MessageTableEntry kColumnFormatMessages[] = {
+    {MSG_F5_NAME, "Column contains a name"},
+    {MSG_F5_ONLINE, "Show online status"},
+    {MSG_F5_TOP, "Virtical orientation: Top"},
+    {MSG_F5_MIDDLE, "Virtical orientation: Middle"},
+    {MSG_F5_BOTTOM, "Virtical orientation: Bottom"},
+    {MSG_F6_NO_WRAP, "Vertical Layout, Do not wrap under"},
+    {MSG_F6_PUBLISH, "Publish this column"},
+    {MSG_F6_EXTEND, "Extend column width to available window width"},
+    {MSG_F6_ON_DEMAND, "Build collation on demand"},
+    {0, nullptr}};
+const CKRVMessageTableRegistrar g_columnFormatEnglish(kColumnFormatMessages, MESSAGE_LANGUAGE_ENGLISH);
+
+constexpr NodeFlagEntry kFormat5Flags[] = {{1, 0x01, MSG_F5_NAME}, {1, 0x02, MSG_F5_ONLINE}, {1, 0x04, MSG_F5_TOP},
+                                           {1, 0x08, MSG_F5_MIDDLE}, {1, 0x10, MSG_F5_BOTTOM}, {0, 0, 0}};
+constexpr NodeFlagEntry kFormat6Flags[] = {{1, 0x1, MSG_F6_NO_WRAP}, {1, 0x2, MSG_F6_PUBLISH},
+                                           {1, 0x4, MSG_F6_EXTEND},  {1, 0x8, MSG_F6_ON_DEMAND}, {0, 0, 0}};
+
+}  // namespace
+
+CDIFFViewColumnFormatData::CDIFFViewColumnFormatData(const uint8_t* record, CKRVRecordReader* position)
+    : CDIFFCDExt2FieldNodeData(CDRecordNodeSource{nullptr, 0, NULLHANDLE}), m_record(record), m_position(position) {}
+
+CDIFFViewColumnFormatData::~CDIFFViewColumnFormatData() = default;
+
+void CDIFFViewColumnFormatData::GetPropertyLines(std::vector<const char*>& lines) {
+  AddRecordLines();
+  HandOutLines(lines);
+}
+
+void CDIFFViewColumnFormatData::StepOver() { AddRecordLines(); }
+
+void CDIFFViewColumnFormatData::AddText(KRVSTATUS label, uint16_t length, bool padded) {
+  if (length == 0 || m_position->Failed()) return;
+  AddPropertyQuotedText(label, *m_position, length);
+  const uint8_t* pad = nullptr;
+  if (padded && (length & 1u) && m_position->GetRemaining()) m_position->Take(1, &pad);
+}
+
+CDIFFViewColumnFmt3Data::~CDIFFViewColumnFmt3Data() = default;
+void CDIFFViewColumnFmt3Data::AddRecordLines() {
+  AddDateTimePreferences(Byte(2));
+  AddDateTimeFlags(Dword(3));
+  AddHeading(*this, MSG_DATE_TIME_FLAGS2);
+  if (const uint32_t flags2 = Dword(7)) AddValueHex32(flags2);
+  AddDayOfWeekFormat(Byte(11));
+  AddYearFormat(Byte(12));
+  AddMonthFormat(Byte(13));
+  AddDayFormat(Byte(14));
+  for (uint16_t i = 0; i < 4; ++i) AddText(MSG_DATE_SEPARATOR1 + i, Byte(15 + i));
+  AddShowDate(Byte(19));
+  AddDateSpecial(Byte(20));
+  AddShowTime(Byte(21));
+  AddTimeZone(Byte(22));
+  AddPropertyWord(MSG_DATE_PREFERENCE, Word(23));
+}
+
+CDIFFViewColumnFmt4Data::~CDIFFViewColumnFmt4Data() = default;
+void CDIFFViewColumnFmt4Data::AddRecordLines() {
+  AddNumericPreferences(Byte(6));
+  AddHeading(*this, MSG_NUMERIC_FLAGS);
+  if (const uint8_t flags = Byte(7)) AddValueHex32(flags);
+  for (uint16_t i = 0; i < 3; ++i) AddText(MSG_DECIMAL_SYMBOL + i, Dword(8 + 4 * i) & 0xFFu);
+  AddPropertyWord(MSG_MILLI_GROUP, Word(20));
+  AddCurrencyPreferences(Byte(30));
+  AddCurrencyType(Byte(31));
+  AddCurrencyFlags(Byte(32));
+  AddPropertyDword(MSG_ISO_COUNTRY, Dword(37));
+  AddText(MSG_CURRENCY_SYMBOL, Dword(33) & 0xFFu);
+  AddPropertyWord(MSG_NUMBER_PREFERENCE, Word(41));
+}
+
+CDIFFViewColumnFmt5Data::~CDIFFViewColumnFmt5Data() = default;
+void CDIFFViewColumnFmt5Data::AddRecordLines() {
+  AddPropertyFlags(MSG_FORMAT_FLAGS, Dword(4), kFormat5Flags);
+  AddText(MSG_ONLINE_NAME, Word(8), true);
+  AddText(MSG_SHARED_ALIAS, Word(10), true);
+}
+
+CDIFFViewColumnFmt6Data::~CDIFFViewColumnFmt6Data() = default;
+void CDIFFViewColumnFmt6Data::AddRecordLines() {
+  AddPropertyFlags(MSG_FORMAT_FLAGS, Dword(4), kFormat6Flags);
+  AddPropertyWord(MSG_SEQUENCE, Word(8));
+  AddPropertyWord(MSG_NARROW, Word(10));
+  AddPropertyWord(MSG_LINE_NUMBER, Word(16));
+  AddPropertyWord(MSG_TILE_VIEWER, Word(18));
+  AddText(MSG_PUB_FIELD, Word(14), true);
+  AddText(MSG_ATTRS, Word(12), true);
+}

@@ -1,0 +1,683 @@
+// The view format walk: every part is taken through one checked reader over the value, so a
+// length read from the value can move the position at most to the value's end.
+#include "compare/views/ViewFormatLines.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "compare/records/RecordFieldLines.h"
+#include "compare/views/ViewColumnFormats.h"
+#include "core/messages/MessageText.h"
+#include "core/string/LmbcsText.h"
+#include "design/itemvalues/ItemViewFormat.h"
+#include "design/itemvalues/ViewFormatLayout.h"
+#include "richtext/buffer/OdsLengths.h"
+#include "rivov/ods.h"
+
+namespace {
+
+// Stored structure types of the parts the platform does not convert (the own length
+// table's raw copies).
+enum : uint16_t {
+  VIEW_TABLE_FORMAT5_TYPE = 707,  // 66 bytes
+  VIEW_TABLE_FORMAT6_TYPE = 913,  // 8 bytes
+};
+// Offsets in the parts' memory forms (the platform's layouts; stored views depend on them).
+enum : uint16_t {
+  TABLE_VERSION = 0, TABLE_STYLE = 1, TABLE_COLUMNS = 2, TABLE_SEQUENCE = 4, TABLE_FLAGS = 6, TABLE_FLAGS2 = 8,
+  COLUMN_SIGNATURE = 0, COLUMN_FLAGS1 = 2, COLUMN_SIZES = 4, COLUMN_WIDTH = 12, COLUMN_FONT = 14,
+  COLUMN_FLAGS2 = 18, COLUMN_NUMBER_FORMAT = 20, COLUMN_TIME_FORMAT = 24, COLUMN_LAST_TYPE = 28,
+  COLUMN_LIST_SEPARATOR = 30,
+  TABLE2_SIGNATURE = 22, TABLE2_SIGNATURE_VALUE = 0x2BAD,
+  FORMAT2_UNID = 6,
+  TABLE5_FLAGS = 2,
+  TABLE6_FLAGS = 2, TABLE6_REPEAT = 6,
+  RECORD_LENGTH = 2,  // an image record's own 16-bit length
+};
+constexpr uint32_t TABLE5_BACKGROUND_IMAGE = 0x200;
+constexpr uint16_t VIEW_FLAGS_UNKNOWN = 0x8000;
+
+// Labels of the view format (the framework's texts).
+enum : KRVSTATUS {
+  MSG_COLUMNS = 69378, MSG_ITEM_SEQUENCE = 69381, MSG_NAME = 69387, MSG_TITLE = 69388, MSG_FORMULA = 69389,
+  MSG_CONSTANT = 69390,
+  MSG_ITEM_NAME_SIZE = 70255, MSG_TITLE_SIZE, MSG_FORMULA_SIZE, MSG_CONSTANT_SIZE, MSG_DISPLAY_WIDTH, MSG_FONT_ID,
+  MSG_NUMBER_FORMAT, MSG_TIME_FORMAT, MSG_LAST_DATA_TYPE, MSG_LIST_SEPARATOR,
+  MSG_LENGTH = 70265, MSG_BACKGROUND, MSG_V2_BORDER, MSG_TITLE_FONT, MSG_UNREAD_FONT, MSG_TOTALS_FONT,
+  MSG_AUTO_UPDATE, MSG_ALTERNATE_ROW, MSG_LINES_PER_ROW, MSG_ROW_SPACING, MSG_BACKGROUND_EXT,
+  MSG_LINES_PER_HEADING, MSG_SPARE,
+  MSG_HEADER_FONT = 70278, MSG_RESORT_VIEW, MSG_SECONDARY_SORT,
+  MSG_COLUMN_FLAGS1 = 70283, MSG_COLUMN_FLAGS2 = 70300, MSG_COLUMN_JUSTIFICATION, MSG_SUBTOTAL_TYPE,
+  MSG_TITLE_JUSTIFICATION, MSG_TABLE2_FLAGS1 = 70305, MSG_JUSTIFICATION_UNKNOWN = 70316,
+  MSG_SUBTOTAL_UNKNOWN = 70323,
+  MSG_ADDITIONAL_PROPERTIES = 71230, MSG_ADDITIONAL_V5 = 71232, MSG_V5_LENGTH, MSG_V5_FLAGS, MSG_V5_BACKGROUND,
+  MSG_V5_ALTERNATE_ROW, MSG_DW_RESERVED,
+  MSG_HEADER_VERSION = 71305, MSG_SIGNATURE = 71306, MSG_SIGNATURE2 = 71307,
+  MSG_STYLE_TABLE = 71314, MSG_STYLE_DAY, MSG_STYLE_WEEK, MSG_STYLE_MONTH,
+  MSG_STYLE_UNKNOWN = 71384, MSG_SPACING_UNKNOWN = 71385, MSG_FLAGS2 = 71617, MSG_UNRECOGNIZED = 71618,
+  MSG_GRID_COLOR = 71767, MSG_TOP_MARGIN, MSG_LEFT_MARGIN, MSG_RIGHT_MARGIN, MSG_BOTTOM_MARGIN,
+  MSG_MARGIN_BACKGROUND, MSG_HEADER_BACKGROUND, MSG_MARGIN_BELOW_HEADER, MSG_UNREAD_COLOR, MSG_TOTALS_COLOR,
+  MSG_CUSTOM_HIDE = 71785, MSG_CUSTOM_ORDER, MSG_TEXT_COLOR, MSG_HEADER_COLOR,
+  MSG_REPEAT_TYPE = 71797, MSG_HIDE_WHEN, MSG_TWISTIE_IMAGE, MSG_ADDITIONAL_V6, MSG_BACKGROUND_IMAGE,
+  MSG_COLUMN_KEY = 72046, MSG_COLUMN_PROPERTIES, MSG_COLUMN_PROPERTIES2, MSG_COLUMN_PROPERTIES3,
+  MSG_COLUMN_PROPERTIES4, MSG_COLUMN_PROPERTIES5, MSG_COLUMN_PROPERTIES6 = 72126,
+  MSG_EXTENDED_NUMBER = 71802, MSG_EXTENDED_DATE = 71803, MSG_NAME_FORMAT = 72000, MSG_ECLIPSE = 72109,
+  MSG_SHARED_ALIAS = 72113,
+};
+
+// Texts of the flag and enumeration entries, registered by this library (from 75000;
+// nothing stored depends on them).
+enum : KRVSTATUS {
+  MSG_VF_COLLAPSE = 75000, MSG_VF_HIERARCHY, MSG_VF_UNREAD_STANDARD, MSG_VF_CONFLICTS, MSG_VF_UNREAD_ONLY,
+  MSG_VF_GO_TOP, MSG_VF_GO_BOTTOM, MSG_VF_ALTERNATE, MSG_VF_HEADINGS, MSG_VF_MARGIN, MSG_VF_SIMPLE_HEADINGS,
+  MSG_VF_SHRINK, MSG_VF_REFRESH_INDICATOR, MSG_VF_REFRESH_TOP, MSG_VF_REFRESH_BOTTOM, MSG_VF_REFRESH,
+  MSG_VF_EXTEND_LAST,
+  MSG_F2_HEADER_STYLE, MSG_F2_COLORIZE, MSG_F2_HIDE_SEARCH, MSG_F2_HIDE_CALENDAR, MSG_F2_NOT_CUSTOMIZED,
+  MSG_T2_LINK_COLUMN, MSG_T2_HTML, MSG_T2_RIGHT_TO_LEFT, MSG_T2_COLOR_MASK,
+  MSG_SPACING_SINGLE, MSG_SPACING_125, MSG_SPACING_150, MSG_SPACING_175, MSG_SPACING_DOUBLE,
+  MSG_V5_SOLID, MSG_V5_DASHED, MSG_V5_DOTS, MSG_V5_DASH_DOTS, MSG_V5_CUSTOMIZE, MSG_V5_EVALUATE,
+  MSG_V5_HIDE_BORDER, MSG_V5_UNREAD_BOLD, MSG_V5_CREATE_AT_VIEW, MSG_V5_BACKGROUND_IMAGE, MSG_V5_SWITCHER,
+  MSG_V5_TAB_NAVIGATOR, MSG_V5_THREADS, MSG_V5_NO_JAVA_HIDE, MSG_V5_HIDE_HEADER,
+  MSG_REPEAT_ONCE, MSG_REPEAT_VERTICAL, MSG_REPEAT_HORIZONTAL, MSG_REPEAT_BOTH, MSG_REPEAT_FIT, MSG_REPEAT_CENTER,
+  MSG_C1_SORT, MSG_C1_CATEGORIZE, MSG_C1_DESCENDING, MSG_C1_HIDDEN, MSG_C1_RESPONSE, MSG_C1_HIDE_DETAIL,
+  MSG_C1_ICONS, MSG_C1_RESIZABLE, MSG_C1_RESORT_ASCENDING, MSG_C1_RESORT_DESCENDING, MSG_C1_TWISTIE,
+  MSG_C1_RESORT_VIEW, MSG_C1_SECONDARY, MSG_C1_SECONDARY_DESCENDING, MSG_C1_CASE, MSG_C1_ACCENT,
+  MSG_C2_PERMUTE, MSG_C2_SECONDARY_UNIQUE, MSG_C2_SECONDARY_CATEGORIZED, MSG_C2_SECONDARY_PERMUTE,
+  MSG_C2_SECONDARY_PAIR, MSG_C2_LINKS,
+  MSG_JUSTIFY_LEFT, MSG_JUSTIFY_RIGHT, MSG_JUSTIFY_CENTER,
+  MSG_SUBTOTAL_NONE, MSG_SUBTOTAL_TOTAL, MSG_SUBTOTAL_AVERAGE, MSG_SUBTOTAL_PERCENT, MSG_SUBTOTAL_PARENT,
+  MSG_SUBTOTAL_SUBCATEGORY,
+  MSG_C3_FLAT, MSG_C3_CASE, MSG_C3_ACCENT, MSG_C3_HIDE_WHEN, MSG_C3_TWISTIE, MSG_C3_COLOR, MSG_C3_DATE,
+  MSG_C3_NUMBER, MSG_C3_EDITABLE, MSG_C3_USER_COLOR, MSG_C3_HIDE_R5, MSG_C3_NAME, MSG_C3_HIDE_TITLE,
+  MSG_C3_SHARED, MSG_C3_SHARED_FORMULA, MSG_C3_VERTICAL,
+  MSG_HIDE_NORMAL, MSG_HIDE_2DAY, MSG_HIDE_1WEEK, MSG_HIDE_2WEEKS, MSG_HIDE_1MONTH, MSG_HIDE_1YEAR, MSG_HIDE_1DAY,
+  MSG_HIDE_WORK_WEEK,
+};
+const MessageTableEntry kViewFormatMessages[] = {
+    {MSG_VF_COLLAPSE, "Collapse all when database is first opened"},
+    {MSG_VF_HIERARCHY, "Show response documents in a hierarchy"},
+    {MSG_VF_UNREAD_STANDARD, "Unread marks: Standard ( Compute in hierarchy )"},
+    {MSG_VF_CONFLICTS, "Display replication conflicts"},
+    {MSG_VF_UNREAD_ONLY, "Unread marks: Unread Documents Only"},
+    {MSG_VF_GO_TOP, "On open: Go to top row"},
+    {MSG_VF_GO_BOTTOM, "On open: Go to bottom row"},
+    {MSG_VF_ALTERNATE, "Alternate row coloring"},
+    {MSG_VF_HEADINGS, "Show column headings"},
+    {MSG_VF_MARGIN, "Show selection margin"},
+    {MSG_VF_SIMPLE_HEADINGS, "Simple headings"},
+    {MSG_VF_SHRINK, "Shrink rows to content"},
+    {MSG_VF_REFRESH_INDICATOR, "On refresh: Display indicator"},
+    {MSG_VF_REFRESH_TOP, "On refresh: Refresh display from top row"},
+    {MSG_VF_REFRESH_BOTTOM, "On refresh: Refresh display from bottom row"},
+    {MSG_VF_REFRESH, "On refresh: Refresh display"},
+    {MSG_VF_EXTEND_LAST, "Extend last column to window width"},
+    {MSG_F2_HEADER_STYLE, "Header Style"},
+    {MSG_F2_COLORIZE, "Colorize View Icons"},
+    {MSG_F2_HIDE_SEARCH, "Hide Search bar"},
+    {MSG_F2_HIDE_CALENDAR, "Hide Calendar Header"},
+    {MSG_F2_NOT_CUSTOMIZED, "View has not been customized"},
+    {MSG_T2_LINK_COLUMN, "Link column specified for Web Browsers"},
+    {MSG_T2_HTML, "Treat View Contents as HTML"},
+    {MSG_T2_RIGHT_TO_LEFT, "Index from right to left"},
+    {MSG_T2_COLOR_MASK, "Color Mask"},
+    {MSG_SPACING_SINGLE, "Single"},
+    {MSG_SPACING_125, "1.25"},
+    {MSG_SPACING_150, "1.50"},
+    {MSG_SPACING_175, "1.75"},
+    {MSG_SPACING_DOUBLE, "Double"},
+    {MSG_V5_SOLID, "Grid Lines: Solid"},
+    {MSG_V5_DASHED, "Grid Lines: Dashed"},
+    {MSG_V5_DOTS, "Grid Lines: Dots"},
+    {MSG_V5_DASH_DOTS, "Grid Lines: Dashes and Dots"},
+    {MSG_V5_CUSTOMIZE, "Allow Customizations"},
+    {MSG_V5_EVALUATE, "Evaluate actions for every document change"},
+    {MSG_V5_HIDE_BORDER, "Hide selection margin border"},
+    {MSG_V5_UNREAD_BOLD, "Unread rows are bold"},
+    {MSG_V5_CREATE_AT_VIEW, "Create new documents at view level"},
+    {MSG_V5_BACKGROUND_IMAGE, "Has background image"},
+    {MSG_V5_SWITCHER, "Show vertical horizontal switcher"},
+    {MSG_V5_TAB_NAVIGATOR, "Show tab navigator"},
+    {MSG_V5_THREADS, "Allow thread gathering"},
+    {MSG_V5_NO_JAVA_HIDE, "Disable hide java view"},
+    {MSG_V5_HIDE_HEADER, "Hide column header"},
+    {MSG_REPEAT_ONCE, "Once"},
+    {MSG_REPEAT_VERTICAL, "Vertically"},
+    {MSG_REPEAT_HORIZONTAL, "Horizontally"},
+    {MSG_REPEAT_BOTH, "Both"},
+    {MSG_REPEAT_FIT, "Size to fit"},
+    {MSG_REPEAT_CENTER, "Center"},
+    {MSG_C1_SORT, "Sort"},
+    {MSG_C1_CATEGORIZE, "Categorize"},
+    {MSG_C1_DESCENDING, "Descending"},
+    {MSG_C1_HIDDEN, "Hidden"},
+    {MSG_C1_RESPONSE, "Response Column"},
+    {MSG_C1_HIDE_DETAIL, "Hide Detail Rows"},
+    {MSG_C1_ICONS, "Display Values as Icons"},
+    {MSG_C1_RESIZABLE, "Resizable"},
+    {MSG_C1_RESORT_ASCENDING, "Resort Ascending"},
+    {MSG_C1_RESORT_DESCENDING, "Resort Descending"},
+    {MSG_C1_TWISTIE, "Show twistie when row is expandable"},
+    {MSG_C1_RESORT_VIEW, "Resort to different view"},
+    {MSG_C1_SECONDARY, "Secondary Sort"},
+    {MSG_C1_SECONDARY_DESCENDING, "Secondary Sort Descending"},
+    {MSG_C1_CASE, "Case Insensitive Sort"},
+    {MSG_C1_ACCENT, "Accent Insensitive Sort"},
+    {MSG_C2_PERMUTE, "Sort Permute"},
+    {MSG_C2_SECONDARY_UNIQUE, "Secondary sort unique"},
+    {MSG_C2_SECONDARY_CATEGORIZED, "Secondary sort categorized"},
+    {MSG_C2_SECONDARY_PERMUTE, "Secondary sort permute"},
+    {MSG_C2_SECONDARY_PAIR, "Secondary sort permute pair"},
+    {MSG_C2_LINKS, "Show values in this column as links"},
+    {MSG_JUSTIFY_LEFT, "Left"},
+    {MSG_JUSTIFY_RIGHT, "Right"},
+    {MSG_JUSTIFY_CENTER, "Center"},
+    {MSG_SUBTOTAL_NONE, "None"},
+    {MSG_SUBTOTAL_TOTAL, "Total"},
+    {MSG_SUBTOTAL_AVERAGE, "Average per document"},
+    {MSG_SUBTOTAL_PERCENT, "Percent of all documents"},
+    {MSG_SUBTOTAL_PARENT, "Percent of parent category"},
+    {MSG_SUBTOTAL_SUBCATEGORY, "Average per subcategory"},
+    {MSG_C3_FLAT, "Categorized is flat version 5 or later"},
+    {MSG_C3_CASE, "Case sensitive sorting"},
+    {MSG_C3_ACCENT, "Accent sensitive sorting"},
+    {MSG_C3_HIDE_WHEN, "Column has a hide when formula"},
+    {MSG_C3_TWISTIE, "Column has a twisty image"},
+    {MSG_C3_COLOR, "Use value as color"},
+    {MSG_C3_DATE, "Extended date info defined"},
+    {MSG_C3_NUMBER, "Extended number info defined"},
+    {MSG_C3_EDITABLE, "Editable column"},
+    {MSG_C3_USER_COLOR, "User definable color"},
+    {MSG_C3_HIDE_R5, "Hide in Rivov R5 and earlier"},
+    {MSG_C3_NAME, "Extended name info defined"},
+    {MSG_C3_HIDE_TITLE, "Hide column title"},
+    {MSG_C3_SHARED, "This is a shared column"},
+    {MSG_C3_SHARED_FORMULA, "This is a shared column, but only uses the formula"},
+    {MSG_C3_VERTICAL, "Vertical"},
+    {MSG_HIDE_NORMAL, "Normal View"},
+    {MSG_HIDE_2DAY, "Calendar format 2 day"},
+    {MSG_HIDE_1WEEK, "Calendar format 1 week"},
+    {MSG_HIDE_2WEEKS, "Calendar format 2 weeks"},
+    {MSG_HIDE_1MONTH, "Calendar format 1 month"},
+    {MSG_HIDE_1YEAR, "Calendar format 1 year"},
+    {MSG_HIDE_1DAY, "Calendar format 1 day"},
+    {MSG_HIDE_WORK_WEEK, "Calendar format work week"},
+    {0, nullptr}};
+const CKRVMessageTableRegistrar g_viewFormatEnglish(kViewFormatMessages, MESSAGE_LANGUAGE_ENGLISH);
+
+// The view flags block: one plain line per test that holds, `(flags & mask) == value`.
+struct ViewFlagTest {
+  uint16_t mask;
+  uint16_t value;
+  KRVSTATUS text;
+};
+constexpr ViewFlagTest kViewFlagTests[] = {
+    {0x0001, 0x0001, MSG_VF_COLLAPSE},         {0x0002, 0, MSG_VF_HIERARCHY},
+    {0x0004, 0x0004, MSG_VF_UNREAD_STANDARD},  {0x0008, 0x0008, MSG_VF_CONFLICTS},
+    {0x0010, 0x0010, MSG_VF_UNREAD_ONLY},      {0x0020, 0x0020, MSG_VF_GO_TOP},
+    {0x0040, 0x0040, MSG_VF_GO_BOTTOM},        {0x0080, 0x0080, MSG_VF_ALTERNATE},
+    {0x0100, 0, MSG_VF_HEADINGS},              {0x0200, 0, MSG_VF_MARGIN},
+    {0x0400, 0x0400, MSG_VF_SIMPLE_HEADINGS},  {0x0800, 0x0800, MSG_VF_SHRINK},
+    {0x3000, 0, MSG_VF_REFRESH_INDICATOR},     {0x3000, 0x1000, MSG_VF_REFRESH_TOP},
+    {0x3000, 0x2000, MSG_VF_REFRESH_BOTTOM},   {0x3000, 0x3000, MSG_VF_REFRESH},
+    {0x4000, 0x4000, MSG_VF_EXTEND_LAST},
+};
+
+constexpr NodeFlagEntry kSecondFlags[] = {
+    {1, 0x0001, MSG_F2_HEADER_STYLE}, {1, 0x0002, MSG_F2_COLORIZE},       {1, 0x0004, MSG_F2_HIDE_SEARCH},
+    {1, 0x0008, MSG_F2_HIDE_CALENDAR}, {1, 0x0010, MSG_F2_NOT_CUSTOMIZED}, {0, 0, 0}};
+constexpr NodeFlagEntry kTable2Flags[] = {
+    {1, 0x0001, MSG_T2_LINK_COLUMN}, {1, 0x0002, MSG_T2_HTML}, {1, 0x8000, MSG_T2_RIGHT_TO_LEFT},
+    {1, 0x00FF, MSG_T2_COLOR_MASK},  {0, 0, 0}};
+constexpr NodeEnumEntry kRowSpacings[] = {{0, MSG_SPACING_SINGLE}, {1, MSG_SPACING_125}, {2, MSG_SPACING_150},
+                                          {3, MSG_SPACING_175},     {4, MSG_SPACING_DOUBLE}, {0, 0}};
+constexpr NodeFlagEntry kTable5Flags[] = {
+    {1, 0x1, MSG_V5_SOLID},          {1, 0x2, MSG_V5_DASHED},           {1, 0x4, MSG_V5_DOTS},
+    {1, 0x8, MSG_V5_DASH_DOTS},      {1, 0x10, MSG_V5_CUSTOMIZE},       {1, 0x20, MSG_V5_EVALUATE},
+    {1, 0x40, MSG_V5_HIDE_BORDER},   {1, 0x80, MSG_V5_UNREAD_BOLD},     {1, 0x100, MSG_V5_CREATE_AT_VIEW},
+    {1, 0x200, MSG_V5_BACKGROUND_IMAGE}, {1, 0x800, MSG_V5_SWITCHER},   {1, 0x1000, MSG_V5_TAB_NAVIGATOR},
+    {1, 0x2000, MSG_V5_THREADS},     {1, 0x4000, MSG_V5_NO_JAVA_HIDE},  {1, 0x10000, MSG_V5_HIDE_HEADER},
+    {0, 0, 0}};
+constexpr NodeEnumEntry kRepeatTypes[] = {{1, MSG_REPEAT_ONCE}, {2, MSG_REPEAT_VERTICAL}, {3, MSG_REPEAT_HORIZONTAL},
+                                          {4, MSG_REPEAT_BOTH}, {5, MSG_REPEAT_FIT},      {6, MSG_REPEAT_CENTER},
+                                          {0, 0}};
+constexpr NodeEnumEntry kStyles[] = {
+    {0, MSG_STYLE_TABLE}, {0x10, MSG_STYLE_DAY}, {0x11, MSG_STYLE_WEEK}, {0x12, MSG_STYLE_MONTH}, {0, 0}};
+
+constexpr KRVSTATUS kColumnFlags1[] = {
+    MSG_C1_SORT,     MSG_C1_CATEGORIZE,       MSG_C1_DESCENDING,        MSG_C1_HIDDEN,
+    MSG_C1_RESPONSE, MSG_C1_HIDE_DETAIL,      MSG_C1_ICONS,             MSG_C1_RESIZABLE,
+    MSG_C1_RESORT_ASCENDING, MSG_C1_RESORT_DESCENDING, MSG_C1_TWISTIE, MSG_C1_RESORT_VIEW,
+    MSG_C1_SECONDARY, MSG_C1_SECONDARY_DESCENDING, MSG_C1_CASE,        MSG_C1_ACCENT,
+};
+constexpr NodeFlagEntry kColumnFlags2Bits[] = {
+    {1, 0x0100, MSG_C2_PERMUTE},           {1, 0x0200, MSG_C2_SECONDARY_UNIQUE},
+    {1, 0x0400, MSG_C2_SECONDARY_CATEGORIZED}, {1, 0x0800, MSG_C2_SECONDARY_PERMUTE},
+    {1, 0x1000, MSG_C2_SECONDARY_PAIR},    {1, 0x2000, MSG_C2_LINKS}, {0, 0, 0}};
+constexpr uint16_t COLUMN_FLAGS2_OTHER = 0xC000;
+constexpr NodeEnumEntry kJustifications[] = {
+    {0, MSG_JUSTIFY_LEFT}, {1, MSG_JUSTIFY_RIGHT}, {2, MSG_JUSTIFY_CENTER}, {0, 0}};
+constexpr NodeEnumEntry kSubtotals[] = {{0, MSG_SUBTOTAL_NONE},    {1, MSG_SUBTOTAL_TOTAL},
+                                        {2, MSG_SUBTOTAL_AVERAGE}, {3, MSG_SUBTOTAL_PERCENT},
+                                        {4, MSG_SUBTOTAL_PARENT},  {5, MSG_SUBTOTAL_SUBCATEGORY}, {0, 0}};
+constexpr NodeFlagEntry kColumnFlags3[] = {
+    {1, 0x0001, MSG_C3_FLAT},   {1, 0x0002, MSG_C3_CASE},      {1, 0x0004, MSG_C3_ACCENT},
+    {1, 0x0008, MSG_C3_HIDE_WHEN}, {1, 0x0010, MSG_C3_TWISTIE}, {1, 0x0020, MSG_C3_COLOR},
+    {1, 0x0040, MSG_C3_DATE},   {1, 0x0080, MSG_C3_NUMBER},    {1, 0x0100, MSG_C3_EDITABLE},
+    {1, 0x0200, MSG_C3_USER_COLOR}, {1, 0x0400, MSG_C3_HIDE_R5}, {1, 0x0800, MSG_C3_NAME},
+    {1, 0x1000, MSG_C3_HIDE_TITLE}, {1, 0x2000, MSG_C3_SHARED}, {1, 0x4000, MSG_C3_SHARED_FORMULA},
+    {1, 0x8000, MSG_C3_VERTICAL}, {0, 0, 0}};
+constexpr NodeFlagEntry kCustomHideFlags[] = {
+    {1, 0x01, MSG_HIDE_NORMAL}, {1, 0x02, MSG_HIDE_2DAY},   {1, 0x04, MSG_HIDE_1WEEK}, {1, 0x08, MSG_HIDE_2WEEKS},
+    {1, 0x10, MSG_HIDE_1MONTH}, {1, 0x20, MSG_HIDE_1YEAR}, {1, 0x40, MSG_HIDE_1DAY},  {1, 0x80, MSG_HIDE_WORK_WEEK},
+    {0, 0, 0}};
+
+// The fixed lines of the parts, as field tables.
+constexpr RecordField kTable2Fields[] = {
+    {MSG_LENGTH, FieldFormat::Word, 0},           {MSG_BACKGROUND, FieldFormat::Color, 2},
+    {MSG_V2_BORDER, FieldFormat::Color, 4},       {MSG_TITLE_FONT, FieldFormat::FontId, 6},
+    {MSG_UNREAD_FONT, FieldFormat::FontId, 10},   {MSG_TOTALS_FONT, FieldFormat::FontId, 14},
+    {MSG_AUTO_UPDATE, FieldFormat::Word, 18},     {MSG_ALTERNATE_ROW, FieldFormat::Color, 20}};
+constexpr RecordField kTable2SignedFields[] = {
+    {MSG_LINES_PER_ROW, FieldFormat::Byte, 24},   {MSG_BACKGROUND_EXT, FieldFormat::Color, 26},
+    {MSG_LINES_PER_HEADING, FieldFormat::Byte, 28},
+    {MSG_TABLE2_FLAGS1, FieldFormat::Flags8, 29, 0, kTable2Flags},
+    {MSG_ROW_SPACING, FieldFormat::Enum8, 25, 0, kRowSpacings, MSG_SPACING_UNKNOWN},
+    {MSG_SPARE, FieldFormat::WordArray, 30, 4}};
+constexpr RecordField kTable5Fields[] = {
+    {MSG_V5_LENGTH, FieldFormat::Word, 0},              {MSG_V5_FLAGS, FieldFormat::Flags32, 2, 0, kTable5Flags},
+    {MSG_V5_BACKGROUND, FieldFormat::ColorGroup, 6},    {MSG_V5_ALTERNATE_ROW, FieldFormat::ColorGroup, 12},
+    {MSG_GRID_COLOR, FieldFormat::ColorGroup, 18},      {MSG_TOP_MARGIN, FieldFormat::Word, 24},
+    {MSG_LEFT_MARGIN, FieldFormat::Word, 26},           {MSG_RIGHT_MARGIN, FieldFormat::Word, 28},
+    {MSG_BOTTOM_MARGIN, FieldFormat::Word, 30},         {MSG_MARGIN_BACKGROUND, FieldFormat::ColorGroup, 32},
+    {MSG_HEADER_BACKGROUND, FieldFormat::ColorGroup, 38}, {MSG_MARGIN_BELOW_HEADER, FieldFormat::Word, 44},
+    {MSG_UNREAD_COLOR, FieldFormat::ColorGroup, 46},    {MSG_TOTALS_COLOR, FieldFormat::ColorGroup, 52}};
+constexpr uint16_t TABLE5_THEME = 60, TABLE5_RESERVED = 62;
+constexpr RecordField kColumnSizeFields[] = {
+    {MSG_ITEM_NAME_SIZE, FieldFormat::Word, 4}, {MSG_TITLE_SIZE, FieldFormat::Word, 6},
+    {MSG_FORMULA_SIZE, FieldFormat::Word, 8},   {MSG_CONSTANT_SIZE, FieldFormat::Word, 10},
+    {MSG_DISPLAY_WIDTH, FieldFormat::Word, 12}, {MSG_FONT_ID, FieldFormat::FontId, 14}};
+constexpr RecordField kColumnFormatFields[] = {
+    {MSG_NUMBER_FORMAT, FieldFormat::NumberFormat, 20}, {MSG_TIME_FORMAT, FieldFormat::TimeFormat, 24},
+    {MSG_LAST_DATA_TYPE, FieldFormat::Word, 28},         {MSG_LIST_SEPARATOR, FieldFormat::Word, 30}};
+constexpr RecordField kFormat2Fields[] = {
+    {MSG_SIGNATURE2, FieldFormat::Word, 0}, {MSG_HEADER_FONT, FieldFormat::FontId, 2}};
+constexpr RecordField kFormat2LaterFields[] = {
+    {MSG_SECONDARY_SORT, FieldFormat::Word, 22},
+    {MSG_COLUMN_FLAGS2, FieldFormat::Flags16, 24, 0, kColumnFlags3},
+    {MSG_CUSTOM_ORDER, FieldFormat::Word, 30},
+    {MSG_CUSTOM_HIDE, FieldFormat::Flags16, 32, 0, kCustomHideFlags},
+    {MSG_TEXT_COLOR, FieldFormat::ColorGroup, 34},
+    {MSG_HEADER_COLOR, FieldFormat::ColorGroup, 40}};
+
+// The column extension records, in stored order: the column flag that announces one, its
+// type, its signature (0 for none), the centre line and heading of its lines, its printer.
+using ColumnFormatMaker = std::unique_ptr<CDIFFViewColumnFormatData> (*)(const uint8_t*, CKRVRecordReader*);
+template <class Printer>
+std::unique_ptr<CDIFFViewColumnFormatData> MakeColumnFormat(const uint8_t* record, CKRVRecordReader* position) {
+  return std::make_unique<Printer>(record, position);
+}
+struct ColumnFormatPass {
+  uint16_t flag;
+  uint16_t type;
+  uint16_t signature;
+  KRVSTATUS centre;
+  KRVSTATUS heading;
+  ColumnFormatMaker make;
+};
+constexpr ColumnFormatPass kFormat3Pass = {VIEW_COLUMN_HAS_FORMAT3, VIEW_COLUMN_FORMAT3_TYPE, 0,
+                                           MSG_COLUMN_PROPERTIES3, MSG_EXTENDED_DATE,
+                                           MakeColumnFormat<CDIFFViewColumnFmt3Data>};
+constexpr ColumnFormatPass kFormat4Pass = {VIEW_COLUMN_HAS_FORMAT4, VIEW_COLUMN_FORMAT4_TYPE,
+                                           VIEW_COLUMN_FORMAT4_SIGNATURE, MSG_COLUMN_PROPERTIES4,
+                                           MSG_EXTENDED_NUMBER, MakeColumnFormat<CDIFFViewColumnFmt4Data>};
+constexpr ColumnFormatPass kFormat5Pass = {VIEW_COLUMN_HAS_FORMAT5, VIEW_COLUMN_FORMAT5_TYPE, 0,
+                                           MSG_COLUMN_PROPERTIES5, MSG_NAME_FORMAT,
+                                           MakeColumnFormat<CDIFFViewColumnFmt5Data>};
+constexpr ColumnFormatPass kFormat6Pass = {VIEW_COLUMN_HAS_FORMAT6, VIEW_COLUMN_FORMAT6_TYPE,
+                                           VIEW_COLUMN_FORMAT6_SIGNATURE, MSG_COLUMN_PROPERTIES6, MSG_ECLIPSE,
+                                           MakeColumnFormat<CDIFFViewColumnFmt6Data>};
+
+// One column format 2 as the walk found it.
+struct Format2Info {
+  uint16_t flags;
+  uint16_t hideLength;
+  uint16_t twistieLength;
+};
+
+class ViewFormatWalk {
+ public:
+  ViewFormatWalk(CDIFFNodeData& node, const uint8_t* value, uint16_t length, int32_t share)
+      : m_node(node), m_lines(node.Lines()), m_value(value), m_length(length), m_reader(value, length),
+        m_share(share) {}
+
+  void Run();
+
+ private:
+  bool ForProperties() const { return m_share == VIEW_SHARE_PROPERTIES; }
+  bool Remains() const { return m_reader.GetRemaining() > 0; }
+  // The part at the position in memory form, the position moved behind it; false, after the
+  // error line, when the value ends inside it.
+  bool TakePart(uint16_t type, RecordFixedPart* part);
+  bool Skip(uint32_t length);
+  // An image record at the position: its own length, and the padding byte of an odd one
+  // when `padded`.
+  bool SkipRecord(bool padded);
+  uint16_t RecordLengthAtPosition() const;
+  void Cut() { m_lines.AddErrorLine(STATUS_RECORD_TOO_SHORT); }
+  void AddEmptyLine() { m_lines.AddCentreLine(""); }
+  void AddCentre(KRVSTATUS id);
+
+  bool WalkColumns();
+  bool WalkTable2();
+  bool WalkFormats2();
+  bool WalkTable5();
+  bool WalkColumnParts();
+  bool WalkTable6();
+  bool WalkExtensions();
+  bool WalkColumnFormats(const ColumnFormatPass& pass);
+  bool WalkAliases();
+
+  void AddTableLines(const RecordFixedPart& table);
+  void AddViewFlags(uint16_t flags);
+  void AddColumnLines(RecordFixedPart& column, const ViewColumnLayout& layout);
+  void AddColumnFlags2(uint16_t flags);
+  void AddFormat2Lines(RecordFixedPart& format2);
+
+  CDIFFNodeData& m_node;
+  PropertyLineList& m_lines;
+  const uint8_t* m_value;
+  uint16_t m_length;
+  CKRVRecordReader m_reader;
+  int32_t m_share;
+  ViewFormatLayout m_layout;
+  std::vector<Format2Info> m_formats2;
+  bool m_backgroundImage = false;
+};
+
+bool ViewFormatWalk::TakePart(uint16_t type, RecordFixedPart* part) {
+  *part = RecordFixedPart(std::span(m_reader.GetCursor(), m_reader.GetRemaining()), type);
+  if (part->IsRead() && Skip(part->GetLength())) return true;
+  Cut();
+  return false;
+}
+
+bool ViewFormatWalk::Skip(uint32_t length) {
+  const uint8_t* bytes = nullptr;
+  if (m_reader.Take(length, &bytes)) return true;
+  Cut();
+  return false;
+}
+
+uint16_t ViewFormatWalk::RecordLengthAtPosition() const {
+  // A record too short for its length field is measured by that field's end: reading it fails.
+  if (m_reader.GetRemaining() < RECORD_LENGTH + 2u) return RECORD_LENGTH + 2u;
+  return ReadLittleWord(m_reader.GetCursor() + RECORD_LENGTH);
+}
+
+bool ViewFormatWalk::SkipRecord(bool padded) {
+  const uint16_t length = RecordLengthAtPosition();
+  return Skip(padded ? length + (length & 1u) : length);
+}
+
+void ViewFormatWalk::AddCentre(KRVSTATUS id) {
+  CKRVString text;
+  LoadMessageString(id, &text);
+  m_lines.AddCentreLine(text.GetText());
+}
+
+void ViewFormatWalk::Run() {
+  InitOdsLengthTable();
+  if (!ForProperties()) AddCentre(MSG_COLUMN_PROPERTIES);
+  RecordFixedPart table({}, 0);
+  if (!TakePart(ODS_VIEW_TABLE_FORMAT, &table)) return;
+  if (ForProperties()) AddTableLines(table);
+  if (!WalkColumns()) return;
+  if (Remains() && !WalkTable2()) return;
+  if (!ForProperties()) {
+    AddEmptyLine();
+    AddCentre(MSG_COLUMN_PROPERTIES2);
+  }
+  if (!Remains() || !WalkFormats2()) return;
+  if (!Remains() || !WalkTable5()) return;
+  if (!Remains() || !WalkColumnParts()) return;
+  if (!Remains() || !WalkTable6() || ForProperties()) return;
+  WalkExtensions();
+}
+
+void ViewFormatWalk::AddTableLines(const RecordFixedPart& table) {
+  m_node.AddPropertyByte(MSG_HEADER_VERSION, table.Byte(TABLE_VERSION));
+  const uint8_t style = table.Byte(TABLE_STYLE);
+  KRVSTATUS styleLabel = MSG_STYLE_UNKNOWN;
+  for (const NodeEnumEntry* entry = kStyles; entry->textId; ++entry)
+    if (entry->value == style) styleLabel = entry->textId;
+  m_node.AddPropertyByte(styleLabel, style);
+  m_node.AddPropertyWord(MSG_COLUMNS, table.Word(TABLE_COLUMNS));
+  m_node.AddPropertyWord(MSG_ITEM_SEQUENCE, table.Word(TABLE_SEQUENCE));
+  AddViewFlags(table.Word(TABLE_FLAGS));
+  m_node.AddPropertyFlags(MSG_FLAGS2, table.Word(TABLE_FLAGS2), kSecondFlags);
+}
+
+void ViewFormatWalk::AddViewFlags(uint16_t flags) {
+  AddHeading(m_node, MSG_RECORD_FLAGS);
+  for (const ViewFlagTest& test : kViewFlagTests)
+    if ((flags & test.mask) == test.value) AddDeeperMessage(m_node, test.text);
+  if (flags & VIEW_FLAGS_UNKNOWN) m_node.AddValueHex16(VIEW_FLAGS_UNKNOWN);
+}
+
+// The column formats and texts: the checked layout reader measures them all; the column of
+// the share prints its lines.
+bool ViewFormatWalk::WalkColumns() {
+  if (!ReadViewFormatLayout(m_value, m_length, &m_layout)) {
+    Cut();
+    return false;
+  }
+  for (uint32_t i = 0; i < m_layout.columns.size(); ++i) {
+    if (static_cast<int32_t>(i) != m_share) continue;
+    const ViewColumnLayout& layout = m_layout.columns[i];
+    RecordFixedPart column(std::span(m_value + layout.formatOffset, m_length - layout.formatOffset),
+                                 ODS_VIEW_COLUMN_FORMAT);
+    AddColumnLines(column, layout);
+  }
+  return Skip(m_layout.dataEnd - m_reader.GetOffset());
+}
+
+void ViewFormatWalk::AddColumnLines(RecordFixedPart& column, const ViewColumnLayout& layout) {
+  m_node.AddPropertyWord(MSG_SIGNATURE, column.Word(COLUMN_SIGNATURE));
+  if (const uint16_t flags1 = column.Word(COLUMN_FLAGS1)) {
+    AddHeading(m_node, MSG_COLUMN_FLAGS1);
+    for (uint32_t bit = 0; bit < 16; ++bit)
+      if (flags1 & (1u << bit)) AddDeeperMessage(m_node, kColumnFlags1[bit]);
+  }
+  AddRecordFields(m_node, column, kColumnSizeFields);
+  AddColumnFlags2(column.Word(COLUMN_FLAGS2));
+  AddRecordFields(m_node, column, kColumnFormatFields);
+  CKRVRecordReader texts(m_value + layout.dataOffset, m_length - layout.dataOffset);
+  m_node.AddPropertyQuotedText(MSG_NAME, texts, layout.lengths[VIEW_PART_ITEM_NAME]);
+  m_node.AddPropertyQuotedText(MSG_TITLE, texts, layout.lengths[VIEW_PART_TITLE]);
+  m_node.AddPropertyFormula(MSG_FORMULA, texts, layout.lengths[VIEW_PART_FORMULA]);
+  m_node.AddPropertyValueText(MSG_CONSTANT, texts, layout.lengths[VIEW_PART_CONSTANT]);
+}
+
+void ViewFormatWalk::AddColumnFlags2(uint16_t flags) {
+  if (flags == 0) return;
+  AddHeading(m_node, MSG_COLUMN_FLAGS2);
+  m_node.AddPropertyEnum(MSG_COLUMN_JUSTIFICATION, flags & 0x3u, kJustifications, MSG_JUSTIFICATION_UNKNOWN);
+  m_node.AddPropertyEnum(MSG_SUBTOTAL_TYPE, (flags >> 2) & 0xFu, kSubtotals, MSG_SUBTOTAL_UNKNOWN);
+  m_node.AddPropertyEnum(MSG_TITLE_JUSTIFICATION, (flags >> 6) & 0x3u, kJustifications, MSG_JUSTIFICATION_UNKNOWN);
+  for (const NodeFlagEntry* entry = kColumnFlags2Bits; entry->textId; ++entry)
+    if (flags & entry->mask) AddDeeperMessage(m_node, entry->textId);
+  if (flags & COLUMN_FLAGS2_OTHER) m_node.AddValueHex16(flags & COLUMN_FLAGS2_OTHER);
+}
+
+bool ViewFormatWalk::WalkTable2() {
+  RecordFixedPart table2({}, 0);
+  if (ForProperties()) {
+    AddEmptyLine();
+    AddCentre(MSG_ADDITIONAL_PROPERTIES);
+  }
+  if (!TakePart(ODS_VIEW_TABLE_FORMAT2, &table2)) return false;
+  if (!ForProperties()) return true;
+  AddRecordFields(m_node, table2, kTable2Fields);
+  if (table2.Word(TABLE2_SIGNATURE) == TABLE2_SIGNATURE_VALUE) AddRecordFields(m_node, table2, kTable2SignedFields);
+  return true;
+}
+
+bool ViewFormatWalk::WalkFormats2() {
+  for (uint32_t i = 0; i < m_layout.columns.size(); ++i) {
+    if (m_reader.GetRemaining() < 2 || ReadLittleWord(m_reader.GetCursor()) != VIEW_FORMAT2_SIGNATURE) return false;
+    RecordFixedPart format2({}, 0);
+    if (!TakePart(ODS_VIEW_COLUMN_FORMAT2, &format2)) return false;
+    if (static_cast<int32_t>(i) == m_share) AddFormat2Lines(format2);
+    m_formats2.push_back({format2.Word(VIEW_FORMAT2_FLAGS_OFFSET), format2.Word(VIEW_FORMAT2_HIDE_LENGTH_OFFSET),
+                          format2.Word(VIEW_FORMAT2_TWISTIE_LENGTH_OFFSET)});
+  }
+  return true;
+}
+
+void ViewFormatWalk::AddFormat2Lines(RecordFixedPart& format2) {
+  AddRecordFields(m_node, format2, kFormat2Fields);
+  uint32_t unid[4];
+  std::memcpy(unid, format2.GetBytes() + FORMAT2_UNID, sizeof unid);
+  CKRVString text;
+  FormatUnidDisplayText(unid, text);
+  m_lines.AddProperty(MSG_RESORT_VIEW, text.GetText());
+  AddRecordFields(m_node, format2, kFormat2LaterFields);
+}
+
+bool ViewFormatWalk::WalkTable5() {
+  RecordFixedPart table5({}, 0);
+  if (!TakePart(VIEW_TABLE_FORMAT5_TYPE, &table5)) return false;
+  m_backgroundImage = table5.Dword(TABLE5_FLAGS) & TABLE5_BACKGROUND_IMAGE;
+  if (!ForProperties()) return true;
+  AddEmptyLine();
+  AddCentre(MSG_ADDITIONAL_V5);
+  AddRecordFields(m_node, table5, kTable5Fields);
+  m_node.AddPropertyThemeSetting(table5.Word(TABLE5_THEME));
+  const uint32_t reserved = table5.Dword(TABLE5_RESERVED);
+  m_node.AddPropertyDwordArray(MSG_DW_RESERVED, &reserved, 1);
+  return true;
+}
+
+// Hide-when formulas and twistie images, column by column.
+bool ViewFormatWalk::WalkColumnParts() {
+  for (uint32_t i = 0; i < m_formats2.size(); ++i) {
+    const Format2Info& info = m_formats2[i];
+    if (static_cast<int32_t>(i) != m_share || (info.hideLength == 0 && info.twistieLength == 0)) {
+      if (!Skip(info.hideLength) || (info.twistieLength && !SkipRecord(true))) return false;
+      continue;
+    }
+    AddEmptyLine();
+    AddCentre(MSG_COLUMN_PROPERTIES2);
+    m_lines.RaiseDepth();
+    if (info.hideLength) m_node.AddPropertyFormula(MSG_HIDE_WHEN, m_reader, info.hideLength);
+    if (info.twistieLength && !m_reader.Failed()) {
+      const uint16_t length = RecordLengthAtPosition();
+      m_node.AddPropertyEmbeddedRecord(MSG_TWISTIE_IMAGE, m_reader, length);
+    }
+    m_lines.LowerDepth();
+    if (m_reader.Failed()) return false;
+  }
+  return true;
+}
+
+bool ViewFormatWalk::WalkTable6() {
+  RecordFixedPart table6({}, 0);
+  if (!TakePart(VIEW_TABLE_FORMAT6_TYPE, &table6)) return false;
+  if (ForProperties()) {
+    AddEmptyLine();
+    AddCentre(MSG_ADDITIONAL_V6);
+    m_node.AddPropertyDword(MSG_FLAGS2, table6.Dword(TABLE6_FLAGS));
+    m_node.AddPropertyEnum(MSG_REPEAT_TYPE, table6.Word(TABLE6_REPEAT), kRepeatTypes, MSG_UNRECOGNIZED);
+    if (Remains() && m_backgroundImage) {
+      const uint16_t length = RecordLengthAtPosition();
+      m_node.AddPropertyEmbeddedRecord(MSG_BACKGROUND_IMAGE, m_reader, length);
+    }
+    return true;
+  }
+  if (!Remains()) return false;
+  return !m_backgroundImage || SkipRecord(false);
+}
+
+// Extended date and number formats, name formats, shared-column aliases and the last
+// display settings: only the share's column prints, the others are stepped over.
+bool ViewFormatWalk::WalkExtensions() {
+  if (!WalkColumnFormats(kFormat3Pass) || !WalkColumnFormats(kFormat4Pass)) return false;
+  if (!Remains() || !WalkColumnFormats(kFormat5Pass)) return false;
+  if (!Remains() || !WalkAliases()) return false;
+  return Remains() && WalkColumnFormats(kFormat6Pass);
+}
+
+bool ViewFormatWalk::WalkColumnFormats(const ColumnFormatPass& pass) {
+  for (uint32_t i = 0; i < m_formats2.size(); ++i) {
+    if (!(m_formats2[i].flags & pass.flag)) continue;
+    if (pass.signature &&
+        (m_reader.GetRemaining() < 2 || ReadLittleWord(m_reader.GetCursor()) != pass.signature))
+      continue;
+    RecordFixedPart record({}, 0);
+    if (!TakePart(pass.type, &record)) return false;
+    const auto printer = pass.make(record.GetBytes(), &m_reader);
+    if (static_cast<int32_t>(i) != m_share) {
+      printer->StepOver();
+    } else {
+      AddEmptyLine();
+      AddCentre(pass.centre);
+      AddEmptyLine();
+      AddCentre(pass.heading);
+      printer->Lines().RaiseDepth();
+      printer->StepOver();
+      for (int32_t line = 0; line < printer->Lines().GetCount(); ++line)
+        m_lines.AddCentreLine(printer->Lines().GetLine(line).GetText());
+    }
+    // Another column's error line went with its discarded lines: the share gets its own.
+    if (m_reader.Failed()) {
+      if (static_cast<int32_t>(i) != m_share) Cut();
+      return false;
+    }
+  }
+  return true;
+}
+
+bool ViewFormatWalk::WalkAliases() {
+  for (uint32_t i = 0; i < m_formats2.size(); ++i) {
+    if (!(m_formats2[i].flags & VIEW_COLUMN_SHARED)) continue;
+    uint16_t length = 0;
+    if (!m_reader.ReadWord(&length)) {
+      Cut();
+      return false;
+    }
+    if (static_cast<int32_t>(i) != m_share) {
+      if (!Skip(length)) return false;
+      continue;
+    }
+    AddEmptyLine();
+    m_node.AddPropertyQuotedText(MSG_SHARED_ALIAS, m_reader, length);
+    if (m_reader.Failed()) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+void AddViewFormatLines(CDIFFNodeData& node, const uint8_t* value, uint16_t length, int32_t share) {
+  ViewFormatWalk(node, value, length, share).Run();
+}
+
+void FormatViewColumnKey(uint16_t index, const uint8_t* title, uint16_t titleLength, CKRVString& key) {
+  CKRVString format;
+  LoadMessageString(MSG_COLUMN_KEY, &format);
+  // The key without its title, then as much of the title as still fits, at a whole character.
+  char bare[VIEW_COLUMN_KEY_BYTES];
+  std::snprintf(bare, sizeof bare, format.GetText(), static_cast<int>(index), "");
+  const size_t room = sizeof bare - 1 - std::strlen(bare);
+  const char* text = reinterpret_cast<const char*>(title);
+  const uint32_t fit = WholeCharBytes(text, static_cast<uint32_t>(std::min<size_t>(titleLength, room)), nullptr);
+  const std::string cut(text, fit);
+  char full[VIEW_COLUMN_KEY_BYTES];
+  std::snprintf(full, sizeof full, format.GetText(), static_cast<int>(index), cut.c_str());
+  key = CKRVString(full);
+}
