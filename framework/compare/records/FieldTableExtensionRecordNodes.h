@@ -1,13 +1,14 @@
 // Field, table and layout extension records: the second field extension, cell
 // backgrounds, borders, the pre-table record, table labels and row heights, and box,
 // position and layer records.
-// Each class is made by the record factory with its key text; until it describes its
-// record it shows the undescribed record's dump.
+// Each class is made by the record factory with its key text; the classes declared without
+// lines still show the undescribed record's dump.
 #pragma once
 #include <cstdint>
 #include <vector>
 
 #include "compare/records/CDRecordNodeData.h"
+#include "compare/records/RecordFieldLines.h"
 #include "compare/records/RecordNodeClass.h"
 
 // The second field extension: how a field shows numbers, currencies, dates and times. Its
@@ -36,16 +37,20 @@ class CDIFFCDExt2FieldNodeData : public CDIFFCDRecordNodeData {
   void AddShowTime(uint8_t value);
   void AddTimeZone(uint8_t value);
 };
-DIFF_RECORD_NODE_CLASS(CDIFFCDCellBackgroundDataNodeData, CDIFFCDRecordNodeData)
-DIFF_RECORD_NODE_CLASS(CDIFFCDBackgroundPropertiesData, CDIFFCDCellBackgroundDataNodeData)
-DIFF_RECORD_NODE_CLASS(CDIFFCDBorderInfoNodeData, CDIFFCDRecordNodeData)
+// A 12-byte length value (flags, an unaligned double, units, a reserved byte) under its label.
+void AddPropertyLengthValue(CDIFFNodeData& node, KRVSTATUS label, const uint8_t value[12]);
+
+// Tables, cells and borders, each printing its record's fields.
+DIFF_RECORD_LINES_CLASS(CDIFFCDCellBackgroundDataNodeData, CDIFFCDRecordNodeData)
+DIFF_RECORD_LINES_CLASS(CDIFFCDBackgroundPropertiesData, CDIFFCDCellBackgroundDataNodeData)
+DIFF_RECORD_LINES_CLASS(CDIFFCDBorderInfoNodeData, CDIFFCDRecordNodeData)
 DIFF_RECORD_NODE_CLASS(CDIFFCDBorderInfoHSNodeData, CDIFFCDBorderInfoNodeData)
-DIFF_RECORD_NODE_CLASS(CDIFFCDPreTableBeginNodeData, CDIFFCDRecordNodeData)
-DIFF_RECORD_NODE_CLASS(CDIFFCDTableLabelNodeData, CDIFFCDRecordNodeData)
-DIFF_RECORD_NODE_CLASS(CDIFFCDTableRowHeightNodeData, CDIFFCDRecordNodeData)
-DIFF_RECORD_NODE_CLASS(CDIFFCDTableDataExtData, CDIFFCDRecordNodeData)
-DIFF_RECORD_NODE_CLASS(CDIFFCDDataFlagsData, CDIFFCDRecordNodeData)
-DIFF_RECORD_NODE_CLASS(CDIFFCDBoxSizeData, CDIFFCDRecordNodeData)
-DIFF_RECORD_NODE_CLASS(CDIFFCDPositioningData, CDIFFCDRecordNodeData)
-DIFF_RECORD_NODE_CLASS(CDIFFCDLayerData, CDIFFCDRecordNodeData)
-DIFF_RECORD_NODE_CLASS(CDIFFCDActionBarExtNodeData, CDIFFCDRecordNodeData)
+DIFF_RECORD_LINES_CLASS(CDIFFCDPreTableBeginNodeData, CDIFFCDRecordNodeData)
+DIFF_RECORD_LINES_CLASS(CDIFFCDTableLabelNodeData, CDIFFCDRecordNodeData)
+DIFF_RECORD_LINES_CLASS(CDIFFCDTableRowHeightNodeData, CDIFFCDRecordNodeData)
+DIFF_RECORD_LINES_CLASS(CDIFFCDTableDataExtData, CDIFFCDRecordNodeData)
+DIFF_RECORD_LINES_CLASS(CDIFFCDDataFlagsData, CDIFFCDRecordNodeData)
+DIFF_RECORD_LINES_CLASS(CDIFFCDBoxSizeData, CDIFFCDRecordNodeData)
+DIFF_RECORD_LINES_CLASS(CDIFFCDPositioningData, CDIFFCDRecordNodeData)
+DIFF_RECORD_LINES_CLASS(CDIFFCDLayerData, CDIFFCDRecordNodeData)
+DIFF_RECORD_LINES_CLASS(CDIFFCDActionBarExtNodeData, CDIFFCDRecordNodeData)
