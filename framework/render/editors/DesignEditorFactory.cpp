@@ -1,6 +1,8 @@
 #include "render/editors/DesignEditorFactory.h"
 
+#include "render/editors/CodeEditors.h"
 #include "render/editors/FormEditor.h"
+#include "render/editors/PictureEditors.h"
 #include "render/editors/VMEditor.h"
 
 namespace {
@@ -23,6 +25,9 @@ const EditorEntry kEditors[] = {
     {DESIGN_KIND_HELP_USING, Make<CKRVFormEditor>},
     {DESIGN_KIND_PAGE, Make<CKRVFormEditor>},
     {DESIGN_KIND_NAVIGATOR, Make<CKRVVMEditor>},
+    {DESIGN_KIND_V3_MACRO, Make<CKRVV3MacroEditor>},
+    {DESIGN_KIND_DATABASE_ICON, Make<CKRVIconEditor>},
+    {DESIGN_KIND_IMAGE_RESOURCE, Make<CKRVImageEditor>},
 };
 
 }  // namespace

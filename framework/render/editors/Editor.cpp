@@ -73,6 +73,14 @@ KRVSTATUS CKRVRTEditor::LoadItem(CKRVRODocCore* document, NOTEHANDLE note, const
   return document->LoadFonts(note);
 }
 
+KRVSTATUS CKRVRTEditor::LoadDocument(std::unique_ptr<CKRVRODocCore> document, uint8_t background, NOTEHANDLE note,
+                                     const char* itemName) {
+  m_document = std::move(document);
+  m_background = background;
+  m_document->SetBackgroundColor(background);
+  return LoadItem(m_document.get(), note, itemName);
+}
+
 KRVSTATUS CKRVRTEditor::RewriteDocument(uint32_t flags, CKRVLocationPath* path, TextRewriteCallback callback,
                                         void* userData) {
   if (!m_document) return 0;

@@ -61,6 +61,9 @@ class CKRVRTEditor : public CKRVEditor {
   // of subforms hidden, and the note's $Fonts loaded. MSG_ENTRY_NOT_FOUND for an item
   // without records.
   KRVSTATUS LoadItem(CKRVRODocCore* document, NOTEHANDLE note, const char* itemName);
+  // The new document on the background, built by LoadItem.
+  KRVSTATUS LoadDocument(std::unique_ptr<CKRVRODocCore> document, uint8_t background, NOTEHANDLE note,
+                         const char* itemName);
   KRVSTATUS RewriteDocument(uint32_t flags, CKRVLocationPath* path, TextRewriteCallback callback, void* userData);
   KRVSTATUS SaveItem(NOTEHANDLE note, const char* itemName);
 };

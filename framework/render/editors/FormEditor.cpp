@@ -41,8 +41,5 @@ KRVSTATUS CKRVFormEditor::GetDefaultWidth(int* width) const {
 }
 
 KRVSTATUS CKRVFormEditor::Load(NOTEHANDLE note, CKRVNoteSet* noteSet, uint32_t) {
-  m_document = std::make_unique<CKRVRORTDoc>(noteSet);
-  m_background = FormBackgroundIndex(note);
-  m_document->SetBackgroundColor(m_background);
-  return LoadItem(m_document.get(), note, "$Body");
+  return LoadDocument(std::make_unique<CKRVRORTDoc>(noteSet), FormBackgroundIndex(note), note, "$Body");
 }

@@ -31,8 +31,6 @@ KRVSTATUS CKRVVMEditor::GetDefaultWidth(int* width) const {
 }
 
 KRVSTATUS CKRVVMEditor::Load(NOTEHANDLE note, CKRVNoteSet* noteSet, uint32_t) {
-  m_document = std::make_unique<CKRVROVMDoc>(noteSet);
-  m_background = NavigatorBackgroundIndex(note);
-  m_document->SetBackgroundColor(m_background);
-  return LoadItem(m_document.get(), note, "$ViewMapLayout");
+  return LoadDocument(std::make_unique<CKRVROVMDoc>(noteSet), NavigatorBackgroundIndex(note), note,
+                      "$ViewMapLayout");
 }

@@ -9,12 +9,16 @@
 #include <typeinfo>
 #include <vector>
 
+#include "RenderObjectRecords.h"
 #include "RenderTestSupport.h"
 #include "design/notes/DesignNote.h"
 #include "data_dir.h"
 #include "fixture_notes.h"
+#include "gdiplus.h"
+#include "render/editors/CodeEditors.h"
 #include "render/editors/DesignEditorFactory.h"
 #include "render/editors/FormEditor.h"
+#include "render/editors/PictureEditors.h"
 #include "render/editors/VMEditor.h"
 #include "render/routines/RenderContext.h"
 #include "render/routines/RenderPalette.h"
@@ -135,6 +139,12 @@ TEST_F(DesignEditors, EachKindGetsItsEditorOrNone) {
     } else if (kind == DESIGN_KIND_NAVIGATOR) {
       ASSERT_EQ(status, 0u);
       EXPECT_EQ(typeid(*editor), typeid(CKRVVMEditor));
+    } else if (kind == DESIGN_KIND_V3_MACRO) {
+      ASSERT_EQ(status, 0u);
+      EXPECT_EQ(typeid(*editor), typeid(CKRVV3MacroEditor));
+    } else if (kind == DESIGN_KIND_DATABASE_ICON || kind == DESIGN_KIND_IMAGE_RESOURCE) {
+      ASSERT_EQ(status, 0u);
+      EXPECT_EQ(typeid(*editor), kind == DESIGN_KIND_IMAGE_RESOURCE ? typeid(CKRVImageEditor) : typeid(CKRVIconEditor));
     } else if (editor) {
       EXPECT_EQ(status, 0u) << kind;
     } else {
@@ -294,6 +304,138 @@ TEST_F(DesignEditors, TheSelectionIsTheOwnersBoxInDocumentPixels) {
   editor.GetSelection(&box[0], &box[1], &box[2], &box[3]);
   EXPECT_EQ(std::vector<int>(box, box + 4),
             (std::vector<int>{second.x, document->y + second.y, second.width, second.height}));
+}
+
+// An icon value whose left half is transparent and whose right half is colour 2 (red).
+std::string HalfRedIcon() {
+  std::string value = WordBytes(TYPE_ICON) + std::string(6, '\0');
+  for (int row = 0; row < 32; ++row) value += std::string("\xFF\xFF\0\0", 4);
+  for (int row = 0; row < 32; ++row) value += std::string(8, '\0') + std::string(8, '\x22');
+  return value;
+}
+
+// A note of the given class with one item, saved.
+NOTEHANDLE NoteWithItem(DBHANDLE db, uint16_t noteClass, const char* name, const std::string& value) {
+  NOTEHANDLE note = NULLHANDLE;
+  EXPECT_EQ(NoteOpenById(db, rivov::testkit::AddDesignNote(db, noteClass, "Picture"), 0, &note), NOERROR);
+  EXPECT_EQ(ItemAppend(note, 0, name, static_cast<uint16_t>(strlen(name)), ReadLittleWord(reinterpret_cast<const uint8_t*>(value.data())),
+                       value.data() + 2, static_cast<uint32_t>(value.size() - 2)),
+            NOERROR);
+  return note;
+}
+
+int Count(const RenderCanvas& canvas, COLORREF colour) {
+  int count = 0;
+  for (int y = 0; y < 120; ++y)
+    for (int x = 0; x < 300; ++x) count += canvas.At(x, y) == colour;
+  return count;
+}
+
+TEST_F(DesignEditors, TheIconShowsItsTransparentPixelsOnTheChosenBackground) {
+  struct Case {
+    uint32_t flags;
+    COLORREF transparent;  // white is the canvas itself
+    int red;
+  };
+  const Case cases[] = {
+      {0, RGB(255, 255, 255), 512}, {4, RGB(0, 0, 0), 512}, {8, RGB(192, 192, 192), 512}, {12, RGB(0, 0, 0), 0}};
+  NOTEHANDLE note = NoteWithItem(db_, NOTE_CLASS_ICON, "IconBitmap", HalfRedIcon());
+  notes_.push_back(note);
+  for (const Case& c : cases) {
+    CKRVIconEditor editor;
+    ASSERT_EQ(editor.Load(note, nullptr, c.flags), 0u) << c.flags;
+    int width = -1;
+    editor.GetDefaultWidth(&width);
+    EXPECT_EQ(width, 0);
+    RenderCanvas canvas(300, 120);
+    CKRVRenderContext context(canvas.dc());
+    ASSERT_EQ(editor.Layout(&context, 300, 0), 0u);
+    editor.Draw(&context);
+    EXPECT_EQ(Count(canvas, RGB(255, 0, 0)), c.red) << c.flags;
+    if (c.transparent != RGB(255, 255, 255)) EXPECT_EQ(Count(canvas, c.transparent), 512) << c.flags;
+    if (c.flags == 12) EXPECT_EQ(Count(canvas, RGB(255, 255, 255)), 300 * 120 - 512) << "the mask view";
+  }
+}
+
+TEST_F(DesignEditors, AnImageResourceShowsItsImageAndPicturesAreNeverSaved) {
+  ULONG_PTR token = 0;
+  Gdiplus::GdiplusStartupInput input;
+  ASSERT_EQ(Gdiplus::GdiplusStartup(&token, &input, nullptr), Gdiplus::Ok);
+  const std::string png = PngBytes(40, 20);
+  std::vector<std::string> records = {GraphicRecord()};
+  for (const std::string& record : ImageRecords(std::vector<uint8_t>(png.begin(), png.end()), 40, 20))
+    records.push_back(record);
+  const std::string data = RichTextValue(records);
+  NOTEHANDLE image = NoteWithItem(db_, NOTE_CLASS_FORM, "$ImageData", data);
+  NOTEHANDLE icon = NoteWithItem(db_, NOTE_CLASS_ICON, "IconBitmap", HalfRedIcon());
+  notes_.push_back(image);
+  notes_.push_back(icon);
+
+  CKRVImageEditor editor;
+  ASSERT_EQ(editor.Load(image, nullptr, 0), 0u);
+  RenderCanvas canvas(300, 120);
+  CKRVRenderContext context(canvas.dc());
+  ASSERT_EQ(editor.Layout(&context, 300, 0), 0u);
+  editor.Draw(&context);
+  EXPECT_EQ(Count(canvas, RGB(0x33, 0x66, 0x99)), 40 * 20);
+
+  CKRVIconEditor iconEditor;
+  ASSERT_EQ(iconEditor.Load(icon, nullptr, 0), 0u);
+  for (auto [editorUnderTest, note] : {std::pair<CKRVEditor*, NOTEHANDLE>{&editor, image}, {&iconEditor, icon}}) {
+    const auto before = rivov::testkit::DumpItems(note);
+    Replace passThrough;
+    EXPECT_EQ(editorUnderTest->Save(note, 0x0007, nullptr, Replace::Callback, &passThrough), 0u);
+    EXPECT_EQ(rivov::testkit::DumpItems(note), before);
+  }
+
+  NOTEHANDLE notAnImage = NoteWithItem(db_, NOTE_CLASS_FORM, "$ImageData", WordBytes(TYPE_TEXT) + "text");
+  notes_.push_back(notAnImage);
+  EXPECT_EQ(editor.Load(notAnImage, nullptr, 0), MSG_UNEXPECTED_DATATYPE);
+  NOTEHANDLE shortIcon = NoteWithItem(db_, NOTE_CLASS_ICON, "IconBitmap", WordBytes(TYPE_ICON) + "short");
+  notes_.push_back(shortIcon);
+  EXPECT_EQ(iconEditor.Load(shortIcon, nullptr, 0), MSG_UNEXPECTED_DATATYPE);
+  Gdiplus::GdiplusShutdown(token);
+}
+
+// The compiled form of a formula as an item value.
+std::string CompiledFormula(const std::string& text) {
+  DHANDLE handle = NULLHANDLE;
+  uint16_t length = 0;
+  EXPECT_EQ(FormulaCompile(text.data(), static_cast<uint16_t>(text.size()), nullptr, 0, &handle, &length, nullptr,
+                           nullptr, nullptr),
+            NOERROR);
+  std::string bytes = WordBytes(TYPE_FORMULA) + std::string(static_cast<const char*>(OSLockObject(handle)), length);
+  OSUnlockObject(handle);
+  OSMemFree(handle);
+  return bytes;
+}
+
+TEST_F(DesignEditors, AV3MacroShowsBothFormulasAndLeavesItsNoteAsItWas) {
+  NOTEHANDLE macro = NoteWithItem(db_, NOTE_CLASS_FILTER, "$Formula", CompiledFormula("FIELD Total := 1"));
+  notes_.push_back(macro);
+  const std::string second = CompiledFormula("FIELD Remark := \"Done\"");
+  ASSERT_EQ(ItemAppend(macro, 0, "$Formula2", 9, TYPE_FORMULA, second.data() + 2, static_cast<uint32_t>(second.size() - 2)),
+            NOERROR);
+  const auto before = rivov::testkit::DumpItems(macro);
+
+  CKRVV3MacroEditor editor;
+  ASSERT_EQ(editor.Load(macro, nullptr, 0), 0u);
+  EXPECT_EQ(rivov::testkit::DumpItems(macro), before);
+  int width = 0;
+  editor.GetDefaultWidth(&width);
+  EXPECT_EQ(width, 1080);
+
+  // What the preview holds, written into a scratch note.
+  NOTEHANDLE scratch = NULLHANDLE;
+  ASSERT_EQ(NoteCreate(db_, &scratch), NOERROR);
+  notes_.push_back(scratch);
+  ASSERT_EQ(editor.GetDocument()->WriteToNote(scratch, "$Body"), 0u);
+  const std::string shown = Joined(Pieces(scratch));
+  const size_t total = shown.find("Total");
+  const size_t remark = shown.find("Remark");
+  EXPECT_NE(total, std::string::npos);
+  EXPECT_NE(remark, std::string::npos);
+  EXPECT_LT(total, remark) << "$Formula2 follows $Formula";
 }
 
 }  // namespace
