@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "core/items/ItemInstances.h"
 #include "design/itemvalues/ItemFactory.h"
 #include "gdiplus.h"
 #include "render/routines/LogFontBuilder.h"
@@ -88,10 +89,19 @@ void CKRVRODocCore::DrawOwnerFrame(CKRVRenderContext* context) {
 KRVSTATUS CKRVRODocCore::WriteToNote(NOTEHANDLE note, const char* itemName) {
   CKRVGrowBuffer buffer;
   if (KRVSTATUS status = buffer.InitFixed(GROW_BUFFER_FIXED_PIECE)) return status;
-  const auto nameLength = static_cast<uint16_t>(std::strlen(itemName));
-  KRVSTATUS status = ItemDelete(note, itemName, nameLength);
-  if (status && status != STATUS_ITEM_NOT_FOUND) return status;
-  if ((status = WriteRecords(note, itemName, &buffer))) return status;
-  if (buffer.GetUsed() == 0) return 0;
-  return ItemAppend(note, m_itemFlags, itemName, nameLength, GetItemType(), buffer.GetData(), buffer.GetUsed());
+  m_pieces.clear();
+  KRVSTATUS status = WriteRecords(note, itemName, &buffer);
+  if (status == 0 && buffer.GetUsed() > 0) KeepPiece(&buffer);
+  if (status == 0) status = DeleteItemAll(note, itemName);
+  const uint16_t nameLength = ItemNameLength(itemName);
+  for (size_t at = 0; status == 0 && at < m_pieces.size(); ++at)
+    status = ItemAppend(note, m_itemFlags, itemName, nameLength, GetItemType(), m_pieces[at].data(),
+                        static_cast<uint32_t>(m_pieces[at].size()));
+  m_pieces.clear();
+  return status;
+}
+
+void CKRVRODocCore::KeepPiece(CKRVGrowBuffer* buffer) {
+  m_pieces.emplace_back(buffer->GetData(), buffer->GetData() + buffer->GetUsed());
+  buffer->SetUsed(0);
 }

@@ -12,6 +12,7 @@
 #include "render/routines/RenderContext.h"
 #include "render/tree/RenderObject.h"
 
+class CKRVGrowBuffer;
 class CKRVNoteSet;
 struct KRVParagraphDefinition;
 namespace Gdiplus {
@@ -83,8 +84,11 @@ class CKRVRODocCore : public CKRVRO {
   void SetItemFlags(uint16_t flags) { m_itemFlags = flags; }
 
   // Writing back: every instance of the item is replaced by the tree's records, in items
-  // of at most 65404 bytes cut at record boundaries.
+  // of at most 65404 bytes cut at record boundaries. Every piece is built before the old
+  // items go, so a write that fails leaves the old item in the note.
   KRVSTATUS WriteToNote(NOTEHANDLE note, const char* itemName);
+  // A full write buffer handed over as the next piece; the buffer is emptied.
+  void KeepPiece(CKRVGrowBuffer* buffer);
 
  protected:
   // The selection frame of the rewrite owner (or its first ancestor with a size).
@@ -101,4 +105,5 @@ class CKRVRODocCore : public CKRVRO {
   CKRVNoteSet* m_noteSet;
   uint8_t m_backgroundColor = 1;
   uint16_t m_itemFlags = 0;
+  std::vector<std::vector<uint8_t>> m_pieces;
 };

@@ -3,6 +3,7 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <QBuffer>
 #include <QImage>
 #include <cstdint>
 #include <memory>
@@ -109,4 +110,24 @@ inline std::unique_ptr<CKRVItemComposite> Composite(const std::string& value) {
   auto composite = std::make_unique<CKRVItemComposite>(value.data(), static_cast<uint32_t>(value.size()), &status);
   EXPECT_EQ(status, 0u);
   return composite;
+}
+
+// An image of one colour as PNG bytes, and the image records that carry image data.
+inline std::string PngBytes(int width, int height) {
+  QImage image(width, height, QImage::Format_RGB32);
+  image.fill(0xFF336699);
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  image.save(&buffer, "PNG");
+  return std::string(bytes.constData(), static_cast<size_t>(bytes.size()));
+}
+
+inline std::string ImageHeader(uint16_t width, uint16_t height) {
+  return LongRecord(0x7D, WordBytes(1) + WordBytes(width) + WordBytes(height) + LongBytes(0) + LongBytes(1) +
+                              LongBytes(0) + LongBytes(0));
+}
+inline std::string ImageSegment(const std::string& data) {
+  return LongRecord(0x7C, WordBytes(static_cast<uint16_t>(data.size())) +
+                              WordBytes(static_cast<uint16_t>(data.size() + (data.size() & 1))) + data);
 }

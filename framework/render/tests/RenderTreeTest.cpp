@@ -234,24 +234,6 @@ TEST(RenderTabs, TabStripAboveARow) {
 namespace {
 
 // An image of `width` x `height` pixels encoded as PNG.
-std::string PngBytes(int width, int height) {
-  QImage image(width, height, QImage::Format_RGB32);
-  image.fill(0xFF336699);
-  QByteArray bytes;
-  QBuffer buffer(&bytes);
-  buffer.open(QIODevice::WriteOnly);
-  image.save(&buffer, "PNG");
-  return std::string(bytes.constData(), static_cast<size_t>(bytes.size()));
-}
-
-std::string ImageHeader(uint16_t width, uint16_t height) {
-  return LongRecord(0x7D, WordBytes(1) + WordBytes(width) + WordBytes(height) + LongBytes(0) + LongBytes(1) +
-                              LongBytes(0) + LongBytes(0));
-}
-std::string ImageSegment(const std::string& data) {
-  return LongRecord(0x7C, WordBytes(static_cast<uint16_t>(data.size())) +
-                              WordBytes(static_cast<uint16_t>(data.size() + (data.size() & 1))) + data);
-}
 // A resource record naming a shared image resource (a named element of reference class 19).
 std::string ImageResourceReference(const std::string& name) {
   return WordRecord(0xFFF6, LongBytes(0) + WordBytes(3) + WordBytes(19) + WordBytes(static_cast<uint16_t>(name.size())) +

@@ -87,21 +87,17 @@ KRVSTATUS CKRVROCDRecord::ReplaceRecord(const uint8_t* bytes, uint16_t length) {
   return 0;
 }
 
-KRVSTATUS CKRVROCDRecord::WriteRecords(NOTEHANDLE note, const char* itemName, CKRVGrowBuffer* buffer) {
+KRVSTATUS CKRVROCDRecord::WriteRecords(NOTEHANDLE, const char*, CKRVGrowBuffer* buffer) {
   if (!m_record) return 0;
   const uint16_t start = buffer->GetUsed();
   KRVSTATUS status = m_record->AppendTo(buffer);
   if (status == 0) status = buffer->PadToEven(start);
-  // A full buffer goes into the note as one item, and the record starts the next one; a
+  // A full buffer becomes the document's next piece, and the record starts the next one; a
   // record that does not fit an empty buffer cannot be written at all.
-  if (status != MSG_OUT_OF_MEMORY || start == 0) return status;
-  buffer->SetUsed(start);
   CKRVRODocCore* document = FindDocument();
-  const uint16_t itemFlags = document ? document->GetItemFlags() : 0;
-  status = ItemAppend(note, itemFlags, itemName, static_cast<uint16_t>(std::strlen(itemName)), GetDocumentItemType(),
-                      buffer->GetData(), buffer->GetUsed());
-  if (status) return status;
-  buffer->SetUsed(0);
+  if (status != MSG_OUT_OF_MEMORY || start == 0 || !document) return status;
+  buffer->SetUsed(start);
+  document->KeepPiece(buffer);
   status = m_record->AppendTo(buffer);
   return status ? status : buffer->PadToEven(0);
 }

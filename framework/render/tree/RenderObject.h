@@ -113,10 +113,11 @@ class CKRVRO {
   void SetLaidOut(bool laidOut);
   void ClearLaidOutUpwards();
 
- protected:
   // The absolute top of the object: its y and all its ancestors', with the tab strips of
   // the tabbed tables around it.
   int AbsoluteTop() const;
+
+ protected:
   // A one-pixel pure red frame around the rectangle.
   void DrawSelectionFrame(CKRVRenderContext* context, int left, int top, int right, int bottom) const;
 

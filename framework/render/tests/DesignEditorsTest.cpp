@@ -1,0 +1,441 @@
+// The design preview editors over notes of a scratch database: the editor of each kind,
+// forms loaded, laid out and drawn on their background, subform contents hidden, write-back
+// in pieces at record boundaries, a failed write that keeps the old body, rewrites through
+// an editor on the location path, and the selection box.
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <string>
+#include <typeinfo>
+#include <vector>
+
+#include "RenderObjectRecords.h"
+#include "RenderTestSupport.h"
+#include "design/notes/DesignNote.h"
+#include "data_dir.h"
+#include "fixture_notes.h"
+#include "gdiplus.h"
+#include "render/editors/CodeEditors.h"
+#include "render/editors/DesignEditorFactory.h"
+#include "render/editors/FormEditor.h"
+#include "render/editors/PictureEditors.h"
+#include "render/editors/VMEditor.h"
+#include "render/routines/RenderContext.h"
+#include "render/routines/RenderPalette.h"
+#include "richtext/buffer/GrowBuffer.h"
+#include "richtext/location/LocationPath.h"
+#include "rivov/rivov.h"
+
+namespace {
+
+constexpr uint32_t kFont = 0x0A000001;
+
+// The document record of $Info with the colour value, flag byte and palette index given.
+std::string DocumentRecord(uint16_t colorValue, uint8_t flags, uint16_t paletteIndex) {
+  std::string fixed(22, '\0');
+  fixed.replace(4, 2, WordBytes(colorValue));
+  fixed[6] = static_cast<char>(flags);
+  fixed.replace(14, 2, WordBytes(paletteIndex));
+  return ByteRecord(0x86, fixed);
+}
+
+std::string SubformBegin(const std::string& name) {
+  return WordRecord(0xFFAD, WordBytes(14) + LongBytes(0) + WordBytes(static_cast<uint16_t>(name.size())) + name);
+}
+
+// Passes every text through, or puts `to` in place of `from`.
+struct Replace {
+  std::string from, to;
+  static KRVSTATUS Callback(int32_t, const void* text, uint16_t length, uint32_t, CKRVGrowBuffer* out,
+                            CKRVLocationPath*, void* userData) {
+    auto* self = static_cast<Replace*>(userData);
+    std::string value(static_cast<const char*>(text), length);
+    if (!self->from.empty() && value == self->from) value = self->to;
+    return out->AppendBytes(value.data(), static_cast<uint32_t>(value.size()));
+  }
+};
+
+// The lengths of the records of a stored piece; empty when a record runs past its end.
+std::vector<size_t> RecordLengths(const std::string& piece) {
+  std::vector<size_t> lengths;
+  for (size_t at = 0; at < piece.size();) {
+    const auto* bytes = reinterpret_cast<const uint8_t*>(piece.data() + at);
+    const size_t length = bytes[1] == 0xFF ? ReadLittleWord(bytes + 2) : bytes[1];
+    if (length < 2 || at + length > piece.size()) return {};
+    lengths.push_back(length);
+    at += length + (length & 1);
+  }
+  return lengths;
+}
+
+// The last sized object of the deepest level below `object`.
+CKRVRO* DeepestSized(CKRVRO& object) {
+  CKRVRO* found = nullptr;
+  for (const auto& child : object.GetChildren()) {
+    if (CKRVRO* below = DeepestSized(*child)) found = below;
+    else if (child->width > 0 && child->height > 0) found = child.get();
+  }
+  return found;
+}
+
+class DesignEditors : public rivov::testkit::PlatformTest {
+ protected:
+  void SetUp() override {
+    db_ = rivov::testkit::CreateDatabase("editors.nsf", "Editors");
+    ASSERT_NE(db_, NULLHANDLE);
+  }
+  void TearDown() override {
+    for (NOTEHANDLE note : notes_) NoteClose(note);
+    if (db_) DbClose(db_);
+  }
+
+  // A saved form whose body is `records` stored in items of the given record counts (one
+  // item of all records when none are given).
+  NOTEHANDLE Form(const std::vector<std::string>& records, const std::vector<size_t>& split = {}) {
+    NOTEHANDLE note = NULLHANDLE;
+    EXPECT_EQ(NoteOpenById(db_, rivov::testkit::AddDesignNote(db_, NOTE_CLASS_FORM, "Order"), 0, &note), NOERROR);
+    notes_.push_back(note);
+    size_t at = 0;
+    for (size_t count : split.empty() ? std::vector<size_t>{records.size()} : split) {
+      std::vector<std::string> part(records.begin() + at, records.begin() + at + count);
+      at += count;
+      Append(note, "$Body", TYPE_COMPOSITE, RichTextValue(part).substr(2));
+    }
+    EXPECT_EQ(NoteSave(note, 0), NOERROR);
+    return note;
+  }
+  static void Append(NOTEHANDLE note, const char* name, uint16_t type, const std::string& value) {
+    ASSERT_EQ(ItemAppend(note, 0, name, static_cast<uint16_t>(strlen(name)), type, value.data(),
+                         static_cast<uint32_t>(value.size())),
+              NOERROR);
+  }
+
+  // The instances of an item after their type words.
+  static std::vector<std::string> Pieces(NOTEHANDLE note, const char* name = "$Body") {
+    std::vector<std::string> pieces;
+    for (const auto& item : rivov::testkit::DumpItems(note))
+      if (item.name == name) pieces.emplace_back(item.value.begin() + 2, item.value.end());
+    return pieces;
+  }
+  static std::string Joined(const std::vector<std::string>& pieces) {
+    std::string all;
+    for (const std::string& piece : pieces) all += piece;
+    return all;
+  }
+
+  DBHANDLE db_ = NULLHANDLE;
+  std::vector<NOTEHANDLE> notes_;
+};
+
+TEST_F(DesignEditors, EachKindGetsItsEditorOrNone) {
+  for (int kind = DESIGN_KIND_NONE; kind <= DESIGN_KIND_PROPERTIES_FILE; ++kind) {
+    std::unique_ptr<CKRVEditor> editor;
+    const KRVSTATUS status = CreateDesignEditor(static_cast<DesignElementKind>(kind), &editor);
+    const bool form = kind == DESIGN_KIND_FORM || kind == DESIGN_KIND_SUBFORM || kind == DESIGN_KIND_SHARED_FIELD ||
+                      kind == DESIGN_KIND_HELP_ABOUT || kind == DESIGN_KIND_HELP_USING || kind == DESIGN_KIND_PAGE;
+    if (form) {
+      ASSERT_EQ(status, 0u) << kind;
+      EXPECT_EQ(typeid(*editor), typeid(CKRVFormEditor)) << kind;
+    } else if (kind == DESIGN_KIND_NAVIGATOR) {
+      ASSERT_EQ(status, 0u);
+      EXPECT_EQ(typeid(*editor), typeid(CKRVVMEditor));
+    } else if (kind == DESIGN_KIND_V3_MACRO) {
+      ASSERT_EQ(status, 0u);
+      EXPECT_EQ(typeid(*editor), typeid(CKRVV3MacroEditor));
+    } else if (kind == DESIGN_KIND_DATABASE_ICON || kind == DESIGN_KIND_IMAGE_RESOURCE) {
+      ASSERT_EQ(status, 0u);
+      EXPECT_EQ(typeid(*editor), kind == DESIGN_KIND_IMAGE_RESOURCE ? typeid(CKRVImageEditor) : typeid(CKRVIconEditor));
+    } else if (editor) {
+      EXPECT_EQ(status, 0u) << kind;
+    } else {
+      EXPECT_EQ(status, MSG_ENTRY_NOT_FOUND) << kind;
+    }
+  }
+  std::unique_ptr<CKRVEditor> view;
+  EXPECT_EQ(CreateDesignEditor(DESIGN_KIND_VIEW, &view), MSG_ENTRY_NOT_FOUND);
+  EXPECT_EQ(view, nullptr);
+}
+
+TEST_F(DesignEditors, AFormDrawsItsTextOnTheBackgroundItsInfoChooses) {
+  struct Case {
+    const char* what;
+    std::vector<std::string> info;
+    uint8_t background;
+  };
+  const Case cases[] = {
+      {"no $Info", {}, 1},
+      {"a palette index", {DocumentRecord(0x0000, 0x80, 2)}, 2},
+      {"a colour value", {DocumentRecord(0x0004, 0x00, 7)}, static_cast<uint8_t>(ColorToIndex(0x0004))},
+      {"$Info without a document record", {ParagraphRecord()}, 1},
+  };
+  for (const Case& c : cases) {
+    NOTEHANDLE note = Form({ParagraphRecord(), TextRecord(kFont, "Order form")});
+    if (!c.info.empty()) Append(note, "$Info", TYPE_COMPOSITE, RichTextValue(c.info).substr(2));
+    const auto before = rivov::testkit::DumpItems(note);
+
+    CKRVFormEditor editor;
+    ASSERT_EQ(editor.Load(note, nullptr, 0), 0u) << c.what;
+    EXPECT_EQ(rivov::testkit::DumpItems(note), before) << "loading changes nothing";
+    EXPECT_EQ(editor.GetBackground(), c.background) << c.what;
+    int width = 0, height = 0;
+    ASSERT_EQ(editor.GetDefaultWidth(&width), 0u);
+    EXPECT_EQ(width, 1080);
+
+    RenderCanvas canvas(1100, 80);
+    CKRVRenderContext context(canvas.dc());
+    ASSERT_EQ(editor.Layout(&context, width, 0), 0u);
+    ASSERT_EQ(editor.GetSize(&width, &height), 0u);
+    EXPECT_GT(height, 0) << c.what;
+    editor.EraseBackground(&context);
+    editor.Draw(&context);
+    const COLORREF background = PaletteColor(c.background);
+    EXPECT_EQ(canvas.At(1090, 70), background) << c.what;
+    EXPECT_GT(canvas.CountNot({90, 0, 300, height}, background), 0) << c.what << ": the text is drawn";
+  }
+}
+
+TEST_F(DesignEditors, TheContentsOfASubformAreNotDrawn) {
+  NOTEHANDLE note = Form({ParagraphRecord(), SubformBegin("Address"), TextRecord(kFont, "Street and town"),
+                          ByteRecord(0xAE, "")});
+  CKRVFormEditor editor;
+  ASSERT_EQ(editor.Load(note, nullptr, 0), 0u);
+  RenderCanvas canvas(1100, 60);
+  CKRVRenderContext context(canvas.dc());
+  ASSERT_EQ(editor.Layout(&context, 1080, 0), 0u);
+  editor.Draw(&context);
+  EXPECT_EQ(canvas.CountNot({0, 0, 1100, 60}, RGB(255, 255, 255)), 0);
+}
+
+TEST_F(DesignEditors, ALargeBodyIsSavedInPiecesEndingOnRecordBoundaries) {
+  std::vector<std::string> records;
+  std::string stored;
+  while (stored.size() < 150000) {
+    records.push_back(records.size() % 20 == 0 ? ParagraphRecord()
+                                               : TextRecord(kFont, std::string(997 + records.size() % 7, 'x')));
+    stored = RichTextValue(records).substr(2);
+  }
+  NOTEHANDLE note = Form(records, {records.size() / 3, records.size() / 3, records.size() - 2 * (records.size() / 3)});
+  CKRVFormEditor editor;
+  ASSERT_EQ(editor.Load(note, nullptr, 0), 0u);
+  Replace passThrough;
+  ASSERT_EQ(editor.Save(note, 0x0007, nullptr, Replace::Callback, &passThrough), 0u);
+
+  const std::vector<std::string> pieces = Pieces(note);
+  ASSERT_EQ(pieces.size(), 3u);
+  for (const std::string& piece : pieces) {
+    EXPECT_LE(piece.size(), 65404u);
+    EXPECT_FALSE(RecordLengths(piece).empty()) << "a piece ends inside a record";
+  }
+  EXPECT_EQ(Joined(pieces), stored);
+}
+
+TEST_F(DesignEditors, SaveWritesTheRewrittenText) {
+  NOTEHANDLE note = Form({ParagraphRecord(), TextRecord(kFont, "Order"), TextRecord(kFont, " form")});
+  CKRVFormEditor editor;
+  ASSERT_EQ(editor.Load(note, nullptr, 0), 0u);
+  Replace replace{"Order", "Invoice"};
+  ASSERT_EQ(editor.Save(note, 0x0007, nullptr, Replace::Callback, &replace), 0u);
+  EXPECT_EQ(Joined(Pieces(note)),
+            RichTextValue({ParagraphRecord(), TextRecord(kFont, "Invoice"), TextRecord(kFont, " form")}).substr(2));
+}
+
+TEST_F(DesignEditors, AWriteThatFailsLeavesTheOldBody) {
+  // The second record cannot fit a piece of its own.
+  NOTEHANDLE note = Form({ParagraphRecord(), TextRecord(kFont, std::string(65420, 'y'))});
+  const auto before = rivov::testkit::DumpItems(note);
+  CKRVFormEditor editor;
+  ASSERT_EQ(editor.Load(note, nullptr, 0), 0u);
+  Replace passThrough;
+  EXPECT_EQ(editor.Save(note, 0x0007, nullptr, Replace::Callback, &passThrough), MSG_OUT_OF_MEMORY);
+  EXPECT_EQ(rivov::testkit::DumpItems(note), before);
+}
+
+TEST_F(DesignEditors, ADesignNoteRewriteGoesThroughTheEditorOnThePath) {
+  NOTEHANDLE shown = Form({ParagraphRecord(), TextRecord(kFont, "Shown in the preview")});
+  NOTEHANDLE target = Form({ParagraphRecord(), TextRecord(kFont, "Stored in the note")});
+  CKRVFormEditor editor;
+  ASSERT_EQ(editor.Load(shown, nullptr, 0), 0u);
+  std::unique_ptr<CKRVDesignNote> designNote;
+  ASSERT_EQ(CreateDesignNote(target, &designNote), 0u);
+  ASSERT_NE(designNote, nullptr);
+  CKRVLocationPath* path = nullptr;
+  ASSERT_EQ(CKRVLocationPath::Create(&path), 0u);
+  path->SetEditor(&editor);
+  Replace replace{"Shown in the preview", "Written by the editor"};
+  EXPECT_EQ(designNote->Rewrite(0x0007 | REWRITE_USE_EDITOR, path, Replace::Callback, &replace), 0u);
+  CKRVLocationPath::Destroy(path);
+  EXPECT_EQ(Joined(Pieces(target)),
+            RichTextValue({ParagraphRecord(), TextRecord(kFont, "Written by the editor")}).substr(2));
+}
+
+TEST_F(DesignEditors, TheSelectionIsTheOwnersBoxInDocumentPixels) {
+  CKRVFormEditor empty;
+  int box[4] = {1, 1, 1, 1};
+  empty.GetSelection(&box[0], &box[1], &box[2], &box[3]);
+  EXPECT_EQ(std::vector<int>(box, box + 4), std::vector<int>(4, 0)) << "no document, no owner";
+
+  NOTEHANDLE note = Form({ParagraphRecord(), TextRecord(kFont, "First"), ParagraphRecord(), TextRecord(kFont, "Second")});
+  CKRVFormEditor editor;
+  ASSERT_EQ(editor.Load(note, nullptr, 0), 0u);
+  RenderCanvas canvas(1100, 80);
+  CKRVRenderContext context(canvas.dc());
+  ASSERT_EQ(editor.Layout(&context, 1080, 0), 0u);
+  editor.GetSelection(&box[0], &box[1], nullptr, nullptr);
+  EXPECT_EQ(box[0], 0);
+  EXPECT_EQ(box[1], 0);
+
+  // A sized object two levels or more below the second paragraph, and a record wrapper
+  // without a size, which stands for its paragraph.
+  CKRVRODocCore* document = editor.GetDocument();
+  CKRVRO& second = *document->GetChildren().back();
+  ASSERT_GT(second.y, 0) << "the second paragraph stands below the first";
+  CKRVRO* nested = DeepestSized(second);
+  ASSERT_NE(nested, nullptr);
+  ASSERT_NE(nested->GetParent(), &second);
+  int top = 0;
+  for (const CKRVRO* at = nested; at; at = at->GetParent()) top += at->y;
+  document->SetRewriteOwner(nested);
+  editor.GetSelection(&box[0], &box[1], &box[2], &box[3]);
+  EXPECT_EQ(std::vector<int>(box, box + 4), (std::vector<int>{nested->x, top, nested->width, nested->height}));
+
+  CKRVRO& wrapper = *second.GetChildren().front();
+  ASSERT_EQ(wrapper.GetKind(), RO_KIND_RECORD);
+  document->SetRewriteOwner(&wrapper);
+  editor.GetSelection(&box[0], &box[1], &box[2], &box[3]);
+  EXPECT_EQ(std::vector<int>(box, box + 4),
+            (std::vector<int>{second.x, document->y + second.y, second.width, second.height}));
+}
+
+// An icon value whose left half is transparent and whose right half is colour 2 (red).
+std::string HalfRedIcon() {
+  std::string value = WordBytes(TYPE_ICON) + std::string(6, '\0');
+  for (int row = 0; row < 32; ++row) value += std::string("\xFF\xFF\0\0", 4);
+  for (int row = 0; row < 32; ++row) value += std::string(8, '\0') + std::string(8, '\x22');
+  return value;
+}
+
+// A note of the given class with one item, saved.
+NOTEHANDLE NoteWithItem(DBHANDLE db, uint16_t noteClass, const char* name, const std::string& value) {
+  NOTEHANDLE note = NULLHANDLE;
+  EXPECT_EQ(NoteOpenById(db, rivov::testkit::AddDesignNote(db, noteClass, "Picture"), 0, &note), NOERROR);
+  EXPECT_EQ(ItemAppend(note, 0, name, static_cast<uint16_t>(strlen(name)), ReadLittleWord(reinterpret_cast<const uint8_t*>(value.data())),
+                       value.data() + 2, static_cast<uint32_t>(value.size() - 2)),
+            NOERROR);
+  return note;
+}
+
+int Count(const RenderCanvas& canvas, COLORREF colour) {
+  int count = 0;
+  for (int y = 0; y < 120; ++y)
+    for (int x = 0; x < 300; ++x) count += canvas.At(x, y) == colour;
+  return count;
+}
+
+TEST_F(DesignEditors, TheIconShowsItsTransparentPixelsOnTheChosenBackground) {
+  struct Case {
+    uint32_t flags;
+    COLORREF transparent;  // white is the canvas itself
+    int red;
+  };
+  const Case cases[] = {
+      {0, RGB(255, 255, 255), 512}, {4, RGB(0, 0, 0), 512}, {8, RGB(192, 192, 192), 512}, {12, RGB(0, 0, 0), 0}};
+  NOTEHANDLE note = NoteWithItem(db_, NOTE_CLASS_ICON, "IconBitmap", HalfRedIcon());
+  notes_.push_back(note);
+  for (const Case& c : cases) {
+    CKRVIconEditor editor;
+    ASSERT_EQ(editor.Load(note, nullptr, c.flags), 0u) << c.flags;
+    int width = -1;
+    editor.GetDefaultWidth(&width);
+    EXPECT_EQ(width, 0);
+    RenderCanvas canvas(300, 120);
+    CKRVRenderContext context(canvas.dc());
+    ASSERT_EQ(editor.Layout(&context, 300, 0), 0u);
+    editor.Draw(&context);
+    EXPECT_EQ(Count(canvas, RGB(255, 0, 0)), c.red) << c.flags;
+    if (c.transparent != RGB(255, 255, 255)) EXPECT_EQ(Count(canvas, c.transparent), 512) << c.flags;
+    if (c.flags == 12) EXPECT_EQ(Count(canvas, RGB(255, 255, 255)), 300 * 120 - 512) << "the mask view";
+  }
+}
+
+TEST_F(DesignEditors, AnImageResourceShowsItsImageAndPicturesAreNeverSaved) {
+  ULONG_PTR token = 0;
+  Gdiplus::GdiplusStartupInput input;
+  ASSERT_EQ(Gdiplus::GdiplusStartup(&token, &input, nullptr), Gdiplus::Ok);
+  const std::string png = PngBytes(40, 20);
+  std::vector<std::string> records = {GraphicRecord()};
+  for (const std::string& record : ImageRecords(std::vector<uint8_t>(png.begin(), png.end()), 40, 20))
+    records.push_back(record);
+  const std::string data = RichTextValue(records);
+  NOTEHANDLE image = NoteWithItem(db_, NOTE_CLASS_FORM, "$ImageData", data);
+  NOTEHANDLE icon = NoteWithItem(db_, NOTE_CLASS_ICON, "IconBitmap", HalfRedIcon());
+  notes_.push_back(image);
+  notes_.push_back(icon);
+
+  CKRVImageEditor editor;
+  ASSERT_EQ(editor.Load(image, nullptr, 0), 0u);
+  RenderCanvas canvas(300, 120);
+  CKRVRenderContext context(canvas.dc());
+  ASSERT_EQ(editor.Layout(&context, 300, 0), 0u);
+  editor.Draw(&context);
+  EXPECT_EQ(Count(canvas, RGB(0x33, 0x66, 0x99)), 40 * 20);
+
+  CKRVIconEditor iconEditor;
+  ASSERT_EQ(iconEditor.Load(icon, nullptr, 0), 0u);
+  for (auto [editorUnderTest, note] : {std::pair<CKRVEditor*, NOTEHANDLE>{&editor, image}, {&iconEditor, icon}}) {
+    const auto before = rivov::testkit::DumpItems(note);
+    Replace passThrough;
+    EXPECT_EQ(editorUnderTest->Save(note, 0x0007, nullptr, Replace::Callback, &passThrough), 0u);
+    EXPECT_EQ(rivov::testkit::DumpItems(note), before);
+  }
+
+  NOTEHANDLE notAnImage = NoteWithItem(db_, NOTE_CLASS_FORM, "$ImageData", WordBytes(TYPE_TEXT) + "text");
+  notes_.push_back(notAnImage);
+  EXPECT_EQ(editor.Load(notAnImage, nullptr, 0), MSG_UNEXPECTED_DATATYPE);
+  NOTEHANDLE shortIcon = NoteWithItem(db_, NOTE_CLASS_ICON, "IconBitmap", WordBytes(TYPE_ICON) + "short");
+  notes_.push_back(shortIcon);
+  EXPECT_EQ(iconEditor.Load(shortIcon, nullptr, 0), MSG_UNEXPECTED_DATATYPE);
+  Gdiplus::GdiplusShutdown(token);
+}
+
+// The compiled form of a formula as an item value.
+std::string CompiledFormula(const std::string& text) {
+  DHANDLE handle = NULLHANDLE;
+  uint16_t length = 0;
+  EXPECT_EQ(FormulaCompile(text.data(), static_cast<uint16_t>(text.size()), nullptr, 0, &handle, &length, nullptr,
+                           nullptr, nullptr),
+            NOERROR);
+  std::string bytes = WordBytes(TYPE_FORMULA) + std::string(static_cast<const char*>(OSLockObject(handle)), length);
+  OSUnlockObject(handle);
+  OSMemFree(handle);
+  return bytes;
+}
+
+TEST_F(DesignEditors, AV3MacroShowsBothFormulasAndLeavesItsNoteAsItWas) {
+  NOTEHANDLE macro = NoteWithItem(db_, NOTE_CLASS_FILTER, "$Formula", CompiledFormula("FIELD Total := 1"));
+  notes_.push_back(macro);
+  const std::string second = CompiledFormula("FIELD Remark := \"Done\"");
+  ASSERT_EQ(ItemAppend(macro, 0, "$Formula2", 9, TYPE_FORMULA, second.data() + 2, static_cast<uint32_t>(second.size() - 2)),
+            NOERROR);
+  const auto before = rivov::testkit::DumpItems(macro);
+
+  CKRVV3MacroEditor editor;
+  ASSERT_EQ(editor.Load(macro, nullptr, 0), 0u);
+  EXPECT_EQ(rivov::testkit::DumpItems(macro), before);
+  int width = 0;
+  editor.GetDefaultWidth(&width);
+  EXPECT_EQ(width, 1080);
+
+  // What the preview holds, written into a scratch note.
+  NOTEHANDLE scratch = NULLHANDLE;
+  ASSERT_EQ(NoteCreate(db_, &scratch), NOERROR);
+  notes_.push_back(scratch);
+  ASSERT_EQ(editor.GetDocument()->WriteToNote(scratch, "$Body"), 0u);
+  const std::string shown = Joined(Pieces(scratch));
+  const size_t total = shown.find("Total");
+  const size_t remark = shown.find("Remark");
+  EXPECT_NE(total, std::string::npos);
+  EXPECT_NE(remark, std::string::npos);
+  EXPECT_LT(total, remark) << "$Formula2 follows $Formula";
+}
+
+}  // namespace
