@@ -72,3 +72,10 @@ void ShowPayloadDetails(CDIFFParentTree* session, CDIFFNodeData& left, CDIFFNode
 inline CDIFFNode* PairOfNode(const ATreeNode* node) {
   return node ? reinterpret_cast<CDIFFNode*>(node->item.lParam) : nullptr;
 }
+
+// Whether `pair` is `ancestor` or lies below it in the session tree.
+inline bool IsAtOrBelow(const CDIFFNode* pair, const CDIFFNode* ancestor) {
+  for (const ATreeNode* node = pair->m_treeNode; node; node = node->parent)
+    if (PairOfNode(node) == ancestor) return true;
+  return false;
+}

@@ -31,17 +31,6 @@ void CDIFFParentTree::DeleteChildren(ATreeNode* node) {
   }
 }
 
-namespace {
-
-// Whether `pair` is `ancestor` or lies below it; read before either can be deleted.
-bool IsAtOrBelow(const CDIFFNode* pair, const CDIFFNode* ancestor) {
-  for (const ATreeNode* node = pair->m_treeNode; node; node = node->parent)
-    if (PairOfNode(node) == ancestor) return true;
-  return false;
-}
-
-}  // namespace
-
 CDIFFParentTree::Refresh CDIFFParentTree::RefreshPair(CDIFFNode* pair, CTreeCtrl* leftTree, CTreeCtrl* rightTree,
                                                       bool rebuild) {
   if (pair->m_left->GetKind() == NODE_KIND_MISSING && pair->m_right->GetKind() == NODE_KIND_MISSING) {

@@ -22,12 +22,6 @@ bool PresentSidesAnswer(const CDIFFNode& pair, Ask ask) {
   return IsOneSided(pair) ? ask(PresentSide(pair)) : ask(*pair.m_left) && ask(*pair.m_right);
 }
 
-bool IsAncestorOrSelf(const CDIFFNode* ancestor, const CDIFFNode* pair) {
-  for (const ATreeNode* node = pair->m_treeNode; node; node = node->parent)
-    if (PairOfNode(node) == ancestor) return true;
-  return false;
-}
-
 }  // namespace
 
 void CollapseAndReset(CTreeCtrl& tree, HTREEITEM item) {
@@ -219,7 +213,7 @@ bool CDIFFChildTree::CanMatchCarets() const {
   const CDIFFNode* own = PairOf(GetSelectedItem());
   const CDIFFNode* other = m_twin ? m_twin->PairOf(m_twin->GetSelectedItem()) : nullptr;
   if (!own || !other) return false;
-  if (IsAncestorOrSelf(own, other) || IsAncestorOrSelf(other, own)) return false;
+  if (IsAtOrBelow(other, own) || IsAtOrBelow(own, other)) return false;
   if (IsMissing(*own->m_left) && IsMissing(*other->m_left)) return false;
   if (IsMissing(*own->m_right) && IsMissing(*other->m_right)) return false;
   auto kindsAgree = [](const CDIFFNodeData& a, const CDIFFNodeData& b) {
