@@ -620,7 +620,8 @@ bool AddExtraData(CDIFFNodeData& node, CKRVRecordReader& cursor, uint16_t extra)
       AddRecordFields(node, block, kToolbarItemFields);
       if (block.Word(ITEM_FORMULA) && !AddRecordFields(node, block, kToolbarItemFormula)) return;
       if (block.Word(ITEM_IMAGE) && !AddRecordFields(node, block, kToolbarItemImage)) return;
-      AddUnknownRest(node, block.Cursor(), length - TOOLBAR_ITEM_LENGTH - block.Word(ITEM_FORMULA) - block.Word(ITEM_IMAGE));
+      AddUnknownRest(node, block.Cursor(),
+                     length - TOOLBAR_ITEM_LENGTH - block.Word(ITEM_FORMULA) - block.Word(ITEM_IMAGE));
     });
   node.AddPropertyHexDump(MSG_UNKNOWN, cursor, static_cast<uint16_t>(length));
   return !cursor.Failed();
@@ -661,7 +662,8 @@ void AddOutlineHeaderLines(CDIFFNodeData& node, std::span<const uint8_t> record)
   RecordFixedPart part(record, 0, HEADER_LENGTH);
   if (!AddRecordHeader(node, part, NONE)) return;
   AddRecordFields(node, part, kOutlineHeaderFields);
-  node.AddPropertyHexDump(MSG_UNKNOWN, part.Cursor(), static_cast<uint16_t>(std::min(2u * part.Word(HEADER_WORDS), 0xFFFFu)));
+  node.AddPropertyHexDump(MSG_UNKNOWN, part.Cursor(),
+                          static_cast<uint16_t>(std::min(2u * part.Word(HEADER_WORDS), 0xFFFFu)));
 }
 
 // ---- Embedded view ----
@@ -715,7 +717,8 @@ const NodeFlagEntry kSchedulerFlags[] = {
     {1, 0x1000, MSG_SHOW_BOTTOM},         {1, 0x2000, MSG_TOP_FIXED},           {1, 0x4000, MSG_MIDDLE_FIXED},
     {1, 0x8000, MSG_BOTTOM_FIXED},        {1, 0x10000, MSG_GRID_LINES},         {1, 0x20000, MSG_RTL_READING},
     {1, 0x40000, MSG_NO_LAUNCH},          {1, 0x80000, MSG_SHOW_CHECKBOXES},    {0, 0, 0}};
-const RecordField kSchedulerFlagsField[] = {{MSG_RECORD_FLAGS, FieldFormat::Flags32, SCHEDULER_FLAGS, 0, kSchedulerFlags}};
+const RecordField kSchedulerFlagsField[] = {
+    {MSG_RECORD_FLAGS, FieldFormat::Flags32, SCHEDULER_FLAGS, 0, kSchedulerFlags}};
 const RecordField kSchedulerColors[] = {
     {MSG_BUSY_COLOR, FieldFormat::ColorGroup, 16},       {MSG_FREE_COLOR, FieldFormat::ColorGroup, 22},
     {MSG_NO_DATA_COLOR, FieldFormat::ColorGroup, 28},    {MSG_RESTRICTED_COLOR, FieldFormat::ColorGroup, 34},
@@ -783,7 +786,8 @@ struct ScheduleTitle {
   uint16_t length;
   uint32_t formulaFlag;
 };
-const ScheduleTitle kScheduleTitles[] = {{MSG_TOP_TITLE, 92, 0x1}, {MSG_MIDDLE_TITLE, 94, 0x2}, {MSG_BOTTOM_TITLE, 96, 0x4}};
+const ScheduleTitle kScheduleTitles[] = {
+    {MSG_TOP_TITLE, 92, 0x1}, {MSG_MIDDLE_TITLE, 94, 0x2}, {MSG_BOTTOM_TITLE, 96, 0x4}};
 const RecordField kExtensionTail[] = {
     {MSG_INTERVAL_CHANGE, FieldFormat::Formula, 0, 98},
     {MSG_SCHEDULE_DETAILS, FieldFormat::Formula, 0, 106},

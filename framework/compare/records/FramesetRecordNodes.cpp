@@ -228,7 +228,8 @@ bool AddLengthPrefixed(CDIFFNodeData& node, CKRVRecordReader& cursor, std::span<
   return AddCursorBlock(node, cursor, sizeof(uint16_t),
                         [&](RecordFixedPart& block) { AddRecordFields(node, block, fields); });
 }
-bool AddFixedBlock(CDIFFNodeData& node, CKRVRecordReader& cursor, uint16_t length, std::span<const RecordField> fields) {
+bool AddFixedBlock(CDIFFNodeData& node, CKRVRecordReader& cursor, uint16_t length,
+                   std::span<const RecordField> fields) {
   return AddCursorBlock(node, cursor, length, [&](RecordFixedPart& block) { AddRecordFields(node, block, fields); });
 }
 
@@ -243,8 +244,8 @@ void AddFrameLines(CDIFFNodeData& node, std::span<const uint8_t> record) {
   for (const FlaggedField& flagged : kFrameDefaults) AddFlaggedField(node, part, flags, flagged);
   if (!AddRecordFields(node, part, kFrameTail)) return;
   CKRVRecordReader& cursor = part.Cursor();
-  if (dataFlags & CAPTION_INFO &&
-      !(AddLengthPrefixed(node, cursor, kCaptionFormula) && AddFixedBlock(node, cursor, CAPTION_BLOCK, kCaptionAlignment)))
+  if (dataFlags & CAPTION_INFO && !(AddLengthPrefixed(node, cursor, kCaptionFormula) &&
+                                    AddFixedBlock(node, cursor, CAPTION_BLOCK, kCaptionAlignment)))
     return;
   if (dataFlags & CAPTION_FONT_COLOR && !AddFixedBlock(node, cursor, CAPTION_COLORS, kCaptionColors)) return;
   if (dataFlags & CAPTION_FONT_NAME) AddLengthPrefixed(node, cursor, kCaptionFontName);

@@ -107,7 +107,8 @@ TEST_F(EmbeddedOutlineLinesTest, OutlineEntryLabelsAndToolbars) {
   item.Zeros(22).Text(std::string(compiled.begin(), compiled.end())).Text("ico").Text("zz");
   const std::vector<std::string> items = Lines(OutlineEntryImage().Piece(58, item.Bytes()).Bytes(), TYPE_OUTLINE);
   EXPECT_TRUE(HasRun(items, {"", "Toolbar Item", "  Signature (DWORD)=4", "  Length=108", "  Type=Button"}));
-  EXPECT_TRUE(HasRun(items, {"  Formula=", "    \"Start\"", "  Text=", "    \"ico\"", "  Unknown=", "    0000  7A 7A "}));
+  EXPECT_TRUE(
+      HasRun(items, {"  Formula=", "    \"Start\"", "  Text=", "    \"ico\"", "  Unknown=", "    0000  7A 7A "}));
 }
 
 TEST_F(EmbeddedOutlineLinesTest, OutlineHeaderFlagsAndTrailingWords) {
@@ -153,13 +154,20 @@ TEST_F(EmbeddedOutlineLinesTest, SmallEmbeddedRecordsEndWithTheirLastField) {
     std::vector<std::string> tail;
   };
   const Case cases[] = {
-      {"control", RecordImage(0xFFF7, 36).Set(14, 0).Bytes(), {"Version=1", "Type=0", "Max chars=0", "Max lines=0",
-                                                                "Percentage=0", "Spare=         0          0          0 "}},
+      {"control",
+       RecordImage(0xFFF7, 36).Set(14, 0).Bytes(),
+       {"Version=1", "Type=0", "Max chars=0", "Max lines=0", "Percentage=0",
+        "Spare=         0          0          0 "}},
       {"calendar", RecordImage(0xFF5D, 62).Set(20, 2).Append(std::string("_t")).Bytes(), {"Target Frame=", "  \"_t\""}},
-      {"editor", RecordImage(0xFFFF, 64).Set(4, 5).Set(8, 1).Append(std::string("e")).Bytes(),
+      {"editor",
+       RecordImage(0xFFFF, 64).Set(4, 5).Set(8, 1).Append(std::string("e")).Bytes(),
        {"Flags=", "  Has Name", "  Hide Action Bar", "Name=", "  \"e\""}},
-      {"extra info", RecordImage(0xFF64, 30).Set(4, 1).Append(std::string("x")).Bytes(), {"Name=", "  \"x\"", "Flags=0"}},
-      {"placeholder", RecordImage(0xFFEA, 62).Set(22, 2).Bytes(), {"Spare word=0", "Spare=         0          0          0 "}},
+      {"extra info",
+       RecordImage(0xFF64, 30).Set(4, 1).Append(std::string("x")).Bytes(),
+       {"Name=", "  \"x\"", "Flags=0"}},
+      {"placeholder",
+       RecordImage(0xFFEA, 62).Set(22, 2).Bytes(),
+       {"Spare word=0", "Spare=         0          0          0 "}},
   };
   for (const Case& c : cases) {
     const std::vector<std::string> lines = Lines(c.record);

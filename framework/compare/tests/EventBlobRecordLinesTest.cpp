@@ -23,7 +23,8 @@ class EventBlobLinesTest : public RecordNodeTest {
     return WordRecord(signature, body);
   }
   static std::vector<uint8_t> Blob(const std::string& data, uint16_t signature = 0xFFDC) {
-    return WordRecord(signature, RecordBody().Word(0xFFF9).Word(static_cast<uint16_t>(data.size())).Word(512).Zeros(8).Text(data));
+    return WordRecord(signature,
+                      RecordBody().Word(0xFFF9).Word(static_cast<uint16_t>(data.size())).Word(512).Zeros(8).Text(data));
   }
   std::string Key(const std::vector<uint8_t>& record) { return Node(record)->GetKey().GetText(); }
 };
@@ -43,7 +44,8 @@ TEST_F(EventBlobLinesTest, EventsAreKeyedByTheirEvent) {
 
 TEST_F(EventBlobLinesTest, EventCodeByItsKind) {
   const std::vector<uint8_t> formula = CompiledFormula("\"Go\"");
-  const std::vector<std::string> byFormula = Lines(Event(0xFFF9, 1, 1, std::string(formula.begin(), formula.end()), "s"));
+  const std::vector<std::string> byFormula =
+      Lines(Event(0xFFF9, 1, 1, std::string(formula.begin(), formula.end()), "s"));
   EXPECT_TRUE(HasRun(byFormula, {"Action=", "  \"Go\"", "Signature=", "  0000  73 "}));
 
   const std::vector<std::string> script = Lines(Event(0xFFF9, 1, 3, "Sub Click\nEnd Sub"));
@@ -51,7 +53,9 @@ TEST_F(EventBlobLinesTest, EventCodeByItsKind) {
 
   // JavaScript is neither shown nor stepped over: the signature dump starts at its code.
   const std::vector<std::string> javaScript = Lines(Event(0xFFF9, 1, 4, "ab", "cd"));
-  EXPECT_EQ(std::count_if(javaScript.begin(), javaScript.end(), [](const std::string& l) { return l.rfind("Action=", 0) == 0; }), 0);
+  EXPECT_EQ(std::count_if(javaScript.begin(), javaScript.end(),
+                          [](const std::string& l) { return l.rfind("Action=", 0) == 0; }),
+            0);
   EXPECT_TRUE(HasRun(javaScript, {"Signature=", "  0000  61 62 "}));
 
   const std::vector<std::string> other = Lines(Event(0xFFF9, 1, 9, "ab"));
@@ -87,7 +91,8 @@ TEST_F(EventBlobLinesTest, BlobPiecesAndTheirComparison) {
   for (size_t k = 0; k < 500; ++k) big[k * 100] = '\0';
   std::string changed = big;
   changed.back() = 'b';
-  EXPECT_EQ(States(Blob(big), Blob(changed)), (std::pair<int32_t, int32_t>{COMPARE_STATE_DIFFERENT, COMPARE_STATE_DIFFERENT}));
+  EXPECT_EQ(States(Blob(big), Blob(changed)),
+            (std::pair<int32_t, int32_t>{COMPARE_STATE_DIFFERENT, COMPARE_STATE_DIFFERENT}));
   EXPECT_NE(Lines(Blob(big)).back().find("ERROR"), std::string::npos);
 }
 

@@ -31,11 +31,14 @@ TEST_F(FramesetLinesTest, FramesetSizesAndDefaults) {
     std::vector<std::string> tail;
   };
   const Case cases[] = {
-      {"three rows", Frameset(0, 3, 0, {{1, 100}, {2, 50}, {3, 1}}),
+      {"three rows",
+       Frameset(0, 3, 0, {{1, 100}, {2, 50}, {3, 1}}),
        {"Row 1 frameset height:  100 pixels", "Row 2 frameset height:  50 percentage",
         "Row 3 frameset height:  1 relative"}},
-      {"one row, two columns", Frameset(0, 1, 2, {{1, 7}, {2, 30}, {7, 70}}),
-       {"Reserved7=0", "Column 1 frameset width:  30 percentage", "Column 2 frameset width:  70 Frameset length is bad."}},
+      {"one row, two columns",
+       Frameset(0, 1, 2, {{1, 7}, {2, 30}, {7, 70}}),
+       {"Reserved7=0", "Column 1 frameset width:  30 percentage",
+        "Column 2 frameset width:  70 Frameset length is bad."}},
       {"none", Frameset(0, 0, 0, {}), {"Reserved6=0", "Theme setting=Use database setting", "Reserved7=0"}},
   };
   for (const Case& c : cases) {
@@ -45,8 +48,8 @@ TEST_F(FramesetLinesTest, FramesetSizesAndDefaults) {
   }
 
   const std::vector<std::string> plain = Lines(Frameset(0, 0, 0, {}));
-  EXPECT_TRUE(HasRun(plain, {"Length=50", "Frame border width=Default (7 pixels)", "Frame spacing width=Default (0 pixels)",
-                             "Frame border color="}));
+  EXPECT_TRUE(HasRun(plain, {"Length=50", "Frame border width=Default (7 pixels)",
+                             "Frame spacing width=Default (0 pixels)", "Frame border color="}));
   const std::vector<std::string> bordered = Lines(Frameset(1, 0, 0, {}));
   EXPECT_TRUE(HasRun(bordered, {"Border is set.=1", "Frame border width=Default (7 pixels)", "Frame spacing width=3"}));
   EXPECT_TRUE(HasRun(Lines(Frameset(4, 0, 0, {})), {"Frame border width=9", "Frame spacing width=3"}));

@@ -92,8 +92,8 @@ const std::pair<int32_t, int32_t> kSame{COMPARE_STATE_SAME, COMPARE_STATE_SAME};
 const std::pair<int32_t, int32_t> kDifferent{COMPARE_STATE_DIFFERENT, COMPARE_STATE_DIFFERENT};
 
 TEST_F(JavaAgentTest, RecordLinesAndFilesAsChildren) {
-  CDIFFCDRecordNodeData* agent =
-      Agent(m_left, "Hello", {{"b.java", "class B {}"}, {"B.java", "class Big {}"}, {"A.java", "String s = \"\\u0041\";"}});
+  CDIFFCDRecordNodeData* agent = Agent(
+      m_left, "Hello", {{"b.java", "class B {}"}, {"B.java", "class Big {}"}, {"A.java", "String s = \"\\u0041\";"}});
   std::vector<const char*> lines;
   agent->GetPropertyLines(lines);
   std::vector<std::string> shown;
