@@ -144,76 +144,64 @@ const RecordField kNameAndLabel[] = {
     {MSG_LABEL, FieldFormat::QuotedText, 0, CORE_LABEL_LENGTH},
 };
 
-// Each object's own fields after the common part, and where its point count stands (0:
-// the object has no points).
-constexpr uint16_t O = CORE_LENGTH;
-const RecordField kRectFields[] = {
-    {MSG_SHAPE_LINE_COLOR, FieldFormat::Color, O},
-    {MSG_SHAPE_FILL_FOREGROUND, FieldFormat::Color, O + 2},
-    {MSG_SHAPE_FILL_BACKGROUND, FieldFormat::Color, O + 4},
-    {MSG_SHAPE_LINE_STYLE, FieldFormat::Enum16, O + 6, 0, kLineStyles, MSG_UNRECOGNIZED_UNSIGNED},
-    {MSG_SHAPE_LINE_WIDTH, FieldFormat::Word, O + 8},
-    {MSG_SHAPE_FILL_STYLE, FieldFormat::Enum16, O + 10, 0, kFillStyles, MSG_UNRECOGNIZED_UNSIGNED},
-    {MSG_RECORD_SPARE, FieldFormat::DwordArray, O + 12, 4},
+// Each object's own fields after the common part: a style (offsets from the end of the
+// common part) and a tail after it (offsets from the end of the style).
+const RecordField kFilledStyle[] = {
+    {MSG_SHAPE_LINE_COLOR, FieldFormat::Color, 0},
+    {MSG_SHAPE_FILL_FOREGROUND, FieldFormat::Color, 2},
+    {MSG_SHAPE_FILL_BACKGROUND, FieldFormat::Color, 4},
+    {MSG_SHAPE_LINE_STYLE, FieldFormat::Enum16, 6, 0, kLineStyles, MSG_UNRECOGNIZED_UNSIGNED},
+    {MSG_SHAPE_LINE_WIDTH, FieldFormat::Word, 8},
+    {MSG_SHAPE_FILL_STYLE, FieldFormat::Enum16, 10, 0, kFillStyles, MSG_UNRECOGNIZED_UNSIGNED},
 };
-const RecordField kPolygonFields[] = {
-    {MSG_SHAPE_LINE_COLOR, FieldFormat::Color, O},
-    {MSG_SHAPE_FILL_FOREGROUND, FieldFormat::Color, O + 2},
-    {MSG_SHAPE_FILL_BACKGROUND, FieldFormat::Color, O + 4},
-    {MSG_SHAPE_LINE_STYLE, FieldFormat::Enum16, O + 6, 0, kLineStyles, MSG_UNRECOGNIZED_UNSIGNED},
-    {MSG_SHAPE_LINE_WIDTH, FieldFormat::Word, O + 8},
-    {MSG_SHAPE_FILL_STYLE, FieldFormat::Enum16, O + 10, 0, kFillStyles, MSG_UNRECOGNIZED_UNSIGNED},
-    {MSG_POINTS, FieldFormat::Word, O + 12},
-    {MSG_RECORD_SPARE, FieldFormat::DwordArray, O + 14, 4},
+const RecordField kLineStyle[] = {
+    {MSG_SHAPE_LINE_COLOR, FieldFormat::Color, 0},
+    {MSG_SHAPE_LINE_STYLE, FieldFormat::Enum16, 2, 0, kLineStyles, MSG_UNRECOGNIZED_UNSIGNED},
+    {MSG_SHAPE_LINE_WIDTH, FieldFormat::Word, 4},
 };
-// The small polyline keeps one word after its point count that is not shown.
-const RecordField kPolylineByteFields[] = {
-    {MSG_SHAPE_LINE_COLOR, FieldFormat::Color, O},
-    {MSG_SHAPE_LINE_STYLE, FieldFormat::Enum16, O + 2, 0, kLineStyles, MSG_UNRECOGNIZED_UNSIGNED},
-    {MSG_SHAPE_LINE_WIDTH, FieldFormat::Word, O + 4},
-    {MSG_POINTS, FieldFormat::Word, O + 6},
-    {MSG_RECORD_SPARE, FieldFormat::DwordArray, O + 10, 4},
+const RecordField kBitmapStyle[] = {
+    {MSG_DATA_LENGTH, FieldFormat::Word, 0},
+    {MSG_WIDTH_BYTES, FieldFormat::Word, 2},
+    {MSG_HEIGHT_BITS, FieldFormat::Word, 4},
+    {MSG_COLOR_PLANES, FieldFormat::Word, 6},
 };
-const RecordField kPolylineFields[] = {
-    {MSG_SHAPE_LINE_COLOR, FieldFormat::Color, O},
-    {MSG_SHAPE_LINE_STYLE, FieldFormat::Enum16, O + 2, 0, kLineStyles, MSG_UNRECOGNIZED_UNSIGNED},
-    {MSG_SHAPE_LINE_WIDTH, FieldFormat::Word, O + 4},
-    {MSG_POINTS, FieldFormat::Word, O + 6},
-    {MSG_RECORD_SPARE, FieldFormat::DwordArray, O + 8, 4},
+struct ShapeStyle {
+  std::span<const RecordField> fields;
+  uint16_t length;
 };
-const RecordField kRegionFields[] = {
-    {MSG_SHAPE_LINE_COLOR, FieldFormat::Color, O},
-    {MSG_SHAPE_LINE_STYLE, FieldFormat::Enum16, O + 2, 0, kLineStyles, MSG_UNRECOGNIZED_UNSIGNED},
-    {MSG_SHAPE_LINE_WIDTH, FieldFormat::Word, O + 4},
-    {MSG_SHAPE_FILL_STYLE, FieldFormat::Enum16, O + 6, 0, kFillStyles, MSG_UNRECOGNIZED_UNSIGNED},
-    {MSG_RECORD_SPARE, FieldFormat::DwordArray, O + 8, 4},
+const ShapeStyle kFilled{kFilledStyle, 12}, kLined{kLineStyle, 6}, kBitmapData{kBitmapStyle, 8};
+
+const RecordField kSpareTail[] = {{MSG_RECORD_SPARE, FieldFormat::DwordArray, 0, 4}};
+const RecordField kFillTail[] = {
+    {MSG_SHAPE_FILL_STYLE, FieldFormat::Enum16, 0, 0, kFillStyles, MSG_UNRECOGNIZED_UNSIGNED},
+    {MSG_RECORD_SPARE, FieldFormat::DwordArray, 2, 4},
 };
-const RecordField kBitmapFields[] = {
-    {MSG_DATA_LENGTH, FieldFormat::Word, O},
-    {MSG_WIDTH_BYTES, FieldFormat::Word, O + 2},
-    {MSG_HEIGHT_BITS, FieldFormat::Word, O + 4},
-    {MSG_COLOR_PLANES, FieldFormat::Word, O + 6},
-    {MSG_RECORD_SPARE, FieldFormat::DwordArray, O + 8, 4},
+// The point count opens these tails; the small polyline keeps a word after it unshown.
+const RecordField kPointsTail[] = {{MSG_POINTS, FieldFormat::Word, 0}, {MSG_RECORD_SPARE, FieldFormat::DwordArray, 2, 4}};
+const RecordField kSmallPolylineTail[] = {
+    {MSG_POINTS, FieldFormat::Word, 0},
+    {MSG_RECORD_SPARE, FieldFormat::DwordArray, 4, 4},
 };
 
 // A drawn object: its header form, its fixed part (a structure type, else a raw length),
-// its own fields and the offset of its point count (0 for none).
+// its style and tail, and whether its points follow its name and label.
 struct ShapeLayout {
   RecordHeaderForm header;
   uint16_t odsType;
   uint16_t rawLength;
-  std::span<const RecordField> fields;
-  uint16_t pointCount;
+  ShapeStyle style;
+  std::span<const RecordField> tail;
+  bool points;
 };
 constexpr RecordHeaderForm B = RecordHeaderForm::Byte, W = RecordHeaderForm::Word;
-const ShapeLayout kBitmap{B, ODS_VIEWMAP_BITMAP, 0, kBitmapFields, 0};
-const ShapeLayout kRect{B, ODS_VIEWMAP_RECT, 0, kRectFields, 0};
-const ShapeLayout kPolygonByte{B, ODS_VIEWMAP_POLYGON_BYTE, 0, kPolygonFields, O + 12};
-const ShapeLayout kPolylineByte{B, ODS_VIEWMAP_POLYLINE_BYTE, 0, kPolylineByteFields, O + 6};
-const ShapeLayout kRegion{B, ODS_VIEWMAP_REGION, 0, kRegionFields, 0};
-const ShapeLayout kTextBox{W, ODS_VIEWMAP_TEXTBOX, 0, kRectFields, 0};
-const ShapeLayout kPolygon{W, 0, 82, kPolygonFields, O + 12};
-const ShapeLayout kPolyline{W, 0, 76, kPolylineFields, O + 6};
+const ShapeLayout kBitmap{B, ODS_VIEWMAP_BITMAP, 0, kBitmapData, kSpareTail, false};
+const ShapeLayout kRect{B, ODS_VIEWMAP_RECT, 0, kFilled, kSpareTail, false};
+const ShapeLayout kPolygonByte{B, ODS_VIEWMAP_POLYGON_BYTE, 0, kFilled, kPointsTail, true};
+const ShapeLayout kPolylineByte{B, ODS_VIEWMAP_POLYLINE_BYTE, 0, kLined, kSmallPolylineTail, true};
+const ShapeLayout kRegion{B, ODS_VIEWMAP_REGION, 0, kLined, kFillTail, false};
+const ShapeLayout kTextBox{W, ODS_VIEWMAP_TEXTBOX, 0, kFilled, kSpareTail, false};
+const ShapeLayout kPolygon{W, 0, 82, kFilled, kPointsTail, true};
+const ShapeLayout kPolyline{W, 0, 76, kLined, kPointsTail, true};
 
 // The heading "Points" and one line per point: two 32-bit values at the cursor.
 void AddPointList(CDIFFNodeData& node, CKRVRecordReader& cursor, uint16_t count) {
@@ -239,10 +227,12 @@ void AddShapeLines(CDIFFNodeData& node, std::span<const uint8_t> record) {
   const uint16_t base = layout.header == B ? RECORD_BYTE_HEADER_SIZE : RECORD_WORD_HEADER_SIZE;
   auto coordinate = [&](uint16_t at) { return static_cast<int32_t>(part.Dword(base + at)); };
   node.AddPropertyRect(MSG_RECT, coordinate(0), coordinate(4), coordinate(8), coordinate(12));
-  if (!AddRecordFieldsFrom(node, part, kCoreFields, base) || !AddRecordFieldsFrom(node, part, layout.fields, base) ||
-      !AddRecordFieldsFrom(node, part, kNameAndLabel, base))
+  const uint16_t style = base + CORE_LENGTH, tail = style + layout.style.length;
+  if (!AddRecordFieldsFrom(node, part, kCoreFields, base) ||
+      !AddRecordFieldsFrom(node, part, layout.style.fields, style) ||
+      !AddRecordFieldsFrom(node, part, layout.tail, tail) || !AddRecordFieldsFrom(node, part, kNameAndLabel, base))
     return;
-  if (layout.pointCount) AddPointList(node, part.Cursor(), part.Word(base + layout.pointCount));
+  if (layout.points) AddPointList(node, part.Cursor(), part.Word(tail));
 }
 
 // The layout header.

@@ -9,6 +9,7 @@
 
 #include "ItemFixture.h"
 #include "RecordBytes.h"
+#include "SessionRows.h"
 #include "compare/nodes/DIFFNoteNodeData.h"
 #include "compare/pairs/DIFFParentTree.h"
 
@@ -66,20 +67,9 @@ class FormRecordsSessionTest : public ItemFixture {
     EXPECT_EQ(m_session.BuildRootPair(Form(m_left, left), Form(m_right, right), 0, nullptr, nullptr), NOERROR);
     std::vector<std::string> rows;
     for (ATreeNode* node = m_session.RootPair()->m_treeNode->firstChild; node; node = node->next)
-      if (std::string(PairOfNode(node)->m_left->GetKey().GetText()) == "$BODY") Collect(node, "", rows);
+      if (std::string(PairOfNode(node)->m_left->GetKey().GetText()) == "$BODY")
+        CollectSessionRows(m_session, node, "", rows);
     return rows;
-  }
-  void Collect(ATreeNode* parent, const std::string& indent, std::vector<std::string>& rows) {
-    if (!parent->firstChild) m_session.SetNodeState(parent, TVE_EXPAND);
-    for (ATreeNode* node = parent->firstChild; node; node = node->next) {
-      const CDIFFNode* pair = PairOfNode(node);
-      const auto key = [](const CDIFFNodeData& side) {
-        return side.GetKind() == NODE_KIND_MISSING ? std::string("-") : std::string(side.GetKey().GetText());
-      };
-      rows.push_back(indent + key(*pair->m_left) + " | " + key(*pair->m_right) + ": " + std::to_string(pair->m_exact) + "," +
-                     std::to_string(pair->m_significant));
-      Collect(node, indent + "  ", rows);
-    }
   }
   static bool Has(const std::vector<std::string>& rows, const std::string& row) {
     return std::find(rows.begin(), rows.end(), row) != rows.end();

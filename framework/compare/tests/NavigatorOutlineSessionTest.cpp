@@ -9,6 +9,7 @@
 
 #include "ItemFixture.h"
 #include "RecordBytes.h"
+#include "SessionRows.h"
 #include "compare/nodes/DIFFNoteNodeData.h"
 #include "compare/pairs/DIFFParentTree.h"
 
@@ -55,20 +56,8 @@ class NavigatorOutlineSessionTest : public ItemFixture {
     NoteCompareRunning = 1;
     EXPECT_EQ(m_session.BuildRootPair(left, right, 0, nullptr, nullptr), NOERROR);
     std::vector<std::string> rows;
-    Collect(m_session.RootPair()->m_treeNode, "", rows);
+    CollectSessionRows(m_session, m_session.RootPair()->m_treeNode, "", rows);
     return rows;
-  }
-  void Collect(ATreeNode* parent, const std::string& indent, std::vector<std::string>& rows) {
-    if (!parent->firstChild) m_session.SetNodeState(parent, TVE_EXPAND);
-    for (ATreeNode* node = parent->firstChild; node; node = node->next) {
-      const CDIFFNode* pair = PairOfNode(node);
-      const auto key = [](const CDIFFNodeData& side) {
-        return side.GetKind() == NODE_KIND_MISSING ? std::string("-") : std::string(side.GetKey().GetText());
-      };
-      rows.push_back(indent + key(*pair->m_left) + " | " + key(*pair->m_right) + ": " + std::to_string(pair->m_exact) +
-                     "," + std::to_string(pair->m_significant));
-      Collect(node, indent + "  ", rows);
-    }
   }
   NOTEHANDLE Navigator(DBHANDLE db, uint16_t lineWidth) {
     NOTEHANDLE note = NewNote(db, NOTE_CLASS_VIEW, "G", "Map");
