@@ -50,6 +50,8 @@ const Kind kKinds[] = {
     {TYPE_COMPOSITE, 0xFFAC, Form::Word}, {TYPE_COMPOSITE, 0xFF91, Form::Word}, {TYPE_COMPOSITE, 0xFF92, Form::Word},
     {TYPE_COMPOSITE, 0xFFA2, Form::Word}, {TYPE_COMPOSITE, 0xFFA7, Form::Word}, {TYPE_COMPOSITE, 0xFFBF, Form::Word},
     {TYPE_COMPOSITE, 0xFFC1, Form::Word}, {TYPE_COMPOSITE, 0xFFC4, Form::Word},
+    // Action bars and actions.
+    {TYPE_COMPOSITE, 0x00BD, Form::Byte}, {TYPE_COMPOSITE, 0xFFBE, Form::Long},
 };
 
 class RecordLabelTextsTest : public RecordNodeTest {};
