@@ -34,10 +34,13 @@ void CDIFFNodeData::AddPropertyActionRecords(CKRVRecordReader& reader, uint16_t 
     m_lines.AddErrorLine(STATUS_RECORD_PAST_END);
     return;
   }
-  // A value of the action type: its data-type word, then the records.
-  std::vector<uint8_t> value(sizeof(uint16_t) + length);
-  WriteLittleWord(value.data(), TYPE_ACTION);
-  std::copy(list, list + length, value.begin() + sizeof(uint16_t));
+  // A value of the action type: its data-type word, then the records. Action bodies and
+  // hotspots store the word themselves; a bare list (its first record a byte signature)
+  // gets it here.
+  const bool typed = length >= sizeof(uint16_t) && ReadLittleWord(list) == TYPE_ACTION;
+  std::vector<uint8_t> value(typed ? 0 : sizeof(uint16_t));
+  if (!typed) WriteLittleWord(value.data(), TYPE_ACTION);
+  value.insert(value.end(), list, list + length);
   KRVSTATUS status = 0;
   CKRVItemComposite actions(value.data(), static_cast<uint32_t>(value.size()), &status);
   for (const auto& record : actions.GetRecords()) {

@@ -114,6 +114,8 @@ void AddFixedField(CDIFFNodeData& node, const RecordFixedPart& part, const Recor
       return node.AddPropertyEnum(field.label, part.Byte(at), values, field.fallback);
     case FieldFormat::Enum16:
       return node.AddPropertyEnum(field.label, part.Word(at), values, field.fallback);
+    case FieldFormat::Enum32:
+      return node.AddPropertyEnum(field.label, part.Dword(at), values, field.fallback);
     case FieldFormat::EnumShort:
       return node.AddPropertyEnum(field.label, static_cast<uint32_t>(static_cast<int16_t>(part.Word(at))), values,
                                   field.fallback);
@@ -147,6 +149,12 @@ void AddFixedField(CDIFFNodeData& node, const RecordFixedPart& part, const Recor
     }
     case FieldFormat::Name:
       return AddNameField(node, field.label, bytes, field.count);
+    case FieldFormat::Guid:
+      return node.AddPropertyGuid(field.label, bytes);
+    case FieldFormat::ClipboardFormat:
+      return node.AddPropertyClipboardFormat(field.label, part.Word(at));
+    case FieldFormat::NoteLink:
+      return node.AddPropertyNoteLink(field.label, bytes);
     default:
       return;
   }

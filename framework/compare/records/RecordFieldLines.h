@@ -38,10 +38,11 @@ enum class FieldFormat : uint8_t {
   ByteArray, WordArray, DwordArray,     // `count` numbers
   Size, Rect,                           // two and four words
   Flags8, Flags16, Flags32,             // `table` of NodeFlagEntry
-  Enum8, Enum16, EnumShort,             // `table` of NodeEnumEntry, `fallback` text
+  Enum8, Enum16, EnumShort, Enum32,     // `table` of NodeEnumEntry, `fallback` text
   Color, ColorGroup, FontId,            // colour index, colour value under its label, font id
   ElementHeader, DataType, NumberFormat, TimeFormat, TimeDate, Number,
   Name,                                 // text of `count` bytes up to its NUL
+  Guid, ClipboardFormat, NoteLink,      // 16 bytes, a word, 40 bytes
   QuotedText, Formula, HexDump,         // cursor formats
   QuotedTextRest, FormulaRest, HexDumpRest, TextListRest,
 };

@@ -45,6 +45,13 @@ const Kind kKinds[] = {
     {TYPE_COMPOSITE, 0x0059, Form::Byte}, {TYPE_COMPOSITE, 0xFF70, Form::Word}, {TYPE_COMPOSITE, 0xFF80, Form::Word},
     {TYPE_COMPOSITE, 0x006F, Form::Byte}, {TYPE_COMPOSITE, 0xFF73, Form::Word}, {TYPE_COMPOSITE, 0xFFE9, Form::Word},
     {TYPE_COMPOSITE, 0xFF6D, Form::Word}, {TYPE_COMPOSITE, 0xFF7A, Form::Word},
+    // Hotspots, buttons, links and objects.
+    {TYPE_COMPOSITE, 0xFFA9, Form::Word}, {TYPE_COMPOSITE, 0x00AA, Form::Byte}, {TYPE_COMPOSITE, 0xFFAB, Form::Word},
+    {TYPE_COMPOSITE, 0xFFAC, Form::Word}, {TYPE_COMPOSITE, 0xFF91, Form::Word}, {TYPE_COMPOSITE, 0xFF92, Form::Word},
+    {TYPE_COMPOSITE, 0xFFA2, Form::Word}, {TYPE_COMPOSITE, 0xFFA7, Form::Word}, {TYPE_COMPOSITE, 0xFFBF, Form::Word},
+    {TYPE_COMPOSITE, 0xFFC1, Form::Word}, {TYPE_COMPOSITE, 0xFFC4, Form::Word},
+    // Action bars and actions.
+    {TYPE_COMPOSITE, 0x00BD, Form::Byte}, {TYPE_COMPOSITE, 0xFFBE, Form::Long},
 };
 
 class RecordLabelTextsTest : public RecordNodeTest {};

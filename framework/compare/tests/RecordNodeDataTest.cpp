@@ -193,13 +193,16 @@ TEST_F(RecordNodeDataTest, UndescribedRecordLinesPathAndCaption) {
   EXPECT_STREQ(path.GetText(), "CDRecord/Paragraph");
   EXPECT_STREQ(caption.GetText(), "CD Record: Paragraph");
   EXPECT_FALSE(paragraph.node->HasChildren());
-  // A key holding a line feed shows up to it; the path and caption keep all of it.
+  // A key holding a line feed shows up to it; the caption keeps all of it. A button's type
+  // path names its kind alone.
   const Made button = MakeNode(TYPE_COMPOSITE, 0xFFAB, ButtonRecord("a\nb"));
   std::u16string display;
   button.node->GetDisplayText(display);
   button.node->GetTypePath(path);
+  button.node->GetCaption(caption);
   EXPECT_EQ(display, u"Button 'a");
-  EXPECT_STREQ(path.GetText(), "CDRecord/Button 'a\nb'");
+  EXPECT_STREQ(caption.GetText(), "CD Record: Button 'a\nb'");
+  EXPECT_STREQ(path.GetText(), "CDRecord/Button");
   // Script object code shows the dump.
   EXPECT_EQ(LinesOf(*MakeNode(TYPE_COMPOSITE, 0xFFB1, bytes).node).size(), 3u);
 }
