@@ -53,6 +53,7 @@ constexpr KRVSTATUS MSG_DUPLICATE_FIELD_NAME = 67710;           // "Two fields h
 constexpr KRVSTATUS MSG_DESIGN_HIDDEN = 67713;                  // "The design is hidden."
 constexpr KRVSTATUS MSG_SEARCH_TEXT_NOT_FOUND = 67718;          // "Search text not found"
 constexpr KRVSTATUS MSG_UNKNOWN_OBJECT = 67740;                 // "Unknown object!"
+constexpr KRVSTATUS MSG_SIMPLE_ACTION = 67788;                  // "Simple Action": an agent of simple actions
 constexpr KRVSTATUS MSG_UNKNOWN_PROPERTY = 67871;               // "Unknown property!"
 constexpr KRVSTATUS MSG_HOOK_NOT_LOADED = 67930;                // a hook ping nobody answered
 constexpr KRVSTATUS MSG_BAD_FUNCTION_ARGUMENTS = 67934;         // "Bad formula function arguments.": one is still open
