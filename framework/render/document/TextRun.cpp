@@ -27,7 +27,7 @@ std::string TextWithLineBreaks(const uint8_t* text, size_t length) {
   return lines;
 }
 
-bool EndsWord(char16_t c) { return c == u' ' || c == u'\t' || c == u'\r'; }
+bool EndsWord(char16_t c) { return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n'; }
 
 }  // namespace
 
@@ -58,9 +58,9 @@ KRVSTATUS CKRVROTextRun::SplitText() {
   const std::u16string text = TextToWideString(lines.data(), static_cast<int32_t>(lines.size()));
   for (size_t at = 0; at < text.size();) {
     const char16_t c = text[at];
-    if (c == u'\r') {
+    if (c == u'\r' || c == u'\n') {  // CR LF, and the LF or CR that code written elsewhere keeps
       AddChild(std::make_unique<CKRVROLineBreak>());
-      at += 2;
+      at += c == u'\r' && at + 1 < text.size() && text[at + 1] == u'\n' ? 2 : 1;
     } else if (c == u'\t') {
       AddChild(std::make_unique<CKRVROTab>());
       ++at;

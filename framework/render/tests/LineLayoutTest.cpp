@@ -278,6 +278,16 @@ TEST(TextRuns, SplitIntoWordsBlanksTabsAndBreaks) {
   EXPECT_EQ(word.height, laid.Extent(kFont, u" ").cy);
 }
 
+TEST(TextRuns, EveryLineEndFormBreaksTheLineOnce) {
+  for (const char* text : {"a\r\nb", "a\nb", "a\rb"}) {
+    LaidOut laid({ParagraphRecord(), TextRecord(kFont, text)});
+    const CKRVRO& run = **std::next(laid.Paragraph(0).GetChildren().begin());
+    std::vector<int> kinds;
+    for (const auto& piece : run.GetChildren()) kinds.push_back(piece->GetKind());
+    EXPECT_EQ(kinds, (std::vector<int>{RO_KIND_WORD, RO_KIND_LINE_BREAK, RO_KIND_WORD})) << text;
+  }
+}
+
 TEST(TextRuns, RunsBetweenBeginAndEndHtmlAreHighlighted) {
   LaidOut laid({ParagraphRecord(), TextRecord(kFont, "plain "), WordRecord(0xFFCC, ""), TextRecord(kFont, "marked "),
                 WordRecord(0xFFCD, ""), TextRecord(kFont, "after")});
