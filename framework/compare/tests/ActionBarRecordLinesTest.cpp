@@ -49,6 +49,8 @@ TEST_F(ActionBarLinesTest, ActionFlagsAndBodies) {
       {"JavaScript type holding a script", Action(7, 0, "S", kScript), {"Type=Script"}},
       {"script body as lines", Action(2, 0, "S", kScript),
        {"Action=", "  '++RivovScript Development Environment:2:5:(Options):0:1", "  Option Public"}},
+      {"simple actions", Action(3, 0, "Del", SimpleActions()),
+       {"Action type=Delete from Database", "  Signature (BYTE)=136", "  Length=6", "  Flags=", "    0x5"}},
       {"empty simple actions", Action(3, 0, "T", ""), {"Title=", "  \"T\"", "Hide Formula=<Empty>"}},
       {"command body as a dump", Action(5, 0, "C", "ab"), {"Type=Standard Command", "Icon Index=0"}},
       {"command body as a dump", Action(5, 0, "C", "ab"), {"Action=", "  0000  61 62 "}},

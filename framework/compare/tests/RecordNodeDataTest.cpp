@@ -241,7 +241,7 @@ TEST_F(RecordNodeDataTest, ByteComparison) {
 
 TEST_F(RecordNodeDataTest, NestedRecordsShowTheirNodeLines) {
   const std::vector<uint8_t> header = ByteRecord(0x81, RecordBody().Zeros(2));
-  const std::vector<uint8_t> remove = ByteRecord(0x88, RecordBody().Zeros(2));
+  const std::vector<uint8_t> remove = ByteRecord(0x88, RecordBody().Dword(5));
   std::vector<uint8_t> list = header;
   list.insert(list.end(), remove.begin(), remove.end());
   CDIFFNodeData node;
@@ -250,8 +250,8 @@ TEST_F(RecordNodeDataTest, NestedRecordsShowTheirNodeLines) {
   EXPECT_EQ(reader.GetRemaining(), 0u);
   EXPECT_EQ(TakeLines(node),
             (std::vector<std::string>{"##DIFFProperty<<Action type>>Delete from Database",
-                                      "  ##DIFFProperty<<The format of this CD record is unknown/undocumented>>",
-                                      "  ##DIFFProperty<<Data>>", "    0000  88 04 00 00 "}));
+                                      "  ##DIFFProperty<<Signature (BYTE)>>136", "  ##DIFFProperty<<Length>>6",
+                                      "  ##DIFFProperty<<Flags>>", "    0x5"}));
   // A list longer than what is left shows an error line and reads nothing past it.
   CKRVRecordReader cut(list.data(), 3);
   node.AddPropertyActionRecords(cut, static_cast<uint16_t>(list.size()));
