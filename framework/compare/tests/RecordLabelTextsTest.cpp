@@ -57,6 +57,8 @@ const Kind kKinds[] = {
     {TYPE_ACTION, 0xFF84, Form::Word}, {TYPE_ACTION, 0xFF85, Form::Word}, {TYPE_ACTION, 0xFF86, Form::Word},
     {TYPE_ACTION, 0xFF87, Form::Word}, {TYPE_ACTION, 0xFF89, Form::Word}, {TYPE_ACTION, 0xFF8C, Form::Word},
     {TYPE_ACTION, 0xFF8F, Form::Word}, {TYPE_ACTION, 0xFF90, Form::Word},
+    // Resources and file segments.
+    {TYPE_COMPOSITE, 0xFFF6, Form::Word}, {TYPE_COMPOSITE, 0xFF71, Form::Word}, {TYPE_COMPOSITE, 0x0060, Form::Long},
 };
 
 class RecordLabelTextsTest : public RecordNodeTest {};
