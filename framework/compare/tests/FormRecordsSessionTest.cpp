@@ -11,6 +11,7 @@
 #include "RecordBytes.h"
 #include "compare/nodes/DIFFNoteNodeData.h"
 #include "compare/pairs/DIFFParentTree.h"
+#include "SessionPairRows.h"
 
 namespace {
 
@@ -58,28 +59,8 @@ class FormRecordsSessionTest : public ItemFixture {
     return note;
   }
 
-  // Every pair under the form's "$BODY" as "left | right: exact,significant", depth first and
-  // indented by level, pairs not yet built opened as a user opens them.
   std::vector<std::string> Rows(const FormDesign& left, const FormDesign& right) {
-    m_session.Initialize(false);
-    NoteCompareRunning = 1;
-    EXPECT_EQ(m_session.BuildRootPair(Form(m_left, left), Form(m_right, right), 0, nullptr, nullptr), NOERROR);
-    std::vector<std::string> rows;
-    for (ATreeNode* node = m_session.RootPair()->m_treeNode->firstChild; node; node = node->next)
-      if (std::string(PairOfNode(node)->m_left->GetKey().GetText()) == "$BODY") Collect(node, "", rows);
-    return rows;
-  }
-  void Collect(ATreeNode* parent, const std::string& indent, std::vector<std::string>& rows) {
-    if (!parent->firstChild) m_session.SetNodeState(parent, TVE_EXPAND);
-    for (ATreeNode* node = parent->firstChild; node; node = node->next) {
-      const CDIFFNode* pair = PairOfNode(node);
-      const auto key = [](const CDIFFNodeData& side) {
-        return side.GetKind() == NODE_KIND_MISSING ? std::string("-") : std::string(side.GetKey().GetText());
-      };
-      rows.push_back(indent + key(*pair->m_left) + " | " + key(*pair->m_right) + ": " + std::to_string(pair->m_exact) + "," +
-                     std::to_string(pair->m_significant));
-      Collect(node, indent + "  ", rows);
-    }
+    return ItemPairRows(m_session, Form(m_left, left), Form(m_right, right), {"$BODY"});
   }
   static bool Has(const std::vector<std::string>& rows, const std::string& row) {
     return std::find(rows.begin(), rows.end(), row) != rows.end();

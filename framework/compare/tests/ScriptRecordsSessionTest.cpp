@@ -11,6 +11,7 @@
 #include "RecordBytes.h"
 #include "compare/nodes/DIFFNoteNodeData.h"
 #include "compare/pairs/DIFFParentTree.h"
+#include "SessionPairRows.h"
 
 namespace {
 
@@ -64,27 +65,8 @@ class ScriptRecordsSessionTest : public ItemFixture {
     return note;
   }
 
-  // Every pair under the two record items as "left | right: exact,significant", depth first
-  // and indented by level, pairs not yet built opened as a user opens them.
   std::vector<std::string> Rows(const FormScripts& left, const FormScripts& right) {
-    m_session.Initialize(false);
-    NoteCompareRunning = 1;
-    EXPECT_EQ(m_session.BuildRootPair(Form(m_left, left), Form(m_right, right), 0, nullptr, nullptr), NOERROR);
-    std::vector<std::string> rows;
-    for (ATreeNode* node = m_session.RootPair()->m_treeNode->firstChild; node; node = node->next) {
-      const std::string item = PairOfNode(node)->m_left->GetKey().GetText();
-      if (item == "$BODY" || item == "$ACTIONS") Collect(node, "", rows);
-    }
-    return rows;
-  }
-  void Collect(ATreeNode* parent, const std::string& indent, std::vector<std::string>& rows) {
-    if (!parent->firstChild) m_session.SetNodeState(parent, TVE_EXPAND);
-    for (ATreeNode* node = parent->firstChild; node; node = node->next) {
-      const CDIFFNode* pair = PairOfNode(node);
-      rows.push_back(indent + pair->m_left->GetKey().GetText() + " | " + pair->m_right->GetKey().GetText() + ": " +
-                     std::to_string(pair->m_exact) + "," + std::to_string(pair->m_significant));
-      Collect(node, indent + "  ", rows);
-    }
+    return ItemPairRows(m_session, Form(m_left, left), Form(m_right, right), {"$BODY", "$ACTIONS"});
   }
 
   CDIFFParentTree m_session;

@@ -78,6 +78,11 @@ TEST_F(SimpleActionLinesTest, RecordsShowTheirFields) {
     EXPECT_EQ(after, c.lines) << c.what;
   }
   // Both formula signatures print alike under their own keys.
+  const RecordBody formula = RecordBody().Dword(2).Word(2).Text("ab");
+  const std::vector<std::string> only = ActionLines(WordRecord(0xFF92, formula));
+  const std::vector<std::string> plain = ActionLines(WordRecord(0xFF84, formula));
+  EXPECT_EQ(std::vector<std::string>(only.begin() + 1, only.end()),
+            std::vector<std::string>(plain.begin() + 1, plain.end()));
   EXPECT_EQ(Node(WordRecord(0xFF84, RecordBody().Dword(0).Word(0)), TYPE_ACTION)->GetKey().GetText(),
             std::string("Formula"));
   EXPECT_EQ(Node(WordRecord(0xFF92, RecordBody().Dword(0).Word(0)), TYPE_ACTION)->GetKey().GetText(),
