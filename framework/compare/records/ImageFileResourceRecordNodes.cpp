@@ -327,12 +327,19 @@ void AddUtf8Text(CDIFFNodeData& node, const uint8_t* data, uint16_t size) {
   node.AddPropertyMultiLineText(MSG_RECORD_DATA, reader, static_cast<uint16_t>(shown));
 }
 
+// The item whose value holds the record, above the record groups it may sit in.
+const CDIFFNodeData* HoldingItem(const CDIFFNodeData& node) {
+  const CDIFFNodeData* parent = node.m_parent;
+  while (parent && parent->GetKind() != NODE_KIND_ITEM) parent = parent->m_parent;
+  return parent;
+}
+
 void AddFileSegmentLines(CDIFFNodeData& node, std::span<const uint8_t> record) {
   RecordFixedPart part(record, 0, FILE_SEGMENT_FIXED);
   if (!AddRecordHeader(node, part, RecordHeaderForm::Long)) return;
   AddRecordFields(node, part, kFileSegmentHead);
   const uint16_t size = part.Word(FILE_SEGMENT_DATA_SIZE);
-  const CDIFFNodeData* item = node.m_parent;
+  const CDIFFNodeData* item = HoldingItem(node);
   CKRVRecordReader& cursor = part.Cursor();
   if (!item || !item->m_fileDataText) {
     node.AddPropertyHexDump(MSG_RECORD_DATA, cursor, size);

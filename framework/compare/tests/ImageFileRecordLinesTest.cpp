@@ -133,6 +133,12 @@ TEST_F(ImageFileLinesTest, ResourcesByTypeAndFlags) {
   EXPECT_TRUE(HasRun(flagged, {"  Search", "Type=Unrecognized (9)", "Resource class=View"}));
 }
 
+// The item node a file segment asks whether its file shows as text.
+class ItemNode : public CDIFFNodeData {
+ public:
+  int32_t GetKind() const override { return NODE_KIND_ITEM; }
+};
+
 TEST_F(ImageFileLinesTest, FileSegmentAsTextOrDump) {
   const std::string euro = "\xE2\x82\xAC";
   auto segment = [](const std::string& data) {
@@ -151,7 +157,7 @@ TEST_F(ImageFileLinesTest, FileSegmentAsTextOrDump) {
       {"UTF-8 cut inside a character", true, true, "x" + euro.substr(0, 2), {"Data=", "  x", "Flags=0"}},
   };
   for (const Case& c : cases) {
-    CDIFFNodeData item;
+    ItemNode item;
     item.m_fileDataText = c.text;
     item.m_fileDataUtf8 = c.utf8;
     std::unique_ptr<CDIFFCDRecordNodeData> node = Node(segment(c.data));
