@@ -244,6 +244,17 @@ bool AddRecordFields(CDIFFNodeData& node, RecordFixedPart& part, std::span<const
   return true;
 }
 
+bool AddRecordFieldsFrom(CDIFFNodeData& node, RecordFixedPart& part, std::span<const RecordField> fields,
+                         uint16_t base) {
+  for (RecordField field : fields) {
+    const bool lengthAt = field.format == FieldFormat::QuotedText || field.format == FieldFormat::Formula ||
+                          field.format == FieldFormat::HexDump;
+    (lengthAt ? field.count : field.offset) += base;
+    if (!AddRecordFields(node, part, {&field, 1})) return false;
+  }
+  return true;
+}
+
 void AddRecordLines(CDIFFNodeData& node, std::span<const uint8_t> record, const RecordLayout& layout) {
   RecordFixedPart part(record, layout.odsType, layout.rawLength);
   if (AddRecordHeader(node, part, layout.header)) AddRecordFields(node, part, layout.fields);

@@ -78,7 +78,8 @@ class RecordFixedPart {
 
   CKRVRecordReader& Cursor() { return m_cursor; }
 
-  enum : uint16_t { FIXED_PART_MAX = 320 };
+  // The longest fixed part a record family reads (the view-map dataset's 278 bytes).
+  enum : uint16_t { FIXED_PART_MAX = 512 };
 
  private:
   const uint8_t* m_record;
@@ -95,6 +96,27 @@ bool AddRecordHeader(CDIFFNodeData& node, const RecordFixedPart& part, RecordHea
 // Writes the fields in order; stops after a cursor format that ran past the record (its
 // formatter wrote the error line). Answers whether every field was written.
 bool AddRecordFields(CDIFFNodeData& node, RecordFixedPart& part, std::span<const RecordField> fields);
+// The same for a table whose offsets, and the offsets of its cursor pieces' lengths, count
+// from `base` (a part that repeats, or that stands after headers of several widths).
+bool AddRecordFieldsFrom(CDIFFNodeData& node, RecordFixedPart& part, std::span<const RecordField> fields,
+                         uint16_t base);
+// A block of the variable part with a fixed part of its own: `fixedLength` bytes at the
+// cursor read as a part (offsets from the block's start), printed by `print`, whose own
+// cursor pieces follow the block; the record's cursor then moves past all the block
+// printed. A block the record cuts writes the error line. False when the block or a piece
+// of it ran past the record.
+template <class Printer>
+bool AddCursorBlock(CDIFFNodeData& node, CKRVRecordReader& cursor, uint16_t fixedLength, Printer print) {
+  RecordFixedPart block({cursor.GetCursor(), cursor.GetRemaining()}, 0, fixedLength);
+  const uint8_t* passed = nullptr;
+  if (!block.IsRead()) {
+    node.Lines().AddErrorLine(STATUS_RECORD_PAST_END);
+    cursor.Take(cursor.GetRemaining() + 1, &passed);  // marks the cursor failed
+    return false;
+  }
+  print(block);
+  return !block.Cursor().Failed() && cursor.Take(block.Cursor().GetOffset(), &passed);
+}
 // A record described by its table alone: header lines, then the fields.
 struct RecordLayout {
   uint16_t odsType;

@@ -9,9 +9,9 @@
 
 #include "ItemFixture.h"
 #include "RecordBytes.h"
+#include "SessionRows.h"
 #include "compare/nodes/DIFFNoteNodeData.h"
 #include "compare/pairs/DIFFParentTree.h"
-#include "SessionPairRows.h"
 
 namespace {
 
@@ -59,8 +59,17 @@ class FormRecordsSessionTest : public ItemFixture {
     return note;
   }
 
+  // Every pair under the form's "$BODY" as "left | right: exact,significant", depth first and
+  // indented by level, pairs not yet built opened as a user opens them.
   std::vector<std::string> Rows(const FormDesign& left, const FormDesign& right) {
-    return ItemPairRows(m_session, Form(m_left, left), Form(m_right, right), {"$BODY"});
+    m_session.Initialize(false);
+    NoteCompareRunning = 1;
+    EXPECT_EQ(m_session.BuildRootPair(Form(m_left, left), Form(m_right, right), 0, nullptr, nullptr), NOERROR);
+    std::vector<std::string> rows;
+    for (ATreeNode* node = m_session.RootPair()->m_treeNode->firstChild; node; node = node->next)
+      if (std::string(PairOfNode(node)->m_left->GetKey().GetText()) == "$BODY")
+        CollectSessionRows(m_session, node, "", rows);
+    return rows;
   }
   static bool Has(const std::vector<std::string>& rows, const std::string& row) {
     return std::find(rows.begin(), rows.end(), row) != rows.end();

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "CompiledFormula.h"
 #include "compare/nodes/DIFFNodeData.h"
 #include "data_dir.h"
 #include "rivov/rivov.h"
@@ -204,22 +205,6 @@ TEST(Formatters, NumbersIdentifiersAndFormats) {
 
 // Formatters over platform conversions: formulas and times.
 using PlatformFormatters = rivov::testkit::PlatformTest;
-
-// The compiled form of a formula text, hidden when asked.
-std::vector<uint8_t> CompiledFormula(const char* text, bool hide = false) {
-  DHANDLE formula = NULLHANDLE;
-  uint16_t length = 0;
-  EXPECT_EQ(FormulaCompile(text, static_cast<uint16_t>(std::strlen(text)), nullptr, 0, &formula, &length, nullptr,
-                           nullptr, nullptr),
-            NOERROR);
-  if (hide) EXPECT_EQ(FormulaHide(formula), NOERROR);
-  FormulaSizeGet(formula, &length);
-  const auto* bytes = static_cast<const uint8_t*>(MemLock(formula));
-  std::vector<uint8_t> compiled(bytes, bytes + length);
-  MemUnlock(formula);
-  MemFree(formula);
-  return compiled;
-}
 
 // The lines of one formula, and where the reader stands after it.
 std::vector<std::string> FormulaLines(const std::vector<uint8_t>& formula, uint32_t* offset = nullptr) {

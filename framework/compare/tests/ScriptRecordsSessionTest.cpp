@@ -9,9 +9,9 @@
 
 #include "ItemFixture.h"
 #include "RecordBytes.h"
+#include "SessionRows.h"
 #include "compare/nodes/DIFFNoteNodeData.h"
 #include "compare/pairs/DIFFParentTree.h"
-#include "SessionPairRows.h"
 
 namespace {
 
@@ -65,8 +65,17 @@ class ScriptRecordsSessionTest : public ItemFixture {
     return note;
   }
 
+  // The pairs under the two record items, in the session's order.
   std::vector<std::string> Rows(const FormScripts& left, const FormScripts& right) {
-    return ItemPairRows(m_session, Form(m_left, left), Form(m_right, right), {"$BODY", "$ACTIONS"});
+    m_session.Initialize(false);
+    NoteCompareRunning = 1;
+    EXPECT_EQ(m_session.BuildRootPair(Form(m_left, left), Form(m_right, right), 0, nullptr, nullptr), NOERROR);
+    std::vector<std::string> rows;
+    for (ATreeNode* node = m_session.RootPair()->m_treeNode->firstChild; node; node = node->next) {
+      const std::string item = PairOfNode(node)->m_left->GetKey().GetText();
+      if (item == "$BODY" || item == "$ACTIONS") CollectSessionRows(m_session, node, "", rows);
+    }
+    return rows;
   }
 
   CDIFFParentTree m_session;

@@ -85,7 +85,7 @@ bool ReadEntry(unzFile archive, uint64_t size, std::string* text) {
   return whole;
 }
 
-void ReadArchive(const std::string& path, SourceMap* sources) {
+void ReadArchive(const std::string& path, const SourceEntryHandler& add) {
   unzFile archive = unzOpen64(path.c_str());
   if (!archive) return;
   unz_global_info64 info{};
@@ -100,7 +100,7 @@ void ReadArchive(const std::string& path, SourceMap* sources) {
         std::string text;
         if (!ReadEntry(archive, entry.uncompressed_size, &text)) break;
         const std::string entryName = ToLmbcs(name, static_cast<uint32_t>(std::strlen(name)));
-        sources->emplace(CKRVString(entryName.c_str()), SourceText(text));
+        add(CKRVString(entryName.c_str()), SourceText(text));
       }
       if (i + 1 < info.number_entry && unzGoToNextFile(archive) != UNZ_OK) break;
     }
@@ -110,14 +110,14 @@ void ReadArchive(const std::string& path, SourceMap* sources) {
 
 // Extracts one attachment to a temporary file and reads it; false when no temporary name
 // can be made (which ends the extraction).
-bool ReadAttachment(NOTEHANDLE note, BLOCKID item, SourceMap* sources) {
+bool ReadAttachment(NOTEHANDLE note, BLOCKID item, const SourceEntryHandler& add) {
   char16_t directory[MAX_PATH] = {}, temporary[MAX_PATH] = {};
   if (GetTempPathW(MAX_PATH, directory) == 0 || GetTempFileNameW(directory, kTempPrefix, 0, temporary) == 0)
     return false;
   TempFileGuard guard;
   guard.fileName = win::NativePath(temporary);
   guard.created = true;
-  if (AttachmentExtractToFile(note, item, guard.fileName.c_str()) == NOERROR) ReadArchive(guard.fileName, sources);
+  if (AttachmentExtractToFile(note, item, guard.fileName.c_str()) == NOERROR) ReadArchive(guard.fileName, add);
   return true;
 }
 
@@ -128,7 +128,7 @@ bool SourceNameLess::operator()(const CKRVString& left, const CKRVString& right)
                      static_cast<uint32_t>(right.GetLength()), COMPARE_TEXT_NOCASE) < 0;
 }
 
-KRVSTATUS ExtractJarFromNote(NOTEHANDLE note, SourceMap* sources) {
+KRVSTATUS ReadJarSources(NOTEHANDLE note, const SourceEntryHandler& add) {
   BLOCKID item{};
   uint16_t dataType = 0;
   DHANDLE value = NULLHANDLE;
@@ -136,7 +136,12 @@ KRVSTATUS ExtractJarFromNote(NOTEHANDLE note, SourceMap* sources) {
   const uint16_t nameLength = static_cast<uint16_t>(std::strlen(ATTACH_ITEM_NAME));
   if (ItemInfo(note, ATTACH_ITEM_NAME, nameLength, &item, &dataType, &value, &length)) return 0;
   for (;;) {
-    if (IsSourceArchive(AttachmentName(value, length)) && !ReadAttachment(note, item, sources)) return 0;
+    if (IsSourceArchive(AttachmentName(value, length)) && !ReadAttachment(note, item, add)) return 0;
     if (ItemInfoNext(note, item, ATTACH_ITEM_NAME, nameLength, &item, &dataType, &value, &length)) return 0;
   }
+}
+
+KRVSTATUS ExtractJarFromNote(NOTEHANDLE note, SourceMap* sources) {
+  return ReadJarSources(note,
+                        [sources](const CKRVString& name, const CKRVString& text) { sources->emplace(name, text); });
 }

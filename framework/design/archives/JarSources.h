@@ -3,6 +3,7 @@
 // Unicode escapes decoded. Comparisons and previews read Java design elements through it.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <map>
 
 #include "core/messages/MessageTable.h"
@@ -17,6 +18,11 @@ struct SourceNameLess {
   bool operator()(const CKRVString& left, const CKRVString& right) const;
 };
 using SourceMap = std::map<CKRVString, CKRVString, SourceNameLess>;
+
+// Hands every entry of every source archive of the note, in archive order, to `add` (entry
+// name and source text, LMBCS). Always 0, as below.
+using SourceEntryHandler = std::function<void(const CKRVString& name, const CKRVString& text)>;
+KRVSTATUS ReadJarSources(NOTEHANDLE note, const SourceEntryHandler& add);
 
 // Adds the entries of every source archive of the note; a name already present keeps its
 // first text. Always 0: an archive that cannot be extracted or read adds nothing, an entry

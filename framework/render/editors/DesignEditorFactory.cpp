@@ -25,7 +25,12 @@ const EditorEntry kEditors[] = {
     {DESIGN_KIND_HELP_USING, Make<CKRVFormEditor>},
     {DESIGN_KIND_PAGE, Make<CKRVFormEditor>},
     {DESIGN_KIND_NAVIGATOR, Make<CKRVVMEditor>},
+    {DESIGN_KIND_AGENT, Make<CKRVAgentEditor>},
+    {DESIGN_KIND_WEB_SERVICE, Make<CKRVAgentEditor>},
     {DESIGN_KIND_V3_MACRO, Make<CKRVV3MacroEditor>},
+    {DESIGN_KIND_SCRIPT_LIBRARY, Make<CKRVLSEditor>},
+    {DESIGN_KIND_DOCUMENT, Make<CKRVDocumentEditor>},
+    {DESIGN_KIND_SHARED_COLUMN, Make<CKRVSharedColumnEditor>},
     {DESIGN_KIND_DATABASE_ICON, Make<CKRVIconEditor>},
     {DESIGN_KIND_IMAGE_RESOURCE, Make<CKRVImageEditor>},
 };

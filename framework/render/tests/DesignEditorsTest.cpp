@@ -6,14 +6,15 @@
 
 #include <QImage>
 #include <string>
+#include <map>
+#include <typeindex>
 #include <typeinfo>
 #include <vector>
 
+#include "EditorTestSupport.h"
 #include "RenderObjectRecords.h"
-#include "RenderTestSupport.h"
 #include "design/notes/DesignNote.h"
-#include "data_dir.h"
-#include "fixture_notes.h"
+#include "design/notesets/NoteSet.h"
 #include "gdiplus.h"
 #include "render/editors/CodeEditors.h"
 #include "render/editors/DesignEditorFactory.h"
@@ -21,7 +22,9 @@
 #include "render/editors/PictureEditors.h"
 #include "render/editors/VMEditor.h"
 #include "render/routines/RenderContext.h"
+#include "render/objects/R5Tables.h"
 #include "render/routines/RenderPalette.h"
+#include "render/tree/PreviewTabs.h"
 #include "richtext/buffer/GrowBuffer.h"
 #include "richtext/location/LocationPath.h"
 #include "rivov/rivov.h"
@@ -78,23 +81,12 @@ CKRVRO* DeepestSized(CKRVRO& object) {
   return found;
 }
 
-class DesignEditors : public rivov::testkit::PlatformTest {
+class DesignEditors : public EditorTest {
  protected:
-  void SetUp() override {
-    db_ = rivov::testkit::CreateDatabase("editors.nsf", "Editors");
-    ASSERT_NE(db_, NULLHANDLE);
-  }
-  void TearDown() override {
-    for (NOTEHANDLE note : notes_) NoteClose(note);
-    if (db_) DbClose(db_);
-  }
-
   // A saved form whose body is `records` stored in items of the given record counts (one
   // item of all records when none are given).
   NOTEHANDLE Form(const std::vector<std::string>& records, const std::vector<size_t>& split = {}) {
-    NOTEHANDLE note = NULLHANDLE;
-    EXPECT_EQ(NoteOpenById(db_, rivov::testkit::AddDesignNote(db_, NOTE_CLASS_FORM, "Order"), 0, &note), NOERROR);
-    notes_.push_back(note);
+    NOTEHANDLE note = DesignNote(NOTE_CLASS_FORM, "", "Order");
     size_t at = 0;
     for (size_t count : split.empty() ? std::vector<size_t>{records.size()} : split) {
       std::vector<std::string> part(records.begin() + at, records.begin() + at + count);
@@ -104,56 +96,32 @@ class DesignEditors : public rivov::testkit::PlatformTest {
     EXPECT_EQ(NoteSave(note, 0), NOERROR);
     return note;
   }
-  static void Append(NOTEHANDLE note, const char* name, uint16_t type, const std::string& value) {
-    ASSERT_EQ(ItemAppend(note, 0, name, static_cast<uint16_t>(strlen(name)), type, value.data(),
-                         static_cast<uint32_t>(value.size())),
-              NOERROR);
-  }
-
-  // The instances of an item after their type words.
-  static std::vector<std::string> Pieces(NOTEHANDLE note, const char* name = "$Body") {
-    std::vector<std::string> pieces;
-    for (const auto& item : rivov::testkit::DumpItems(note))
-      if (item.name == name) pieces.emplace_back(item.value.begin() + 2, item.value.end());
-    return pieces;
-  }
-  static std::string Joined(const std::vector<std::string>& pieces) {
-    std::string all;
-    for (const std::string& piece : pieces) all += piece;
-    return all;
-  }
-
-  DBHANDLE db_ = NULLHANDLE;
-  std::vector<NOTEHANDLE> notes_;
 };
 
 TEST_F(DesignEditors, EachKindGetsItsEditorOrNone) {
+  const std::map<DesignElementKind, std::type_index> editors = {
+      {DESIGN_KIND_FORM, typeid(CKRVFormEditor)},          {DESIGN_KIND_SUBFORM, typeid(CKRVFormEditor)},
+      {DESIGN_KIND_SHARED_FIELD, typeid(CKRVFormEditor)},  {DESIGN_KIND_HELP_ABOUT, typeid(CKRVFormEditor)},
+      {DESIGN_KIND_HELP_USING, typeid(CKRVFormEditor)},    {DESIGN_KIND_PAGE, typeid(CKRVFormEditor)},
+      {DESIGN_KIND_NAVIGATOR, typeid(CKRVVMEditor)},       {DESIGN_KIND_DATABASE_ICON, typeid(CKRVIconEditor)},
+      {DESIGN_KIND_AGENT, typeid(CKRVAgentEditor)},        {DESIGN_KIND_WEB_SERVICE, typeid(CKRVAgentEditor)},
+      {DESIGN_KIND_V3_MACRO, typeid(CKRVV3MacroEditor)},   {DESIGN_KIND_SCRIPT_LIBRARY, typeid(CKRVLSEditor)},
+      {DESIGN_KIND_DOCUMENT, typeid(CKRVDocumentEditor)},  {DESIGN_KIND_IMAGE_RESOURCE, typeid(CKRVImageEditor)},
+      {DESIGN_KIND_SHARED_COLUMN, typeid(CKRVSharedColumnEditor)},
+  };
   for (int kind = DESIGN_KIND_NONE; kind <= DESIGN_KIND_PROPERTIES_FILE; ++kind) {
     std::unique_ptr<CKRVEditor> editor;
     const KRVSTATUS status = CreateDesignEditor(static_cast<DesignElementKind>(kind), &editor);
-    const bool form = kind == DESIGN_KIND_FORM || kind == DESIGN_KIND_SUBFORM || kind == DESIGN_KIND_SHARED_FIELD ||
-                      kind == DESIGN_KIND_HELP_ABOUT || kind == DESIGN_KIND_HELP_USING || kind == DESIGN_KIND_PAGE;
-    if (form) {
-      ASSERT_EQ(status, 0u) << kind;
-      EXPECT_EQ(typeid(*editor), typeid(CKRVFormEditor)) << kind;
-    } else if (kind == DESIGN_KIND_NAVIGATOR) {
-      ASSERT_EQ(status, 0u);
-      EXPECT_EQ(typeid(*editor), typeid(CKRVVMEditor));
-    } else if (kind == DESIGN_KIND_V3_MACRO) {
-      ASSERT_EQ(status, 0u);
-      EXPECT_EQ(typeid(*editor), typeid(CKRVV3MacroEditor));
-    } else if (kind == DESIGN_KIND_DATABASE_ICON || kind == DESIGN_KIND_IMAGE_RESOURCE) {
-      ASSERT_EQ(status, 0u);
-      EXPECT_EQ(typeid(*editor), kind == DESIGN_KIND_IMAGE_RESOURCE ? typeid(CKRVImageEditor) : typeid(CKRVIconEditor));
-    } else if (editor) {
-      EXPECT_EQ(status, 0u) << kind;
-    } else {
+    const auto expected = editors.find(kind);
+    if (expected == editors.end()) {
       EXPECT_EQ(status, MSG_ENTRY_NOT_FOUND) << kind;
+      EXPECT_EQ(editor, nullptr) << kind;
+    } else {
+      ASSERT_EQ(status, 0u) << kind;
+      ASSERT_NE(editor, nullptr) << kind;
+      EXPECT_EQ(std::type_index(typeid(*editor)), expected->second) << kind;
     }
   }
-  std::unique_ptr<CKRVEditor> view;
-  EXPECT_EQ(CreateDesignEditor(DESIGN_KIND_VIEW, &view), MSG_ENTRY_NOT_FOUND);
-  EXPECT_EQ(view, nullptr);
 }
 
 TEST_F(DesignEditors, AFormDrawsItsTextOnTheBackgroundItsInfoChooses) {
@@ -161,12 +129,14 @@ TEST_F(DesignEditors, AFormDrawsItsTextOnTheBackgroundItsInfoChooses) {
     const char* what;
     std::vector<std::string> info;
     uint8_t background;
+    const char* png;
   };
   const Case cases[] = {
-      {"no $Info", {}, 1},
-      {"a palette index", {DocumentRecord(0x0000, 0x80, 2)}, 2},
-      {"a colour value", {DocumentRecord(0x0004, 0x00, 7)}, static_cast<uint8_t>(ColorToIndex(0x0004))},
-      {"$Info without a document record", {ParagraphRecord()}, 1},
+      {"no $Info", {}, 1, "plain"},
+      {"a palette index", {DocumentRecord(0x0000, 0x80, 2)}, 2, "palette-background"},
+      {"a colour value", {DocumentRecord(0x0004, 0x00, 7)}, static_cast<uint8_t>(ColorToIndex(0x0004)),
+       "colour-background"},
+      {"$Info without a document record", {ParagraphRecord()}, 1, "info-without-document"},
   };
   for (const Case& c : cases) {
     NOTEHANDLE note = Form({ParagraphRecord(), TextRecord(kFont, "Order form")});
@@ -182,12 +152,9 @@ TEST_F(DesignEditors, AFormDrawsItsTextOnTheBackgroundItsInfoChooses) {
     EXPECT_EQ(width, 1080);
 
     RenderCanvas canvas(1100, 80);
-    CKRVRenderContext context(canvas.dc());
-    ASSERT_EQ(editor.Layout(&context, width, 0), 0u);
+    ASSERT_TRUE(DrawPreview(editor, canvas, 1100, std::string("form-") + c.png)) << c.what;
     ASSERT_EQ(editor.GetSize(&width, &height), 0u);
     EXPECT_GT(height, 0) << c.what;
-    editor.EraseBackground(&context);
-    editor.Draw(&context);
     const COLORREF background = PaletteColor(c.background);
     EXPECT_EQ(canvas.At(1090, 70), background) << c.what;
     EXPECT_GT(canvas.CountNot({90, 0, 300, height}, background), 0) << c.what << ": the text is drawn";
@@ -204,6 +171,69 @@ TEST_F(DesignEditors, TheContentsOfASubformAreNotDrawn) {
   ASSERT_EQ(editor.Layout(&context, 1080, 0), 0u);
   editor.Draw(&context);
   EXPECT_EQ(canvas.CountNot({0, 0, 1100, 60}, RGB(255, 255, 255)), 0);
+}
+
+TEST_F(DesignEditors, AFormShowsItsSubformFromTheDatabase) {
+  NOTEHANDLE subform = DesignNote(NOTE_CLASS_FORM, "U", "Address");
+  AppendValue(subform, "$Body", RichTextValue({ParagraphRecord(), TextRecord(kFont, "Street and town")}));
+  ASSERT_EQ(NoteSave(subform, 0), NOERROR);
+  NOTEHANDLE form = Form({ParagraphRecord(), TextRecord(kFont, "Order"), ParagraphRecord(), SubformBegin("Address"),
+                          TextRecord(kFont, "A stale copy"), ByteRecord(0xAE, "")});
+  std::unique_ptr<CKRVNoteSet> set;
+  ASSERT_EQ(CKRVNoteSet::Create(db_, 0, &set), 0u);
+
+  CKRVFormEditor editor;
+  ASSERT_EQ(editor.Load(form, set.get(), 0), 0u);
+  RenderCanvas canvas(1100, 80);
+  ASSERT_TRUE(DrawPreview(editor, canvas, 1100, "form-with-subform"));
+  int width = 0, height = 0;
+  editor.GetSize(&width, &height);
+  const CKRVRO& second = *editor.GetDocument()->GetChildren().back();
+  ASSERT_GT(second.y, 0);
+  EXPECT_GT(canvas.CountNot({0, second.y, 1100, height}, RGB(255, 255, 255)), 0) << "the subform's own body";
+
+  CKRVFormEditor withoutSet;
+  ASSERT_EQ(withoutSet.Load(form, nullptr, 0), 0u);
+  RenderCanvas bare(1100, 80);
+  ASSERT_TRUE(DrawPreview(withoutSet, bare, 1100, "form-with-subform-not-found"));
+  EXPECT_EQ(bare.CountNot({0, second.y, 1100, height}, RGB(255, 255, 255)), 0) << "nor the stale copy";
+}
+
+TEST_F(DesignEditors, ANavigatorDrawsItsShapesOnItsDatasetBackground) {
+  // The dataset record: its background palette index at stored offset 14.
+  std::string dataset(OdsLength(ODS_VIEWMAP_DATASET) - 4, '\0');
+  dataset[10] = 4;
+  ShapeSpec box;
+  box.rect = {10, 10, 60, 40};
+  box.fill = 3;
+  const std::string layout = RichTextValue({ShapeRecord(box)}, TYPE_VIEWMAP_LAYOUT);
+  struct Case {
+    const char* what;
+    std::string dataset;  // none: no $ViewMapDataset
+    uint8_t background;
+  };
+  const Case cases[] = {
+      {"navigator", RichTextValue({WordRecord(0xFF57, dataset)}, TYPE_VIEWMAP_DATASET), 4},
+      {"navigator-without-dataset", "", 1},
+      {"navigator-dataset-of-another-type", RichTextValue({WordRecord(0xFF57, dataset)}), 1},
+  };
+  for (const Case& c : cases) {
+    NOTEHANDLE navigator = DesignNote(NOTE_CLASS_VIEW, "G", "Map");
+    AppendValue(navigator, "$ViewMapLayout", layout);
+    if (!c.dataset.empty()) AppendValue(navigator, "$ViewMapDataset", c.dataset);
+    const auto before = rivov::testkit::DumpItems(navigator);
+    CKRVVMEditor editor;
+    ASSERT_EQ(editor.Load(navigator, nullptr, 0), 0u) << c.what;
+    EXPECT_EQ(rivov::testkit::DumpItems(navigator), before) << c.what;
+    int width = -1;
+    editor.GetDefaultWidth(&width);
+    EXPECT_EQ(width, 0);
+    RenderCanvas canvas(200, 120);
+    ASSERT_TRUE(DrawPreview(editor, canvas, 200, c.what)) << c.what;
+    EXPECT_EQ(canvas.At(150, 100), PaletteColor(c.background)) << c.what;
+    EXPECT_EQ(canvas.At(35, 25), PaletteColor(3)) << c.what << ": the shape's fill";
+    EXPECT_EQ(canvas.At(10, 25), PaletteColor(2)) << c.what << ": the shape's outline";
+  }
 }
 
 TEST_F(DesignEditors, ALargeBodyIsSavedInPiecesEndingOnRecordBoundaries) {
@@ -306,22 +336,73 @@ TEST_F(DesignEditors, TheSelectionIsTheOwnersBoxInDocumentPixels) {
             (std::vector<int>{second.x, document->y + second.y, second.width, second.height}));
 }
 
+bool g_allTabRows = false;
+
+// Shows every row of tabbed tables under its own tab while it lives.
+struct AllTabRows {
+  explicit AllTabRows(bool all) {
+    g_allTabRows = all;
+    SetAllTabRowsQuery([] { return g_allTabRows; });
+  }
+  ~AllTabRows() {
+    SetAllTabRowsQuery(nullptr);
+    g_allTabRows = false;
+  }
+};
+
+TEST_F(DesignEditors, ATabbedTableCellIsSelectedWhereItIsDrawn) {
+  std::vector<std::string> records{ParagraphRecord(), PreTableRecord(3, 1, TABLE_KIND_TABS), TableRecord(0x0100)};
+  for (uint8_t row = 0; row < 3; ++row) {
+    records.push_back(CellRecord({row, 0, 0, 1440, 0, 0x55, 0}));
+    records.push_back(ParagraphRecord());
+    records.push_back(TextRecord(kFont, "Row text"));
+  }
+  records.push_back(TableEndRecord());
+  NOTEHANDLE note = Form(records);
+  struct Case {
+    bool allRows;
+    size_t row;
+    int strips;  // of tabs above the row
+    const char* png;
+  };
+  const Case cases[] = {{false, 0, 1, "tabbed-table-one-page"}, {true, 2, 3, "tabbed-table-all-rows"}};
+  for (const Case& c : cases) {
+    AllTabRows mode(c.allRows);
+    CKRVFormEditor editor;
+    ASSERT_EQ(editor.Load(note, nullptr, 0), 0u);
+    RenderCanvas canvas(1100, 300);
+    ASSERT_TRUE(DrawPreview(editor, canvas, 1100, c.png));
+    std::vector<CKRVRO*> cells;
+    std::vector<CKRVRO*> pending{editor.GetDocument()};
+    while (!pending.empty()) {
+      CKRVRO* at = pending.back();
+      pending.pop_back();
+      if (at->GetKind() == RO_KIND_NEWER_TABLE_CELL) cells.insert(cells.begin(), at);
+      for (const auto& child : at->GetChildren()) pending.push_back(child.get());
+    }
+    ASSERT_EQ(cells.size(), 3u);
+    CKRVRO* text = DeepestSized(*cells[c.row]);
+    ASSERT_NE(text, nullptr);
+    int plainTop = 0;
+    for (const CKRVRO* at = text; at; at = at->GetParent()) plainTop += at->y;
+
+    editor.GetDocument()->SetRewriteOwner(text);
+    int box[4] = {};
+    editor.GetSelection(&box[0], &box[1], &box[2], &box[3]);
+    EXPECT_EQ(box[1], plainTop + 21 * c.strips) << c.png;
+    EXPECT_EQ(box[3], text->height);
+    // The row's cell is drawn in the box's band.
+    EXPECT_GT(canvas.CountNot({0, box[1], 1100, box[1] + box[3]}, RGB(255, 255, 255)), 0)
+        << c.png << ": the box lies on the cell as drawn";
+  }
+}
+
 // An icon value whose left half is transparent and whose right half is colour 2 (red).
 std::string HalfRedIcon() {
   std::string value = WordBytes(TYPE_ICON) + std::string(6, '\0');
   for (int row = 0; row < 32; ++row) value += std::string("\xFF\xFF\0\0", 4);
   for (int row = 0; row < 32; ++row) value += std::string(8, '\0') + std::string(8, '\x22');
   return value;
-}
-
-// A note of the given class with one item, saved.
-NOTEHANDLE NoteWithItem(DBHANDLE db, uint16_t noteClass, const char* name, const std::string& value) {
-  NOTEHANDLE note = NULLHANDLE;
-  EXPECT_EQ(NoteOpenById(db, rivov::testkit::AddDesignNote(db, noteClass, "Picture"), 0, &note), NOERROR);
-  EXPECT_EQ(ItemAppend(note, 0, name, static_cast<uint16_t>(strlen(name)), ReadLittleWord(reinterpret_cast<const uint8_t*>(value.data())),
-                       value.data() + 2, static_cast<uint32_t>(value.size() - 2)),
-            NOERROR);
-  return note;
 }
 
 int Count(const RenderCanvas& canvas, COLORREF colour) {
@@ -339,8 +420,7 @@ TEST_F(DesignEditors, TheIconShowsItsTransparentPixelsOnTheChosenBackground) {
   };
   const Case cases[] = {
       {0, RGB(255, 255, 255), 512}, {4, RGB(0, 0, 0), 512}, {8, RGB(192, 192, 192), 512}, {12, RGB(0, 0, 0), 0}};
-  NOTEHANDLE note = NoteWithItem(db_, NOTE_CLASS_ICON, "IconBitmap", HalfRedIcon());
-  notes_.push_back(note);
+  NOTEHANDLE note = NoteWithItem(NOTE_CLASS_ICON, "IconBitmap", HalfRedIcon());
   for (const Case& c : cases) {
     CKRVIconEditor editor;
     ASSERT_EQ(editor.Load(note, nullptr, c.flags), 0u) << c.flags;
@@ -351,6 +431,7 @@ TEST_F(DesignEditors, TheIconShowsItsTransparentPixelsOnTheChosenBackground) {
     CKRVRenderContext context(canvas.dc());
     ASSERT_EQ(editor.Layout(&context, 300, 0), 0u);
     editor.Draw(&context);
+    KeepPreviewPng(canvas, "icon-background-" + std::to_string(c.flags));
     EXPECT_EQ(Count(canvas, RGB(255, 0, 0)), c.red) << c.flags;
     if (c.transparent != RGB(255, 255, 255)) EXPECT_EQ(Count(canvas, c.transparent), 512) << c.flags;
     if (c.flags == 12) EXPECT_EQ(Count(canvas, RGB(255, 255, 255)), 300 * 120 - 512) << "the mask view";
@@ -366,10 +447,8 @@ TEST_F(DesignEditors, AnImageResourceShowsItsImageAndPicturesAreNeverSaved) {
   for (const std::string& record : ImageRecords(std::vector<uint8_t>(png.begin(), png.end()), 40, 20))
     records.push_back(record);
   const std::string data = RichTextValue(records);
-  NOTEHANDLE image = NoteWithItem(db_, NOTE_CLASS_FORM, "$ImageData", data);
-  NOTEHANDLE icon = NoteWithItem(db_, NOTE_CLASS_ICON, "IconBitmap", HalfRedIcon());
-  notes_.push_back(image);
-  notes_.push_back(icon);
+  NOTEHANDLE image = NoteWithItem(NOTE_CLASS_FORM, "$ImageData", data);
+  NOTEHANDLE icon = NoteWithItem(NOTE_CLASS_ICON, "IconBitmap", HalfRedIcon());
 
   CKRVImageEditor editor;
   ASSERT_EQ(editor.Load(image, nullptr, 0), 0u);
@@ -377,6 +456,7 @@ TEST_F(DesignEditors, AnImageResourceShowsItsImageAndPicturesAreNeverSaved) {
   CKRVRenderContext context(canvas.dc());
   ASSERT_EQ(editor.Layout(&context, 300, 0), 0u);
   editor.Draw(&context);
+  KeepPreviewPng(canvas, "image-resource");
   EXPECT_EQ(Count(canvas, RGB(0x33, 0x66, 0x99)), 40 * 20);
 
   CKRVIconEditor iconEditor;
@@ -388,31 +468,15 @@ TEST_F(DesignEditors, AnImageResourceShowsItsImageAndPicturesAreNeverSaved) {
     EXPECT_EQ(rivov::testkit::DumpItems(note), before);
   }
 
-  NOTEHANDLE notAnImage = NoteWithItem(db_, NOTE_CLASS_FORM, "$ImageData", WordBytes(TYPE_TEXT) + "text");
-  notes_.push_back(notAnImage);
+  NOTEHANDLE notAnImage = NoteWithItem(NOTE_CLASS_FORM, "$ImageData", WordBytes(TYPE_TEXT) + "text");
   EXPECT_EQ(editor.Load(notAnImage, nullptr, 0), MSG_UNEXPECTED_DATATYPE);
-  NOTEHANDLE shortIcon = NoteWithItem(db_, NOTE_CLASS_ICON, "IconBitmap", WordBytes(TYPE_ICON) + "short");
-  notes_.push_back(shortIcon);
+  NOTEHANDLE shortIcon = NoteWithItem(NOTE_CLASS_ICON, "IconBitmap", WordBytes(TYPE_ICON) + "short");
   EXPECT_EQ(iconEditor.Load(shortIcon, nullptr, 0), MSG_UNEXPECTED_DATATYPE);
   Gdiplus::GdiplusShutdown(token);
 }
 
-// The compiled form of a formula as an item value.
-std::string CompiledFormula(const std::string& text) {
-  DHANDLE handle = NULLHANDLE;
-  uint16_t length = 0;
-  EXPECT_EQ(FormulaCompile(text.data(), static_cast<uint16_t>(text.size()), nullptr, 0, &handle, &length, nullptr,
-                           nullptr, nullptr),
-            NOERROR);
-  std::string bytes = WordBytes(TYPE_FORMULA) + std::string(static_cast<const char*>(OSLockObject(handle)), length);
-  OSUnlockObject(handle);
-  OSMemFree(handle);
-  return bytes;
-}
-
 TEST_F(DesignEditors, AV3MacroShowsBothFormulasAndLeavesItsNoteAsItWas) {
-  NOTEHANDLE macro = NoteWithItem(db_, NOTE_CLASS_FILTER, "$Formula", CompiledFormula("FIELD Total := 1"));
-  notes_.push_back(macro);
+  NOTEHANDLE macro = NoteWithItem(NOTE_CLASS_FILTER, "$Formula", CompiledFormula("FIELD Total := 1"));
   const std::string second = CompiledFormula("FIELD Remark := \"Done\"");
   ASSERT_EQ(ItemAppend(macro, 0, "$Formula2", 9, TYPE_FORMULA, second.data() + 2, static_cast<uint32_t>(second.size() - 2)),
             NOERROR);
@@ -425,17 +489,15 @@ TEST_F(DesignEditors, AV3MacroShowsBothFormulasAndLeavesItsNoteAsItWas) {
   editor.GetDefaultWidth(&width);
   EXPECT_EQ(width, 1080);
 
-  // What the preview holds, written into a scratch note.
-  NOTEHANDLE scratch = NULLHANDLE;
-  ASSERT_EQ(NoteCreate(db_, &scratch), NOERROR);
-  notes_.push_back(scratch);
-  ASSERT_EQ(editor.GetDocument()->WriteToNote(scratch, "$Body"), 0u);
-  const std::string shown = Joined(Pieces(scratch));
+  const std::string shown = Shown(editor);
   const size_t total = shown.find("Total");
   const size_t remark = shown.find("Remark");
   EXPECT_NE(total, std::string::npos);
   EXPECT_NE(remark, std::string::npos);
   EXPECT_LT(total, remark) << "$Formula2 follows $Formula";
+  RenderCanvas canvas(1100, 80);
+  EXPECT_TRUE(DrawPreview(editor, canvas, 1100, "v3-macro"));
+  EXPECT_GT(canvas.CountNot({0, 0, 1100, 80}, RGB(255, 255, 255)), 0);
 }
 
 }  // namespace

@@ -16,16 +16,6 @@ namespace {
 
 constexpr uint32_t kFont = 0x0A000001;
 constexpr COLORREF kWhite = RGB(255, 255, 255);
-constexpr uint32_t kScheme1 = 0x0000C0, kScheme2 = 0x00C000;  // RGB values as stored: red, green
-
-// A pre-table record: flags, rows, columns, table kind, the two scheme colours and a black
-// inner border.
-std::string PreTableRecord(uint8_t rows, uint8_t columns, uint8_t kind = 0, uint32_t flags = 0) {
-  const std::string body = LongBytes(flags) + std::string{static_cast<char>(rows), static_cast<char>(columns)} +
-                           LongBytes(0) + std::string{static_cast<char>(kind), 0} + WordBytes(0) +
-                           LongBytes(kScheme1) + LongBytes(kScheme2) + WordBytes(1) + std::string(4, '\0');
-  return WordRecord(0xFFFB, body);
-}
 
 bool g_allRows = false;
 

@@ -1,5 +1,5 @@
 // Records of pictures and tables built by hand for the render-object tests: 8-bit bitmaps
-// coded as literal runs, graphic records, table and cell records.
+// coded as literal runs, graphic records, table and cell records, navigator shapes.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -7,6 +7,7 @@
 
 #include "RenderTestSupport.h"
 #include "render/objects/RenderRecordLayouts.h"
+#include "render/objects/VMShapes.h"
 #include "richtext/records/CDField.h"
 
 // A fixed part of `type` in its stored form from its memory form.
@@ -165,4 +166,68 @@ inline std::string CellRecord(const CellSpec& spec) {
   cell.BackgroundIndex = spec.background;
   return WithByteLength(StoredForm(ODS_TABLE_CELL, cell));
 }
+
+// A newer table's pre-table record: flags, rows, columns, table kind, the two scheme
+// colours (RGB values as stored: red, green) and a black inner border.
+inline std::string PreTableRecord(uint8_t rows, uint8_t columns, uint8_t kind = 0, uint32_t flags = 0) {
+  const std::string body = LongBytes(flags) + std::string{static_cast<char>(rows), static_cast<char>(columns)} +
+                           LongBytes(0) + std::string{static_cast<char>(kind), 0} + WordBytes(0) +
+                           LongBytes(0x0000C0) + LongBytes(0x00C000) + WordBytes(1) + std::string(4, '\0');
+  return WordRecord(0xFFFB, body);
+}
 inline std::string TableEndRecord(uint8_t signature = 165) { return ByteRecord(signature, LongBytes(0)); }
+
+struct ShapeSpec {
+  int16_t kind = 177;
+  RECT rect{10, 10, 60, 40};
+  std::string name;
+  uint8_t line = 2;  // red
+  uint8_t fill = 3;  // green
+  uint16_t lineWidth = 1;
+  uint16_t fillStyle = 1;
+  uint16_t flags = 0;
+  std::vector<POINT> points;
+};
+
+// A navigator shape record as stored: the byte form for kinds above 0, the word form (every field two
+// bytes later) for the others.
+inline std::string ShapeRecord(const ShapeSpec& spec) {
+  const VMShapeKind* kind = FindVMShapeKind(spec.kind);
+  const bool word = spec.kind < 0;
+  const size_t shift = word ? 2 : 0;
+  const uint16_t fixedLength = word ? (kind->type == 464 ? 80 : kind->type == 551 ? 82 : 76) : OdsLength(kind->type);
+  std::string fixed(fixedLength, '\0');
+  auto put16 = [&](size_t at, uint16_t v) { WriteLittleWord(reinterpret_cast<uint8_t*>(&fixed[at + shift]), v); };
+  auto put32 = [&](size_t at, uint32_t v) { WriteLittleDword(reinterpret_cast<uint8_t*>(&fixed[at + shift]), v); };
+  put32(2, static_cast<uint32_t>(spec.rect.left));
+  put32(6, static_cast<uint32_t>(spec.rect.top));
+  put32(10, static_cast<uint32_t>(spec.rect.right));
+  put32(14, static_cast<uint32_t>(spec.rect.bottom));
+  put16(18, spec.flags);
+  put16(22, static_cast<uint16_t>(spec.name.size()));
+  put32(24, 0x0A000001);  // Helv 10, colour 0
+  const uint16_t byteType = kind->type == 464 ? ODS_VIEWMAP_RECT : kind->type == 551 ? ODS_VIEWMAP_POLYGON_BYTE
+                            : kind->type == 552 ? ODS_VIEWMAP_POLYLINE_BYTE : kind->type;
+  switch (byteType) {
+    case ODS_VIEWMAP_RECT:
+    case ODS_VIEWMAP_POLYGON_BYTE:
+      put16(50, spec.line), put16(52, spec.fill), put16(58, spec.lineWidth), put16(60, spec.fillStyle);
+      if (byteType == ODS_VIEWMAP_POLYGON_BYTE) put16(62, static_cast<uint16_t>(spec.points.size()));
+      break;
+    case ODS_VIEWMAP_REGION: put16(50, spec.line), put16(54, spec.lineWidth), put16(56, spec.fillStyle); break;
+    case ODS_VIEWMAP_POLYLINE_BYTE:
+      put16(50, spec.line), put16(54, spec.lineWidth), put16(56, static_cast<uint16_t>(spec.points.size()));
+      break;
+    default: break;
+  }
+  std::string body = fixed + spec.name;
+  for (const POINT& point : spec.points) body += LongBytes(static_cast<uint32_t>(point.x)) + LongBytes(static_cast<uint32_t>(point.y));
+  if (word) {
+    WriteLittleWord(reinterpret_cast<uint8_t*>(&body[0]), static_cast<uint16_t>(spec.kind));
+    WriteLittleWord(reinterpret_cast<uint8_t*>(&body[2]), static_cast<uint16_t>(body.size()));
+  } else {
+    body[0] = static_cast<char>(spec.kind);
+    body[1] = static_cast<char>(body.size());
+  }
+  return body;
+}

@@ -29,6 +29,7 @@ class RenderCanvas {
   RenderCanvas& operator=(const RenderCanvas&) = delete;
 
   HDC dc() const { return m_dc; }
+  const QImage& image() const { return m_image; }
   COLORREF At(int x, int y) const { return GetPixel(m_dc, x, y) & 0xFFFFFF; }
   int CountNot(const RECT& area, COLORREF background) const {
     int count = 0;
