@@ -8,6 +8,7 @@
 #include <string>
 
 #include "core/messages/MessageText.h"
+#include "core/string/LmbcsText.h"
 #include "richtext/buffer/OdsLengths.h"
 #include "rivov/ods.h"
 
@@ -362,7 +363,7 @@ void AddAttachmentNames(CDIFFNodeData& node, std::span<const uint8_t> data) {
   AddNameField(node, MSG_ORIGINAL_FILE_NAME, data.data() + second, static_cast<uint16_t>(data.size() - second));
 }
 
-// The label of a text that may be RivovScript, a formula or plain text, as the flags say.
+// Data that may be RivovScript, a formula or plain text, as the flags say, under "Action".
 void AddScriptFormulaOrText(CDIFFNodeData& node, CKRVRecordReader& data, uint16_t length, uint32_t flags) {
   if (flags & HOTSPOT_SCRIPT) return node.AddPropertyMultiLineText(MSG_ACTION, data, length);
   if (flags & HOTSPOT_FORMULA) return node.AddPropertyFormula(MSG_ACTION, data, length);
@@ -683,8 +684,10 @@ CDIFFCDButtonNodeData::CDIFFCDButtonNodeData(const CDRecordNodeSource& source) :
   const RecordFixedPart part(GetRecordBytes(), ODS_BUTTON);
   if (!part.IsRead() || part.GetVariableLength() == 0) return;
   const std::span<const uint8_t> text = GetRecordPart(part.GetLength(), part.GetVariableLength());
+  // The caption up to its NUL, or in whole characters when it has none.
   const auto* start = reinterpret_cast<const char*>(text.data());
-  const CKRVString caption(start, static_cast<uint32_t>(strnlen(start, text.size())));
+  const auto length = static_cast<uint32_t>(strnlen(start, text.size()));
+  const CKRVString caption(start, length < text.size() ? length : WholeCharBytes(start, length, NativeCharSetInfo()));
   const std::string key = std::string(m_key.GetText()) + " '" + caption.GetText() + "'";
   m_key.Assign(key.data(), key.size());
 }

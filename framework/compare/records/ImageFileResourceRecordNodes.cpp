@@ -1,11 +1,15 @@
 // The image, file, resource-link and image-map records' lines: fixed parts copied raw
-// with their stated lengths, then the texts, formulas and data after them.
+// with their stated lengths, then the texts, formulas and data after them; a resource's
+// data by its type, and a file segment's data as text or as a dump.
 #include "compare/records/ImageFileResourceRecordNodes.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <vector>
 
 #include "compare/records/RecordFieldLines.h"
 #include "core/messages/MessageText.h"
+#include "core/string/LmbcsText.h"
 
 namespace {
 
@@ -142,6 +146,213 @@ void AddAreaLines(CDIFFNodeData& node, std::span<const uint8_t> record) {
   }
 }
 
+// Texts of the resource records' labels and values (from 74268; nothing stored depends on
+// them).
+enum : KRVSTATUS {
+  MSG_RESOURCE_TYPE = 74268, MSG_EMPTY, MSG_NOTELINK, MSG_NAMED_ELEMENT, MSG_NOTEID_LINK, MSG_RESOURCE_CLASS,
+  MSG_UNKNOWN, MSG_DATABASE, MSG_APPLET, MSG_FILE, MSG_OLE_EMBEDDING, MSG_SHARED_IMAGE, MSG_PORTFOLIO,
+  MSG_NOTELINK_INLINE, MSG_ABSOLUTE, MSG_HINT_FIRST, MSG_CANNED_IMAGE, MSG_PRIVATE_DATABASE, MSG_PRIVATE_DESKTOP,
+  MSG_REPLICA_WILDCARDS, MSG_SIMPLE_VIEW, MSG_DESIGN_MODE, MSG_PREVIEW_MODE, MSG_SEARCH, MSG_SERVER_HINT,
+  MSG_FILE_HINT, MSG_NAMED_ITEM, MSG_NAME_FORMULA, MSG_KIND_FORMULA, MSG_DATABASE_FORMULA, MSG_FURTHER_FORMULA,
+};
+static_assert(MSG_FURTHER_FORMULA == 74298);
+const MessageTableEntry kResourceMessages[] = {
+    {MSG_RESOURCE_TYPE, "Type"},
+    {MSG_EMPTY, "Empty"},
+    {MSG_NOTELINK, "Notelink"},
+    {MSG_NAMED_ELEMENT, "Named element"},
+    {MSG_NOTEID_LINK, "NoteID link"},
+    {MSG_RESOURCE_CLASS, "Resource class"},
+    {MSG_UNKNOWN, "Unknown"},
+    {MSG_DATABASE, "Database"},
+    {MSG_APPLET, "Applet"},
+    {MSG_FILE, "File"},
+    {MSG_OLE_EMBEDDING, "OLE embedding"},
+    {MSG_SHARED_IMAGE, "Shared image"},
+    {MSG_PORTFOLIO, "Portfolio"},
+    {MSG_NOTELINK_INLINE, "Notelink inline"},
+    {MSG_ABSOLUTE, "Absolute"},
+    {MSG_HINT_FIRST, "Use hint first"},
+    {MSG_CANNED_IMAGE, "Canned image"},
+    {MSG_PRIVATE_DATABASE, "Private in database"},
+    {MSG_PRIVATE_DESKTOP, "Private in desktop"},
+    {MSG_REPLICA_WILDCARDS, "Replica ID contains wildcards"},
+    {MSG_SIMPLE_VIEW, "Simple view"},
+    {MSG_DESIGN_MODE, "Open in design mode"},
+    {MSG_PREVIEW_MODE, "Open in preview mode"},
+    {MSG_SEARCH, "Search"},
+    {MSG_SERVER_HINT, "Server hint"},
+    {MSG_FILE_HINT, "File hint"},
+    {MSG_NAMED_ITEM, "Named item"},
+    {MSG_NAME_FORMULA, "Formula for name of Named Element"},
+    {MSG_KIND_FORMULA, "Formula for kind of Named Element"},
+    {MSG_DATABASE_FORMULA, "Formula for database of Named Element"},
+    {MSG_FURTHER_FORMULA, "Further formula of Named Element"},
+    {0, nullptr}};
+const CKRVMessageTableRegistrar g_resourceEnglish(kResourceMessages, MESSAGE_LANGUAGE_ENGLISH);
+const CKRVMessageTableRegistrar g_resourceJapanese(kResourceMessages, MESSAGE_LANGUAGE_JAPANESE);
+
+// Labels and values the framework holds.
+enum : KRVSTATUS {
+  MSG_FORMULA = 69389, MSG_ACTION = 69460, MSG_ANCHOR = 70569, MSG_REPLICA_ID = 69518,
+  MSG_DOCUMENT = 70917, MSG_VIEW = 70918, MSG_FORM = 70919, MSG_NAVIGATOR = 67939, MSG_FRAMESET = 71179,
+  MSG_PAGE = 67953, MSG_IMAGE = 68419, MSG_ICON = 70925, MSG_HELP_ABOUT = 70926, MSG_HELP_USING = 70927,
+  MSG_SERVER = 67903, MSG_AGENT = 67920, MSG_FILE_ATTACHMENT = 69977, MSG_FOLDER = 67948, MSG_OUTLINE = 67951,
+  MSG_UNRECOGNIZED_D = 69893,
+};
+
+// The resource records: a 26-byte fixed part copied raw, the two hints, then the resource's
+// data by its type.
+enum : uint16_t {
+  RESOURCE_FIXED = 26, RESOURCE_FLAGS_AT = 4, RESOURCE_TYPE_AT = 8, RESOURCE_CLASS_AT = 10, RESOURCE_LENGTH_AT = 12,
+  RESOURCE_URL = 1, RESOURCE_NOTELINK = 2, RESOURCE_NAMED_ELEMENT = 3, NOTE_LINK_SIZE = 40, REPLICA_ID_SIZE = 8,
+};
+enum : uint32_t { RESOURCE_IS_FORMULA = 0x1, RESOURCE_LINK_INLINE = 0x2 };
+const NodeEnumEntry kResourceTypes[] = {
+    {0, MSG_EMPTY}, {1, MSG_URL}, {2, MSG_NOTELINK}, {3, MSG_NAMED_ELEMENT}, {4, MSG_NOTEID_LINK}, {5, MSG_ACTION},
+    {0, 0}};
+const NodeEnumEntry kResourceClasses[] = {
+    {0, MSG_UNKNOWN},        {1, MSG_DOCUMENT},     {2, MSG_VIEW},           {3, MSG_FORM},
+    {4, MSG_NAVIGATOR},      {5, MSG_DATABASE},     {6, MSG_FRAMESET},       {7, MSG_PAGE},
+    {8, MSG_IMAGE},          {9, MSG_ICON},         {10, MSG_HELP_ABOUT},    {11, MSG_HELP_USING},
+    {12, MSG_SERVER},        {13, MSG_APPLET},      {14, MSG_FORMULA},       {15, MSG_AGENT},
+    {16, MSG_FILE},          {17, MSG_FILE_ATTACHMENT}, {18, MSG_OLE_EMBEDDING}, {19, MSG_SHARED_IMAGE},
+    {20, MSG_FOLDER},        {21, MSG_PORTFOLIO},   {22, MSG_OUTLINE},       {0, 0}};
+const NodeFlagEntry kResourceFlags[] = {
+    {1, 0x001, MSG_FORMULA},          {1, 0x002, MSG_NOTELINK_INLINE}, {1, 0x004, MSG_ABSOLUTE},
+    {1, 0x008, MSG_HINT_FIRST},       {1, 0x010, MSG_CANNED_IMAGE},    {1, 0x020, MSG_PRIVATE_DATABASE},
+    {1, 0x040, MSG_PRIVATE_DESKTOP},  {1, 0x080, MSG_REPLICA_WILDCARDS}, {1, 0x100, MSG_SIMPLE_VIEW},
+    {1, 0x200, MSG_DESIGN_MODE},      {1, 0x400, MSG_PREVIEW_MODE},    {1, 0x800, MSG_SEARCH},
+    {0, 0, 0}};
+const RecordField kResourceFlagsField[] = {{MSG_RECORD_FLAGS, FieldFormat::Flags32, RESOURCE_FLAGS_AT, 0, kResourceFlags}};
+const RecordField kResourceHints[] = {
+    {MSG_RECORD_RESERVED, FieldFormat::ByteArray, 18, 8},
+    {MSG_SERVER_HINT, FieldFormat::QuotedText, 0, 14},
+    {MSG_FILE_HINT, FieldFormat::QuotedText, 0, 16},
+};
+
+// A named element's formulas, while the data lasts: each begins with its own length word.
+// A formula of length 0 cannot be stepped over and ends the list.
+void AddNamedElementFormulas(CDIFFNodeData& node, CKRVRecordReader& cursor, uint16_t length) {
+  const KRVSTATUS labels[] = {MSG_NAME_FORMULA, MSG_KIND_FORMULA, MSG_DATABASE_FORMULA};
+  const uint32_t end = cursor.GetOffset() + length;
+  for (size_t k = 0; cursor.GetOffset() < end && !cursor.Failed(); ++k) {
+    CKRVRecordReader peek = cursor;
+    uint16_t size = 0;
+    if (!peek.ReadWord(&size) || size == 0) return node.Lines().AddErrorLine(STATUS_RECORD_PAST_END);
+    node.AddPropertyFormula(k < std::size(labels) ? labels[k] : MSG_FURTHER_FORMULA, cursor, size);
+  }
+}
+
+void AddNamedElement(CDIFFNodeData& node, CKRVRecordReader& cursor, uint16_t length, uint32_t flags) {
+  const uint8_t* replica = nullptr;
+  if (!cursor.Take(REPLICA_ID_SIZE, &replica)) return node.Lines().AddErrorLine(STATUS_RECORD_PAST_END);
+  char text[24];
+  std::snprintf(text, sizeof text, "%08lX:%08lX", static_cast<unsigned long>(ReadLittleDword(replica + 4)),
+                static_cast<unsigned long>(ReadLittleDword(replica)));
+  node.Lines().AddProperty(MSG_REPLICA_ID, text);
+  if (!(flags & RESOURCE_IS_FORMULA)) return node.AddPropertyQuotedText(MSG_NAMED_ITEM, cursor, length);
+  CKRVRecordReader peek = cursor;
+  uint16_t first = 0;
+  if (peek.ReadWord(&first) && first == length) return node.AddPropertyFormula(MSG_NAMED_ITEM, cursor, length);
+  AddNamedElementFormulas(node, cursor, length);
+}
+
+void AddNoteLinkResource(CDIFFNodeData& node, CKRVRecordReader& cursor, uint16_t length, uint32_t flags) {
+  if (flags & RESOURCE_LINK_INLINE) {
+    const uint8_t* link = nullptr;
+    if (!cursor.Take(NOTE_LINK_SIZE, &link)) return node.Lines().AddErrorLine(STATUS_RECORD_PAST_END);
+    node.AddPropertyNoteLink(MSG_NOTELINK, link);
+  } else {
+    uint16_t index = 0;
+    if (!cursor.ReadWord(&index)) return node.Lines().AddErrorLine(STATUS_RECORD_PAST_END);
+    node.AddPropertyWord(MSG_NOTELINK, index);
+  }
+  node.AddPropertyQuotedText(MSG_ANCHOR, cursor, length);
+}
+
+void AddResourceLines(CDIFFNodeData& node, std::span<const uint8_t> record) {
+  RecordFixedPart part(record, 0, RESOURCE_FIXED);
+  if (!AddRecordHeader(node, part, RecordHeaderForm::Word)) return;
+  AddRecordFields(node, part, kResourceFlagsField);
+  CDIFFCDResourceNodeData::AddResourceType(node, part.Word(RESOURCE_TYPE_AT));
+  CDIFFCDResourceNodeData::AddResourceClass(node, part.Word(RESOURCE_CLASS_AT));
+  if (!AddRecordFields(node, part, kResourceHints)) return;
+  const uint32_t flags = part.Dword(RESOURCE_FLAGS_AT);
+  const uint16_t length = part.Word(RESOURCE_LENGTH_AT);
+  CKRVRecordReader& cursor = part.Cursor();
+  switch (part.Word(RESOURCE_TYPE_AT)) {
+    case RESOURCE_URL:
+      if (flags & RESOURCE_IS_FORMULA) return node.AddPropertyFormula(MSG_URL, cursor, length);
+      return node.AddPropertyQuotedText(MSG_URL, cursor, length);
+    case RESOURCE_NOTELINK:
+      return AddNoteLinkResource(node, cursor, length, flags);
+    case RESOURCE_NAMED_ELEMENT:
+      return AddNamedElement(node, cursor, length, flags);
+    default:
+      return node.AddPropertyHexDump(MSG_RECORD_DATA, cursor, length);
+  }
+}
+
+// File segments: the data after an 18-byte fixed part, as text when the item holding the
+// record shows its file as text. UTF-8 is translated in whole characters: a character cut
+// by the segment's end is left out.
+enum : uint16_t { FILE_SEGMENT_FIXED = 18, FILE_SEGMENT_DATA_SIZE = 6, FILE_TEXT_MAX = 0xFFFF };
+const RecordField kFileSegmentHead[] = {
+    {MSG_DATA_SIZE, FieldFormat::Word, FILE_SEGMENT_DATA_SIZE},
+    {MSG_SEGMENT_SIZE, FieldFormat::Word, 8},
+};
+const RecordField kFileSegmentTail[] = {
+    {MSG_RECORD_FLAGS, FieldFormat::Dword, 10},
+    {MSG_RECORD_RESERVED, FieldFormat::Dword, 14},
+};
+
+// The bytes of `data` up to the end of its last whole UTF-8 character.
+uint32_t WholeUtf8Bytes(const uint8_t* data, uint32_t size) {
+  uint32_t start = size;
+  while (start > 0 && size - start < 4 && (data[start - 1] & 0xC0) == 0x80) --start;
+  if (start == 0) return size;
+  const uint8_t lead = data[start - 1];
+  const uint32_t needed = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+  return size - (start - 1) >= needed ? size : start - 1;
+}
+
+void AddUtf8Text(CDIFFNodeData& node, const uint8_t* data, uint16_t size) {
+  std::vector<uint8_t> text;
+  TranslateText(data, WholeUtf8Bytes(data, size), TRANSLATE_UTF8_TO_LMBCS, text);
+  const uint32_t shown = WholeCharBytes(reinterpret_cast<const char*>(text.data()),
+                                        static_cast<uint32_t>(std::min<size_t>(text.size(), FILE_TEXT_MAX)),
+                                        NativeCharSetInfo());
+  CKRVRecordReader reader(text.data(), shown);
+  node.AddPropertyMultiLineText(MSG_RECORD_DATA, reader, static_cast<uint16_t>(shown));
+}
+
+// The item whose value holds the record, above the record groups it may sit in.
+const CDIFFNodeData* HoldingItem(const CDIFFNodeData& node) {
+  const CDIFFNodeData* parent = node.m_parent;
+  while (parent && parent->GetKind() != NODE_KIND_ITEM) parent = parent->m_parent;
+  return parent;
+}
+
+void AddFileSegmentLines(CDIFFNodeData& node, std::span<const uint8_t> record) {
+  RecordFixedPart part(record, 0, FILE_SEGMENT_FIXED);
+  if (!AddRecordHeader(node, part, RecordHeaderForm::Long)) return;
+  AddRecordFields(node, part, kFileSegmentHead);
+  const uint16_t size = part.Word(FILE_SEGMENT_DATA_SIZE);
+  const CDIFFNodeData* item = HoldingItem(node);
+  CKRVRecordReader& cursor = part.Cursor();
+  if (!item || !item->m_fileDataText) {
+    node.AddPropertyHexDump(MSG_RECORD_DATA, cursor, size);
+  } else if (!item->m_fileDataUtf8) {
+    node.AddPropertyMultiLineText(MSG_RECORD_DATA, cursor, size);
+  } else {
+    const uint8_t* data = nullptr;
+    if (!cursor.Take(size, &data)) return node.Lines().AddErrorLine(STATUS_RECORD_PAST_END);
+    AddUtf8Text(node, data, size);
+  }
+  if (!cursor.Failed()) AddRecordFields(node, part, kFileSegmentTail);
+}
+
 const RecordLayout kImageSegmentLayout{0, 10, RecordHeaderForm::Long, kImageSegmentFields};
 const RecordLayout kFileHeaderLayout{0, 24, RecordHeaderForm::Long, kFileHeaderFields};
 const RecordLayout kMapElementLayout{0, 34, RecordHeaderForm::Word, kMapElementFields};
@@ -156,7 +367,16 @@ DIFF_RECORD_LINES(CDIFFCDMapElementNodeData, AddLayoutLines<kMapElementLayout>)
 DIFF_RECORD_LINES(CDIFFCDTargetNodeData, AddTargetLines)
 DIFF_RECORD_LINES(CDIFFCDAreaElementNodeData, AddAreaLines)
 
-DIFF_RECORD_NODE_CLASS_ANCHOR(CDIFFCDResourceNodeData)
+DIFF_RECORD_LINES(CDIFFCDResourceNodeData, AddResourceLines)
+DIFF_RECORD_LINES(CDIFFCDFileSegmentData, AddFileSegmentLines)
+CDIFFCDResourceNodeData::~CDIFFCDResourceNodeData() = default;
+
+void CDIFFCDResourceNodeData::AddResourceType(CDIFFNodeData& node, uint16_t value) {
+  node.AddPropertyEnum(MSG_RESOURCE_TYPE, value, kResourceTypes, MSG_UNRECOGNIZED_D);
+}
+void CDIFFCDResourceNodeData::AddResourceClass(CDIFFNodeData& node, uint16_t value) {
+  node.AddPropertyEnum(MSG_RESOURCE_CLASS, value, kResourceClasses, MSG_UNRECOGNIZED_D);
+}
 DIFF_RECORD_NODE_CLASS_ANCHOR(CDIFFCDHRefBorderData)
 DIFF_RECORD_NODE_CLASS_ANCHOR(CDIFFCDHREF2Data)
 DIFF_RECORD_NODE_CLASS_ANCHOR(CDIFFCDTableCellResourceNodeData)

@@ -177,6 +177,9 @@ bool AddCursorField(CDIFFNodeData& node, RecordFixedPart& part, const RecordFiel
     case FieldFormat::HexDump:
       node.AddPropertyHexDump(field.label, cursor, part.Word(field.count));
       break;
+    case FieldFormat::MultiLineText:
+      node.AddPropertyMultiLineText(field.label, cursor, part.Word(field.count));
+      break;
     case FieldFormat::QuotedTextRest:
       node.AddPropertyQuotedText(field.label, cursor, restLength);
       break;

@@ -44,6 +44,7 @@ enum class FieldFormat : uint8_t {
   Name,                                 // text of `count` bytes up to its NUL
   Guid, ClipboardFormat, NoteLink,      // 16 bytes, a word, 40 bytes
   QuotedText, Formula, HexDump,         // cursor formats
+  MultiLineText,
   QuotedTextRest, FormulaRest, HexDumpRest, TextListRest,
 };
 

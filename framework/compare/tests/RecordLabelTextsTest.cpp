@@ -52,6 +52,13 @@ const Kind kKinds[] = {
     {TYPE_COMPOSITE, 0xFFC1, Form::Word}, {TYPE_COMPOSITE, 0xFFC4, Form::Word},
     // Action bars and actions.
     {TYPE_COMPOSITE, 0x00BD, Form::Byte}, {TYPE_COMPOSITE, 0xFFBE, Form::Long},
+    // Simple actions.
+    {TYPE_ACTION, 0x0088, Form::Byte}, {TYPE_ACTION, 0xFF82, Form::Word}, {TYPE_ACTION, 0xFF83, Form::Word},
+    {TYPE_ACTION, 0xFF84, Form::Word}, {TYPE_ACTION, 0xFF85, Form::Word}, {TYPE_ACTION, 0xFF86, Form::Word},
+    {TYPE_ACTION, 0xFF87, Form::Word}, {TYPE_ACTION, 0xFF89, Form::Word}, {TYPE_ACTION, 0xFF8C, Form::Word},
+    {TYPE_ACTION, 0xFF8F, Form::Word}, {TYPE_ACTION, 0xFF90, Form::Word},
+    // Resources and file segments.
+    {TYPE_COMPOSITE, 0xFFF6, Form::Word}, {TYPE_COMPOSITE, 0xFF71, Form::Word}, {TYPE_COMPOSITE, 0x0060, Form::Long},
 };
 
 class RecordLabelTextsTest : public RecordNodeTest {};

@@ -241,7 +241,7 @@ TEST_F(RecordNodeDataTest, ByteComparison) {
 
 TEST_F(RecordNodeDataTest, NestedRecordsShowTheirNodeLines) {
   const std::vector<uint8_t> header = ByteRecord(0x81, RecordBody().Zeros(2));
-  const std::vector<uint8_t> remove = ByteRecord(0x88, RecordBody().Zeros(2));
+  const std::vector<uint8_t> remove = ByteRecord(0x88, RecordBody().Dword(5));
   std::vector<uint8_t> list = header;
   list.insert(list.end(), remove.begin(), remove.end());
   CDIFFNodeData node;
@@ -250,21 +250,25 @@ TEST_F(RecordNodeDataTest, NestedRecordsShowTheirNodeLines) {
   EXPECT_EQ(reader.GetRemaining(), 0u);
   EXPECT_EQ(TakeLines(node),
             (std::vector<std::string>{"##DIFFProperty<<Action type>>Delete from Database",
-                                      "  ##DIFFProperty<<The format of this CD record is unknown/undocumented>>",
-                                      "  ##DIFFProperty<<Data>>", "    0000  88 04 00 00 "}));
+                                      "  ##DIFFProperty<<Signature (BYTE)>>136", "  ##DIFFProperty<<Length>>6",
+                                      "  ##DIFFProperty<<Flags>>", "    0x5"}));
   // A list longer than what is left shows an error line and reads nothing past it.
   CKRVRecordReader cut(list.data(), 3);
   node.AddPropertyActionRecords(cut, static_cast<uint16_t>(list.size()));
   EXPECT_EQ(TakeLines(node).size(), 1u);
 
   // A resource record of odd length: its lines but the first, and the padding byte read.
-  std::vector<uint8_t> resource = WordRecord(0xFFF6, RecordBody().Byte(7));
+  std::vector<uint8_t> resource = WordRecord(0xFFF6, RecordBody().Dword(0).Word(5).Word(0).Word(1).Zeros(12).Byte(7));
   resource.push_back(0);
   CKRVRecordReader embedded(resource.data(), static_cast<uint32_t>(resource.size()));
-  node.AddPropertyEmbeddedRecord(69785, embedded, 5);
+  node.AddPropertyEmbeddedRecord(69785, embedded, 27);
   EXPECT_EQ(embedded.GetRemaining(), 0u);
-  EXPECT_EQ(TakeLines(node), (std::vector<std::string>{"##DIFFProperty<<Data>>", "  ##DIFFProperty<<Data>>",
-                                                       "    0000  F6 FF 05 00 07 "}));
+  const std::vector<std::string> lines = TakeLines(node);
+  ASSERT_GE(lines.size(), 4u);
+  EXPECT_EQ(lines[0], "##DIFFProperty<<Data>>");
+  EXPECT_EQ(lines[1], "  ##DIFFProperty<<Length>>27");
+  EXPECT_EQ(std::vector<std::string>(lines.end() - 2, lines.end()),
+            (std::vector<std::string>{"  ##DIFFProperty<<Data>>", "    0000  07 "}));
   CKRVRecordReader none(resource.data(), 0);
   node.AddPropertyEmbeddedRecord(69785, none, 0);
   EXPECT_TRUE(TakeLines(node).empty());
