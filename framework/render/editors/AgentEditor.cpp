@@ -1,7 +1,5 @@
 // The agent preview: the first action of $AssistAction after its header, written by its
 // kind from a table; any kind the table lacks is a list of simple actions.
-#include <cstring>
-#include <iterator>
 
 #include "core/messages/FrameworkMessageIds.h"
 #include "core/messages/MessageText.h"

@@ -1,6 +1,7 @@
 // The previews of elements written as rich text first: agents of every kind of program,
 // RivovScript and Java libraries, shared columns and data documents, each built from notes
-// of a scratch database, drawn, and left in the database as they were.
+// of a scratch database and drawn; and previews of every kind that leave the database, its
+// notes and its modified times as they were.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -10,7 +11,10 @@
 #include <vector>
 
 #include "EditorTestSupport.h"
+#include "RenderObjectRecords.h"
 #include "core/design/DesignElementKind.h"
+#include "design/notesets/NoteSet.h"
+#include "gdiplus.h"
 #include "render/editors/CodeEditors.h"
 #include "render/editors/DesignEditorFactory.h"
 #include "rivov/attach.h"
@@ -228,6 +232,77 @@ TEST_F(CodeEditors, ADataDocumentShowsItsRichTextInAFormNeverSaved) {
   ASSERT_EQ(DbModifiedTimes(db_, &dataAfter, &designAfter), NOERROR);
   EXPECT_EQ(std::memcmp(&dataBefore, &dataAfter, sizeof dataBefore), 0) << "the scratch form is never saved";
   EXPECT_EQ(std::memcmp(&designBefore, &designAfter, sizeof designBefore), 0);
+}
+
+// One element of every kind that has a preview, each saved and closed.
+struct StoredElement {
+  uint16_t noteClass;
+  const char* flags;
+  std::vector<std::pair<const char*, std::string>> items;  // values begin with their type words
+};
+
+TEST_F(CodeEditors, PreviewsOfEveryKindLeaveTheDatabaseAsItWas) {
+  ULONG_PTR token = 0;
+  Gdiplus::GdiplusStartupInput input;
+  ASSERT_EQ(Gdiplus::GdiplusStartup(&token, &input, nullptr), Gdiplus::Ok);
+  const std::string body = RichTextValue({ParagraphRecord(), TextRecord(0x0A000001, "Shown")});
+  const std::string png = PngBytes(20, 10);
+  std::vector<std::string> image = {GraphicRecord()};
+  for (const std::string& record : ImageRecords(std::vector<uint8_t>(png.begin(), png.end()), 20, 10))
+    image.push_back(record);
+  ShapeSpec shape;
+  const StoredElement elements[] = {
+      {NOTE_CLASS_FORM, "", {{"$Body", body}}},
+      {NOTE_CLASS_FORM, "U", {{"$Body", body}}},
+      {NOTE_CLASS_FORM, "W", {{"$Body", body}}},
+      {NOTE_CLASS_FORM, "i", {{"$ImageData", RichTextValue(image)}}},
+      {NOTE_CLASS_VIEW, "G", {{"$ViewMapLayout", RichTextValue({ShapeRecord(shape)}, TYPE_VIEWMAP_LAYOUT)}}},
+      {NOTE_CLASS_ICON, "", {{"IconBitmap", HalfRedIcon()}}},
+      {NOTE_CLASS_FILTER, "f", {{"$AssistAction", RichTextValue({ActionHeader(), ScriptAction("Print 1")}, TYPE_ACTION)}}},
+      {NOTE_CLASS_FILTER, "", {{"$Formula", CompiledFormula("FIELD A := 1")}, {"$Formula2", CompiledFormula("2")}}},
+      {NOTE_CLASS_FILTER, "s", {{"$ScriptLib", WordBytes(TYPE_TEXT) + "Sub Shown\r\nEnd Sub"}}},
+      {NOTE_CLASS_DOCUMENT, "", {{"Body", body}}},
+  };
+  std::vector<NOTEID> ids;
+  for (const StoredElement& element : elements) {
+    const NOTEID id = rivov::testkit::AddDesignNote(db_, element.noteClass, "Element", element.flags);
+    NOTEHANDLE note = NULLHANDLE;
+    ASSERT_EQ(NoteOpenById(db_, id, 0, &note), NOERROR);
+    for (const auto& [name, value] : element.items) AppendValue(note, name, value);
+    ASSERT_EQ(NoteSave(note, 0), NOERROR);
+    NoteClose(note);
+    ids.push_back(id);
+  }
+  // The set is the caller's; building it may add the database's design collection.
+  std::unique_ptr<CKRVNoteSet> set;
+  ASSERT_EQ(CKRVNoteSet::Create(db_, 0, &set), 0u);
+  std::vector<std::vector<rivov::testkit::ItemDump>> before;
+  for (NOTEID id : ids) before.push_back(rivov::testkit::DumpItems(db_, id));
+  TIMEDATE dataBefore{}, designBefore{};
+  ASSERT_EQ(DbModifiedTimes(db_, &dataBefore, &designBefore), NOERROR);
+
+  for (NOTEID id : ids) {
+    NOTEHANDLE note = NULLHANDLE;
+    ASSERT_EQ(NoteOpenById(db_, id, 0, &note), NOERROR);
+    DesignElementKind kind = DESIGN_KIND_NONE;
+    EXPECT_EQ(GetDesignElementKind(note, &kind), 0u);
+    std::unique_ptr<CKRVEditor> editor;
+    EXPECT_EQ(CreateDesignEditor(kind, &editor), 0u) << "kind " << kind;
+    if (editor) {
+      EXPECT_EQ(editor->Load(note, set.get(), 0), 0u) << "kind " << kind;
+      RenderCanvas canvas(1100, 60);
+      EXPECT_TRUE(DrawPreview(*editor, canvas, 1100, "kind-" + std::to_string(kind))) << "kind " << kind;
+    }
+    NoteClose(note);
+  }
+  set.reset();
+
+  for (size_t i = 0; i < ids.size(); ++i) EXPECT_EQ(rivov::testkit::DumpItems(db_, ids[i]), before[i]) << i;
+  TIMEDATE dataAfter{}, designAfter{};
+  ASSERT_EQ(DbModifiedTimes(db_, &dataAfter, &designAfter), NOERROR);
+  EXPECT_EQ(std::memcmp(&dataBefore, &dataAfter, sizeof dataBefore), 0);
+  EXPECT_EQ(std::memcmp(&designBefore, &designAfter, sizeof designBefore), 0);
+  Gdiplus::GdiplusShutdown(token);
 }
 
 }  // namespace

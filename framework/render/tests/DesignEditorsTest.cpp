@@ -397,14 +397,6 @@ TEST_F(DesignEditors, ATabbedTableCellIsSelectedWhereItIsDrawn) {
   }
 }
 
-// An icon value whose left half is transparent and whose right half is colour 2 (red).
-std::string HalfRedIcon() {
-  std::string value = WordBytes(TYPE_ICON) + std::string(6, '\0');
-  for (int row = 0; row < 32; ++row) value += std::string("\xFF\xFF\0\0", 4);
-  for (int row = 0; row < 32; ++row) value += std::string(8, '\0') + std::string(8, '\x22');
-  return value;
-}
-
 int Count(const RenderCanvas& canvas, COLORREF colour) {
   int count = 0;
   for (int y = 0; y < 120; ++y)

@@ -57,6 +57,14 @@ inline std::string CompiledFormula(const std::string& text) {
   return bytes;
 }
 
+// An icon value whose left half is transparent and whose right half is colour 2 (red).
+inline std::string HalfRedIcon() {
+  std::string value = WordBytes(TYPE_ICON) + std::string(6, '\0');
+  for (int row = 0; row < 32; ++row) value += std::string("\xFF\xFF\0\0", 4);
+  for (int row = 0; row < 32; ++row) value += std::string(8, '\0') + std::string(8, '\x22');
+  return value;
+}
+
 class EditorTest : public rivov::testkit::PlatformTest {
  protected:
   void SetUp() override {
