@@ -26,8 +26,10 @@ constexpr KRVSTATUS MSG_LAYOUT_LISTBOX = 67603;                 // " ( listbox )
 constexpr KRVSTATUS MSG_COMPUTED_TITLE = 67604;                 // "<Computed Title>"
 constexpr KRVSTATUS MSG_UNAVAILABLE = 67605;                    // "<Unavailable>"
 constexpr KRVSTATUS MSG_NOTE_OPEN_ERROR = 67606;                // "Error: '%s' opening a note in database '%s'."
+constexpr KRVSTATUS MSG_DATABASE_OPEN_ERROR = 67607;            // "Error: '%s' opening database '%s'."
 constexpr KRVSTATUS MSG_VIEW_ERROR = 67608;                     // "Error: '%s' opening or reading view '%s' in ..."
 constexpr KRVSTATUS MSG_NOTE_UPDATE_ERROR = 67609;              // "Error: '%s' updating note '%s' in database '%s'."
+constexpr KRVSTATUS MSG_DATABASE_ERROR = 67612;                 // "Error: '%s' in database '%s'."
 constexpr KRVSTATUS MSG_NOTE_ERROR = 67613;                     // "Error: '%s' in note '%s', database '%s'."
 constexpr KRVSTATUS MSG_SUITE_NAME = 67627;                     // "Korvane Quillet"
 constexpr KRVSTATUS MSG_EXTERNAL_DEPENDENCY = 67629;            // "Info: External dependency: '%s' (found in '%s')"
@@ -87,6 +89,7 @@ constexpr KRVSTATUS MSG_HIDE_IDENTICAL_PROPERTIES = 71185;      // "Hide Identic
 constexpr KRVSTATUS MSG_HIDE_PROPERTIES = 71186;                // "Hide Properties"
 constexpr KRVSTATUS MSG_CD_RECORD_FILTER = 71187;               // "CD Record Filter"
 constexpr KRVSTATUS MSG_NONE_SELECTED = 71188;                  // "None Selected"
+constexpr KRVSTATUS MSG_TWO_CAPTIONS_TITLE = 71189;            // "'%s' and '%s'": a report's default title
 constexpr KRVSTATUS MSG_PROPERTY_TOO_LARGE = 71190;             // " Varix error: Property is too large."
 constexpr KRVSTATUS MSG_SELECT_REPORT_DATABASE = 71191;          // "Select Report Database"
 constexpr KRVSTATUS MSG_NO_REPORT_DATABASE = 71192;              // "Please enter the name of a database to write the report to."
@@ -94,6 +97,9 @@ constexpr KRVSTATUS MSG_BAD_REPORT_DATABASE_PATH = 71193;        // "Unable to c
 constexpr KRVSTATUS MSG_CREATE_REPORT_DATABASE = 71194;          // "The database does not exist. Do you want to create it?"
 constexpr KRVSTATUS MSG_DATABASE_NOT_CREATED = 71195;            // "Unable to create the database."
 constexpr KRVSTATUS MSG_NO_DATABASE_TITLE = 71196;               // "Please enter a database title."
+constexpr KRVSTATUS MSG_DATABASE_UNAVAILABLE = 71197;          // "Unable to access the database at this time."
+constexpr KRVSTATUS MSG_REPORT_CREATED_ADD_IT = 71198;         // "The report has been successfully created in %s." and a hint
+constexpr KRVSTATUS MSG_REPORT_CREATED = 71199;                // "The report has been successfully created in %s."
 constexpr KRVSTATUS MSG_GENERATING_REPORT = 71202;              // "Generating report.  This may take a while. "
 constexpr KRVSTATUS MSG_REPORT_FINISHED = 71204;                // "Finished."
 constexpr KRVSTATUS MSG_COMPARE_REPORTS = 71205;                // "Varix Reports"
@@ -111,5 +117,9 @@ constexpr KRVSTATUS MSG_NOTHING_MERGED = 72699;                 // an item merge
                                                                 // (text registered by the compare library)
 constexpr KRVSTATUS MSG_SOURCE_CONTROL_NO_DATABASE = 77627;      // "Nolva!: Please select a database first."
                                                                 // (text registered by the source-control library)
+constexpr KRVSTATUS MSG_ENTER_DATABASE_NAME = 77826;            // "Please enter a database name first."
+                                                                // (77826-77828: texts registered by ndbvarix)
+constexpr KRVSTATUS MSG_COMPARING_WITH_ITSELF = 77827;          // "You are comparing a database with itself. ..."
+constexpr KRVSTATUS MSG_VIEW_NOT_FOUND = 77828;                 // "View %s not found"
 constexpr KRVSTATUS MSG_COMPARE_MENU_TEXT = 78337;              // "Varix of &2 Documents": the compare menu entry
                                                                 // (text in the menu add-in's own table)
