@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# The main job: a sample design database made with the rivov tool, filled with a form,
-# a view, an agent and a subform, then listed. The sample stays in a data directory under
-# the build folder (made afresh on every run) so it can be opened afterwards.
+# The main job: two sample databases whose designs differ, made with the rivov tool, are
+# compared by the design compare application (ndbvarix) through its DIFFReport export;
+# the report database it writes is read back and summarised per kind of design element.
+# Everything stays in a data directory under the build folder (made afresh on every run).
 set -euo pipefail
 build="$(cd "${1:-build}" && pwd)"
 tool="$build/bin/rivov"
@@ -9,23 +10,30 @@ export RIVOV_DATA="$build/sample"
 rm -rf "$RIVOV_DATA"
 mkdir -p "$RIVOV_DATA"
 rivov() { "$tool" "$@"; }
+quiet() { rivov "$@" >/dev/null; }
 
-echo "Main job: a sample design database made with the rivov tool."
+echo "Main job: two sample designs compared by the design compare application."
 echo "Data directory: $RIVOV_DATA"
-rivov create sample.nsf "Sample Design" >/dev/null
-form=$(rivov add sample.nsf form "Main Form|main")
-rivov set sample.nsf "$form" '$Fields' "Subject"
-view=$(rivov add sample.nsf view "All Documents")
-agent=$(rivov add sample.nsf agent "Nightly Cleanup")
-subform=$(rivov add sample.nsf subform "Header")
-echo "Created sample.nsf (\"Sample Design\") and added the form $form, the view $view,"
-echo "the agent $agent and the subform $subform."
+quiet create orders.nsf "Orders"
+quiet create orders-next.nsf "Orders (next release)"
+declare -A order_form
+for db in orders.nsf orders-next.nsf; do
+  order_form[$db]=$(rivov add "$db" form "Order|order")
+  quiet set "$db" "${order_form[$db]}" '$Fields' "Subject"
+  quiet add "$db" view "All Orders"
+  quiet add "$db" script-library "Pricing"
+  quiet add "$db" agent "Nightly Cleanup" f
+done
+# What the next release changes: a field more, a view and an agent only there, a form gone.
+quiet add orders.nsf form "Invoice"
+quiet set orders-next.nsf "${order_form[orders-next.nsf]}" '$Fields' "Subject;Customer"
+quiet add orders-next.nsf view "Open Orders"
+quiet add orders-next.nsf agent "Weekly Archive" f
+echo "Made orders.nsf and orders-next.nsf: forms, views, a script library and agents."
 echo
-echo "The notes of sample.nsf:"
-rivov list sample.nsf
+
+cp "$build/templates/vezezed.izi" "$RIVOV_DATA/"
+"$build/bin/varixreport" orders.nsf orders-next.nsf reports.nsf
 echo
-echo "The items of the form $form:"
-rivov dump sample.nsf "$form"
-echo
-echo "The sample stays in $RIVOV_DATA/sample.nsf. To list it again:"
-printf '  RIVOV_DATA=%q %q list sample.nsf\n' "$RIVOV_DATA" "$tool"
+echo "To list the report's documents again:"
+printf '  RIVOV_DATA=%q %q list reports.nsf\n' "$RIVOV_DATA" "$tool"

@@ -1,8 +1,10 @@
 // The designs of two databases of 5,000 design notes each (forms with rich text, script
 // libraries, views; 1% of the notes changed on the right), every note pair compared through
-// a compare session with its states resolved, against reading every item of both
-// databases through the platform (NoteOpenById, ItemScan) in the same run. The ratio is
-// the medians' of the repetitions, after a warm-up.
+// a compare session with its states resolved, and the two whole databases compared as the
+// design compare application does (the root pair of the databases resolving its states
+// from every group and note pair), each against reading every item of both databases
+// through the platform (NoteOpenById, ItemScan) in the same run. The ratios are the
+// medians' of the repetitions, after a warm-up.
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -11,6 +13,7 @@
 #include "baseline_ratio.h"
 #include "compare/nodes/DIFFNoteNodeData.h"
 #include "compare/pairs/DIFFParentTree.h"
+#include "database/DIFFDbNodeData.h"
 #include "rivov/rivov.h"
 #include "scoped_data_dir.h"
 
@@ -171,6 +174,23 @@ void BM_CompareDesigns(benchmark::State& state) {
   for (DBHANDLE db : dbs) DbClose(db);
 }
 
+// The two databases as the compare application compares them.
+void BM_CompareWholeDatabases(benchmark::State& state) {
+  DBHANDLE dbs[2] = {};
+  OpenBoth(dbs);
+  int32_t significant = 0;
+  for (auto _ : state) {
+    CDIFFParentTree session;
+    session.Initialize(false);
+    if (InitDatabasePair(session, dbs[0], dbs[1], 0)) std::abort();
+    significant = session.RootPair()->m_significant;
+    session.DeleteNode(TVI_ROOT);
+  }
+  benchmark::DoNotOptimize(significant);
+  state.counters["different"] = significant == COMPARE_STATE_DIFFERENT;
+  for (DBHANDLE db : dbs) DbClose(db);
+}
+
 STATUS CountItem(uint16_t, const char* name, uint16_t name_length, const void* value, uint32_t value_length,
                  void* context) {
   benchmark::DoNotOptimize(name);
@@ -199,6 +219,7 @@ void BM_ReadAllItems(benchmark::State& state) {
 }
 
 BENCHMARK(BM_CompareDesigns)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CompareWholeDatabases)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadAllItems)->Unit(benchmark::kMillisecond);
 
 }  // namespace
@@ -206,6 +227,7 @@ BENCHMARK(BM_ReadAllItems)->Unit(benchmark::kMillisecond);
 int main(int argc, char** argv) {
   bench::Initialize(&argc, argv);
   BuildDatabases();
-  const bench::Comparison comparisons[] = {{"BM_CompareDesigns", "BM_ReadAllItems", "at most 3"}};
+  const bench::Comparison comparisons[] = {{"BM_CompareDesigns", "BM_ReadAllItems", "at most 3"},
+                                           {"BM_CompareWholeDatabases", "BM_ReadAllItems", "at most 3"}};
   return bench::RunAndCompare(comparisons);
 }

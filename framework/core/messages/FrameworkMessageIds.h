@@ -26,8 +26,10 @@ constexpr KRVSTATUS MSG_LAYOUT_LISTBOX = 67603;                 // " ( listbox )
 constexpr KRVSTATUS MSG_COMPUTED_TITLE = 67604;                 // "<Computed Title>"
 constexpr KRVSTATUS MSG_UNAVAILABLE = 67605;                    // "<Unavailable>"
 constexpr KRVSTATUS MSG_NOTE_OPEN_ERROR = 67606;                // "Error: '%s' opening a note in database '%s'."
+constexpr KRVSTATUS MSG_DATABASE_OPEN_ERROR = 67607;            // "Error: '%s' opening database '%s'."
 constexpr KRVSTATUS MSG_VIEW_ERROR = 67608;                     // "Error: '%s' opening or reading view '%s' in ..."
 constexpr KRVSTATUS MSG_NOTE_UPDATE_ERROR = 67609;              // "Error: '%s' updating note '%s' in database '%s'."
+constexpr KRVSTATUS MSG_DATABASE_ERROR = 67612;                 // "Error: '%s' in database '%s'."
 constexpr KRVSTATUS MSG_NOTE_ERROR = 67613;                     // "Error: '%s' in note '%s', database '%s'."
 constexpr KRVSTATUS MSG_SUITE_NAME = 67627;                     // "Korvane Quillet"
 constexpr KRVSTATUS MSG_EXTERNAL_DEPENDENCY = 67629;            // "Info: External dependency: '%s' (found in '%s')"
@@ -117,5 +119,9 @@ constexpr KRVSTATUS MSG_NOTHING_MERGED = 72699;                 // an item merge
                                                                 // (text registered by the compare library)
 constexpr KRVSTATUS MSG_SOURCE_CONTROL_NO_DATABASE = 77627;      // "Nolva!: Please select a database first."
                                                                 // (text registered by the source-control library)
+constexpr KRVSTATUS MSG_ENTER_DATABASE_NAME = 77826;            // "Please enter a database name first."
+                                                                // (77826-77828: texts registered by ndbvarix)
+constexpr KRVSTATUS MSG_COMPARING_WITH_ITSELF = 77827;          // "You are comparing a database with itself. ..."
+constexpr KRVSTATUS MSG_VIEW_NOT_FOUND = 77828;                 // "View %s not found"
 constexpr KRVSTATUS MSG_COMPARE_MENU_TEXT = 78337;              // "Varix of &2 Documents": the compare menu entry
                                                                 // (text in the menu add-in's own table)

@@ -1,0 +1,88 @@
+// The scripted exports' databases and their failures.
+#include "report/ScriptedReport.h"
+
+#include <memory>
+
+#include "core/handles/INAPHandle.h"
+#include "core/hostui/Reporting.h"
+#include "core/messages/FrameworkMessageIds.h"
+#include "core/messages/MessageText.h"
+#include "core/platformcalls/DatabaseCreation.h"
+#include "data/ViewTitles.h"
+#include "database/OpenCompareDatabase.h"
+#include "host/VarixHostUI.h"
+#include "report/CompareToReport.h"
+#include "report/ReportFlags.h"
+#include "rivov/db.h"
+#include "rivov/status.h"
+
+namespace {
+
+const char* TextOf(const char* text) { return text ? text : ""; }
+
+KRVSTATUS Reported(KRVSTATUS status) { return status | STATUS_REPORTED_BIT; }
+
+// An error line of the message with the status text and the path; the status comes back
+// marked as reported.
+KRVSTATUS ReportDatabaseFailure(KRVSTATUS messageId, KRVSTATUS status, const char* path) {
+  if (!(status & STATUS_REPORTED_BIT)) {
+    CKRVString text;
+    LoadMessageString(status, &text);
+    ReportMessage(HUI_LEVEL_ERROR, messageId, text.GetText(), path);
+  }
+  return Reported(status);
+}
+
+KRVSTATUS OpenSource(const char* path, CINAPDbHandle& db) {
+  STATUS status = OpenCompareDatabase(path, db);
+  return status ? ReportDatabaseFailure(MSG_DATABASE_OPEN_ERROR, status, path) : 0;
+}
+
+// The report database, made from the template when the file does not exist.
+KRVSTATUS OpenReportDatabase(const char* path, const char* templateName, CINAPDbHandle& db) {
+  const STATUS status = OpenCompareDatabase(path, db);
+  if (status != STATUS_FILE_NOT_FOUND) return status ? ReportDatabaseFailure(MSG_DATABASE_OPEN_ERROR, status, path) : 0;
+  DBHANDLE made = NULLHANDLE;
+  const KRVSTATUS created = CreateDatabaseFromTemplate(path, NEW_REPORT_DATABASE_TITLE, templateName, &made);
+  if (made) {
+    db.handle = made;
+    db.owns = true;
+  }
+  return created ? ReportDatabaseFailure(MSG_DATABASE_ERROR, created, path) : 0;
+}
+
+// A data report needs the view in both databases.
+KRVSTATUS CheckView(const char* viewName, DBHANDLE left, DBHANDLE right) {
+  if (FindViewByTitle(left, viewName) && FindViewByTitle(right, viewName)) return 0;
+  ReportMessage(HUI_LEVEL_ERROR, MSG_VIEW_NOT_FOUND, viewName);
+  return Reported(MSG_VIEW_NOT_FOUND);
+}
+
+KRVSTATUS Run(const ScriptedReportRequest& request) {
+  const char* templateName = *TextOf(request.templateName) ? request.templateName : DEFAULT_REPORT_TEMPLATE;
+  CINAPDbHandle first, second, report;
+  if (KRVSTATUS status = OpenSource(TextOf(request.firstPath), first)) return status;
+  if (KRVSTATUS status = OpenSource(TextOf(request.secondPath), second)) return status;
+  if (request.viewName) {
+    if (KRVSTATUS status = CheckView(request.viewName, first.handle, second.handle)) return status;
+  }
+  if (KRVSTATUS status = OpenReportDatabase(TextOf(request.reportPath), templateName, report)) return status;
+  CompareReportTarget target;
+  target.left = first.handle;
+  target.right = second.handle;
+  target.report = report.handle;
+  target.title.SetCString(TextOf(request.title));
+  const KRVSTATUS status = request.viewName ? CompareViewDataToReport(target, request.viewName, request.flags)
+                                            : CompareDatabasesToReport(target, request.flags);
+  if (status == 0) return 0;
+  if (!(status & STATUS_REPORTED_BIT)) ReportStatus(HUI_LEVEL_ERROR, status);
+  return Reported(status);
+}
+
+}  // namespace
+
+KRVSTATUS RunScriptedReport(const ScriptedReportRequest& request) {
+  std::unique_ptr<CKRVHostUIScope> host;
+  if (!(request.flags & REPORT_FLAG_SILENT)) host = std::make_unique<CKRVHostUIScope>(VarixHostUICallback);
+  return Run(request);
+}

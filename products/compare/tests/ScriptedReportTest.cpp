@@ -1,0 +1,151 @@
+// The scripted design report: a report database made from the template when missing and
+// read back, what each flag changes in what is written, the user's options kept, the
+// default title, and the failures each reported with bit 0x8000.
+#include <gtest/gtest.h>
+
+#include "VarixFixture.h"
+#include "afxdriver.h"
+#include "compare/options/CompareOptions.h"
+#include "core/hostui/HostUICallback.h"
+#include "core/messages/FrameworkMessageIds.h"
+#include "core/messages/MessageText.h"
+#include "report/ReportFlags.h"
+#include "report/ScriptedReport.h"
+
+namespace {
+
+class ScriptedReport : public VarixFixture {
+ protected:
+  void SetUp() override {
+    VarixFixture::SetUp();
+    AddDesign(m_left, NOTE_CLASS_FORM, "Order", "", "left body");
+    AddDesign(m_right, NOTE_CLASS_FORM, "Order", "", "right body");
+    AddDesign(m_left, NOTE_CLASS_VIEW, "All", "");
+  }
+
+  static KRVSTATUS Report(const char* reportPath, uint32_t flags, const char* title = "Nightly check",
+                          const char* templateName = "") {
+    ScriptedReportRequest request;
+    request.firstPath = "left.nsf";
+    request.secondPath = "right.nsf";
+    request.reportPath = reportPath;
+    request.title = title;
+    request.templateName = templateName;
+    request.flags = flags;
+    return RunScriptedReport(request);
+  }
+
+  // An item of the header document, the first one of element type "Report".
+  static std::string HeaderItem(const char* reportPath, const char* item) {
+    DBHANDLE db = NULLHANDLE;
+    if (DbOpenByPath(reportPath, &db) != NOERROR) return "<no database>";
+    std::string text;
+    for (NOTEID id : DocumentIds(db))
+      if (ItemText(db, id, "frptElementType") == "Report" && text.empty()) text = ItemText(db, id, item);
+    DbClose(db);
+    return text;
+  }
+  static size_t DocumentCount(const char* reportPath) {
+    DBHANDLE db = NULLHANDLE;
+    if (DbOpenByPath(reportPath, &db) != NOERROR) return 0;
+    const size_t count = DocumentIds(db).size();
+    DbClose(db);
+    return count;
+  }
+};
+
+TEST_F(ScriptedReport, MakesTheReportDatabaseFromTheTemplateAndWritesIntoIt) {
+  ASSERT_EQ(Report("reports.nsf", REPORT_FLAG_SILENT), 0);
+  DBHANDLE db = NULLHANDLE;
+  ASSERT_EQ(DbOpenByPath("reports.nsf", &db), NOERROR);
+  char info[DB_INFO_SIZE] = {}, title[DB_INFO_FIELD_MAX + 1] = {};
+  DbInfoGet(db, info, sizeof info);
+  DbInfoFieldGet(info, INFOFIELD_TITLE, title, sizeof title);
+  EXPECT_STREQ(title, "Varix Reports");
+  const size_t first = DocumentIds(db).size();
+  EXPECT_GT(first, 1u);
+  DbClose(db);
+  EXPECT_EQ(HeaderItem("reports.nsf", "frptDescription"), "Nightly check");
+  EXPECT_EQ(HeaderItem("reports.nsf", "frptElementType"), "Report");
+
+  // A second run writes into the same database.
+  ASSERT_EQ(Report("reports.nsf", REPORT_FLAG_SILENT), 0);
+  EXPECT_EQ(DocumentCount("reports.nsf"), 2 * first);
+}
+
+TEST_F(ScriptedReport, EachFlagChangesTheOptionsWrittenAndTheUsersComeBack) {
+  // The user's own choice (hiding one-sided notes) stays through every run.
+  const std::string oneDocument = "One Document Per Design Element + ", userChoice = "Hide unique notes. + ",
+                    cdFilter = " + CD Record Filter";
+  const struct {
+    uint32_t flags;
+    std::string options;
+  } cases[] = {
+      {0, oneDocument + "Hide unique notes." + cdFilter},
+      {REPORT_FLAG_SINGLE_DOCUMENT, "Hide unique notes." + cdFilter},
+      {REPORT_FLAG_SMART_FILTER, oneDocument + "Smart Filter + Hide unique notes." + cdFilter},
+      {REPORT_FLAG_HIDE_IDENTICAL, oneDocument + "Hide identical objects + Hide unique notes." + cdFilter},
+      {REPORT_FLAG_HIDE_PROPERTIES, oneDocument + userChoice + "Hide Properties" + cdFilter},
+      {REPORT_FLAG_HIDE_IDENTICAL_PROPERTIES, oneDocument + userChoice + "Hide Identical Properties" + cdFilter},
+      {REPORT_FLAG_NO_CD_RECORD_FILTER, oneDocument + "Hide unique notes."},
+  };
+  CompareOptions& options = GetCompareOptions();
+  options.m_reportOptions = REPORT_HIDE_UNIQUE_NOTES | REPORT_HIDE_IDENTICAL;
+  options.m_displayFlags = DISPLAY_HIDE_UNIQUE_NOTES | DISPLAY_HIDE_IDENTICAL;
+  int run = 0;
+  for (const auto& c : cases) {
+    const std::string path = "report" + std::to_string(run++) + ".nsf";
+    ASSERT_EQ(Report(path.c_str(), c.flags | REPORT_FLAG_SILENT), 0) << c.flags;
+    EXPECT_EQ(HeaderItem(path.c_str(), "frptOptions"), c.options) << c.flags;
+    EXPECT_EQ(options.m_reportOptions, REPORT_HIDE_UNIQUE_NOTES | REPORT_HIDE_IDENTICAL) << c.flags;
+    EXPECT_EQ(options.m_displayFlags, static_cast<uint32_t>(DISPLAY_HIDE_UNIQUE_NOTES | DISPLAY_HIDE_IDENTICAL))
+        << c.flags;
+  }
+  // One document per design element writes more documents than a single report.
+  EXPECT_GT(DocumentCount("report0.nsf"), DocumentCount("report1.nsf"));
+  options.m_reportOptions = 0;
+  options.m_displayFlags = 0;
+}
+
+TEST_F(ScriptedReport, AnEmptyTitleNamesBothCaptions) {
+  ASSERT_EQ(Report("reports.nsf", REPORT_FLAG_SILENT, ""), 0);
+  EXPECT_EQ(HeaderItem("reports.nsf", "frptDescription"), "'Left / Local' and 'Right / Local'");
+}
+
+TEST_F(ScriptedReport, FailuresAreReportedUnlessSilentAndMarked) {
+  std::filesystem::create_directory(data_dir_.File("folder"));
+  const struct {
+    const char* what;
+    const char* first;
+    const char* reportPath;
+    const char* templateName;
+    KRVSTATUS expected;  // 0: whatever the creation answered
+    std::u16string shown;
+  } cases[] = {
+      {"missing database", "none.nsf", "reports.nsf", "", STATUS_FILE_NOT_FOUND, u"none.nsf"},
+      {"directory", "folder", "reports.nsf", "", STATUS_PATH_IS_DIRECTORY, u"'folder'"},
+      {"report directory", "left.nsf", "folder", "", STATUS_PATH_IS_DIRECTORY, u"'folder'"},
+      {"report database not made", "left.nsf", "fresh.nsf", "none.izi", 0, u"fresh.nsf"},
+  };
+  for (const auto& c : cases) {
+    for (bool silent : {false, true}) {
+      CScriptedDriver driver;
+      if (!silent) driver.ExpectBox(IDOK, c.shown);
+      ScriptedReportRequest request;
+      request.firstPath = c.first;
+      request.secondPath = "right.nsf";
+      request.reportPath = c.reportPath;
+      request.templateName = c.templateName;
+      request.flags = silent ? static_cast<uint32_t>(REPORT_FLAG_SILENT) : 0u;
+      const KRVSTATUS status = RunScriptedReport(request);
+      EXPECT_EQ(driver.Finish(), "") << c.what;
+      EXPECT_TRUE(status & STATUS_REPORTED_BIT) << c.what;
+      if (c.expected) EXPECT_EQ(status, c.expected | STATUS_REPORTED_BIT) << c.what;
+      else EXPECT_NE(status & STATUS_CODE_BITS, 0u) << c.what;
+      EXPECT_EQ(DocumentCount("reports.nsf"), 0u) << c.what;
+      EXPECT_EQ(HostUICallback, nullptr) << c.what;
+    }
+  }
+}
+
+}  // namespace
