@@ -28,8 +28,8 @@ constexpr uint32_t FILE_TEXT_MAX_BYTES = 0xFFFF;
 constexpr KRVSTATUS MSG_FILE_DATA = 70656;  // "Data"
 
 bool SameNameNoCase(const CKRVString& name, const char* fixed) {
-  return CompareText(name.GetText(), static_cast<uint32_t>(name.GetLength()), fixed,
-                     static_cast<uint32_t>(std::strlen(fixed)), COMPARE_TEXT_NOCASE) == 0;
+  return SameText(name.GetText(), static_cast<uint32_t>(name.GetLength()), fixed,
+                  static_cast<uint32_t>(std::strlen(fixed)), COMPARE_TEXT_NOCASE);
 }
 
 // A file resource shows its file as text when its title ends in one of these.

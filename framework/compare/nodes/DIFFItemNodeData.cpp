@@ -37,8 +37,8 @@ void CompareValueBytes(const ItemInstance& mine, const ItemInstance& theirs, int
   std::string left, right;
   AppendNormalizedText(reinterpret_cast<const char*>(mine.Body()), mine.BodyLength(), mode, left);
   AppendNormalizedText(reinterpret_cast<const char*>(theirs.Body()), theirs.BodyLength(), mode, right);
-  if (CompareText(left.data(), static_cast<uint32_t>(left.size()), right.data(), static_cast<uint32_t>(right.size()),
-                  COMPARE_TEXT_EXACT) == 0)
+  if (SameText(left.data(), static_cast<uint32_t>(left.size()), right.data(), static_cast<uint32_t>(right.size()),
+               COMPARE_TEXT_EXACT))
     *significant = COMPARE_STATE_SAME;
 }
 
@@ -134,8 +134,16 @@ void CDIFFItemNodeData::CompareContents(CDIFFNodeData* other, int32_t* exact, in
   CompareInstances(*static_cast<CDIFFItemNodeData*>(other), exact, significant, CompareValueBytes);
 }
 
+KRVSTATUS CDIFFItemNodeData::ShownBlock(BLOCKID* block) const {
+  if (!m_hasItem) return ItemInfo(m_note, m_name.GetText(), ItemNameLength(m_name.GetText()), block, nullptr, nullptr, nullptr);
+  *block = m_item;
+  return 0;
+}
+
 KRVSTATUS CDIFFItemNodeData::ReadShownInstance(ItemInstance& instance) const {
-  return m_hasItem ? ReadItemInstanceAt(m_note, m_item, instance) : ReadItemInstance(m_note, m_name, nullptr, instance);
+  BLOCKID block{};
+  if (const KRVSTATUS status = ShownBlock(&block)) return status;
+  return ReadItemInstanceAt(m_note, block, instance);
 }
 
 void CDIFFItemNodeData::AddItemHeaderLines() {

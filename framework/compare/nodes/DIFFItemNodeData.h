@@ -45,6 +45,7 @@ class CDIFFItemNodeData : public CDIFFNodeData {
   // type word.
   virtual void AddValueLines(const ItemInstance& instance);
   // The instance the lines describe: the one of the block, else the first of the name.
+  KRVSTATUS ShownBlock(BLOCKID* block) const;
   KRVSTATUS ReadShownInstance(ItemInstance& instance) const;
   // Walks both sides' instances of the name in step while the significant state is 3:
   // different lookups or lengths make both states 4; `compareValues` decides each round.

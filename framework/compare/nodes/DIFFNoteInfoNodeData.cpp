@@ -24,7 +24,8 @@ constexpr NodeFlagEntry kClasses[] = {
 constexpr NodeFlagEntry kNoteFlags[] = {{1, 0x0001, 71970}, {1, 0x0002, 71971}, {1, 0x0004, 71972},
                                         {1, 0x0020, 71973}, {1, 0x0040, 71974}, {1, 0x4000, 71975}, {0, 0, 0}};
 
-// The header of one side, read once.
+// The header of one side, read once. The parent and the responses are looked up in the
+// database, so a comparison reads them only when everything else is the same.
 struct NoteHeader {
   NOTEID id = 0;
   ORIGINATORID oid{};
@@ -37,7 +38,12 @@ struct NoteHeader {
   int isSigned = 0, isSealed = 0;
 };
 
-NoteHeader ReadHeader(NOTEHANDLE note, NOTEID id) {
+void ReadLinks(NOTEHANDLE note, NoteHeader& header) {
+  NoteHeaderGet(note, NOTE_FIELD_PARENT_NOTEID, &header.parent);
+  NoteHeaderGet(note, NOTE_FIELD_RESPONSE_COUNT, &header.responses);
+}
+
+NoteHeader ReadHeaderWithoutLinks(NOTEHANDLE note, NOTEID id) {
   NoteHeader header;
   header.id = id;
   NoteHeaderGet(note, NOTE_FIELD_OID, &header.oid);
@@ -46,12 +52,16 @@ NoteHeader ReadHeader(NOTEHANDLE note, NOTEID id) {
   NoteHeaderGet(note, NOTE_FIELD_ACCESSED, &header.accessed);
   NoteHeaderGet(note, NOTE_FIELD_ADDED, &header.added);
   NoteHeaderGet(note, NOTE_FIELD_MODIFIED, &header.modified);
-  NoteHeaderGet(note, NOTE_FIELD_PARENT_NOTEID, &header.parent);
-  NoteHeaderGet(note, NOTE_FIELD_RESPONSE_COUNT, &header.responses);
   NoteHeaderGet(note, NOTE_FIELD_FLAGS, &header.flags);
   NoteSignedState(note, &header.isSigned, &header.isSealed);
   header.isSigned = header.isSigned != 0;
   header.isSealed = header.isSealed != 0;
+  return header;
+}
+
+NoteHeader ReadHeader(NOTEHANDLE note, NOTEID id) {
+  NoteHeader header = ReadHeaderWithoutLinks(note, id);
+  ReadLinks(note, header);
   return header;
 }
 
@@ -82,7 +92,14 @@ CDIFFNoteInfoNodeData::CDIFFNoteInfoNodeData(CDIFFNodeData* parent, NOTEID noteI
 
 void CDIFFNoteInfoNodeData::CompareContents(CDIFFNodeData* other, int32_t* exact, int32_t* significant, uint32_t) {
   *significant = COMPARE_STATE_SAME;
-  const bool same = SameHeaders(ReadHeader(m_note, m_noteId), ReadHeader(other->GetNoteHandle(), other->GetNoteId()));
+  NoteHeader mine = ReadHeaderWithoutLinks(m_note, m_noteId);
+  NoteHeader theirs = ReadHeaderWithoutLinks(other->GetNoteHandle(), other->GetNoteId());
+  bool same = SameHeaders(mine, theirs);
+  if (same) {
+    ReadLinks(m_note, mine);
+    ReadLinks(other->GetNoteHandle(), theirs);
+    same = SameHeaders(mine, theirs);
+  }
   *exact = same ? COMPARE_STATE_SAME : COMPARE_STATE_DIFFERENT;
 }
 

@@ -1,6 +1,7 @@
 // Note node data: opening the note, its children, and what the trees show of it.
 #include "compare/nodes/DIFFNoteNodeData.h"
 
+#include <algorithm>
 #include <set>
 #include <string>
 #include <vector>
@@ -28,29 +29,45 @@ constexpr DesignElementKind kPreviewKinds[] = {
     DESIGN_KIND_DATABASE_ICON, DESIGN_KIND_HELP_ABOUT, DESIGN_KIND_HELP_USING, DESIGN_KIND_DOCUMENT,
     DESIGN_KIND_PAGE,      DESIGN_KIND_IMAGE_RESOURCE};
 
-// Item names in the order of their first instance, each once without regard to case; the
-// ordered set keeps notes with thousands of items fast.
+STATUS CollectItemName(uint16_t, const char* name, uint16_t nameLength, const void*, uint32_t, void* context) {
+  static_cast<std::vector<std::string>*>(context)->emplace_back(name, nameLength);
+  return 0;
+}
+
+bool IsAsciiName(const std::string& name) { return IsPrintableAscii(name.data(), static_cast<uint32_t>(name.size())); }
+
+// The names once each without regard to case, in the order of their first instance. The
+// ordered sets keep notes with thousands of items fast; names of printable ASCII only are
+// told apart by their lower case, which is how the collation tells them apart.
+template <typename Seen, typename Key>
+std::vector<std::string> FirstOfEach(std::vector<std::string> names, Key key) {
+  Seen seen;
+  std::vector<std::string> unique;
+  for (std::string& name : names)
+    if (seen.insert(key(name)).second) unique.push_back(std::move(name));
+  return unique;
+}
+
 struct NameLess {
   bool operator()(const std::string& a, const std::string& b) const {
     return CompareText(a.data(), static_cast<uint32_t>(a.size()), b.data(), static_cast<uint32_t>(b.size()),
                        COMPARE_TEXT_NOCASE) < 0;
   }
 };
-struct ItemNames {
-  std::vector<std::string> inOrder;
-  std::set<std::string, NameLess> seen;
-};
 
-STATUS CollectItemName(uint16_t, const char* name, uint16_t nameLength, const void*, uint32_t, void* context) {
-  auto* names = static_cast<ItemNames*>(context);
-  std::string text(name, nameLength);
-  if (names->seen.insert(text).second) names->inOrder.push_back(std::move(text));
-  return 0;
+std::vector<std::string> UniqueNames(std::vector<std::string> names) {
+  if (!std::all_of(names.begin(), names.end(), IsAsciiName))
+    return FirstOfEach<std::set<std::string, NameLess>>(std::move(names), [](const std::string& name) { return name; });
+  return FirstOfEach<std::set<std::string>>(std::move(names), [](const std::string& name) {
+    std::string lower = name;
+    std::transform(lower.begin(), lower.end(), lower.begin(), AsciiLower);
+    return lower;
+  });
 }
 
 bool IsAttachmentName(const std::string& name) {
-  return CompareText(name.data(), static_cast<uint32_t>(name.size()), ATTACH_ITEM_NAME, sizeof ATTACH_ITEM_NAME - 1,
-                     COMPARE_TEXT_NOCASE) == 0;
+  return SameText(name.data(), static_cast<uint32_t>(name.size()), ATTACH_ITEM_NAME, sizeof ATTACH_ITEM_NAME - 1,
+                  COMPARE_TEXT_NOCASE);
 }
 
 CKRVString KindLabel(DesignElementKind kind) {
@@ -108,14 +125,14 @@ void CDIFFNoteNodeData::BuildChildren(NodeDataList& children, int32_t) {
     children.push_back(std::make_unique<CDIFFErrorNodeData>(status, this));
     return;
   }
-  ItemNames names;
+  std::vector<std::string> names;
   if (const STATUS status = ItemScan(m_openNote, CollectItemName, &names)) {
     children.push_back(std::make_unique<CDIFFErrorNodeData>(status, this));
     ReleaseNote();
     return;
   }
   children.push_back(std::make_unique<CDIFFNoteInfoNodeData>(this, m_noteId, m_openNote, m_db));
-  for (const std::string& name : names.inOrder) {
+  for (const std::string& name : UniqueNames(std::move(names))) {
     if (IsAttachmentName(name)) {
       ItemInstance instance;
       for (bool first = true; ReadItemInstance(m_openNote, CKRVString(name.c_str()), first ? nullptr : &instance.block,

@@ -22,8 +22,8 @@ constexpr uint16_t SIMPLE_VALUE_TEXT_BYTES = 1024;
 constexpr char FLAGS_ITEM_NAME[] = "$Flags";
 
 bool IsFlagsItem(const CKRVString& name) {
-  return CompareText(name.GetText(), static_cast<uint32_t>(name.GetLength()), FLAGS_ITEM_NAME,
-                     sizeof FLAGS_ITEM_NAME - 1, COMPARE_TEXT_NOCASE) == 0;
+  return SameText(name.GetText(), static_cast<uint32_t>(name.GetLength()), FLAGS_ITEM_NAME, sizeof FLAGS_ITEM_NAME - 1,
+                  COMPARE_TEXT_NOCASE);
 }
 
 void AddTextLines(CDIFFNodeData& node, const CKRVString& text) {

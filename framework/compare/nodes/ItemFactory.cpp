@@ -27,8 +27,7 @@ constexpr TypeRemap kTextRemaps[] = {
 };
 
 bool SameName(const char* name, const char* fixed) {
-  return CompareText(name, ItemNameLength(name), fixed, static_cast<uint32_t>(std::strlen(fixed)),
-                     COMPARE_TEXT_NOCASE) == 0;
+  return SameText(name, ItemNameLength(name), fixed, static_cast<uint32_t>(std::strlen(fixed)), COMPARE_TEXT_NOCASE);
 }
 
 uint16_t RemappedType(const char* name, uint16_t type) {

@@ -1,5 +1,6 @@
 #include "compare/nodes/ItemInstance.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "core/items/ItemInstances.h"
@@ -20,16 +21,21 @@ KRVSTATUS ReadItemInstance(NOTEHANDLE note, const CKRVString& name, const BLOCKI
 }
 
 KRVSTATUS ReadItemInstanceAt(NOTEHANDLE note, const BLOCKID& block, ItemInstance& out) {
-  DHANDLE value = NULLHANDLE;
-  uint32_t length = 0;
-  if (const STATUS status = ItemQuery(note, block, nullptr, 0, nullptr, &out.flags, &out.type, &value, &length))
-    return status;
+  LockedItemValue value;
+  if (const KRVSTATUS status = value.Lock(note, block, &out.flags, &out.type)) return status;
   out.block = block;
-  out.value.assign(length, 0);
-  if (length == 0) return 0;
-  const void* bytes = MemLock(value);
-  if (bytes) std::memcpy(out.value.data(), bytes, length);
-  MemUnlock(value);
-  if (!bytes) out.value.clear();
+  out.value.assign(value.Bytes(), value.Bytes() + value.Length());
+  return 0;
+}
+
+LockedItemValue::~LockedItemValue() {
+  if (m_bytes) MemUnlock(m_handle);
+}
+
+KRVSTATUS LockedItemValue::Lock(NOTEHANDLE note, const BLOCKID& block, uint16_t* flags, uint16_t* type) {
+  uint32_t length = 0;
+  if (const STATUS status = ItemQuery(note, block, nullptr, 0, nullptr, flags, type, &m_handle, &length)) return status;
+  m_bytes = static_cast<const uint8_t*>(MemLock(m_handle));
+  if (m_bytes) m_length = std::min(length, MemSize(m_handle));
   return 0;
 }

@@ -25,6 +25,30 @@ struct ItemInstance {
   }
 };
 
+// An instance's value read where the platform keeps it, locked while this lives: for
+// large values that are only read (no copy). Empty when the value cannot be locked.
+class LockedItemValue {
+ public:
+  LockedItemValue() = default;
+  LockedItemValue(const LockedItemValue&) = delete;
+  LockedItemValue& operator=(const LockedItemValue&) = delete;
+  ~LockedItemValue();
+
+  // Locks the value at a block; the platform's status of the query.
+  KRVSTATUS Lock(NOTEHANDLE note, const BLOCKID& block, uint16_t* flags = nullptr, uint16_t* type = nullptr);
+  // The value (type word first), never longer than the locked block.
+  const uint8_t* Bytes() const { return m_bytes; }
+  uint32_t Length() const { return m_length; }
+  // The bytes after the type word (none when the value is shorter than it).
+  const uint8_t* Body() const { return m_length > ITEM_TYPE_WORD_SIZE ? m_bytes + ITEM_TYPE_WORD_SIZE : nullptr; }
+  uint32_t BodyLength() const { return m_length > ITEM_TYPE_WORD_SIZE ? m_length - ITEM_TYPE_WORD_SIZE : 0; }
+
+ private:
+  DHANDLE m_handle = NULLHANDLE;
+  const uint8_t* m_bytes = nullptr;
+  uint32_t m_length = 0;
+};
+
 // Whether the bytes after the type words are the same.
 bool SameBodies(const ItemInstance& a, const ItemInstance& b);
 

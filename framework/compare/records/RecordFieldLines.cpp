@@ -25,7 +25,7 @@ bool ReadFixed(CKRVRecordReader& reader, uint16_t type, uint16_t rawLength, uint
   *length = rawLength;
   const uint8_t* bytes = nullptr;
   if (rawLength > capacity || !reader.Take(rawLength, &bytes)) return false;
-  std::memcpy(fixed, bytes, rawLength);
+  if (rawLength > 0) std::memcpy(fixed, bytes, rawLength);  // an empty take may give no pointer
   return true;
 }
 

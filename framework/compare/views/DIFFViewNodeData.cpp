@@ -27,10 +27,12 @@ CDIFFViewShareNodeData::CDIFFViewShareNodeData(NOTEHANDLE note, const char* item
 
 void CDIFFViewShareNodeData::GetPropertyLines(std::vector<const char*>& lines) {
   m_lines.Clear();
-  ItemInstance instance;
-  if (ReadShownInstance(instance) == 0) {
-    const uint32_t length = std::min<uint32_t>(instance.BodyLength(), 0xFFFF);
-    AddViewFormatLines(*this, instance.Body(), static_cast<uint16_t>(length), m_share);
+  // The value is decoded where the platform keeps it: views are large and read often.
+  BLOCKID block{};
+  LockedItemValue value;
+  if (ShownBlock(&block) == 0 && value.Lock(m_note, block) == 0) {
+    const uint32_t length = std::min<uint32_t>(value.BodyLength(), 0xFFFF);
+    AddViewFormatLines(*this, value.Body(), static_cast<uint16_t>(length), m_share);
   }
   lines = m_lines.HandOut();
 }

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <string>
 
 #include "core/items/ItemInstances.h"
@@ -72,10 +73,11 @@ KRVSTATUS ReadSummaryText(const void* summary, const char* itemName, CKRVString&
 }
 
 uint32_t ReadItemAsText(NOTEHANDLE note, const char* itemName, CKRVString& text, char separator) {
-  std::string buffer(ITEM_AS_TEXT_MAX_BYTES + 2u, '\0');
-  uint16_t length = ItemConvertToText(note, itemName, buffer.data(), ITEM_AS_TEXT_MAX_BYTES, separator);
+  // Only the bytes the platform wrote are read: the buffer is not cleared first.
+  const auto buffer = std::make_unique_for_overwrite<char[]>(ITEM_AS_TEXT_MAX_BYTES + 2u);
+  uint16_t length = ItemConvertToText(note, itemName, buffer.get(), ITEM_AS_TEXT_MAX_BYTES, separator);
   length = std::min(length, ITEM_AS_TEXT_MAX_BYTES);
-  text.Assign(buffer.data(), length);
+  text.Assign(buffer.get(), length);
   return length;
 }
 

@@ -155,9 +155,17 @@ bool CKRVString::OwnsBuffer() const { return m_text != EMPTY_TEXT; }
 
 namespace {
 
+// Case mapping: TRANSLATE_UPPER or TRANSLATE_LOWER.
 CKRVString Translated(const char* text, uint16_t mode) {
+  const uint32_t length = static_cast<uint32_t>(std::strlen(text));
+  // Printable ASCII maps its letters alone, as the platform's root-locale mapping does.
+  if (length > 0 && IsPrintableAscii(text, length)) {
+    std::string mapped(text, length);
+    for (char& c : mapped) c = mode == TRANSLATE_LOWER ? AsciiLower(c) : AsciiUpper(c);
+    return CKRVString(mapped.data(), mapped.size());
+  }
   std::vector<uint8_t> bytes;
-  TranslateText(text, static_cast<uint32_t>(std::strlen(text)), mode, bytes);
+  TranslateText(text, length, mode, bytes);
   return CKRVString(reinterpret_cast<const char*>(bytes.data()), bytes.size());
 }
 

@@ -74,6 +74,9 @@ uint32_t Utf16PieceUnits(const void* units, uint32_t count, uint32_t maxUnits) {
 
 namespace {
 
+// Printable ASCII of at most one piece: its bytes are its characters, counted or not.
+bool IsOneAsciiPiece(const char* text, uint32_t bytes) { return bytes <= TEXT_PIECE_CHARS && IsPrintableAscii(text, bytes); }
+
 // The character set in which a translation mode's input is counted.
 struct TranslationInput {
   const CHARSETINFO* info = nullptr;
@@ -145,7 +148,22 @@ void TranslateText(const void* input, uint32_t textBytes, uint16_t mode, std::ve
   }
 }
 
+bool IsPrintableAscii(const char* text, uint32_t bytes) {
+  return std::all_of(text, text + bytes, [](char c) { return c >= 0x20 && c <= 0x7E; });
+}
+
+bool SameText(const char* text1, uint32_t bytes1, const char* text2, uint32_t bytes2, uint16_t flags) {
+  const bool known = flags == COMPARE_TEXT_EXACT || flags == COMPARE_TEXT_NOCASE;
+  if (!known || !IsPrintableAscii(text1, bytes1) || !IsPrintableAscii(text2, bytes2))
+    return CompareText(text1, bytes1, text2, bytes2, flags) == 0;
+  if (bytes1 != bytes2) return false;
+  if (flags == COMPARE_TEXT_EXACT) return std::memcmp(text1, text2, bytes1) == 0;
+  return std::equal(text1, text1 + bytes1, text2, [](char a, char b) { return AsciiLower(a) == AsciiLower(b); });
+}
+
 int CompareText(const char* text1, uint32_t bytes1, const char* text2, uint32_t bytes2, uint16_t flags) {
+  if (bytes1 > 0 && bytes2 > 0 && IsOneAsciiPiece(text1, bytes1) && IsOneAsciiPiece(text2, bytes2))
+    return TextCompare(text1, bytes1, text2, bytes2, flags);
   const CHARSETINFO* lmbcs = NativeCharSetInfo();
   uint32_t chars1 = 0, chars2 = 0;
   CountTextChars(text1, bytes1, &chars1, lmbcs);

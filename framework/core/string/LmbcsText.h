@@ -49,6 +49,15 @@ void TranslateText(const void* text, uint32_t textBytes, uint16_t mode, std::vec
 // Comparison in collating order: 0 equal; otherwise the platform's result or the difference
 // of the characters left (negative when text 1 is a proper prefix of text 2).
 int CompareText(const char* text1, uint32_t bytes1, const char* text2, uint32_t bytes2, uint16_t flags);
+// Whether every byte is printable ASCII (0x20 to 0x7E): one character a byte.
+bool IsPrintableAscii(const char* text, uint32_t bytes);
+// An ASCII letter in lower or upper case; other bytes unchanged.
+inline char AsciiLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+inline char AsciiUpper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+// Equality as CompareText with COMPARE_TEXT_EXACT or COMPARE_TEXT_NOCASE sees it. Texts of
+// printable ASCII only (one character a byte) are answered without the platform: there the
+// collation's equality is byte equality, or equality after folding the letters' case.
+bool SameText(const char* text1, uint32_t bytes1, const char* text2, uint32_t bytes2, uint16_t flags);
 
 // Formats like vsnprintf into FORMAT_TEXT_BUFFER bytes: the full output length, or -1.
 int FormatTextV(char output[FORMAT_TEXT_BUFFER], const char* format, va_list arguments);

@@ -44,7 +44,7 @@ const std::u16string& TextToWide(std::u16string& wide, const char* text, int32_t
     textBytes += step;
     ++chars;
   }
-  std::vector<char16_t> buffer(2 * static_cast<size_t>(TEXT_PIECE_CHARS));
+  std::vector<char16_t> buffer(2 * static_cast<size_t>(std::min<uint32_t>(chars, TEXT_PIECE_CHARS)));
   const char* piece = text;
   uint32_t remainingBytes = textBytes;
   while (chars > 0) {

@@ -147,6 +147,40 @@ TEST(LmbcsText, CompareTextOrdersPrefixesFirst) {
   EXPECT_LT(CompareText(longText.data(), 24999, longText.data(), 25000, COMPARE_TEXT_EXACT), 0);
 }
 
+// Printable ASCII is compared and case-mapped without the platform: the answers must be the
+// platform's, for every pair of characters, texts of different lengths and texts that are
+// not ASCII.
+TEST(LmbcsText, AsciiAnswersAgreeWithThePlatform) {
+  auto platformSign = [](const std::string& a, const std::string& b, uint16_t flags) {
+    const int r = TextCompare(a.data(), static_cast<uint32_t>(a.size()), b.data(), static_cast<uint32_t>(b.size()), flags);
+    return (r > 0) - (r < 0);
+  };
+  auto check = [&](const std::string& a, const std::string& b) {
+    for (uint16_t flags : {COMPARE_TEXT_EXACT, COMPARE_TEXT_NOCASE}) {
+      const uint32_t la = static_cast<uint32_t>(a.size()), lb = static_cast<uint32_t>(b.size());
+      const int sign = platformSign(a, b, flags);
+      ASSERT_EQ(SameText(a.data(), la, b.data(), lb, flags), sign == 0) << a << " / " << b << " " << flags;
+      const int r = CompareText(a.data(), la, b.data(), lb, flags);
+      ASSERT_EQ((r > 0) - (r < 0), sign) << a << " / " << b << " " << flags;
+    }
+  };
+  std::string printable;
+  for (char a = 0x20; a <= 0x7E; ++a) {
+    printable += a;
+    for (char b = 0x20; b <= 0x7E; ++b) check(std::string("x") + a, std::string("x") + b);
+  }
+  for (uint16_t mode : {TRANSLATE_UPPER, TRANSLATE_LOWER}) {
+    const std::vector<uint8_t> platform = Translate(printable.data(), printable.size(), mode);
+    const CKRVString mapped = mode == TRANSLATE_UPPER ? CKRVString(printable.c_str()).ToUpper() : CKRVString(printable.c_str()).ToLower();
+    EXPECT_EQ(std::string(mapped.GetText()), std::string(platform.begin(), platform.end())) << mode;
+  }
+  const std::string accented = Lmbcs(u"été").GetText(), fullWidth = Lmbcs(u"ＴＩ").GetText();
+  for (const auto& [a, b] : std::vector<std::pair<std::string, std::string>>{
+           {"$Title", "$TITLE"}, {"$Title", "$Title "}, {"a", "a-"}, {"", ""}, {"", "a"}, {accented, "ete"},
+           {accented, "\xc9T\xc9"}, {fullWidth, "ti"}, {"x\x01y", "xy"}})
+    check(a, b);
+}
+
 TEST(LmbcsText, FindTextBytesOnlyAtCharacterBoundaries) {
   CKRVString text = Lmbcs(kJapanese + u"xy");
   const char* tail = text.GetText() + 2;  // the Japanese character's last byte, then "xy"

@@ -1,6 +1,10 @@
 // Drawing, measuring, keys and expand-button hits of the design trees.
 #include "core/trees/ADesignerTree.h"
 
+#include <cstring>
+#include <mutex>
+#include <optional>
+
 #include "sysinfoapi.h"
 
 IMPLEMENT_DYNCREATE(ADesignerTree, ATree)
@@ -60,16 +64,32 @@ void ADesignerTree::CreateFonts() {
 }
 
 void ADesignerTree::MeasureFonts() {
-  CDC dc;
-  if (!dc.CreateCompatibleDC(nullptr)) return;
-  CFont* previous = dc.SelectObject(&m_fontNormal);
-  TEXTMETRICW metrics{};
-  dc.GetTextMetrics(&metrics);
-  m_textHeight = metrics.tmHeight;
-  m_ellipsisWidth = dc.GetTextExtent(u"...").cx;
-  dc.SelectObject(&m_fontBold);
-  m_ellipsisWidthBold = dc.GetTextExtent(u"...").cx;
-  dc.SelectObject(previous);
+  // Every tree makes its fonts from the same stock font: they are measured once for it.
+  struct Measures {
+    LOGFONTW base{};
+    int textHeight = 0, ellipsisWidth = 0, ellipsisWidthBold = 0;
+  };
+  static std::mutex lock;
+  static std::optional<Measures> measured;
+  const LOGFONTW base = BaseLogFont();
+  std::lock_guard guard(lock);
+  if (!measured || std::memcmp(&measured->base, &base, sizeof base) != 0) {
+    CDC dc;
+    if (!dc.CreateCompatibleDC(nullptr)) return;
+    Measures measures{base};
+    CFont* previous = dc.SelectObject(&m_fontNormal);
+    TEXTMETRICW metrics{};
+    dc.GetTextMetrics(&metrics);
+    measures.textHeight = metrics.tmHeight;
+    measures.ellipsisWidth = dc.GetTextExtent(u"...").cx;
+    dc.SelectObject(&m_fontBold);
+    measures.ellipsisWidthBold = dc.GetTextExtent(u"...").cx;
+    dc.SelectObject(previous);
+    measured = measures;
+  }
+  m_textHeight = measured->textHeight;
+  m_ellipsisWidth = measured->ellipsisWidth;
+  m_ellipsisWidthBold = measured->ellipsisWidthBold;
 }
 
 int ADesignerTree::GetNodeHeight(int* height) {

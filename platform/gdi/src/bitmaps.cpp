@@ -1,7 +1,11 @@
 // Bitmaps: compatible and monochrome bitmaps, bitmaps from DIBs and from untrusted bytes,
 // resource bitmaps through the window layer's finder, and saving as PNG.
+#include <algorithm>
 #include <atomic>
 #include <cstring>
+#include <map>
+#include <mutex>
+#include <vector>
 
 #include "devicecontext.h"
 #include "dib.h"
@@ -13,12 +17,58 @@ namespace {
 
 std::atomic<GdiBitmapResourceFinder> resourceFinder{nullptr};
 
-HBITMAP Adopt(QImage image, bool monochrome) {
-  if (image.isNull()) return nullptr;
+// The pixels every bitmap keeps: 32-bit at the screen's resolution.
+QImage SurfacePixels(QImage image) {
   if (image.format() != QImage::Format_RGB32) image = image.convertToFormat(QImage::Format_RGB32);
   image.setDotsPerMeterX(kDotsPerMeter);
   image.setDotsPerMeterY(kDotsPerMeter);
-  return static_cast<HBITMAP>(Register(std::make_unique<Bitmap>(std::move(image), monochrome)));
+  return image;
+}
+
+HBITMAP NewBitmap(QImage pixels, bool monochrome) {
+  return static_cast<HBITMAP>(Register(std::make_unique<Bitmap>(std::move(pixels), monochrome)));
+}
+
+HBITMAP Adopt(QImage image, bool monochrome) {
+  if (image.isNull()) return nullptr;
+  return NewBitmap(SurfacePixels(std::move(image)), monochrome);
+}
+
+// A packed DIB's pixels, and whether it is monochrome; a null image when it is unusable.
+QImage PackedDibPixels(const BYTE* bytes, size_t length, bool* monochrome) {
+  if (!bytes || length < sizeof(BITMAPINFOHEADER)) return QImage();
+  BITMAPINFOHEADER header;
+  std::memcpy(&header, bytes, sizeof header);
+  const size_t headerLength = DibHeaderLength(header, length, DIB_RGB_COLORS);
+  if (headerLength == 0) return QImage();
+  *monochrome = header.biBitCount == 1;
+  // The header is copied so that it is aligned; the table and rows are read in place.
+  std::vector<BYTE> info(bytes, bytes + headerLength);
+  const QImage image = DibToImage(reinterpret_cast<const BITMAPINFO*>(info.data()), headerLength,
+                                  bytes + headerLength, length - headerLength, DIB_RGB_COLORS, nullptr);
+  return image.isNull() ? image : SurfacePixels(image);
+}
+
+// Resource bitmaps are converted once per resource: every load hands out a bitmap of its
+// own that shares the converted pixels until it is drawn on (the image then copies). A
+// resource is known by where its bytes lie; the bytes are kept and compared, since a
+// module unloaded and another loaded may put other bytes at the same place.
+struct ConvertedResource {
+  std::vector<BYTE> bytes;
+  QImage pixels;
+  bool monochrome = false;
+};
+
+HBITMAP LoadConvertedResource(const BYTE* bytes, size_t length) {
+  static std::mutex lock;
+  static std::map<const BYTE*, ConvertedResource> converted;
+  std::lock_guard guard(lock);
+  ConvertedResource& entry = converted[bytes];
+  if (entry.bytes.size() != length || !std::equal(entry.bytes.begin(), entry.bytes.end(), bytes)) {
+    entry.bytes.assign(bytes, bytes + length);
+    entry.pixels = PackedDibPixels(bytes, length, &entry.monochrome);
+  }
+  return entry.pixels.isNull() ? nullptr : NewBitmap(entry.pixels, entry.monochrome);
 }
 
 // Rows of a device-dependent bitmap are padded to 16 bits.
@@ -91,16 +141,9 @@ HBITMAP CreateDIBitmap(HDC hdc, const BITMAPINFOHEADER* header, DWORD init, cons
 }
 
 HBITMAP GdiCreateBitmapFromPackedDib(const BYTE* bytes, size_t length) {
-  if (!bytes || length < sizeof(BITMAPINFOHEADER)) return nullptr;
-  BITMAPINFOHEADER header;
-  std::memcpy(&header, bytes, sizeof header);
-  const size_t headerLength = DibHeaderLength(header, length, DIB_RGB_COLORS);
-  if (headerLength == 0) return nullptr;
-  // The header is copied so that it is aligned; the table and rows are read in place.
-  std::vector<BYTE> info(bytes, bytes + headerLength);
-  return Adopt(DibToImage(reinterpret_cast<const BITMAPINFO*>(info.data()), headerLength, bytes + headerLength,
-                          length - headerLength, DIB_RGB_COLORS, nullptr),
-               header.biBitCount == 1);
+  bool monochrome = false;
+  const QImage pixels = PackedDibPixels(bytes, length, &monochrome);
+  return pixels.isNull() ? nullptr : NewBitmap(pixels, monochrome);
 }
 
 HBITMAP GdiCreateBitmapFromImageBytes(const BYTE* bytes, size_t length) {
@@ -120,5 +163,5 @@ HBITMAP LoadBitmapW(HINSTANCE instance, LPCWSTR name) {
   if (!finder) return nullptr;
   size_t length = 0;
   const BYTE* bytes = finder(instance, name, &length);
-  return bytes ? GdiCreateBitmapFromPackedDib(bytes, length) : nullptr;
+  return bytes ? LoadConvertedResource(bytes, length) : nullptr;
 }

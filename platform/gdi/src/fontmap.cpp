@@ -3,7 +3,11 @@
 #include <QFontMetrics>
 #include <QFontMetricsF>
 #include <QString>
+#include <algorithm>
 #include <array>
+#include <map>
+#include <mutex>
+#include <string>
 #include <string_view>
 
 #include "gdiobject.h"
@@ -139,9 +143,31 @@ Font::Font(const LOGFONTW& description, const QFont& mapped)
 
 using gdi::Font;
 
+namespace {
+
+// Mapping and measuring a description is done once: later fonts of the same description
+// copy the first one, whose face and measures are only read. The first ones live as long
+// as the process (their faces must not outlast the font system at exit).
+const Font& MappedFont(const LOGFONTW& description) {
+  LOGFONTW key = description;  // what follows the face name's end does not count
+  const auto faceEnd = std::find(std::begin(key.lfFaceName), std::end(key.lfFaceName), u'\0');
+  std::fill(faceEnd, std::end(key.lfFaceName), u'\0');
+  static std::mutex lock;
+  static auto* mapped = new std::map<std::string, std::unique_ptr<Font>, std::less<>>;
+  std::string bytes(reinterpret_cast<const char*>(&key), sizeof key);
+  std::lock_guard guard(lock);
+  std::unique_ptr<Font>& font = (*mapped)[std::move(bytes)];
+  if (!font) font = std::make_unique<Font>(key, gdi::MapFont(key));
+  return *font;
+}
+
+}  // namespace
+
 HFONT CreateFontIndirectW(const LOGFONTW* description) {
   if (!description) return nullptr;
-  return static_cast<HFONT>(gdi::Register(std::make_unique<Font>(*description, gdi::MapFont(*description))));
+  auto font = std::make_unique<Font>(MappedFont(*description));
+  font->log = *description;
+  return static_cast<HFONT>(gdi::Register(std::move(font)));
 }
 
 HFONT CreateFontW(int height, int width, int escapement, int orientation, int weight, DWORD italic,
