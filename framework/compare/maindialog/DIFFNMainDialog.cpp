@@ -8,6 +8,7 @@
 #include "compare/dialogs/DIFFFilterDialog.h"
 #include "compare/dialogs/DIFFNPSheetReport.h"
 #include "compare/dialogs/DialogMessages.h"
+#include "compare/maindialog/DialogPlacement.h"
 #include "compare/options/CompareOptions.h"
 #include "compare/report/ReportWalk.h"
 #include "core/controls/WaitCursor.h"
@@ -19,11 +20,6 @@
 #include "rivov/db.h"
 
 namespace {
-
-// The dialog takes three quarters of the screen's work-area width and half its height.
-constexpr int WIDTH_SHARE_NUMERATOR = 3;
-constexpr int WIDTH_SHARE_DENOMINATOR = 4;
-constexpr int HEIGHT_SHARE_DENOMINATOR = 2;
 
 // The display flag each check box stands for.
 struct DisplayBox {
@@ -85,10 +81,7 @@ BOOL CDIFFNMainDialog::OnInitDialog() {
   // The right tree directly after the left one in the tab order.
   m_rightTree.SetWindowPos(&m_leftTree, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
 
-  const int width = GetSystemMetrics(SM_CXFULLSCREEN) * WIDTH_SHARE_NUMERATOR / WIDTH_SHARE_DENOMINATOR;
-  const int height = GetSystemMetrics(SM_CYFULLSCREEN) / HEIGHT_SHARE_DENOMINATOR;
-  SetWindowPos(nullptr, 0, 0, width, height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-  CenterWindow();
+  SizeToScreenShare(*this);
   CRect client;
   GetClientRect(&client);
   Layout(client.Width(), client.Height());
