@@ -60,6 +60,7 @@ BEGIN_MESSAGE_MAP(CDIFFChildTree, CTreeCtrl)
   ON_WM_RBUTTONDOWN()
   ON_WM_LBUTTONDBLCLK()
   ON_WM_KEYDOWN()
+  ON_MESSAGE(WM_GETDLGCODE, &CDIFFChildTree::OnGetDlgCode)
   ON_WM_CONTEXTMENU()
   ON_COMMAND(ID_DIFF_DIFFERENCES, &CDIFFChildTree::OnDifferences)
   ON_COMMAND(ID_DIFF_COMPARE, &CDIFFChildTree::OnCompare)
@@ -199,6 +200,11 @@ void CDIFFChildTree::OnKeyDown(UINT ch, UINT, UINT) {
     Activate();
   else
     Default();
+}
+
+// Enter opens the caret pair rather than pressing the dialog's default button.
+LRESULT CDIFFChildTree::OnGetDlgCode(WPARAM virtualKey, LPARAM) {
+  return Default() | (virtualKey == VK_RETURN ? DLGC_WANTALLKEYS : 0);
 }
 
 void CDIFFChildTree::Activate() {

@@ -92,6 +92,7 @@ class CDIFFChildTree : public CTreeCtrl {
   afx_msg void OnRButtonDown(UINT flags, CPoint point);
   afx_msg void OnLButtonDblClk(UINT flags, CPoint point);
   afx_msg void OnKeyDown(UINT ch, UINT repeat, UINT flags);
+  afx_msg LRESULT OnGetDlgCode(WPARAM virtualKey, LPARAM message);
   afx_msg void OnContextMenu(CWnd* wnd, CPoint point);
   DECLARE_MESSAGE_MAP()
 
