@@ -2,9 +2,6 @@
 // command and the layout.
 #include "compare/maindialog/DIFFNMainDialog.h"
 
-#include <iterator>
-#include <memory>
-
 #include "compare/dialogs/DIFFFilterDialog.h"
 #include "compare/dialogs/DIFFNPSheetReport.h"
 #include "compare/dialogs/DialogMessages.h"
@@ -220,11 +217,7 @@ void CDIFFNMainDialog::Layout(int cx, int cy) {
   const int w = (cx - 4) / 2;
   const int treeHeight = cy - ch - bh - 8;
   const int buttonTop = cy - bh - 1, boxTop = cy - m_boxHeight - 5;
-  struct Place {
-    UINT id;
-    int x, y, width, height;
-  };
-  const Place places[] = {
+  const ControlPlace places[] = {
       {IDOK, cx - bw - 1, buttonTop, bw, bh},
       {ID_KRV_HELP_KEY, cx - 2 * bw - 6, buttonTop, bw, bh},
       {IDC_DIFF_REPORT, cx - 3 * bw - 20, buttonTop, bw, bh},
@@ -236,11 +229,5 @@ void CDIFFNMainDialog::Layout(int cx, int cy) {
       {IDC_DIFF_RIGHT_ITEM, w + 3, 2, w, ch},
       {IDC_DIFF_RIGHT_TREE, w + 3, ch + 3, w, treeHeight},
   };
-  HDWP batch = BeginDeferWindowPos(static_cast<int>(std::size(places)));
-  for (const Place& place : places) {
-    if (CWnd* control = GetDlgItem(static_cast<int>(place.id)))
-      batch = DeferWindowPos(batch, control->GetSafeHwnd(), nullptr, place.x, place.y, place.width, place.height,
-                             SWP_NOZORDER | SWP_NOACTIVATE);
-  }
-  EndDeferWindowPos(batch);
+  PlaceControls(*this, places);
 }

@@ -1,8 +1,6 @@
 // The preview dialog: start-up, the expand check box and the layout.
 #include "compare/maindialog/DIFFNPreviewDialog.h"
 
-#include <iterator>
-
 #include "compare/maindialog/DialogPlacement.h"
 #include "compare/maindialog/MainDialogIds.h"
 #include "compare/options/CompareOptions.h"
@@ -104,11 +102,7 @@ void CDIFFNPreviewDialog::Layout(int cx, int cy) {
   const int ch = m_captionHeight;
   const int w = (cx - 4) / 2;
   const int viewHeight = cy - m_closeHeight - ch - 7;
-  struct Place {
-    UINT id;
-    int x, y, width, height;
-  };
-  const Place places[] = {
+  const ControlPlace places[] = {
       {IDC_DIFF_EXPAND_TABBED, 5, cy - 24, expandRect.Width(), expandRect.Height()},
       {IDOK, cx - m_closeWidth - 1, cy - m_closeHeight - 1, m_closeWidth, m_closeHeight},
       {IDC_DIFF_LEFT_PREVIEW, 1, ch + 3, w, viewHeight},
@@ -116,11 +110,5 @@ void CDIFFNPreviewDialog::Layout(int cx, int cy) {
       {IDC_DIFF_LEFT_SESSION, 1, 2, w, ch},
       {IDC_DIFF_RIGHT_SESSION, w + 3, 2, w, ch},
   };
-  HDWP batch = BeginDeferWindowPos(static_cast<int>(std::size(places)));
-  for (const Place& place : places) {
-    if (CWnd* control = GetDlgItem(static_cast<int>(place.id)))
-      batch = DeferWindowPos(batch, control->GetSafeHwnd(), nullptr, place.x, place.y, place.width, place.height,
-                             SWP_NOZORDER | SWP_NOACTIVATE);
-  }
-  EndDeferWindowPos(batch);
+  PlaceControls(*this, places);
 }

@@ -12,3 +12,13 @@ void SizeToScreenShare(CWnd& dialog) {
   dialog.SetWindowPos(nullptr, 0, 0, width, height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
   dialog.CenterWindow();
 }
+
+void PlaceControls(CWnd& dialog, std::span<const ControlPlace> places) {
+  HDWP batch = BeginDeferWindowPos(static_cast<int>(places.size()));
+  for (const ControlPlace& place : places) {
+    if (CWnd* control = dialog.GetDlgItem(static_cast<int>(place.id)))
+      batch = DeferWindowPos(batch, control->GetSafeHwnd(), nullptr, place.x, place.y, place.width, place.height,
+                             SWP_NOZORDER | SWP_NOACTIVATE);
+  }
+  EndDeferWindowPos(batch);
+}

@@ -116,11 +116,11 @@ TEST_F(MainDialog, DisplayBoxesRebuildBothTreesWithTheNewFlags) {
     const int differingRows = ChildRows(d, IDC_DIFF_RIGHT_TREE);
     EXPECT_LT(differingRows, allRows);
     EXPECT_EQ(ChildRows(d, IDC_DIFF_LEFT_TREE), differingRows);
+    ASSERT_TRUE(d.Screenshot(ScreenshotPath("main_dialog.png")));
 
     ASSERT_TRUE(d.Check(IDC_DIFF_SHOW_SMART_FILTER, 1));
     ASSERT_TRUE(d.Check(IDC_DIFF_SHOW_HIDE_UNIQUE, 1));
     EXPECT_EQ(GetCompareOptions().m_displayFlags, DISPLAY_SMART_FILTER | DISPLAY_HIDE_IDENTICAL | DISPLAY_HIDE_UNIQUE_NOTES);
-    ASSERT_TRUE(d.Screenshot(ScreenshotPath("main_dialog.png")));
     d.Click(IDOK);
   });
 }
