@@ -22,11 +22,8 @@
 #include "ReportTestSupport.h"
 #include "core/controls/HelpTopic.h"
 #include "fixture_notes.h"
-#include "rivov/collection.h"
 #include "rivov/compound_text.h"
 #include "rivov/db.h"
-#include "rivov/formula.h"
-#include "view_format_builder.h"
 #include "win/shell.h"
 
 namespace {
@@ -293,29 +290,10 @@ class MainDialogHelp : public MainDialog {
     GetCompareOptions().m_toolTips = true;
     GetCompareOptions().Save();
     DBHANDLE help = rivov::testkit::CreateDatabase(HELP_DATABASE_DEFAULT, "Help");
-    AddIndexView(help);
+    rivov::testkit::AddSortedView(help, "KRVHelpIndex", "Key");
     AddTopic(help, "ITEM/PRICE", {std::string(60, 'p'), std::string(60, 'q'), std::string(60, 'r')});
     AddTopic(help, "ITEM", {"Any item ", "of the note."});
     DbClose(help);
-  }
-  static void AddIndexView(DBHANDLE help) {
-    NOTEHANDLE view = NULLHANDLE;
-    ASSERT_EQ(NoteCreate(help, &view), NOERROR);
-    const uint16_t viewClass = NOTE_CLASS_VIEW;
-    NoteHeaderSet(view, NOTE_FIELD_CLASS, &viewClass);
-    ItemSetText(view, "$TITLE", "KRVHelpIndex", 12);
-    DHANDLE selection = NULLHANDLE;
-    uint16_t size = 0;
-    ASSERT_EQ(FormulaCompile("SELECT @ALL", 11, nullptr, 0, &selection, &size, nullptr, nullptr, nullptr), NOERROR);
-    ASSERT_EQ(ItemAppend(view, 0, "$Formula", 8, TYPE_FORMULA, MemLock(selection), size), NOERROR);
-    MemUnlock(selection);
-    MemFree(selection);
-    const auto format = view_fixture::ViewFormat({{"Key", view_fixture::kSorted, {}}});
-    ASSERT_EQ(ItemAppend(view, ITEM_SUMMARY, "$ViewFormat", 11, TYPE_VIEW_FORMAT, format.data(),
-                         static_cast<uint32_t>(format.size())),
-              NOERROR);
-    ASSERT_EQ(NoteSave(view, 0), NOERROR);
-    NoteClose(view);
   }
   static void AddTopic(DBHANDLE help, const std::string& key, const std::vector<std::string>& runs) {
     NOTEHANDLE note = NULLHANDLE;
