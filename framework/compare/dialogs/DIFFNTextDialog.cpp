@@ -5,6 +5,7 @@
 
 #include "compare/dialogs/DialogMessages.h"
 #include "compare/dialogs/FontChooser.h"
+#include "compare/maindialog/DialogPlacement.h"
 #include "compare/options/CompareOptions.h"
 #include "core/controls/WaitCursor.h"
 #include "core/messages/FrameworkMessageIds.h"
@@ -295,11 +296,7 @@ void CDIFFNTextDialog::Layout(int cx, int cy) {
   const int w = (cx - 4) / 2;
   const int paneHeight = (cy - kh - bh - 10) - ch - 2;
   const int buttonTop = cy - bh - 1;
-  struct Place {
-    UINT id;
-    int x, y, width, height;
-  };
-  const Place places[] = {
+  const ControlPlace places[] = {
       {IDC_DIFF_HIDE_IDENTICAL, 1, cy - kh - 5, m_checkWidth, kh},
       {IDC_DIFF_PREV_DIFF, cx - 4 * bw - 24, buttonTop, bw, bh},
       {IDC_DIFF_NEXT_DIFF, cx - 3 * bw - 19, buttonTop, bw, bh},
@@ -312,13 +309,7 @@ void CDIFFNTextDialog::Layout(int cx, int cy) {
       {IDC_DIFF_LEFT_PANE, 1, 2 * ch + 6, w, paneHeight},
       {IDC_DIFF_RIGHT_PANE, w + 3, 2 * ch + 6, w, paneHeight},
   };
-  HDWP batch = BeginDeferWindowPos(static_cast<int>(std::size(places)));
-  for (const Place& place : places) {
-    if (CWnd* control = GetDlgItem(static_cast<int>(place.id)))
-      batch = DeferWindowPos(batch, control->GetSafeHwnd(), nullptr, place.x, place.y, place.width, place.height,
-                             SWP_NOZORDER | SWP_NOACTIVATE);
-  }
-  EndDeferWindowPos(batch);
+  PlaceControls(*this, places);
 }
 
 void CDIFFNTextDialog::OnDestroy() {

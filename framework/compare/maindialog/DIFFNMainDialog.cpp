@@ -2,12 +2,10 @@
 // command and the layout.
 #include "compare/maindialog/DIFFNMainDialog.h"
 
-#include <iterator>
-#include <memory>
-
 #include "compare/dialogs/DIFFFilterDialog.h"
 #include "compare/dialogs/DIFFNPSheetReport.h"
 #include "compare/dialogs/DialogMessages.h"
+#include "compare/maindialog/DialogPlacement.h"
 #include "compare/options/CompareOptions.h"
 #include "compare/report/ReportWalk.h"
 #include "core/controls/WaitCursor.h"
@@ -19,11 +17,6 @@
 #include "rivov/db.h"
 
 namespace {
-
-// The dialog takes three quarters of the screen's work-area width and half its height.
-constexpr int WIDTH_SHARE_NUMERATOR = 3;
-constexpr int WIDTH_SHARE_DENOMINATOR = 4;
-constexpr int HEIGHT_SHARE_DENOMINATOR = 2;
 
 // The display flag each check box stands for.
 struct DisplayBox {
@@ -85,10 +78,7 @@ BOOL CDIFFNMainDialog::OnInitDialog() {
   // The right tree directly after the left one in the tab order.
   m_rightTree.SetWindowPos(&m_leftTree, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
 
-  const int width = GetSystemMetrics(SM_CXFULLSCREEN) * WIDTH_SHARE_NUMERATOR / WIDTH_SHARE_DENOMINATOR;
-  const int height = GetSystemMetrics(SM_CYFULLSCREEN) / HEIGHT_SHARE_DENOMINATOR;
-  SetWindowPos(nullptr, 0, 0, width, height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-  CenterWindow();
+  SizeToScreenShare(*this);
   CRect client;
   GetClientRect(&client);
   Layout(client.Width(), client.Height());
@@ -227,11 +217,7 @@ void CDIFFNMainDialog::Layout(int cx, int cy) {
   const int w = (cx - 4) / 2;
   const int treeHeight = cy - ch - bh - 8;
   const int buttonTop = cy - bh - 1, boxTop = cy - m_boxHeight - 5;
-  struct Place {
-    UINT id;
-    int x, y, width, height;
-  };
-  const Place places[] = {
+  const ControlPlace places[] = {
       {IDOK, cx - bw - 1, buttonTop, bw, bh},
       {ID_KRV_HELP_KEY, cx - 2 * bw - 6, buttonTop, bw, bh},
       {IDC_DIFF_REPORT, cx - 3 * bw - 20, buttonTop, bw, bh},
@@ -243,11 +229,5 @@ void CDIFFNMainDialog::Layout(int cx, int cy) {
       {IDC_DIFF_RIGHT_ITEM, w + 3, 2, w, ch},
       {IDC_DIFF_RIGHT_TREE, w + 3, ch + 3, w, treeHeight},
   };
-  HDWP batch = BeginDeferWindowPos(static_cast<int>(std::size(places)));
-  for (const Place& place : places) {
-    if (CWnd* control = GetDlgItem(static_cast<int>(place.id)))
-      batch = DeferWindowPos(batch, control->GetSafeHwnd(), nullptr, place.x, place.y, place.width, place.height,
-                             SWP_NOZORDER | SWP_NOACTIVATE);
-  }
-  EndDeferWindowPos(batch);
+  PlaceControls(*this, places);
 }

@@ -16,7 +16,6 @@
 #include "design/walks/SourceControlItems.h"
 #include "fixture_notes.h"
 #include "rivov/rivov.h"
-#include "view_format_builder.h"
 
 namespace {
 
@@ -248,25 +247,7 @@ TEST_F(DesignWalk, StartNameLimitsTheWalkToItsMatches) {
     ASSERT_EQ(NoteSave(note, 0), NOERROR);
     NoteClose(note);
   }
-  NOTEHANDLE view = NULLHANDLE;
-  ASSERT_EQ(NoteCreate(db_, &view), NOERROR);
-  const uint16_t viewClass = NOTE_CLASS_VIEW;
-  ASSERT_EQ(NoteHeaderSet(view, NOTE_FIELD_CLASS, &viewClass), NOERROR);
-  ItemSetText(view, "$TITLE", "BySubject", 9);
-  DHANDLE selection = NULLHANDLE;
-  uint16_t size = 0;
-  ASSERT_EQ(FormulaCompile("SELECT @ALL", 11, nullptr, 0, &selection, &size, nullptr, nullptr, nullptr), NOERROR);
-  ASSERT_EQ(ItemAppend(view, 0, "$Formula", 8, TYPE_FORMULA, MemLock(selection), size), NOERROR);
-  MemUnlock(selection);
-  MemFree(selection);
-  const auto format = view_fixture::ViewFormat({{"Subject", view_fixture::kSorted, {}}});
-  ASSERT_EQ(ItemAppend(view, ITEM_SUMMARY, "$ViewFormat", 11, TYPE_VIEW_FORMAT, format.data(),
-                       static_cast<uint32_t>(format.size())),
-            NOERROR);
-  ASSERT_EQ(NoteSave(view, 0), NOERROR);
-  NOTEID viewId = 0;
-  NoteHeaderGet(view, NOTE_FIELD_ID, &viewId);
-  NoteClose(view);
+  const NOTEID viewId = rivov::testkit::AddSortedView(db_, "BySubject", "Subject");
 
   auto count = [](DBHANDLE, uint32_t, const void*, void* userData) -> KRVSTATUS {
     ++*static_cast<int*>(userData);

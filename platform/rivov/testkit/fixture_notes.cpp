@@ -5,6 +5,8 @@
 #include <cstring>
 #include <string>
 
+#include "view_format_builder.h"
+
 namespace rivov::testkit {
 
 namespace {
@@ -74,6 +76,20 @@ std::vector<NOTEID> AddDesignOfEveryClass(DBHANDLE db) {
   std::vector<NOTEID> ids;
   for (const Design& design : kDesigns) ids.push_back(AddDesignNote(db, design.note_class, design.title, design.flags));
   return ids;
+}
+
+NOTEID AddSortedView(DBHANDLE db, const std::string& title, const std::string& column) {
+  NOTEHANDLE view = NewNote(db, NOTE_CLASS_VIEW);
+  SetText(view, "$TITLE", title);
+  DHANDLE selection = NULLHANDLE;
+  uint16_t size = 0;
+  if (Check(FormulaCompile("SELECT @ALL", 11, nullptr, 0, &selection, &size, nullptr, nullptr, nullptr), "FormulaCompile")) {
+    Check(ItemAppend(view, 0, "$Formula", 8, TYPE_FORMULA, MemLock(selection), size), "ItemAppend");
+    MemUnlock(selection);
+    MemFree(selection);
+  }
+  Append(view, ITEM_SUMMARY, "$ViewFormat", TYPE_VIEW_FORMAT, view_fixture::ViewFormat({{column, view_fixture::kSorted, {}}}));
+  return SaveAndClose(view);
 }
 
 NOTEID AddIconNote(DBHANDLE db, const std::string& info) {
