@@ -33,6 +33,7 @@ constexpr KRVSTATUS MSG_DATABASE_ERROR = 67612;                 // "Error: '%s' 
 constexpr KRVSTATUS MSG_NOTE_ERROR = 67613;                     // "Error: '%s' in note '%s', database '%s'."
 constexpr KRVSTATUS MSG_SUITE_NAME = 67627;                     // "Korvane Quillet"
 constexpr KRVSTATUS MSG_EXTERNAL_DEPENDENCY = 67629;            // "Info: External dependency: '%s' (found in '%s')"
+constexpr KRVSTATUS MSG_UNTITLED = 67660;                       // "Untitled"
 constexpr KRVSTATUS MSG_SAVE_CONFLICT = 67662;                  // "(**Save Conflict**)"
 constexpr KRVSTATUS MSG_FORMULA_RECORD_NOT_FOUND = 67665;       // "Formula record not found"
 constexpr KRVSTATUS MSG_BAD_FORMULA_EXPRESSION = 67666;         // "Bad formula expression"
@@ -75,6 +76,8 @@ constexpr KRVSTATUS MSG_HELP_TOPIC_ADDRESS = 68434;             // help page add
 constexpr KRVSTATUS MSG_LANGUAGE_FIRST = 68435;                 // "Afrikaans"; one id per listed language code
 constexpr KRVSTATUS MSG_LANGUAGE_KONKANI = 68461;               // reached only through the tag "x-KOK"
 constexpr KRVSTATUS MSG_REGION_FIRST = 68487;                   // "Algeria"; one id per listed region code
+constexpr KRVSTATUS MSG_SOURCE_CONTROL_HOOK_NOT_RUNNING = 68917;  // a run found the source-control hook not loaded
+                                                                  // (text registered by the source-control library)
 constexpr KRVSTATUS MSG_RESTORE_FONT_DEFAULTS = 69545;           // "Restore font properties back to defaults?"
 constexpr KRVSTATUS MSG_MERGE_FAILED = 69570;                   // "Error '%s' merging items."
 constexpr KRVSTATUS MSG_HELP_TOPIC_FAILED = 69571;              // "Error '%s' reading topic '%s' in help file '%s'"
@@ -112,7 +115,11 @@ constexpr KRVSTATUS MSG_HIDE_UNIQUE_NOTES = 72054;              // "Hide unique 
 constexpr KRVSTATUS MSG_NOT_AUTHORIZED = 72086;                 // "You are not authorized to perform that operation"
 constexpr KRVSTATUS MSG_NOTHING_MERGED = 72699;                 // an item merge found no open note on the other side
                                                                 // (text registered by the compare library)
+constexpr KRVSTATUS MSG_SOURCE_CONTROL_NO_DATABASE = 77627;      // "Nolva!: Please select a database first."
+                                                                // (text registered by the source-control library)
 constexpr KRVSTATUS MSG_ENTER_DATABASE_NAME = 77826;            // "Please enter a database name first."
                                                                 // (77826-77828: texts registered by ndbvarix)
 constexpr KRVSTATUS MSG_COMPARING_WITH_ITSELF = 77827;          // "You are comparing a database with itself. ..."
 constexpr KRVSTATUS MSG_VIEW_NOT_FOUND = 77828;                 // "View %s not found"
+constexpr KRVSTATUS MSG_COMPARE_MENU_TEXT = 78337;              // "Varix of &2 Documents": the compare menu entry
+                                                                // (text in the menu add-in's own table)

@@ -14,7 +14,8 @@
 #include "core/settings/SuiteSettings.h"
 #include "dialogs/DIFFNDialog.h"
 #include "dialogs/VarixDialogIds.h"
-#include "host/VarixHostUI.h"
+#include "core/entry/ProgressUICallback.h"
+#include "report/ScriptedReport.h"
 
 namespace {
 
@@ -33,7 +34,8 @@ class StartDialog : public VarixFixture {
 
   // Runs the start dialog from `current`; the script sees it, then it is closed.
   void Run(const char* current, std::function<void(CDialogHandle&)> script) {
-    CKRVHostUIScope host(VarixHostUICallback);
+    SetProgressLogThreshold(VARIX_LOG_THRESHOLD);
+    CKRVHostUIScope host(ProgressUICallback);
     m_driver.ExpectDialog(IDD_VARIX_START, [&](CDialogHandle& d) {
       script(d);
       d.Click(IDCANCEL);

@@ -1,0 +1,96 @@
+// The interactive run of a product and its launcher entry.
+#include "core/entry/ProductEntry.h"
+
+#include "core/about/SuiteLibraryProtocol.h"
+#include "core/entry/ProgressUICallback.h"
+#include "core/hostui/HostUICallback.h"
+#include "core/messages/FrameworkMessageIds.h"
+#include "core/messages/MessageText.h"
+#include "core/messages/ModuleLanguage.h"
+#include "core/opendb/OpenFileChooser.h"
+#include "gdiplus.h"
+
+namespace {
+
+// GDI+ for the length of a run (version 1, its own background thread and codecs).
+class CGdiplusSession {
+ public:
+  CGdiplusSession() {
+    Gdiplus::GdiplusStartupInput input;
+    if (Gdiplus::GdiplusStartup(&m_token, &input, nullptr) != Gdiplus::Ok) m_token = 0;
+  }
+  ~CGdiplusSession() {
+    if (m_token) Gdiplus::GdiplusShutdown(m_token);
+  }
+  CGdiplusSession(const CGdiplusSession&) = delete;
+  CGdiplusSession& operator=(const CGdiplusSession&) = delete;
+
+ private:
+  ULONG_PTR m_token = 0;
+};
+
+// The run's callback and its level; both are reset when the run ends, on every path.
+class CProductCallbackScope {
+ public:
+  explicit CProductCallbackScope(int logThreshold) : m_scope(ProgressUICallback), m_previous(ProgressLogThreshold()) {
+    SetProgressLogThreshold(logThreshold);
+  }
+  ~CProductCallbackScope() { SetProgressLogThreshold(m_previous); }
+  CProductCallbackScope(const CProductCallbackScope&) = delete;
+  CProductCallbackScope& operator=(const CProductCallbackScope&) = delete;
+
+ private:
+  CKRVHostUIScope m_scope;
+  int m_previous;
+};
+
+void ShowMessageInBox(KRVSTATUS id) {
+  CKRVString text;
+  LoadMessageString(id, &text);
+  SendHostUI(HUI_MESSAGE_BOX, reinterpret_cast<HUIVALUE>(text.GetText()), HUI_BOX_OK);
+}
+
+// The ping at the start of a run: true when the run goes on.
+bool HookAllowsRun(const ProductEntryDescriptor& product) {
+  const uint32_t status = EntryPing(product);
+  if (status == MSG_HOOK_NOT_LOADED) {
+    char warning[MESSAGE_TEXT_BUFFER];
+    if (LoadMessageText(product.hook->missingMessage, warning, sizeof warning) == 0) {
+      SendHostUI(HUI_LOG, HUI_LEVEL_ERROR, reinterpret_cast<HUIVALUE>(warning));
+    }
+    return true;
+  }
+  if (status) ShowMessageInBox(status);
+  return status == 0;
+}
+
+}  // namespace
+
+int FillProductVersion(FileVersionRecord* record, const ProductEntryDescriptor& product) {
+  win::FillFileVersionRecord(record, SUITE_EDITION, SUITE_PATCH, product.productName, SUITE_EDITION_TEXT,
+                             SUITE_LEGAL_NOTICE);
+  return 0;
+}
+
+uint32_t EntryPing(const ProductEntryDescriptor& product) {
+  return product.hook ? PingHook(product.hook->marker) : 0;
+}
+
+KRVSTATUS RunProductFrame(const ProductEntryDescriptor& product, const char* path, NOTEID noteId) {
+  SelectModuleMessageLanguage();
+  CGdiplusSession gdiplus;
+  CProductCallbackScope callback(product.logThreshold);
+  if (!HookAllowsRun(product)) return 0;
+  if (!path) path = "";
+  if (*path == '\0' && product.emptyPathMessage) {
+    ShowMessageInBox(product.emptyPathMessage);
+    return 0;
+  }
+  product.work(path, noteId);
+  return 0;
+}
+
+void RunProductFromCommandLine(const ProductEntryDescriptor& product, const char16_t* commandLine) {
+  CKRVString path;
+  if (OpenDatabaseFromArgument(commandLine, &path)) RunProductFrame(product, path.GetText(), 0);
+}

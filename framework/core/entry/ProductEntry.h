@@ -1,0 +1,51 @@
+// The entry frame of a product library: what a product tells the frame about itself, and
+// the interactive run every entry ends in (driver, launcher and Designer plug-in alike).
+// The run brackets the product's work with GDI+, the host callback and the hook ping.
+#pragma once
+#include <cstdint>
+
+#include "core/messages/MessageTable.h"
+#include "rivov/types.h"
+#include "win/fileversion.h"
+
+// The version of every library and hook of the suite, as its version record gives it.
+constexpr uint32_t SUITE_EDITION = 35;
+constexpr uint32_t SUITE_PATCH = 3;
+constexpr char SUITE_EDITION_TEXT[] = "Edition 35 (35.0.3) Build cc0ec6da";
+
+// A product's database hook: the marker its ping carries and the warning shown by a run
+// that finds the hook not loaded.
+struct ProductHook {
+  const char* marker;
+  KRVSTATUS missingMessage;
+};
+
+// The product's work inside the run bracket: the database path (may be empty) and the
+// note to select (0 for none).
+typedef void (*ProductWorkProc)(const char* path, NOTEID noteId);
+
+// What a product gives the frame, once per library.
+struct ProductEntryDescriptor {
+  const char* productName;      // the version record's product text
+  const ProductHook* hook;      // null: the product pings no hook
+  KRVSTATUS emptyPathMessage;   // 0: the work runs with an empty path too
+  int logThreshold;             // log lines of this level and above are shown in a box
+  ProductWorkProc work;
+};
+
+// Fills the product's version record (GetFileVersion). Returns 0.
+int FillProductVersion(FileVersionRecord* record, const ProductEntryDescriptor& product);
+
+// Pings the product's hook: the hook's reply (0 when it is there), MSG_HOOK_NOT_LOADED
+// when no hook answered, or the failing step's status; 0 for a product without a hook.
+uint32_t EntryPing(const ProductEntryDescriptor& product);
+
+// One interactive run: the module's message language selected, GDI+ started, the product's ProgressUICallback installed, the hook
+// pinged (missing: a warning, the run goes on; another failure: its text, the run ends),
+// an empty path refused with the product's message when it has one, then the work. The
+// callback slots are empty and GDI+ is shut down again on every way out. Returns 0.
+KRVSTATUS RunProductFrame(const ProductEntryDescriptor& product, const char* path, NOTEID noteId);
+
+// The launcher's entry: the database the UTF-16 command line names, or the one the user
+// picks when it names none that opens; a run with it when there is one.
+void RunProductFromCommandLine(const ProductEntryDescriptor& product, const char16_t* commandLine);
