@@ -111,9 +111,7 @@ bool ReadCDFilterLine(FilterSet& set, const char* line) {
       return true;
     }
   }
-  CKRVString label;
-  FormatMessageString(MSG_UNRECOGNIZED_RECORD, &label, static_cast<int>(signature));
-  list->push_back(std::make_shared<CDIFFCDFilterNode>(signature, label, excluded, defaultExcluded));
+  list->push_back(MakeUnrecognizedRecordFilter(signature, excluded, defaultExcluded));
   return true;
 }
 

@@ -4,6 +4,8 @@
 #include <type_traits>
 
 #include "compare/filters/BuiltinFilterTables.h"
+#include "core/messages/FrameworkMessageIds.h"
+#include "core/messages/MessageText.h"
 #include "core/string/LmbcsText.h"
 #include "rivov/types.h"
 
@@ -41,10 +43,18 @@ auto ListForType(Set& set, uint16_t dataType) -> decltype(&set.m_richText) {
   }
 }
 
-const CDIFFCDFilterNode* FindBySignature(const RecordFilterList& list, uint16_t signature) {
+CDIFFCDFilterNode* FindBySignature(const RecordFilterList& list, uint16_t signature) {
   for (const auto& entry : list)
     if (entry->GetSignature() == signature) return entry.get();
   return nullptr;
+}
+
+CDIFFCDFilterNode* FindEntry(const FilterSet& set, uint16_t dataType, uint16_t signature) {
+  const RecordFilterList* list = set.RecordListFor(dataType);
+  if (!list) return nullptr;
+  CDIFFCDFilterNode* found = FindBySignature(*list, signature);
+  if (!found && dataType != TYPE_COMPOSITE) found = FindBySignature(set.m_richText, signature);
+  return found;
 }
 
 }  // namespace
@@ -86,11 +96,24 @@ void FilterSet::AssignRecordFilters(const FilterSet& other) {
 }
 
 const CDIFFCDFilterNode* FindFilterEntry(const FilterSet& set, uint16_t dataType, uint16_t signature) {
-  const RecordFilterList* list = set.RecordListFor(dataType);
-  if (!list) return nullptr;
-  const CDIFFCDFilterNode* found = FindBySignature(*list, signature);
-  if (!found && dataType != TYPE_COMPOSITE) found = FindBySignature(set.m_richText, signature);
-  return found;
+  return FindEntry(set, dataType, signature);
+}
+
+std::shared_ptr<CDIFFCDFilterNode> MakeUnrecognizedRecordFilter(uint16_t signature, bool excluded,
+                                                                bool defaultExcluded) {
+  CKRVString label;
+  FormatMessageString(MSG_UNRECOGNIZED_RECORD, &label, static_cast<int>(signature));
+  return std::make_shared<CDIFFCDFilterNode>(signature, label, excluded, defaultExcluded);
+}
+
+bool ExcludeRecordFilter(FilterSet& set, uint16_t dataType, uint16_t signature) {
+  RecordFilterList* list = set.RecordListFor(dataType);
+  if (!list) return false;
+  if (CDIFFCDFilterNode* entry = FindEntry(set, dataType, signature))
+    entry->SetExcluded(true);
+  else
+    list->push_back(MakeUnrecognizedRecordFilter(signature, true, false));
+  return true;
 }
 
 FilterSet& GetFilterSet() {

@@ -52,6 +52,11 @@ class FilterSet {
 // The record entry for a data type and signature; a type other than 1 falls back to the
 // rich-text list. Null when none.
 const CDIFFCDFilterNode* FindFilterEntry(const FilterSet& set, uint16_t dataType, uint16_t signature);
+// Excludes the entry FindFilterEntry finds; without one, a type that has a list gets a new
+// excluded entry. False (nothing changed) for a type without a list.
+bool ExcludeRecordFilter(FilterSet& set, uint16_t dataType, uint16_t signature);
+// The entry of a signature without a built-in one, labelled "Unrecognized (%d)".
+std::shared_ptr<CDIFFCDFilterNode> MakeUnrecognizedRecordFilter(uint16_t signature, bool excluded, bool defaultExcluded);
 
 // The process filter set, built on the first call (safe against concurrent first calls).
 FilterSet& GetFilterSet();

@@ -26,6 +26,9 @@ class CDIFFNoteNodeData : public CDIFFNodeData {
   bool ExpandsOnInsert() const override { return NoteCompareRunning != 0; }
   bool HasPreview() const override;
   bool HasDetails() const override { return HasPreview(); }
+  // The preview editor of the note's design element (the caller deletes it); the status
+  // of opening the note, of a kind without an editor, or of loading it.
+  KRVSTATUS LoadDesignElement(CDC* dc, CKRVEditor** editor) override;
   bool CanMatch() const override { return true; }
   bool CanMerge() const override { return true; }
   int32_t GetKind() const override { return NODE_KIND_NOTE; }

@@ -1,6 +1,10 @@
-// What opening a pair shows: a nested comparison of the notes behind it, or the two sides'
-// property lines side by side.
+// What opening a pair shows: the previews of its two design elements, a nested comparison
+// of the notes behind it, or the two sides' property lines side by side.
+#include <memory>
+
 #include "compare/dialogs/DIFFNTextDialog.h"
+#include "compare/maindialog/DIFFNPreviewDialog.h"
+#include "render/editors/Editor.h"
 #include "compare/nodes/DIFFNoteNodeData.h"
 #include "compare/pairs/DIFFParentTree.h"
 #include "compare/session/CompareEntryPoints.h"
@@ -21,8 +25,30 @@ void ShowPayloadDetails(CDIFFParentTree* session, CDIFFNodeData& left, CDIFFNode
   right.ReleasePropertyLines(rightLines);
 }
 
+namespace {
+
+// The two sides drawn by their editors; a side whose editor cannot be loaded stays empty.
+void ShowPreviews(CDIFFParentTree* session, CDIFFNodeData& left, CDIFFNodeData& right) {
+  std::unique_ptr<CKRVEditor> editors[2];
+  {
+    CDC memory;
+    memory.CreateCompatibleDC(nullptr);
+    CDIFFNodeData* sides[2] = {&left, &right};
+    for (int side = 0; side < 2; ++side) {
+      CKRVEditor* editor = nullptr;
+      if (sides[side]->LoadDesignElement(&memory, &editor) == 0) editors[side].reset(editor);
+    }
+  }
+  CDIFFNPreviewDialog dialog(editors[0].get(), editors[1].get(), session->m_leftCaption, session->m_rightCaption);
+  dialog.DoModal();
+}
+
+}  // namespace
+
 void CDIFFNode::OpenDetails(CDIFFParentTree* session) {
-  if (m_left->OpensNoteCompare() || m_right->OpensNoteCompare())
+  if (m_left->HasPreview() || m_right->HasPreview())
+    ShowPreviews(session, *m_left, *m_right);
+  else if (m_left->OpensNoteCompare() || m_right->OpensNoteCompare())
     OpenNoteCompare(session);
   else
     ShowPayloadDetails(session, *m_left, *m_right);

@@ -1,6 +1,7 @@
-// Running the session: the options are loaded for it, the pairs shown, and the filters the
-// user changed saved afterwards.
+// Running the session: the options are loaded for it, the pairs shown in the main compare
+// dialog, and the filters the user changed saved afterwards.
 #include "compare/filters/FilterSet.h"
+#include "compare/maindialog/DIFFNMainDialog.h"
 #include "compare/options/CompareOptions.h"
 #include "compare/session/CompareEntryPoints.h"
 
@@ -13,6 +14,10 @@ KRVSTATUS CDIFFParentTree::RunMainDialog() {
   CompareOptions& options = GetCompareOptions();
   options.Load();
   options.m_reportLevelOffset = SESSION_REPORT_LEVEL_OFFSET;
+  {
+    CDIFFNMainDialog dialog(this);
+    dialog.DoModal();
+  }
   SaveFilterSet(GetFilterSet());
   return 0;
 }

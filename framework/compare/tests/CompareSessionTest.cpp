@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "ItemFixture.h"
+#include "afxdriver.h"
+#include "compare/maindialog/MainDialogIds.h"
 #include "compare/nodes/DIFFNoteNodeData.h"
 #include "compare/session/CompareEntryPoints.h"
 #include "core/design/DesignElementKind.h"
@@ -103,7 +105,10 @@ TEST_F(CompareSession, NotePairTakesItsStateFromItsItems) {
 
 TEST_F(CompareSession, EntryPointAnswers) {
   NOTEHANDLE left = Design(m_left, 1);
+  CScriptedDriver driver;
+  driver.ExpectDialog(IDD_DIFF_MAIN, [](CDialogHandle& d) { d.Click(IDOK); });
   EXPECT_EQ(CompareRivovInteractive(left, NULLHANDLE, SESSION_FLAG_REPORT_MERGED, nullptr, nullptr), NOERROR);
+  EXPECT_EQ(driver.Finish(), "");
   EXPECT_EQ(NoteCompareRunning, 0);
   EXPECT_EQ(CompareRivovInteractive(NULLHANDLE, NULLHANDLE, 0, nullptr, nullptr), STATUS_ARGUMENT_INVALID);
   const struct {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "afxdriver.h"
+#include "compare/filters/FilterSet.h"
 #include "compare/options/CompareOptions.h"
 #include "compare/trees/DIFFChildTree.h"
 #include "core/hostui/HostUICallback.h"
@@ -187,6 +188,102 @@ TEST_F(TwinTrees, MergeIsOfferedByTheSessionFlags) {
     EXPECT_EQ(m_host.m_left.CanMergeCaret(), c.toRight) << c.flags;
     EXPECT_EQ(m_host.m_right.CanMergeCaret(), c.toLeft) << c.flags;
   }
+}
+
+// The entries of the pair menu as a tree prepares it: "on", "grey" or "gone".
+std::string EntryState(CMenu& popup, UINT command) {
+  const UINT state = popup.GetMenuState(command, MF_BYCOMMAND);
+  if (state == static_cast<UINT>(-1)) return "gone";
+  return (state & MF_GRAYED) ? "grey" : "on";
+}
+
+TEST_F(TwinTrees, PairMenuFollowsTheSessionFlagsAndTheCarets) {
+  const struct {
+    uint32_t flags;
+    const char* leftMerge;   // "Merge This To Right" in the left tree
+    const char* rightMerge;  // "Merge This To Left" in the right tree
+  } cases[] = {{0, "on", "on"}, {SESSION_FLAG_NO_MERGE_RIGHT, "grey", "on"}, {0xC00, "grey", "grey"}};
+  for (const auto& c : cases) {
+    m_session.DeleteNode(TVI_ROOT);
+    if (m_host.GetSafeHwnd()) m_host.DestroyWindow();
+    Show(Container("Db", {Mergeable(Leaf("A", "1")), Leaf("B")}), Container("Db", {Mergeable(Leaf("A", "2")), Leaf("B")}),
+         c.flags);
+    OpenRoot();
+    CDIFFNode* a = Child(Root(), 0);
+    m_host.m_left.SelectItem(a->m_leftItem);
+    m_host.m_right.SelectItem(a->m_rightItem);
+    for (CDIFFChildTree* tree : {&m_host.m_left, &m_host.m_right}) {
+      CMenu menu;
+      ASSERT_TRUE(menu.LoadMenu(IDM_DIFF_PAIR_CONTEXT));
+      CMenu& popup = *menu.GetSubMenu(0);
+      tree->PreparePairMenu(popup, a);
+      const bool left = tree->IsLeft();
+      EXPECT_EQ(EntryState(popup, ID_DIFF_MERGE_TO_RIGHT), left ? c.leftMerge : "gone") << c.flags;
+      EXPECT_EQ(EntryState(popup, ID_DIFF_MERGE_TO_LEFT), left ? "gone" : c.rightMerge) << c.flags;
+      EXPECT_EQ(EntryState(popup, ID_DIFF_DIFFERENCES), "on");
+      EXPECT_EQ(EntryState(popup, ID_DIFF_COMPARE), "on");
+      EXPECT_EQ(EntryState(popup, ID_DIFF_ADD_TO_SMART_FILTER), "on");
+      EXPECT_EQ(EntryState(popup, ID_DIFF_MATCH), "grey");       // both carets on one pair
+      EXPECT_EQ(EntryState(popup, ID_DIFF_WHATS_THIS), "grey");  // no help key
+    }
+    // A click beside the rows leaves only the merge of the carets.
+    CMenu menu;
+    ASSERT_TRUE(menu.LoadMenu(IDM_DIFF_PAIR_CONTEXT));
+    m_host.m_left.PreparePairMenu(*menu.GetSubMenu(0), nullptr);
+    for (UINT command : {ID_DIFF_DIFFERENCES, ID_DIFF_COMPARE, ID_DIFF_MATCH, ID_DIFF_ADD_TO_SMART_FILTER})
+      EXPECT_EQ(EntryState(*menu.GetSubMenu(0), command), "grey") << command;
+  }
+}
+
+TEST_F(TwinTrees, AddToSmartFilterExcludesTheRecordKindAddingOneItDoesNotKnow) {
+  FilterSet& filters = GetFilterSet();
+  ASSERT_FALSE(filters.m_richText.empty());
+  const std::shared_ptr<CDIFFCDFilterNode> known = filters.m_richText.front();
+  const bool knownWasExcluded = known->IsExcluded();
+  known->SetExcluded(false);
+  auto record = [](const std::string& key, uint16_t type, uint16_t signature) {
+    NodeSpec spec = Leaf(key, "x");
+    spec.kind = NODE_KIND_RECORD;
+    spec.dataType = type;
+    spec.signature = signature;
+    spec.recordFilter = true;
+    return spec;
+  };
+  constexpr uint16_t unknown = 0x7FFE;
+  const struct {
+    const char* what;
+    NodeSpec record;
+    bool offered;
+    size_t addedEntries;
+  } cases[] = {
+      {"listed", record("Known", TYPE_COMPOSITE, known->GetSignature()), true, 0},
+      {"unlisted", record("Unknown", TYPE_COMPOSITE, unknown), true, 1},
+      {"outline", record("Outline", TYPE_OUTLINE, unknown), false, 0},
+  };
+  for (const auto& c : cases) {
+    m_session.DeleteNode(TVI_ROOT);
+    if (m_host.GetSafeHwnd()) m_host.DestroyWindow();
+    Show(Container("Db", {Container("Body", {c.record}, false)}), Container("Db", {Container("Body", {c.record}, false)}));
+    OpenRoot();
+    CDIFFNode* body = Child(Root(), 0);
+    m_host.m_left.Expand(body->m_leftItem, TVE_EXPAND);
+    m_host.m_left.SelectItem(Child(body, 0)->m_leftItem);
+    EXPECT_EQ(m_host.m_left.CanFilterCaret(), c.offered) << c.what;
+    if (!c.offered) continue;
+    const size_t entries = filters.m_richText.size();
+    m_host.m_left.OnAddToSmartFilter();
+    ASSERT_EQ(filters.m_richText.size(), entries + c.addedEntries) << c.what;
+    const CDIFFCDFilterNode* entry = FindFilterEntry(filters, TYPE_COMPOSITE, c.record.signature);
+    ASSERT_NE(entry, nullptr) << c.what;
+    EXPECT_TRUE(entry->IsExcluded()) << c.what;
+    if (c.addedEntries) EXPECT_STREQ(entry->GetName().GetText(), "Unrecognized (32766)");
+    // The way down to the record is open again after the rebuild.
+    const HTREEITEM caret = m_host.m_left.GetSelectedItem();
+    ASSERT_NE(caret, nullptr) << c.what;
+    EXPECT_EQ(Text(m_host.m_left, caret), u"Body") << c.what;
+  }
+  known->SetExcluded(knownWasExcluded);
+  filters.m_richText.pop_back();
 }
 
 TEST_F(TwinTrees, MatchingTwoOneSidedPairsJoinsThemAndDropsTheEmptiedRow) {

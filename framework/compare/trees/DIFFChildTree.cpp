@@ -2,6 +2,7 @@
 // twin, and the way down to an item kept across rebuilds.
 #include "compare/trees/DIFFChildTree.h"
 
+#include "compare/filters/FilterSet.h"
 #include "compare/nodes/DIFFItemNodeData.h"
 #include "compare/options/CompareOptions.h"
 #include "compare/trees/TreeImages.h"
@@ -15,6 +16,24 @@ namespace {
 bool IsMissing(const CDIFFNodeData& side) { return side.GetKind() == NODE_KIND_MISSING; }
 bool IsOneSided(const CDIFFNode& pair) { return IsMissing(*pair.m_left) != IsMissing(*pair.m_right); }
 const CDIFFNodeData& PresentSide(const CDIFFNode& pair) { return IsMissing(*pair.m_left) ? *pair.m_right : *pair.m_left; }
+
+// State image 0 shows nothing (a blank cell, all mask colour); 1 to 6 come from the state
+// bitmap, black being the mask colour.
+bool CreateStateImages(CImageList& images) {
+  constexpr COLORREF mask = RGB(0, 0, 0);
+  if (!images.Create(STATE_IMAGE_SIZE, STATE_IMAGE_SIZE, ILC_COLOR32 | ILC_MASK, STATE_IMAGE_COUNT, 0)) return false;
+  const std::vector<uint32_t> blankPixels(STATE_IMAGE_SIZE * STATE_IMAGE_SIZE, 0);
+  CBitmap blank, states;
+  if (!blank.CreateBitmap(STATE_IMAGE_SIZE, STATE_IMAGE_SIZE, 1, 32, blankPixels.data()) || images.Add(&blank, mask) < 0)
+    return false;
+  return states.LoadBitmap(IDB_DIFF_STATE_IMAGES) && images.Add(&states, mask) >= 0;
+}
+
+// The payload whose filter key the Smart Filter takes: the left one unless it is missing.
+CDIFFNodeData& FilterKeySide(const CDIFFNode& pair) { return IsMissing(*pair.m_left) ? *pair.m_right : *pair.m_left; }
+
+// The longest item name the Smart Filter takes.
+constexpr size_t FILTER_NAME_BYTES = 1024;
 
 // One-sided with the present payload answering, or both payloads answering.
 template <typename Ask>
@@ -41,11 +60,15 @@ BEGIN_MESSAGE_MAP(CDIFFChildTree, CTreeCtrl)
   ON_WM_RBUTTONDOWN()
   ON_WM_LBUTTONDBLCLK()
   ON_WM_KEYDOWN()
+  ON_MESSAGE(WM_GETDLGCODE, &CDIFFChildTree::OnGetDlgCode)
+  ON_WM_CONTEXTMENU()
   ON_COMMAND(ID_DIFF_DIFFERENCES, &CDIFFChildTree::OnDifferences)
   ON_COMMAND(ID_DIFF_COMPARE, &CDIFFChildTree::OnCompare)
   ON_COMMAND(ID_DIFF_MATCH, &CDIFFChildTree::OnMatch)
   ON_COMMAND(ID_DIFF_MERGE_TO_RIGHT, &CDIFFChildTree::OnMergeCaret)
   ON_COMMAND(ID_DIFF_MERGE_TO_LEFT, &CDIFFChildTree::OnMergeCaret)
+  ON_COMMAND(ID_DIFF_ADD_TO_SMART_FILTER, &CDIFFChildTree::OnAddToSmartFilter)
+  ON_COMMAND(ID_DIFF_WHATS_THIS, &CDIFFChildTree::OnWhatsThis)
 END_MESSAGE_MAP()
 
 CDIFFChildTree::CDIFFChildTree() : m_options(&GetCompareOptions()) {}
@@ -62,8 +85,7 @@ BOOL CDIFFChildTree::Create(CWnd* parent, UINT id, CDIFFParentTree* session, CDI
   ModifyStyleEx(0, WS_EX_CLIENTEDGE);
   if (m_kindImages.Create(IDB_DIFF_KIND_IMAGES, KIND_IMAGE_WIDTH, 0, RGB(0, 0, 0)))
     SetImageList(m_kindImages, TVSIL_NORMAL);
-  if (m_stateImages.Create(IDB_DIFF_STATE_IMAGES, STATE_IMAGE_SIZE, 0, RGB(0, 0, 0)))
-    SetImageList(m_stateImages, TVSIL_STATE);
+  if (CreateStateImages(m_stateImages)) SetImageList(m_stateImages, TVSIL_STATE);
   InsertChildren(TVI_ROOT);
   if (m_session->m_helpOpenStatus == 0 && m_options->m_toolTips) ModifyStyle(0, TVS_INFOTIP);
   return TRUE;
@@ -150,13 +172,6 @@ void CDIFFChildTree::ScrollTwin() {
   if (const HTREEITEM twinItem = pair->SideItem(!m_leftSide)) m_twin->Select(twinItem, TVGN_FIRSTVISIBLE);
 }
 
-// No tip until the help database answers for the item.
-void CDIFFChildTree::OnGetInfoTip(NMHDR* header, LRESULT* result) {
-  auto* tip = reinterpret_cast<NMTVGETINFOTIPW*>(header);
-  *result = 0;
-  if (tip->pszText && tip->cchTextMax > 0) tip->pszText[0] = 0;
-}
-
 BOOL CDIFFChildTree::OnMouseWheel(UINT, short, CPoint) {
   Default();
   ScrollTwin();
@@ -185,6 +200,11 @@ void CDIFFChildTree::OnKeyDown(UINT ch, UINT, UINT) {
     Activate();
   else
     Default();
+}
+
+// Enter opens the caret pair rather than pressing the dialog's default button.
+LRESULT CDIFFChildTree::OnGetDlgCode(WPARAM virtualKey, LPARAM) {
+  return Default() | (virtualKey == VK_RETURN ? DLGC_WANTALLKEYS : 0);
 }
 
 void CDIFFChildTree::Activate() {
@@ -222,6 +242,55 @@ bool CDIFFChildTree::CanMatchCarets() const {
   if (!kindsAgree(*own->m_left, *other->m_right) || !kindsAgree(*other->m_left, *own->m_right)) return false;
   return own->m_left->CanMatch() && own->m_right->CanMatch() && other->m_left->CanMatch() &&
          other->m_right->CanMatch();
+}
+
+bool CDIFFChildTree::CanCompareCarets() const {
+  const CDIFFNode* own = PairOf(GetSelectedItem());
+  const CDIFFNode* other = m_twin ? m_twin->PairOf(m_twin->GetSelectedItem()) : nullptr;
+  return own && other && OwnSide(own).HasDetails() && m_twin->OwnSide(other).HasDetails();
+}
+
+// Items and note information filter by name; records by their data type and signature,
+// only for the data types whose records the filter set lists.
+bool CDIFFChildTree::CanFilterCaret() const {
+  const CDIFFNode* caret = PairOf(GetSelectedItem());
+  if (!caret) return false;
+  switch (OwnSide(caret).GetKind()) {
+    case NODE_KIND_ITEM:
+    case NODE_KIND_NOTE_INFO: return true;
+    case NODE_KIND_RECORD: {
+      const CDIFFNodeData& key = FilterKeySide(*caret);
+      return !key.m_recordFilter || GetFilterSet().RecordListFor(key.m_dataType) != nullptr;
+    }
+    default: return false;
+  }
+}
+
+void CDIFFChildTree::PreparePairMenu(CMenu& popup, const CDIFFNode* clicked) const {
+  auto enable = [&popup](UINT command, bool enabled) {
+    popup.EnableMenuItem(command, MF_BYCOMMAND | (enabled ? MF_ENABLED : MF_GRAYED));
+  };
+  CKRVString typePath;
+  if (clicked) OwnSide(clicked).GetTypePath(typePath);
+  enable(ID_DIFF_DIFFERENCES,
+         clicked && PresentSidesAnswer(*clicked, [](const CDIFFNodeData& side) { return side.HasDetails(); }));
+  enable(ID_DIFF_MATCH, clicked && CanMatchCarets());
+  enable(ID_DIFF_COMPARE, clicked && CanCompareCarets());
+  enable(ID_DIFF_ADD_TO_SMART_FILTER, clicked && CanFilterCaret());
+  popup.DeleteMenu(m_leftSide ? ID_DIFF_MERGE_TO_LEFT : ID_DIFF_MERGE_TO_RIGHT, MF_BYCOMMAND);
+  enable(m_leftSide ? ID_DIFF_MERGE_TO_RIGHT : ID_DIFF_MERGE_TO_LEFT, CanMergeCaret());
+  enable(ID_DIFF_WHATS_THIS, clicked && typePath.GetLength() > 0);
+}
+
+void CDIFFChildTree::OnContextMenu(CWnd*, CPoint point) {
+  CPoint client = point;
+  ScreenToClient(&client);
+  const CDIFFNode* clicked = PairOf(HitTest(client));
+  CMenu menu;
+  if (!menu.LoadMenu(IDM_DIFF_PAIR_CONTEXT)) return;
+  CMenu* popup = menu.GetSubMenu(0);
+  PreparePairMenu(*popup, clicked);
+  popup->TrackPopupMenu(TPM_LEFTALIGN | TPM_RIGHTBUTTON, point.x, point.y, this);
 }
 
 void CDIFFChildTree::SavePath(HTREEITEM item) {
@@ -309,6 +378,25 @@ void CDIFFChildTree::OnMergeCaret() {
   }
   RebuildAround(pair, CaretAncestorOfKind({NODE_KIND_DATABASE, NODE_KIND_NOTE, NODE_KIND_ITEM, NODE_KIND_RECORD_GROUP}));
   m_session->m_merged = 1;
+}
+
+void CDIFFChildTree::OnAddToSmartFilter() {
+  CDIFFNode* pair = PairOf(GetSelectedItem());
+  if (!pair) return;
+  CDIFFNodeData& key = FilterKeySide(*pair);
+  if (key.m_recordFilter) {
+    ExcludeRecordFilter(GetFilterSet(), key.m_dataType, key.m_signature);
+  } else {
+    char name[FILTER_NAME_BYTES] = {};
+    key.CopyName(name, sizeof name);
+    if (name[0]) {
+      GetFilterSet().SetItemFilter(CKRVString(name), true);
+      for (CDIFFNodeData* side : {pair->m_left.get(), pair->m_right.get()})
+        if (auto* item = dynamic_cast<CDIFFItemNodeData*>(side)) item->UpdateFilterFlag();
+    }
+  }
+  RefreshItemFilters();
+  RebuildAround(pair, CaretAncestorOfKind({NODE_KIND_NOTE, NODE_KIND_ITEM, NODE_KIND_RECORD_GROUP}));
 }
 
 namespace {

@@ -26,6 +26,9 @@ enum : UINT {
   IDC_DIFF_RIGHT_TREE = 5068,
 };
 
+// Hears of each help document the help database has for an item; the answer is not used.
+typedef KRVSTATUS (*HelpDocumentCallback)(DBHANDLE helpDb, NOTEID document, void* context);
+
 class CDIFFChildTree : public CTreeCtrl {
  public:
   // One step of the way down to an item: its place among its siblings and its key.
@@ -47,6 +50,9 @@ class CDIFFChildTree : public CTreeCtrl {
   // Remembers the way down to `item` (null: the caret, else the root item), and opens it again.
   void SavePath(HTREEITEM item);
   void RestorePath();
+  // Finds the help documents of an item's payload by its help key, falling back a level
+  // at a time; reports when no level has one. Nothing without the session's help database.
+  void LookupHelp(HTREEITEM item, HelpDocumentCallback callback, void* context);
 
   // The pair of an item, and this tree's payload of a pair.
   CDIFFNode* PairOf(HTREEITEM item) const;
@@ -57,6 +63,11 @@ class CDIFFChildTree : public CTreeCtrl {
   // carets can be matched into one pair.
   bool CanMergeCaret() const;
   bool CanMatchCarets() const;
+  // Whether the two carets' payloads can be compared, and the caret's element filtered out.
+  bool CanCompareCarets() const;
+  bool CanFilterCaret() const;
+  // The pair context menu's entries enabled and removed for a click on `clicked` (or none).
+  void PreparePairMenu(CMenu& popup, const CDIFFNode* clicked) const;
 
   // Double click and Enter: a nested comparison, else the details of the caret pair.
   virtual void Activate();
@@ -71,6 +82,8 @@ class CDIFFChildTree : public CTreeCtrl {
   void OnCompare();
   void OnMatch();
   void OnMergeCaret();
+  void OnAddToSmartFilter();
+  void OnWhatsThis();
 
  protected:
   // Messages.
@@ -79,6 +92,8 @@ class CDIFFChildTree : public CTreeCtrl {
   afx_msg void OnRButtonDown(UINT flags, CPoint point);
   afx_msg void OnLButtonDblClk(UINT flags, CPoint point);
   afx_msg void OnKeyDown(UINT ch, UINT repeat, UINT flags);
+  afx_msg LRESULT OnGetDlgCode(WPARAM virtualKey, LPARAM message);
+  afx_msg void OnContextMenu(CWnd* wnd, CPoint point);
   DECLARE_MESSAGE_MAP()
 
  private:

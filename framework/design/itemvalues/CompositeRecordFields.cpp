@@ -1,6 +1,7 @@
 // Making replacement records for the composite's normalisations.
 #include "design/itemvalues/CompositeRecordFields.h"
 
+#include "richtext/buffer/OdsLengths.h"
 #include "richtext/records/RecordFactory.h"
 #include "rivov/ods.h"
 
@@ -18,4 +19,12 @@ KRVSTATUS ReplaceRecord(CompositeRecordList::iterator at, const std::vector<uint
   record->SetMark((*at)->GetMark());
   *at = std::move(record);
   return 0;
+}
+
+bool ReadTextRun(const CKRVCDRecord& record, const uint8_t** text, uint16_t* length) {
+  const uint16_t fixed = OdsStructureLength(ODS_TEXT);
+  if (record.GetKind() != CD_KIND_TEXT || !record.GetData() || record.GetLength() < fixed) return false;
+  *text = record.GetData() + fixed;
+  *length = static_cast<uint16_t>(record.GetLength() - fixed);
+  return true;
 }

@@ -34,6 +34,9 @@ enum : uint16_t {
 // Hotspot types and flags the composite reads.
 enum : uint16_t { HOTSPOT_TYPE_BUTTON = 3, HOTSPOT_TYPE_SUBFORM = 14 };
 
+// The text run of a text record: what follows its fixed part; false for a record short of it.
+bool ReadTextRun(const CKRVCDRecord& record, const uint8_t** text, uint16_t* length);
+
 inline bool ReadRecordWord(const CKRVCDRecord& record, uint16_t offset, uint16_t* value) {
   if (!record.GetData() || record.GetLength() < offset + 2u) return false;
   *value = ReadLittleWord(record.GetData() + offset);

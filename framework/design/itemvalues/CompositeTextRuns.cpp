@@ -15,21 +15,12 @@ bool EndsParagraphRun(int16_t kind) {
   return kind == CD_KIND_PARAGRAPH || kind == CD_KIND_PARAGRAPH_DEFINITION || kind == CD_KIND_PARAGRAPH_REFERENCE;
 }
 
-// The text run of a text record: what follows its fixed part; false for a record short of it.
-bool TextOf(const CKRVCDRecord& record, const uint8_t** text, uint16_t* length) {
-  const uint16_t fixed = OdsStructureLength(ODS_TEXT);
-  if (record.GetKind() != CD_KIND_TEXT || !record.GetData() || record.GetLength() < fixed) return false;
-  *text = record.GetData() + fixed;
-  *length = static_cast<uint16_t>(record.GetLength() - fixed);
-  return true;
-}
-
 // The first run with the other appended, its header length the new total; MSG_OUT_OF_MEMORY
 // when the two do not fit the scratch buffer.
 KRVSTATUS Join(const CKRVCDRecord& first, const CKRVCDRecord& other, CKRVGrowBuffer* scratch) {
   const uint8_t* text = nullptr;
   uint16_t length = 0;
-  TextOf(other, &text, &length);
+  ReadTextRun(other, &text, &length);
   scratch->SetUsed(0);
   if (KRVSTATUS status = scratch->AppendBytes(first.GetData(), first.GetLength())) return status;
   if (KRVSTATUS status = scratch->AppendBytes(text, length)) return status;
@@ -48,13 +39,13 @@ KRVSTATUS CKRVItemComposite::MergeTextRecords() {
   while (at != m_records.end()) {
     const uint8_t* text = nullptr;
     uint16_t length = 0;
-    if (!TextOf(**at, &text, &length) || length <= 1) {
+    if (!ReadTextRun(**at, &text, &length) || length <= 1) {
       ++at;
       continue;
     }
     RecordAt next = std::next(at);
     while (next != m_records.end() && !EndsParagraphRun((*next)->GetKind())) {
-      if (!TextOf(**next, &text, &length)) {
+      if (!ReadTextRun(**next, &text, &length)) {
         ++next;
         continue;
       }

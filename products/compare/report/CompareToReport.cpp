@@ -37,7 +37,7 @@ void ReportTitleOf(const CDIFFParentTree& session, const CKRVString& given, CKRV
     *title = given;
     return;
   }
-  FormatMessageString(MSG_TWO_CAPTIONS_TITLE, title, session.m_leftCaption.GetText(),
+  FormatMessageString(MSG_REPORT_DESCRIPTION, title, session.m_leftCaption.GetText(),
                       session.m_rightCaption.GetText());
 }
 

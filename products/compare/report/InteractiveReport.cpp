@@ -27,9 +27,9 @@ KRVSTATUS WriteChosenReport(CDIFFParentTree& session, DBHANDLE first, DBHANDLE s
   DBHANDLE handle = NULLHANDLE;
   if (DbOpenByPath(sheet.m_reportDatabase.GetText(), &handle) != NOERROR) {
     CKRVString text;
-    LoadMessageString(MSG_DATABASE_UNAVAILABLE, &text);
+    LoadMessageString(MSG_REPORT_DATABASE_UNREACHABLE, &text);
     ShowBox(text);
-    return MSG_DATABASE_UNAVAILABLE | STATUS_REPORTED_BIT;
+    return MSG_REPORT_DATABASE_UNREACHABLE | STATUS_REPORTED_BIT;
   }
   report.handle = handle;
   report.owns = true;
@@ -48,7 +48,7 @@ KRVSTATUS WriteChosenReport(CDIFFParentTree& session, DBHANDLE first, DBHANDLE s
   if (status) {
     LoadMessageString(status, &text);
   } else {
-    FormatMessageString(sheet.m_created ? MSG_REPORT_CREATED_ADD_IT : MSG_REPORT_CREATED, &text,
+    FormatMessageString(sheet.m_created ? MSG_REPORT_CREATED_NEW : MSG_REPORT_CREATED, &text,
                         sheet.m_reportDatabase.GetText());
   }
   ShowBox(text);

@@ -9,6 +9,7 @@
 #include "VarixFixture.h"
 #include "afxdriver.h"
 #include "compare/dialogs/CompareDialogIds.h"
+#include "compare/maindialog/MainDialogIds.h"
 #include "compare/options/CompareOptions.h"
 #include "core/messages/MessageText.h"
 #include "core/settings/SuiteSettings.h"
@@ -41,6 +42,13 @@ class StartDialog : public VarixFixture {
       d.Click(IDCANCEL);
     });
     RunStartDialog(current);
+  }
+  // The comparison window of the two databases, closed at once; `right` is its right caption.
+  void ExpectMainDialog(const std::u16string& right) {
+    m_driver.ExpectDialog(IDD_DIFF_MAIN, [right](CDialogHandle& main) {
+      EXPECT_NE(main.Describe().find(std::string(right.begin(), right.end())), std::string::npos);
+      main.Click(IDOK);
+    });
   }
   static void Name(CDialogHandle& d, const std::u16string& first, const std::u16string& second) {
     d.Type(IDC_VARIX_FIRST_FILE, first);
@@ -82,10 +90,12 @@ TEST_F(StartDialog, AsksBeforeComparingADatabaseWithItselfAndRemembersTheChoice)
     EXPECT_EQ(d.Text(IDC_VARIX_SECOND_FILE), u"left.nsf");
     for (int answer : {IDNO, IDYES}) {
       m_driver.ExpectBox(answer, u"You are comparing a database with itself.");
+      if (answer == IDYES) ExpectMainDialog(u"Left / Local");
       d.Click(IDOK);
       EXPECT_TRUE(IsWindowVisible(d.Hwnd()));
     }
     Name(d, u"left.nsf", u"right.nsf");
+    ExpectMainDialog(u"Right / Local");
     d.Click(IDOK);
   });
   CKRVString last;
