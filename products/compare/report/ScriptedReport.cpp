@@ -3,6 +3,7 @@
 
 #include <memory>
 
+#include "core/entry/ProgressUICallback.h"
 #include "core/handles/INAPHandle.h"
 #include "core/hostui/Reporting.h"
 #include "core/messages/FrameworkMessageIds.h"
@@ -10,7 +11,6 @@
 #include "core/platformcalls/DatabaseCreation.h"
 #include "data/ViewTitles.h"
 #include "database/OpenCompareDatabase.h"
-#include "host/VarixHostUI.h"
 #include "report/CompareToReport.h"
 #include "report/ReportFlags.h"
 #include "rivov/db.h"
@@ -82,7 +82,17 @@ KRVSTATUS Run(const ScriptedReportRequest& request) {
 }  // namespace
 
 KRVSTATUS RunScriptedReport(const ScriptedReportRequest& request) {
-  std::unique_ptr<CKRVHostUIScope> host;
-  if (!(request.flags & REPORT_FLAG_SILENT)) host = std::make_unique<CKRVHostUIScope>(VarixHostUICallback);
-  return Run(request);
+  const int userThreshold = ProgressLogThreshold();
+  KRVSTATUS status = 0;
+  {
+    // The callback slots are cleared when the scope ends, whatever the run answered.
+    std::unique_ptr<CKRVHostUIScope> host;
+    if (!(request.flags & REPORT_FLAG_SILENT)) {
+      SetProgressLogThreshold(VARIX_LOG_THRESHOLD);
+      host = std::make_unique<CKRVHostUIScope>(ProgressUICallback);
+    }
+    status = Run(request);
+  }
+  SetProgressLogThreshold(userThreshold);
+  return status;
 }

@@ -4,7 +4,11 @@
 #pragma once
 #include <cstdint>
 
+#include "core/hostui/HostUICallback.h"
 #include "core/messages/MessageTable.h"
+
+// The lowest log level the compare application shows in a box: errors only.
+constexpr int VARIX_LOG_THRESHOLD = HUI_LEVEL_ERROR;
 
 // The report template an empty template name means, and the title of a database made
 // from it.

@@ -9,12 +9,14 @@
 #include "VarixFixture.h"
 #include "afxdriver.h"
 #include "compare/dialogs/CompareDialogIds.h"
+#include "compare/maindialog/MainDialogIds.h"
 #include "compare/options/CompareOptions.h"
 #include "core/messages/MessageText.h"
 #include "core/settings/SuiteSettings.h"
 #include "dialogs/DIFFNDialog.h"
 #include "dialogs/VarixDialogIds.h"
-#include "host/VarixHostUI.h"
+#include "core/entry/ProgressUICallback.h"
+#include "report/ScriptedReport.h"
 
 namespace {
 
@@ -33,12 +35,20 @@ class StartDialog : public VarixFixture {
 
   // Runs the start dialog from `current`; the script sees it, then it is closed.
   void Run(const char* current, std::function<void(CDialogHandle&)> script) {
-    CKRVHostUIScope host(VarixHostUICallback);
+    SetProgressLogThreshold(VARIX_LOG_THRESHOLD);
+    CKRVHostUIScope host(ProgressUICallback);
     m_driver.ExpectDialog(IDD_VARIX_START, [&](CDialogHandle& d) {
       script(d);
       d.Click(IDCANCEL);
     });
     RunStartDialog(current);
+  }
+  // The comparison window of the two databases, closed at once; `right` is its right caption.
+  void ExpectMainDialog(const std::u16string& right) {
+    m_driver.ExpectDialog(IDD_DIFF_MAIN, [right](CDialogHandle& main) {
+      EXPECT_NE(main.Describe().find(std::string(right.begin(), right.end())), std::string::npos);
+      main.Click(IDOK);
+    });
   }
   static void Name(CDialogHandle& d, const std::u16string& first, const std::u16string& second) {
     d.Type(IDC_VARIX_FIRST_FILE, first);
@@ -80,10 +90,12 @@ TEST_F(StartDialog, AsksBeforeComparingADatabaseWithItselfAndRemembersTheChoice)
     EXPECT_EQ(d.Text(IDC_VARIX_SECOND_FILE), u"left.nsf");
     for (int answer : {IDNO, IDYES}) {
       m_driver.ExpectBox(answer, u"You are comparing a database with itself.");
+      if (answer == IDYES) ExpectMainDialog(u"Left / Local");
       d.Click(IDOK);
       EXPECT_TRUE(IsWindowVisible(d.Hwnd()));
     }
     Name(d, u"left.nsf", u"right.nsf");
+    ExpectMainDialog(u"Right / Local");
     d.Click(IDOK);
   });
   CKRVString last;
