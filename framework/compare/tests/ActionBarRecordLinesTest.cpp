@@ -23,12 +23,6 @@ std::vector<uint8_t> Action(uint16_t type, uint32_t flags, const std::string& ti
   return LongRecord(0xFFBE, record);
 }
 
-std::string SimpleActions() {
-  RecordBody list;
-  list.Word(16).Byte(0x81).Byte(2).Byte(0x88).Byte(6).Dword(5);
-  return std::string(list.Bytes().begin(), list.Bytes().end());
-}
-
 class ActionBarLinesTest : public RecordNodeTest {};
 
 TEST_F(ActionBarLinesTest, ActionFlagsAndBodies) {
@@ -52,7 +46,7 @@ TEST_F(ActionBarLinesTest, ActionFlagsAndBodies) {
        {"Action=", "  '++RivovScript Development Environment:2:5:(Options):0:1", "  Option Public"}},
       {"script body as lines", Action(2, 0, "S", kScript),
        {"Action=", "  '++RivovScript Development Environment:2:5:(Options):0:1", "  Option Public"}},
-      {"simple actions", Action(3, 0, "Del", SimpleActions()),
+      {"simple actions", Action(3, 0, "Del", DeleteActionList()),
        {"Action type=Delete from Database", "  Signature (BYTE)=136", "  Length=6", "  Flags=", "    0x5"}},
       {"empty simple actions", Action(3, 0, "T", ""), {"Title=", "  \"T\"", "Hide Formula=<Empty>"}},
       {"command body as a dump", Action(5, 0, "C", "ab"), {"Type=Standard Command", "Icon Index=0"}},

@@ -17,14 +17,6 @@ std::vector<uint8_t> Hotspot(uint16_t type, uint32_t flags, const std::string& d
                     RecordBody().Word(type).Dword(flags).Word(static_cast<uint16_t>(data.size())).Text(data + after));
 }
 
-// A simple-action list as a hotspot stores it (its data type first), holding one delete
-// action (its flags 5).
-std::string DeleteAction() {
-  RecordBody list;
-  list.Word(16).Byte(0x81).Byte(2).Byte(0x88).Byte(6).Dword(5);
-  return std::string(list.Bytes().begin(), list.Bytes().end());
-}
-
 class HotspotLinesTest : public RecordNodeTest {};
 
 TEST_F(HotspotLinesTest, HotspotDataShowsByTypeAndFlags) {
@@ -37,7 +29,7 @@ TEST_F(HotspotLinesTest, HotspotDataShowsByTypeAndFlags) {
       {"no data", Hotspot(2, 0, ""), {"Data length=0"}},
       {"button as formula", Hotspot(3, 0, "ab"), {"Data length=2", "Action=<Empty>"}},
       {"button as script", Hotspot(3, 0x100, "ab"), {"Action=", "  ab"}},
-      {"canned actions whatever the type", Hotspot(1, 0x80, DeleteAction()),
+      {"canned actions whatever the type", Hotspot(1, 0x80, DeleteActionList()),
        {"Action type=Delete from Database", "  Signature (BYTE)=136", "  Length=6", "  Flags=", "    0x5"}},
       {"file attachment's two names", Hotspot(4, 0, std::string("a.bin\0b.txt\0", 12)),
        {"Rireve/Rivov Internal File Name=a.bin", "Original File Name=b.txt"}},
