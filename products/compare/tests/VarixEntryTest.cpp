@@ -4,12 +4,8 @@
 // scripted report and message texts through their exports.
 #include <gtest/gtest.h>
 
-#include <elf.h>
 
 #include <algorithm>
-#include <cstring>
-#include <fstream>
-#include <iterator>
 #include <set>
 #include <string>
 #include <vector>
@@ -19,6 +15,7 @@
 #include "core/messages/FrameworkMessageIds.h"
 #include "core/messages/MessageText.h"
 #include "dialogs/VarixDialogIds.h"
+#include "exported_names.h"
 #include "libloaderapi.h"
 #include "rivov/hosts.h"
 #include "win/module.h"
@@ -27,36 +24,6 @@
 #endif
 
 namespace {
-
-// The defined global names of an ELF64 shared library's dynamic symbol table; empty when the
-// file cannot be read as one. Every offset is checked against the file's size.
-std::set<std::string> ExportedNames(const std::string& path) {
-  std::ifstream file(path, std::ios::binary);
-  const std::vector<char> bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-  std::set<std::string> names;
-  auto fits = [&](uint64_t offset, uint64_t size) { return offset <= bytes.size() && size <= bytes.size() - offset; };
-  Elf64_Ehdr header;
-  if (!fits(0, sizeof header)) return names;
-  std::memcpy(&header, bytes.data(), sizeof header);
-  if (std::memcmp(header.e_ident, ELFMAG, SELFMAG) != 0 || header.e_ident[EI_CLASS] != ELFCLASS64) return names;
-  std::vector<Elf64_Shdr> sections(header.e_shnum);
-  if (!fits(header.e_shoff, sizeof(Elf64_Shdr) * header.e_shnum)) return names;
-  std::memcpy(sections.data(), bytes.data() + header.e_shoff, sizeof(Elf64_Shdr) * header.e_shnum);
-  for (const Elf64_Shdr& table : sections) {
-    if (table.sh_type != SHT_DYNSYM || table.sh_link >= sections.size()) continue;
-    const Elf64_Shdr& strings = sections[table.sh_link];
-    if (!fits(table.sh_offset, table.sh_size) || !fits(strings.sh_offset, strings.sh_size)) return names;
-    for (uint64_t at = 0; at + sizeof(Elf64_Sym) <= table.sh_size; at += sizeof(Elf64_Sym)) {
-      Elf64_Sym symbol;
-      std::memcpy(&symbol, bytes.data() + table.sh_offset + at, sizeof symbol);
-      const bool local = ELF64_ST_BIND(symbol.st_info) == STB_LOCAL;
-      if (local || symbol.st_shndx == SHN_UNDEF || symbol.st_name >= strings.sh_size) continue;
-      const char* name = bytes.data() + strings.sh_offset + symbol.st_name;
-      names.emplace(name, strnlen(name, strings.sh_size - symbol.st_name));
-    }
-  }
-  return names;
-}
 
 HMODULE Varix() {
   static HMODULE module = LoadLibraryW(u"ndbvarix.dll");
@@ -109,7 +76,7 @@ TEST_F(VarixEntry, ExportsExactlyItsNames) {
 #if VARIX_WITH_JAVA
   expected.insert({"Java_com_korvane_designer_varix_Varix_invoke", "_Java_com_korvane_designer_varix_Varix_invoke$20"});
 #endif
-  EXPECT_EQ(ExportedNames(win::ModuleFilePath(Varix())), expected);
+  EXPECT_EQ(win::testkit::ExportedNames(win::ModuleFilePath(Varix())), expected);
   EXPECT_EQ(GetProcAddress(Varix(), "_DIFFReport@28"), GetProcAddress(Varix(), "DIFFReport"));
 }
 

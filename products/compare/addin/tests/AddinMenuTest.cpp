@@ -2,13 +2,9 @@
 // as the client makes them, and the command's note order and captions with a recording
 // comparison in place of the comparison window.
 #include <dlfcn.h>
-#include <elf.h>
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <set>
 #include <string>
 #include <vector>
@@ -18,6 +14,7 @@
 #include "core/string/LmbcsText.h"
 #include "core/string/WideText.h"
 #include "data_dir.h"
+#include "exported_names.h"
 #include "fixture_notes.h"
 #include "rivov/formula.h"
 #include "rivov/rivov.h"
@@ -254,45 +251,10 @@ TEST_F(AddinThroughTheHost, ASetUpWhoseIdIsKeptElsewhereStillWritesTheTextAndKee
   dlclose(module);
 }
 
-// The functions and data a shared library exports: the defined global and weak symbols of
-// its dynamic symbol table (the linker's own markers, which have no type, left out).
-std::set<std::string> ExportedNames(const std::string& path) {
-  std::ifstream file(path, std::ios::binary);
-  const std::string image((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-  std::set<std::string> names;
-  Elf64_Ehdr header;
-  if (image.size() < sizeof header) return names;
-  std::memcpy(&header, image.data(), sizeof header);
-  auto section = [&](size_t index) {
-    Elf64_Shdr shdr{};
-    const size_t at = header.e_shoff + index * sizeof shdr;
-    if (index < header.e_shnum && at + sizeof shdr <= image.size()) std::memcpy(&shdr, image.data() + at, sizeof shdr);
-    return shdr;
-  };
-  for (size_t i = 0; i < header.e_shnum; ++i) {
-    const Elf64_Shdr symbols = section(i);
-    if (symbols.sh_type != SHT_DYNSYM || symbols.sh_offset + symbols.sh_size > image.size()) continue;
-    const Elf64_Shdr strings = section(symbols.sh_link);
-    for (size_t at = symbols.sh_offset; at + sizeof(Elf64_Sym) <= symbols.sh_offset + symbols.sh_size;
-         at += sizeof(Elf64_Sym)) {
-      Elf64_Sym symbol;
-      std::memcpy(&symbol, image.data() + at, sizeof symbol);
-      const int binding = ELF64_ST_BIND(symbol.st_info);
-      if (symbol.st_shndx == SHN_UNDEF || ELF64_ST_TYPE(symbol.st_info) == STT_NOTYPE ||
-          (binding != STB_GLOBAL && binding != STB_WEAK) || symbol.st_name >= strings.sh_size ||
-          strings.sh_offset + strings.sh_size > image.size()) {
-        continue;
-      }
-      names.insert(image.c_str() + strings.sh_offset + symbol.st_name);
-    }
-  }
-  return names;
-}
-
 TEST(AddinLibrary, ExportsOnlyTheMenuEntry) {
   const std::string library =
       std::filesystem::read_symlink("/proc/self/exe").parent_path().string() + "/libnntvarix.so";
-  EXPECT_EQ(ExportedNames(library), std::set<std::string>{"AddinMenuProc"});
+  EXPECT_EQ(win::testkit::ExportedNames(library), std::set<std::string>{"AddinMenuProc"});
 }
 
 }  // namespace
