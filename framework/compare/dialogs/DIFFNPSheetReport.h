@@ -3,6 +3,8 @@
 // (record kinds). The report uses the sheet's own copy of the filter set, so CD Filter
 // changes never reach the process filter set.
 #pragma once
+#include <functional>
+
 #include "compare/dialogs/DIFFPPageAppearance.h"
 #include "compare/dialogs/DIFFPPageCDFilter.h"
 #include "compare/dialogs/DIFFPPageGeneral.h"
@@ -31,3 +33,8 @@ class CDIFFNPSheetReport : public CKRVHelpPropertySheet {
   CDIFFPPageAppearance m_appearance;
   CDIFFPPageCDFilter m_cdFilter;
 };
+
+// Writes the report the sheet chose: opens its report database (71197 shown and answered
+// when it will not open), runs `write` on it under the wait cursor, and shows the outcome
+// (the failure's text, or 71198 for a database the sheet created, 71199 otherwise).
+KRVSTATUS WriteReportFromSheet(const CDIFFNPSheetReport& sheet, const std::function<KRVSTATUS(DBHANDLE)>& write);

@@ -8,8 +8,6 @@
 #include "compare/maindialog/DialogPlacement.h"
 #include "compare/options/CompareOptions.h"
 #include "compare/report/ReportWalk.h"
-#include "core/controls/WaitCursor.h"
-#include "core/hostui/HostUICallback.h"
 #include "core/messages/FrameworkMessageIds.h"
 #include "core/messages/MessageText.h"
 #include "core/opendb/DataExchange.h"
@@ -145,41 +143,26 @@ void CDIFFNMainDialog::OnReport() {
   const std::u16string wideCaption = ToWideString(caption);
   CDIFFNPSheetReport sheet(wideCaption.c_str(), description, this);
   if (sheet.DoModal() == IDOK)
-    WriteReport(sheet.m_description, sheet.m_reportDatabase, sheet.m_created != 0, sheet.m_filterSet);
+    WriteReport(sheet);
   CollapseTrees();
 }
 
-void CDIFFNMainDialog::WriteReport(const CKRVString& description, const CKRVString& path, bool created,
-                                   const FilterSet& filters) {
-  DBHANDLE reportDb = NULLHANDLE;
-  if (DbOpenByPath(path.GetText(), &reportDb) != 0 || !reportDb) {
-    ShowMessageText(MSG_REPORT_DATABASE_UNREACHABLE);
-    return;
-  }
+void CDIFFNMainDialog::WriteReport(const CDIFFNPSheetReport& sheet) {
   CompareOptions& options = GetCompareOptions();
-  KRVSTATUS status = 0;
-  {
-    CICPLWindowsWaitCursor wait;
+  const KRVSTATUS status = WriteReportFromSheet(sheet, [&](DBHANDLE reportDb) {
     ReportRequest request;
     request.session = m_session;
     request.reportDatabase = reportDb;
     request.leftDatabase = m_session->m_leftDb;
     request.rightDatabase = m_session->m_rightDb;
-    request.title = description;
-    request.filterSet = &filters;
-    status = m_session->m_dataDocumentCompare ? WriteCategorizedReport(request, options)
-                                              : WriteCompareReport(request, options, 0, nullptr);
-    if (status) {
-      ShowMessageText(status);
-    } else {
-      CKRVString outcome;
-      FormatMessageString(created ? MSG_REPORT_CREATED_NEW : MSG_REPORT_CREATED, &outcome, path.GetText());
-      SendHostUI(HUI_MESSAGE_BOX, reinterpret_cast<HUIVALUE>(outcome.GetText()), HUI_BOX_OK);
-    }
-    options.m_reportDatabase.Copy(path);
-    options.Save();
-  }
-  DbClose(reportDb);
+    request.title = sheet.m_description;
+    request.filterSet = &sheet.m_filterSet;
+    return m_session->m_dataDocumentCompare ? WriteCategorizedReport(request, options)
+                                            : WriteCompareReport(request, options, 0, nullptr);
+  });
+  if (status == MSG_REPORT_DATABASE_UNREACHABLE) return;
+  options.m_reportDatabase.Copy(sheet.m_reportDatabase);
+  options.Save();
 }
 
 void CDIFFNMainDialog::OnGetMinMaxInfo(MINMAXINFO* info) {

@@ -9,7 +9,7 @@
 #include "core/controls/KRVHelpDialog.h"
 #include "core/string/KRVString.h"
 
-class FilterSet;
+class CDIFFNPSheetReport;
 
 // The smallest size the dialog can be given (pixels).
 constexpr int MAIN_DIALOG_MIN_WIDTH = 400;
@@ -43,7 +43,7 @@ class CDIFFNMainDialog : public CKRVHelpDialog {
   // Both trees back to their closed root item, so that opening applies new flags.
   void CollapseTrees();
   // Writes the report the sheet describes into the database at its path.
-  void WriteReport(const CKRVString& description, const CKRVString& path, bool created, const FilterSet& filters);
+  void WriteReport(const CDIFFNPSheetReport& sheet);
   void Layout(int cx, int cy);
 
   CDIFFParentTree* m_session;

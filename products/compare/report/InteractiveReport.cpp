@@ -4,8 +4,6 @@
 #include "compare/dialogs/DIFFNPSheetReport.h"
 #include "compare/options/CompareOptions.h"
 #include "compare/pairs/DIFFParentTree.h"
-#include "core/handles/INAPHandle.h"
-#include "core/hostui/HostUICallback.h"
 #include "core/messages/FrameworkMessageIds.h"
 #include "core/messages/MessageText.h"
 #include "core/string/WideText.h"
@@ -18,40 +16,16 @@ namespace {
 
 constexpr KRVSTATUS MSG_REPORTING_TITLE = 71259;  // "Korvane Varix Reporting"
 
-void ShowBox(const CKRVString& text) {
-  SendHostUI(HUI_MESSAGE_BOX, reinterpret_cast<HUIVALUE>(text.GetText()), HUI_BOX_OK);
-}
-
-KRVSTATUS WriteChosenReport(CDIFFParentTree& session, DBHANDLE first, DBHANDLE second, CDIFFNPSheetReport& sheet) {
-  CINAPDbHandle report;
-  DBHANDLE handle = NULLHANDLE;
-  if (DbOpenByPath(sheet.m_reportDatabase.GetText(), &handle) != NOERROR) {
-    CKRVString text;
-    LoadMessageString(MSG_REPORT_DATABASE_UNREACHABLE, &text);
-    ShowBox(text);
-    return MSG_REPORT_DATABASE_UNREACHABLE | STATUS_REPORTED_BIT;
-  }
-  report.handle = handle;
-  report.owns = true;
-  CompareReportTarget target;
-  target.left = first;
-  target.right = second;
-  target.report = handle;
-  target.title = sheet.m_description;
-  target.filterSet = &sheet.m_filterSet;
-  CKRVString text;
-  KRVSTATUS status = 0;
-  {
-    CWaitCursor wait;
-    status = WriteSessionToDatabase(session, target, GetCompareOptions());
-  }
-  if (status) {
-    LoadMessageString(status, &text);
-  } else {
-    FormatMessageString(sheet.m_created ? MSG_REPORT_CREATED_NEW : MSG_REPORT_CREATED, &text,
-                        sheet.m_reportDatabase.GetText());
-  }
-  ShowBox(text);
+KRVSTATUS WriteChosenReport(CDIFFParentTree& session, DBHANDLE first, DBHANDLE second, const CDIFFNPSheetReport& sheet) {
+  const KRVSTATUS status = WriteReportFromSheet(sheet, [&](DBHANDLE report) {
+    CompareReportTarget target;
+    target.left = first;
+    target.right = second;
+    target.report = report;
+    target.title = sheet.m_description;
+    target.filterSet = &sheet.m_filterSet;
+    return WriteSessionToDatabase(session, target, GetCompareOptions());
+  });
   return status ? status | STATUS_REPORTED_BIT : 0;
 }
 
