@@ -22,6 +22,7 @@ class CDIFFNMainDialog : public CKRVHelpDialog {
 
   CDIFFChildTree& GetLeftTree() { return m_leftTree; }
   CDIFFChildTree& GetRightTree() { return m_rightTree; }
+  const CDIFFParentTree& GetSession() const { return *m_session; }
 
  protected:
   BOOL OnInitDialog() override;

@@ -9,6 +9,7 @@
 #include "VarixFixture.h"
 #include "afxdriver.h"
 #include "compare/dialogs/CompareDialogIds.h"
+#include "compare/maindialog/DIFFNMainDialog.h"
 #include "compare/maindialog/MainDialogIds.h"
 #include "compare/options/CompareOptions.h"
 #include "core/messages/MessageText.h"
@@ -43,10 +44,13 @@ class StartDialog : public VarixFixture {
     });
     RunStartDialog(current);
   }
-  // The comparison window of the two databases, closed at once; `right` is its right caption.
-  void ExpectMainDialog(const std::u16string& right) {
-    m_driver.ExpectDialog(IDD_DIFF_MAIN, [right](CDialogHandle& main) {
+  // The comparison window of the two databases, closed at once; `right` is its right caption
+  // and `flags` the flags its comparison runs with.
+  void ExpectMainDialog(const std::u16string& right, uint32_t flags = 0) {
+    m_driver.ExpectDialog(IDD_DIFF_MAIN, [right, flags](CDialogHandle& main) {
       EXPECT_NE(main.Describe().find(std::string(right.begin(), right.end())), std::string::npos);
+      const auto* dialog = static_cast<CDIFFNMainDialog*>(CWnd::FromHandle(main.Hwnd()));
+      EXPECT_EQ(dialog->GetSession().m_sessionFlags, flags);
       main.Click(IDOK);
     });
   }
@@ -90,7 +94,7 @@ TEST_F(StartDialog, AsksBeforeComparingADatabaseWithItselfAndRemembersTheChoice)
     EXPECT_EQ(d.Text(IDC_VARIX_SECOND_FILE), u"left.nsf");
     for (int answer : {IDNO, IDYES}) {
       m_driver.ExpectBox(answer, u"You are comparing a database with itself.");
-      if (answer == IDYES) ExpectMainDialog(u"Left / Local");
+      if (answer == IDYES) ExpectMainDialog(u"Left / Local", VARIX_FLAGS_SAME_DATABASE);
       d.Click(IDOK);
       EXPECT_TRUE(IsWindowVisible(d.Hwnd()));
     }
