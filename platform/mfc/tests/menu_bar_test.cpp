@@ -1,6 +1,7 @@
 // A dialog's menu bar: the client area lies below the bar, a popup's items take their
 // command-UI state as it opens, a chosen command reaches the dialog, a grey one cannot be
-// chosen, and a menu handle made by a loaded library is enabled by command like any other.
+// chosen, a menu handle made by a loaded library is enabled by command like any other, and
+// the bar goes with the window.
 #include <gtest/gtest.h>
 
 #include <QImage>
@@ -61,6 +62,7 @@ TEST(MenuBarTest, ClientAreaBelowTheBarAndCommandsWithTheirState) {
   CScriptedDriver driver;
   CBarDialog dialog;
   RECT client{}, window{}, edit{};
+  HMENU fromLibrary = nullptr, barHandle = nullptr;
   driver.ExpectDialog(kDialog, [&](CDialogHandle& d) {
     ::GetClientRect(d.Hwnd(), &client);
     ::GetWindowRect(d.Hwnd(), &window);
@@ -85,8 +87,9 @@ TEST(MenuBarTest, ClientAreaBelowTheBarAndCommandsWithTheirState) {
     EXPECT_TRUE(d.ChooseMenuCommand(kRecent));
 
     // A popup made by another library, greyed here by command.
-    HMENU fromLibrary = makeMenu();
+    fromLibrary = makeMenu();
     CMenu* bar = dialog.GetMenu();
+    barHandle = bar->m_hMenu;
     bar->AppendMenu(MF_POPUP, reinterpret_cast<UINT_PTR>(fromLibrary), u"&Probe");
     ::DrawMenuBar(d.Hwnd());
     EXPECT_EQ(::EnableMenuItem(fromLibrary, kProbeCommand, MF_BYCOMMAND | MF_GRAYED), 0);
@@ -100,6 +103,9 @@ TEST(MenuBarTest, ClientAreaBelowTheBarAndCommandsWithTheirState) {
   EXPECT_NE(failures.find("menu command 40002 is grey"), std::string::npos) << failures;
   EXPECT_NE(failures.find("menu command 41 is grey"), std::string::npos) << failures;
   EXPECT_EQ(dialog.m_commands, (std::vector<UINT>{kColumns, kColumns, kSave, kRecent, kProbeCommand}));
+  // The bar and every popup in it, the other library's too, went with the window.
+  EXPECT_FALSE(::IsMenu(barHandle));
+  EXPECT_FALSE(::IsMenu(fromLibrary));
 
   // The bar is drawn above the client area: the edit's white field begins below it.
   QImage image(QString::fromStdString(shot));

@@ -105,6 +105,8 @@ HMENU CreatePopupMenu() {
   return reinterpret_cast<HMENU>(menu);
 }
 
+BOOL IsMenu(HMENU handle) { return MenuOf(handle) != nullptr; }
+
 BOOL DestroyMenu(HMENU handle) {
   Menu* menu = MenuOf(handle);
   if (!menu) return FALSE;

@@ -62,6 +62,7 @@ void DestroyTree(HWND hwnd) {
   ForgetWindowObjects(hwnd);
   record = FindWindowRecord(hwnd);
   if (!record) return;
+  if (!record->IsChild() && record->menu) DestroyMenu(record->menu);  // a window's menu goes with it
   if (QWidget* widget = record->widget) {
     widget->setProperty("suite_hwnd", QVariant());
     if (record->ownsWidget) {
