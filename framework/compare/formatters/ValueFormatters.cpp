@@ -40,11 +40,6 @@ struct ModifyFieldFixed {
 };
 constexpr uint16_t ODS_MODIFY_FIELD_FIXED = ODS_FIELD_CONDITION;
 
-enum : KRVSTATUS {
-  MSG_TOTAL_LENGTH = 70416, MSG_OPERATOR = 70417, MSG_FIELD_NAME_LENGTH = 70418, MSG_VALUE_LENGTH = 70419,
-  MSG_VALUE_DATA_TYPE = 70420, MSG_MODIFY_SPARE = 70421, MSG_FIELD_NAME = 70422, MSG_MODIFY_VALUE = 70423,
-  MSG_OPERATOR_UNRECOGNIZED = 70415,
-};
 const NodeEnumEntry kOperators[] = {
     {1, MSG_OPERATOR_FIRST}, {2, MSG_OPERATOR_FIRST + 1}, {3, MSG_OPERATOR_FIRST + 2}, {0, 0}};
 
@@ -236,11 +231,11 @@ void CDIFFNodeData::AddPropertyModifyFieldRecord(KRVSTATUS label, const CKRVReco
   } else {
     AddPropertyWord(MSG_TOTAL_LENGTH, fixed.totalLength);
     AddPropertyEnum(MSG_OPERATOR, fixed.operation, kOperators, MSG_OPERATOR_UNRECOGNIZED);
-    AddPropertyWord(MSG_FIELD_NAME_LENGTH, fixed.nameLength);
+    AddPropertyWord(MSG_PROPERTY_FIELD_NAME_LENGTH, fixed.nameLength);
     AddPropertyWord(MSG_VALUE_LENGTH, fixed.valueLength);
     AddPropertyDataType(MSG_VALUE_DATA_TYPE, fixed.valueType);
     AddPropertyWord(MSG_MODIFY_SPARE, fixed.spare);
-    AddPropertyQuotedText(MSG_FIELD_NAME, copy, fixed.nameLength);
+    AddPropertyQuotedText(MSG_MODIFY_FIELD_NAME, copy, fixed.nameLength);
     if (!copy.Failed()) AddPropertyValueText(MSG_MODIFY_VALUE, copy, fixed.valueLength);
   }
   m_lines.LowerDepth();

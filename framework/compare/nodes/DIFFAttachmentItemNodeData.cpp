@@ -11,13 +11,6 @@
 
 namespace {
 
-// Labels of the file object's lines.
-enum : KRVSTATUS {
-  MSG_OBJECT_TYPE = 71160, MSG_RRV = 72045, MSG_FILE_NAME = 72012, MSG_HOST_TYPE = 72013, MSG_COMPRESSION = 72014,
-  MSG_FILE_ATTRIBUTES = 72015, MSG_FILE_FLAGS = 72016, MSG_FILE_SIZE = 72017, MSG_FILE_CREATED = 72018,
-  MSG_FILE_MODIFIED = 72019, MSG_UNRECOGNIZED_FILE_VALUE = 71618,
-};
-
 // Where the object id lies in the stored header (after the object type word).
 constexpr uint32_t FILE_OBJECT_ID_OFFSET = 2;
 constexpr uint32_t FILE_OBJECT_ID_SIZE = 4;
@@ -120,11 +113,11 @@ void CDIFFAttachmentItemNodeData::AddValueLines(const ItemInstance& instance) {
   AddPropertyDword(MSG_RRV, header.ObjectId);
   AddPropertyQuotedText(MSG_FILE_NAME, reader, header.FileNameLength);
   if (reader.Failed()) return;
-  AddPropertyEnum(MSG_HOST_TYPE, header.HostType, kHostTypes, MSG_UNRECOGNIZED_FILE_VALUE);
-  AddPropertyEnum(MSG_COMPRESSION, header.CompressionType, kCompressions, MSG_UNRECOGNIZED_FILE_VALUE);
+  AddPropertyEnum(MSG_HOST_TYPE, header.HostType, kHostTypes, MSG_UNRECOGNIZED_RECORD);
+  AddPropertyEnum(MSG_COMPRESSION, header.CompressionType, kCompressions, MSG_UNRECOGNIZED_RECORD);
   AddPropertyFlags(MSG_FILE_ATTRIBUTES, header.FileAttributes, kAttributes);
   AddPropertyFlags(MSG_FILE_FLAGS, header.Flags, kFileFlags);
-  AddPropertyDword(MSG_FILE_SIZE, header.FileSize);
+  AddPropertyDword(MSG_PROPERTY_FILE_SIZE, header.FileSize);
   AddPropertyTimeDate(MSG_FILE_CREATED, header.FileCreated);
   AddPropertyTimeDate(MSG_FILE_MODIFIED, header.FileModified);
   AddPropertyHexDump(MSG_ITEM_VALUE, reader, static_cast<uint16_t>(reader.GetRemaining()));

@@ -88,11 +88,6 @@ class BlockWriter {
 };
 
 // ---- Agent information ----
-enum : KRVSTATUS {
-  MSG_AGENT_VERSION = 71676, MSG_TRIGGER_TYPE = 71934, MSG_SEARCH_TYPE = 71941, MSG_INTERVAL_TYPE = 71954,
-  MSG_INTERVAL = 71927, MSG_TIME1 = 71928, MSG_TIME2 = 71929, MSG_START_TIME = 71930, MSG_END_TIME = 71931,
-};
-
 constexpr NodeEnumEntry kTriggers[] = {
     {0, MSG_AGENT_UNKNOWN}, {1, MSG_AGENT_TRIGGER_FIRST + 0}, {2, MSG_AGENT_TRIGGER_FIRST + 1},
     {3, MSG_AGENT_TRIGGER_FIRST + 2}, {4, MSG_AGENT_TRIGGER_FIRST + 3}, {5, MSG_AGENT_TRIGGER_FIRST + 4},
@@ -113,7 +108,7 @@ const BlockField kAgentFields[] = {
     {2, 2, Shown::Enum, MSG_TRIGGER_TYPE, kTriggers},
     {4, 2, Shown::Enum, MSG_SEARCH_TYPE, kSearches},
     {6, 2, Shown::Enum, MSG_INTERVAL_TYPE, kIntervals},
-    {8, 2, Shown::Number, MSG_INTERVAL},
+    {8, 2, Shown::Number, MSG_PROPERTY_INTERVAL},
     {10, 4, Shown::Number, MSG_TIME1},
     {14, 4, Shown::Number, MSG_TIME2},
     {18, 8, Shown::TimeDate, MSG_START_TIME},
@@ -123,14 +118,6 @@ const BlockField kAgentFields[] = {
 };
 
 // ---- Calendar format ----
-enum : KRVSTATUS {
-  MSG_CALENDAR_FORMAT = 71414, MSG_CALENDAR_VERSION = 71417, MSG_MONTH_HEADER_FONTS = 71420,
-  MSG_DAY_DATE_FONT = 71418, MSG_DAY_LINES = 71401, MSG_DAY_LINES_V5 = 71407, MSG_TODAY_COLOR = 71402,
-  MSG_BUSY_COLOR = 71403, MSG_BUSY_COLOR_V5 = 71408, MSG_TIME_SLOT_FONT = 71419, MSG_START_MINUTES = 71404,
-  MSG_END_MINUTES = 71405, MSG_DURATION = 71406, MSG_INITIAL_FORMAT = 71409, MSG_INITIAL_FORMAT_LAST = 71423,
-  MSG_MINOR_VERSION = 71415, MSG_INVALID_MINOR_VERSION = 71416, MSG_WEEK_FONT = 71811,
-};
-
 constexpr NodeFlagEntry kCalendarFormats[] = {
     {1, 0x01, MSG_CALENDAR_FORMAT_FIRST + 0}, {1, 0x02, MSG_CALENDAR_FORMAT_FIRST + 1},
     {1, 0x04, MSG_CALENDAR_FORMAT_FIRST + 2}, {1, 0x08, MSG_CALENDAR_FORMAT_FIRST + 3},
@@ -159,7 +146,7 @@ const BlockField kCalendarFirst[] = {
     {14, 2, Shown::Color, MSG_DAY_LINES},
     {28, 6, Shown::ColorValue, MSG_DAY_LINES_V5},
     {16, 2, Shown::Color, MSG_TODAY_COLOR},
-    {20, 2, Shown::Color, MSG_BUSY_COLOR},
+    {20, 2, Shown::Color, MSG_PROPERTY_BUSY_COLOR},
     {34, 6, Shown::ColorValue, MSG_BUSY_COLOR_V5},
     {6, 4, Shown::FontId, MSG_TIME_SLOT_FONT},
     {22, 2, Shown::Number, MSG_START_MINUTES},

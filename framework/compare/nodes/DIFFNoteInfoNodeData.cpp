@@ -9,14 +9,6 @@
 
 namespace {
 
-// Labels of the lines.
-enum : KRVSTATUS {
-  MSG_NOTE_ID = 71961, MSG_UNID = 71990, MSG_CLASS = 71982, MSG_CREATED = 71963, MSG_MODIFIED_INITIALLY = 71964,
-  MSG_SEQUENCE = 71965, MSG_ACCESSED = 71966, MSG_PARENT_NOTE_ID = 71967, MSG_RESPONSE_COUNT = 71968,
-  MSG_ADDED = 71969, MSG_MODIFIED_HERE = 71976, MSG_NOTE_FLAGS = 71254, MSG_HAS_OBJECTS = 71977,
-  MSG_IS_SIGNED = 71978, MSG_IS_SEALED = 71979,
-};
-
 constexpr NodeFlagEntry kClasses[] = {
     {1, 0x0001, 70917}, {1, 0x0002, 70926}, {1, 0x0004, 70919}, {1, 0x0008, 70918}, {1, 0x0010, 70925},
     {1, 0x0020, 71983}, {1, 0x0040, 71984}, {1, 0x0080, 71985}, {1, 0x0100, 70927}, {1, 0x0200, 71986},
@@ -111,10 +103,10 @@ void CDIFFNoteInfoNodeData::GetPropertyLines(std::vector<const char*>& lines) {
   CKRVString unidText;
   FormatUnidDisplayText(unid, unidText);
   m_lines.AddProperty(MSG_UNID, unidText.GetText());
-  AddPropertyFlags(MSG_CLASS, header.noteClass, kClasses);
+  AddPropertyFlags(MSG_PROPERTY_CLASS, header.noteClass, kClasses);
   AddPropertyTimeDate(MSG_CREATED, header.oid.Note);
   AddPropertyTimeDate(MSG_MODIFIED_INITIALLY, header.oid.SequenceTime);
-  AddPropertyDword(MSG_SEQUENCE, header.oid.Sequence);
+  AddPropertyDword(MSG_NOTE_SEQUENCE, header.oid.Sequence);
   AddPropertyTimeDate(MSG_ACCESSED, header.accessed);
   m_lines.AddProperty(MSG_PARENT_NOTE_ID, NoteIdText(header.parent).c_str());
   AddPropertyDword(MSG_RESPONSE_COUNT, header.responses);

@@ -12,10 +12,6 @@ namespace {
 constexpr char SUFFIX_OPEN[] = "     [";
 constexpr char SUFFIX_CUT[] = "...";
 
-// Messages of the view styles.
-enum : KRVSTATUS { MSG_VIEW_STYLE_FOLDER = 68424, MSG_VIEW_STYLE_CALENDAR = 68425, MSG_VIEW_STYLE_VIEW = 68426,
-                   MSG_VIEW_STYLE_QUERY = 68427 };
-
 // One rule: the word when the letter is present (or, with `absent`, when it is not).
 struct FlagWord {
   char letter;

@@ -94,12 +94,6 @@ const MessageTableEntry kActionMessages[] = {
 const CKRVMessageTableRegistrar g_actionEnglish(kActionMessages, MESSAGE_LANGUAGE_ENGLISH);
 const CKRVMessageTableRegistrar g_actionJapanese(kActionMessages, MESSAGE_LANGUAGE_JAPANESE);
 
-// Labels and values the framework holds.
-enum : KRVSTATUS {
-  MSG_TITLE = 69388, MSG_ACTION = 69460, MSG_HIDE_FORMULA = 67813, MSG_FORMULA = 69389, MSG_SCRIPT = 70331,
-  MSG_PLACEHOLDER = 70576, MSG_NONE = 69505, MSG_FONT = 69512, MSG_UNRECOGNIZED_D = 69893,
-};
-
 // The action bar.
 const NodeEnumEntry kLineStyles[] = {{1, MSG_SINGLE}, {2, MSG_DOUBLE}, {3, MSG_TRIPLE}, {4, MSG_TWO_LINES}, {0, 0}};
 const NodeEnumEntry kBorderStyles[] = {
@@ -127,7 +121,8 @@ const RecordLayout kActionBarLayout{ODS_ACTION_BAR, 0, RecordHeaderForm::Byte, k
 
 // The action. Five flags say when the action is shown by being clear.
 const NodeEnumEntry kActionTypes[] = {
-    {1, MSG_FORMULA},          {2, MSG_SCRIPT},          {3, MSG_SIMPLE_ACTIONS}, {4, MSG_STANDARD_COMMAND_OLD},
+    {1, MSG_PROPERTY_FORMULA},          {2, MSG_SCRIPT},          {3, MSG_SIMPLE_ACTIONS},
+    {4, MSG_STANDARD_COMMAND_OLD},
     {5, MSG_STANDARD_COMMAND}, {6, MSG_PLACEHOLDER},     {7, MSG_JAVASCRIPT},     {0, 0}};
 const NodeFlagEntry kActionFlags[] = {
     {1, 0x00000001, MSG_IN_MENU},        {1, 0x00000002, MSG_IN_BAR},
@@ -148,7 +143,7 @@ const RecordField kActionHead[] = {
     {MSG_TITLE_LENGTH, FieldFormat::Word, 14},
     {MSG_HIDE_FORMULA_LENGTH, FieldFormat::Word, 16},
     {MSG_SHARE_ID, FieldFormat::Dword, 18},
-    {MSG_TITLE, FieldFormat::QuotedText, 0, 14},
+    {MSG_PROPERTY_TITLE, FieldFormat::QuotedText, 0, 14},
 };
 const RecordField kActionHideFormula[] = {{MSG_HIDE_FORMULA, FieldFormat::Formula, 0, 16}};
 
@@ -176,14 +171,14 @@ uint16_t PaddedTitle(const ActionParts& parts) { return static_cast<uint16_t>((p
 void AddActionBody(CDIFFNodeData& node, CKRVRecordReader& cursor, const ActionParts& parts) {
   switch (parts.bodyClass) {
     case ACTION_BODY_FORMULA:
-      return node.AddPropertyFormula(MSG_ACTION, cursor, parts.bodyLength);
+      return node.AddPropertyFormula(MSG_PROPERTY_ACTION, cursor, parts.bodyLength);
     case ACTION_BODY_SCRIPT:
-      return node.AddPropertyMultiLineText(MSG_ACTION, cursor, parts.bodyLength);
+      return node.AddPropertyMultiLineText(MSG_PROPERTY_ACTION, cursor, parts.bodyLength);
     case ACTION_BODY_SIMPLE_ACTIONS:
       if (parts.bodyLength) node.AddPropertyActionRecords(cursor, parts.bodyLength);
       return;
     default:
-      return node.AddPropertyHexDump(MSG_ACTION, cursor, parts.bodyLength);
+      return node.AddPropertyHexDump(MSG_PROPERTY_ACTION, cursor, parts.bodyLength);
   }
 }
 

@@ -33,11 +33,6 @@ enum : KRVSTATUS {
   MSG_STYLE_NAME = MSG_STYLE_FLAG_FIRST + 3, MSG_USER_NAME, MSG_SOURCE_PABID, MSG_DESTINATION_PABID,
   MSG_FONT_EFFECT_ID,
 };
-// Labels the framework holds.
-enum : KRVSTATUS {
-  MSG_FONT_ID = 70260, MSG_PABID = 69492, MSG_FACE = 69508, MSG_FLAGS2 = 69507, MSG_FLAGS3 = 71623,
-  MSG_FORMULA = 69389, MSG_UNRECOGNIZED_UNSIGNED = 70316,
-};
 
 const MessageTableEntry kFieldFormMessages[] = {
     {MSG_DATA_TYPE, "Data type"},
@@ -248,7 +243,7 @@ void AddSeparatorLines(CDIFFNodeData& node, uint16_t word) {
     AddDeeperBits(node, word, kSeparatorInputs);
   }
   node.AddPropertyEnum(MSG_DISPLAY_SEPARATE, word & SEPARATOR_DISPLAY_BITS, kSeparatorDisplays,
-                       MSG_UNRECOGNIZED_UNSIGNED);
+                       MSG_JUSTIFICATION_UNKNOWN);
 }
 
 // Extra-field flags 1: named bits, the column count, the frame and the list style.
@@ -482,7 +477,7 @@ const RecordField kPabFormRefFields[] = {
 const RecordField kPabHideFields[] = {
     {MSG_PABID, FieldFormat::Word, 4},
     {MSG_RECORD_RESERVED, FieldFormat::ByteArray, 6, 8},
-    {MSG_FORMULA, FieldFormat::FormulaRest, 0},
+    {MSG_PROPERTY_FORMULA, FieldFormat::FormulaRest, 0},
 };
 const RecordField kTextEffectFields[] = {{MSG_FONT_EFFECT_ID, FieldFormat::FontId, 4}};
 

@@ -111,14 +111,6 @@ const MessageTableEntry kExtensionMessages[] = {
 const CKRVMessageTableRegistrar g_extensionEnglish(kExtensionMessages, MESSAGE_LANGUAGE_ENGLISH);
 const CKRVMessageTableRegistrar g_extensionJapanese(kExtensionMessages, MESSAGE_LANGUAGE_JAPANESE);
 
-// Labels the framework holds.
-enum : KRVSTATUS {
-  MSG_NUMERIC_FLAGS = 70967, MSG_MILLI_GROUP_SIZE = 70971, MSG_ISO_COUNTRY = 70976, MSG_DATE_TIME_FLAGS_2 = 70979,
-  MSG_DECIMAL_SYMBOL = 70992, MSG_THOUSANDS_SYMBOL = 70993, MSG_NEGATIVE_SYMBOL = 70994,
-  MSG_CURRENCY_SYMBOL = 70995, MSG_DATE_SEPARATOR_1 = 70996, MSG_TIME_ZONE = 70120,
-  MSG_INPUT_ENABLED_FORMULA = 68089, MSG_CONTACT_LIST_GROUP_LABEL = 68005,
-};
-
 // The display routines' texts: one text per value (a choice), or one line per set bit in
 // table order, a bit once named no longer counting (a set of bits).
 const NodeEnumEntry kCustomOnly[] = {{1, MSG_CUSTOM_PREFERENCES}, {0, 0}};
@@ -290,13 +282,13 @@ void AddExt2Lines(CDIFFCDExt2FieldNodeData& node, RecordFixedPart& part) {
   AddRecordFields(node, part, kExt2Country);
   node.AddDateTimePreferences(part.Byte(EXT2_DATE_TIME_PREFERENCES));
   node.AddDateTimeFlags(part.Dword(EXT2_DATE_TIME_FLAGS));
-  AddLabelledHex(node, MSG_DATE_TIME_FLAGS_2, part.Dword(EXT2_DATE_TIME_FLAGS_2));
+  AddLabelledHex(node, MSG_DATE_TIME_FLAGS2, part.Dword(EXT2_DATE_TIME_FLAGS_2));
   node.AddDayOfWeekFormat(part.Byte(EXT2_DAY_OF_WEEK));
   node.AddYearFormat(part.Byte(EXT2_YEAR));
   node.AddMonthFormat(part.Byte(EXT2_MONTH));
   node.AddDayFormat(part.Byte(EXT2_DAY));
   for (uint16_t slot = 0; slot < 4; ++slot)
-    if (!AddByteLengthText(node, part, MSG_DATE_SEPARATOR_1 + slot, EXT2_SEPARATORS + slot)) return;
+    if (!AddByteLengthText(node, part, MSG_DATE_SEPARATOR1 + slot, EXT2_SEPARATORS + slot)) return;
   node.AddShowDate(part.Byte(EXT2_SHOW_DATE));
   node.AddDateSpecial(part.Byte(EXT2_DATE_SPECIAL));
   node.AddShowTime(part.Byte(EXT2_SHOW_TIME));
@@ -376,8 +368,6 @@ const MessageTableEntry kTableMessages[] = {
 const CKRVMessageTableRegistrar g_tableEnglish(kTableMessages, MESSAGE_LANGUAGE_ENGLISH);
 const CKRVMessageTableRegistrar g_tableJapanese(kTableMessages, MESSAGE_LANGUAGE_JAPANESE);
 
-enum : KRVSTATUS { MSG_COLUMNS = 69378, MSG_TABLE_ROW_HEIGHT = 70586, MSG_STYLE = 67888, MSG_COLOR = 69510 };
-
 const NodeFlagEntry kPreTableFlags[] = {
     {1, 0x1, MSG_AUTO_CELL_WIDTH},  {1, 0x2, MSG_DO_NOT_WRAP},         {1, 0x4, MSG_DROP_SHADOW},
     {1, 0x8, MSG_FIELD_DRIVEN},     {1, 0x10, MSG_USE_V4_SPACING},     {1, 0x20, MSG_USE_BORDER_COLOR},
@@ -397,7 +387,7 @@ const NodeFlagEntry kBorderFlags[] = {{1, 0x1, MSG_DROP_SHADOW}, {0, 0, 0}};
 const RecordField kPreTableFields[] = {
     {MSG_RECORD_FLAGS, FieldFormat::Flags32, 4, 0, kPreTableFlags},
     {MSG_ROWS, FieldFormat::Byte, 8},
-    {MSG_COLUMNS, FieldFormat::Byte, 9},
+    {MSG_PROPERTY_COLUMNS, FieldFormat::Byte, 9},
     {MSG_COLUMN_SIZING_1, FieldFormat::Dword, 10},
     {MSG_COLUMN_SIZING_2, FieldFormat::Dword, 14},
     {MSG_VIEWER_TYPE, FieldFormat::Enum8, 18, 0, kViewerTypes},
@@ -429,7 +419,7 @@ const RecordField kBackgroundPropertiesFields[] = {{MSG_REPEAT, FieldFormat::Enu
 const RecordField kLayerFields[] = {{MSG_RECORD_RESERVED, FieldFormat::DwordArray, 2, 4}};
 const RecordField kBorderHead[] = {
     {MSG_RECORD_FLAGS, FieldFormat::Dword, 4},
-    {MSG_STYLE, FieldFormat::Enum16, 8, 0, kBorderStyles},
+    {MSG_PROPERTY_STYLE, FieldFormat::Enum16, 8, 0, kBorderStyles},
 };
 const RecordField kBorderSpare[] = {
     {MSG_RECORD_SPARE, FieldFormat::Dword, 18},
@@ -437,7 +427,7 @@ const RecordField kBorderSpare[] = {
 };
 const RecordField kBorderShadow[] = {{MSG_DROP_SHADOW_WIDTH, FieldFormat::Word, 24}};
 const RecordField kBorderTail[] = {
-    {MSG_COLOR, FieldFormat::ColorGroup, 42},
+    {MSG_PROPERTY_COLOR, FieldFormat::ColorGroup, 42},
     {MSG_SPARES, FieldFormat::WordArray, 48, 5},
 };
 
@@ -565,8 +555,6 @@ const MessageTableEntry kLayoutMessages[] = {
     {0, nullptr}};
 const CKRVMessageTableRegistrar g_layoutEnglish(kLayoutMessages, MESSAGE_LANGUAGE_ENGLISH);
 const CKRVMessageTableRegistrar g_layoutJapanese(kLayoutMessages, MESSAGE_LANGUAGE_JAPANESE);
-
-enum : KRVSTATUS { MSG_FONT_ID = 70260 };
 
 // The length value's parts: flags at 0, the double at 2, units at 10, reserved at 11.
 enum : uint16_t { LENGTH_VALUE_SIZE = 12 };

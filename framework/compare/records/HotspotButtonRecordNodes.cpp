@@ -224,21 +224,6 @@ const MessageTableEntry kHotspotMessages[] = {
 const CKRVMessageTableRegistrar g_hotspotEnglish(kHotspotMessages, MESSAGE_LANGUAGE_ENGLISH);
 const CKRVMessageTableRegistrar g_hotspotJapanese(kHotspotMessages, MESSAGE_LANGUAGE_JAPANESE);
 
-// Labels and values the framework holds.
-enum : KRVSTATUS {
-  MSG_ACTION = 69460, MSG_ACTIVE_OBJECT = 70657, MSG_VERSION = 71417, MSG_OBJECT_TYPE = 71160,
-  MSG_CODE_NAME = 67896, MSG_OBJECT_NAME = 67897, MSG_NAME = 69387, MSG_FORMULA = 69389, MSG_LINK = 69435,
-  MSG_FONT_ID = 70260, MSG_COLOR = 69510, MSG_CAPTION = 70953, MSG_URL = 67882, MSG_SCRIPT = 70331,
-  MSG_RIGHT_TO_LEFT = 70514, MSG_TEMPLATE = 69583, MSG_SHADOW = 69847, MSG_NONE = 69505, MSG_GRADIENT = 70464,
-  MSG_UNRECOGNIZED_D = 69893, MSG_UNRECOGNIZED_U = 70105,
-  MSG_POPUP = 69974, MSG_HOT_REGION = 69975, MSG_BUTTON = 69976, MSG_FILE_ATTACHMENT = 69977, MSG_SECTION = 69978,
-  MSG_ANY_UNUSED = 69979, MSG_HOT_LINK = 69980, MSG_COLLAPSIBLE_SECTION = 69981, MSG_CONTROLLED_SECTION = 69982,
-  MSG_SUBFORM = 69983, MSG_OLE_RICH_TEXT = 70658, MSG_EMBEDDED_VIEW = 70659, MSG_EMBEDDED_FOLDER_PANE = 70660,
-  MSG_EMBEDDED_NAVIGATOR = 70661, MSG_MOUSEOVER = 70662, MSG_FILE_UPLOAD = 70663, MSG_EMBEDDED_OUTLINE = 70664,
-  MSG_EMBEDDED_CONTROL = 70665, MSG_EMBEDDED_CALENDAR = 70666, MSG_EMBEDDED_SCHEDULING = 70667,
-  MSG_RESOURCE_LINK = 70741, MSG_EMBEDDED_EDITOR = 71836, MSG_EMBEDDED_CONTACT_LIST = 71996,
-};
-
 // Hotspot types and flags that decide how the data is shown (values stored in records).
 enum : uint16_t {
   HOTSPOT_POPUP = 1, HOTSPOT_HOT_REGION = 2, HOTSPOT_BUTTON = 3, HOTSPOT_FILE = 4, HOTSPOT_HOT_LINK = 11,
@@ -252,9 +237,9 @@ enum : uint32_t {
 enum : uint16_t { HOTSPOT_TYPE_AT = 4, HOTSPOT_FLAGS_AT = 6, HOTSPOT_DATA_LENGTH_AT = 10 };
 
 const NodeEnumEntry kHotspotTypes[] = {
-    {1, MSG_POPUP},          {3, MSG_BUTTON},
-    {4, MSG_FILE_ATTACHMENT}, {2, MSG_HOT_REGION},
-    {7, MSG_SECTION},        {8, MSG_ANY_UNUSED},
+    {1, MSG_POPUP},          {3, MSG_PROPERTY_BUTTON},
+    {4, MSG_PROPERTY_FILE_ATTACHMENT}, {2, MSG_HOT_REGION},
+    {7, MSG_PROPERTY_SECTION},        {8, MSG_ANY_UNUSED},
     {11, MSG_HOT_LINK},      {12, MSG_COLLAPSIBLE_SECTION},
     {13, MSG_CONTROLLED_SECTION}, {14, MSG_SUBFORM},
     {15, MSG_ACTIVE_OBJECT}, {18, MSG_OLE_RICH_TEXT},
@@ -293,7 +278,7 @@ const NodeFlagEntry kActiveFlags[] = {
 const NodeEnumEntry kActiveUnits[] = {
     {0, MSG_PIXELS}, {1, MSG_HIMETRICS}, {2, MSG_INCHES}, {3, MSG_PERCENTAGE}, {0, 0}};
 const RecordField kActiveObjectFields[] = {
-    {MSG_VERSION, FieldFormat::Enum16, 0, 0, kActiveVersions, MSG_UNRECOGNIZED_D},
+    {MSG_CALENDAR_VERSION, FieldFormat::Enum16, 0, 0, kActiveVersions, MSG_UNRECOGNIZED_D},
     {MSG_OBJECT_TYPE, FieldFormat::Enum16, 2, 0, kActiveTypes, MSG_UNRECOGNIZED_D},
     {MSG_RECORD_FLAGS, FieldFormat::Flags32, 4, 0, kActiveFlags},
     {MSG_WIDTH_UNITS, FieldFormat::Enum8, 8, 0, kActiveUnits, MSG_UNRECOGNIZED_D},
@@ -330,8 +315,8 @@ bool AddEntries(CDIFFNodeData& node, KRVSTATUS heading, uint16_t count, uint16_t
 }
 
 void AddParameter(CDIFFNodeData& node, const uint8_t* entry, CKRVRecordReader& cursor) {
-  node.AddPropertyQuotedText(MSG_NAME, cursor, ReadLittleWord(entry));
-  if (!cursor.Failed()) node.AddPropertyFormula(MSG_FORMULA, cursor, ReadLittleWord(entry + 2));
+  node.AddPropertyQuotedText(MSG_PROPERTY_NAME, cursor, ReadLittleWord(entry));
+  if (!cursor.Failed()) node.AddPropertyFormula(MSG_PROPERTY_FORMULA, cursor, ReadLittleWord(entry + 2));
 }
 
 void AddStorageLink(CDIFFNodeData& node, const uint8_t* entry, CKRVRecordReader& cursor) {
@@ -365,9 +350,9 @@ void AddAttachmentNames(CDIFFNodeData& node, std::span<const uint8_t> data) {
 
 // Data that may be RivovScript, a formula or plain text, as the flags say, under "Action".
 void AddScriptFormulaOrText(CDIFFNodeData& node, CKRVRecordReader& data, uint16_t length, uint32_t flags) {
-  if (flags & HOTSPOT_SCRIPT) return node.AddPropertyMultiLineText(MSG_ACTION, data, length);
-  if (flags & HOTSPOT_FORMULA) return node.AddPropertyFormula(MSG_ACTION, data, length);
-  node.AddPropertyQuotedText(MSG_ACTION, data, length);
+  if (flags & HOTSPOT_SCRIPT) return node.AddPropertyMultiLineText(MSG_PROPERTY_ACTION, data, length);
+  if (flags & HOTSPOT_FORMULA) return node.AddPropertyFormula(MSG_PROPERTY_ACTION, data, length);
+  node.AddPropertyQuotedText(MSG_PROPERTY_ACTION, data, length);
 }
 
 // The hotspot's data, in the first way its flags and type allow.
@@ -378,8 +363,8 @@ void AddHotspotData(CDIFFNodeData& node, std::span<const uint8_t> bytes, uint16_
   switch (type) {
     case HOTSPOT_HOT_REGION:
     case HOTSPOT_BUTTON:
-      if (flags & HOTSPOT_SCRIPT) return node.AddPropertyMultiLineText(MSG_ACTION, data, length);
-      return node.AddPropertyFormula(MSG_ACTION, data, length);
+      if (flags & HOTSPOT_SCRIPT) return node.AddPropertyMultiLineText(MSG_PROPERTY_ACTION, data, length);
+      return node.AddPropertyFormula(MSG_PROPERTY_ACTION, data, length);
     case HOTSPOT_ACTIVE_OBJECT:
       return AddActiveObject(node, bytes);
     case HOTSPOT_POPUP:
@@ -389,7 +374,7 @@ void AddHotspotData(CDIFFNodeData& node, std::span<const uint8_t> bytes, uint16_
     case HOTSPOT_FILE:
       return AddAttachmentNames(node, bytes);
     case HOTSPOT_HOT_LINK:
-      if (flags & HOTSPOT_URL) return node.AddPropertyQuotedText(MSG_URL, data, length);
+      if (flags & HOTSPOT_URL) return node.AddPropertyQuotedText(MSG_PROPERTY_URL, data, length);
       break;
     default:
       break;
@@ -493,7 +478,7 @@ void AddPresentTextLines(CDIFFNodeData& node, std::span<const uint8_t> record) {
 }
 
 const RecordField kOLEBeginFields[] = {
-    {MSG_VERSION, FieldFormat::Word, 4},
+    {MSG_CALENDAR_VERSION, FieldFormat::Word, 4},
     {MSG_RECORD_FLAGS, FieldFormat::Dword, 6},
     {MSG_CLIPBOARD_FORMAT, FieldFormat::ClipboardFormat, 10},
     {MSG_ATTACHMENT_NAME_LENGTH, FieldFormat::Word, 12},
@@ -505,7 +490,7 @@ constexpr std::span<const RecordField> kOLEBeginTextSpan{kOLEBeginTexts};
 // Document auto-launch.
 const NodeEnumEntry kLaunchObjects[] = {
     {0, MSG_NONE},        {1, MSG_OLE_CLASS_GUID}, {2, MSG_FIRST_OLE_OBJECT}, {4, MSG_FIRST_DOCLINK},
-    {8, MSG_FIRST_ATTACHMENT}, {16, MSG_URL},      {0, 0}};
+    {8, MSG_FIRST_ATTACHMENT}, {16, MSG_PROPERTY_URL},      {0, 0}};
 const NodeFlagEntry kHideWhenFlags[] = {
     {1, 0x01, MSG_OPENING_CREATE}, {1, 0x02, MSG_OPENING_EDIT}, {1, 0x04, MSG_OPENING_READ},
     {1, 0x08, MSG_CLOSING_CREATE}, {1, 0x10, MSG_CLOSING_EDIT}, {1, 0x20, MSG_CLOSING_READ}, {0, 0, 0}};
@@ -596,8 +581,8 @@ const NodeEnumEntry kBarBorders[] = {
     {4, MSG_TRIPLE}, {5, MSG_TWO_LINES},   {6, MSG_WINDOW_CAPTION},  {7, MSG_GRADIENT},
     {0, 0}};
 const RecordField kBarFont[] = {{MSG_FONT_ID, FieldFormat::FontId, 8}};
-const RecordField kBarCaptionFormula[] = {{MSG_CAPTION, FieldFormat::FormulaRest, 0}};
-const RecordField kBarCaptionText[] = {{MSG_CAPTION, FieldFormat::QuotedTextRest, 0}};
+const RecordField kBarCaptionFormula[] = {{MSG_PROPERTY_CAPTION, FieldFormat::FormulaRest, 0}};
+const RecordField kBarCaptionText[] = {{MSG_PROPERTY_CAPTION, FieldFormat::QuotedTextRest, 0}};
 
 void AddBarLines(CDIFFNodeData& node, std::span<const uint8_t> record) {
   RecordFixedPart part(record, ODS_SECTION_BAR);
@@ -610,7 +595,7 @@ void AddBarLines(CDIFFNodeData& node, std::span<const uint8_t> record) {
   if (flags & BAR_HAS_COLOR) {
     uint16_t color = 0;
     if (!part.Cursor().ReadWord(&color)) return node.Lines().AddErrorLine(STATUS_RECORD_PAST_END);
-    node.AddPropertyColor(MSG_COLOR, color);
+    node.AddPropertyColor(MSG_PROPERTY_COLOR, color);
   }
   AddRecordFields(node, part, flags & BAR_CAPTION_FORMULA ? std::span<const RecordField>(kBarCaptionFormula)
                                                          : std::span<const RecordField>(kBarCaptionText));
@@ -618,7 +603,8 @@ void AddBarLines(CDIFFNodeData& node, std::span<const uint8_t> record) {
 
 // Storage links: a 24-byte fixed part copied raw.
 const NodeEnumEntry kStorageTypes[] = {
-    {1, MSG_OBJECT}, {2, MSG_NOTE}, {3, MSG_URL}, {4, MSG_MIME}, {5, MSG_MIME_PART}, {6, MSG_MIME_OBJECT}, {0, 0}};
+    {1, MSG_OBJECT}, {2, MSG_NOTE}, {3, MSG_PROPERTY_URL}, {4, MSG_MIME}, {5, MSG_MIME_PART}, {6, MSG_MIME_OBJECT},
+    {0, 0}};
 const NodeEnumEntry kLoadTypes[] = {{1, MSG_DEFERRED}, {2, MSG_ON_DEMAND}, {0, 0}};
 const RecordField kStorageLinkFields[] = {
     {MSG_STORAGE_TYPE, FieldFormat::Enum16, 4, 0, kStorageTypes, MSG_UNRECOGNIZED_U},

@@ -192,15 +192,6 @@ const MessageTableEntry kResourceMessages[] = {
 const CKRVMessageTableRegistrar g_resourceEnglish(kResourceMessages, MESSAGE_LANGUAGE_ENGLISH);
 const CKRVMessageTableRegistrar g_resourceJapanese(kResourceMessages, MESSAGE_LANGUAGE_JAPANESE);
 
-// Labels and values the framework holds.
-enum : KRVSTATUS {
-  MSG_FORMULA = 69389, MSG_ACTION = 69460, MSG_ANCHOR = 70569, MSG_REPLICA_ID = 69518,
-  MSG_DOCUMENT = 70917, MSG_VIEW = 70918, MSG_FORM = 70919, MSG_NAVIGATOR = 67939, MSG_FRAMESET = 71179,
-  MSG_PAGE = 67953, MSG_IMAGE = 68419, MSG_ICON = 70925, MSG_HELP_ABOUT = 70926, MSG_HELP_USING = 70927,
-  MSG_SERVER = 67903, MSG_AGENT = 67920, MSG_FILE_ATTACHMENT = 69977, MSG_FOLDER = 67948, MSG_OUTLINE = 67951,
-  MSG_UNRECOGNIZED_D = 69893,
-};
-
 // The resource records: a 26-byte fixed part copied raw, the two hints, then the resource's
 // data by its type.
 enum : uint16_t {
@@ -209,17 +200,18 @@ enum : uint16_t {
 };
 enum : uint32_t { RESOURCE_IS_FORMULA = 0x1, RESOURCE_LINK_INLINE = 0x2 };
 const NodeEnumEntry kResourceTypes[] = {
-    {0, MSG_EMPTY}, {1, MSG_URL}, {2, MSG_NOTELINK}, {3, MSG_NAMED_ELEMENT}, {4, MSG_NOTEID_LINK}, {5, MSG_ACTION},
+    {0, MSG_EMPTY}, {1, MSG_URL}, {2, MSG_NOTELINK}, {3, MSG_NAMED_ELEMENT}, {4, MSG_NOTEID_LINK},
+    {5, MSG_PROPERTY_ACTION},
     {0, 0}};
 const NodeEnumEntry kResourceClasses[] = {
-    {0, MSG_UNKNOWN},        {1, MSG_DOCUMENT},     {2, MSG_VIEW},           {3, MSG_FORM},
-    {4, MSG_NAVIGATOR},      {5, MSG_DATABASE},     {6, MSG_FRAMESET},       {7, MSG_PAGE},
-    {8, MSG_IMAGE},          {9, MSG_ICON},         {10, MSG_HELP_ABOUT},    {11, MSG_HELP_USING},
-    {12, MSG_SERVER},        {13, MSG_APPLET},      {14, MSG_FORMULA},       {15, MSG_AGENT},
-    {16, MSG_FILE},          {17, MSG_FILE_ATTACHMENT}, {18, MSG_OLE_EMBEDDING}, {19, MSG_SHARED_IMAGE},
-    {20, MSG_FOLDER},        {21, MSG_PORTFOLIO},   {22, MSG_OUTLINE},       {0, 0}};
+    {0, MSG_UNKNOWN},           {1, MSG_PROPERTY_DOCUMENT},  {2, MSG_PROPERTY_VIEW},        {3, MSG_PROPERTY_FORM},
+    {4, MSG_PROPERTY_NAVIGATOR}, {5, MSG_DATABASE},          {6, MSG_PROPERTY_FRAMESET},    {7, MSG_PROPERTY_PAGE},
+    {8, MSG_PROPERTY_IMAGE},    {9, MSG_PROPERTY_ICON},  {10, MSG_PROPERTY_HELP_ABOUT}, {11, MSG_PROPERTY_HELP_USING},
+    {12, MSG_PROPERTY_SERVER},  {13, MSG_APPLET},            {14, MSG_PROPERTY_FORMULA},    {15, MSG_PROPERTY_AGENT},
+    {16, MSG_FILE},             {17, MSG_PROPERTY_FILE_ATTACHMENT}, {18, MSG_OLE_EMBEDDING}, {19, MSG_SHARED_IMAGE},
+    {20, MSG_PROPERTY_FOLDER},  {21, MSG_PORTFOLIO},         {22, MSG_PROPERTY_OUTLINE},    {0, 0}};
 const NodeFlagEntry kResourceFlags[] = {
-    {1, 0x001, MSG_FORMULA},          {1, 0x002, MSG_NOTELINK_INLINE}, {1, 0x004, MSG_ABSOLUTE},
+    {1, 0x001, MSG_PROPERTY_FORMULA},          {1, 0x002, MSG_NOTELINK_INLINE}, {1, 0x004, MSG_ABSOLUTE},
     {1, 0x008, MSG_HINT_FIRST},       {1, 0x010, MSG_CANNED_IMAGE},    {1, 0x020, MSG_PRIVATE_DATABASE},
     {1, 0x040, MSG_PRIVATE_DESKTOP},  {1, 0x080, MSG_REPLICA_WILDCARDS}, {1, 0x100, MSG_SIMPLE_VIEW},
     {1, 0x200, MSG_DESIGN_MODE},      {1, 0x400, MSG_PREVIEW_MODE},    {1, 0x800, MSG_SEARCH},

@@ -9,16 +9,6 @@
 
 namespace {
 
-// Labels and texts (the framework's property labels).
-enum : KRVSTATUS {
-  MSG_PABID = 69492, MSG_FONT = 69512, MSG_TEXT = 69513, MSG_PITCH_AND_FAMILY = 69516, MSG_FONT_NAME = 69517,
-  MSG_JUSTIFY_MODE = 69500, MSG_JUSTIFY_FIRST = 69501, MSG_JUSTIFY_INVALID = 69506,
-  MSG_LINE_SPACING = 69493,  // then spacing before and after, the three margins and "Tabs"
-  MSG_TAB_DECIMAL = 69786, MSG_TAB_LEFT = 69787, MSG_TAB_RIGHT = 69788, MSG_TAB_CENTER = 69789,
-  MSG_TAB_LINE = 69790,  // "%u: %u TWIPS. %s"
-  MSG_PARAGRAPH_FLAGS = 69742, MSG_PARAGRAPH_FLAGS2 = 69507, MSG_PARAGRAPH_FLAGS3 = 71623,
-};
-
 // Offsets of the paragraph definition (structure 110) and its extension.
 enum : uint16_t {
   PAB_TAB_COUNT = 20, PAB_TABS = 22, PAB_FLAGS = 62, PAB_TAB_TYPES = 64, PAB_FLAGS2 = 68,
@@ -58,19 +48,19 @@ const RecordField kPabDefinitionFields[] = {
 };
 const RecordField kPabFlagFields[] = {
     {MSG_PARAGRAPH_FLAGS, FieldFormat::Flags16, PAB_FLAGS, 0, kParagraphFlags},
-    {MSG_PARAGRAPH_FLAGS2, FieldFormat::Flags16, PAB_FLAGS2, 0, kParagraphFlags2},
+    {MSG_FLAGS2, FieldFormat::Flags16, PAB_FLAGS2, 0, kParagraphFlags2},
 };
 
 const RecordField kReferenceFields[] = {{MSG_PABID, FieldFormat::Word, 2}};
 const RecordField kTextFields[] = {
     {MSG_FONT, FieldFormat::FontId, 4},
-    {MSG_TEXT, FieldFormat::QuotedTextRest, 0},
+    {MSG_PROPERTY_TEXT, FieldFormat::QuotedTextRest, 0},
 };
 const RecordField kHeaderFields[] = {
     {MSG_PITCH_AND_FAMILY, FieldFormat::Byte, 4},
     {MSG_FONT_NAME, FieldFormat::Name, 5, 32},
     {MSG_FONT, FieldFormat::FontId, 37},
-    {MSG_TEXT, FieldFormat::QuotedText, 0, 41},
+    {MSG_PROPERTY_TEXT, FieldFormat::QuotedText, 0, 41},
 };
 
 // One line per tab: a negative position is a decimal tab at its absolute position and
@@ -102,7 +92,7 @@ void AddExtensionFlags(CDIFFNodeData& node, RecordFixedPart& part) {
     return;
   }
   if (extension[PAB_EXTENSION_HAS_FLAGS3] & 1)
-    node.AddPropertyFlags(MSG_PARAGRAPH_FLAGS3, ReadLittleDword(extension + PAB_EXTENSION_FLAGS3), kParagraphFlags3);
+    node.AddPropertyFlags(MSG_FLAGS3, ReadLittleDword(extension + PAB_EXTENSION_FLAGS3), kParagraphFlags3);
 }
 
 // The paragraph definition's fields that may differ without a significant difference.

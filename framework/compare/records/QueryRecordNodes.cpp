@@ -11,13 +11,9 @@
 
 namespace {
 
-// Labels the framework holds, and the texts of the lines whose labels are this library's
-// own (from 74010; nothing stored depends on them).
+// Texts of the lines whose labels are this library's own (from 74010; nothing stored
+// depends on them).
 enum : KRVSTATUS {
-  MSG_QUERY_HEADER_FLAGS = 71325, MSG_STRING = 71328, MSG_OPERATOR = 71337, MSG_BAD_OPERATOR = 71338,
-  MSG_OPERATOR_FIRST = 71342, MSG_DATA_TYPE = 71354, MSG_DATE_1 = 71355, MSG_DATE_2 = 71356,
-  MSG_FIELD_NAME = 71357, MSG_FIELD_VALUE = 71358, MSG_NUMBER_1 = 71359, MSG_NUMBER_2 = 71360,
-  MSG_VALUE = 71363, MSG_FIELD_COUNT = 71366, MSG_TOPIC = 71369, MSG_FORM_NAME = 71377, MSG_FIELD_ENTRY = 71379,
   MSG_TEXT_TERM_FLAGS = 74010, MSG_SEARCH_FLAGS = 74011, MSG_FORMULA_FLAGS = 74012, MSG_FOLDER_FLAGS = 74013,
   MSG_FOLDER_NAME = 74014, MSG_SECOND_TEXT = 74015,
 };
@@ -48,7 +44,7 @@ const NodeFlagEntry kFolderFlags[] = {{1, 0x1, 71373}, {0, 0, 0}};
 struct OperatorTable {
   NodeEnumEntry entries[13];
   constexpr OperatorTable() : entries{} {
-    for (uint32_t value = 1; value <= 12; ++value) entries[value - 1] = {value, MSG_OPERATOR_FIRST + value - 1};
+    for (uint32_t value = 1; value <= 12; ++value) entries[value - 1] = {value, MSG_QUERY_OPERATOR_FIRST + value - 1};
   }
 };
 constexpr OperatorTable kOperators;
@@ -57,29 +53,30 @@ const RecordField kHeaderFields[] = {{MSG_QUERY_HEADER_FLAGS, FieldFormat::Flags
 const RecordField kTextTermFields[] = {{MSG_TEXT_TERM_FLAGS, FieldFormat::Flags32, 4, 0, kTextTermFlags}};
 const RecordField kByFieldHead[] = {
     {MSG_SEARCH_FLAGS, FieldFormat::Flags32, BY_FIELD_FLAGS, 0, kByFieldFlags},
-    {MSG_DATA_TYPE, FieldFormat::DataType, BY_FIELD_TYPE},
-    {MSG_OPERATOR, FieldFormat::Enum16, 10, 0, kOperators.entries, MSG_BAD_OPERATOR},
+    {MSG_QUERY_DATA_TYPE, FieldFormat::DataType, BY_FIELD_TYPE},
+    {MSG_QUERY_OPERATOR, FieldFormat::Enum16, 10, 0, kOperators.entries, MSG_BAD_OPERATOR},
 };
 const RecordField kByFieldDates[] = {{MSG_DATE_1, FieldFormat::TimeDate, 12}, {MSG_DATE_2, FieldFormat::TimeDate, 20}};
 const RecordField kByFieldNumbers[] = {{MSG_NUMBER_1, FieldFormat::Number, 28},
                                        {MSG_NUMBER_2, FieldFormat::Number, 36}};
 const RecordField kByFieldTexts[] = {
-    {MSG_FIELD_NAME, FieldFormat::QuotedText, 0, 44},
+    {MSG_QUERY_FIELD_NAME, FieldFormat::QuotedText, 0, 44},
     {MSG_FIELD_VALUE, FieldFormat::QuotedText, 0, 46},
 };
 const RecordField kFormulaFields[] = {
     {MSG_FORMULA_FLAGS, FieldFormat::Flags32, 4, 0, kFormulaFlags},
-    {MSG_VALUE, FieldFormat::Word, 8},
+    {MSG_QUERY_VALUE, FieldFormat::Word, 8},
 };
-const RecordField kByFormHead[] = {{MSG_VALUE, FieldFormat::Dword, 4}, {MSG_FIELD_COUNT, FieldFormat::Word, 8}};
+const RecordField kByFormHead[] = {
+    {MSG_QUERY_VALUE, FieldFormat::Dword, 4}, {MSG_PROPERTY_FIELD_COUNT, FieldFormat::Word, 8}};
 const RecordField kByFormName[] = {{MSG_FORM_NAME, FieldFormat::QuotedText, 0, 10}};
 const RecordField kByFolderFields[] = {
     {MSG_FOLDER_FLAGS, FieldFormat::Flags32, 4, 0, kFolderFlags},
     {MSG_FOLDER_NAME, FieldFormat::QuotedText, 0, 8},
 };
-const RecordField kUsesFormValue[] = {{MSG_VALUE, FieldFormat::Dword, USES_FORM_VALUE}};
+const RecordField kUsesFormValue[] = {{MSG_QUERY_VALUE, FieldFormat::Dword, USES_FORM_VALUE}};
 const RecordField kTopicFields[] = {
-    {MSG_VALUE, FieldFormat::Dword, 4},
+    {MSG_QUERY_VALUE, FieldFormat::Dword, 4},
     {MSG_TOPIC, FieldFormat::QuotedText, 0, 8},
     {MSG_SECOND_TEXT, FieldFormat::QuotedText, 0, 10},
 };
@@ -182,7 +179,6 @@ namespace {
 // The search flags of structure 334 (a 32-bit value at offset 4) and what they select.
 constexpr uint32_t QUERY_FLAGS_OFFSET = 4;
 constexpr uint32_t QUERY_BY_DATE = 0x1, QUERY_BY_AUTHOR = 0x2;
-enum : KRVSTATUS { MSG_SEARCH_BY_FIELD = 71336, MSG_SEARCH_BY_DATE = 71340, MSG_SEARCH_BY_AUTHOR = 71341 };
 
 KRVSTATUS QueryByFieldKey(const CKRVCDRecord& record) {
   if (record.GetLength() < OdsStructureLength(ODS_QUERY_BY_FIELD)) return MSG_SEARCH_BY_FIELD;

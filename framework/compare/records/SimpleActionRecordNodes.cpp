@@ -64,12 +64,6 @@ const MessageTableEntry kSimpleActionMessages[] = {
 const CKRVMessageTableRegistrar g_simpleActionEnglish(kSimpleActionMessages, MESSAGE_LANGUAGE_ENGLISH);
 const CKRVMessageTableRegistrar g_simpleActionJapanese(kSimpleActionMessages, MESSAGE_LANGUAGE_JAPANESE);
 
-// Labels the framework holds.
-enum : KRVSTATUS {
-  MSG_SUBJECT = 67914, MSG_VALUE_LENGTH = 70419, MSG_FIELD_NAME = 70422, MSG_VALUE = 70423, MSG_FORMULA = 69389,
-  MSG_SCRIPT = 70331, MSG_SERVER = 67903, MSG_FIELD = 69404, MSG_FORM_NAME = 71377, MSG_AGENT_NAME = 67918,
-};
-
 // Flags printed with an empty table: a value that is not 0 as one hexadecimal line.
 const NodeFlagEntry kNoFlags[] = {{0, 0, 0}};
 const NodeFlagEntry kModifyFieldFlags[] = {{1, 0x1, MSG_REPLACE_VALUE}, {1, 0x2, MSG_APPEND_VALUE}, {0, 0, 0}};
@@ -99,8 +93,8 @@ const RecordField kModifyFieldFields[] = {
     {MSG_RECORD_FLAGS, FieldFormat::Flags32, 4, 0, kModifyFieldFlags},
     {MSG_FIELD_NAME_LENGTH, FieldFormat::Word, 8},
     {MSG_VALUE_LENGTH, FieldFormat::Word, 10},
-    {MSG_FIELD_NAME, FieldFormat::QuotedText, 0, 8},
-    {MSG_VALUE, FieldFormat::QuotedText, 0, 10},
+    {MSG_MODIFY_FIELD_NAME, FieldFormat::QuotedText, 0, 8},
+    {MSG_MODIFY_VALUE, FieldFormat::QuotedText, 0, 10},
 };
 const RecordLayout kModifyFieldLayout{ODS_ACTION_MODIFY_FIELD, 0, RecordHeaderForm::Word, kModifyFieldFields};
 const RecordField kReplyFields[] = {
@@ -113,7 +107,7 @@ const RecordField kDbCopyFields[] = {
     {MSG_RECORD_FLAGS, FieldFormat::Flags32, 4, 0, kDbCopyFlags},
     {MSG_SERVER_NAME_LENGTH, FieldFormat::Word, 8},
     {MSG_DATABASE_NAME_LENGTH, FieldFormat::Word, 10},
-    {MSG_SERVER, FieldFormat::QuotedText, 0, 8},
+    {MSG_PROPERTY_SERVER, FieldFormat::QuotedText, 0, 8},
     {MSG_DATABASE, FieldFormat::QuotedText, 0, 10},
 };
 const RecordLayout kDbCopyLayout{ODS_ACTION_COPY_TO_DATABASE, 0, RecordHeaderForm::Word, kDbCopyFields};
@@ -142,7 +136,8 @@ void AddFormulaActionLines(CDIFFNodeData& node, std::span<const uint8_t> record)
   RecordFixedPart part(record, ODS_ACTION_FORMULA);
   if (!AddRecordHeader(node, part, RecordHeaderForm::Word)) return;
   AddRecordFields(node, part, kFormulaHead);
-  if (const uint16_t length = part.Word(FORMULA_LENGTH_AT)) node.AddPropertyFormula(MSG_FORMULA, part.Cursor(), length);
+  if (const uint16_t length = part.Word(FORMULA_LENGTH_AT))
+    node.AddPropertyFormula(MSG_PROPERTY_FORMULA, part.Cursor(), length);
 }
 
 // A script action: a 32-bit script length, the script only when it has one.
@@ -176,7 +171,7 @@ void AddByFormLines(CDIFFNodeData& node, std::span<const uint8_t> record) {
   AddRecordFields(node, part, kByFormHead);
   CKRVRecordReader& cursor = part.Cursor();
   for (uint16_t k = 0; k < part.Word(BY_FORM_FIELD_COUNT); ++k) {
-    node.AddPropertyModifyFieldRecord(MSG_FIELD, cursor);
+    node.AddPropertyModifyFieldRecord(MSG_PROPERTY_FIELD, cursor);
     CKRVRecordReader entry = cursor;
     uint16_t total = 0;
     const uint8_t* skipped = nullptr;

@@ -349,7 +349,6 @@ namespace {
 // The flag word of an ignore bracket (32 bits at offset 4) and the keys it selects.
 constexpr uint32_t IGNORE_FLAGS_OFFSET = 4;
 constexpr uint32_t IGNORE_BEGIN = 0x1, IGNORE_END = 0x2;
-enum : KRVSTATUS { MSG_IGNORE_BEGIN = 71671, MSG_IGNORE_END = 71672, MSG_IGNORE_UNKNOWN = 71673 };
 
 KRVSTATUS IgnoreKey(const CKRVCDRecord& record) {
   if (record.GetLength() < IGNORE_FLAGS_OFFSET + sizeof(uint32_t)) return MSG_IGNORE_UNKNOWN;

@@ -108,9 +108,6 @@ const MessageTableEntry kViewMapMessages[] = {
 const CKRVMessageTableRegistrar g_viewMapEnglish(kViewMapMessages, MESSAGE_LANGUAGE_ENGLISH);
 const CKRVMessageTableRegistrar g_viewMapJapanese(kViewMapMessages, MESSAGE_LANGUAGE_JAPANESE);
 
-// The framework's "Unrecognized (%u)", the fallback of every enumeration here.
-constexpr KRVSTATUS MSG_UNRECOGNIZED_UNSIGNED = 70105;
-
 const NodeFlagEntry kObjectFlags[] = {{1, 0x0002, MSG_VISIBLE},         {1, 0x0004, MSG_SELECTABLE},
                                       {1, 0x0008, MSG_LOCKED},          {1, 0x0010, MSG_IMAGEMAP_BITMAP},
                                       {1, 0x0020, MSG_RTL_READING},     {0, 0, 0}};
@@ -150,13 +147,13 @@ const RecordField kFilledStyle[] = {
     {MSG_SHAPE_LINE_COLOR, FieldFormat::Color, 0},
     {MSG_SHAPE_FILL_FOREGROUND, FieldFormat::Color, 2},
     {MSG_SHAPE_FILL_BACKGROUND, FieldFormat::Color, 4},
-    {MSG_SHAPE_LINE_STYLE, FieldFormat::Enum16, 6, 0, kLineStyles, MSG_UNRECOGNIZED_UNSIGNED},
+    {MSG_SHAPE_LINE_STYLE, FieldFormat::Enum16, 6, 0, kLineStyles, MSG_UNRECOGNIZED_U},
     {MSG_SHAPE_LINE_WIDTH, FieldFormat::Word, 8},
-    {MSG_SHAPE_FILL_STYLE, FieldFormat::Enum16, 10, 0, kFillStyles, MSG_UNRECOGNIZED_UNSIGNED},
+    {MSG_SHAPE_FILL_STYLE, FieldFormat::Enum16, 10, 0, kFillStyles, MSG_UNRECOGNIZED_U},
 };
 const RecordField kLineStyle[] = {
     {MSG_SHAPE_LINE_COLOR, FieldFormat::Color, 0},
-    {MSG_SHAPE_LINE_STYLE, FieldFormat::Enum16, 2, 0, kLineStyles, MSG_UNRECOGNIZED_UNSIGNED},
+    {MSG_SHAPE_LINE_STYLE, FieldFormat::Enum16, 2, 0, kLineStyles, MSG_UNRECOGNIZED_U},
     {MSG_SHAPE_LINE_WIDTH, FieldFormat::Word, 4},
 };
 const RecordField kBitmapStyle[] = {
@@ -173,7 +170,7 @@ const ShapeStyle kFilled{kFilledStyle, 12}, kLined{kLineStyle, 6}, kBitmapData{k
 
 const RecordField kSpareTail[] = {{MSG_RECORD_SPARE, FieldFormat::DwordArray, 0, 4}};
 const RecordField kFillTail[] = {
-    {MSG_SHAPE_FILL_STYLE, FieldFormat::Enum16, 0, 0, kFillStyles, MSG_UNRECOGNIZED_UNSIGNED},
+    {MSG_SHAPE_FILL_STYLE, FieldFormat::Enum16, 0, 0, kFillStyles, MSG_UNRECOGNIZED_U},
     {MSG_RECORD_SPARE, FieldFormat::DwordArray, 2, 4},
 };
 // The point count opens these tails; the small polyline keeps a word after it unshown.
@@ -247,10 +244,10 @@ const RecordField kActionHead[] = {
     {MSG_CLICKED_QUESTION, FieldFormat::Word, 6},
     {MSG_HIGHLIGHT_OUTLINE_COLOR, FieldFormat::Color, 8},
     {MSG_HIGHLIGHT_FILL_COLOR, FieldFormat::Color, 10},
-    {MSG_ACTION_TYPE, FieldFormat::Enum16, ACTION_TYPE, 0, kActionTypes, MSG_UNRECOGNIZED_UNSIGNED},
+    {MSG_ACTION_TYPE, FieldFormat::Enum16, ACTION_TYPE, 0, kActionTypes, MSG_UNRECOGNIZED_U},
     {MSG_ACTION_STRING_LENGTH, FieldFormat::Word, ACTION_STRING_LENGTH},
     {MSG_HIGHLIGHT_OUTLINE_WIDTH, FieldFormat::Word, 16},
-    {MSG_SHAPE_LINE_STYLE, FieldFormat::Enum16, 18, 0, kLineStyles, MSG_UNRECOGNIZED_UNSIGNED},
+    {MSG_SHAPE_LINE_STYLE, FieldFormat::Enum16, 18, 0, kLineStyles, MSG_UNRECOGNIZED_U},
 };
 const RecordField kActionTail[] = {
     {MSG_EXTRA_DATA_LENGTH, FieldFormat::Word, ACTION_EXTRA_LENGTH},

@@ -5,15 +5,6 @@
 
 namespace {
 
-// Labels of the framework's texts.
-enum : KRVSTATUS {
-  MSG_DATE_TIME_FLAGS2 = 70979, MSG_DATE_SEPARATOR1 = 70996, MSG_NUMERIC_FLAGS = 70967,
-  MSG_DECIMAL_SYMBOL = 70992, MSG_CURRENCY_SYMBOL = 70995, MSG_MILLI_GROUP = 70971, MSG_ISO_COUNTRY = 70976,
-  MSG_DATE_PREFERENCE = 71805, MSG_NUMBER_PREFERENCE = 71806, MSG_FORMAT_FLAGS = 71234,
-  MSG_ONLINE_NAME = 72004, MSG_SHARED_ALIAS = 72113, MSG_SEQUENCE = 72120, MSG_NARROW, MSG_LINE_NUMBER,
-  MSG_TILE_VIEWER, MSG_PUB_FIELD, MSG_ATTRS,
-};
-
 // Texts of the flag entries, registered by this library (from 75200; nothing stored depends
 // on them).
 enum : KRVSTATUS {
@@ -83,7 +74,7 @@ void CDIFFViewColumnFmt4Data::AddRecordLines() {
   AddHeading(*this, MSG_NUMERIC_FLAGS);
   if (const uint8_t flags = Byte(7)) AddValueHex32(flags);
   for (uint16_t i = 0; i < 3; ++i) AddText(MSG_DECIMAL_SYMBOL + i, Dword(8 + 4 * i) & 0xFFu);
-  AddPropertyWord(MSG_MILLI_GROUP, Word(20));
+  AddPropertyWord(MSG_MILLI_GROUP_SIZE, Word(20));
   AddCurrencyPreferences(Byte(30));
   AddCurrencyType(Byte(31));
   AddCurrencyFlags(Byte(32));
@@ -94,15 +85,15 @@ void CDIFFViewColumnFmt4Data::AddRecordLines() {
 
 CDIFFViewColumnFmt5Data::~CDIFFViewColumnFmt5Data() = default;
 void CDIFFViewColumnFmt5Data::AddRecordLines() {
-  AddPropertyFlags(MSG_FORMAT_FLAGS, Dword(4), kFormat5Flags);
+  AddPropertyFlags(MSG_V5_FLAGS, Dword(4), kFormat5Flags);
   AddText(MSG_ONLINE_NAME, Word(8), true);
   AddText(MSG_SHARED_ALIAS, Word(10), true);
 }
 
 CDIFFViewColumnFmt6Data::~CDIFFViewColumnFmt6Data() = default;
 void CDIFFViewColumnFmt6Data::AddRecordLines() {
-  AddPropertyFlags(MSG_FORMAT_FLAGS, Dword(4), kFormat6Flags);
-  AddPropertyWord(MSG_SEQUENCE, Word(8));
+  AddPropertyFlags(MSG_V5_FLAGS, Dword(4), kFormat6Flags);
+  AddPropertyWord(MSG_COLUMN_SEQUENCE, Word(8));
   AddPropertyWord(MSG_NARROW, Word(10));
   AddPropertyWord(MSG_LINE_NUMBER, Word(16));
   AddPropertyWord(MSG_TILE_VIEWER, Word(18));

@@ -42,34 +42,6 @@ enum : uint16_t {
 constexpr uint32_t TABLE5_BACKGROUND_IMAGE = 0x200;
 constexpr uint16_t VIEW_FLAGS_UNKNOWN = 0x8000;
 
-// Labels of the view format (the framework's texts).
-enum : KRVSTATUS {
-  MSG_COLUMNS = 69378, MSG_ITEM_SEQUENCE = 69381, MSG_NAME = 69387, MSG_TITLE = 69388, MSG_FORMULA = 69389,
-  MSG_CONSTANT = 69390,
-  MSG_ITEM_NAME_SIZE = 70255, MSG_TITLE_SIZE, MSG_FORMULA_SIZE, MSG_CONSTANT_SIZE, MSG_DISPLAY_WIDTH, MSG_FONT_ID,
-  MSG_NUMBER_FORMAT, MSG_TIME_FORMAT, MSG_LAST_DATA_TYPE, MSG_LIST_SEPARATOR,
-  MSG_LENGTH = 70265, MSG_BACKGROUND, MSG_V2_BORDER, MSG_TITLE_FONT, MSG_UNREAD_FONT, MSG_TOTALS_FONT,
-  MSG_AUTO_UPDATE, MSG_ALTERNATE_ROW, MSG_LINES_PER_ROW, MSG_ROW_SPACING, MSG_BACKGROUND_EXT,
-  MSG_LINES_PER_HEADING, MSG_SPARE,
-  MSG_HEADER_FONT = 70278, MSG_RESORT_VIEW, MSG_SECONDARY_SORT,
-  MSG_COLUMN_FLAGS1 = 70283, MSG_COLUMN_FLAGS2 = 70300, MSG_COLUMN_JUSTIFICATION, MSG_SUBTOTAL_TYPE,
-  MSG_TITLE_JUSTIFICATION, MSG_TABLE2_FLAGS1 = 70305, MSG_JUSTIFICATION_UNKNOWN = 70316,
-  MSG_SUBTOTAL_UNKNOWN = 70323,
-  MSG_ADDITIONAL_PROPERTIES = 71230, MSG_ADDITIONAL_V5 = 71232, MSG_V5_LENGTH, MSG_V5_FLAGS, MSG_V5_BACKGROUND,
-  MSG_V5_ALTERNATE_ROW, MSG_DW_RESERVED,
-  MSG_HEADER_VERSION = 71305, MSG_SIGNATURE = 71306, MSG_SIGNATURE2 = 71307,
-  MSG_STYLE_TABLE = 71314, MSG_STYLE_DAY, MSG_STYLE_WEEK, MSG_STYLE_MONTH,
-  MSG_STYLE_UNKNOWN = 71384, MSG_SPACING_UNKNOWN = 71385, MSG_FLAGS2 = 71617, MSG_UNRECOGNIZED = 71618,
-  MSG_GRID_COLOR = 71767, MSG_TOP_MARGIN, MSG_LEFT_MARGIN, MSG_RIGHT_MARGIN, MSG_BOTTOM_MARGIN,
-  MSG_MARGIN_BACKGROUND, MSG_HEADER_BACKGROUND, MSG_MARGIN_BELOW_HEADER, MSG_UNREAD_COLOR, MSG_TOTALS_COLOR,
-  MSG_CUSTOM_HIDE = 71785, MSG_CUSTOM_ORDER, MSG_TEXT_COLOR, MSG_HEADER_COLOR,
-  MSG_REPEAT_TYPE = 71797, MSG_HIDE_WHEN, MSG_TWISTIE_IMAGE, MSG_ADDITIONAL_V6, MSG_BACKGROUND_IMAGE,
-  MSG_COLUMN_KEY = 72046, MSG_COLUMN_PROPERTIES, MSG_COLUMN_PROPERTIES2, MSG_COLUMN_PROPERTIES3,
-  MSG_COLUMN_PROPERTIES4, MSG_COLUMN_PROPERTIES5, MSG_COLUMN_PROPERTIES6 = 72126,
-  MSG_EXTENDED_NUMBER = 71802, MSG_EXTENDED_DATE = 71803, MSG_NAME_FORMAT = 72000, MSG_ECLIPSE = 72109,
-  MSG_SHARED_ALIAS = 72113,
-};
-
 // Texts of the flag and enumeration entries, registered by this library (from 75000;
 // nothing stored depends on them).
 enum : KRVSTATUS {
@@ -278,7 +250,7 @@ constexpr NodeFlagEntry kCustomHideFlags[] = {
 
 // The fixed lines of the parts, as field tables.
 constexpr RecordField kTable2Fields[] = {
-    {MSG_LENGTH, FieldFormat::Word, 0},           {MSG_BACKGROUND, FieldFormat::Color, 2},
+    {MSG_PROPERTY_LENGTH, FieldFormat::Word, 0},           {MSG_BACKGROUND, FieldFormat::Color, 2},
     {MSG_V2_BORDER, FieldFormat::Color, 4},       {MSG_TITLE_FONT, FieldFormat::FontId, 6},
     {MSG_UNREAD_FONT, FieldFormat::FontId, 10},   {MSG_TOTALS_FONT, FieldFormat::FontId, 14},
     {MSG_AUTO_UPDATE, FieldFormat::Word, 18},     {MSG_ALTERNATE_ROW, FieldFormat::Color, 20}};
@@ -302,16 +274,17 @@ constexpr RecordField kColumnSizeFields[] = {
     {MSG_FORMULA_SIZE, FieldFormat::Word, 8},   {MSG_CONSTANT_SIZE, FieldFormat::Word, 10},
     {MSG_DISPLAY_WIDTH, FieldFormat::Word, 12}, {MSG_FONT_ID, FieldFormat::FontId, 14}};
 constexpr RecordField kColumnFormatFields[] = {
-    {MSG_NUMBER_FORMAT, FieldFormat::NumberFormat, 20}, {MSG_TIME_FORMAT, FieldFormat::TimeFormat, 24},
+    {MSG_PROPERTY_NUMBER_FORMAT, FieldFormat::NumberFormat, 20},
+    {MSG_PROPERTY_TIME_FORMAT, FieldFormat::TimeFormat, 24},
     {MSG_LAST_DATA_TYPE, FieldFormat::Word, 28},         {MSG_LIST_SEPARATOR, FieldFormat::Word, 30}};
 constexpr RecordField kFormat2Fields[] = {
-    {MSG_SIGNATURE2, FieldFormat::Word, 0}, {MSG_HEADER_FONT, FieldFormat::FontId, 2}};
+    {MSG_SIGNATURE2, FieldFormat::Word, 0}, {MSG_PROPERTY_HEADER_FONT, FieldFormat::FontId, 2}};
 constexpr RecordField kFormat2LaterFields[] = {
     {MSG_SECONDARY_SORT, FieldFormat::Word, 22},
     {MSG_COLUMN_FLAGS2, FieldFormat::Flags16, 24, 0, kColumnFlags3},
     {MSG_CUSTOM_ORDER, FieldFormat::Word, 30},
     {MSG_CUSTOM_HIDE, FieldFormat::Flags16, 32, 0, kCustomHideFlags},
-    {MSG_TEXT_COLOR, FieldFormat::ColorGroup, 34},
+    {MSG_PROPERTY_TEXT_COLOR, FieldFormat::ColorGroup, 34},
     {MSG_HEADER_COLOR, FieldFormat::ColorGroup, 40}};
 
 // The column extension records, in stored order: the column flag that announces one, its
@@ -450,16 +423,16 @@ void ViewFormatWalk::Run() {
 }
 
 void ViewFormatWalk::AddTableLines(const RecordFixedPart& table) {
-  m_node.AddPropertyByte(MSG_HEADER_VERSION, table.Byte(TABLE_VERSION));
+  m_node.AddPropertyByte(MSG_PROPERTY_HEADER_VERSION, table.Byte(TABLE_VERSION));
   const uint8_t style = table.Byte(TABLE_STYLE);
   KRVSTATUS styleLabel = MSG_STYLE_UNKNOWN;
   for (const NodeEnumEntry* entry = kStyles; entry->textId; ++entry)
     if (entry->value == style) styleLabel = entry->textId;
   m_node.AddPropertyByte(styleLabel, style);
-  m_node.AddPropertyWord(MSG_COLUMNS, table.Word(TABLE_COLUMNS));
+  m_node.AddPropertyWord(MSG_PROPERTY_COLUMNS, table.Word(TABLE_COLUMNS));
   m_node.AddPropertyWord(MSG_ITEM_SEQUENCE, table.Word(TABLE_SEQUENCE));
   AddViewFlags(table.Word(TABLE_FLAGS));
-  m_node.AddPropertyFlags(MSG_FLAGS2, table.Word(TABLE_FLAGS2), kSecondFlags);
+  m_node.AddPropertyFlags(MSG_VIEW_FLAGS2, table.Word(TABLE_FLAGS2), kSecondFlags);
 }
 
 void ViewFormatWalk::AddViewFlags(uint16_t flags) {
@@ -487,7 +460,7 @@ bool ViewFormatWalk::WalkColumns() {
 }
 
 void ViewFormatWalk::AddColumnLines(RecordFixedPart& column, const ViewColumnLayout& layout) {
-  m_node.AddPropertyWord(MSG_SIGNATURE, column.Word(COLUMN_SIGNATURE));
+  m_node.AddPropertyWord(MSG_PROPERTY_SIGNATURE, column.Word(COLUMN_SIGNATURE));
   if (const uint16_t flags1 = column.Word(COLUMN_FLAGS1)) {
     AddHeading(m_node, MSG_COLUMN_FLAGS1);
     for (uint32_t bit = 0; bit < 16; ++bit)
@@ -497,9 +470,9 @@ void ViewFormatWalk::AddColumnLines(RecordFixedPart& column, const ViewColumnLay
   AddColumnFlags2(column.Word(COLUMN_FLAGS2));
   AddRecordFields(m_node, column, kColumnFormatFields);
   CKRVRecordReader texts(m_value + layout.dataOffset, m_length - layout.dataOffset);
-  m_node.AddPropertyQuotedText(MSG_NAME, texts, layout.lengths[VIEW_PART_ITEM_NAME]);
-  m_node.AddPropertyQuotedText(MSG_TITLE, texts, layout.lengths[VIEW_PART_TITLE]);
-  m_node.AddPropertyFormula(MSG_FORMULA, texts, layout.lengths[VIEW_PART_FORMULA]);
+  m_node.AddPropertyQuotedText(MSG_PROPERTY_NAME, texts, layout.lengths[VIEW_PART_ITEM_NAME]);
+  m_node.AddPropertyQuotedText(MSG_PROPERTY_TITLE, texts, layout.lengths[VIEW_PART_TITLE]);
+  m_node.AddPropertyFormula(MSG_PROPERTY_FORMULA, texts, layout.lengths[VIEW_PART_FORMULA]);
   m_node.AddPropertyValueText(MSG_CONSTANT, texts, layout.lengths[VIEW_PART_CONSTANT]);
 }
 
@@ -559,7 +532,7 @@ bool ViewFormatWalk::WalkTable5() {
   AddRecordFields(m_node, table5, kTable5Fields);
   m_node.AddPropertyThemeSetting(table5.Word(TABLE5_THEME));
   const uint32_t reserved = table5.Dword(TABLE5_RESERVED);
-  m_node.AddPropertyDwordArray(MSG_DW_RESERVED, &reserved, 1);
+  m_node.AddPropertyDwordArray(MSG_PROPERTY_DW_RESERVED, &reserved, 1);
   return true;
 }
 
@@ -574,7 +547,7 @@ bool ViewFormatWalk::WalkColumnParts() {
     AddEmptyLine();
     AddCentre(MSG_COLUMN_PROPERTIES2);
     m_lines.RaiseDepth();
-    if (info.hideLength) m_node.AddPropertyFormula(MSG_HIDE_WHEN, m_reader, info.hideLength);
+    if (info.hideLength) m_node.AddPropertyFormula(MSG_PROPERTY_HIDE_WHEN, m_reader, info.hideLength);
     if (info.twistieLength && !m_reader.Failed()) {
       const uint16_t length = RecordLengthAtPosition();
       m_node.AddPropertyEmbeddedRecord(MSG_TWISTIE_IMAGE, m_reader, length);
@@ -591,8 +564,8 @@ bool ViewFormatWalk::WalkTable6() {
   if (ForProperties()) {
     AddEmptyLine();
     AddCentre(MSG_ADDITIONAL_V6);
-    m_node.AddPropertyDword(MSG_FLAGS2, table6.Dword(TABLE6_FLAGS));
-    m_node.AddPropertyEnum(MSG_REPEAT_TYPE, table6.Word(TABLE6_REPEAT), kRepeatTypes, MSG_UNRECOGNIZED);
+    m_node.AddPropertyDword(MSG_VIEW_FLAGS2, table6.Dword(TABLE6_FLAGS));
+    m_node.AddPropertyEnum(MSG_REPEAT_TYPE, table6.Word(TABLE6_REPEAT), kRepeatTypes, MSG_UNRECOGNIZED_RECORD);
     if (Remains() && m_backgroundImage) {
       const uint16_t length = RecordLengthAtPosition();
       m_node.AddPropertyEmbeddedRecord(MSG_BACKGROUND_IMAGE, m_reader, length);

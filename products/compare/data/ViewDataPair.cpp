@@ -11,11 +11,6 @@
 
 namespace {
 
-enum : KRVSTATUS {
-  MSG_DATA_PROGRESS_TITLE = 71249,  // "Data comparison progress"
-  MSG_COUNTING_NOTES = 71250,       // "Counting notes..."
-  MSG_COMPARING_NOTES = 71251,      // "Comparing notes..."
-};
 // Steps of the set-up: the start and each view counted.
 constexpr HUIVALUE SETUP_STEPS = 3;
 constexpr uint32_t PROGRESS_RANGE_MAX = 0xFFFF;

@@ -10,12 +10,6 @@
 
 namespace {
 
-// Labels, captions and the texts of the access levels.
-enum : KRVSTATUS {
-  MSG_ACL_ENTRY = 69637, MSG_ROLE = 69638, MSG_ACCESS_LEVEL = 68018, MSG_ROLES = 68019, MSG_FLAGS = 68020,
-  MSG_NUMBER = 68034,
-};
-
 constexpr NodeFlagEntry kEntryFlags[] = {
     {0, 0x0001, 68021}, {1, 0x0002, 68022}, {0, 0x0004, 68023}, {1, 0x0008, 68024}, {1, 0x0010, 68025},
     {1, 0x0020, 68026}, {1, 0x0040, 68027}, {1, 0x0080, 68028}, {1, 0x0100, 68029}, {1, 0x0200, 68030},
@@ -134,6 +128,6 @@ void CDIFFACLRoleNodeData::CompareContents(CDIFFNodeData* other, int32_t* exact,
 void CDIFFACLRoleNodeData::GetPropertyLines(std::vector<const char*>& lines) {
   char number[8];
   std::snprintf(number, sizeof number, "%hu", m_slot);
-  m_lines.AddProperty(MSG_NUMBER, number);
+  m_lines.AddProperty(MSG_PROPERTY_NUMBER, number);
   lines = m_lines.HandOut();
 }

@@ -8,15 +8,6 @@
 
 namespace {
 
-// Labels of the lines.
-enum : KRVSTATUS {
-  MSG_TITLE = 69573, MSG_INHERITS_FROM = 69574, MSG_IS_TEMPLATE = 69575, MSG_CATEGORIES = 69576,
-  MSG_CREATION_CLASS = 69577, MSG_CLASS_UNKNOWN = 69595, MSG_DATABASE_ID = 69596, MSG_REPLICA_INFORMATION = 69616,
-  MSG_REPLICATION_ID = 69617, MSG_REPLICATION_FLAGS = 69618, MSG_CUTOFF_INTERVAL = 69633, MSG_CUTOFF_DATE = 69634,
-  MSG_DATA_MODIFIED = 69597, MSG_DESIGN_MODIFIED = 69598, MSG_OPTIONS = 69599, MSG_EXTENDED_OPTIONS = 71492,
-  MSG_PASSWORD_ACCESS = 70757, MSG_USER_ACTIVITY = 70965,
-};
-
 // Creation classes: "determine from the extension", then the sixteen classes from 0xFF00.
 constexpr NodeEnumEntry kCreationClasses[] = {
     {0, 69578},      {0xFF00, 69579}, {0xFF01, 69580}, {0xFF02, 69581}, {0xFF03, 69582}, {0xFF04, 69583},
@@ -79,9 +70,9 @@ void CDIFFDbInfoNodeData::AddInformationLines(const DatabaseProperties& properti
     m_lines.AddErrorLine(status);
   };
   if (properties.infoStatus) {
-    failed(MSG_TITLE, properties.infoStatus);
+    failed(MSG_DATABASE_TITLE, properties.infoStatus);
   } else {
-    m_lines.AddProperty(MSG_TITLE, properties.info[0].GetText());
+    m_lines.AddProperty(MSG_DATABASE_TITLE, properties.info[0].GetText());
     if (!properties.info[3].IsEmpty()) m_lines.AddProperty(MSG_INHERITS_FROM, properties.info[3].GetText());
     if (!properties.info[2].IsEmpty()) m_lines.AddProperty(MSG_IS_TEMPLATE, properties.info[2].GetText());
     m_lines.AddProperty(MSG_CATEGORIES, properties.info[1].GetText());
