@@ -115,11 +115,10 @@ ATreeNode* ATree::NewNode(HTREEITEM parent, HTREEITEM, const TVITEMW* item) {
   if (!owner->firstChild) {
     owner->firstChild = node;
   } else {
-    ATreeNode* last = owner->firstChild;
-    while (last->next) last = last->next;
-    last->next = node;
-    node->previous = last;
+    owner->lastChild->next = node;
+    node->previous = owner->lastChild;
   }
+  owner->lastChild = node;
   RefreshNodeItems(owner);
   return node;
 }
@@ -154,6 +153,7 @@ void ATree::FreeSubtree(ATreeNode* node, bool includeNode) {
 void ATree::FreeNode(ATreeNode* node) {
   OnDeleteNode(node);
   if (!node->previous && node->parent) node->parent->firstChild = node->next;
+  if (!node->next && node->parent) node->parent->lastChild = node->previous;
   if (node->previous) node->previous->next = node->next;
   if (node->next) node->next->previous = node->previous;
   delete node;

@@ -42,6 +42,7 @@ struct ATreeNode {
   TVITEMW item{};
   ATreeNode* parent = nullptr;
   ATreeNode* firstChild = nullptr;
+  ATreeNode* lastChild = nullptr;  // so a new last child is linked without a walk
   ATreeNode* previous = nullptr;
   ATreeNode* next = nullptr;
   int32_t level = 0;  // -1 for the root record, 0 at the top

@@ -76,6 +76,36 @@ TEST_F(SearchTest, NotesOfAClassWithSummariesAndStubs) {
   DbClose(db);
 }
 
+// Notes are read ahead of the callbacks; a callback's write is still seen by the notes
+// after it: a note it deletes is not handed out.
+TEST_F(SearchTest, ACallbackDeletingALaterNoteIsSeen) {
+  DBHANDLE db = CreateDatabase("ahead.nsf");
+  std::vector<NOTEID> forms;
+  for (int k = 0; k < 40; ++k) forms.push_back(AddDesignNote(db, NOTE_CLASS_FORM, "Form " + std::to_string(k)));
+  struct Walk {
+    DBHANDLE db;
+    std::vector<NOTEID> forms;
+    std::vector<NOTEID> seen;
+  } walk{db, forms, {}};
+  auto deleting = [](void* context, const SEARCH_MATCH* match, const void*) -> STATUS {
+    auto* walk = static_cast<Walk*>(context);
+    walk->seen.push_back(match->ID);
+    // Each note seen deletes the one two after it, in the same chunk or the next.
+    for (size_t k = 0; k + 2 < walk->forms.size(); ++k)
+      if (walk->forms[k] == match->ID) return NoteDelete(walk->db, walk->forms[k + 2], 0);
+    return NOERROR;
+  };
+  ASSERT_EQ(DbSearch(db, NULLHANDLE, nullptr, SEARCH_SUMMARY, NOTE_CLASS_FORM, nullptr, deleting, &walk, nullptr),
+            NOERROR);
+  std::vector<NOTEID> expected;
+  for (size_t k = 0; k < forms.size(); k += 4) {
+    expected.push_back(forms[k]);
+    if (k + 1 < forms.size()) expected.push_back(forms[k + 1]);
+  }
+  EXPECT_EQ(walk.seen, expected);
+  DbClose(db);
+}
+
 TEST_F(SearchTest, FilesByClassAndRecursion) {
   DbClose(CreateDatabase("main.nsf", "Main\n\n\n"));
   DbClose(CreateDatabase("logs.ntf", "Logs\n\nKRVLogs\n"));

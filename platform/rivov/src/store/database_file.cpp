@@ -231,6 +231,36 @@ STATUS DatabaseFile::ReadNote(NOTEID id, StoredNote* note) {
   // One read transaction, so header and items come from the same committed version.
   Transaction read(connection_, Transaction::kRead);
   if (read.begin_result()) return StatusFromSqlite(read.begin_result());
+  return ReadNoteLocked(id, note);
+}
+
+STATUS DatabaseFile::ReadNotes(std::span<const NOTEID> ids, std::vector<StoredNote>* notes) {
+  notes->clear();
+  notes->reserve(ids.size());
+  std::lock_guard guard(lock_);
+  Transaction read(connection_, Transaction::kRead);
+  if (read.begin_result()) return StatusFromSqlite(read.begin_result());
+  for (NOTEID id : ids) {
+    StoredNote note;
+    STATUS status = ReadNoteLocked(id, &note);
+    if (status == STATUS_NOTE_NOT_FOUND) {
+      note = StoredNote{};
+      note.header.id = id;
+      note.header.deleted = true;
+    } else if (status) {
+      return status;
+    }
+    notes->push_back(std::move(note));
+  }
+  return NOERROR;
+}
+
+int64_t DatabaseFile::WriteCount() {
+  std::lock_guard guard(lock_);
+  return sqlite3_total_changes(connection_.get());
+}
+
+STATUS DatabaseFile::ReadNoteLocked(NOTEID id, StoredNote* note) {
   {
     Query query = connection_.Prepare(kSelectNoteHeader);
     if (!query.ok()) return StatusFromSqlite(query.prepare_result());

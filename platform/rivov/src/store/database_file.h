@@ -56,6 +56,13 @@ class DatabaseFile {
 
   // Notes. ReadNote answers stubs too (header.deleted set, no items).
   STATUS ReadNote(NOTEID id, StoredNote* note);
+  // Reads the notes of `ids` into `notes` (same order) as ReadNote does, under one read
+  // transaction; a note no longer stored comes back as a stub. On a failure `notes` holds
+  // the notes before the one that failed.
+  STATUS ReadNotes(std::span<const NOTEID> ids, std::vector<StoredNote>* notes);
+  // Rows this file's connection has written so far: a change tells a reader holding
+  // notes read earlier that they may be stale.
+  int64_t WriteCount();
   STATUS ReadHeader(NOTEID id, StoredNoteHeader* header);
   STATUS FindByUnid(const UNID& unid, StoredNoteHeader* header);  // 1028 when absent
   // Writes `note` as one transaction: replaces the note with its UNID (live or stub),
@@ -96,6 +103,7 @@ class DatabaseFile {
   explicit DatabaseFile(std::string path) : path_(std::move(path)) {}
   STATUS Configure();
   STATUS ReadHeaderLocked(Query& query, StoredNoteHeader* header);
+  STATUS ReadNoteLocked(NOTEID id, StoredNote* note);
   STATUS GetIntLocked(const char* key, int64_t fallback, int64_t* value);
   STATUS SetIntLocked(const char* key, int64_t value);
   STATUS NextTimeKey(int64_t now_key, int64_t* key);
