@@ -14,8 +14,6 @@
 
 namespace {
 
-constexpr KRVSTATUS MSG_REPORTING_TITLE = 71259;  // "Korvane Varix Reporting"
-
 KRVSTATUS WriteChosenReport(CDIFFParentTree& session, DBHANDLE first, DBHANDLE second, const CDIFFNPSheetReport& sheet) {
   const KRVSTATUS status = WriteReportFromSheet(sheet, [&](DBHANDLE report) {
     CompareReportTarget target;
@@ -39,7 +37,7 @@ KRVSTATUS RunInteractiveReport(DBHANDLE first, DBHANDLE second, const char* view
   if (status == 0) {
     CKRVString title, caption;
     ReportTitleOf(session, CKRVString(), &title);
-    LoadMessageString(MSG_REPORTING_TITLE, &caption);
+    LoadMessageString(MSG_REPORT_SHEET_CAPTION, &caption);
     const std::u16string wideCaption = TextToWideString(caption.GetText());
     CDIFFNPSheetReport sheet(reinterpret_cast<LPCWSTR>(wideCaption.c_str()), title, parent);
     if (sheet.DoModal() == IDOK) status = WriteChosenReport(session, first, second, sheet);
