@@ -43,6 +43,11 @@ function(suite_module name)
   endif()
 endfunction()
 
+# Targets the main job runs, built by the `deliverables` target without tests or benchmarks.
+function(suite_deliverable)
+  add_dependencies(deliverables ${ARGN})
+endfunction()
+
 # One GoogleTest program per library folder, registered with CTest test by test.
 # Tests run from the build's bin folder with the suite's modules beside them.
 function(suite_test name)

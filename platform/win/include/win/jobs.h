@@ -1,12 +1,13 @@
-// Jobs: a command line run to the end of every process it starts. The program runs in a
-// process group of its own while this process is the child subreaper, so descendants left
-// behind by the program are waited for as well.
+// Jobs: a command line run to the end of every process it starts. A watcher process, the
+// child subreaper of the program's whole tree, waits for the program and every descendant
+// it leaves, wherever the descendant moves (a new process group or session included).
 #pragma once
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "minwindef.h"
+#include "synchapi.h"
 #include "win/api.h"
 
 namespace win {
@@ -15,8 +16,10 @@ namespace win {
 WIN_EXPORT std::vector<std::string> SplitCommandLine(std::u16string_view commandLine);
 
 // Runs the command line (the program is searched on PATH) and waits until it and all its
-// descendants have ended. Returns ERROR_SUCCESS with the program's exit code (128 plus the
-// signal number when a signal ended it), or the Windows error when it could not start.
-WIN_EXPORT DWORD ExecuteAndWait(std::u16string_view commandLine, DWORD& exitCode);
+// descendants have ended, at most `timeoutMs` milliseconds (INFINITE: no limit). Returns
+// ERROR_SUCCESS with the program's exit code (128 plus the signal number when a signal
+// ended it), ERROR_TIMEOUT when the time ran out first (the processes run on), or the
+// Windows error when it could not start.
+WIN_EXPORT DWORD ExecuteAndWait(std::u16string_view commandLine, DWORD& exitCode, DWORD timeoutMs = INFINITE);
 
 }  // namespace win

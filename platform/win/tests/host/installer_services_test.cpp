@@ -2,6 +2,7 @@
 // the install session, the library header probe and window enumeration.
 #include <unistd.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 
@@ -39,6 +40,37 @@ TEST(ExecuteAndWait, ReturnsOnlyAfterTheGrandchildHasEnded) {
   EXPECT_EQ(exitCode, 2u);
   EXPECT_EQ(win::ExecuteAndWait(u"/nonexistent/program --flag", exitCode), static_cast<DWORD>(ERROR_FILE_NOT_FOUND));
   EXPECT_EQ(win::ExecuteAndWait(u"   ", exitCode), static_cast<DWORD>(ERROR_INVALID_PARAMETER));
+}
+
+// Descendants that leave the program's process group and session are still awaited: each
+// writes its marker only after the program has ended.
+TEST(ExecuteAndWait, AwaitsDescendantsThatLeaveTheGroup) {
+  TestFolder folder{"XDG_RUNTIME_DIR"};
+  struct Case {
+    const char* script;  // sh script; %s: the marker's path
+    DWORD exitCode;
+  } cases[] = {
+      {"setsid sh -c 'sleep 1; touch \\\"%s\\\"' & exit 0", 0},
+      {"setsid sh -c 'sleep 2; touch \\\"%s\\\"' & sleep 1; exit 3", 3},
+  };
+  for (const auto& c : cases) {
+    const std::string marker = (folder.path() / ("marker of " + std::to_string(c.exitCode))).string();
+    char script[512];
+    std::snprintf(script, sizeof script, c.script, marker.c_str());
+    DWORD exitCode = 99;
+    ASSERT_EQ(win::ExecuteAndWait(win::ToUtf16(std::string("sh -c \"") + script + "\""), exitCode),
+              static_cast<DWORD>(ERROR_SUCCESS)) << script;
+    EXPECT_TRUE(std::filesystem::exists(marker)) << script;
+    EXPECT_EQ(exitCode, c.exitCode) << script;
+  }
+}
+
+TEST(ExecuteAndWait, StopsWaitingAtTheTimeLimit) {
+  DWORD exitCode = 99;
+  EXPECT_EQ(win::ExecuteAndWait(u"sh -c \"setsid sleep 3 & exit 0\"", exitCode, 300), static_cast<DWORD>(ERROR_TIMEOUT));
+  EXPECT_EQ(exitCode, 99u);
+  EXPECT_EQ(win::ExecuteAndWait(u"sh -c \"exit 4\"", exitCode, 5000), static_cast<DWORD>(ERROR_SUCCESS));
+  EXPECT_EQ(exitCode, 4u);
 }
 
 TEST(ExecuteAndWait, CommandLinesSplitAsWindowsDoes) {
