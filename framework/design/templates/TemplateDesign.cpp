@@ -1,0 +1,145 @@
+#include "design/templates/TemplateDesign.h"
+
+#include <cstring>
+
+#include "core/items/ItemText.h"
+#include "rivov/rivov.h"
+
+namespace {
+
+// Items of the design notes.
+constexpr char FIELDS_ITEM[] = "$Fields";
+constexpr char FORMULA_ITEM[] = "$Formula";
+constexpr char FORMULA_CLASS_ITEM[] = "$FormulaClass";
+constexpr char VIEW_FORMAT_ITEM[] = "$ViewFormat";
+constexpr char VIEW_DOCUMENTS_CLASS[] = "1";
+
+// Offsets in the view format's table part and in each column's part (the platform's
+// on-disk layout: item name, title, formula and constant follow all column parts).
+enum : size_t {
+  TABLE_COLUMN_COUNT = 2,
+  TABLE_FLAGS = 6,
+  COLUMN_FLAGS = 2,
+  COLUMN_ITEM_LENGTH = 4,
+  COLUMN_TITLE_LENGTH = 6,
+  COLUMN_FORMULA_LENGTH = 8,
+};
+
+uint16_t Length16(const char* text) { return static_cast<uint16_t>(std::strlen(text)); }
+
+void Put16(std::vector<uint8_t>& bytes, size_t at, size_t value) {
+  bytes[at] = static_cast<uint8_t>(value);
+  bytes[at + 1] = static_cast<uint8_t>(value >> 8);
+}
+
+// A compiled formula's bytes, freed with the holder.
+struct CompiledFormula {
+  DHANDLE handle = NULLHANDLE;
+  ~CompiledFormula() {
+    if (handle) MemFree(handle);
+  }
+  std::vector<uint8_t> Bytes() const {
+    uint16_t length = 0;
+    if (FormulaSizeGet(handle, &length) != NOERROR) return {};
+    const auto* bytes = static_cast<const uint8_t*>(MemLock(handle));
+    std::vector<uint8_t> copy = bytes ? std::vector<uint8_t>(bytes, bytes + length) : std::vector<uint8_t>{};
+    MemUnlock(handle);
+    return copy;
+  }
+};
+
+KRVSTATUS Compile(const char* text, CompiledFormula& formula) {
+  uint16_t length = 0;
+  return FormulaCompile(text, Length16(text), nullptr, 0, &formula.handle, &length, nullptr, nullptr, nullptr);
+}
+
+// An open note closed with the holder.
+struct OpenNote {
+  NOTEHANDLE note = NULLHANDLE;
+  ~OpenNote() {
+    if (note) NoteClose(note);
+  }
+};
+
+KRVSTATUS NewDesignNote(DBHANDLE db, uint16_t noteClass, const char* title, OpenNote& open) {
+  if (KRVSTATUS status = NoteCreate(db, &open.note)) return status;
+  if (KRVSTATUS status = NoteHeaderSet(open.note, NOTE_FIELD_CLASS, &noteClass)) return status;
+  return ItemSetText(open.note, FIELD_TITLE, title, Length16(title));
+}
+
+// The selection formula with every column's item as a summary item.
+KRVSTATUS AppendSelection(NOTEHANDLE note, const TemplateView& view) {
+  CompiledFormula selection;
+  if (KRVSTATUS status = Compile(view.selection, selection)) return status;
+  for (const TemplateViewColumn& column : view.columns)
+    if (KRVSTATUS status = FormulaSummaryItemAdd(selection.handle, column.item, Length16(column.item))) return status;
+  const std::vector<uint8_t> bytes = selection.Bytes();
+  if (bytes.empty()) return STATUS_INVALID_HANDLE;
+  return ItemAppend(note, ITEM_SUMMARY, FORMULA_ITEM, Length16(FORMULA_ITEM), TYPE_FORMULA, bytes.data(),
+                    static_cast<uint32_t>(bytes.size()));
+}
+
+// The view format: the table part, a part per column, then each column's item, title and
+// compiled formula.
+KRVSTATUS ViewFormat(const TemplateView& view, std::vector<uint8_t>& bytes) {
+  const size_t table = OdsLength(ODS_VIEW_TABLE_FORMAT), columnSize = OdsLength(ODS_VIEW_COLUMN_FORMAT);
+  bytes.assign(table + view.columns.size() * columnSize, 0);
+  Put16(bytes, TABLE_COLUMN_COUNT, view.columns.size());
+  Put16(bytes, TABLE_FLAGS, view.tableFlags);
+  std::vector<uint8_t> texts;
+  for (size_t index = 0; index < view.columns.size(); ++index) {
+    const TemplateViewColumn& column = view.columns[index];
+    std::vector<uint8_t> code;
+    if (column.formula) {
+      CompiledFormula formula;
+      if (KRVSTATUS status = Compile(column.formula, formula)) return status;
+      code = formula.Bytes();
+    }
+    const size_t at = table + index * columnSize;
+    Put16(bytes, at + COLUMN_FLAGS, column.flags);
+    Put16(bytes, at + COLUMN_ITEM_LENGTH, std::strlen(column.item));
+    Put16(bytes, at + COLUMN_TITLE_LENGTH, std::strlen(column.title));
+    Put16(bytes, at + COLUMN_FORMULA_LENGTH, code.size());
+    texts.insert(texts.end(), column.item, column.item + std::strlen(column.item));
+    texts.insert(texts.end(), column.title, column.title + std::strlen(column.title));
+    texts.insert(texts.end(), code.begin(), code.end());
+  }
+  bytes.insert(bytes.end(), texts.begin(), texts.end());
+  return NOERROR;
+}
+
+}  // namespace
+
+KRVSTATUS CreateTemplateDatabase(const char* path, const char* title, const char* templateName, DBHANDLE* db) {
+  *db = NULLHANDLE;
+  if (KRVSTATUS status = DbCreateFile(path, DBCLASS_NOTEFILE, 1)) return status;
+  if (KRVSTATUS status = DbOpenByPath(path, db)) return status;
+  char info[DB_INFO_SIZE] = {};
+  KRVSTATUS status = DbInfoFieldSet(info, sizeof info, INFOFIELD_TITLE, title);
+  if (status == NOERROR) status = DbInfoFieldSet(info, sizeof info, INFOFIELD_CLASS, templateName);
+  if (status == NOERROR) status = DbInfoSet(*db, info);
+  return status;
+}
+
+KRVSTATUS AddTemplateForm(DBHANDLE db, const TemplateForm& form) {
+  OpenNote open;
+  if (KRVSTATUS status = NewDesignNote(db, NOTE_CLASS_FORM, form.title, open)) return status;
+  std::vector<CKRVString> fields;
+  for (const char* field : form.fields) fields.emplace_back(field);
+  if (KRVSTATUS status = WriteTextListFromList(open.note, FIELDS_ITEM, fields)) return status;
+  return NoteSave(open.note, 0);
+}
+
+KRVSTATUS AddTemplateView(DBHANDLE db, const TemplateView& view) {
+  OpenNote open;
+  if (KRVSTATUS status = NewDesignNote(db, NOTE_CLASS_VIEW, view.title, open)) return status;
+  if (KRVSTATUS status = ItemSetText(open.note, FORMULA_CLASS_ITEM, VIEW_DOCUMENTS_CLASS, Length16(VIEW_DOCUMENTS_CLASS)))
+    return status;
+  if (KRVSTATUS status = AppendSelection(open.note, view)) return status;
+  std::vector<uint8_t> format;
+  if (KRVSTATUS status = ViewFormat(view, format)) return status;
+  if (KRVSTATUS status = ItemAppend(open.note, ITEM_SUMMARY, VIEW_FORMAT_ITEM, Length16(VIEW_FORMAT_ITEM),
+                                    TYPE_VIEW_FORMAT, format.data(), static_cast<uint32_t>(format.size())))
+    return status;
+  return NoteSave(open.note, 0);
+}

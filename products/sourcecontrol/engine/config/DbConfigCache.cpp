@@ -1,0 +1,426 @@
+#include "engine/config/DbConfigCache.h"
+
+#include <cstring>
+#include <set>
+#include <string>
+
+#include "core/hostui/HostUICallback.h"
+#include "core/items/ItemText.h"
+#include "core/messages/FrameworkMessageIds.h"
+#include "core/messages/MessageText.h"
+#include "core/platformcalls/NetPath.h"
+#include "core/settings/SuiteSettings.h"
+#include "core/string/LmbcsText.h"
+#include "design/walks/ViewWalk.h"
+#include "engine/config/ConfigLocation.h"
+#include "engine/config/NOLVAConfigInfo.h"
+#include "engine/messages/NolvaEngineMessageIds.h"
+#include "rivov/rivov.h"
+
+namespace {
+
+// The configuration database's views: by normalised database path, and by project.
+constexpr char VIEW_BY_PATH[] = "NOLVAConfigByPath";
+constexpr char VIEW_PROJECTS[] = "NOLVAProject";
+// The selection of configuration documents when the view by path is missing.
+constexpr char CONFIG_SELECTION_TEMPLATE[] = "Select Form = {%s}";
+// Case-blind comparison of names and paths (the platform's compare flags).
+constexpr uint16_t COMPARE_CASE_BLIND = 3;
+// Search flags of the incremental refresh: summaries and deletion stubs.
+constexpr uint16_t INCREMENTAL_SEARCH_FLAGS = SEARCH_SUMMARY | SEARCH_ALL_STUBS;
+constexpr NOTEID STUB_BIT = 0x80000000u;
+// Sizes of texts read from summaries and of network path parts.
+constexpr uint16_t SUMMARY_TEXT_BUFFER = 257;
+constexpr uint16_t USER_NAME_BUFFER = 256;
+constexpr size_t NET_PART_BUFFER = 1024;
+
+TIMEDATE NoTime() {
+  TIMEDATE time{};
+  TimeConstantSet(TIME_CONSTANT_NONE, &time);
+  return time;
+}
+
+bool IsNoTime(const TIMEDATE& time) {
+  const TIMEDATE none = NoTime();
+  return std::memcmp(&time, &none, sizeof time) == 0;
+}
+
+bool SameText(const char* a, const char* b, uint16_t flags) {
+  return CompareText(a, static_cast<uint32_t>(std::strlen(a)), b, static_cast<uint32_t>(std::strlen(b)), flags) == 0;
+}
+
+// An open database closed with the holder.
+struct OpenDb {
+  DBHANDLE db = NULLHANDLE;
+  ~OpenDb() {
+    if (db) DbClose(db);
+  }
+};
+
+CKRVString CanonicalPath(DBHANDLE db) {
+  char canonical[DB_PATH_SIZE] = {};
+  DbPathGet(db, canonical, nullptr);
+  return CKRVString(canonical);
+}
+
+// The key of a database in the view by path: its network path, normalised.
+CKRVString DatabaseKey(DBHANDLE db) {
+  CKRVString key;
+  GetDbFilePath(key, CanonicalPath(db));
+  return key;
+}
+
+// The database's path as configurations hold it; on a server a local path is first given
+// the server's own name.
+CKRVString ConfiguredPathOf(DBHANDLE db) {
+  CKRVString path = CanonicalPath(db);
+  if (KitType() == KIT_TYPE_SERVER && DatabaseServerName(db).IsEmpty()) {
+    char server[USER_NAME_BUFFER] = {}, network[NET_PART_BUFFER] = {};
+    UserNameGet(server, sizeof server);
+    if (PathBuildNetwork(nullptr, server, path, network, sizeof network) == NOERROR) path = CKRVString(network);
+  }
+  CKRVString normalised;
+  GetDbFilePath(normalised, path);
+  return normalised;
+}
+
+KRVSTATUS FindView(DBHANDLE db, const char* name, NOTEID* viewId) {
+  if (DesignNoteFind(db, name, NOTE_CLASS_VIEW, viewId) == NOERROR) return NOERROR;
+  return DesignNoteFindExt(db, name, NOTE_CLASS_VIEW, viewId);
+}
+
+// Walk callbacks: the first entry's note id; every entry's project.
+KRVSTATUS TakeNoteId(DBHANDLE, uint32_t, const void* entry, void* userData) {
+  std::memcpy(userData, entry, sizeof(NOTEID));
+  return NOERROR;
+}
+
+KRVSTATUS TakeProject(DBHANDLE, uint32_t, const void* summary, void* userData) {
+  CKRVString project;
+  if (ReadSummaryText(summary, NOLVA_ITEM_PROJECT, project) == NOERROR && !project.IsEmpty())
+    static_cast<std::vector<CKRVString>*>(userData)->emplace_back(project.GetText(), NOLVA_NAME_TEXT_BYTES);
+  return NOERROR;
+}
+
+// The search by formula when the view by path is missing: the last match wins.
+struct PathSearch {
+  const CKRVString* key;
+  NOTEID found = 0;
+};
+
+STATUS MatchPath(void* context, const SEARCH_MATCH* match, const void* summary) {
+  auto* search = static_cast<PathSearch*>(context);
+  if (!(match->MatchFlags & SEARCH_MATCH_SELECTED) || !summary) return NOERROR;
+  char server[SUMMARY_TEXT_BUFFER] = {}, path[SUMMARY_TEXT_BUFFER] = {};
+  SummaryValueGetText(summary, NOLVA_ITEM_DATABASE_SERVER, server, sizeof server);
+  SummaryValueGetText(summary, NOLVA_ITEM_DATABASE_PATH, path, sizeof path);
+  char network[NET_PART_BUFFER] = {};
+  if (PathBuildNetwork(nullptr, server, path, network, sizeof network) != NOERROR) return NOERROR;
+  CKRVString normalised;
+  GetDbFilePath(normalised, CKRVString(network));
+  if (SameText(normalised, *search->key, COMPARE_CASE_BLIND)) search->found = match->ID;
+  return NOERROR;
+}
+
+KRVSTATUS SearchConfigByFormula(DBHANDLE configDb, const CKRVString& key, NOTEID* noteId) {
+  char selection[64];
+  std::snprintf(selection, sizeof selection, CONFIG_SELECTION_TEMPLATE, NOLVA_CONFIG_FORM);
+  DHANDLE formula = NULLHANDLE;
+  uint16_t length = 0;
+  KRVSTATUS status = FormulaCompile(selection, static_cast<uint16_t>(std::strlen(selection)), nullptr, 0, &formula,
+                                    &length, nullptr, nullptr, nullptr);
+  if (status != NOERROR) return status;
+  PathSearch search{&key};
+  status = DbSearch(configDb, formula, nullptr, SEARCH_SUMMARY, NOTE_CLASS_DOCUMENT, nullptr, MatchPath, &search,
+                    nullptr);
+  MemFree(formula);
+  if (status == NOERROR && search.found == 0) return STATUS_NOT_FOUND;
+  if (status == NOERROR) *noteId = search.found;
+  return status;
+}
+
+// The incremental search: configuration documents changed since the time given, and
+// deletion stubs marked with the high bit.
+STATUS CollectChange(void* context, const SEARCH_MATCH* match, const void* summary) {
+  auto* changes = static_cast<std::set<NOTEID>*>(context);
+  if (match->ID & STUB_BIT) {
+    changes->insert(match->ID);
+    return NOERROR;
+  }
+  char form[sizeof NOLVA_CONFIG_FORM + 1] = {};
+  if (summary && SummaryValueGetText(summary, NOLVA_ITEM_FORM, form, sizeof form) &&
+      std::strcmp(form, NOLVA_CONFIG_FORM) == 0)
+    changes->insert(match->ID);
+  return NOERROR;
+}
+
+// Counts old-design occasions; true when this one is to be shown.
+bool CountOutdatedOccasion() {
+  const int32_t warned = ReadIniInt(NOLVA_SETTINGS_SECTION, NOLVA_KEY_UPGRADE_CONFIG_WARNED);
+  const bool show = warned % NOLVA_OLD_DESIGN_WARNING_EVERY == 0;
+  WriteIniInt(NOLVA_SETTINGS_SECTION, NOLVA_KEY_UPGRADE_CONFIG_WARNED, show ? 1 : warned + 1);
+  return show;
+}
+
+}  // namespace
+
+// ---- One server's entry ----
+
+CNOLVAConfigCache::CNOLVAConfigCache(const CKRVString& path) { Reset(path); }
+
+void CNOLVAConfigCache::Reset(const CKRVString& path) {
+  m_reloadAll = false;
+  m_configs.clear();
+  m_projects.clear();
+  m_lastOpen = m_searchSince = m_lastCheck = NoTime();
+  m_configDbId = DBID{};
+  m_path = path;
+}
+
+bool CNOLVAConfigCache::LastCheckIsSet() const { return !IsNoTime(m_lastCheck); }
+
+KRVSTATUS CNOLVAConfigCache::OpenConfigDatabase(uint32_t flags, DBHANDLE* db) {
+  *db = NULLHANDLE;
+  TIMEDATE since = (flags & NOLVA_OPEN_IF_CHANGED) ? m_lastOpen : NoTime();
+  KRVSTATUS status = m_path.IsEmpty() ? STATUS_FILE_NOT_FOUND : DbOpenExtended(m_path, 0, &since, db);
+  if (status == STATUS_FILE_NOT_FOUND)
+    return IsConfigLocationForced() ? MSG_NOLVA_CONFIG_LOCATION_FORCED : MSG_NOLVA_CONFIG_DB_UNAVAILABLE;
+  if (status != NOERROR) return status;
+  m_lastOpen = since;
+  DbIdGet(*db, &m_configDbId);
+  return NOERROR;
+}
+
+bool CNOLVAConfigCache::IsConfigDatabase(DBHANDLE db) const {
+  DBID id{};
+  return db && DbIdGet(db, &id) == NOERROR && std::memcmp(&id, &m_configDbId, sizeof id) == 0;
+}
+
+KRVSTATUS CNOLVAConfigCache::RefreshIncremental(DBHANDLE db) {
+  uint32_t flags = NOLVA_OPEN_IF_CHANGED;
+  if (m_reloadAll) {
+    m_reloadAll = false;
+    m_searchSince = m_lastOpen = NoTime();
+    m_configs.clear();
+    flags = 0;
+  }
+  if (IsConfigDatabase(db)) return NOERROR;
+  OpenDb config;
+  KRVSTATUS status = OpenConfigDatabase(flags, &config.db);
+  if (status == STATUS_NOT_MODIFIED) return NOERROR;
+  if (status != NOERROR) return status;
+  std::set<NOTEID> changes;
+  const TIMEDATE since = m_searchSince;
+  status = DbSearch(config.db, NULLHANDLE, nullptr, INCREMENTAL_SEARCH_FLAGS, NOTE_CLASS_DOCUMENT,
+                    IsNoTime(since) ? nullptr : &since, CollectChange, &changes, nullptr);
+  if (status != NOERROR) return status;
+  for (NOTEID id : changes) {
+    if (id & STUB_BIT) RemoveConfig(id & ~STUB_BIT);
+    else LoadConfig(config.db, id);
+  }
+  m_searchSince = m_lastOpen;
+  if (KitType() != KIT_TYPE_SERVER) LoadProjects(config.db);
+  return NOERROR;
+}
+
+KRVSTATUS CNOLVAConfigCache::RefreshFull(DBHANDLE db, CKRVString* outdatedWarning) {
+  uint32_t flags = NOLVA_OPEN_IF_CHANGED;
+  NolvaDbConfigPtr known;
+  if (!FindConfig(db, known)) {
+    m_reloadAll = true;
+    flags = 0;
+  }
+  if (IsConfigDatabase(db)) return NOERROR;
+  OpenDb config;
+  KRVSTATUS status = OpenConfigDatabase(flags, &config.db);
+  if (status == STATUS_NOT_MODIFIED) return NOERROR;
+  if (status != NOERROR) return status;
+  NOTEID viewId = 0;
+  if (FindView(config.db, VIEW_BY_PATH, &viewId) != NOERROR && CountOutdatedOccasion()) *outdatedWarning = m_path;
+  NOTEID noteId = 0;
+  if (FindConfigNoteId(config.db, db, &noteId) == NOERROR) LoadConfig(config.db, noteId);
+  if (KitType() != KIT_TYPE_SERVER) LoadProjects(config.db);
+  return NOERROR;
+}
+
+void CNOLVAConfigCache::LoadConfig(DBHANDLE configDb, NOTEID noteId) {
+  auto config = std::make_shared<CNOLVAConfigInfo>();
+  const KRVSTATUS status = ReadConfigDocument(configDb, noteId, *config);  // immutable from here on
+  if (status == STATUS_NOTE_DELETED) RemoveConfig(noteId);
+  else if (status == NOERROR) m_configs[noteId] = std::move(config);
+}
+
+void CNOLVAConfigCache::RemoveConfig(NOTEID noteId) { m_configs.erase(noteId); }
+
+void CNOLVAConfigCache::LoadProjects(DBHANDLE configDb) {
+  m_projects.clear();
+  NOTEID viewId = 0;
+  if (FindView(configDb, VIEW_PROJECTS, &viewId) != NOERROR) return;
+  WalkViewEntries(configDb, viewId, nullptr, NAVIGATE_NEXT, ENTRY_SUMMARY, WALK_ALL_ENTRIES, TakeProject, &m_projects);
+}
+
+KRVSTATUS CNOLVAConfigCache::FindConfigNoteId(DBHANDLE configDb, DBHANDLE db, NOTEID* noteId) const {
+  const CKRVString key = DatabaseKey(db);
+  NOTEID viewId = 0;
+  KRVSTATUS status = FindView(configDb, VIEW_BY_PATH, &viewId);
+  if (status == NOERROR) {
+    NOTEID found = 0;
+    status = WalkViewEntries(configDb, viewId, key, NAVIGATE_NEXT, ENTRY_NOTEID, 1, TakeNoteId, &found);
+    if (found != 0) {
+      *noteId = found;
+      return NOERROR;
+    }
+  }
+  if (status != NOERROR && !IsStatus(status, STATUS_NOT_FOUND)) return status;
+  return SearchConfigByFormula(configDb, key, noteId);
+}
+
+bool CNOLVAConfigCache::FindConfig(DBHANDLE db, NolvaDbConfigPtr& config) const {
+  const CKRVString path = ConfiguredPathOf(db);
+  for (const auto& [id, entry] : m_configs)
+    if (std::strcmp(entry->databasePath, path) == 0) {
+      config = entry;
+      return true;
+    }
+  return false;
+}
+
+// ---- The cache ----
+
+bool DbConfigCache::ServerLess::operator()(const CKRVString& a, const CKRVString& b) const {
+  return CompareText(a, static_cast<uint32_t>(a.GetLength()), b, static_cast<uint32_t>(b.GetLength()),
+                     COMPARE_CASE_BLIND) < 0;
+}
+
+DbConfigCache::DbConfigCache(uint32_t refreshMode, Clock clock)
+    : m_refreshMode(refreshMode), m_clock(clock ? std::move(clock) : Clock(TimeNow)) {}
+
+CNOLVAConfigCache& DbConfigCache::GetEntry(DBHANDLE db) {
+  const CKRVString server = DatabaseServerName(db);
+  auto found = m_entries.find(server);
+  if (found == m_entries.end())
+    found = m_entries.emplace(server, std::make_unique<CNOLVAConfigCache>(GetConfigDatabasePath(db))).first;
+  CNOLVAConfigCache& entry = *found->second;
+  const CKRVString path = GetConfigDatabasePath(db);
+  if (std::strcmp(entry.Path(), path) != 0) entry.Reset(path);
+  return entry;
+}
+
+KRVSTATUS DbConfigCache::RefreshLocked(DBHANDLE db, CKRVString* outdatedWarning) {
+  if (m_entries.count(DatabaseServerName(db))) {
+    CNOLVAConfigCache& existing = GetEntry(db);
+    TIMEDATE now{};
+    m_clock(&now);
+    if (existing.LastCheckIsSet() && TimeDiffSeconds(&now, &existing.LastCheck()) < NOLVA_REFRESH_INTERVAL_SECONDS)
+      return NOERROR;
+    existing.LastCheck() = now;
+  }
+  CNOLVAConfigCache& entry = GetEntry(db);
+  switch (m_refreshMode) {
+    case NOLVA_REFRESH_FULL: return entry.RefreshFull(db, outdatedWarning);
+    case NOLVA_REFRESH_INCREMENTAL: return entry.RefreshIncremental(db);
+    default: return NOERROR;
+  }
+}
+
+void DbConfigCache::ShowOutdatedWarning(const CKRVString& path) {
+  if (path.IsEmpty()) return;
+  CKRVString address, text;
+  LoadMessageString(MSG_SUPPORT_ADDRESS, &address);
+  constexpr char MAILTO[] = "mailto:";
+  const char* contact = std::strncmp(address, MAILTO, sizeof MAILTO - 1) == 0 ? address + (sizeof MAILTO - 1) : address;
+  FormatMessageString(MSG_NOLVA_CONFIG_DESIGN_OUTDATED, &text, path.GetText(), contact);
+  SendHostUI(HUI_MESSAGE_BOX, reinterpret_cast<HUIVALUE>(text.GetText()), HUI_BOX_OK);
+}
+
+KRVSTATUS DbConfigCache::Refresh(DBHANDLE db) {
+  CKRVString warning;
+  KRVSTATUS status;
+  {
+    std::lock_guard guard(m_lock);
+    status = RefreshLocked(db, &warning);
+  }
+  ShowOutdatedWarning(warning);
+  return status;
+}
+
+KRVSTATUS DbConfigCache::RefreshFullNow(DBHANDLE db) {
+  CKRVString warning;
+  KRVSTATUS status;
+  {
+    std::lock_guard guard(m_lock);
+    status = GetEntry(db).RefreshFull(db, &warning);
+  }
+  ShowOutdatedWarning(warning);
+  return status;
+}
+
+KRVSTATUS DbConfigCache::GetConfig(DBHANDLE db, NolvaDbConfigPtr& config) {
+  CKRVString warning;
+  KRVSTATUS status;
+  {
+    std::lock_guard guard(m_lock);
+    status = RefreshLocked(db, &warning);
+    if (IsStatus(status, STATUS_NOT_FOUND)) status = NOERROR;
+    if (status == NOERROR && !GetEntry(db).FindConfig(db, config)) config = std::make_shared<CNolvaNullDbConfig>();
+  }
+  ShowOutdatedWarning(warning);
+  return status;
+}
+
+KRVSTATUS DbConfigCache::OpenLog(DBHANDLE db, LogDbContext& context) {
+  if (KRVSTATUS status = Refresh(db)) return status;
+  NolvaDbConfigPtr config;
+  {
+    std::lock_guard guard(m_lock);
+    if (!GetEntry(db).FindConfig(db, config)) return STATUS_NOT_FOUND;
+  }
+  context.database = db;
+  if (context.logDatabase) return NOERROR;
+  context.config = config;
+  return OpenLogDatabasePath(config->GetLogDatabasePath(), &context.logDatabase);
+}
+
+CKRVString DbConfigCache::ConfigDatabasePath(DBHANDLE db) {
+  std::lock_guard guard(m_lock);
+  return GetEntry(db).Path();
+}
+
+std::vector<CKRVString> DbConfigCache::Projects(DBHANDLE db) {
+  std::lock_guard guard(m_lock);
+  return GetEntry(db).Projects();
+}
+
+NolvaDbConfigPtr DbConfigCache::CachedConfig(DBHANDLE db) {
+  std::lock_guard guard(m_lock);
+  NolvaDbConfigPtr config;
+  GetEntry(db).FindConfig(db, config);
+  return config;
+}
+
+// ---- The log database ----
+
+LogDbContext::~LogDbContext() {
+  if (logDatabase) DbClose(logDatabase);
+}
+
+KRVSTATUS OpenLogDatabasePath(const CKRVString& path, DBHANDLE* logDb) {
+  *logDb = NULLHANDLE;
+  if (path.IsEmpty()) return MSG_NOLVA_LOG_NOT_SPECIFIED;
+  switch (const KRVSTATUS status = DbOpenByPath(path, logDb)) {
+    case NOERROR: break;
+    case STATUS_FILE_NOT_FOUND: return MSG_NOLVA_LOG_MISSING;
+    case STATUS_PATH_TOO_LONG: case STATUS_PATH_INVALID: case STATUS_PATH_BAD_NAME: return MSG_NOLVA_LOG_PATH_INVALID;
+    case STATUS_PATH_IS_DIRECTORY: return MSG_NOLVA_LOG_PATH_DIRECTORY;
+    case STATUS_SERVER_NOT_FOUND: case STATUS_SERVER_NOT_RESPONDING: return MSG_NOLVA_LOG_SERVER_UNREACHABLE;
+    default: return status;
+  }
+  uint16_t kind = 0;
+  KRVSTATUS status = DbKindGet(*logDb, &kind);
+  if (status == NOERROR && kind == DB_KIND_DIRECTORY) status = MSG_NOLVA_LOG_PATH_DIRECTORY;
+  if (status != NOERROR) {
+    DbClose(*logDb);
+    *logDb = NULLHANDLE;
+  }
+  return status;
+}

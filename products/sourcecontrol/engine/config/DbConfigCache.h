@@ -1,0 +1,122 @@
+// The configuration cache: per server on which controlled databases live, the documents of
+// the configuration database responsible for them, refreshed at most every five seconds
+// and only for what changed; it hands out a database's configuration (or the null one)
+// and opens its log database. One mutex guards the entries: the hook's threads share one
+// cache, and a message box is never shown while it is held.
+#pragma once
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+#include "core/messages/MessageTable.h"
+#include "engine/config/NOLVAConfigInfo.h"
+#include "rivov/types.h"
+
+// Refresh modes of a cache (the library and the hook use the incremental one).
+enum NolvaRefreshMode : uint32_t {
+  NOLVA_REFRESH_NONE = 0,
+  NOLVA_REFRESH_FULL = 1,
+  NOLVA_REFRESH_INCREMENTAL = 2,
+};
+
+// OpenConfigDatabase flags: open only when changed since the last open.
+enum : uint32_t { NOLVA_OPEN_IF_CHANGED = 0x1 };
+
+// Seconds between two refreshes of one server's entry.
+constexpr int64_t NOLVA_REFRESH_INTERVAL_SECONDS = 5;
+
+// Every this many old-design occasions the configuration database's path is shown.
+constexpr int32_t NOLVA_OLD_DESIGN_WARNING_EVERY = 20;
+
+// The configuration documents of one server's configuration database.
+class CNOLVAConfigCache {
+ public:
+  explicit CNOLVAConfigCache(const CKRVString& path);
+  virtual ~CNOLVAConfigCache() = default;
+
+  // The configuration database: 0 with it open, 572 when unchanged since the last open,
+  // 69002 or 68914 when it does not exist, or the platform's status.
+  virtual KRVSTATUS OpenConfigDatabase(uint32_t flags, DBHANDLE* db);
+
+  // Lookups in memory.
+  bool FindConfig(DBHANDLE db, NolvaDbConfigPtr& config) const;
+  const CKRVString& Path() const { return m_path; }
+  const std::vector<CKRVString>& Projects() const { return m_projects; }
+  bool LastCheckIsSet() const;
+  TIMEDATE& LastCheck() { return m_lastCheck; }
+
+  // Refreshing. The full refresh reports an outdated configuration design by setting
+  // `outdatedWarning` to the configuration database's path (shown by the caller).
+  KRVSTATUS RefreshFull(DBHANDLE db, CKRVString* outdatedWarning);
+  KRVSTATUS RefreshIncremental(DBHANDLE db);
+  void LoadConfig(DBHANDLE configDb, NOTEID noteId);
+  void RemoveConfig(NOTEID noteId);
+  void LoadProjects(DBHANDLE configDb);
+  KRVSTATUS FindConfigNoteId(DBHANDLE configDb, DBHANDLE db, NOTEID* noteId) const;
+
+  // Forgets everything it read and takes another configuration database.
+  void Reset(const CKRVString& path);
+
+ private:
+  bool IsConfigDatabase(DBHANDLE db) const;
+
+  bool m_reloadAll = false;
+  std::map<NOTEID, std::shared_ptr<const CNOLVAConfigInfo>> m_configs;
+  std::vector<CKRVString> m_projects;
+  TIMEDATE m_lastOpen{}, m_searchSince{}, m_lastCheck{};
+  DBID m_configDbId{};
+  CKRVString m_path;
+};
+
+// A controlled database with its open log database and configuration.
+struct LogDbContext {
+  DBHANDLE database = NULLHANDLE;
+  DBHANDLE logDatabase = NULLHANDLE;
+  NolvaDbConfigPtr config;
+  LogDbContext() = default;
+  LogDbContext(const LogDbContext&) = delete;
+  LogDbContext& operator=(const LogDbContext&) = delete;
+  ~LogDbContext();
+};
+
+class DbConfigCache {
+ public:
+  // The clock gives "now" (tests turn it by hand).
+  using Clock = std::function<void(TIMEDATE*)>;
+  explicit DbConfigCache(uint32_t refreshMode = NOLVA_REFRESH_INCREMENTAL, Clock clock = nullptr);
+
+  // The operations source control asks; each takes the cache's lock.
+  KRVSTATUS Refresh(DBHANDLE db);
+  KRVSTATUS GetConfig(DBHANDLE db, NolvaDbConfigPtr& config);
+  KRVSTATUS OpenLog(DBHANDLE db, LogDbContext& context);
+  // A full refresh now, whatever the mode and the interval (after a document was made).
+  KRVSTATUS RefreshFullNow(DBHANDLE db);
+  // The configuration database's path and the projects known for the database's server.
+  CKRVString ConfigDatabasePath(DBHANDLE db);
+  std::vector<CKRVString> Projects(DBHANDLE db);
+  // The configuration in memory for the database, without refreshing (null when none).
+  NolvaDbConfigPtr CachedConfig(DBHANDLE db);
+
+  // The entry of the database's server, made on first use and rebuilt when the settings
+  // name another configuration database. Callers hold the lock.
+  CNOLVAConfigCache& GetEntry(DBHANDLE db);
+  std::mutex& Lock() { return m_lock; }
+
+ private:
+  KRVSTATUS RefreshLocked(DBHANDLE db, CKRVString* outdatedWarning);
+  static void ShowOutdatedWarning(const CKRVString& path);
+
+  struct ServerLess {
+    bool operator()(const CKRVString& a, const CKRVString& b) const;
+  };
+  std::mutex m_lock;
+  std::map<CKRVString, std::unique_ptr<CNOLVAConfigCache>, ServerLess> m_entries;
+  uint32_t m_refreshMode;
+  Clock m_clock;
+};
+
+// Opens the log database a configuration names: 0, 68920 to 68924 for the usual problems
+// (a directory among them), or the platform's status.
+KRVSTATUS OpenLogDatabasePath(const CKRVString& path, DBHANDLE* logDb);

@@ -1,0 +1,26 @@
+// Ids of the source-control engine's own messages (texts in NolvaEngineMessages.cpp). Ids
+// the framework's table holds are named in core/messages/FrameworkMessageIds.h; callers
+// compare these, so the values are fixed.
+#pragma once
+#include "core/messages/MessageTable.h"
+
+// Operations and the configuration database.
+constexpr KRVSTATUS MSG_NOLVA_CANCELLED = 68911;             // "Nolva!: Operation cancelled"
+constexpr KRVSTATUS MSG_NOLVA_CONFIG_DB_UNAVAILABLE = 68914;  // "Unable to open Nolva! configuration database."
+
+// The log database named by a configuration.
+constexpr KRVSTATUS MSG_NOLVA_LOG_MISSING = 68920;             // "... log database does not exist."
+constexpr KRVSTATUS MSG_NOLVA_LOG_PATH_INVALID = 68921;        // "... path is too long or invalid."
+constexpr KRVSTATUS MSG_NOLVA_LOG_SERVER_UNREACHABLE = 68922;  // "... server cannot be found, ..."
+constexpr KRVSTATUS MSG_NOLVA_LOG_PATH_DIRECTORY = 68923;      // "... path specifies a directory."
+constexpr KRVSTATUS MSG_NOLVA_LOG_NOT_SPECIFIED = 68924;       // "No Nolva! log database has been specified ..."
+
+// Default names of the three version number positions.
+constexpr KRVSTATUS MSG_NOLVA_VERSION_MAJOR = 68955;  // "Major"
+constexpr KRVSTATUS MSG_NOLVA_VERSION_MINOR = 68956;  // "Minor"
+constexpr KRVSTATUS MSG_NOLVA_VERSION_POINT = 68957;  // "Point"
+
+// Where the configuration database is; the first two have no text of their own.
+constexpr KRVSTATUS MSG_NOLVA_LOCATION_DISABLED = 68966;        // source control is off for the location
+constexpr KRVSTATUS MSG_NOLVA_CONFIG_LOCATION_FORCED = 69002;   // the database's own server holds it
+constexpr KRVSTATUS MSG_NOLVA_CONFIG_DESIGN_OUTDATED = 69012;   // "Your configuration: %s does not appear ..."
