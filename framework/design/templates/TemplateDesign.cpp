@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "core/handles/INAPHandle.h"
 #include "core/items/ItemText.h"
 #include "rivov/rivov.h"
 
@@ -32,48 +33,38 @@ void Put16(std::vector<uint8_t>& bytes, size_t at, size_t value) {
   bytes[at + 1] = static_cast<uint8_t>(value >> 8);
 }
 
-// A compiled formula's bytes, freed with the holder.
-struct CompiledFormula {
-  DHANDLE handle = NULLHANDLE;
-  ~CompiledFormula() {
-    if (handle) MemFree(handle);
-  }
-  std::vector<uint8_t> Bytes() const {
-    uint16_t length = 0;
-    if (FormulaSizeGet(handle, &length) != NOERROR) return {};
-    const auto* bytes = static_cast<const uint8_t*>(MemLock(handle));
-    std::vector<uint8_t> copy = bytes ? std::vector<uint8_t>(bytes, bytes + length) : std::vector<uint8_t>{};
-    MemUnlock(handle);
-    return copy;
-  }
-};
-
-KRVSTATUS Compile(const char* text, CompiledFormula& formula) {
+KRVSTATUS Compile(const char* text, CINAPMemoryHandle& formula) {
   uint16_t length = 0;
-  return FormulaCompile(text, Length16(text), nullptr, 0, &formula.handle, &length, nullptr, nullptr, nullptr);
+  const KRVSTATUS status =
+      FormulaCompile(text, Length16(text), nullptr, 0, &formula.handle, &length, nullptr, nullptr, nullptr);
+  formula.owns = status == NOERROR;
+  return status;
 }
 
-// An open note closed with the holder.
-struct OpenNote {
-  NOTEHANDLE note = NULLHANDLE;
-  ~OpenNote() {
-    if (note) NoteClose(note);
-  }
-};
+// A compiled formula's bytes (none when the block cannot be read).
+std::vector<uint8_t> FormulaBytes(const CINAPMemoryHandle& formula) {
+  uint16_t length = 0;
+  if (FormulaSizeGet(formula.handle, &length) != NOERROR) return {};
+  const auto* bytes = static_cast<const uint8_t*>(MemLock(formula.handle));
+  std::vector<uint8_t> copy = bytes ? std::vector<uint8_t>(bytes, bytes + length) : std::vector<uint8_t>{};
+  MemUnlock(formula.handle);
+  return copy;
+}
 
-KRVSTATUS NewDesignNote(DBHANDLE db, uint16_t noteClass, const char* title, OpenNote& open) {
-  if (KRVSTATUS status = NoteCreate(db, &open.note)) return status;
-  if (KRVSTATUS status = NoteHeaderSet(open.note, NOTE_FIELD_CLASS, &noteClass)) return status;
-  return ItemSetText(open.note, FIELD_TITLE, title, Length16(title));
+KRVSTATUS NewDesignNote(DBHANDLE db, uint16_t noteClass, const char* title, CINAPNoteHandle& open) {
+  if (KRVSTATUS status = NoteCreate(db, &open.handle)) return status;
+  open.owns = true;
+  if (KRVSTATUS status = NoteHeaderSet(open.handle, NOTE_FIELD_CLASS, &noteClass)) return status;
+  return ItemSetText(open.handle, FIELD_TITLE, title, Length16(title));
 }
 
 // The selection formula with every column's item as a summary item.
 KRVSTATUS AppendSelection(NOTEHANDLE note, const TemplateView& view) {
-  CompiledFormula selection;
+  CINAPMemoryHandle selection;
   if (KRVSTATUS status = Compile(view.selection, selection)) return status;
   for (const TemplateViewColumn& column : view.columns)
     if (KRVSTATUS status = FormulaSummaryItemAdd(selection.handle, column.item, Length16(column.item))) return status;
-  const std::vector<uint8_t> bytes = selection.Bytes();
+  const std::vector<uint8_t> bytes = FormulaBytes(selection);
   if (bytes.empty()) return STATUS_INVALID_HANDLE;
   return ItemAppend(note, ITEM_SUMMARY, FORMULA_ITEM, Length16(FORMULA_ITEM), TYPE_FORMULA, bytes.data(),
                     static_cast<uint32_t>(bytes.size()));
@@ -91,9 +82,9 @@ KRVSTATUS ViewFormat(const TemplateView& view, std::vector<uint8_t>& bytes) {
     const TemplateViewColumn& column = view.columns[index];
     std::vector<uint8_t> code;
     if (column.formula) {
-      CompiledFormula formula;
+      CINAPMemoryHandle formula;
       if (KRVSTATUS status = Compile(column.formula, formula)) return status;
-      code = formula.Bytes();
+      code = FormulaBytes(formula);
     }
     const size_t at = table + index * columnSize;
     Put16(bytes, at + COLUMN_FLAGS, column.flags);
@@ -122,24 +113,24 @@ KRVSTATUS CreateTemplateDatabase(const char* path, const char* title, const char
 }
 
 KRVSTATUS AddTemplateForm(DBHANDLE db, const TemplateForm& form) {
-  OpenNote open;
+  CINAPNoteHandle open;
   if (KRVSTATUS status = NewDesignNote(db, NOTE_CLASS_FORM, form.title, open)) return status;
   std::vector<CKRVString> fields;
   for (const char* field : form.fields) fields.emplace_back(field);
-  if (KRVSTATUS status = WriteTextListFromList(open.note, FIELDS_ITEM, fields)) return status;
-  return NoteSave(open.note, 0);
+  if (KRVSTATUS status = WriteTextListFromList(open.handle, FIELDS_ITEM, fields)) return status;
+  return NoteSave(open.handle, 0);
 }
 
 KRVSTATUS AddTemplateView(DBHANDLE db, const TemplateView& view) {
-  OpenNote open;
+  CINAPNoteHandle open;
   if (KRVSTATUS status = NewDesignNote(db, NOTE_CLASS_VIEW, view.title, open)) return status;
-  if (KRVSTATUS status = ItemSetText(open.note, FORMULA_CLASS_ITEM, VIEW_DOCUMENTS_CLASS, Length16(VIEW_DOCUMENTS_CLASS)))
+  if (KRVSTATUS status = ItemSetText(open.handle, FORMULA_CLASS_ITEM, VIEW_DOCUMENTS_CLASS, Length16(VIEW_DOCUMENTS_CLASS)))
     return status;
-  if (KRVSTATUS status = AppendSelection(open.note, view)) return status;
+  if (KRVSTATUS status = AppendSelection(open.handle, view)) return status;
   std::vector<uint8_t> format;
   if (KRVSTATUS status = ViewFormat(view, format)) return status;
-  if (KRVSTATUS status = ItemAppend(open.note, ITEM_SUMMARY, VIEW_FORMAT_ITEM, Length16(VIEW_FORMAT_ITEM),
+  if (KRVSTATUS status = ItemAppend(open.handle, ITEM_SUMMARY, VIEW_FORMAT_ITEM, Length16(VIEW_FORMAT_ITEM),
                                     TYPE_VIEW_FORMAT, format.data(), static_cast<uint32_t>(format.size())))
     return status;
-  return NoteSave(open.note, 0);
+  return NoteSave(open.handle, 0);
 }

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/databases/DbDisplayPath.h"
+#include "core/handles/INAPHandle.h"
 #include "core/hostui/NoteErrorReports.h"
 #include "core/items/IdentifierText.h"
 #include "core/items/ItemText.h"
@@ -18,20 +19,6 @@ namespace {
 constexpr KRVSTATUS ALREADY_REPORTED = 0x8000;
 constexpr uint32_t COMPUTE_WITH_FORM_FLAGS = 1;
 constexpr size_t NET_PART_BUFFER = 1024;
-
-struct OpenDb {
-  DBHANDLE db = NULLHANDLE;
-  ~OpenDb() {
-    if (db) DbClose(db);
-  }
-};
-
-struct OpenNote {
-  NOTEHANDLE note = NULLHANDLE;
-  ~OpenNote() {
-    if (note) NoteClose(note);
-  }
-};
 
 struct ServerAndFile {
   CKRVString server, file;
@@ -70,24 +57,17 @@ ConfigDialogFields OfferedFields(DbConfigCache& cache, DBHANDLE db, const NolvaD
 
 // Opens the existing document (its watch-linked setting kept when exactly "No") or makes
 // a new one (not watching linked elements).
-KRVSTATUS OpenDocument(DBHANDLE configDb, const NolvaDbConfigPtr& existing, OpenNote& open, bool& watchLinked) {
+KRVSTATUS OpenDocument(DBHANDLE configDb, const NolvaDbConfigPtr& existing, CINAPNoteHandle& open, bool& watchLinked) {
   const auto* current = dynamic_cast<const CNOLVAConfigInfo*>(existing.get());
-  KRVSTATUS status;
-  if (current) {
-    status = NoteOpenById(configDb, current->noteId, 0, &open.note);
-    if (status == NOERROR) {
-      CKRVString stored;
-      ReadTextItem(open.note, NOLVA_ITEM_WATCH_LINKED, stored);
-      watchLinked = !IsNoText(stored);
-    }
-  } else {
-    status = NoteCreate(configDb, &open.note);
-    watchLinked = false;
-  }
+  const KRVSTATUS status =
+      current ? NoteOpenById(configDb, current->noteId, 0, &open.handle) : NoteCreate(configDb, &open.handle);
   if (status != NOERROR) {
     ReportNoteOpenError(status, configDb);
     return status | ALREADY_REPORTED;
   }
+  open.owns = true;
+  CKRVString stored;
+  watchLinked = current && (ReadTextItem(open.handle, NOLVA_ITEM_WATCH_LINKED, stored), !IsNoText(stored));
   return NOERROR;
 }
 
@@ -133,8 +113,9 @@ KRVSTATUS WriteVersionNumbering(NOTEHANDLE note, const CNOLVAConfigInfo& config)
 }
 
 KRVSTATUS ConfigureDatabase(DbConfigCache& cache, DBHANDLE db, const ConfigDialogProc& askUser) {
-  OpenDb config;
-  if (KRVSTATUS status = DbOpenByPath(cache.ConfigDatabasePath(db), &config.db)) return status;
+  CINAPDbHandle config;
+  if (KRVSTATUS status = DbOpenByPath(cache.ConfigDatabasePath(db), &config.handle)) return status;
+  config.owns = true;
   const NolvaDbConfigPtr existing = cache.CachedConfig(db);
   ConfigDialogFields fields = OfferedFields(cache, db, existing);
   if (!askUser(fields)) return MSG_NOLVA_CANCELLED | ALREADY_REPORTED;
@@ -147,12 +128,12 @@ KRVSTATUS ConfigureDatabase(DbConfigCache& cache, DBHANDLE db, const ConfigDialo
   if (PathBuildNetwork(nullptr, fields.logServer, fields.logPath, logPath, sizeof logPath) == NOERROR)
     chosen.logPath = CKRVString(logPath);
 
-  OpenNote document;
+  CINAPNoteHandle document;
   bool watchLinked = false;
-  if (KRVSTATUS status = OpenDocument(config.db, existing, document, watchLinked)) return status;
-  KRVSTATUS status = WriteItems(document.note, db, chosen, watchLinked);
-  if (status == NOERROR) status = NoteComputeWithForm(document.note, COMPUTE_WITH_FORM_FLAGS, nullptr, nullptr);
-  if (status == NOERROR) status = NoteSave(document.note, 0);
+  if (KRVSTATUS status = OpenDocument(config.handle, existing, document, watchLinked)) return status;
+  KRVSTATUS status = WriteItems(document.handle, db, chosen, watchLinked);
+  if (status == NOERROR) status = NoteComputeWithForm(document.handle, COMPUTE_WITH_FORM_FLAGS, nullptr, nullptr);
+  if (status == NOERROR) status = NoteSave(document.handle, 0);
   if (status == NOERROR && !existing) status = cache.RefreshFullNow(db);
   return status;
 }

@@ -4,6 +4,7 @@
 #include <set>
 #include <string>
 
+#include "core/handles/INAPHandle.h"
 #include "core/hostui/HostUICallback.h"
 #include "core/items/ItemText.h"
 #include "core/messages/FrameworkMessageIds.h"
@@ -48,14 +49,6 @@ bool IsNoTime(const TIMEDATE& time) {
 bool SameText(const char* a, const char* b, uint16_t flags) {
   return CompareText(a, static_cast<uint32_t>(std::strlen(a)), b, static_cast<uint32_t>(std::strlen(b)), flags) == 0;
 }
-
-// An open database closed with the holder.
-struct OpenDb {
-  DBHANDLE db = NULLHANDLE;
-  ~OpenDb() {
-    if (db) DbClose(db);
-  }
-};
 
 CKRVString CanonicalPath(DBHANDLE db) {
   char canonical[DB_PATH_SIZE] = {};
@@ -205,21 +198,22 @@ KRVSTATUS CNOLVAConfigCache::RefreshIncremental(DBHANDLE db) {
     flags = 0;
   }
   if (IsConfigDatabase(db)) return NOERROR;
-  OpenDb config;
-  KRVSTATUS status = OpenConfigDatabase(flags, &config.db);
+  CINAPDbHandle config;
+  KRVSTATUS status = OpenConfigDatabase(flags, &config.handle);
   if (status == STATUS_NOT_MODIFIED) return NOERROR;
   if (status != NOERROR) return status;
+  config.owns = true;
   std::set<NOTEID> changes;
   const TIMEDATE since = m_searchSince;
-  status = DbSearch(config.db, NULLHANDLE, nullptr, INCREMENTAL_SEARCH_FLAGS, NOTE_CLASS_DOCUMENT,
+  status = DbSearch(config.handle, NULLHANDLE, nullptr, INCREMENTAL_SEARCH_FLAGS, NOTE_CLASS_DOCUMENT,
                     IsNoTime(since) ? nullptr : &since, CollectChange, &changes, nullptr);
   if (status != NOERROR) return status;
   for (NOTEID id : changes) {
     if (id & STUB_BIT) RemoveConfig(id & ~STUB_BIT);
-    else LoadConfig(config.db, id);
+    else LoadConfig(config.handle, id);
   }
   m_searchSince = m_lastOpen;
-  if (KitType() != KIT_TYPE_SERVER) LoadProjects(config.db);
+  if (KitType() != KIT_TYPE_SERVER) LoadProjects(config.handle);
   return NOERROR;
 }
 
@@ -231,15 +225,16 @@ KRVSTATUS CNOLVAConfigCache::RefreshFull(DBHANDLE db, CKRVString* outdatedWarnin
     flags = 0;
   }
   if (IsConfigDatabase(db)) return NOERROR;
-  OpenDb config;
-  KRVSTATUS status = OpenConfigDatabase(flags, &config.db);
+  CINAPDbHandle config;
+  KRVSTATUS status = OpenConfigDatabase(flags, &config.handle);
   if (status == STATUS_NOT_MODIFIED) return NOERROR;
   if (status != NOERROR) return status;
+  config.owns = true;
   NOTEID viewId = 0;
-  if (FindView(config.db, VIEW_BY_PATH, &viewId) != NOERROR && CountOutdatedOccasion()) *outdatedWarning = m_path;
+  if (FindView(config.handle, VIEW_BY_PATH, &viewId) != NOERROR && CountOutdatedOccasion()) *outdatedWarning = m_path;
   NOTEID noteId = 0;
-  if (FindConfigNoteId(config.db, db, &noteId) == NOERROR) LoadConfig(config.db, noteId);
-  if (KitType() != KIT_TYPE_SERVER) LoadProjects(config.db);
+  if (FindConfigNoteId(config.handle, db, &noteId) == NOERROR) LoadConfig(config.handle, noteId);
+  if (KitType() != KIT_TYPE_SERVER) LoadProjects(config.handle);
   return NOERROR;
 }
 
@@ -333,39 +328,32 @@ void DbConfigCache::ShowOutdatedWarning(const CKRVString& path) {
   SendHostUI(HUI_MESSAGE_BOX, reinterpret_cast<HUIVALUE>(text.GetText()), HUI_BOX_OK);
 }
 
-KRVSTATUS DbConfigCache::Refresh(DBHANDLE db) {
+KRVSTATUS DbConfigCache::RunLocked(const std::function<KRVSTATUS(CKRVString* outdatedWarning)>& work) {
   CKRVString warning;
   KRVSTATUS status;
   {
     std::lock_guard guard(m_lock);
-    status = RefreshLocked(db, &warning);
+    status = work(&warning);
   }
   ShowOutdatedWarning(warning);
   return status;
+}
+
+KRVSTATUS DbConfigCache::Refresh(DBHANDLE db) {
+  return RunLocked([&](CKRVString* warning) { return RefreshLocked(db, warning); });
 }
 
 KRVSTATUS DbConfigCache::RefreshFullNow(DBHANDLE db) {
-  CKRVString warning;
-  KRVSTATUS status;
-  {
-    std::lock_guard guard(m_lock);
-    status = GetEntry(db).RefreshFull(db, &warning);
-  }
-  ShowOutdatedWarning(warning);
-  return status;
+  return RunLocked([&](CKRVString* warning) { return GetEntry(db).RefreshFull(db, warning); });
 }
 
 KRVSTATUS DbConfigCache::GetConfig(DBHANDLE db, NolvaDbConfigPtr& config) {
-  CKRVString warning;
-  KRVSTATUS status;
-  {
-    std::lock_guard guard(m_lock);
-    status = RefreshLocked(db, &warning);
+  return RunLocked([&](CKRVString* warning) {
+    KRVSTATUS status = RefreshLocked(db, warning);
     if (IsStatus(status, STATUS_NOT_FOUND)) status = NOERROR;
     if (status == NOERROR && !GetEntry(db).FindConfig(db, config)) config = std::make_shared<CNolvaNullDbConfig>();
-  }
-  ShowOutdatedWarning(warning);
-  return status;
+    return status;
+  });
 }
 
 KRVSTATUS DbConfigCache::OpenLog(DBHANDLE db, LogDbContext& context) {

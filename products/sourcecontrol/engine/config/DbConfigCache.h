@@ -106,6 +106,8 @@ class DbConfigCache {
 
  private:
   KRVSTATUS RefreshLocked(DBHANDLE db, CKRVString* outdatedWarning);
+  // Runs the work under the lock, then shows the warning it left, if any.
+  KRVSTATUS RunLocked(const std::function<KRVSTATUS(CKRVString* outdatedWarning)>& work);
   static void ShowOutdatedWarning(const CKRVString& path);
 
   struct ServerLess {

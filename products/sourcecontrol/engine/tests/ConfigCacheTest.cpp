@@ -17,14 +17,6 @@ namespace {
 
 class ConfigCacheTest : public NolvaConfigFixture {
  protected:
-  void SetUp() override {
-    NolvaConfigFixture::SetUp();
-    m_orders = rivov::testkit::CreateDatabase("orders.nsf", "Orders");
-  }
-  void TearDown() override {
-    DbClose(m_orders);
-    NolvaConfigFixture::TearDown();
-  }
 
   // A clock the test turns: seconds from a fixed day.
   DbConfigCache::Clock TestClock() {
@@ -37,7 +29,6 @@ class ConfigCacheTest : public NolvaConfigFixture {
     return info ? info->project.GetText() : "<none>";
   }
 
-  DBHANDLE m_orders = NULLHANDLE;
   int32_t m_seconds = 0;
 };
 

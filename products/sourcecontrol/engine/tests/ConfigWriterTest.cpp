@@ -8,14 +8,6 @@ namespace {
 
 class ConfigWriterTest : public NolvaConfigFixture {
  protected:
-  void SetUp() override {
-    NolvaConfigFixture::SetUp();
-    m_orders = rivov::testkit::CreateDatabase("orders.nsf", "Orders");
-  }
-  void TearDown() override {
-    DbClose(m_orders);
-    NolvaConfigFixture::TearDown();
-  }
   static ConfigDialogProc Answer(const char* project, const char* logPath, ConfigDialogFields* offered = nullptr) {
     return [=](ConfigDialogFields& fields) {
       if (offered) *offered = fields;
@@ -33,7 +25,6 @@ class ConfigWriterTest : public NolvaConfigFixture {
     return text;
   }
 
-  DBHANDLE m_orders = NULLHANDLE;
 };
 
 TEST_F(ConfigWriterTest, NewDocumentIsFoundAtOnce) {

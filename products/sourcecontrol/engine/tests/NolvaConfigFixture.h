@@ -1,6 +1,6 @@
 // Shared pieces of the configuration tests: a data directory with a configuration database
 // made from the configuration template, the setting that names it for the current
-// location, and configuration documents written item by item.
+// location, a database to configure, and configuration documents written item by item.
 #pragma once
 #include <gtest/gtest.h>
 
@@ -25,10 +25,12 @@ class NolvaConfigFixture : public rivov::testkit::PlatformTest {
   void SetUp() override {
     std::filesystem::copy_file(NOLVA_CONFIG_TEMPLATE_FILE, data_dir_.File("NOLVAConfig.ntf"));
     m_config = MakeConfigDatabase("config.nsf");
+    m_orders = rivov::testkit::CreateDatabase("orders.nsf", "Orders");
     WriteIniString(NOLVA_SETTINGS_SECTION, NOLVA_KEY_CONFIG_DB, CKRVString("config.nsf"));
   }
   void TearDown() override {
     if (m_config) DbClose(m_config);
+    if (m_orders) DbClose(m_orders);
   }
 
   static DBHANDLE MakeConfigDatabase(const std::string& path) {
@@ -80,4 +82,5 @@ class NolvaConfigFixture : public rivov::testkit::PlatformTest {
   }
 
   DBHANDLE m_config = NULLHANDLE;
+  DBHANDLE m_orders = NULLHANDLE;  // a database to put under source control
 };
