@@ -17,7 +17,6 @@ namespace {
 
 class ConfigCacheTest : public NolvaConfigFixture {
  protected:
-
   // A clock the test turns: seconds from a fixed day.
   DbConfigCache::Clock TestClock() {
     return [this](TIMEDATE* now) { TimeValueConvert(2461000, m_seconds * 100, now); };
