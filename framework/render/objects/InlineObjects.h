@@ -61,10 +61,12 @@ class CKRVROButton : public CKRVRO {
   void ReadButtonRecord();
   bool HasButton() const { return m_hasButton; }
   const std::u16string& GetCaption() const { return m_caption; }
+  uint8_t GetEdgeStyle() const { return m_edgeStyle; }
 
  protected:
   bool m_hasButton = false;
   uint32_t m_fontId = 0;
+  uint8_t m_edgeStyle = 0;
   uint16_t m_buttonWidth = 0;
   std::u16string m_caption;
 };
@@ -140,13 +142,21 @@ std::unique_ptr<CKRVRO> CreateComputedSubform(const CKRVCDRecord& record);
 class CKRVROEmbeddedNav : public CKRVROEmbeddedObject {
  public:
   static std::unique_ptr<CKRVRO> Create(const CKRVCDRecord& record);
+  explicit CKRVROEmbeddedNav(std::string name = {});
   ~CKRVROEmbeddedNav() override;
+  KRVSTATUS Build(CKRVItemComposite* item, KRVRecordCursor* cursor) override;
   KRVSTATUS Layout(CKRVRenderContext* context, int width, int mode) override;
   KRVSTATUS Measure(CKRVRenderContext* context, int width, int mode) override;
   void Draw(int offset, CKRVRenderContext* context) override;
   KRVSTATUS GetLabelMessageId() const override;
   void SetDocument(std::unique_ptr<CKRVROVMDoc> document);
+  const std::string& GetName() const { return m_name; }
+  CKRVROVMDoc* GetDocument() const { return m_document.get(); }
 
  private:
+  std::string m_name;
   std::unique_ptr<CKRVROVMDoc> m_document;
+
+  // Builds the document of the navigator named by the hotspot, when the database has it.
+  void LoadDocument();
 };
