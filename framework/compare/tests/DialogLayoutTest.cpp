@@ -3,9 +3,7 @@
 // their values whole. The screenshots are kept for a visual check.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <functional>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -14,34 +12,24 @@
 #include "compare/dialogs/DIFFNPSheetReport.h"
 #include "compare/dialogs/DIFFNTextDialog.h"
 #include "compare/dialogs/DIFFNewDbDialog.h"
-#include "compare/dialogs/DIFFPPageGeneral.h"
 #include "compare/dialogs/DIFFRichEditCtrl.h"
 #include "compare/lines/PropertyLineList.h"
 #include "compare/maindialog/DIFFNHelpDialog.h"
 #include "compare/maindialog/DIFFNMainDialog.h"
 #include "compare/maindialog/DIFFNPreviewDialog.h"
-#include "compare/nodes/DIFFNoteNodeData.h"
 #include "compare/options/CompareOptions.h"
 #include "core/hostui/HostUICallback.h"
 #include "core/opendb/OpenFileDialog.h"
-#include "fixture_notes.h"
-#include "render/editors/DesignEditorFactory.h"
-#include "rivov/compound_text.h"
 #include "DialogTestSupport.h"
-#include "ItemFixture.h"
+#include "FormDialogFixture.h"
 
 namespace {
 
-class DialogLayout : public ItemFixture {
+class DialogLayout : public FormDialogFixture {
  protected:
   void SetUp() override {
-    ItemFixture::SetUp();
+    FormDialogFixture::SetUp();
     GetCompareOptions().Reset();
-  }
-  void TearDown() override {
-    EXPECT_EQ(m_driver.Finish(), "");
-    NoteCompareRunning = 0;
-    ItemFixture::TearDown();
   }
 
   // Checks the dialog as it opened and, with a smallest size, resized to it; `more` checks
@@ -58,34 +46,12 @@ class DialogLayout : public ItemFixture {
     CWnd::FromHandle(d.Hwnd())->SetWindowPos(nullptr, 0, 0, smallest.cx, smallest.cy, SWP_NOMOVE | SWP_NOZORDER);
     check(name + "-smallest");
   }
-
-  // A saved form with a body of a few paragraphs.
-  NOTEHANDLE Form(DBHANDLE db, const std::string& price) {
-    NOTEHANDLE note = NewNote(db, NOTE_CLASS_FORM, "", "Order");
-    SetText(note, "Price", price);
-    const rivov::testkit::RichTextBody body = rivov::testkit::StartRichTextBody(note, "$Body", "Normal", "Arial", 0x21);
-    const std::string text = "Order form " + price;
-    EXPECT_EQ(CompoundTextAddParagraph(body.builder, body.style, FONT_ID_DEFAULT, text.data(),
-                                       static_cast<uint32_t>(text.size()), nullptr),
-              NOERROR);
-    EXPECT_EQ(CompoundTextClose(body.builder), NOERROR);
-    EXPECT_EQ(NoteSave(note, UPDATE_FORCE), NOERROR);
-    return note;
-  }
-  static std::unique_ptr<CKRVEditor> Editor(NOTEHANDLE form) {
-    std::unique_ptr<CKRVEditor> editor;
-    EXPECT_EQ(CreateDesignEditor(DESIGN_KIND_FORM, &editor), 0u);
-    EXPECT_EQ(editor->Load(form, nullptr, 0), 0u);
-    return editor;
-  }
-
-  CScriptedDriver m_driver;
 };
 
 TEST_F(DialogLayout, NoTwoControlsOfAnyDialogOverlap) {
   CKRVHostUIScope host(&BoxesThroughDriver);
-  NOTEHANDLE left = Form(m_left, "1");
-  NOTEHANDLE right = Form(m_right, "2");
+  NOTEHANDLE left = Form(m_left, "Order", 2);
+  NOTEHANDLE right = Form(m_right, "Order", 3);
   auto leftEditor = Editor(left), rightEditor = Editor(right);
 
   // Property lines as the node data write them, values long enough to need their room.
