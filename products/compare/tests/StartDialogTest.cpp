@@ -15,6 +15,7 @@
 #include "compare/maindialog/MainDialogIds.h"
 #include "compare/tests/DialogTestSupport.h"
 #include "compare/options/CompareOptions.h"
+#include "core/about/KRVNDialogsAbout.h"
 #include "core/messages/MessageText.h"
 #include "core/opendb/OpenFileDialog.h"
 #include "core/settings/SuiteSettings.h"
@@ -196,5 +197,10 @@ TEST_F(StartDialog, ItsDialogsKeepTheirControlsApart) {
       chooser.Click(IDCANCEL);
     });
     d.Click(IDC_VARIX_SELECT_FIRST);
+    m_driver.ExpectDialog(IDD_KRV_ABOUT, [&](CDialogHandle& about) {
+      apart(about, "about.png");
+      about.Click(IDOK);
+    });
+    d.Click(IDC_VARIX_ABOUT);
   });
 }
