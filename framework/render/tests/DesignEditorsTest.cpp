@@ -493,9 +493,9 @@ struct AllTabRows {
 };
 
 TEST_F(DesignEditors, ATabbedTableCellIsSelectedWhereItIsDrawn) {
-  std::vector<std::string> records{ParagraphRecord(), PreTableRecord(3, 1, TABLE_KIND_TABS), TableRecord(0x0100)};
+  std::vector<std::string> records{ParagraphRecord(), PreTableRecord(3, 1, TABLE_KIND_TABS), TableRecord(0x0100, 0, 90)};
   for (uint8_t row = 0; row < 3; ++row) {
-    records.push_back(CellRecord({row, 0, 0, 1440, 0, 0x55, 0}));
+    records.push_back(CellRecord({row, 0, 1440, 2880, 0, 0x55, 0}));
     records.push_back(ParagraphRecord());
     records.push_back(TextRecord(kFont, "Row text"));
   }
