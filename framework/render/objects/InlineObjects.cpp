@@ -532,7 +532,6 @@ std::unique_ptr<CKRVRO> CKRVROEmbeddedNav::Create(const CKRVCDRecord& record) {
 CKRVROEmbeddedNav::CKRVROEmbeddedNav(std::string name) : m_name(std::move(name)) {}
 CKRVROEmbeddedNav::~CKRVROEmbeddedNav() = default;
 KRVSTATUS CKRVROEmbeddedNav::GetLabelMessageId() const { return MSG_LABEL_EMBEDDED_NAVIGATOR; }
-void CKRVROEmbeddedNav::SetDocument(std::unique_ptr<CKRVROVMDoc> document) { m_document = std::move(document); }
 
 KRVSTATUS CKRVROEmbeddedNav::Build(CKRVItemComposite* item, KRVRecordCursor* cursor) {
   const KRVSTATUS status = CKRVROEmbeddedObject::Build(item, cursor);

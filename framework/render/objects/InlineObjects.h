@@ -138,19 +138,17 @@ std::unique_ptr<CKRVRO> CreateEmbeddedFileUpload(const CKRVCDRecord& record);
 std::unique_ptr<CKRVRO> CreateActiveObject(const CKRVCDRecord& record);
 std::unique_ptr<CKRVRO> CreateComputedSubform(const CKRVCDRecord& record);
 
-// The embedded navigator: a navigator document drawn in the text.
+// The embedded navigator: the navigator its hotspot names, drawn in the text.
 class CKRVROEmbeddedNav : public CKRVROEmbeddedObject {
  public:
   static std::unique_ptr<CKRVRO> Create(const CKRVCDRecord& record);
-  explicit CKRVROEmbeddedNav(std::string name = {});
+  explicit CKRVROEmbeddedNav(std::string name);
   ~CKRVROEmbeddedNav() override;
   KRVSTATUS Build(CKRVItemComposite* item, KRVRecordCursor* cursor) override;
   KRVSTATUS Layout(CKRVRenderContext* context, int width, int mode) override;
   KRVSTATUS Measure(CKRVRenderContext* context, int width, int mode) override;
   void Draw(int offset, CKRVRenderContext* context) override;
   KRVSTATUS GetLabelMessageId() const override;
-  void SetDocument(std::unique_ptr<CKRVROVMDoc> document);
-  const std::string& GetName() const { return m_name; }
   CKRVROVMDoc* GetDocument() const { return m_document.get(); }
 
  private:

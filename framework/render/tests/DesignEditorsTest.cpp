@@ -376,6 +376,16 @@ TEST_F(DesignEditors, AFormShowsEveryKindOfObjectItHolds) {
   EXPECT_GE(navigatorBox.bottom - navigatorBox.top, 24);
   EXPECT_EQ(canvas.At(navigatorBox.left + 24, navigatorBox.top + 14), PaletteColor(3)) << "the shape's fill";
   EXPECT_EQ(canvas.At(navigatorBox.left + 4, navigatorBox.top + 14), PaletteColor(2)) << "its outline";
+
+  // Without the database the navigator is not found: its place stays empty.
+  CKRVFormEditor alone;
+  ASSERT_EQ(alone.Load(form, nullptr, 0), 0u);
+  RenderCanvas bare(700, 520);
+  ASSERT_TRUE(DrawPreview(alone, bare, 700, "form-every-object-without-navigator"));
+  CKRVROEmbeddedNav* missing = FindObject<CKRVROEmbeddedNav>(*alone.GetDocument());
+  ASSERT_NE(missing, nullptr);
+  EXPECT_EQ(missing->GetDocument(), nullptr);
+  EXPECT_EQ(missing->height, 0);
 }
 
 TEST_F(DesignEditors, ALargeBodyIsSavedInPiecesEndingOnRecordBoundaries) {
