@@ -184,8 +184,11 @@ void CDIFFRichEditCtrl::FitValueColumn() {
   const int stop = std::clamp(text / 2, 1, PANE_VALUE_TAB_STOP);
   if (stop == m_valueTabStop) return;
   m_valueTabStop = stop;
+  SetRedraw(FALSE);
   for (const uptr_t line : m_valueLines) {
     SendScintilla(SCI_CLEARTABSTOPS, line);
     SendScintilla(SCI_ADDTABSTOP, line, m_valueTabStop);
   }
+  SetRedraw(TRUE);
+  Invalidate();
 }
