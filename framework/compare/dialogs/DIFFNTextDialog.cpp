@@ -276,7 +276,8 @@ void CDIFFNTextDialog::OnSize(UINT type, int cx, int cy) {
 }
 
 // Captions on top, the panes side by side under them, the check box and the buttons at
-// the bottom; sizes are measured from the template once.
+// the bottom (the check box above the buttons when the dialog is too narrow for both);
+// sizes are measured from the template once.
 void CDIFFNTextDialog::Layout(int cx, int cy) {
   CWnd* check = GetDlgItem(IDC_DIFF_HIDE_IDENTICAL);
   if (!check) return;
@@ -294,10 +295,11 @@ void CDIFFNTextDialog::Layout(int cx, int cy) {
   }
   const int bw = m_buttonWidth, bh = m_buttonHeight, ch = m_captionHeight, kh = m_checkHeight;
   const int w = (cx - 4) / 2;
-  const int paneHeight = (cy - kh - bh - 10) - ch - 2;
   const int buttonTop = cy - bh - 1;
+  const BoxRow box = PlaceBoxRow(1 + m_checkWidth, cx - 4 * bw - 24, buttonTop, kh, cy);
+  const int paneHeight = (cy - kh - bh - 10) - ch - 2 - box.above;
   const ControlPlace places[] = {
-      {IDC_DIFF_HIDE_IDENTICAL, 1, cy - kh - 5, m_checkWidth, kh},
+      {IDC_DIFF_HIDE_IDENTICAL, 1, box.top, m_checkWidth, kh},
       {IDC_DIFF_PREV_DIFF, cx - 4 * bw - 24, buttonTop, bw, bh},
       {IDC_DIFF_NEXT_DIFF, cx - 3 * bw - 19, buttonTop, bw, bh},
       {ID_KRV_HELP_KEY, cx - 2 * bw - 6, buttonTop, bw, bh},
@@ -310,6 +312,8 @@ void CDIFFNTextDialog::Layout(int cx, int cy) {
       {IDC_DIFF_RIGHT_PANE, w + 3, 2 * ch + 6, w, paneHeight},
   };
   PlaceControls(*this, places);
+  for (CDIFFRichEditCtrl* pane : {&m_leftPane, &m_rightPane})
+    if (pane->GetSafeHwnd()) pane->FitValueColumn();
 }
 
 void CDIFFNTextDialog::OnDestroy() {

@@ -18,6 +18,8 @@ namespace {
 
 constexpr char LINE_END[] = "\r\n";
 constexpr char BLANKS[] = " \t\r\n";
+// The margins a pane may show (numbers, symbols, folds, text).
+constexpr int PANE_MARGIN_COUNT = 5;
 
 // Styles of the line kinds (same, left only, right only, changed) and of the font records
 // (normal, difference, right only, left only).
@@ -98,6 +100,7 @@ void CDIFFRichEditCtrl::BeginFill() {
   SendScintilla(SCI_STARTSTYLING, 0, 0);
   m_pendingText.clear();
   m_pendingLines.clear();
+  m_valueLines.clear();
 }
 
 void CDIFFRichEditCtrl::AppendLine(const char* text, int kind) {
@@ -116,7 +119,9 @@ void CDIFFRichEditCtrl::EndFill() {
   for (size_t index = 0; index < m_pendingLines.size(); ++index) {
     const PendingLine& line = m_pendingLines[index];
     SendScintilla(SCI_SETSTYLING, line.bytes, line.style);
-    if (line.valueTabStop) SendScintilla(SCI_ADDTABSTOP, static_cast<uptr_t>(firstLine) + index, PANE_VALUE_TAB_STOP);
+    if (!line.valueTabStop) continue;
+    m_valueLines.push_back(static_cast<uptr_t>(firstLine) + index);
+    SendScintilla(SCI_ADDTABSTOP, m_valueLines.back(), m_valueTabStop);
   }
   m_pendingText.clear();
   m_pendingLines.clear();
@@ -166,4 +171,24 @@ LRESULT CDIFFRichEditCtrl::OnHScroll(WPARAM, LPARAM) {
   const LRESULT result = Default();
   ShareScrolling(false);
   return result;
+}
+
+// The value column starts at its usual place, or halfway across a narrower text area, so
+// that values show without widening the dialog.
+void CDIFFRichEditCtrl::FitValueColumn() {
+  CRect client;
+  GetClientRect(&client);
+  int text = client.Width() - GetSystemMetrics(SM_CXVSCROLL);
+  for (int margin = 0; margin < PANE_MARGIN_COUNT; ++margin)
+    text -= static_cast<int>(SendScintilla(SCI_GETMARGINWIDTHN, static_cast<uptr_t>(margin)));
+  const int stop = std::clamp(text / 2, 1, PANE_VALUE_TAB_STOP);
+  if (stop == m_valueTabStop) return;
+  m_valueTabStop = stop;
+  SetRedraw(FALSE);
+  for (const uptr_t line : m_valueLines) {
+    SendScintilla(SCI_CLEARTABSTOPS, line);
+    SendScintilla(SCI_ADDTABSTOP, line, m_valueTabStop);
+  }
+  SetRedraw(TRUE);
+  Invalidate();
 }

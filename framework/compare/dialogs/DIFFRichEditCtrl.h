@@ -13,8 +13,9 @@
 // less the line end and its NUL).
 constexpr size_t PANE_LINE_BUFFER_BYTES = 1024;
 constexpr size_t PANE_LINE_TEXT_MAX_BYTES = PANE_LINE_BUFFER_BYTES - 3;
-// Where a property's value starts (pixels), the tab width (characters), and the style
-// offset of the bold variant that headings use.
+// Where a property's value starts (pixels; nearer in a pane too narrow to show half its
+// text area after it), the tab width (characters), and the style offset of the bold variant
+// that headings use.
 constexpr int PANE_VALUE_TAB_STOP = 250;
 constexpr int PANE_TAB_WIDTH = 4;
 constexpr int PANE_BOLD_STYLE_OFFSET = 4;
@@ -47,6 +48,9 @@ class CDIFFRichEditCtrl : public CScintillaCtrl {
   void PlaceCaretOnLine(int line);
   // Gives the twin this pane's horizontal offset, and its first visible line too.
   void ShareScrolling(bool vertical);
+  // Moves the values' tab stop to suit the pane's width; where the values start now.
+  void FitValueColumn();
+  int GetValueTabStop() const { return m_valueTabStop; }
 
  protected:
   afx_msg void OnKeyDown(UINT key, UINT repeat, UINT flags);
@@ -66,4 +70,7 @@ class CDIFFRichEditCtrl : public CScintillaCtrl {
   CDIFFRichEditCtrl* m_twin = nullptr;
   std::string m_pendingText;
   std::vector<PendingLine> m_pendingLines;
+  // The values' tab stop, and the lines that have it.
+  int m_valueTabStop = PANE_VALUE_TAB_STOP;
+  std::vector<uptr_t> m_valueLines;
 };

@@ -175,8 +175,9 @@ void CDIFFNMainDialog::OnSize(UINT type, int cx, int cy) {
   Layout(cx, cy);
 }
 
-// Captions on top, the trees side by side under them, the check boxes bottom left and the
-// buttons bottom right; sizes are measured from the template once.
+// Captions on top, the trees side by side under them, the check boxes bottom left (above
+// the buttons when the dialog is too narrow for both) and the buttons bottom right; sizes
+// are measured from the template once.
 void CDIFFNMainDialog::Layout(int cx, int cy) {
   CWnd* report = GetDlgItem(IDC_DIFF_REPORT);
   if (!report) return;
@@ -198,15 +199,17 @@ void CDIFFNMainDialog::Layout(int cx, int cy) {
   }
   const int bw = m_buttonWidth, bh = m_buttonHeight, ch = m_captionHeight;
   const int w = (cx - 4) / 2;
-  const int treeHeight = cy - ch - bh - 8;
-  const int buttonTop = cy - bh - 1, boxTop = cy - m_boxHeight - 5;
+  const int buttonTop = cy - bh - 1;
+  const int uniqueLeft = m_smartFilterWidth + m_boxWidth + 11;
+  const BoxRow boxes = PlaceBoxRow(uniqueLeft + m_uniqueWidth, cx - 3 * bw - 20, buttonTop, m_boxHeight, cy);
+  const int treeHeight = cy - ch - bh - 8 - boxes.above, boxTop = boxes.top;
   const ControlPlace places[] = {
       {IDOK, cx - bw - 1, buttonTop, bw, bh},
       {ID_KRV_HELP_KEY, cx - 2 * bw - 6, buttonTop, bw, bh},
       {IDC_DIFF_REPORT, cx - 3 * bw - 20, buttonTop, bw, bh},
       {IDC_DIFF_SHOW_HIDE_IDENTICAL, 1, boxTop, m_boxWidth, m_boxHeight},
       {IDC_DIFF_SHOW_SMART_FILTER, m_boxWidth + 6, boxTop, m_smartFilterWidth, m_boxHeight},
-      {IDC_DIFF_SHOW_HIDE_UNIQUE, m_smartFilterWidth + m_boxWidth + 11, boxTop, m_uniqueWidth, m_boxHeight},
+      {IDC_DIFF_SHOW_HIDE_UNIQUE, uniqueLeft, boxTop, m_uniqueWidth, m_boxHeight},
       {IDC_DIFF_LEFT_ITEM, 1, 2, w, ch},
       {IDC_DIFF_LEFT_TREE, 1, ch + 3, w, treeHeight},
       {IDC_DIFF_RIGHT_ITEM, w + 3, 2, w, ch},

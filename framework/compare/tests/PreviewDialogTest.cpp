@@ -16,45 +16,18 @@
 #include "render/editors/DesignEditorFactory.h"
 #include "rivov/compound_text.h"
 #include "DialogTestSupport.h"
-#include "ItemFixture.h"
+#include "FormDialogFixture.h"
 
 namespace {
 
-class PreviewDialog : public ItemFixture {
+class PreviewDialog : public FormDialogFixture {
  protected:
-  void TearDown() override {
-    EXPECT_EQ(m_driver.Finish(), "");
-    NoteCompareRunning = 0;
-    ItemFixture::TearDown();
-  }
-  // A saved form whose body holds `lines` paragraphs.
-  NOTEHANDLE Form(DBHANDLE db, const std::string& title, int lines) {
-    NOTEHANDLE note = NewNote(db, NOTE_CLASS_FORM, "", title);
-    const rivov::testkit::RichTextBody body = rivov::testkit::StartRichTextBody(note, "$Body", "Normal", "Arial", 0x21);
-    for (int line = 0; line < lines; ++line) {
-      const std::string text = title + " line " + std::to_string(line);
-      EXPECT_EQ(CompoundTextAddParagraph(body.builder, body.style, FONT_ID_DEFAULT, text.data(),
-                                         static_cast<uint32_t>(text.size()), nullptr),
-                NOERROR);
-    }
-    EXPECT_EQ(CompoundTextClose(body.builder), NOERROR);
-    EXPECT_EQ(NoteSave(note, UPDATE_FORCE), NOERROR);
-    return note;
-  }
-  static std::unique_ptr<CKRVEditor> Editor(NOTEHANDLE form) {
-    std::unique_ptr<CKRVEditor> editor;
-    EXPECT_EQ(CreateDesignEditor(DESIGN_KIND_FORM, &editor), 0u);
-    EXPECT_EQ(editor->Load(form, nullptr, 0), 0u);
-    return editor;
-  }
   static CSize ScrollSize(CDialogHandle& d, UINT id) {
     return static_cast<CPreview*>(CWnd::FromHandlePermanent(d.Item(id)))->GetTotalSize();
   }
   static CPoint Position(CDialogHandle& d, UINT id) {
     return static_cast<CPreview*>(CWnd::FromHandlePermanent(d.Item(id)))->GetScrollPosition();
   }
-
-  CScriptedDriver m_driver;
 };
 
 TEST_F(PreviewDialog, ViewsScrollTogetherAndOnlyTheExpandBoxLaysTheFormsOutAgain) {

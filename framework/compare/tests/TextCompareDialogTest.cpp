@@ -250,8 +250,19 @@ TEST_F(TextCompareDialog, ThreeLeftLinesAgainstOneFaceEmptyLinesInTheirStyles) {
       EXPECT_EQ(StyleAtLine(pane, 0), PANE_BOLD_STYLE_OFFSET);
       EXPECT_EQ(StyleAtLine(pane, 2), 1);
       EXPECT_EQ(StyleAtLine(pane, 5), 0);
-      EXPECT_EQ(Send(pane, SCI_GETNEXTTABSTOP, 1, 0), PANE_VALUE_TAB_STOP);
+      EXPECT_EQ(Send(pane, SCI_GETNEXTTABSTOP, 1, 0), m_dialog->GetPane(pane).GetValueTabStop());
       EXPECT_EQ(Send(pane, SCI_GETNEXTTABSTOP, 2, 0), 0);
+    }
+    // The value column moves with the pane's width, never past its usual place.
+    CWnd* window = CWnd::FromHandle(d.Hwnd());
+    sptr_t wider = 0;
+    for (const int width : {GetSystemMetrics(SM_CXFULLSCREEN), TEXT_DIALOG_MIN_WIDTH}) {
+      window->SetWindowPos(nullptr, 0, 0, width, 400, SWP_NOMOVE | SWP_NOZORDER);
+      const sptr_t stop = Send(IDC_DIFF_RIGHT_PANE, SCI_GETNEXTTABSTOP, 1, 0);
+      EXPECT_EQ(stop, m_dialog->GetPane(IDC_DIFF_RIGHT_PANE).GetValueTabStop());
+      EXPECT_LE(stop, PANE_VALUE_TAB_STOP);
+      if (wider) EXPECT_LT(stop, wider) << "nearer in a narrower pane";
+      wider = stop;
     }
     EXPECT_EQ(StyleAtLine(IDC_DIFF_LEFT_PANE, 3), 2);
     EXPECT_EQ(Send(IDC_DIFF_LEFT_PANE, SCI_STYLEGETFORE, 2), 0x008000);

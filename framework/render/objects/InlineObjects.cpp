@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <vector>
 
 #include "core/messages/MessageText.h"
@@ -91,17 +92,33 @@ SIZE Extent(CKRVRenderContext* context, const std::u16string& text) {
 // among them contains itself and is not loaded again.
 thread_local std::vector<std::string> t_loadingSubforms;
 
-// The $Body of the subform design note of that name.
-KRVSTATUS ReadSubformBody(CKRVNoteSet* set, const std::string& name, std::unique_ptr<CKRVItemComposite>* body) {
+// The design note of that kind and name, open while the loader reads it.
+KRVSTATUS WithDesignNote(CKRVNoteSet* set, const std::string& name, DesignElementKind kind,
+                         const std::function<KRVSTATUS(NOTEHANDLE)>& load) {
   CKRVNoteSetNode* node = nullptr;
-  if (!set || set->FindByName(name.c_str(), DESIGN_KIND_SUBFORM, nullptr, &node) || !node) return MSG_ENTRY_NOT_FOUND;
+  if (!set || name.empty() || set->FindByName(name.c_str(), kind, nullptr, &node) || !node) return MSG_ENTRY_NOT_FOUND;
   CKRVEntryNote open(set->GetDatabase(), node->entry.get());
   if (KRVSTATUS status = open.GetStatus()) return status;
-  KRVSTATUS status = 0;
-  auto composite = std::make_unique<CKRVItemComposite>(open.GetNote(), "$Body", &status);
-  if (status) return status;
-  *body = std::move(composite);
-  return 0;
+  return load(open.GetNote());
+}
+
+// The $Body of the subform design note of that name.
+KRVSTATUS ReadSubformBody(CKRVNoteSet* set, const std::string& name, std::unique_ptr<CKRVItemComposite>* body) {
+  return WithDesignNote(set, name, DESIGN_KIND_SUBFORM, [&](NOTEHANDLE note) {
+    KRVSTATUS status = 0;
+    auto composite = std::make_unique<CKRVItemComposite>(note, "$Body", &status);
+    if (status == 0) *body = std::move(composite);
+    return status;
+  });
+}
+
+// The name a hotspot begin's data holds (subforms and navigators are named there).
+std::string HotspotDataName(const CKRVCDRecord& record) {
+  CKRVRecordReader reader(record.GetData(), record.GetLength());
+  ODS_HOTSPOT_BEGIN_RECORD hotspot{};
+  const uint8_t* data = nullptr;
+  if (!reader.ReadOds(ODS_HOTSPOT_BEGIN, &hotspot) || !reader.Take(hotspot.DataLength, &data)) return {};
+  return std::string(reinterpret_cast<const char*>(data), strnlen(reinterpret_cast<const char*>(data), hotspot.DataLength));
 }
 
 bool SameName(const std::string& a, const std::string& b) {
@@ -225,6 +242,7 @@ void CKRVROButton::ReadButtonRecord() {
   if (!m_hasButton) return;
   m_buttonWidth = button.Width;
   m_fontId = button.FontId;
+  m_edgeStyle = static_cast<uint8_t>(button.Flags >> 8);
   const CKRVCDRecord* record = FindRecord(*this, RO_RECORD_BUTTON);
   const uint32_t length = static_cast<uint32_t>(record->GetData() + record->GetLength() - end);
   const char* caption = reinterpret_cast<const char*>(end);
@@ -276,9 +294,9 @@ void CKRVROButton::Draw(int offset, CKRVRenderContext* context) {
   if (CKRVRODocCore* document = FindDocument()) document->GetFont(m_fontId, context);
   const RECT rect{x, y + offset, x + width, y + offset + height};
   if (IsPlatformReleaseAbove4())
-    context->DrawFlatButton(m_caption, rect);
+    context->DrawFlatButton(m_caption, rect, m_edgeStyle);
   else
-    context->DrawRaisedButton(m_caption, rect, FontColour(m_fontId));
+    context->DrawRaisedButton(m_caption, rect, FontColour(m_fontId), m_edgeStyle);
   context->ResetFont();
 }
 
@@ -293,13 +311,7 @@ KRVSTATUS CKRVROButton::Rewrite(uint32_t flags, CKRVGrowBuffer* out, CKRVLocatio
 // ---- Subform ----
 
 std::unique_ptr<CKRVRO> CKRVROSubform::Create(const CKRVCDRecord& record) {
-  CKRVRecordReader reader(record.GetData(), record.GetLength());
-  ODS_HOTSPOT_BEGIN_RECORD hotspot{};
-  const uint8_t* data = nullptr;
-  std::string name;
-  if (reader.ReadOds(ODS_HOTSPOT_BEGIN, &hotspot) && reader.Take(hotspot.DataLength, &data))
-    name.assign(reinterpret_cast<const char*>(data), strnlen(reinterpret_cast<const char*>(data), hotspot.DataLength));
-  return std::make_unique<CKRVROSubform>(std::move(name));
+  return std::make_unique<CKRVROSubform>(HotspotDataName(record));
 }
 
 CKRVROSubform::CKRVROSubform(std::string name) : m_name(std::move(name)) {}
@@ -514,12 +526,35 @@ std::unique_ptr<CKRVRO> CreateComputedSubform(const CKRVCDRecord&) {
 
 // ---- Embedded navigator ----
 
-std::unique_ptr<CKRVRO> CKRVROEmbeddedNav::Create(const CKRVCDRecord&) {
-  return std::make_unique<CKRVROEmbeddedNav>();
+std::unique_ptr<CKRVRO> CKRVROEmbeddedNav::Create(const CKRVCDRecord& record) {
+  return std::make_unique<CKRVROEmbeddedNav>(HotspotDataName(record));
 }
+CKRVROEmbeddedNav::CKRVROEmbeddedNav(std::string name) : m_name(std::move(name)) {}
 CKRVROEmbeddedNav::~CKRVROEmbeddedNav() = default;
 KRVSTATUS CKRVROEmbeddedNav::GetLabelMessageId() const { return MSG_LABEL_EMBEDDED_NAVIGATOR; }
-void CKRVROEmbeddedNav::SetDocument(std::unique_ptr<CKRVROVMDoc> document) { m_document = std::move(document); }
+
+KRVSTATUS CKRVROEmbeddedNav::Build(CKRVItemComposite* item, KRVRecordCursor* cursor) {
+  const KRVSTATUS status = CKRVROEmbeddedObject::Build(item, cursor);
+  LoadDocument();
+  return status;
+}
+
+// The named navigator's shapes, with the fonts of its own note.
+void CKRVROEmbeddedNav::LoadDocument() {
+  CKRVRODocCore* parent = FindDocument();
+  if (!parent) return;
+  WithDesignNote(parent->GetNoteSet(), m_name, DESIGN_KIND_NAVIGATOR, [&](NOTEHANDLE note) {
+    KRVSTATUS status = 0;
+    CKRVItemComposite layout(note, "$ViewMapLayout", &status);
+    if (status) return status;
+    auto document = std::make_unique<CKRVROVMDoc>(parent->GetNoteSet());
+    document->SetBackgroundColor(parent->GetBackgroundColor());
+    KRVRecordCursor cursor = KRVRecordCursor::Begin(layout);
+    if ((status = document->Build(&layout, &cursor)) == 0) status = document->LoadFonts(note);
+    if (status == 0) m_document = std::move(document);
+    return status;
+  });
+}
 
 KRVSTATUS CKRVROEmbeddedNav::Layout(CKRVRenderContext* context, int availableWidth, int mode) {
   const KRVSTATUS status = CKRVRO::Layout(context, availableWidth, mode);
@@ -531,15 +566,22 @@ KRVSTATUS CKRVROEmbeddedNav::Layout(CKRVRenderContext* context, int availableWid
   return status;
 }
 
+// A navigator document finds its size (the extent of its shapes) when it is laid out.
 KRVSTATUS CKRVROEmbeddedNav::Measure(CKRVRenderContext* context, int availableWidth, int mode) {
   width = height = 0;
   if (!m_document) return 0;
-  m_document->Measure(context, availableWidth, mode);
+  m_document->Layout(context, availableWidth, mode);
   width = m_document->width;
   height = m_document->height;
   return 0;
 }
 
+// The shapes keep their navigator coordinates: the origin moves to the placeholder, so
+// outlines, labels and point lists all move with it.
 void CKRVROEmbeddedNav::Draw(int offset, CKRVRenderContext* context) {
-  if (m_document) m_document->Draw(offset + y, context);
+  if (!m_document) return;
+  POINT previous{};
+  OffsetViewportOrgEx(context->GetDC(), x, y + offset, &previous);
+  m_document->Draw(0, context);
+  SetViewportOrgEx(context->GetDC(), previous.x, previous.y, nullptr);
 }

@@ -61,10 +61,12 @@ class CKRVROButton : public CKRVRO {
   void ReadButtonRecord();
   bool HasButton() const { return m_hasButton; }
   const std::u16string& GetCaption() const { return m_caption; }
+  uint8_t GetEdgeStyle() const { return m_edgeStyle; }
 
  protected:
   bool m_hasButton = false;
   uint32_t m_fontId = 0;
+  uint8_t m_edgeStyle = 0;
   uint16_t m_buttonWidth = 0;
   std::u16string m_caption;
 };
@@ -136,17 +138,23 @@ std::unique_ptr<CKRVRO> CreateEmbeddedFileUpload(const CKRVCDRecord& record);
 std::unique_ptr<CKRVRO> CreateActiveObject(const CKRVCDRecord& record);
 std::unique_ptr<CKRVRO> CreateComputedSubform(const CKRVCDRecord& record);
 
-// The embedded navigator: a navigator document drawn in the text.
+// The embedded navigator: the navigator its hotspot names, drawn in the text.
 class CKRVROEmbeddedNav : public CKRVROEmbeddedObject {
  public:
   static std::unique_ptr<CKRVRO> Create(const CKRVCDRecord& record);
+  explicit CKRVROEmbeddedNav(std::string name);
   ~CKRVROEmbeddedNav() override;
+  KRVSTATUS Build(CKRVItemComposite* item, KRVRecordCursor* cursor) override;
   KRVSTATUS Layout(CKRVRenderContext* context, int width, int mode) override;
   KRVSTATUS Measure(CKRVRenderContext* context, int width, int mode) override;
   void Draw(int offset, CKRVRenderContext* context) override;
   KRVSTATUS GetLabelMessageId() const override;
-  void SetDocument(std::unique_ptr<CKRVROVMDoc> document);
+  CKRVROVMDoc* GetDocument() const { return m_document.get(); }
 
  private:
+  std::string m_name;
   std::unique_ptr<CKRVROVMDoc> m_document;
+
+  // Builds the document of the navigator named by the hotspot, when the database has it.
+  void LoadDocument();
 };

@@ -111,7 +111,11 @@ void CKRVROLayoutRegion::Draw(int offset, CKRVRenderContext* context) {
     context->DrawRect(rect, (layout.Flags & LAYOUT_BORDER) ? kBlackIndex : uint8_t{RENDER_COLOR_NONE},
                       (layout.Flags & LAYOUT_FILLED) ? kRegionFill : uint8_t{RENDER_COLOR_NONE}, 1);
   }
+  // The objects are placed from the region's corner, across as they are down.
+  POINT previous{};
+  OffsetViewportOrgEx(context->GetDC(), x, 0, &previous);
   CKRVRO::Draw(offset, context);
+  SetViewportOrgEx(context->GetDC(), previous.x, previous.y, nullptr);
 }
 
 // ---- Layout paragraph ----

@@ -44,19 +44,24 @@ void CKRVRenderContext::DrawCaption(const std::u16string& caption, RECT box, COL
   SetBkMode(m_dc, previousMode);
 }
 
-void CKRVRenderContext::DrawRaisedButton(const std::u16string& caption, const RECT& rect, uint8_t textColor) {
-  const RECT face = ButtonFace(rect);
-  DrawButtonFace(face, RGB(0, 0, 0));
+void CKRVRenderContext::RoundCorners(const RECT& face) {
   const COLORREF white = RGB(255, 255, 255);
   SetPixel(m_dc, face.left, face.top, white);
   SetPixel(m_dc, face.right - 1, face.top, white);
   SetPixel(m_dc, face.left, face.bottom - 1, white);
   SetPixel(m_dc, face.right - 1, face.bottom - 1, white);
-  for (int inset = 1; inset <= 2; ++inset) DrawInnerFrame(m_dc, face, inset, white, RENDER_BUTTON_GREY);
+}
+
+void CKRVRenderContext::DrawRaisedButton(const std::u16string& caption, const RECT& rect, uint8_t textColor,
+                                         uint8_t edgeStyle) {
+  const RECT face = ButtonFace(rect);
+  DrawButtonFace(face, RGB(0, 0, 0));
+  if (!(edgeStyle & RENDER_BUTTON_EDGE_SQUARE)) RoundCorners(face);
+  for (int inset = 1; inset <= 2; ++inset) DrawInnerFrame(m_dc, face, inset, RGB(255, 255, 255), RENDER_BUTTON_GREY);
   DrawCaption(caption, {rect.left + 8, rect.top + 6, rect.right - 13, rect.bottom - 9}, PaletteColor(textColor));
 }
 
-void CKRVRenderContext::DrawFlatButton(const std::u16string& caption, const RECT& rect) {
+void CKRVRenderContext::DrawFlatButton(const std::u16string& caption, const RECT& rect, uint8_t edgeStyle) {
   const RECT face = ButtonFace(rect);
   DrawButtonFace(face, RENDER_BUTTON_SILVER);
   const LONG right = face.right - 1, bottom = face.bottom - 1;
@@ -66,5 +71,6 @@ void CKRVRenderContext::DrawFlatButton(const std::u16string& caption, const RECT
   DrawLine(m_dc, RGB(0, 0, 0), {right, bottom}, {face.left - 1, bottom});
   DrawLine(m_dc, RGB(255, 255, 255), {face.left, bottom - 1}, {face.left, face.top});
   DrawLine(m_dc, RGB(255, 255, 255), {face.left, face.top}, {right, face.top});
+  if (edgeStyle & RENDER_BUTTON_EDGE_ROUND) RoundCorners(face);
   DrawCaption(caption, {rect.left + 8, rect.top + 6 - 2, rect.right - 13, rect.bottom - 6 - 2}, RENDER_BUTTON_GREY);
 }

@@ -24,6 +24,9 @@ enum : COLORREF {
   RENDER_BUTTON_GREY = 0x808080,
   RENDER_FACE_LIGHT_EDGE = 0xE0E0E0,
 };
+// Edge styles of a button face: the high byte of the button record's flags (0x1000 round
+// edges, 0x2000 square edges).
+enum : uint8_t { RENDER_BUTTON_EDGE_ROUND = 0x10, RENDER_BUTTON_EDGE_SQUARE = 0x20 };
 // Flags of DrawResourceBitmap: the point is the bitmap's bottom-right corner.
 enum : uint32_t { RESOURCE_BITMAP_FROM_BOTTOM_RIGHT = 1 };
 // Styles of Draw3DFrame: dark edges at 95 % (0) or at 65.8 % (1).
@@ -57,8 +60,10 @@ class CKRVRenderContext {
   void DrawFilledFace(const RECT& rect, const KRVColorValue& color);
   void DrawGradientFace(const RECT& rect, const KRVColorValue& color, const KRVColorValue& second, bool vertical);
   void DrawGradient(const RECT& rect, const KRVColorValue& start, const KRVColorValue& end, bool verticalLines);
-  void DrawRaisedButton(const std::u16string& caption, const RECT& rect, uint8_t textColor);
-  void DrawFlatButton(const std::u16string& caption, const RECT& rect);
+  // Button faces; the edge style (RENDER_BUTTON_EDGE_*) rounds or squares the corners,
+  // else each face keeps its own (raised: rounded, flat: square).
+  void DrawRaisedButton(const std::u16string& caption, const RECT& rect, uint8_t textColor, uint8_t edgeStyle = 0);
+  void DrawFlatButton(const std::u16string& caption, const RECT& rect, uint8_t edgeStyle = 0);
 
   // Bitmaps: one of the module's bitmap resources, and 8-bit top-down pixels (`pixels`
   // bytes, rows of `width` bytes) painted with `colorCount` RGB triples; pixels of any of
@@ -76,6 +81,7 @@ class CKRVRenderContext {
   void DrawShape(const RECT& rect, uint8_t pen, uint8_t fill, int penWidth, bool ellipse);
   void DrawFaceEdges(const RECT& rect, COLORREF color);
   void DrawButtonFace(const RECT& face, COLORREF border);
+  void RoundCorners(const RECT& face);
   void DrawCaption(const std::u16string& caption, RECT box, COLORREF color);
 };
 

@@ -21,6 +21,8 @@
 #include "render/editors/FormEditor.h"
 #include "render/editors/PictureEditors.h"
 #include "render/editors/VMEditor.h"
+#include "render/objects/InlineObjects.h"
+#include "render/objects/RenderRecordLayouts.h"
 #include "render/routines/RenderContext.h"
 #include "render/objects/R5Tables.h"
 #include "render/routines/RenderPalette.h"
@@ -236,6 +238,156 @@ TEST_F(DesignEditors, ANavigatorDrawsItsShapesOnItsDatasetBackground) {
   }
 }
 
+// The records of a form holding one object of each kind, each on its own paragraph. Table
+// cells start at the page margin and their paragraphs keep inside them, as stored tables do.
+std::vector<std::string> EveryObjectForm() {
+  constexpr uint16_t kMargin = 1440, kCellWidth = 2160, kInset = 72, kCellMargin = 90;
+  std::vector<std::string> records{ParagraphRecord()};
+  for (uint16_t column = 0; column < 2; ++column) {
+    StyleSpec style;
+    style.styleId = static_cast<uint16_t>(2 + column);
+    style.left = style.firstLine = static_cast<uint16_t>(kMargin + column * kCellWidth + kInset);
+    style.right = static_cast<uint16_t>(kMargin + (column + 1) * kCellWidth - kInset);
+    records.push_back(StyleDefinition(style));
+  }
+  const auto cell = [&](uint8_t row, uint8_t column, const std::string& text) {
+    const auto left = static_cast<uint16_t>(kMargin + column * kCellWidth);
+    return std::vector<std::string>{CellRecord({row, column, left, static_cast<uint16_t>(left + kCellWidth)}),
+                                    ParagraphRecord(), StyleReference(static_cast<uint16_t>(2 + column)),
+                                    TextRecord(kFont, text)};
+  };
+  const auto tab = [&](uint8_t row, const std::string& label, const std::string& text) {
+    std::vector<std::string> records = cell(row, 0, text);
+    records.insert(records.begin() + 1, WordRecord(0xFFE3, label + std::string(128 - label.size(), '\0')));
+    return records;
+  };
+  // Layout region: 3 x 0.75 inches with a border; one edit field at (0.25, 0.25) inches.
+  const std::string region = WordBytes(0) + WordBytes(4320) + WordBytes(1080) + LongBytes(LAYOUT_BORDER) +
+                             WordBytes(0) + std::string(14, '\0');
+  const std::string placing = WordBytes(360) + WordBytes(360) + WordBytes(2880) + WordBytes(360) + LongBytes(kFont) +
+                              std::string(28, '\0');
+  const std::vector<std::vector<std::string>> parts{
+      {TextRecord(kFont, "Customer "), FieldRecordOf("Customer")},
+      {ParagraphRecord(), HotspotRecord(3), ButtonRecord(1440, "Submit", kFont, 0x1000), HotspotEndRecord()},
+      {ParagraphRecord(), WordRecord(0xFFAC, LongBytes(2u << 28) + LongBytes(kFont) + "Details"), ParagraphRecord(),
+       TextRecord(kFont, "Inside the section"), HotspotEndRecord()},
+      {ParagraphRecord(), TableRecord(0, kMargin, kCellMargin)}, cell(0, 0, "North"), cell(0, 1, "South"), {TableEndRecord()},
+      {ParagraphRecord(), ByteRecord(183, region), ParagraphRecord(), ByteRecord(186, placing),
+       FieldRecordOf("Region", 0x0282), ByteRecord(185, std::string(16, '\0'))},
+      {ParagraphRecord(), PreTableRecord(2, 1, TABLE_KIND_TABS), TableRecord(0x0100, kMargin, kCellMargin)},
+      tab(0, "First tab", "First page"), tab(1, "Second tab", "Second page"), {TableEndRecord()},
+      {ParagraphRecord(), HotspotRecord(21, "Map"), HotspotEndRecord()},
+      {ParagraphRecord(), TextRecord(kFont, "End of form")}};
+  for (const auto& part : parts) records.insert(records.end(), part.begin(), part.end());
+  return records;
+}
+
+// The first object below `from`, depth first, that is `wanted` (of a class or a kind).
+template <class T = CKRVRO>
+T* FindObject(CKRVRO& from, int kind = -1) {
+  for (auto& child : from.GetChildren()) {
+    auto* object = dynamic_cast<T*>(child.get());
+    if (object && (kind < 0 || child->GetKind() == kind)) return object;
+    if (T* found = FindObject<T>(*child, kind)) return found;
+  }
+  return nullptr;
+}
+// An object's box in document pixels.
+RECT Box(const CKRVRO& object) {
+  const int top = object.AbsoluteTop();
+  return {object.x, top, object.x + object.width, top + object.height};
+}
+
+TEST_F(DesignEditors, AFormShowsEveryKindOfObjectItHolds) {
+  ShapeSpec shape;
+  shape.rect = {4, 4, 44, 24};
+  NOTEHANDLE navigator = DesignNote(NOTE_CLASS_VIEW, "G", "Map");
+  AppendValue(navigator, "$ViewMapLayout", RichTextValue({ShapeRecord(shape)}, TYPE_VIEWMAP_LAYOUT));
+  ASSERT_EQ(NoteSave(navigator, 0), NOERROR);
+  NOTEHANDLE form = Form(EveryObjectForm());
+  std::unique_ptr<CKRVNoteSet> set;
+  ASSERT_EQ(CKRVNoteSet::Create(db_, 0, &set), 0u);
+  CKRVFormEditor editor;
+  ASSERT_EQ(editor.Load(form, set.get(), 0), 0u);
+  RenderCanvas canvas(700, 520);
+  ASSERT_TRUE(DrawPreview(editor, canvas, 700, "form-every-object"));
+  CKRVRO& document = *editor.GetDocument();
+  const COLORREF white = RGB(255, 255, 255);
+
+  // The field box: a grey frame around its name.
+  CKRVROField* field = FindObject<CKRVROField>(document);
+  ASSERT_NE(field, nullptr);
+  const RECT fieldBox = Box(*field);
+  EXPECT_EQ(canvas.At(fieldBox.left + 1, (fieldBox.top + fieldBox.bottom) / 2), PaletteColor(14)) << "field frame";
+  EXPECT_GT(canvas.CountNot({fieldBox.left + 3, fieldBox.top + 3, fieldBox.right - 3, fieldBox.bottom - 3}, white), 0);
+
+  // The button: a silver face with its caption, its round edges cut at the corners.
+  CKRVROButton* button = FindObject<CKRVROButton>(document);
+  ASSERT_NE(button, nullptr);
+  EXPECT_EQ(button->GetEdgeStyle(), RENDER_BUTTON_EDGE_ROUND);
+  const RECT buttonBox = Box(*button);
+  EXPECT_EQ(canvas.At(buttonBox.left + 3, buttonBox.top + 3), RGB(192, 192, 192)) << "button face";
+  EXPECT_EQ(canvas.At(buttonBox.right - 6, buttonBox.bottom - 4), white) << "a round corner";
+  EXPECT_GT(canvas.CountNot({buttonBox.left + 8, buttonBox.top + 4, buttonBox.right - 13, buttonBox.bottom - 8},
+                            RGB(192, 192, 192)), 0) << "the caption";
+
+  // The section: its title and its content, a single line under the title.
+  CKRVRO* section = FindObject(document, RO_KIND_SECTION);
+  ASSERT_NE(section, nullptr);
+  const RECT sectionBox = Box(*section);
+  EXPECT_GT(canvas.CountNot({sectionBox.left, sectionBox.top, sectionBox.left + 200, sectionBox.top + 17}, white), 0);
+  EXPECT_GT(canvas.CountNot({sectionBox.left, sectionBox.top + 17, sectionBox.left + 200, sectionBox.bottom - 4}, white), 0);
+
+  // The bordered table: a black border and text in each cell.
+  CKRVRO* table = FindObject(document, RO_KIND_TABLE);
+  ASSERT_NE(table, nullptr);
+  for (const auto& child : table->GetChildren()) {
+    if (child->GetKind() != RO_KIND_TABLE_CELL) continue;
+    const RECT cellBox = Box(*child);
+    EXPECT_EQ(canvas.At(cellBox.left, (cellBox.top + cellBox.bottom) / 2), RGB(0, 0, 0)) << "cell border";
+    EXPECT_GT(canvas.CountNot({cellBox.left + 2, cellBox.top + 2, cellBox.right - 2, cellBox.bottom - 2}, white), 0)
+        << "cell text";
+  }
+
+  // The layout region: its black frame around the edit field.
+  CKRVRO* region = FindObject(document, RO_KIND_LAYOUT_REGION);
+  ASSERT_NE(region, nullptr);
+  const RECT regionBox = Box(*region);
+  EXPECT_EQ(canvas.At(regionBox.left, (regionBox.top + regionBox.bottom) / 2), RGB(0, 0, 0)) << "region frame";
+  EXPECT_GT(canvas.CountNot({regionBox.left + 24, regionBox.top + 24, regionBox.left + 216, regionBox.top + 48}, white), 0)
+      << "the field inside";
+
+  // The tabbed table: two labelled tabs over the first page's text.
+  CKRVRO* tabbed = FindObject(document, RO_KIND_NEWER_TABLE);
+  ASSERT_NE(tabbed, nullptr);
+  const RECT tabbedBox = Box(*tabbed);
+  EXPECT_GT(canvas.CountNot({tabbedBox.left, tabbedBox.top + 6, tabbedBox.left + 60, tabbedBox.top + 18}, white), 40)
+      << "first tab";
+  EXPECT_GT(canvas.CountNot({tabbedBox.left + 80, tabbedBox.top + 6, tabbedBox.left + 200, tabbedBox.top + 18}, white), 40)
+      << "second tab";
+  EXPECT_GT(canvas.CountNot({tabbedBox.left, tabbedBox.top + 21, tabbedBox.right, tabbedBox.bottom}, white), 0)
+      << "the page's text";
+
+  // The embedded navigator: the navigator's own shape, where the placeholder stands.
+  CKRVROEmbeddedNav* embedded = FindObject<CKRVROEmbeddedNav>(document);
+  ASSERT_NE(embedded, nullptr);
+  ASSERT_NE(embedded->GetDocument(), nullptr);
+  const RECT navigatorBox = Box(*embedded);
+  EXPECT_GE(navigatorBox.bottom - navigatorBox.top, 24);
+  EXPECT_EQ(canvas.At(navigatorBox.left + 24, navigatorBox.top + 14), PaletteColor(3)) << "the shape's fill";
+  EXPECT_EQ(canvas.At(navigatorBox.left + 4, navigatorBox.top + 14), PaletteColor(2)) << "its outline";
+
+  // Without the database the navigator is not found: its place stays empty.
+  CKRVFormEditor alone;
+  ASSERT_EQ(alone.Load(form, nullptr, 0), 0u);
+  RenderCanvas bare(700, 520);
+  ASSERT_TRUE(DrawPreview(alone, bare, 700, "form-every-object-without-navigator"));
+  CKRVROEmbeddedNav* missing = FindObject<CKRVROEmbeddedNav>(*alone.GetDocument());
+  ASSERT_NE(missing, nullptr);
+  EXPECT_EQ(missing->GetDocument(), nullptr);
+  EXPECT_EQ(missing->height, 0);
+}
+
 TEST_F(DesignEditors, ALargeBodyIsSavedInPiecesEndingOnRecordBoundaries) {
   std::vector<std::string> records;
   std::string stored;
@@ -351,9 +503,9 @@ struct AllTabRows {
 };
 
 TEST_F(DesignEditors, ATabbedTableCellIsSelectedWhereItIsDrawn) {
-  std::vector<std::string> records{ParagraphRecord(), PreTableRecord(3, 1, TABLE_KIND_TABS), TableRecord(0x0100)};
+  std::vector<std::string> records{ParagraphRecord(), PreTableRecord(3, 1, TABLE_KIND_TABS), TableRecord(0x0100, 0, 90)};
   for (uint8_t row = 0; row < 3; ++row) {
-    records.push_back(CellRecord({row, 0, 0, 1440, 0, 0x55, 0}));
+    records.push_back(CellRecord({row, 0, 1440, 2880, 0, 0x55, 0}));
     records.push_back(ParagraphRecord());
     records.push_back(TextRecord(kFont, "Row text"));
   }

@@ -92,9 +92,10 @@ inline std::string HotspotRecord(uint16_t type, const std::string& data = "") {
 }
 inline std::string HotspotEndRecord() { return ByteRecord(0xAE, ""); }
 
-// A button record: width in twips and caption.
-inline std::string ButtonRecord(uint16_t width, const std::string& caption, uint32_t fontId = 0x0A000001) {
-  return WordRecord(0xFFAB, WordBytes(0) + WordBytes(width) + WordBytes(0) + WordBytes(0) + LongBytes(fontId) + caption);
+// A button record: width in twips, caption, font and flags (edge style in the high byte).
+inline std::string ButtonRecord(uint16_t width, const std::string& caption, uint32_t fontId = 0x0A000001,
+                                uint16_t flags = 0) {
+  return WordRecord(0xFFAB, WordBytes(flags) + WordBytes(width) + WordBytes(0) + WordBytes(0) + LongBytes(fontId) + caption);
 }
 
 // Image data of its own: an image header (pixels) and one segment with the encoded bytes.

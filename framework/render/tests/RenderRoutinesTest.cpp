@@ -129,6 +129,27 @@ TEST_F(RenderRoutines, ButtonFaces) {
   EXPECT_EQ(flat.At(30, 0), kWhite);
   EXPECT_EQ(flat.At(3, 3), RGB(192, 192, 192));
   EXPECT_EQ(flat.At(77, 12), kWhite);
+
+  // The edge style squares the raised face's corners and rounds the flat one's.
+  const struct {
+    bool raised;
+    uint8_t edge;
+    COLORREF corner;  // the face's bottom-right pixel
+  } edges[] = {
+      {true, 0, kWhite},
+      {true, RENDER_BUTTON_EDGE_SQUARE, RGB(0, 0, 0)},
+      {false, 0, RGB(192, 192, 192)},
+      {false, RENDER_BUTTON_EDGE_ROUND, kWhite},
+  };
+  for (const auto& e : edges) {
+    RenderCanvas canvas(80, 30);
+    CKRVRenderContext edged(canvas.dc());
+    if (e.raised)
+      edged.DrawRaisedButton(u"Go", {0, 0, 80, 30}, 0, e.edge);
+    else
+      edged.DrawFlatButton(u"Go", {0, 0, 80, 30}, e.edge);
+    EXPECT_EQ(canvas.At(74, 26), e.corner) << e.raised << " " << int{e.edge};
+  }
 }
 
 TEST_F(RenderRoutines, PaletteBitmapWithATransparentColour) {

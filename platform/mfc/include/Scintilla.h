@@ -41,6 +41,8 @@ int Scintilla_RegisterClasses(void* instance);
 #define SCI_SETSEL 2160
 #define SCI_LINEFROMPOSITION 2166
 #define SCI_POSITIONFROMLINE 2167
+#define SCI_GETLINEENDPOSITION 2136
+#define SCI_POINTXFROMPOSITION 2164
 #define SCI_REPLACESEL 2170
 #define SCI_SETREADONLY 2171
 #define SCI_GETREADONLY 2140
@@ -91,6 +93,8 @@ int Scintilla_RegisterClasses(void* instance);
 // Messages: tabs and scrolling.
 #define SCI_GETTABWIDTH 2121
 #define SCI_SETTABWIDTH 2036
+#define SCI_GETMARGINWIDTHN 2243
+#define SCI_CLEARTABSTOPS 2675
 #define SCI_ADDTABSTOP 2676
 #define SCI_GETNEXTTABSTOP 2677
 #define SCI_GETFIRSTVISIBLELINE 2152

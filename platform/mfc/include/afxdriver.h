@@ -112,6 +112,10 @@ class CDialogHandle {
   RECT Rect(UINT id) const;
   // Every control's id, class and text, one per line (for failure messages).
   std::string Describe() const;
+  // Visible controls whose rectangles overlap, as "id (text) / id (text)", searched among
+  // the controls of each window of the dialog (its child pages too); a group box or tab
+  // control holding a control whole is no overlap.
+  std::vector<std::string> OverlappingControls() const;
   bool Screenshot(const std::string& pngPath) const;
 
   // Lets the dialog's own loop run for a while (timers, posted messages).

@@ -5,6 +5,8 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "afxcmn.h"
 #include "afxdriver.h"
@@ -66,6 +68,21 @@ TEST_F(DialogDriverTest, ScriptedEntriesComeBackThroughDataExchange) {
   EXPECT_TRUE(selectedRowDrawn);
   ASSERT_TRUE(std::filesystem::exists(shot));
   EXPECT_GT(std::filesystem::file_size(shot), 100u);
+}
+
+TEST_F(DialogDriverTest, OverlappingControlsAreNamedUnlessHiddenOrHeldByTheirGroupBox) {
+  CSampleDialog dialog;
+  m_driver.ExpectDialog(IDD_SAMPLE, [&](CDialogHandle& d) {
+    EXPECT_EQ(d.OverlappingControls(), std::vector<std::string>{}) << "the radio buttons inside their group box";
+    const RECT name = d.Rect(IDC_NAME);
+    SetWindowPos(d.Item(IDC_LOUD), nullptr, name.left + 4, name.top + 2, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+    EXPECT_EQ(d.OverlappingControls(), std::vector<std::string>{"1001 () / 1003 (&Loud)"});
+    ShowWindow(d.Item(IDC_LOUD), SW_HIDE);
+    EXPECT_EQ(d.OverlappingControls(), std::vector<std::string>{});
+    d.Click(IDCANCEL);
+  });
+  dialog.DoModal();
+  EXPECT_EQ(m_driver.Finish(), "");
 }
 
 TEST_F(DialogDriverTest, EscapeCancelsAndEnterPressesTheDefaultButton) {

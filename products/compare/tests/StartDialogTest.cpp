@@ -5,14 +5,19 @@
 
 #include <cstring>
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "VarixFixture.h"
 #include "afxdriver.h"
 #include "compare/dialogs/CompareDialogIds.h"
 #include "compare/maindialog/DIFFNMainDialog.h"
 #include "compare/maindialog/MainDialogIds.h"
+#include "compare/tests/DialogTestSupport.h"
 #include "compare/options/CompareOptions.h"
+#include "core/about/KRVNDialogsAbout.h"
 #include "core/messages/MessageText.h"
+#include "core/opendb/OpenFileDialog.h"
 #include "core/settings/SuiteSettings.h"
 #include "dialogs/DIFFNDialog.h"
 #include "dialogs/VarixDialogIds.h"
@@ -170,3 +175,32 @@ TEST_F(StartDialog, ReportsSayWhereTheReportWent) {
 }
 
 }  // namespace
+
+TEST_F(StartDialog, ItsDialogsKeepTheirControlsApart) {
+  for (DBHANDLE db : {m_left, m_right}) AddDesign(db, NOTE_CLASS_VIEW, "All", "");
+  const auto apart = [](CDialogHandle& d, const char* name) {
+    EXPECT_TRUE(d.Screenshot(ScreenshotPath(name)));
+    EXPECT_EQ(d.OverlappingControls(), std::vector<std::string>{}) << name << "\n" << d.Describe();
+  };
+  Run(nullptr, [&](CDialogHandle& d) {
+    Name(d, u"left.nsf", u"right.nsf");
+    apart(d, "start.png");
+    d.Click(IDC_VARIX_COMPARE_DATA);
+    apart(d, "start-data.png");
+    m_driver.ExpectDialog(IDD_VARIX_PICK_VIEW, [&](CDialogHandle& picker) {
+      apart(picker, "view-picker.png");
+      picker.Click(IDCANCEL);
+    });
+    d.Click(IDC_VARIX_SELECT_VIEW);
+    m_driver.ExpectDialog(IDD_KRV_OPEN_DATABASE, [&](CDialogHandle& chooser) {
+      apart(chooser, "database-chooser.png");
+      chooser.Click(IDCANCEL);
+    });
+    d.Click(IDC_VARIX_SELECT_FIRST);
+    m_driver.ExpectDialog(IDD_KRV_ABOUT, [&](CDialogHandle& about) {
+      apart(about, "about.png");
+      about.Click(IDOK);
+    });
+    d.Click(IDC_VARIX_ABOUT);
+  });
+}
