@@ -10,12 +10,13 @@
 
 #include "core/messages/MessageTable.h"
 
-// Options of a matcher; without any, case and accents are ignored and a match may stand
-// inside a word.
+// Options of a matcher, with the values of the search options word of the products'
+// search dialogs (its other bits are not the matcher's and are ignored); without any, case
+// and accents are ignored and a match may stand inside a word.
 enum : uint32_t {
-  TEXT_MATCH_WHOLE_WORDS = 0x1,  // a match begins and ends at word boundaries
-  TEXT_MATCH_CASE = 0x2,         // letters match only in the same case
-  TEXT_MATCH_ACCENTS = 0x4,      // letters match only with the same accents
+  TEXT_MATCH_WHOLE_WORDS = 0x04,  // a match begins and ends at word boundaries
+  TEXT_MATCH_CASE = 0x08,         // letters match only in the same case
+  TEXT_MATCH_ACCENTS = 0x10,      // letters match only with the same accents
 };
 
 // One match in UTF-16 units: the first unit and the one just after it.

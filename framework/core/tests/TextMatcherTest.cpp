@@ -30,6 +30,7 @@ TEST(TextMatcher, MatchesByWordsCaseAndAccents) {
       {u"\u03c3\u03bf\u03c6\u03b9\u03b1", 0, u"\u0397 \u03a3\u039f\u03a6\u0399\u0391!", {{2, 7}}},  // Greek
       {u"e\u0301t\u00e9", kAccents, u"\u00e9t\u00e9 ete", {{0, 3}}},      // composed or not, the same text
       {u"x", 0, u"", {}},
+      {u"cat", kWords | 0x3, u"cats cat", {{5, 8}}},                      // the word's other bits ignored
   };
   for (const auto& c : cases) {
     std::unique_ptr<CKRVTextMatcher> matcher;
