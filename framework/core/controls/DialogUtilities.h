@@ -1,5 +1,6 @@
 // Small operations the products' dialogs share: UTF-8 text of a wide string, the window
-// placement remembered in the suite's settings file, and deleting a file by name.
+// placement remembered in the suite's settings file and restored from it, and deleting a
+// file by name.
 #pragma once
 #include <string>
 
@@ -17,6 +18,13 @@ constexpr char WINDOW_PLACEMENT_KEY[] = "WindowInfo";
 // product's `section` of the suite's settings file; WriteIniString's status.
 KRVSTATUS SaveWindowPlacement(const WINDOWPLACEMENT& placement, const char* section,
                               const char* key = WINDOW_PLACEMENT_KEY);
+
+// Reads what SaveWindowPlacement wrote and gives it to `window` (maximised when the fifth
+// number is 1) when all five numbers read, the rectangle reaches into the virtual screen
+// shrunk on every side by the larger icon dimension, and it is at least the minimum size;
+// otherwise the window keeps its placement. True when the placement was applied.
+bool RestoreWindowPlacement(HWND window, const char* section, int minimumWidth, int minimumHeight,
+                            const char* key = WINDOW_PLACEMENT_KEY);
 
 // Deletes the file `path` (LMBCS); true when it was deleted.
 bool DeleteFileByName(const CKRVString& path);

@@ -1,5 +1,6 @@
 #include "core/items/IdentifierText.h"
 
+#include <cctype>
 #include <cinttypes>
 #include <cstdio>
 
@@ -30,6 +31,21 @@ void FormatUnid(CKRVString& text, const UNID& unid) {
   FormatIdWords(file, unid.File);
   FormatIdWords(note, unid.Note);
   text.AssignConcat(file, note);
+}
+
+int ParseUnidText(const char* text, UNID* unid) {
+  unsigned int words[4] = {};
+  int consumed = 0;
+  int read = text ? std::sscanf(text, "%8X%8X%8X%8X%n", &words[0], &words[1], &words[2], &words[3], &consumed) : 0;
+  if (read < 0) read = 0;
+  unid->File.Innards[1] = words[0];
+  unid->File.Innards[0] = words[1];
+  unid->Note.Innards[1] = words[2];
+  unid->Note.Innards[0] = words[3];
+  if (read < 4) return read;
+  const char* rest = text + consumed;
+  while (std::isspace(static_cast<unsigned char>(*rest))) ++rest;
+  return *rest ? 5 : 4;
 }
 
 KRVSTATUS FormatDbId(DBHANDLE db, CKRVString& text) {

@@ -13,6 +13,10 @@ KRVSTATUS FormatTimeDateText(const TIMEDATE& time, CKRVString& text);
 
 // 32 hexadecimal digits: of each 8-byte half the second 32-bit word first.
 void FormatUnid(CKRVString& text, const UNID& unid);
+// The inverse of FormatUnid: four words of at most 8 hexadecimal digits (blanks may stand
+// before each) and an optional rest. Answers the fields read, the rest counting as a fifth;
+// words not read are stored as 0.
+int ParseUnidText(const char* text, UNID* unid);
 
 // 16 hexadecimal digits of the database's own id, or of its replica id, second word first.
 KRVSTATUS FormatDbId(DBHANDLE db, CKRVString& text);

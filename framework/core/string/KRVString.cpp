@@ -220,6 +220,13 @@ CKRVString CKRVString::Mid(int32_t startChar, int32_t charCount) const {
   return CKRVString(m_text, startByte, byteLength);
 }
 
+CKRVString CKRVString::Right(int32_t charCount) const {
+  if (charCount <= 0) return CKRVString();
+  const uint32_t total = CharCount(m_text, GetLength());
+  if (static_cast<uint32_t>(charCount) >= total) return *this;
+  return Mid(static_cast<int32_t>(total) - charCount, charCount);
+}
+
 int32_t CKRVString::Find(const CKRVString& search, int32_t startChar) const {
   const size_t length = GetLength();
   if (startChar < 0) return -1;

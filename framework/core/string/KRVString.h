@@ -44,6 +44,8 @@ class CKRVString {
   CKRVString Replace(const CKRVString& search, const CKRVString& replacement) const;
   bool EndsWith(const CKRVString& suffix) const;
   CKRVString Mid(int32_t startChar, int32_t charCount) const;
+  // The last `charCount` characters: the whole text when it has fewer, empty for 0 or less.
+  CKRVString Right(int32_t charCount) const;
   int32_t Find(const CKRVString& search, int32_t startChar = 0) const;
   int32_t FindLast(const CKRVString& search) const;
   CKRVString TrimLeft() const;

@@ -104,6 +104,20 @@ TEST_F(HostUI, LongReportLinesAreCutAtAWholeCharacter) {
   EXPECT_EQ(WholeCharBytes(line.data(), static_cast<uint32_t>(line.size()), NativeCharSetInfo()), line.size());
 }
 
+TEST_F(HostUI, HostLogPrintfSendsTheFormattedLine) {
+  EXPECT_EQ(HostLogPrintf(HUI_LEVEL_INFO, "%s: %d", "none", 1), 0);
+  CKRVHostUIScope scope(Recorder);
+  EXPECT_EQ(HostLogPrintf(HUI_LEVEL_WARNING, "%s copied, %d left", "Form A", 3), 7);
+  const CKRVString longText = FromWideString(std::u16string(2000, u'\u65e5'));
+  HostLogPrintf(HUI_LEVEL_INFO, "%s", longText.GetText());
+  ASSERT_EQ(g_requests.size(), 2u);
+  EXPECT_EQ(g_requests[0].a, HUI_LEVEL_WARNING);
+  EXPECT_EQ(g_requests[0].text, "Form A copied, 3 left");
+  const std::string& cut = g_requests[1].text;
+  EXPECT_GT(cut.size(), FORMAT_TEXT_BUFFER - 4);
+  EXPECT_EQ(WholeCharBytes(cut.data(), static_cast<uint32_t>(cut.size()), NativeCharSetInfo()), cut.size());
+}
+
 TEST_F(HostUI, ReportStatusSendsThePlatformTextOnce) {
   CKRVHostUIScope scope(Recorder);
   EXPECT_EQ(ReportStatus(HUI_LEVEL_ERROR, STATUS_NOT_FOUND | STATUS_REPORTED_BIT), 0);

@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "core/handles/INAPHandle.h"
+#include "core/items/ElementSize.h"
 #include "core/items/IdentifierText.h"
 #include "core/items/ItemInstances.h"
 #include "core/items/ItemText.h"
@@ -14,6 +16,7 @@
 #include "core/items/ScriptHeader.h"
 #include "data_dir.h"
 #include "fixture_notes.h"
+#include "rivov/attach.h"
 #include "rivov/rivov.h"
 
 namespace {
@@ -238,6 +241,47 @@ TEST(IdentifierText, UnidPrintsTheSecondWordOfEachHalfFirst) {
   CKRVString text;
   FormatUnid(text, unid);
   EXPECT_STREQ(text, "07060504030201000F0E0D0C0B0A0908");
+  UNID back{};
+  EXPECT_EQ(ParseUnidText(text, &back), 4);
+  EXPECT_EQ(std::memcmp(&back, &unid, sizeof unid), 0);
+}
+
+TEST(IdentifierText, ParseUnidTextCountsTheFieldsRead) {
+  const struct {
+    const char* text;
+    int fields;
+    uint32_t firstHigh, noteLow;
+  } cases[] = {
+      {"0123456789abcdef00000000000000FF", 4, 0x01234567, 0xFF},
+      {" 00000001 00000002 00000003 00000004  ", 4, 1, 4},
+      {"00000001000000020000000300000004 tail", 5, 1, 4},
+      {"0000000100000002zz", 2, 1, 0},
+      {"", 0, 0, 0},
+      {"not hex", 0, 0, 0},
+  };
+  for (const auto& c : cases) {
+    UNID unid;
+    std::memset(&unid, 0xAB, sizeof unid);
+    EXPECT_EQ(ParseUnidText(c.text, &unid), c.fields) << c.text;
+    EXPECT_EQ(unid.File.Innards[1], c.firstHigh) << c.text;
+    EXPECT_EQ(unid.Note.Innards[0], c.noteLow) << c.text;
+  }
+}
+
+// The element size is every value's length plus each attached file's size; a "$FILE" value
+// too short for a file object adds its length only.
+TEST_F(ItemUtilities, ElementSizeAddsAttachedFiles) {
+  Append("Subject", TYPE_TEXT, "Hello");
+  const std::string path = data_dir_.File("seven.txt");
+  std::ofstream(path) << "1234567";
+  ASSERT_EQ(NoteAttachFile(note_.handle, ATTACH_ITEM_NAME, 5, path.c_str(), "seven.txt", FILE_COMPRESS_NONE),
+            NOERROR);
+  Append(ATTACH_ITEM_NAME, TYPE_TEXT, "x");
+  uint64_t values = 0;
+  for (const ItemDump& item : DumpItems(note_.handle)) values += item.value.size();
+  uint64_t total = 0;
+  ASSERT_EQ(ItemScan(note_.handle, CountElementSize, &total), NOERROR);
+  EXPECT_EQ(total, values + 7);
 }
 
 TEST_F(ItemUtilities, DatabaseAndReplicaIds) {

@@ -107,6 +107,16 @@ TEST(KRVString, MidFindAndFindLast) {
   EXPECT_EQ(CKRVString("abcd").FindLast(CKRVString("x")), -1);
 }
 
+TEST(KRVString, RightCountsCharacters) {
+  const CKRVString text = Lmbcs(u"a" + kJapanese + u"bc");
+  EXPECT_EQ(ToWideString(text.Right(3)), kJapanese + u"bc");
+  EXPECT_EQ(ToWideString(text.Right(1)), u"c");
+  EXPECT_EQ(text.Right(4).GetLength(), text.GetLength());
+  EXPECT_EQ(text.Right(40).GetLength(), text.GetLength());
+  EXPECT_TRUE(text.Right(0).IsEmpty());
+  EXPECT_TRUE(CKRVString().Right(2).IsEmpty());
+}
+
 TEST(KRVString, ReplaceEndsWithAndTrim) {
   EXPECT_STREQ(CKRVString("xxx").Replace(CKRVString("x"), CKRVString("xx")).GetText(), "xxxxxx");
   EXPECT_STREQ(CKRVString("abc").Replace(CKRVString(""), CKRVString("z")).GetText(), "abc");

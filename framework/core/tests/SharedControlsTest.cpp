@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "afxdriver.h"
@@ -184,6 +185,37 @@ TEST_F(DialogFiles, WindowPlacementIsSavedInTheProductSection) {
   ASSERT_EQ(SaveWindowPlacement(placement, "Samrel", "ProfileWindow"), 0u);
   ASSERT_TRUE(ReadIniString("Samrel", "ProfileWindow", &value));
   EXPECT_STREQ(value, "20,10,420,310,1");
+}
+
+// A remembered placement is applied only when it lies on the screen and is large enough.
+TEST_F(DialogFiles, WindowPlacementIsRestoredWhenItFits) {
+  HWND window = CreateWindowW(u"STATIC", u"Frame", WS_OVERLAPPEDWINDOW, 10, 20, 300, 200, nullptr, nullptr, nullptr,
+                              nullptr);
+  ASSERT_NE(window, nullptr);
+  const int screenRight = GetSystemMetrics(SM_XVIRTUALSCREEN) + GetSystemMetrics(SM_CXVIRTUALSCREEN);
+  const struct {
+    std::string stored;
+    int minimumWidth;
+    bool applied;
+  } cases[] = {
+      {"50,40,350,440,0", 0, true},
+      {"50,40,350,440,0", 401, false},                                             // narrower than the minimum
+      {"50," + std::to_string(screenRight - 20) + ",350," + std::to_string(screenRight + 400) + ",0", 0, false},
+      {"50,40,350", 0, false},                                                     // four numbers missing one
+      {"", 0, false},
+  };
+  for (const auto& c : cases) {
+    WriteIniString("Pendax", "WindowInfo", CKRVString(c.stored.c_str()));
+    EXPECT_EQ(RestoreWindowPlacement(window, "Pendax", c.minimumWidth, 0), c.applied) << c.stored;
+  }
+  WriteIniString("Pendax", "WindowInfo", CKRVString("60,30,360,530,1"));
+  ASSERT_TRUE(RestoreWindowPlacement(window, "Pendax", 0, 0));
+  WINDOWPLACEMENT placement{};
+  ASSERT_TRUE(GetWindowPlacement(window, &placement));
+  EXPECT_EQ(placement.rcNormalPosition.left, 30);
+  EXPECT_EQ(placement.rcNormalPosition.bottom, 360);
+  EXPECT_EQ(placement.showCmd, static_cast<UINT>(SW_SHOWMAXIMIZED));
+  DestroyWindow(window);
 }
 
 TEST_F(DialogFiles, DeleteFileByNameAnswersWhetherTheFileWent) {

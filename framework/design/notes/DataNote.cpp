@@ -18,11 +18,6 @@ constexpr int32_t kItemLocation = 6;
 // The item of a profile document that names it; never walked.
 constexpr char kProfileNameItem[] = "$Name";
 
-bool LessNoCase(const CKRVString& a, const CKRVString& b) {
-  return CompareText(a, static_cast<uint32_t>(a.GetLength()), b, static_cast<uint32_t>(b.GetLength()),
-                     COMPARE_TEXT_NOCASE) < 0;
-}
-
 bool SameNoCase(const CKRVString& a, const char* b) {
   return CompareText(a, static_cast<uint32_t>(a.GetLength()), b, static_cast<uint32_t>(strlen(b)),
                      COMPARE_TEXT_NOCASE) == 0;
@@ -40,7 +35,7 @@ KRVSTATUS CKRVDataNote::Rewrite(uint32_t flags, CKRVLocationPath* path, TextRewr
   const NOTEHANDLE note = GetNoteHandle();
   ItemNameList names;
   KRVSTATUS status = ItemScan(note, CollectItemName, &names);
-  names.sort(LessNoCase);
+  SortListNoCase(&names);
   RemoveAdjacentDuplicatesNoCase(&names);
 
   DesignElementKind kind = DESIGN_KIND_NONE;

@@ -10,6 +10,7 @@
 
 #include "core/items/ItemText.h"
 #include "design/itemvalues/ItemTextList.h"
+#include "design/notes/DesignRefreshFlag.h"
 #include "design/walks/ViewWalk.h"
 #include "rivov/item.h"
 #include "rivov/note.h"
@@ -26,11 +27,6 @@ struct EntryPartSize {
 constexpr EntryPartSize kPartsBeforeSummary[] = {
     {ENTRY_NOTEID, 4}, {ENTRY_UNID, 16}, {ENTRY_NOTECLASS, 2}, {ENTRY_INDENT, 2}};
 constexpr uint32_t kSummaryParts = ENTRY_UNID | ENTRY_NOTECLASS | ENTRY_SUMMARY;
-
-// Kinds that count as protected unless their "$Flags" allow refreshing.
-bool IsRefreshedOnlyWhenAllowed(DesignElementKind kind) {
-  return kind == DESIGN_KIND_DATABASE_ICON || kind == DESIGN_KIND_HELP_ABOUT || kind == DESIGN_KIND_HELP_USING;
-}
 
 DesignElementKind StoredKind(DesignElementKind kind) {
   return kind == DESIGN_KIND_V3_MACRO ? DESIGN_KIND_AGENT : kind;

@@ -181,7 +181,26 @@ KRVSTATUS CKRVNoteSet::AddProfileEntry(DBHANDLE database, const CKRVString& prof
   return 0;
 }
 
-void CKRVNoteSet::Append(std::unique_ptr<CKRVDIEntry> entry) { m_entries.push_back(CKRVNoteSetNode{std::move(entry)}); }
+CKRVNoteSetNode* CKRVNoteSet::Append(std::unique_ptr<CKRVDIEntry> entry) {
+  m_entries.push_back(CKRVNoteSetNode{std::move(entry)});
+  return &m_entries.back();
+}
+
+KRVSTATUS CKRVNoteSet::AddNote(NOTEHANDLE note, CKRVNoteSetNode** out) {
+  DesignElementKind kind = DESIGN_KIND_NONE;
+  GetDesignElementKind(note, &kind);
+  const bool profile = kind == DESIGN_KIND_PROFILE_DOCUMENT;
+  auto made = std::make_unique<CKRVDIEntry>();
+  const KRVSTATUS status = profile ? made->LoadFromNamedNote(note, nullptr, nullptr) : made->LoadFromNote(note);
+  if (status) return status;
+  if (profile) ++m_profileCount;
+  else if (made->Kind == DESIGN_KIND_DOCUMENT) ++m_documentCount;
+  else ++m_otherCount;
+  CKRVNoteSetNode* node = Append(std::move(made));
+  m_idMap.nodes[node->entry->NoteId] = node;
+  if (out) *out = node;
+  return 0;
+}
 
 KRVSTATUS CKRVNoteSet::FindByName(const char* name, DesignElementKind kind, const uint8_t* id,
                                   CKRVNoteSetNode** out) const {

@@ -2,7 +2,8 @@
 // through (its design notes, optionally the data documents marked for the suite and the
 // profile documents), each held as a CKRVDIEntry. The set finds entries by name, labels
 // them, follows the design references between them and puts script libraries in the order
-// of their use.
+// of their use. The library manager adds notes to a set and changes its elements' class
+// and refresh prohibition through it.
 #pragma once
 #include <cstdint>
 #include <list>
@@ -66,6 +67,19 @@ class CKRVNoteSet {
   KRVSTATUS AddProfileEntry(DBHANDLE database, const CKRVString& profileName, const CKRVString& userName,
                             NOTEID noteId);
 
+  // A note saved into the set's database joins the set: classified, read into a new entry
+  // (a profile document by its own loader), counted and appended; `out` (may be null) gets
+  // its node. The status of reading the note.
+  KRVSTATUS AddNote(NOTEHANDLE note, CKRVNoteSetNode** out = nullptr);
+
+  // Changing an element's note and saving it; the entry follows only when the save worked,
+  // and the status of the first failing step is answered. SetElementClass: a non-empty text
+  // becomes "$Class" (line feeds separating entries), an empty one deletes "$Class".
+  // SetNoRefresh: prohibits or allows refreshing the element's design (DesignRefreshFlag.h).
+  // The entry then inherits as a reload would read it: with a class, unless prohibited.
+  KRVSTATUS SetElementClass(CKRVNoteSetNode* node, const CKRVString& text);
+  KRVSTATUS SetNoRefresh(CKRVNoteSetNode* node, bool prohibit);
+
   // Finding. FindByName: the best-scoring entry for a name ("|"-separated aliases; a first
   // name in parentheses also finds it without them, and the reverse), a kind (0 any) and a
   // 16-byte universal id (may be null); MSG_ENTRY_NOT_FOUND with a null node when none
@@ -103,7 +117,7 @@ class CKRVNoteSet {
   KRVSTATUS LoadDataDocuments();
   KRVSTATUS LoadProfiles();
   bool IsPrivateOfAnotherUser(uint32_t partFlags, const void* entry, KRVSTATUS* status) const;
-  void Append(std::unique_ptr<CKRVDIEntry> entry);
+  CKRVNoteSetNode* Append(std::unique_ptr<CKRVDIEntry> entry);
   void RebuildIdMap();
   // The references a note makes, failures reported.
   void CollectNoteReferences(NOTEHANDLE note, DesignReferenceList* list) const;

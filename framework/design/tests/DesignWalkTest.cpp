@@ -204,8 +204,10 @@ TEST_F(DesignWalk, ScriptObjectNamesAndSourceControlItems) {
   for (const auto& name : names) collected.emplace_back(name.GetText());
   EXPECT_EQ(collected, (std::vector<std::string>{"$Body", "$ScriptLib_O", "Code"}));
 
-  ItemNameList sorted{CKRVString("alpha"), CKRVString("ALPHA"), CKRVString("Alpha"),
-                      CKRVString("beta"),  CKRVString("Gamma"), CKRVString("gamma")};
+  // Sorting ignores case and keeps equal names in order, so the first spelling stays.
+  ItemNameList sorted{CKRVString("Gamma"), CKRVString("alpha"), CKRVString("beta"),
+                      CKRVString("ALPHA"), CKRVString("gamma"), CKRVString("Alpha")};
+  SortListNoCase(&sorted);
   RemoveAdjacentDuplicatesNoCase(&sorted);
   collected.clear();
   for (const auto& name : sorted) collected.emplace_back(name.GetText());

@@ -447,6 +447,74 @@ TEST_F(NoteSets, ProfileDocumentsNamedByProfileAndUser) {
   EXPECT_EQ(NamesOf(*node->entry), std::vector<std::string>{"Options"});
 }
 
+// A saved note joins the set under its id and is counted by its kind.
+TEST_F(NoteSets, AddedNotesAreClassifiedAndFound) {
+  const auto set = Load(NOTESET_PROFILES);
+  ASSERT_TRUE(set);
+  const int32_t others = set->GetOtherCount();
+  const struct {
+    uint16_t noteClass;
+    std::vector<TextItem> items;
+    DesignElementKind kind;
+  } notes[] = {
+      {NOTE_CLASS_FORM, {{"$TITLE", {"Orders | ord"}}}, DESIGN_KIND_FORM},
+      {NOTE_CLASS_DOCUMENT, {{"$Name", {"$profile_007Options_CN=Ann"}}}, DESIGN_KIND_PROFILE_DOCUMENT},
+  };
+  for (const auto& n : notes) {
+    NOTEHANDLE note = NULLHANDLE;
+    ASSERT_EQ(NoteOpenById(db_, Add(n.noteClass, n.items), 0, &note), NOERROR);
+    CKRVNoteSetNode* node = nullptr;
+    ASSERT_EQ(set->AddNote(note, &node), 0u);
+    NOTEID id = 0;
+    NoteHeaderGet(note, NOTE_FIELD_ID, &id);
+    NoteClose(note);
+    EXPECT_EQ(node->entry->Kind, n.kind);
+    EXPECT_EQ(set->FindById(id), node);
+  }
+  EXPECT_EQ(set->GetOtherCount(), others + 1);
+  EXPECT_EQ(set->GetProfileCount(), 1);
+  CKRVNoteSetNode* found = nullptr;
+  ASSERT_EQ(set->FindByName("ord", DESIGN_KIND_FORM, nullptr, &found), 0u);
+  EXPECT_STREQ(found->entry->ProfileName, "");
+}
+
+// Class and refresh prohibition are saved on the note and followed by the entry; a reload
+// from the note agrees.
+TEST_F(NoteSets, ElementClassAndRefreshProhibition) {
+  const NOTEID form = Add(NOTE_CLASS_FORM, {{"$TITLE", {"Orders"}}, {"$Flags", {"C"}}});
+  const NOTEID about = Add(NOTE_CLASS_INFO, {{"$TITLE", {"About"}}, {"$Flags", {"R"}}, {"$Class", {"Base"}}});
+  const auto set = Load(0);
+  ASSERT_TRUE(set);
+  CKRVNoteSetNode* node = set->FindById(form);
+  ASSERT_EQ(set->SetElementClass(node, CKRVString("Sales")), 0u);
+  EXPECT_TRUE(node->entry->InheritsDesign);
+  const struct {
+    NOTEID id;
+    bool prohibit;
+    const char* flags;
+    bool inherits;
+  } steps[] = {
+      {form, true, "CP", false}, {form, true, "CP", false}, {form, false, "C", true},
+      {about, true, "", false},  {about, false, "R", true},
+  };
+  for (const auto& step : steps) {
+    CKRVNoteSetNode* changed = set->FindById(step.id);
+    ASSERT_EQ(set->SetNoRefresh(changed, step.prohibit), 0u);
+    EXPECT_STREQ(changed->entry->Flags, step.flags) << step.id;
+    EXPECT_EQ(changed->entry->RefreshProtected, step.prohibit) << step.id;
+    EXPECT_EQ(changed->entry->InheritsDesign, step.inherits) << step.id;
+    const std::string seen = Describe(*changed->entry);
+    ASSERT_EQ(set->ReloadEntry(changed), 0u);
+    EXPECT_EQ(Describe(*changed->entry), seen);
+  }
+  node = set->FindById(form);
+  ASSERT_EQ(set->SetElementClass(node, CKRVString()), 0u);
+  EXPECT_FALSE(node->entry->InheritsDesign);
+  ASSERT_EQ(set->ReloadEntry(node), 0u);
+  EXPECT_STREQ(node->entry->InheritFrom, "");
+  EXPECT_EQ(set->SetElementClass(node, CKRVString()), 0u);  // nothing left to delete
+}
+
 TEST_F(NoteSets, IssueListsFromSummaries) {
   struct Case {
     std::vector<std::string> issues;  // none: no item

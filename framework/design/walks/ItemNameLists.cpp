@@ -34,6 +34,14 @@ STATUS CollectScriptObjectItemNames(uint16_t itemFlags, const char* name, uint16
   return NOERROR;
 }
 
+void SortListNoCase(ItemNameList* names) {
+  // std::list::sort is a stable merge sort.
+  names->sort([](const CKRVString& a, const CKRVString& b) {
+    return CompareText(a, static_cast<uint32_t>(a.GetLength()), b, static_cast<uint32_t>(b.GetLength()),
+                       COMPARE_TEXT_NOCASE) < 0;
+  });
+}
+
 void RemoveAdjacentDuplicatesNoCase(ItemNameList* names) {
   if (names->empty()) return;
   auto kept = names->begin();

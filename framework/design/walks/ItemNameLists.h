@@ -1,5 +1,5 @@
 // Lists of item names used by the data-note rewrite and by source control: the names of a
-// note's script object items, and a sorted list with names repeated but for case removed.
+// note's script object items, sorted ignoring case, with names repeated but for case removed.
 #pragma once
 #include <cstdint>
 #include <list>
@@ -21,6 +21,8 @@ struct ScriptObjectNames {
 STATUS CollectScriptObjectItemNames(uint16_t itemFlags, const char* name, uint16_t nameLength, const void* value,
                                     uint32_t valueLength, void* context);
 
+// Sorts the names ignoring case (CompareText's no-case mode); equal names keep their order.
+void SortListNoCase(ItemNameList* names);
 // Removes every name equal but for case to the one kept before it: on a sorted list every
 // name stays once, written as at its first occurrence.
 void RemoveAdjacentDuplicatesNoCase(ItemNameList* names);

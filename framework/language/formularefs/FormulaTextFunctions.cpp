@@ -64,10 +64,11 @@ size_t CharOffset(const std::string& text, uint32_t chars) {
 // just after it; false when there is none.
 bool FindLiteral(const std::string& text, const std::string& pattern, uint32_t* startChar, size_t* at, size_t* after) {
   const auto search = WildcardToRegex(pattern.data(), static_cast<uint16_t>(pattern.size()), TEXT_PATTERN_FUNCTIONS);
-  uint32_t matchStart = 0;
-  if (search->Find(text.data(), static_cast<uint16_t>(text.size()), startChar, &matchStart) != 0) return false;
+  uint32_t matchStart = 0, matchEnd = 0;
+  if (search->Find(text.data(), static_cast<uint16_t>(text.size()), startChar, &matchStart, &matchEnd) != 0)
+    return false;
   *at = CharOffset(text, matchStart);
-  *after = CharOffset(text, *startChar);
+  *after = CharOffset(text, matchEnd);
   return true;
 }
 

@@ -55,7 +55,8 @@ void CKRVTextPattern::Compile(const std::u16string& expression) {
   UErrorCode status = U_ZERO_ERROR;
   UParseError error{};
   const icu::UnicodeString text(false, expression.data(), static_cast<int32_t>(expression.size()));
-  std::unique_ptr<icu::RegexPattern> compiled(icu::RegexPattern::compile(text, 0, error, status));
+  const uint32_t flags = (m_options & TEXT_PATTERN_MATCH_CASE) ? 0 : UREGEX_CASE_INSENSITIVE;
+  std::unique_ptr<icu::RegexPattern> compiled(icu::RegexPattern::compile(text, flags, error, status));
   if (U_FAILURE(status) || !compiled) {
     m_expression.reset();
     return;
@@ -71,7 +72,8 @@ std::u16string CKRVTextPattern::ToWide(const char* text, uint16_t length) const 
   return TextToWideString(reinterpret_cast<const char*>(folded.data()), static_cast<int32_t>(folded.size()));
 }
 
-KRVSTATUS CKRVTextPattern::Find(const char* text, uint16_t length, uint32_t* start, uint32_t* matchStart) const {
+KRVSTATUS CKRVTextPattern::Find(const char* text, uint16_t length, uint32_t* start, uint32_t* matchStart,
+                                uint32_t* matchEnd) const {
   if (!m_expression) return STATUS_PATTERN_WITHOUT_EXPRESSION;
   if (length == 0) return MSG_SEARCH_TEXT_NOT_FOUND;
   const char* at = text;
@@ -82,15 +84,19 @@ KRVSTATUS CKRVTextPattern::Find(const char* text, uint16_t length, uint32_t* sta
     at += step;
   }
   if (at >= end) return MSG_SEARCH_TEXT_NOT_FOUND;
-  const std::u16string wide = ToWide(at, static_cast<uint16_t>(end - at));
+  // The whole text is the subject, the search starting where the skipped part ends.
+  std::u16string wide = ToWide(text, static_cast<uint16_t>(at - text));
+  const int32_t from = static_cast<int32_t>(wide.size());
+  wide += ToWide(at, static_cast<uint16_t>(end - at));
   const icu::UnicodeString subject(false, wide.data(), static_cast<int32_t>(wide.size()));
   UErrorCode status = U_ZERO_ERROR;
   std::unique_ptr<icu::RegexMatcher> matcher(m_expression->pattern->matcher(subject, status));
-  if (U_FAILURE(status) || !matcher->find(0, status) || U_FAILURE(status)) return MSG_SEARCH_TEXT_NOT_FOUND;
-  const int32_t first = matcher->start(status);
-  const int32_t last = matcher->end(status);
+  if (U_FAILURE(status) || !matcher->find(from, status) || U_FAILURE(status)) return MSG_SEARCH_TEXT_NOT_FOUND;
+  const int32_t first = matcher->start(status) - from;
+  const int32_t last = matcher->end(status) - from;
   *matchStart = *start + static_cast<uint32_t>(first);
-  *start = last > first ? *start + static_cast<uint32_t>(last) : *matchStart + 1;
+  *matchEnd = *start + static_cast<uint32_t>(last);
+  *start = last > first ? *matchEnd : *matchStart + 1;
   return 0;
 }
 

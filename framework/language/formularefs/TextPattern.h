@@ -13,6 +13,7 @@ enum : int32_t {
   TEXT_PATTERN_EXPRESSION = 1,   // the pattern text is the expression itself
   TEXT_PATTERN_WILDCARDS = 2,    // "*" and "?" match word characters; "\" quotes
   TEXT_PATTERN_WHOLE_WORDS = 4,
+  TEXT_PATTERN_MATCH_CASE = 8,     // without it letters match in either case
   TEXT_PATTERN_KEEP_ACCENTS = 16,  // texts are converted without folding accents
   TEXT_PATTERN_FUNCTIONS = 24,
 };
@@ -26,15 +27,18 @@ class CKRVTextPattern {
   CKRVTextPattern(const CKRVTextPattern&) = delete;
   CKRVTextPattern& operator=(const CKRVTextPattern&) = delete;
 
-  // Compiles `expression`; on failure the pattern holds no expression.
+  // Compiles `expression` (ignoring case unless the options match it); on failure the
+  // pattern holds no expression.
   void Compile(const std::u16string& expression);
   bool HasExpression() const { return m_expression != nullptr; }
 
-  // The first match at or after character `*start` of the text: 0 with `*matchStart` its
-  // character index and `*start` just after it (one further for an empty match);
-  // STATUS_PATTERN_WITHOUT_EXPRESSION without expression, MSG_SEARCH_TEXT_NOT_FOUND when
-  // there is none.
-  KRVSTATUS Find(const char* text, uint16_t length, uint32_t* start, uint32_t* matchStart) const;
+  // The first match at or after character `*start` of the text: 0 with `*matchStart` and
+  // `*matchEnd` its character indexes (equal for an empty match) and `*start` just after it
+  // (one further for an empty match); STATUS_PATTERN_WITHOUT_EXPRESSION without expression,
+  // MSG_SEARCH_TEXT_NOT_FOUND when there is none. The text before `*start` is still the
+  // subject's: "\A" matches only at its very start, "\b" and look-behinds see it.
+  KRVSTATUS Find(const char* text, uint16_t length, uint32_t* start, uint32_t* matchStart,
+                 uint32_t* matchEnd) const;
   // The text in UTF-16, accents folded unless the options keep them.
   std::u16string ToWide(const char* text, uint16_t length) const;
 

@@ -85,9 +85,19 @@ namespace {
 
 std::vector<uint32_t> MatchStarts(const CKRVTextPattern& pattern, const std::string& text) {
   std::vector<uint32_t> starts;
-  uint32_t start = 0, match = 0;
-  while (pattern.Find(text.data(), static_cast<uint16_t>(text.size()), &start, &match) == 0) starts.push_back(match);
+  uint32_t start = 0, match = 0, end = 0;
+  while (pattern.Find(text.data(), static_cast<uint16_t>(text.size()), &start, &match, &end) == 0)
+    starts.push_back(match);
   return starts;
+}
+
+// Each match as "start-end" in characters.
+std::vector<std::string> Matches(const CKRVTextPattern& pattern, const std::string& text) {
+  std::vector<std::string> found;
+  uint32_t start = 0, match = 0, end = 0;
+  while (pattern.Find(text.data(), static_cast<uint16_t>(text.size()), &start, &match, &end) == 0)
+    found.push_back(std::to_string(match) + "-" + std::to_string(end));
+  return found;
 }
 
 std::unique_ptr<CKRVTextPattern> Pattern(const char* text, int32_t options) {
@@ -129,6 +139,26 @@ TEST(TextPattern, WildcardsWholeWordsAndExpressions) {
   EXPECT_EQ(MatchStarts(*Pattern("x*", TEXT_PATTERN_EXPRESSION | TEXT_PATTERN_KEEP_ACCENTS), "ab").size(), 2u);
 }
 
+// Case is ignored without option 8; a match's end tells an empty match from a one-character
+// one; a resumed search sees the whole subject, so "\A" and "\b" keep their meaning.
+TEST(TextPattern, CaseMatchEndsAndResumedSearches) {
+  constexpr int32_t kExpression = TEXT_PATTERN_EXPRESSION | TEXT_PATTERN_KEEP_ACCENTS | TEXT_PATTERN_MATCH_CASE;
+  const struct {
+    const char* pattern;
+    int32_t options;
+    const char* text;
+    std::vector<std::string> matches;
+  } cases[] = {
+      {"ab", TEXT_PATTERN_KEEP_ACCENTS, "AB ab aB", {"0-2", "3-5", "6-8"}},
+      {"ab", TEXT_PATTERN_FUNCTIONS, "AB ab aB", {"3-5"}},
+      {"x*", kExpression, "xab", {"0-1", "1-1", "2-2"}},
+      {"x?", kExpression, "ax", {"0-0", "1-2"}},
+      {"\\Aab", kExpression, "abab", {"0-2"}},
+      {"\\bab", kExpression, "abab ab", {"0-2", "5-7"}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(Matches(*Pattern(c.pattern, c.options), c.text), c.matches) << c.pattern;
+}
+
 TEST(TextPattern, FoldsAccentsUnlessKeepingThem) {
   const CKRVString text = FromWideString(u"un café");
   const CKRVString pattern = FromWideString(u"cafe");
@@ -140,7 +170,7 @@ TEST(TextPattern, FoldsAccentsUnlessKeepingThem) {
 TEST(TextPattern, ReportsAMissingExpressionAndAnEmptyText) {
   const auto broken = Pattern("(", TEXT_PATTERN_EXPRESSION);
   EXPECT_FALSE(broken->HasExpression());
-  uint32_t start = 0, match = 0;
-  EXPECT_EQ(broken->Find("(", 1, &start, &match), STATUS_PATTERN_WITHOUT_EXPRESSION);
-  EXPECT_EQ(Pattern("a", TEXT_PATTERN_FUNCTIONS)->Find("", 0, &start, &match), MSG_SEARCH_TEXT_NOT_FOUND);
+  uint32_t start = 0, match = 0, end = 0;
+  EXPECT_EQ(broken->Find("(", 1, &start, &match, &end), STATUS_PATTERN_WITHOUT_EXPRESSION);
+  EXPECT_EQ(Pattern("a", TEXT_PATTERN_FUNCTIONS)->Find("", 0, &start, &match, &end), MSG_SEARCH_TEXT_NOT_FOUND);
 }
