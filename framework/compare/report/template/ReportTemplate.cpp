@@ -7,16 +7,16 @@
 #include <cstring>
 #include <vector>
 
-#include "compare/report/ReportDatabaseClass.h"
 #include "compare/report/ReportDocument.h"
 #include "core/items/ItemText.h"
 #include "rivov/rivov.h"
 
 namespace {
 
-// The template's title; its class is the one databases made from it name as their design
-// template.
+// The template's identity: databases made from it name "KRVLogs" as their design template,
+// and the report choosers accept only those.
 constexpr char TEMPLATE_TITLE[] = "Korvane Reports";
+constexpr char TEMPLATE_NAME[] = "KRVLogs";
 
 // The view: its name and alias, which documents it shows, and its columns. Responses show
 // below their parents (table flags 0), so report documents sit under their headings.
@@ -151,7 +151,7 @@ STATUS AddView(DBHANDLE db) {
 STATUS SetIdentity(DBHANDLE db) {
   char info[DB_INFO_SIZE] = {};
   STATUS status = DbInfoFieldSet(info, sizeof info, INFOFIELD_TITLE, TEMPLATE_TITLE);
-  if (status == NOERROR) status = DbInfoFieldSet(info, sizeof info, INFOFIELD_CLASS, REPORT_DATABASE_CLASS);
+  if (status == NOERROR) status = DbInfoFieldSet(info, sizeof info, INFOFIELD_CLASS, TEMPLATE_NAME);
   if (status == NOERROR) status = DbInfoSet(db, info);
   return status;
 }
