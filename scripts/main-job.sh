@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The main job: two sample databases whose designs differ, made with the rivov tool, are
 # compared by the design compare application (ndbvarix) through its DIFFReport export;
-# the report database it writes is read back and summarised per kind of design element.
+# the report database it writes is read back and summarised per kind of design element,
+# and the report's lines of the element that differs are printed.
 # Everything stays in a data directory under the build folder (made afresh on every run).
 set -euo pipefail
 build="$(cd "${1:-build}" && pwd)"
@@ -35,5 +36,6 @@ echo
 cp "$build/templates/vezezed.izi" "$RIVOV_DATA/"
 "$build/bin/varixreport" orders.nsf orders-next.nsf reports.nsf
 echo
-echo "To list the report's documents again:"
+echo "To list the report's documents again, and to read one of them (rich text as text):"
 printf '  RIVOV_DATA=%q %q list reports.nsf\n' "$RIVOV_DATA" "$tool"
+printf '  RIVOV_DATA=%q %q dump reports.nsf NOTEID\n' "$RIVOV_DATA" "$tool"

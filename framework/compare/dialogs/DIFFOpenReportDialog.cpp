@@ -1,7 +1,7 @@
 // The report database chooser's entry filter.
 #include "compare/dialogs/DIFFOpenReportDialog.h"
 
-#include <cstring>
+#include "compare/report/ReportDatabaseClass.h"
 
 bool CDIFFOpenReportDialog::ShowEntry(const DbDirectoryEntry& entry) {
   if (!CINAPOpenFileDialog::ShowEntry(entry)) return false;
@@ -10,8 +10,7 @@ bool CDIFFOpenReportDialog::ShowEntry(const DbDirectoryEntry& entry) {
     case DB_ENTRY_PARENT:
       return true;
     case DB_ENTRY_DATABASE:
-      return std::strcmp(entry.DesignTemplateName.GetText(), REPORT_DATABASE_CLASS) == 0 ||
-             std::strstr(entry.InfoField1.GetText(), REPORT_DATABASE_CLASS) != nullptr;
+      return NamesReportTemplate(entry.DesignTemplateName.GetText(), entry.InfoField1.GetText());
     default:
       return false;
   }

@@ -3,10 +3,6 @@
 #pragma once
 #include "core/opendb/OpenFileChooser.h"
 
-// The design template report databases inherit from; a database that names it among its
-// categories counts as one too.
-constexpr char REPORT_DATABASE_CLASS[] = "KRVLogs";
-
 class CDIFFOpenReportDialog : public CINAPOpenFileDialog {
  public:
   bool ShowEntry(const DbDirectoryEntry& entry) override;

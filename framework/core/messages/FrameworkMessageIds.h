@@ -430,5 +430,13 @@ constexpr KRVSTATUS MSG_ENTER_DATABASE_NAME = 77826;            // "Please enter
                                                                 // (77826-77828: texts registered by ndbvarix)
 constexpr KRVSTATUS MSG_COMPARING_WITH_ITSELF = 77827;          // "You are comparing a database with itself. ..."
 constexpr KRVSTATUS MSG_VIEW_NOT_FOUND = 77828;                 // "View %s not found"
+                                                                // (77829-77834: the scripted reports' refusals,
+                                                                // texts registered by ndbvarix)
+constexpr KRVSTATUS MSG_NO_FIRST_DATABASE = 77829;              // "Error: no database given as the first database."
+constexpr KRVSTATUS MSG_NO_SECOND_DATABASE = 77830;             // "... as the second database."
+constexpr KRVSTATUS MSG_NO_VIEW_GIVEN = 77831;                  // "Error: no view given."
+constexpr KRVSTATUS MSG_REPORT_TEMPLATE_ERROR = 77832;          // "Error: '%s' opening the report template '%s'."
+constexpr KRVSTATUS MSG_REPORT_IS_COMPARED = 77833;             // "Error: the report database '%s' is one of ..."
+constexpr KRVSTATUS MSG_NOT_A_REPORT_DATABASE = 77834;          // "Error: '%s' is not a report database ..."
 constexpr KRVSTATUS MSG_COMPARE_MENU_TEXT = 78337;              // "Varix of &2 Documents": the compare menu entry
                                                                 // (text in the menu add-in's own table)

@@ -15,13 +15,10 @@ enum : uint16_t {
   ODS_COLOR = 645,
 };
 
-// Signatures (word signatures 0xFFnn, byte signatures 0x00nn as the records hold them).
+// Signatures (word signatures 0xFFnn, byte signatures 0x00nn as the records hold them);
+// links, hotspots and section bars are the platform's.
 enum : uint16_t {
-  RECSIG_LINK = 0xFF91,
-  RECSIG_HOTSPOT_BEGIN = 0xFFA9,
-  RECSIG_SECTION_BAR = 0xFFAC,
   RECSIG_ANCHOR = 0xFFCB,
-  RECSIG_HOTSPOT_END = 0x00AA,
   RECSIG_BEGIN = 0x00DD,
   RECSIG_END = 0x00DE,
   RECSIG_COLOR = 0x00D2,

@@ -4,6 +4,7 @@
 #include <mutex>
 
 #include "gdisurface.h"
+#include "win/runtime_folder.h"
 
 void GdiEnsureApplication() {
   if (QCoreApplication::instance()) return;
@@ -13,6 +14,8 @@ void GdiEnsureApplication() {
     // Without a display (a server task measuring text), draw off screen.
     if (!std::getenv("QT_QPA_PLATFORM") && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"))
       setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    // Without a session's runtime folder Qt would warn and pick a shared one of its own.
+    win::ProvideRuntimeFolder();
     static int argc = 1;
     static char name[] = "suite";
     static char* argv[] = {name, nullptr};

@@ -102,7 +102,7 @@ TEST_F(ToolCliTest, BuildsListsDumpsAndEdits) {
 
   ToolRun run = Run("list d.nsf");
   ASSERT_EQ(run.code, 0) << run.err;
-  EXPECT_EQ(run.out.rfind("NOTE ID     KIND     TITLE\n", 0), 0u) << run.out;
+  EXPECT_EQ(run.out.rfind("NOTE ID (hex)  KIND     TITLE\n", 0), 0u) << run.out;
   const std::string list = Squeezed(run.out);
   EXPECT_TRUE(Has(list, form + " form Main Form\n")) << run.out;
   EXPECT_TRUE(Has(list, " folder By Date\n")) << run.out;
@@ -185,22 +185,24 @@ TEST_F(ToolCliTest, HelpAndWrongCommandLines) {
     EXPECT_EQ(run.out.rfind("usage: rivov", 0), 0u) << run.out;
     EXPECT_EQ(run.err, "");
   }
+  // One line naming the mistake and where the usage is.
   struct Case {
     const char* arguments;
-    const char* message;
+    const char* mistake;
   };
   const Case cases[] = {
-      {"frobnicate d.nsf", "rivov: unknown verb 'frobnicate'\nusage: rivov"},
-      {"", "rivov: no verb given\nusage: rivov"},
-      {"list", "rivov: wrong number of arguments for 'list'\nusage: rivov"},
-      {"dump d.nsf zz", "rivov: 'zz' is not a note id"},
-      {"add d.nsf gadget Title", "rivov: 'gadget' is not a kind of note"},
+      {"frobnicate d.nsf", "unknown verb 'frobnicate'"},
+      {"", "no verb given"},
+      {"list", "wrong number of arguments for 'list': rivov list DB"},
+      {"dump d.nsf zz", "'zz' is not a note id (NT0000210A, 0x210A or 210A)"},
+      {"dump d.nsf 210A --hex", "dump takes \"--raw\" or nothing after the note id"},
+      {"add d.nsf gadget Title", "'gadget' is not a kind of note (form, subform, view, agent, ...)"},
   };
   for (const Case& c : cases) {
     const ToolRun run = Run(c.arguments);
     EXPECT_EQ(run.code, 2) << c.arguments;
     EXPECT_EQ(run.out, "") << c.arguments;
-    EXPECT_EQ(run.err.rfind(c.message, 0), 0u) << run.err;
+    EXPECT_EQ(run.err, std::string("rivov: ") + c.mistake + "; see 'rivov help'\n");
   }
 }
 
@@ -245,6 +247,95 @@ TEST_F(ToolCliTest, CompileWritesObjectCodeOfOneNoteOrAll) {
   EXPECT_EQ(run.code, 0) << run.err;
   EXPECT_EQ(run.out, "") << run.out;
   EXPECT_FALSE(Has(Run("dump d.nsf " + plain).out, "_O"));
+}
+
+TEST_F(ToolCliTest, CompileErrorsNameTheirLineAndTheFrontEndsText) {
+  ASSERT_EQ(Run("create d.nsf").code, 0);
+  std::ofstream(data_dir_.File("rivov.ini")) << "[Rivov]\nLSCOMPILER_FRONTEND=nlsfrontfix\n";
+  const std::string library = Add("script-library Broken");
+  ASSERT_EQ(Run("set d.nsf " + library + " '$ScriptLib' 'Sub Greet\n  Syntax!\nEnd Sub\n'").code, 0);
+  const ToolRun run = Run("compile d.nsf " + library);
+  EXPECT_EQ(run.code, 1);
+  EXPECT_EQ(run.err, "rivov: d.nsf: note " + library + ": line 2: syntax error: Unexpected: Syntax!\n");
+}
+
+// A rich-text value built record by record: each record's header (a byte header for
+// 0x00nn signatures, a word header for 0xFFnn), its fields and text, padded to even length.
+class RichTextValue {
+ public:
+  RichTextValue& Paragraph() { return Record(RECSIG_PARAGRAPH, ""); }
+  RichTextValue& Text(const std::string& text) { return Record(RECSIG_TEXT, Le(FONT_ID_DEFAULT, 4) + text); }
+  RichTextValue& Link(const std::string& title) {
+    return Record(RECSIG_LINK, Le(0, 2) + title + std::string(3, '\0'));
+  }
+  RichTextValue& Hotspot(uint16_t type, const std::string& data = "") {
+    return Record(RECSIG_HOTSPOT_BEGIN, Le(type, 2) + Le(0, 4) + Le(data.size(), 2) + data);
+  }
+  RichTextValue& HotspotEnd() { return Record(RECSIG_HOTSPOT_END, ""); }
+  RichTextValue& SectionBar(const std::string& title) {
+    return Record(RECSIG_SECTION_BAR, Le(0x04000000, 4) + Le(0, 4) + "  " + title + '\0');
+  }
+  // A record whose length runs past the value.
+  RichTextValue& Damaged() {
+    bytes_ += Le(RECSIG_TEXT, 2) + Le(200, 2);
+    return *this;
+  }
+  const std::string& bytes() const { return bytes_; }
+
+ private:
+  static std::string Le(size_t value, int size) {
+    std::string bytes;
+    for (int i = 0; i < size; ++i) bytes += static_cast<char>(value >> (8 * i));
+    return bytes;
+  }
+  RichTextValue& Record(uint16_t signature, const std::string& body) {
+    const bool word = signature & 0xFF00;
+    const size_t length = (word ? 4 : 2) + body.size();
+    bytes_ += word ? Le(signature, 2) + Le(length, 2) : Le(signature, 1) + Le(length, 1);
+    bytes_ += body;
+    if (length & 1) bytes_ += '\0';
+    return *this;
+  }
+  std::string bytes_;
+};
+
+TEST_F(ToolCliTest, DumpShowsRichTextAsItsTextOrRaw) {
+  ASSERT_EQ(Run("create d.nsf").code, 0);
+  const std::string form = Add("form Body");
+  const std::string body = RichTextValue()
+                               .Paragraph().Text("Name:\tOrders")
+                               .Paragraph().Text(std::string("first\0second", 12))
+                               .Paragraph().Link("Orders db").Text(" and ")
+                               .Hotspot(11).Link("Target").Text("see this").HotspotEnd()
+                               .Paragraph().Hotspot(13).SectionBar("Forms")
+                               .Paragraph().Text("inside").HotspotEnd()
+                               .Paragraph().Hotspot(1, "more help").Text("tip").HotspotEnd()
+                               .Damaged()
+                               .bytes();
+  DBHANDLE db = NULLHANDLE;
+  NOTEHANDLE note = NULLHANDLE;
+  ASSERT_EQ(DbOpenByPath("d.nsf", &db), NOERROR);
+  ASSERT_EQ(NoteOpenById(db, static_cast<NOTEID>(std::stoul(form.substr(2), nullptr, 16)), 0, &note), NOERROR);
+  ASSERT_EQ(ItemAppend(note, 0, "Body", 4, TYPE_COMPOSITE, body.data(), static_cast<uint32_t>(body.size())), NOERROR);
+  ASSERT_EQ(NoteSave(note, 0), NOERROR);
+  NoteClose(note);
+  DbClose(db);
+
+  ToolRun run = Run("dump d.nsf " + form);
+  ASSERT_EQ(run.code, 0) << run.err;
+  // Every line of the value begins in the value column.
+  const std::string indent(run.out.find("VALUE"), ' ');
+  const std::string text = "Name:\tOrders\n" + indent + "first\n" + indent + "second\n" + indent +
+                           "[link: Orders db] and [link: see this]\n" + indent + "[section: Forms]\n" + indent +
+                           "inside[end of section]\n" + indent +
+                           "[tip (pop-up: more help)][damaged: A rich-text record runs past the end of its item "
+                           "value]\n";
+  EXPECT_TRUE(Has(Squeezed(run.out), "Body rich text - Name:\tOrders\n")) << run.out;
+  EXPECT_TRUE(Has(run.out, text)) << run.out;
+
+  run = Run("dump d.nsf " + form + " --raw");
+  ASSERT_EQ(run.code, 0) << run.err;
+  EXPECT_TRUE(Has(Squeezed(run.out), " rich text - 810285FF")) << run.out;
 }
 
 TEST_F(ToolCliTest, RunAgentPrintsTheRunLog) {

@@ -14,6 +14,7 @@
 
 #include "rivov/rivov.h"
 #include "tool_names.h"
+#include "tool_rich_text.h"
 #include "tool_text.h"
 
 namespace {
@@ -34,7 +35,8 @@ constexpr size_t kInfoMax = DB_INFO_SIZE - 1;
 // The longest text item value: the item limit less the type word.
 constexpr size_t kTextMax = ITEM_VALUE_MAX - sizeof(uint16_t);
 
-// Types printed as text; every other value is printed in hex.
+// Types printed as text; rich text is printed as its text unless asked raw, every other
+// value in hex.
 constexpr uint16_t kTextTypes[] = {TYPE_TEXT, TYPE_TEXT_LIST, TYPE_NUMBER, TYPE_NUMBER_RANGE, TYPE_TIME,
                                    TYPE_TIME_RANGE};
 
@@ -48,7 +50,7 @@ struct Failure {
   std::string message;
 };
 
-// A wrong command line: the message is followed by the usage.
+// A wrong command line: the message is followed by where the usage is.
 struct UsageError {
   std::string message;
 };
@@ -146,7 +148,8 @@ std::string HexText(const uint8_t* value, uint32_t length) {
   return hex;
 }
 
-std::string ValueText(uint16_t type, const uint8_t* value, uint32_t length) {
+std::string ValueText(uint16_t type, const uint8_t* value, uint32_t length, bool raw) {
+  if (type == TYPE_COMPOSITE && !raw) return LmbcsToUtf8(RichTextText(value, length));
   for (uint16_t text_type : kTextTypes) {
     if (type != text_type) continue;
     std::vector<char> text(ITEM_VALUE_MAX * 2);
@@ -193,7 +196,7 @@ int List(const std::vector<std::string>& args) {
                    return NOERROR;
                  },
                  &rows, nullptr));
-  TextRows table = {{"NOTE ID", "KIND", "TITLE"}};
+  TextRows table = {{"NOTE ID (hex)", "KIND", "TITLE"}};
   for (const Row& row : rows) {
     OpenNoteHandle note(db.get(), row.id);
     table.push_back({NoteIdText(row.id), NoteKindText(row.note_class, StoredText(note.get(), FIELD_FLAGS)),
@@ -203,24 +206,32 @@ int List(const std::vector<std::string>& args) {
   return kExitDone;
 }
 
+// The option of `dump` that prints rich text in hex as stored.
+constexpr char kRawOption[] = "--raw";
+
 int Dump(const std::vector<std::string>& args) {
   const NOTEID id = NoteIdArgument(args[1]);
+  if (args.size() > 2 && args[2] != kRawOption) throw UsageError{"dump takes \"--raw\" or nothing after the note id"};
+  struct Listing {
+    TextRows table = {{"ITEM", "TYPE", "FLAGS", "VALUE"}};
+    bool raw = false;
+  } listing;
+  listing.raw = args.size() > 2;
   OpenDb db(args[0]);
   OpenNoteHandle note(db.get(), id);
-  TextRows table = {{"ITEM", "TYPE", "FLAGS", "VALUE"}};
   Check(ItemScan(
       note.get(),
       [](uint16_t flags, const char* name, uint16_t name_length, const void* value, uint32_t value_length,
          void* context) -> STATUS {
+        auto* listing = static_cast<Listing*>(context);
         const auto* bytes = static_cast<const uint8_t*>(value);
         const uint16_t type = value_length >= 2 ? static_cast<uint16_t>(bytes[0] | (bytes[1] << 8)) : 0;
-        static_cast<TextRows*>(context)->push_back(
-            {LmbcsToUtf8(std::string_view(name, name_length)), ItemTypeText(type), ItemFlagsText(flags),
-             ValueText(type, bytes, value_length)});
+        listing->table.push_back({LmbcsToUtf8(std::string_view(name, name_length)), ItemTypeText(type),
+                                  ItemFlagsText(flags), ValueText(type, bytes, value_length, listing->raw)});
         return NOERROR;
       },
-      &table));
-  std::fputs(AlignedColumns(table).c_str(), stdout);
+      &listing));
+  std::fputs(AlignedColumns(listing.table).c_str(), stdout);
   return kExitDone;
 }
 
@@ -274,7 +285,7 @@ std::string ItemsDigest(NOTEHANDLE note) {
 }
 
 STATUS PrintCompileError(const LSCOMPILE_ERRORINFO* info, void*) {
-  std::fprintf(stderr, "rivov: %sline %u: %s\n", CurrentSubject().c_str(), info->line,
+  std::fprintf(stderr, "rivov: %sline %u: syntax error: %s\n", CurrentSubject().c_str(), info->line,
                LmbcsToUtf8(info->error_text ? info->error_text : "").c_str());
   return NOERROR;
 }
@@ -364,7 +375,7 @@ struct Verb {
 constexpr Verb kVerbs[] = {
     {"create", 1, 2, Create, "create DB [INFO]            create an empty database"},
     {"list", 1, 1, List, "list DB                     list notes: id, kind, title"},
-    {"dump", 2, 2, Dump, "dump DB NOTEID              print a note's items"},
+    {"dump", 2, 3, Dump, "dump DB NOTEID [--raw]      print a note's items (rich text as text; --raw: hex)"},
     {"set", 4, 4, SetText, "set DB NOTEID ITEM TEXT     set a text item and save"},
     {"add", 3, 4, Add, "add DB KIND TITLE [FLAGS]   add a design note (form, subform, view, agent, ...)"},
     {"delete", 2, 2, Delete, "delete DB NOTEID            delete a note (a stub remains)"},
@@ -373,14 +384,15 @@ constexpr Verb kVerbs[] = {
     {"check", 1, 1, CheckStore, "check DB                    check a database's store for damage"},
 };
 
-void PrintUsage(FILE* out) {
-  std::fprintf(out, "usage: rivov VERB ARGS\n");
-  for (const Verb& verb : kVerbs) std::fprintf(out, "  rivov %s\n", verb.usage);
-  std::fprintf(out,
-               "  rivov help                        print this text\n"
-               "Databases are relative to the data directory ($RIVOV_DATA, else ~/rivov/data).\n"
-               "Note ids are hex, written as list and add print them (NT0000210A).\n"
-               "Exit codes: 0 done, 1 refused or failed, 2 wrong command line.\n");
+void PrintUsage() {
+  std::printf("usage: rivov VERB ARGS\n");
+  for (const Verb& verb : kVerbs) std::printf("  rivov %s\n", verb.usage);
+  std::printf(
+      "  rivov help                        print this text\n"
+      "Databases are relative to the data directory ($RIVOV_DATA, else ~/rivov/data).\n"
+      "Note ids are hex, written as list and add print them (NT0000210A; 210A and 0x210A\n"
+      "name the same note).\n"
+      "Exit codes: 0 done, 1 refused or failed, 2 wrong command line.\n");
 }
 
 // An explicitly chosen data directory must exist; the default one is made on first use.
@@ -411,6 +423,12 @@ std::vector<std::string> Arguments(int argc, char** argv) {
   return args;
 }
 
+// The verb's arguments as its usage line writes them, without the description.
+std::string Synopsis(const Verb& verb) {
+  const std::string_view usage = verb.usage;
+  return std::string(usage.substr(0, usage.find("  ")));
+}
+
 const Verb& FindVerb(std::string_view name) {
   for (const Verb& verb : kVerbs) {
     if (name == verb.name) return verb;
@@ -423,13 +441,13 @@ bool IsHelp(std::string_view word) { return word == "help" || word == "-h" || wo
 int Run(int argc, char** argv) {
   if (argc < 2) throw UsageError{"no verb given"};
   if (IsHelp(argv[1])) {
-    PrintUsage(stdout);
+    PrintUsage();
     return kExitDone;
   }
   const Verb& verb = FindVerb(argv[1]);
   const std::vector<std::string> args = Arguments(argc, argv);
   if (args.size() < verb.min_args || args.size() > verb.max_args)
-    throw UsageError{std::string("wrong number of arguments for '") + verb.name + "'"};
+    throw UsageError{std::string("wrong number of arguments for '") + verb.name + "': rivov " + Synopsis(verb)};
   PrepareDataDir();
   Runtime runtime;
   return verb.run(args);
@@ -440,10 +458,8 @@ void PrintFailure(const Failure& failure) {
     std::fprintf(stderr, "rivov: %s%s\n", failure.subject.c_str(), failure.message.c_str());
     return;
   }
-  char text[256] = {};
-  StatusTextLoad(0, failure.status, text, sizeof text);
-  const std::string status_text = text[0] ? LmbcsToUtf8(text) : "error";
-  std::fprintf(stderr, "rivov: %s%s (status %u)\n", failure.subject.c_str(), status_text.c_str(), ERR(failure.status));
+  std::fprintf(stderr, "rivov: %s%s (status %u)\n", failure.subject.c_str(), StatusText(failure.status).c_str(),
+               ERR(failure.status));
 }
 
 }  // namespace
@@ -452,8 +468,7 @@ int main(int argc, char** argv) {
   try {
     return Run(argc, argv);
   } catch (const UsageError& error) {
-    std::fprintf(stderr, "rivov: %s\n", error.message.c_str());
-    PrintUsage(stderr);
+    std::fprintf(stderr, "rivov: %s; see 'rivov help'\n", error.message.c_str());
     return kExitUsage;
   } catch (const Failure& failure) {
     PrintFailure(failure);

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "rivov/status.h"
 #include "rivov/text.h"
 
 namespace rivov_tool {
@@ -22,6 +23,16 @@ bool IsContinuation(uint8_t byte) { return (byte & 0xC0) == 0x80; }
 
 size_t CharCount(std::string_view text) {
   return static_cast<size_t>(std::count_if(text.begin(), text.end(), [](char c) { return !IsContinuation(c); }));
+}
+
+// Every line of the text after the first begins `column` blanks in.
+std::string Indented(std::string_view text, size_t column) {
+  std::string out;
+  for (char c : text) {
+    out += c;
+    if (c == '\n') out.append(column, ' ');
+  }
+  return out;
 }
 
 // The length of the well-formed UTF-8 character at the start of `text`, 0 when there is none.
@@ -107,17 +118,25 @@ std::string AlignedColumns(const TextRows& rows) {
   std::vector<size_t> widths;
   for (const auto& row : rows) {
     widths.resize(std::max(widths.size(), row.size()));
-    for (size_t i = 0; i < row.size(); ++i) widths[i] = std::max(widths[i], CharCount(row[i]));
+    for (size_t i = 0; i + 1 < row.size(); ++i) widths[i] = std::max(widths[i], CharCount(row[i]));
   }
   std::string text;
   for (const auto& row : rows) {
-    for (size_t i = 0; i < row.size(); ++i) {
-      text += row[i];
-      if (i + 1 < row.size()) text += std::string(widths[i] - CharCount(row[i]) + 2, ' ');
+    size_t column = 0;
+    for (size_t i = 0; i + 1 < row.size(); ++i) {
+      text += row[i] + std::string(widths[i] - CharCount(row[i]) + 2, ' ');
+      column += widths[i] + 2;
     }
+    if (!row.empty()) text += Indented(row.back(), column);
     text += '\n';
   }
   return text;
+}
+
+std::string StatusText(STATUS status) {
+  char text[256] = {};
+  StatusTextLoad(0, status, text, sizeof text);
+  return text[0] ? LmbcsToUtf8(text) : "error";
 }
 
 }  // namespace rivov_tool

@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "rivov/types.h"
+
 namespace rivov_tool {
 
 // True for well-formed UTF-8: no stray or missing continuation bytes, overlong forms,
@@ -20,12 +22,16 @@ bool IsValidUtf8(std::string_view text);
 std::optional<std::string> Utf8ToLmbcs(std::string_view text);
 std::string LmbcsToUtf8(std::string_view text);
 
+// The platform's text of a status (UTF-8), "error" when it has none.
+std::string StatusText(STATUS status);
+
 // UTF-8 text cut to `max_chars` characters, the last of them an ellipsis when it was longer.
 constexpr std::string_view kEllipsis = "\xE2\x80\xA6";
 std::string CutToChars(std::string_view text, size_t max_chars);
 
 // Rows of UTF-8 cells as text: every column but the last padded to its widest cell (in
-// characters), two blanks between columns, one line per row.
+// characters), two blanks between columns, one line per row; the lines of a last cell of
+// several lines each begin where that column begins.
 using TextRows = std::vector<std::vector<std::string>>;
 std::string AlignedColumns(const TextRows& rows);
 

@@ -21,3 +21,9 @@ STATUS OpenCompareDatabase(const CKRVString& server, const CKRVString& file, CIN
   if (STATUS status = PathBuildNetwork(nullptr, server.GetText(), file.GetText(), path, sizeof path)) return status;
   return OpenCompareDatabase(path, db);
 }
+
+bool SameDatabaseFile(DBHANDLE a, DBHANDLE b) {
+  DBFILEID first{}, second{};
+  return DbFileIdGet(a, &first) == NOERROR && DbFileIdGet(b, &second) == NOERROR && first.Device == second.Device &&
+         first.Inode == second.Inode;
+}

@@ -9,3 +9,5 @@
 STATUS OpenCompareDatabase(const char* path, CINAPDbHandle& db);
 // The same for a server ("" this machine) and file; their network path is built first.
 STATUS OpenCompareDatabase(const CKRVString& server, const CKRVString& file, CINAPDbHandle& db);
+// Whether two open databases are one file (the platform's file identity).
+bool SameDatabaseFile(DBHANDLE a, DBHANDLE b);

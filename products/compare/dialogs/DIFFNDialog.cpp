@@ -36,12 +36,6 @@ void ShowStatusText(STATUS status) {
   SendHostUI(HUI_MESSAGE_BOX, reinterpret_cast<HUIVALUE>(text), HUI_BOX_OK);
 }
 
-bool SameFile(DBHANDLE a, DBHANDLE b) {
-  DBFILEID first{}, second{};
-  return DbFileIdGet(a, &first) == NOERROR && DbFileIdGet(b, &second) == NOERROR &&
-         first.Device == second.Device && first.Inode == second.Inode;
-}
-
 bool HasTitle(const std::vector<CKRVString>& titles, const CKRVString& name) {
   return std::any_of(titles.begin(), titles.end(), [&](const CKRVString& title) {
     return CompareText(title.GetText(), title.GetLength(), name.GetText(), name.GetLength(), COMPARE_IGNORING_CASE) == 0;
@@ -148,7 +142,7 @@ bool CDIFFNDialog::PrepareCommand(uint32_t* flags) {
   if (!UpdateData(TRUE)) return false;
   SaveLastUsedCompareSettings(m_choice);
   *flags = 0;
-  if (!SameFile(m_first.handle, m_second.handle)) return true;
+  if (!SameDatabaseFile(m_first.handle, m_second.handle)) return true;
   if (!AskYesNo(MSG_COMPARING_WITH_ITSELF)) {
     CloseDatabases();
     return false;

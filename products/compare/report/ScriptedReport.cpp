@@ -3,6 +3,7 @@
 
 #include <memory>
 
+#include "compare/report/ReportDatabaseClass.h"
 #include "core/entry/ProgressUICallback.h"
 #include "core/handles/INAPHandle.h"
 #include "core/hostui/Reporting.h"
@@ -33,15 +34,44 @@ KRVSTATUS ReportDatabaseFailure(KRVSTATUS messageId, KRVSTATUS status, const cha
   return Reported(status);
 }
 
+// A refusal of the exports' own: its message (with the path or name it is about), and the
+// message id as the status.
+KRVSTATUS Refuse(KRVSTATUS messageId, const char* subject = nullptr) {
+  ReportMessage(HUI_LEVEL_ERROR, messageId, subject);
+  return Reported(messageId);
+}
+
+// Every path the run needs, and the view of a data report, must be given.
+KRVSTATUS CheckGiven(const ScriptedReportRequest& request) {
+  const struct {
+    const char* text;
+    bool needed;
+    KRVSTATUS missing;
+  } required[] = {
+      {request.firstPath, true, MSG_NO_FIRST_DATABASE},
+      {request.secondPath, true, MSG_NO_SECOND_DATABASE},
+      {request.reportPath, true, MSG_NO_REPORT_DATABASE},
+      {request.viewName, request.viewName != nullptr, MSG_NO_VIEW_GIVEN},
+  };
+  for (const auto& entry : required)
+    if (entry.needed && !*TextOf(entry.text)) return Refuse(entry.missing);
+  return 0;
+}
+
 KRVSTATUS OpenSource(const char* path, CINAPDbHandle& db) {
   STATUS status = OpenCompareDatabase(path, db);
   return status ? ReportDatabaseFailure(MSG_DATABASE_OPEN_ERROR, status, path) : 0;
 }
 
-// The report database, made from the template when the file does not exist.
-KRVSTATUS OpenReportDatabase(const char* path, const char* templateName, CINAPDbHandle& db) {
-  const STATUS status = OpenCompareDatabase(path, db);
-  if (status != STATUS_FILE_NOT_FOUND) return status ? ReportDatabaseFailure(MSG_DATABASE_OPEN_ERROR, status, path) : 0;
+// A missing report database is made from the template, which must open first, so that its
+// failure names the template.
+KRVSTATUS CreateReportDatabase(const char* path, const char* templateName, CINAPDbHandle& db) {
+  {
+    CINAPDbHandle reportTemplate;
+    if (STATUS status = DbOpenByPath(templateName, &reportTemplate.handle))
+      return ReportDatabaseFailure(MSG_REPORT_TEMPLATE_ERROR, status, templateName);
+    reportTemplate.owns = true;
+  }
   DBHANDLE made = NULLHANDLE;
   const KRVSTATUS created = CreateDatabaseFromTemplate(path, NEW_REPORT_DATABASE_TITLE, templateName, &made);
   if (made) {
@@ -51,22 +81,35 @@ KRVSTATUS OpenReportDatabase(const char* path, const char* templateName, CINAPDb
   return created ? ReportDatabaseFailure(MSG_DATABASE_ERROR, created, path) : 0;
 }
 
+// The report database: made when the file does not exist; an existing one must be a
+// report database and neither of the compared ones.
+KRVSTATUS OpenReportDatabase(const char* path, const char* templateName, DBHANDLE left, DBHANDLE right,
+                             CINAPDbHandle& db) {
+  const STATUS status = OpenCompareDatabase(path, db);
+  if (status == STATUS_FILE_NOT_FOUND) return CreateReportDatabase(path, templateName, db);
+  if (status) return ReportDatabaseFailure(MSG_DATABASE_OPEN_ERROR, status, path);
+  if (SameDatabaseFile(db.handle, left) || SameDatabaseFile(db.handle, right))
+    return Refuse(MSG_REPORT_IS_COMPARED, path);
+  return IsReportDatabase(db.handle) ? 0 : Refuse(MSG_NOT_A_REPORT_DATABASE, path);
+}
+
 // A data report needs the view in both databases.
 KRVSTATUS CheckView(const char* viewName, DBHANDLE left, DBHANDLE right) {
   if (FindViewByTitle(left, viewName) && FindViewByTitle(right, viewName)) return 0;
-  ReportMessage(HUI_LEVEL_ERROR, MSG_VIEW_NOT_FOUND, viewName);
-  return Reported(MSG_VIEW_NOT_FOUND);
+  return Refuse(MSG_VIEW_NOT_FOUND, viewName);
 }
 
 KRVSTATUS Run(const ScriptedReportRequest& request) {
   const char* templateName = *TextOf(request.templateName) ? request.templateName : DEFAULT_REPORT_TEMPLATE;
+  if (KRVSTATUS status = CheckGiven(request)) return status;
   CINAPDbHandle first, second, report;
-  if (KRVSTATUS status = OpenSource(TextOf(request.firstPath), first)) return status;
-  if (KRVSTATUS status = OpenSource(TextOf(request.secondPath), second)) return status;
+  if (KRVSTATUS status = OpenSource(request.firstPath, first)) return status;
+  if (KRVSTATUS status = OpenSource(request.secondPath, second)) return status;
   if (request.viewName) {
     if (KRVSTATUS status = CheckView(request.viewName, first.handle, second.handle)) return status;
   }
-  if (KRVSTATUS status = OpenReportDatabase(TextOf(request.reportPath), templateName, report)) return status;
+  if (KRVSTATUS status = OpenReportDatabase(request.reportPath, templateName, first.handle, second.handle, report))
+    return status;
   CompareReportTarget target;
   target.left = first.handle;
   target.right = second.handle;

@@ -1,6 +1,7 @@
 // The scripted report exports' flow: the two compared databases and the report database
-// opened by path (the report database made from the template when missing), the report
-// run, every problem reported through the library's callback unless the run is silent.
+// opened by path (the report database made from the template when missing, an existing
+// one checked to be a report database apart from both), the report run, every problem
+// reported through the library's callback unless the run is silent.
 #pragma once
 #include <cstdint>
 
@@ -26,7 +27,12 @@ struct ScriptedReportRequest {
   uint32_t flags = 0;
 };
 
-// 0, or a status with bit 0x8000 (reported unless silent): a path that cannot be opened
-// or names a directory (540), a report database that cannot be made, a view missing on a
-// side (MSG_VIEW_NOT_FOUND), or the report's failure. Every opened database is closed.
+// 0, or a status with bit 0x8000 (reported unless silent): a path or view name not given
+// (MSG_NO_FIRST_DATABASE, MSG_NO_SECOND_DATABASE, MSG_NO_REPORT_DATABASE, MSG_NO_VIEW_GIVEN),
+// a path that cannot be opened or names a directory (540), a template that does not open
+// or a report database that cannot be made, an existing report database that is one of
+// the compared ones (MSG_REPORT_IS_COMPARED) or not made from the report template
+// (MSG_NOT_A_REPORT_DATABASE), a view missing on a side (MSG_VIEW_NOT_FOUND), or the
+// report's failure. Nothing is written before every check passed; every opened database
+// is closed.
 KRVSTATUS RunScriptedReport(const ScriptedReportRequest& request);

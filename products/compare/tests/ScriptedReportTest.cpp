@@ -1,6 +1,7 @@
 // The scripted design report: a report database made from the template when missing and
 // read back, what each flag changes in what is written, the user's options kept, the
-// default title, and the failures each reported with bit 0x8000.
+// default title, the failures each reported with bit 0x8000, and the report databases a
+// report may go into.
 #include <gtest/gtest.h>
 
 #include "VarixFixture.h"
@@ -44,6 +45,22 @@ class ScriptedReport : public VarixFixture {
       if (ItemText(db, id, "frptElementType") == "Report" && text.empty()) text = ItemText(db, id, item);
     DbClose(db);
     return text;
+  }
+  // What a database holds: its notes of every class with their save counts.
+  static std::string Contents(const char* path) {
+    DBHANDLE db = NULLHANDLE;
+    if (DbOpenByPath(path, &db) != NOERROR) return "<no database>";
+    std::string contents;
+    DbSearch(
+        db, NULLHANDLE, nullptr, 0, NOTE_CLASS_ALL, nullptr,
+        [](void* context, const SEARCH_MATCH* match, const void*) -> STATUS {
+          auto* text = static_cast<std::string*>(context);
+          *text += std::to_string(match->ID) + "@" + std::to_string(match->OriginatorID.Sequence) + " ";
+          return NOERROR;
+        },
+        &contents, nullptr);
+    DbClose(db);
+    return contents;
   }
   static size_t DocumentCount(const char* reportPath) {
     DBHANDLE db = NULLHANDLE;
@@ -114,18 +131,30 @@ TEST_F(ScriptedReport, AnEmptyTitleNamesBothCaptions) {
 
 TEST_F(ScriptedReport, FailuresAreReportedUnlessSilentAndMarked) {
   std::filesystem::create_directory(data_dir_.File("folder"));
+  DbClose(rivov::testkit::CreateDatabase("other.nsf", "Other"));
   const struct {
     const char* what;
     const char* first;
     const char* reportPath;
     const char* templateName;
+    const char* view;
     KRVSTATUS expected;  // 0: whatever the creation answered
     std::u16string shown;
   } cases[] = {
-      {"missing database", "none.nsf", "reports.nsf", "", STATUS_FILE_NOT_FOUND, u"none.nsf"},
-      {"directory", "folder", "reports.nsf", "", STATUS_PATH_IS_DIRECTORY, u"'folder'"},
-      {"report directory", "left.nsf", "folder", "", STATUS_PATH_IS_DIRECTORY, u"'folder'"},
-      {"report database not made", "left.nsf", "fresh.nsf", "none.izi", 0, u"fresh.nsf"},
+      {"missing database", "none.nsf", "reports.nsf", "", nullptr, STATUS_FILE_NOT_FOUND, u"none.nsf"},
+      {"directory", "folder", "reports.nsf", "", nullptr, STATUS_PATH_IS_DIRECTORY, u"'folder'"},
+      {"report directory", "left.nsf", "folder", "", nullptr, STATUS_PATH_IS_DIRECTORY, u"'folder'"},
+      {"missing template", "left.nsf", "fresh.nsf", "none.izi", nullptr, STATUS_FILE_NOT_FOUND,
+       u"'File does not exist' opening the report template 'none.izi'"},
+      {"no first database", "", "reports.nsf", "", nullptr, MSG_NO_FIRST_DATABASE,
+       u"no database given as the first database"},
+      {"no report database", "left.nsf", "", "", nullptr, MSG_NO_REPORT_DATABASE,
+       u"Please enter the name of a database to write the report to."},
+      {"no view", "left.nsf", "reports.nsf", "", "", MSG_NO_VIEW_GIVEN, u"Error: no view given."},
+      {"report into a compared database", "left.nsf", "right.nsf", "", nullptr, MSG_REPORT_IS_COMPARED,
+       u"the report database 'right.nsf' is one of the databases compared"},
+      {"report into another database", "left.nsf", "other.nsf", "", nullptr, MSG_NOT_A_REPORT_DATABASE,
+       u"'other.nsf' is not a report database"},
   };
   for (const auto& c : cases) {
     for (bool silent : {false, true}) {
@@ -136,6 +165,7 @@ TEST_F(ScriptedReport, FailuresAreReportedUnlessSilentAndMarked) {
       request.secondPath = "right.nsf";
       request.reportPath = c.reportPath;
       request.templateName = c.templateName;
+      request.viewName = c.view;
       request.flags = silent ? static_cast<uint32_t>(REPORT_FLAG_SILENT) : 0u;
       const KRVSTATUS status = RunScriptedReport(request);
       EXPECT_EQ(driver.Finish(), "") << c.what;
@@ -143,7 +173,49 @@ TEST_F(ScriptedReport, FailuresAreReportedUnlessSilentAndMarked) {
       if (c.expected) EXPECT_EQ(status, c.expected | STATUS_REPORTED_BIT) << c.what;
       else EXPECT_NE(status & STATUS_CODE_BITS, 0u) << c.what;
       EXPECT_EQ(DocumentCount("reports.nsf"), 0u) << c.what;
+      EXPECT_FALSE(std::filesystem::exists(data_dir_.File("fresh.nsf"))) << c.what;
       EXPECT_EQ(HostUICallback, nullptr) << c.what;
+    }
+  }
+}
+
+// Where a report may go, for the design and the data report alike: a missing database is
+// made from the template and an existing report database written into; a compared
+// database, one of another design or the template itself is refused, nothing written.
+TEST_F(ScriptedReport, TheReportGoesOnlyIntoAReportDatabaseApartFromTheCompared) {
+  AddDesign(m_right, NOTE_CLASS_VIEW, "All", "");
+  DbClose(rivov::testkit::CreateDatabase("other.nsf", "Other"));
+  ASSERT_EQ(Report("existing.nsf", REPORT_FLAG_SILENT), 0);
+  const struct {
+    const char* reportPath;
+    KRVSTATUS refusal;  // 0: written
+  } cases[] = {
+      {"made.nsf", 0},
+      {"existing.nsf", 0},
+      {"left.nsf", MSG_REPORT_IS_COMPARED},
+      {"./right.nsf", MSG_REPORT_IS_COMPARED},
+      {"other.nsf", MSG_NOT_A_REPORT_DATABASE},
+      {"vezezed.izi", MSG_NOT_A_REPORT_DATABASE},
+  };
+  for (const char* view : {static_cast<const char*>(nullptr), "All"}) {
+    for (const auto& c : cases) {
+      const std::string what = std::string(c.reportPath) + (view ? " (data)" : " (design)");
+      const std::string before = Contents(c.reportPath);
+      ScriptedReportRequest request;
+      request.firstPath = "left.nsf";
+      request.secondPath = "right.nsf";
+      request.reportPath = c.reportPath;
+      request.viewName = view;
+      request.flags = REPORT_FLAG_SILENT;
+      const KRVSTATUS status = RunScriptedReport(request);
+      if (c.refusal) {
+        EXPECT_EQ(status, c.refusal | STATUS_REPORTED_BIT) << what;
+        EXPECT_EQ(Contents(c.reportPath), before) << what;
+      } else {
+        EXPECT_EQ(status, 0u) << what;
+        EXPECT_GT(DocumentCount(c.reportPath), 0u) << what;
+        EXPECT_NE(Contents(c.reportPath), before) << what;
+      }
     }
   }
 }

@@ -1,7 +1,8 @@
 // varixreport: the compare application's main job. It loads ndbvarix as any caller does,
 // writes the design report of two databases through DIFFReport into a report database
 // (made from the report template when missing), reads the report back and prints, per
-// kind of design element, how many elements differ or are on one side only.
+// kind of design element, how many elements differ or are on one side only, then the
+// report's lines of the first element that differs, each changed line with its side.
 //   varixreport FIRST SECOND REPORT   (paths relative to the data directory)
 #include <cstdio>
 #include <cstring>
@@ -9,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "ReportBodyLines.h"
+#include "compare/report/ReportDocument.h"
 #include "libloaderapi.h"
 #include "rivov/rivov.h"
 #include "rivov/search.h"
@@ -30,6 +33,7 @@ struct KindCounts {
 };
 
 struct ReportDocument {
+  NOTEID noteId = 0;
   std::string form, type, description;
   double difference = 0;
   bool hasDifference = false;
@@ -59,17 +63,20 @@ std::vector<ReportDocument> ReadReport(DBHANDLE db) {
     NOTEHANDLE note = NULLHANDLE;
     if (NoteOpenById(db, id, 0, &note) != NOERROR) continue;
     ReportDocument document;
-    document.form = Text(note, "Form");
-    document.type = Text(note, "frptElementType");
-    document.description = Text(note, "frptDescription");
-    document.hasDifference = ItemGetNumber(note, "frptDiffType", &document.difference) != 0;
+    document.noteId = id;
+    document.form = Text(note, REPORT_ITEM_FORM);
+    document.type = Text(note, REPORT_ITEM_ELEMENT_TYPE);
+    document.description = Text(note, REPORT_ITEM_DESCRIPTION);
+    document.hasDifference = ItemGetNumber(note, REPORT_ITEM_DIFFERENCE_TYPE, &document.difference) != 0;
     ORIGINATORID oid{};
     NoteHeaderGet(note, NOTE_FIELD_OID, &oid);
     std::memcpy(&document.id, &oid, sizeof document.id);
     BLOCKID block;
     DHANDLE value = NULLHANDLE;
     uint32_t length = 0;
-    if (ItemInfo(note, "$REF", 4, &block, nullptr, &value, &length) == NOERROR && length >= 4 + sizeof(UNID)) {
+    if (ItemInfo(note, REPORT_ITEM_PARENT, sizeof REPORT_ITEM_PARENT - 1, &block, nullptr, &value, &length) ==
+            NOERROR &&
+        length >= 4 + sizeof(UNID)) {
       const auto* bytes = static_cast<const uint8_t*>(MemLock(value));
       std::memcpy(&document.parent, bytes + 4, sizeof document.parent);
       MemUnlock(value);
@@ -89,13 +96,18 @@ const ReportDocument* ParentOf(const std::vector<ReportDocument>& documents, con
 }
 
 // The report's header holds a heading per kind (and the database information and ACL);
-// each element's document answers to its kind's heading.
+// each element's document answers to its kind's heading. Null for other documents.
+const ReportDocument* KindHeadingOf(const std::vector<ReportDocument>& documents, const ReportDocument& element) {
+  const ReportDocument* heading = ParentOf(documents, element);
+  const ReportDocument* header = heading ? ParentOf(documents, *heading) : nullptr;
+  return element.hasDifference && header && !header->hasParent ? heading : nullptr;
+}
+
 std::map<std::string, KindCounts> CountByKind(const std::vector<ReportDocument>& documents) {
   std::map<std::string, KindCounts> kinds;
   for (const ReportDocument& element : documents) {
-    const ReportDocument* heading = ParentOf(documents, element);
-    const ReportDocument* header = heading ? ParentOf(documents, *heading) : nullptr;
-    if (!element.hasDifference || !header || header->hasParent) continue;
+    const ReportDocument* heading = KindHeadingOf(documents, element);
+    if (!heading) continue;
     KindCounts& counts = kinds[heading->description];
     switch (static_cast<int>(element.difference)) {
       case DIFFERENT: ++counts.different; break;
@@ -105,6 +117,47 @@ std::map<std::string, KindCounts> CountByKind(const std::vector<ReportDocument>&
     }
   }
   return kinds;
+}
+
+bool Differs(const ReportDocument& document) {
+  return document.hasDifference && static_cast<int>(document.difference) == DIFFERENT;
+}
+
+bool IsBelow(const std::vector<ReportDocument>& documents, const ReportDocument& document,
+             const ReportDocument& ancestor) {
+  for (const ReportDocument* parent = ParentOf(documents, document); parent; parent = ParentOf(documents, *parent))
+    if (parent == &ancestor) return true;
+  return false;
+}
+
+// Each body begins with the captions of the two databases and an empty line; what the
+// document says of its pair follows.
+void PrintBody(DBHANDLE db, NOTEID id) {
+  NOTEHANDLE note = NULLHANDLE;
+  if (NoteOpenById(db, id, 0, &note) != NOERROR) return;
+  const std::vector<ReportBodyLine> lines = ReadReportBody(note);
+  NoteClose(note);
+  size_t first = 0;
+  while (first < lines.size() && !lines[first++].text.empty()) {}
+  if (first == lines.size()) first = 0;
+  static const char* const SIDE_NAMES[] = {"", "left", "right"};
+  for (size_t at = first; at < lines.size(); ++at)
+    std::printf("  %-5s  %s\n", SIDE_NAMES[static_cast<int>(lines[at].side)], lines[at].text.c_str());
+}
+
+// The report's lines of the first element that differs and of every part of it that differs.
+void PrintFirstDifference(DBHANDLE db, const std::vector<ReportDocument>& documents, const char* first,
+                          const char* second) {
+  for (const ReportDocument& element : documents) {
+    const ReportDocument* heading = KindHeadingOf(documents, element);
+    if (!heading || !Differs(element)) continue;
+    std::printf("\nWhat the report says of %s \"%s\" (left: %s, right: %s):\n", heading->description.c_str(),
+                element.description.c_str(), first, second);
+    PrintBody(db, element.noteId);
+    for (const ReportDocument& part : documents)
+      if (Differs(part) && IsBelow(documents, part, element)) PrintBody(db, part.noteId);
+    return;
+  }
 }
 
 int Fail(const char* what) {
@@ -130,7 +183,6 @@ int main(int argc, char** argv) {
   const std::vector<ReportDocument> documents = ReadReport(db);
   char path[DB_PATH_SIZE] = {}, expanded[DB_PATH_SIZE] = {};
   DbPathGet(db, path, expanded);
-  DbClose(db);
 
   std::printf("Design of %s against %s (%zu report documents):\n", argv[1], argv[2], documents.size());
   std::printf("  %-20s %9s %12s %13s %6s\n", "kind", "differ", "only first", "only second", "same");
@@ -138,6 +190,8 @@ int main(int argc, char** argv) {
     std::printf("  %-20s %9d %12d %13d %6d\n", kind.c_str(), counts.different, counts.onlyFirst, counts.onlySecond,
                 counts.same);
   std::printf("Report database: %s\n", expanded);
+  PrintFirstDifference(db, documents, argv[1], argv[2]);
+  DbClose(db);
   FreeLibrary(library);
   RuntimeTerminate();
   return 0;

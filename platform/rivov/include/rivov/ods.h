@@ -135,6 +135,10 @@ RIVOV_API uint16_t OdsLength(uint16_t type);
 #define RECSIG_TEXT 0xFF85
 #define RECSIG_FONT_TABLE 0xFF8B
 #define RECSIG_ACTION 0xFFBE
+#define RECSIG_LINK 0xFF91
+#define RECSIG_HOTSPOT_BEGIN 0xFFA9
+#define RECSIG_HOTSPOT_END 0x00AA
+#define RECSIG_SECTION_BAR 0xFFAC
 
 // Font ids (u32): face in byte 0 (0-4 built in, 5 and up from the note's $Fonts),
 // attributes in byte 1, colour index in byte 2, point size in byte 3.

@@ -1,5 +1,5 @@
-// Name files live in "$XDG_RUNTIME_DIR/korvane-objects", else "/tmp/korvane-objects-<uid>",
-// a folder only the user may enter. Joining and testing take an exclusive lock on the
+// Name files live in "korvane-objects" in the user's runtime folder, a folder only the user
+// may enter. Joining and testing take an exclusive lock on the
 // folder's guard file first, so the test-then-share step of a join is never seen halfway.
 #include "host/name_presence.h"
 
@@ -10,10 +10,10 @@
 
 #include <cctype>
 #include <cerrno>
-#include <cstdlib>
 #include <optional>
 #include <string>
 
+#include "win/runtime_folder.h"
 #include "win/text.h"
 #include "winerror.h"
 
@@ -24,9 +24,12 @@ namespace {
 constexpr size_t kMaxFileNameLength = 240;
 
 std::optional<std::string> RuntimeFolder(DWORD& error) {
-  const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-  std::string folder = runtime && *runtime ? std::string(runtime) + "/korvane-objects"
-                                           : "/tmp/korvane-objects-" + std::to_string(getuid());
+  const std::optional<std::string> runtime = UserRuntimeFolder();
+  if (!runtime) {
+    error = ERROR_ACCESS_DENIED;
+    return std::nullopt;
+  }
+  const std::string folder = *runtime + "/korvane-objects";
   mkdir(folder.c_str(), 0700);
   struct stat info;
   if (lstat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != getuid() ||
