@@ -109,8 +109,10 @@ void SetText(NOTEHANDLE note, const char* name, const std::string& text) {
   ItemAppend(note, ITEM_SUMMARY, name, static_cast<uint16_t>(std::strlen(name)), TYPE_TEXT, text.data(),
              static_cast<uint32_t>(text.size()));
 }
-void SetValue(NOTEHANDLE note, const char* name, uint16_t type, const std::string& value) {
-  ItemAppend(note, ITEM_SUMMARY, name, static_cast<uint16_t>(std::strlen(name)), type, value.data(),
+// Rich text and actions are kept out of the summary, as designs keep them.
+void SetValue(NOTEHANDLE note, const char* name, uint16_t type, const std::string& value,
+              uint16_t flags = ITEM_SUMMARY) {
+  ItemAppend(note, flags, name, static_cast<uint16_t>(std::strlen(name)), type, value.data(),
              static_cast<uint32_t>(value.size()));
 }
 
@@ -169,7 +171,7 @@ NOTEID AddDesignNote(DBHANDLE db, int kind, int index, bool changed) {
   SetText(note, "$Flags", flags[kind]);
   switch (kind) {
     case KIND_FORM:
-      SetValue(note, "$Body", TYPE_COMPOSITE, FormBody(index, changed));
+      SetValue(note, "$Body", TYPE_COMPOSITE, FormBody(index, changed), 0);
       break;
     case KIND_SCRIPT_LIBRARY:
       SetText(note, "$ScriptLib", Script(index, changed));
@@ -180,7 +182,7 @@ NOTEID AddDesignNote(DBHANDLE db, int kind, int index, bool changed) {
       break;
     default:
       SetValue(note, "$AssistInfo", TYPE_ASSISTANT_INFO, std::string(102, '\0'));
-      SetValue(note, "$AssistAction", TYPE_ACTION, AgentActions(index, changed));
+      SetValue(note, "$AssistAction", TYPE_ACTION, AgentActions(index, changed), 0);
       break;
   }
   if (NoteSave(note, UPDATE_INTERNAL)) std::abort();

@@ -22,24 +22,32 @@ CKRVString PrefixOf(const CKRVString& name) {
   return chars > 0 ? lower.Mid(0, static_cast<int32_t>(chars - 1)) : lower;
 }
 
+}  // namespace
+
 bool IsAsciiText(const CKRVString& text) {
   for (const char* at = text.GetText(); *at; ++at)
     if (static_cast<unsigned char>(*at) >= 0x80) return false;
   return true;
 }
 
-}  // namespace
-
 CDIFFFilterNode::CDIFFFilterNode(const CKRVString& name, bool excluded)
-    : m_name(name), m_lowerName(name.ToLower()), m_excluded(excluded) {}
+    : m_name(name),
+      m_lowerName(name.ToLower()),
+      m_excluded(excluded),
+      m_lowerAscii(IsAsciiText(m_lowerName)) {}
 
-bool CDIFFFilterNode::MatchesLower(const CKRVString& lowerName) const {
+bool CDIFFFilterNode::Matches(const CKRVString& name) const {
+  const CKRVString lower = name.ToLower();
+  return MatchesLower(lower, IsAsciiText(lower));
+}
+
+bool CDIFFFilterNode::MatchesLower(const CKRVString& lowerName, bool lowerAscii) const {
   // Equal bytes are equal texts, and ASCII texts are equal only when their bytes are: only
   // other texts need the platform's comparison, which every item of every note asks for.
   const size_t length = m_lowerName.GetLength();
   if (length == lowerName.GetLength() && std::memcmp(m_lowerName.GetText(), lowerName.GetText(), length) == 0)
     return true;
-  if (IsAsciiText(m_lowerName) && IsAsciiText(lowerName)) return false;
+  if (m_lowerAscii && lowerAscii) return false;
   return CompareText(m_lowerName.GetText(), static_cast<uint32_t>(m_lowerName.GetLength()), lowerName.GetText(),
                      static_cast<uint32_t>(lowerName.GetLength()), COMPARE_TEXT_EXACT) == 0;
 }
@@ -57,7 +65,7 @@ CDIFFPrefixFilterNode::CDIFFPrefixFilterNode(const CKRVString& name, bool exclud
   m_lowerName = PrefixOf(name);
 }
 
-bool CDIFFPrefixFilterNode::MatchesLower(const CKRVString& lowerName) const {
+bool CDIFFPrefixFilterNode::MatchesLower(const CKRVString& lowerName, bool) const {
   return lowerName.GetLength() >= m_lowerName.GetLength() &&
          std::memcmp(lowerName.GetText(), m_lowerName.GetText(), m_lowerName.GetLength()) == 0;
 }
