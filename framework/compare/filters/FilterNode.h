@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "core/messages/MessageTable.h"
 #include "core/string/KRVString.h"
@@ -20,7 +21,7 @@ class CDIFFFilterNode {
   // Matching a name; MatchesLower takes a name already through CKRVString::ToLower and
   // whether that name is ASCII only (callers trying many filters find it out once).
   bool Matches(const CKRVString& name) const;
-  virtual bool MatchesLower(const CKRVString& lowerName, bool lowerAscii) const;
+  virtual bool MatchesLower(std::string_view lowerName, bool lowerAscii) const;
   virtual std::unique_ptr<CDIFFFilterNode> Clone() const;
 
   const CKRVString& GetName() const { return m_name; }
@@ -33,6 +34,8 @@ class CDIFFFilterNode {
  protected:
   CKRVString m_name;
   CKRVString m_lowerName;
+  size_t m_lowerLength;  // counted once: every item of every note is matched
+  std::string_view Lower() const { return {m_lowerName.GetText(), m_lowerLength}; }
   bool m_excluded;
   bool m_lowerAscii;  // the lower name is ASCII only
 };
@@ -41,7 +44,7 @@ class CDIFFFilterNode {
 class CDIFFPrefixFilterNode : public CDIFFFilterNode {
  public:
   CDIFFPrefixFilterNode(const CKRVString& name, bool excluded);
-  bool MatchesLower(const CKRVString& lowerName, bool lowerAscii) const override;
+  bool MatchesLower(std::string_view lowerName, bool lowerAscii) const override;
   std::unique_ptr<CDIFFFilterNode> Clone() const override;
 };
 
