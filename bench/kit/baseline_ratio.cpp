@@ -21,6 +21,9 @@ const DefaultFlag kDefaults[] = {
     {"--benchmark_repetitions", std::to_string(kRepetitions)},
     {"--benchmark_min_warmup_time", std::to_string(kWarmUpSeconds)},
     {"--benchmark_display_aggregates_only", "true"},
+    // Repetitions of all cases run in a mixed order, so that a change of load on the machine
+    // weighs on a case and its baseline alike.
+    {"--benchmark_enable_random_interleaving", "true"},
 };
 
 // A case's median over its repetitions.
