@@ -1,10 +1,11 @@
-// The designs of two databases of 5,000 design notes each (forms with rich text, script
-// libraries, views; 1% of the notes changed on the right), every note pair compared through
-// a compare session with its states resolved, and the two whole databases compared as the
-// design compare application does (the root pair of the databases resolving its states
-// from every group and note pair), each against reading every item of both databases
-// through the platform (NoteOpenById, ItemScan) in the same run. The ratios are the
-// medians' of the repetitions, after a warm-up.
+// The designs of two databases of 5,000 design notes each (forms with rich-text bodies,
+// script libraries, views with their selection and a view format of several columns,
+// agents with a script action; 1% of the notes changed on the right), every note pair
+// compared through a compare session with its states resolved, and the two whole databases
+// compared as the design compare application does (the root pair of the databases
+// resolving its states from every group and note pair), each against reading every item of
+// both databases through the platform (NoteOpenById, ItemScan) in the same run. The ratios
+// are the medians' of the repetitions, after a warm-up.
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -14,12 +15,16 @@
 #include "compare/nodes/DIFFNoteNodeData.h"
 #include "compare/pairs/DIFFParentTree.h"
 #include "database/DIFFDbNodeData.h"
+#include "rivov/formula.h"
 #include "rivov/rivov.h"
 #include "scoped_data_dir.h"
+#include "view_format_builder.h"
 
 namespace {
 
-constexpr int kNotesPerKind = 5000 / 3 + 1;  // forms, script libraries and views: 5,000 notes
+// Forms, script libraries, views and agents: 5,000 notes.
+enum DesignKind { KIND_FORM, KIND_SCRIPT_LIBRARY, KIND_VIEW, KIND_AGENT, KIND_COUNT };
+constexpr int kNotesPerKind = 5000 / KIND_COUNT;
 constexpr int kChangedEvery = 100;           // 1% of the notes differ
 constexpr const char* kDatabases[] = {"left.nsf", "right.nsf"};
 
@@ -104,23 +109,81 @@ void SetText(NOTEHANDLE note, const char* name, const std::string& text) {
   ItemAppend(note, ITEM_SUMMARY, name, static_cast<uint16_t>(std::strlen(name)), TYPE_TEXT, text.data(),
              static_cast<uint32_t>(text.size()));
 }
+// Rich text and actions are kept out of the summary, as designs keep them.
+void SetValue(NOTEHANDLE note, const char* name, uint16_t type, const std::string& value,
+              uint16_t flags = ITEM_SUMMARY) {
+  ItemAppend(note, flags, name, static_cast<uint16_t>(std::strlen(name)), type, value.data(),
+             static_cast<uint32_t>(value.size()));
+}
 
-// One design note of `kind` (0 form, 1 script library, 2 view).
+std::string Compiled(const std::string& formula) {
+  DHANDLE handle = NULLHANDLE;
+  uint16_t length = 0;
+  if (FormulaCompile(formula.data(), static_cast<uint16_t>(formula.size()), nullptr, 0, &handle, &length, nullptr,
+                     nullptr, nullptr))
+    std::abort();
+  const std::string bytes(static_cast<const char*>(MemLock(handle)), length);
+  MemUnlock(handle);
+  MemFree(handle);
+  return bytes;
+}
+
+// A view's columns: sorted and categorised items, computed columns, titles; a changed view
+// has one column retitled.
+std::string ViewFormat(bool changed) {
+  static const std::string total = Compiled("@Sum(Amount; Tax) * 1.1");
+  static const std::string status = Compiled("@If(Paid = \"1\"; \"Paid\"; \"Open\")");
+  const auto formula = [](const std::string& bytes) { return std::vector<uint8_t>(bytes.begin(), bytes.end()); };
+  const std::vector<view_fixture::Column> columns = {
+      {"Region", view_fixture::kSorted | view_fixture::kCategorized, {}, "Region"},
+      {"Date", view_fixture::kSorted | view_fixture::kDescending, {}, "Ordered on"},
+      {"Customer", view_fixture::kSorted, {}, changed ? "Client" : "Customer"},
+      {"Total", 0, formula(total), "Total"},
+      {"Status", 0, formula(status), "Status"},
+      {"Subject", view_fixture::kResponse, {}, ""},
+  };
+  const std::vector<uint8_t> bytes = view_fixture::ViewFormat(columns);
+  return std::string(bytes.begin(), bytes.end());
+}
+
+// An agent's action list: the action header, then a script action holding the script.
+std::string AgentActions(int note, bool changed) {
+  std::string script = "Option Public\nSub Initialize\n  Dim s As New NotesSession\n";
+  script += "  Print \"Agent " + std::to_string(note) + (changed ? " v2" : "") + "\"\nEnd Sub\n";
+  std::string bytes;
+  ByteRecord(bytes, 0x81, "");
+  std::string action;
+  Dword(action, 0);
+  Dword(action, static_cast<uint32_t>(script.size()));
+  WordRecord(bytes, 0xFF85, action + script);
+  return bytes;
+}
+
+// One design note of `kind`.
 NOTEID AddDesignNote(DBHANDLE db, int kind, int index, bool changed) {
+  static const std::string selection = Compiled("SELECT Form = \"Order\" & Status != \"Draft\"");
   NOTEHANDLE note = NULLHANDLE;
   if (NoteCreate(db, &note)) std::abort();
-  const uint16_t classes[] = {NOTE_CLASS_FORM, NOTE_CLASS_FILTER, NOTE_CLASS_VIEW};
+  const uint16_t classes[] = {NOTE_CLASS_FORM, NOTE_CLASS_FILTER, NOTE_CLASS_VIEW, NOTE_CLASS_FILTER};
+  const char* flags[] = {"", "sh", "", "f"};
   NoteHeaderSet(note, NOTE_FIELD_CLASS, &classes[kind]);
   SetText(note, "$TITLE", "Design " + std::to_string(kind) + "/" + std::to_string(index));
-  SetText(note, "$Flags", kind == 1 ? "sh" : "");
-  if (kind == 0) {
-    const std::string body = FormBody(index, changed);
-    ItemAppend(note, 0, "$Body", 5, TYPE_COMPOSITE, body.data(), static_cast<uint32_t>(body.size()));
-  } else if (kind == 1) {
-    SetText(note, "$ScriptLib", Script(index, changed));
-  } else {
-    SetText(note, "$Comment", changed ? "changed view" : "view of orders");
-    SetText(note, "$Columns", "Date;Customer;Amount");
+  SetText(note, "$Flags", flags[kind]);
+  switch (kind) {
+    case KIND_FORM:
+      SetValue(note, "$Body", TYPE_COMPOSITE, FormBody(index, changed), 0);
+      break;
+    case KIND_SCRIPT_LIBRARY:
+      SetText(note, "$ScriptLib", Script(index, changed));
+      break;
+    case KIND_VIEW:
+      SetValue(note, "$Formula", TYPE_FORMULA, selection);
+      SetValue(note, "$ViewFormat", TYPE_VIEW_FORMAT, ViewFormat(changed));
+      break;
+    default:
+      SetValue(note, "$AssistInfo", TYPE_ASSISTANT_INFO, std::string(102, '\0'));
+      SetValue(note, "$AssistAction", TYPE_ACTION, AgentActions(index, changed), 0);
+      break;
   }
   if (NoteSave(note, UPDATE_INTERNAL)) std::abort();
   NOTEID id = 0;
@@ -135,7 +198,7 @@ void BuildDatabases() {
     DBHANDLE db = NULLHANDLE;
     if (DbCreateFile(kDatabases[side], DBCLASS_NOTEFILE, 0) || DbOpenByPath(kDatabases[side], &db)) std::abort();
     for (int index = 0; index < kNotesPerKind; ++index)
-      for (int kind = 0; kind < 3; ++kind)
+      for (int kind = 0; kind < KIND_COUNT; ++kind)
         fixture.ids[side].push_back(AddDesignNote(db, kind, index, side == 1 && index % kChangedEvery == 0));
     DbClose(db);
   }
@@ -227,7 +290,7 @@ BENCHMARK(BM_ReadAllItems)->Unit(benchmark::kMillisecond);
 int main(int argc, char** argv) {
   bench::Initialize(&argc, argv);
   BuildDatabases();
-  const bench::Comparison comparisons[] = {{"BM_CompareDesigns", "BM_ReadAllItems", "at most 3"},
-                                           {"BM_CompareWholeDatabases", "BM_ReadAllItems", "at most 3"}};
+  const bench::Comparison comparisons[] = {{"BM_CompareDesigns", "BM_ReadAllItems", bench::RatioAtMost(3)},
+                                           {"BM_CompareWholeDatabases", "BM_ReadAllItems", bench::RatioAtMost(3)}};
   return bench::RunAndCompare(comparisons);
 }

@@ -148,6 +148,6 @@ BENCHMARK(BM_ComparisonBaseline)->Unit(benchmark::kMillisecond);
 int main(int argc, char** argv) {
   bench::Initialize(&argc, argv);
   Prepare();
-  const bench::Comparison comparisons[] = {{"BM_ComparisonWithReport", "BM_ComparisonBaseline", nullptr}};
+  const bench::Comparison comparisons[] = {{"BM_ComparisonWithReport", "BM_ComparisonBaseline"}};
   return bench::RunAndCompare(comparisons);
 }

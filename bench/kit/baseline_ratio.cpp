@@ -21,6 +21,9 @@ const DefaultFlag kDefaults[] = {
     {"--benchmark_repetitions", std::to_string(kRepetitions)},
     {"--benchmark_min_warmup_time", std::to_string(kWarmUpSeconds)},
     {"--benchmark_display_aggregates_only", "true"},
+    // Repetitions of all cases run in a mixed order, so that a change of load on the machine
+    // weighs on a case and its baseline alike.
+    {"--benchmark_enable_random_interleaving", "true"},
 };
 
 // A case's median over its repetitions.
@@ -74,6 +77,24 @@ std::string Throughput(const Median& median) {
   return text;
 }
 
+// "goal ...: met" or "goal ...: NOT MET", from the medians; empty without a goal.
+std::string GoalVerdict(const Goal& goal, double ratio, const Median& measured) {
+  char text[96];
+  switch (goal.kind) {
+    case Goal::Kind::None:
+      return "";
+    case Goal::Kind::RatioAtMost:
+      std::snprintf(text, sizeof text, "  goal: ratio at most %.2f: %s", goal.limit,
+                    ratio <= goal.limit ? "met" : "NOT MET");
+      return text;
+    case Goal::Kind::MegabytesPerSecondAtLeast:
+      std::snprintf(text, sizeof text, "  goal: at least %.1f MB/s: %s", goal.limit,
+                    measured.bytes_per_second / 1e6 >= goal.limit ? "met" : "NOT MET");
+      return text;
+  }
+  return "";
+}
+
 void PrintComparison(const RatioReporter& reporter, const Comparison& comparison) {
   const Median* measured = reporter.Find(comparison.measured);
   const Median* baseline = reporter.Find(comparison.baseline);
@@ -83,10 +104,11 @@ void PrintComparison(const RatioReporter& reporter, const Comparison& comparison
                 comparison.baseline);
     return;
   }
-  std::printf("  %s / %s: %.2f  (%s%s / %s%s)%s%s\n", comparison.measured, comparison.baseline,
-              measured->cpu_seconds / baseline->cpu_seconds, TimeText(measured->cpu_seconds).c_str(),
-              Throughput(*measured).c_str(), TimeText(baseline->cpu_seconds).c_str(), Throughput(*baseline).c_str(),
-              comparison.goal ? "  goal: " : "", comparison.goal ? comparison.goal : "");
+  const double ratio = measured->cpu_seconds / baseline->cpu_seconds;
+  std::printf("  %s / %s: %.2f  (%s%s / %s%s)%s\n", comparison.measured, comparison.baseline, ratio,
+              TimeText(measured->cpu_seconds).c_str(), Throughput(*measured).c_str(),
+              TimeText(baseline->cpu_seconds).c_str(), Throughput(*baseline).c_str(),
+              GoalVerdict(comparison.goal, ratio, *measured).c_str());
 }
 
 bool HasFlag(int argc, char** argv, std::string_view name) {

@@ -98,7 +98,7 @@ BENCHMARK(Colour)->Unit(benchmark::kMillisecond);
 int main(int argc, char** argv) {
   const bench::Comparison comparisons[] = {
       {"Tokenize", "PlainPass"},
-      {"TokenizeAndParse", "PlainPass", "at least 30 MB/s"},
+      {"TokenizeAndParse", "PlainPass", bench::MegabytesPerSecondAtLeast(30)},
       {"Colour", "PlainPass"}};
   return bench::Main(argc, argv, comparisons);
 }

@@ -120,6 +120,6 @@ BENCHMARK(BM_ReadBody)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-  const bench::Comparison comparisons[] = {{"BM_FormPreview", "BM_ReadBody", nullptr}};
+  const bench::Comparison comparisons[] = {{"BM_FormPreview", "BM_ReadBody"}};
   return bench::Main(argc, argv, comparisons);
 }

@@ -150,6 +150,6 @@ BENCHMARK(BM_WalkRecordsBaseline)->Unit(benchmark::kMillisecond);
 int main(int argc, char** argv) {
   bench::Initialize(&argc, argv);
   Prepare();
-  const bench::Comparison comparisons[] = {{"BM_RenderFormLayoutAndDraw", "BM_WalkRecordsBaseline", nullptr}};
+  const bench::Comparison comparisons[] = {{"BM_RenderFormLayoutAndDraw", "BM_WalkRecordsBaseline"}};
   return bench::RunAndCompare(comparisons);
 }

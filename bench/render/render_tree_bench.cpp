@@ -177,9 +177,9 @@ BENCHMARK(BM_SecondLayout)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv) {
   const bench::Comparison comparisons[] = {
-      {"BM_RenderTree", "BM_RecordWalk", nullptr},
-      {"BM_RenderTree", "BM_PlainText", "at most 2x"},
-      {"BM_SecondLayout", "BM_PlainText", "close to 0"},
+      {"BM_RenderTree", "BM_RecordWalk"},
+      {"BM_RenderTree", "BM_PlainText", bench::RatioAtMost(2)},
+      {"BM_SecondLayout", "BM_PlainText", bench::RatioAtMost(0.01)},  // costs next to nothing
   };
   return bench::Main(argc, argv, comparisons);
 }

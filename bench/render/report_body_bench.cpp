@@ -138,6 +138,6 @@ int main(int argc, char** argv) {
   bench::Initialize(&argc, argv);
   Prepare();
   const bench::Comparison comparisons[] = {
-      {"BM_WriterBodyAndSave", "BM_ItemAppendAndSaveBaseline", "at most 2"}};
+      {"BM_WriterBodyAndSave", "BM_ItemAppendAndSaveBaseline", bench::RatioAtMost(2)}};
   return bench::RunAndCompare(comparisons);
 }

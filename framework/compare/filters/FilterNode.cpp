@@ -22,26 +22,34 @@ CKRVString PrefixOf(const CKRVString& name) {
   return chars > 0 ? lower.Mid(0, static_cast<int32_t>(chars - 1)) : lower;
 }
 
+}  // namespace
+
 bool IsAsciiText(const CKRVString& text) {
   for (const char* at = text.GetText(); *at; ++at)
     if (static_cast<unsigned char>(*at) >= 0x80) return false;
   return true;
 }
 
-}  // namespace
-
 CDIFFFilterNode::CDIFFFilterNode(const CKRVString& name, bool excluded)
-    : m_name(name), m_lowerName(name.ToLower()), m_excluded(excluded) {}
+    : m_name(name),
+      m_lowerName(name.ToLower()),
+      m_lowerLength(m_lowerName.GetLength()),
+      m_excluded(excluded),
+      m_lowerAscii(IsAsciiText(m_lowerName)) {}
 
-bool CDIFFFilterNode::MatchesLower(const CKRVString& lowerName) const {
+bool CDIFFFilterNode::Matches(const CKRVString& name) const {
+  const CKRVString lower = name.ToLower();
+  return MatchesLower(std::string_view(lower.GetText(), lower.GetLength()), IsAsciiText(lower));
+}
+
+bool CDIFFFilterNode::MatchesLower(std::string_view lowerName, bool lowerAscii) const {
   // Equal bytes are equal texts, and ASCII texts are equal only when their bytes are: only
   // other texts need the platform's comparison, which every item of every note asks for.
-  const size_t length = m_lowerName.GetLength();
-  if (length == lowerName.GetLength() && std::memcmp(m_lowerName.GetText(), lowerName.GetText(), length) == 0)
-    return true;
-  if (IsAsciiText(m_lowerName) && IsAsciiText(lowerName)) return false;
-  return CompareText(m_lowerName.GetText(), static_cast<uint32_t>(m_lowerName.GetLength()), lowerName.GetText(),
-                     static_cast<uint32_t>(lowerName.GetLength()), COMPARE_TEXT_EXACT) == 0;
+  const std::string_view lower = Lower();
+  if (lowerName == lower) return true;
+  if (m_lowerAscii && lowerAscii) return false;
+  return CompareText(lower.data(), static_cast<uint32_t>(lower.size()), lowerName.data(),
+                     static_cast<uint32_t>(lowerName.size()), COMPARE_TEXT_EXACT) == 0;
 }
 
 std::unique_ptr<CDIFFFilterNode> CDIFFFilterNode::Clone() const {
@@ -55,11 +63,11 @@ void CDIFFFilterNode::WriteLine(std::string& out) const {
 
 CDIFFPrefixFilterNode::CDIFFPrefixFilterNode(const CKRVString& name, bool excluded) : CDIFFFilterNode(name, excluded) {
   m_lowerName = PrefixOf(name);
+  m_lowerLength = m_lowerName.GetLength();
 }
 
-bool CDIFFPrefixFilterNode::MatchesLower(const CKRVString& lowerName) const {
-  return lowerName.GetLength() >= m_lowerName.GetLength() &&
-         std::memcmp(lowerName.GetText(), m_lowerName.GetText(), m_lowerName.GetLength()) == 0;
+bool CDIFFPrefixFilterNode::MatchesLower(std::string_view lowerName, bool) const {
+  return lowerName.starts_with(Lower());
 }
 
 std::unique_ptr<CDIFFFilterNode> CDIFFPrefixFilterNode::Clone() const {

@@ -5,18 +5,23 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "core/messages/MessageTable.h"
 #include "core/string/KRVString.h"
+
+// No byte of the text is 0x80 or more: equal ASCII names are equal bytes.
+bool IsAsciiText(const CKRVString& text);
 
 class CDIFFFilterNode {
  public:
   CDIFFFilterNode(const CKRVString& name, bool excluded);
   virtual ~CDIFFFilterNode() = default;
 
-  // Matching a name; MatchesLower takes a name already through CKRVString::ToLower.
-  bool Matches(const CKRVString& name) const { return MatchesLower(name.ToLower()); }
-  virtual bool MatchesLower(const CKRVString& lowerName) const;
+  // Matching a name; MatchesLower takes a name already through CKRVString::ToLower and
+  // whether that name is ASCII only (callers trying many filters find it out once).
+  bool Matches(const CKRVString& name) const;
+  virtual bool MatchesLower(std::string_view lowerName, bool lowerAscii) const;
   virtual std::unique_ptr<CDIFFFilterNode> Clone() const;
 
   const CKRVString& GetName() const { return m_name; }
@@ -29,14 +34,17 @@ class CDIFFFilterNode {
  protected:
   CKRVString m_name;
   CKRVString m_lowerName;
+  size_t m_lowerLength;  // counted once: every item of every note is matched
+  std::string_view Lower() const { return {m_lowerName.GetText(), m_lowerLength}; }
   bool m_excluded;
+  bool m_lowerAscii;  // the lower name is ASCII only
 };
 
 // The name ends with "*"; the lower name holds the prefix before it.
 class CDIFFPrefixFilterNode : public CDIFFFilterNode {
  public:
   CDIFFPrefixFilterNode(const CKRVString& name, bool excluded);
-  bool MatchesLower(const CKRVString& lowerName) const override;
+  bool MatchesLower(std::string_view lowerName, bool lowerAscii) const override;
   std::unique_ptr<CDIFFFilterNode> Clone() const override;
 };
 

@@ -26,8 +26,10 @@ List CloneList(const List& list) {
 
 // The first item filter that matches an already lower-cased name.
 CDIFFFilterNode* FirstMatch(const ItemFilterList& list, const CKRVString& lowerName) {
+  const std::string_view name(lowerName.GetText(), lowerName.GetLength());
+  const bool ascii = IsAsciiText(lowerName);
   for (const auto& filter : list)
-    if (filter->MatchesLower(lowerName)) return filter.get();
+    if (filter->MatchesLower(name, ascii)) return filter.get();
   return nullptr;
 }
 

@@ -28,7 +28,9 @@ FormulaPart ComparedPart(const ItemInstance& instance) {
 void CompareFormulas(const ItemInstance& mine, const ItemInstance& theirs, int32_t* exact, int32_t* significant) {
   const FormulaPart left = ComparedPart(mine);
   const FormulaPart right = ComparedPart(theirs);
-  const bool same = mine.type == theirs.type && left.length == right.length &&
+  // Values of different lengths or types differ before their records are looked at.
+  const bool same = mine.type == theirs.type && mine.value.size() == theirs.value.size() &&
+                    left.length == right.length &&
                     (left.length == 0 || std::memcmp(left.start, right.start, left.length) == 0);
   if (!same) *exact = *significant = COMPARE_STATE_DIFFERENT;
 }

@@ -26,7 +26,9 @@ const CKRVMessageTableRegistrar g_itemJapanese(g_ItemMessages, MESSAGE_LANGUAGE_
 constexpr char ITEM_TYPE_PATH_PREFIX[] = "Item/";
 
 // One round of the base comparison: equal bytes after the type word, or texts equal once
-// their white space is normalised by the options' mode (the significant state only).
+// their white space is normalised by the options' mode (the significant state only). Texts
+// of different lengths still go through the normalised comparison: blanks make the
+// difference.
 void CompareValueBytes(const ItemInstance& mine, const ItemInstance& theirs, int32_t* exact, int32_t* significant) {
   if (!SameBodies(mine, theirs)) {
     *exact = COMPARE_STATE_DIFFERENT;
@@ -121,10 +123,6 @@ void CDIFFItemNodeData::CompareInstances(const CDIFFItemNodeData& other, int32_t
       return;
     }
     if (myStatus) return;  // both ended alike
-    if (mine.value.size() != theirs.value.size()) {
-      *exact = *significant = COMPARE_STATE_DIFFERENT;
-      return;
-    }
     compareValues(mine, theirs, exact, significant);
     if (m_hasItem) return;
   }

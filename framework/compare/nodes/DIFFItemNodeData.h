@@ -48,7 +48,7 @@ class CDIFFItemNodeData : public CDIFFNodeData {
   KRVSTATUS ShownBlock(BLOCKID* block) const;
   KRVSTATUS ReadShownInstance(ItemInstance& instance) const;
   // Walks both sides' instances of the name in step while the significant state is 3:
-  // different lookups or lengths make both states 4; `compareValues` decides each round.
+  // different lookups make both states 4; `compareValues` decides each round.
   using RoundCompare = void (*)(const ItemInstance& mine, const ItemInstance& theirs, int32_t* exact,
                                 int32_t* significant);
   void CompareInstances(const CDIFFItemNodeData& other, int32_t* exact, int32_t* significant,

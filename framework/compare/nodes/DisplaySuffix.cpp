@@ -1,6 +1,7 @@
 // Display suffixes, and the words of "$Flags" letters for forms, subforms and views.
 #include "compare/nodes/DisplaySuffix.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -11,6 +12,8 @@ namespace {
 
 constexpr char SUFFIX_OPEN[] = "     [";
 constexpr char SUFFIX_CUT[] = "...";
+// An LMBCS character is at most a group byte and two bytes.
+constexpr size_t LMBCS_CHAR_MOST_BYTES = 3;
 
 // One rule: the word when the letter is present (or, with `absent`, when it is not).
 struct FlagWord {
@@ -59,7 +62,10 @@ CKRVString Bracketed(const std::string& text) {
 CKRVString MakeDisplaySuffix(const CKRVString& value) {
   if (value.IsEmpty()) return CKRVString();
   if (value.GetLength() <= DISPLAY_SUFFIX_VALUE_BYTES) return Bracketed(value.GetText());
-  const CKRVString head = value.Mid(0, static_cast<int32_t>(DISPLAY_SUFFIX_VALUE_BYTES));
+  // The characters are counted in the bytes that can hold them only: values can be long.
+  const CKRVString lead(value.GetText(),
+                        std::min(value.GetLength(), DISPLAY_SUFFIX_VALUE_BYTES * LMBCS_CHAR_MOST_BYTES));
+  const CKRVString head = lead.Mid(0, static_cast<int32_t>(DISPLAY_SUFFIX_VALUE_BYTES));
   return Bracketed(std::string(head.GetText()) + SUFFIX_CUT);
 }
 

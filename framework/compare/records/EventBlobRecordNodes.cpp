@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <string>
+#include <string_view>
 
 #include "compare/diff/NormalizeWhitespace.h"
 #include "compare/options/CompareOptions.h"
@@ -117,6 +118,7 @@ void AddLanguageEntryLines(CDIFFNodeData& node, std::span<const uint8_t> record)
 enum : uint16_t { BLOB_LENGTH = 18, BLOB_DATA_LENGTH = 6 };
 // A blob's text: its pieces as CR LF lines, in a buffer of at most 65,406 bytes.
 enum : uint16_t { BLOB_TEXT_MAX = 0xFF7E };
+constexpr std::string_view BLOB_LINE_END = "\r\n";  // after every NUL-ended piece
 const RecordField kBlobFields[] = {
     {MSG_OWNER_SIGNATURE, FieldFormat::Word, 4},
     {MSG_LENGTH, FieldFormat::Word, BLOB_DATA_LENGTH},
@@ -158,9 +160,12 @@ void AddBlobLines(CDIFFNodeData& node, std::span<const uint8_t> record) {
   if (length == 0 || !part.Cursor().Take(length, &data))
     return node.AddPropertyMultiLineText(MSG_ACTION, part.Cursor(), length);
   const BlobText blob = ReadBlobText(data, length);
+  // The line end that follows the last piece opens no line of its own.
+  std::string_view shown = blob.text;
+  if (!blob.cut && data[length - 1] == 0) shown.remove_suffix(BLOB_LINE_END.size());
   AddHeading(node, MSG_ACTION);
   node.Lines().RaiseDepth();
-  node.Lines().AddTextLines(blob.text.data(), blob.text.size());
+  node.Lines().AddTextLines(shown.data(), shown.size());
   node.Lines().LowerDepth();
   if (blob.cut) node.Lines().AddErrorLine(MSG_PROPERTY_TOO_LARGE);
 }

@@ -69,6 +69,7 @@ TEST_F(EventBlobLinesTest, BlobPiecesAndTheirComparison) {
   const std::vector<std::string> lines = Lines(Blob(std::string("x = 1\0y = 2\0", 12)));
   EXPECT_TRUE(HasRun(lines, {"Owner signature=65529", "Length=12", "Block size=512"}));
   EXPECT_TRUE(HasRun(lines, {"Action=", "  x = 1", "  y = 2"}));
+  EXPECT_EQ(lines.back(), "  y = 2") << "two pieces, two lines";
 
   GetCompareOptions().m_whitespace = WHITESPACE_SETTING_ALL;
   const std::string script("If a Then\0  b\0", 14);

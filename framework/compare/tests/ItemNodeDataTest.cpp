@@ -185,6 +185,13 @@ TEST_F(ItemNodeData, ValuesCompareInstanceByInstance) {
       {"blanks at the ends", {"  ab"}, {"ab  "}, WHITESPACE_SETTING_LEADING, {4, 3}},
       {"inner blanks, ends only", {"a  b"}, {" a b"}, WHITESPACE_SETTING_LEADING, {4, 4}},
       {"inner blanks, all", {"a  b"}, {"a b "}, WHITESPACE_SETTING_ALL, {4, 3}},
+      // Blanks that change the length count no more than those that keep it.
+      {"leading blanks, exact", {"  lead"}, {"lead"}, WHITESPACE_SETTING_NONE, {4, 4}},
+      {"leading blanks, ends", {"  lead"}, {"lead"}, WHITESPACE_SETTING_LEADING, {4, 3}},
+      {"leading blanks, all", {"  lead"}, {"lead"}, WHITESPACE_SETTING_ALL, {4, 3}},
+      {"a longer inner run, ends only", {"two  words"}, {"two words"}, WHITESPACE_SETTING_LEADING, {4, 4}},
+      {"a longer inner run, all", {"two  words"}, {"two words"}, WHITESPACE_SETTING_ALL, {4, 3}},
+      {"blanks, then a changed instance", {"  lead", "one"}, {"lead", "two"}, WHITESPACE_SETTING_ALL, {4, 4}},
   };
   for (const auto& c : cases) {
     GetCompareOptions().m_whitespace = c.whitespace;
@@ -214,6 +221,7 @@ TEST_F(ItemNodeData, FormulasCompareFromTheirFirstFormulaRecord) {
       {"leading records differ", Formula("AA", "XY"), Formula("BB", "XY"), {3, 3}},
       {"bodies differ", Formula("AA", "XY"), Formula("AA", "XZ"), {4, 4}},
       {"length word past the value", Formula("AA", "XY", 40), Formula("BB", "XY", 40), {4, 4}},
+      {"leading records of different lengths", Formula("AA", "XY"), Formula("AAAA", "XY"), {4, 4}},
   };
   for (const auto& c : cases) {
     NOTEHANDLE left = NewNote(m_left);

@@ -37,6 +37,7 @@ KRVSTATUS CharsToBytes(const char* text, uint32_t textBytes, uint32_t chars, uin
 }
 
 uint32_t WholeCharBytes(const char* text, uint32_t textBytes, const CHARSETINFO* info) {
+  if (IsPlainAsciiText(text, textBytes)) return textBytes;  // one character a byte
   uint32_t chars = 0;
   if (CountTextChars(text, textBytes, &chars, info) == NOERROR) return textBytes;
   uint32_t bytes = 0;
@@ -150,6 +151,11 @@ void TranslateText(const void* input, uint32_t textBytes, uint16_t mode, std::ve
 
 bool IsPrintableAscii(const char* text, uint32_t bytes) {
   return std::all_of(text, text + bytes, [](char c) { return c >= 0x20 && c <= 0x7E; });
+}
+
+bool IsPlainAsciiText(const char* text, uint32_t bytes) {
+  return std::all_of(text, text + bytes,
+                     [](char c) { return (c >= 0x20 && c <= 0x7E) || c == '\t' || c == '\n' || c == '\r'; });
 }
 
 bool SameText(const char* text1, uint32_t bytes1, const char* text2, uint32_t bytes2, uint16_t flags) {

@@ -51,6 +51,10 @@ void TranslateText(const void* text, uint32_t textBytes, uint16_t mode, std::vec
 int CompareText(const char* text1, uint32_t bytes1, const char* text2, uint32_t bytes2, uint16_t flags);
 // Whether every byte is printable ASCII (0x20 to 0x7E): one character a byte.
 bool IsPrintableAscii(const char* text, uint32_t bytes);
+// Whether every byte is printable ASCII, a tab, a line feed or a carriage return: one
+// character a byte, the same characters in UTF-16 (LMBCS takes its other control bytes as
+// group bytes).
+bool IsPlainAsciiText(const char* text, uint32_t bytes);
 // An ASCII letter in lower or upper case; other bytes unchanged.
 inline char AsciiLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 inline char AsciiUpper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }

@@ -20,9 +20,14 @@ CKRVString FromLmbcsBytes(const std::vector<uint8_t>& bytes) {
   return CKRVString(reinterpret_cast<const char*>(bytes.data()), bytes.size());
 }
 
+// Plain ASCII text is the same characters in LMBCS and UTF-16, one unit a byte.
+std::u16string AsciiWide(const char* text, size_t length) { return std::u16string(text, text + length); }
+
 }  // namespace
 
 std::u16string ToWideString(const CKRVString& text) {
+  if (IsPlainAsciiText(text.GetText(), static_cast<uint32_t>(text.GetLength())))
+    return AsciiWide(text.GetText(), text.GetLength());
   std::vector<uint8_t> bytes;
   TranslateText(text.GetText(), static_cast<uint32_t>(text.GetLength()), TRANSLATE_LMBCS_TO_UTF16, bytes);
   bytes.push_back(0);
@@ -34,6 +39,8 @@ const std::u16string& TextToWide(std::u16string& wide, const char* text, int32_t
   wide.clear();
   if (!text) return wide;
   const uint32_t length = byteLength < 0 ? static_cast<uint32_t>(std::strlen(text)) : static_cast<uint32_t>(byteLength);
+  const uint32_t upToNul = static_cast<uint32_t>(std::find(text, text + length, '\0') - text);
+  if (IsPlainAsciiText(text, upToNul)) return wide.assign(text, text + upToNul);  // as AsciiWide
   const CHARSETINFO* lmbcs = NativeCharSetInfo();
   // Characters up to the NUL or the length.
   uint32_t chars = 0, textBytes = 0;

@@ -34,22 +34,33 @@ KRVSTATUS CKRVItemTextList::Rewrite(uint32_t flags, CKRVGrowBuffer* out, CKRVLoc
   return RewriteTextList(GetData(), GetLength(), flags, out, path, callback, userData);
 }
 
+std::vector<std::string_view> AliasEntries(const char* aliasText) {
+  std::vector<std::string_view> entries;
+  const char* at = aliasText ? aliasText : "";
+  const char* end = at + std::strlen(at);
+  do {
+    const char* entry = nullptr;
+    uint16_t entryLength = 0;
+    at = NextAliasEntry(at, end, &entry, &entryLength);
+    entries.emplace_back(entry, entryLength);
+  } while (at);
+  return entries;
+}
+
 void CKRVItemTextList::FromAliasText(const char* aliasText) {
   SetData(nullptr, 0);
   DHANDLE handle = NULLHANDLE;
   void* list = nullptr;
   uint16_t size = 0;
   if (ListAllocate(0, 0, LIST_NO_PREFIX, &handle, &list, &size)) return;
-  const char* at = aliasText ? aliasText : "";
-  const char* end = at + std::strlen(at);
   uint16_t index = 0;
   bool built = true;
-  do {
-    const char* entry = nullptr;
-    uint16_t entryLength = 0;
-    at = NextAliasEntry(at, end, &entry, &entryLength);
-    if (ListEntryAdd(handle, LIST_NO_PREFIX, &size, index++, entry, entryLength)) built = false;
-  } while (built && at);
+  for (std::string_view entry : AliasEntries(aliasText)) {
+    if (ListEntryAdd(handle, LIST_NO_PREFIX, &size, index++, entry.data(), static_cast<uint16_t>(entry.size()))) {
+      built = false;
+      break;
+    }
+  }
   if (built) SetData(MemLock(handle), size);
   MemUnlock(handle);
   MemFree(handle);

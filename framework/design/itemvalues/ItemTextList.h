@@ -3,11 +3,15 @@
 // and the entries as strings.
 #pragma once
 #include <cstdint>
+#include <string_view>
 #include <vector>
 
 #include "core/string/KRVString.h"
 #include "design/itemvalues/ItemBinary.h"
 #include "richtext/rewrite/TextListRewrite.h"
+
+// The "|"-separated names of an alias text, blanks around each name dropped, in order.
+std::vector<std::string_view> AliasEntries(const char* aliasText);
 
 class CKRVItemTextList : public CKRVItemBinary {
  public:

@@ -95,9 +95,7 @@ TIMEDATE SummaryTime(const void* summary, const char* name) {
 void SplitAliases(const CKRVString& text, std::vector<CKRVString>* names) {
   names->clear();
   if (text.IsEmpty()) return;
-  CKRVItemTextList list;
-  list.FromAliasText(text);
-  list.GetEntries(*names);
+  for (std::string_view entry : AliasEntries(text)) names->emplace_back(entry.data(), entry.size());
 }
 
 // Names from a summary: a text cut to the title bytes and split, or every list entry.

@@ -26,8 +26,9 @@ constexpr int32_t kErrorTokensAfter = 8;
 
 CKRVGrammarParser::CKRVGrammarParser(const LexerTokenList& tokens, const char* sourceText)
     : m_tokens(tokens), m_tokenCount(static_cast<int32_t>(tokens.size())) {
-  m_tokenIds.reserve(tokens.size());
+  m_tokenIds.reserve(tokens.size() + 1);
   for (const LexerToken& token : tokens) m_tokenIds.push_back(token.id);
+  m_tokenIds.push_back(kNoToken);
   if (sourceText) {
     const size_t length = std::strlen(sourceText);
     m_sourceLength = static_cast<int32_t>(std::min<size_t>(length, INT32_MAX));

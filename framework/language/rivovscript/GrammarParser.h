@@ -106,6 +106,9 @@ class CKRVGrammarParser {
 
   CHeapImplWin32 m_nodeHeap;
   std::span<const LexerToken> m_tokens;
+  // The tokens' ids, then kNoToken: no token set holds it and no rule matches it, so a test
+  // of the token at the position (never past the end) needs no bounds check.
+  static constexpr int32_t kNoToken = TK_NONE;
   std::vector<int32_t> m_tokenIds;
   int32_t m_tokenCount = 0;
   int32_t m_position = 0;
@@ -134,7 +137,7 @@ inline void CKRVGrammarParser::MissAt(int32_t position) {
 
 // A rule's quick test of its first token; a miss counts like a failed token match.
 inline bool CKRVGrammarParser::StartsWith(const TokenSet& first) {
-  if (m_position < m_tokenCount && first.Contains(m_tokenIds[static_cast<size_t>(m_position)])) return true;
+  if (first.Contains(m_tokenIds[static_cast<size_t>(m_position)])) return true;
   MissAt(m_position);
   return false;
 }
@@ -154,7 +157,7 @@ inline bool CKRVGrammarParser::StartsWithTokens(const TokenSet (&leads)[N]) {
 }
 
 inline bool CKRVGrammarParser::MatchToken(int32_t id) {
-  if (m_position >= m_tokenCount || m_tokenIds[static_cast<size_t>(m_position)] != id) {
+  if (m_tokenIds[static_cast<size_t>(m_position)] != id) {
     MissAt(m_position);
     return false;
   }
@@ -163,7 +166,7 @@ inline bool CKRVGrammarParser::MatchToken(int32_t id) {
 }
 
 inline bool CKRVGrammarParser::MatchTokenSet(const TokenSet& set) {
-  if (m_position >= m_tokenCount || !set.Contains(m_tokenIds[static_cast<size_t>(m_position)])) {
+  if (!set.Contains(m_tokenIds[static_cast<size_t>(m_position)])) {
     MissAt(m_position);
     return false;
   }

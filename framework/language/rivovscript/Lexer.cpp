@@ -17,20 +17,24 @@ namespace {
 
 // The keyword table: upper-case names and ids in open addressing over a hash of the name,
 // so that a word costs one hash and mostly one comparison. Every keyword is an ASCII word
-// of at most kLongestKeyword bytes (checked when the table is built); kKeywordSlots is a
-// power of two well above the number of keywords.
+// of at most kLongestKeyword bytes (checked when the table is built), kept as two 64-bit
+// words padded with zero bytes, so that a comparison is two word compares; kKeywordSlots
+// is a power of two well above the number of keywords.
 constexpr int32_t kLongestKeyword = 16;
 constexpr size_t kKeywordSlots = 1024;
+struct PackedWord {
+  uint64_t parts[2] = {};
+  bool operator==(const PackedWord&) const = default;
+};
 struct KeywordSlot {
-  std::string_view name;  // empty: a free slot
-  int32_t id;
+  PackedWord name;  // all zero: a free slot
+  int32_t id = 0;
 };
 using KeywordTable = std::array<KeywordSlot, kKeywordSlots>;
 
-uint32_t HashWord(std::string_view word) {
-  uint32_t hash = 2166136261u;
-  for (char c : word) hash = (hash ^ static_cast<unsigned char>(c)) * 16777619u;
-  return hash;
+size_t SlotOf(const PackedWord& word) {
+  const uint64_t mixed = (word.parts[0] ^ (word.parts[1] * 0x9E3779B97F4A7C15ull)) * 0xC2B2AE3D27D4EB4Full;
+  return static_cast<size_t>(mixed >> 40) & (kKeywordSlots - 1);
 }
 
 const KeywordTable& Keywords() {
@@ -40,9 +44,11 @@ const KeywordTable& Keywords() {
       const std::string_view name = TokenName(id);
       if (name.empty() || name.size() > static_cast<size_t>(kLongestKeyword) || name[0] < 'A' || name[0] > 'Z')
         continue;
-      size_t slot = HashWord(name) & (kKeywordSlots - 1);
-      while (!keywords[slot].name.empty()) slot = (slot + 1) & (kKeywordSlots - 1);
-      keywords[slot] = {name, id};
+      PackedWord packed;
+      std::memcpy(packed.parts, name.data(), name.size());
+      size_t slot = SlotOf(packed);
+      while (keywords[slot].name != PackedWord{}) slot = (slot + 1) & (kKeywordSlots - 1);
+      keywords[slot] = {packed, id};
     }
     return keywords;
   }();
@@ -75,11 +81,21 @@ constexpr int32_t kBytesPerTokenGuess = 3;
 bool IsLineEndByte(char c) { return c == '\r' || c == '\n'; }
 
 // Digit classes of numeric literals: single ASCII bytes.
-bool IsDecimalDigit(char c) { return c >= '0' && c <= '9'; }
+constexpr bool IsDecimalDigit(char c) { return c >= '0' && c <= '9'; }
 bool IsHexDigit(char c) { return IsDecimalDigit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
 bool IsOctalDigit(char c) { return c >= '0' && c <= '7'; }
 bool IsBinaryDigit(char c) { return c == '0' || c == '1'; }
-bool IsAsciiLetterOrDigit(char c) { return IsDecimalDigit(c) || ((c | 0x20) >= 'a' && (c | 0x20) <= 'z'); }
+constexpr bool IsAsciiLetterOrDigit(char c) { return IsDecimalDigit(c) || ((c | 0x20) >= 'a' && (c | 0x20) <= 'z'); }
+
+// Bytes that end a word when an ASCII run of letters and digits stops at them: printable
+// ASCII that is no "_" and no type suffix, tabs and line ends.
+constexpr std::array<bool, 256> kEndsWord = [] {
+  std::array<bool, 256> ends{};
+  for (int c = 0x20; c < 0x7F; ++c) ends[c] = !IsAsciiLetterOrDigit(static_cast<char>(c));
+  for (char c : std::string_view("_%&@!#$")) ends[static_cast<unsigned char>(c)] = false;
+  for (char c : std::string_view("\t\r\n")) ends[static_cast<unsigned char>(c)] = true;
+  return ends;
+}();
 
 char AsciiUpper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 
@@ -306,10 +322,12 @@ bool CLexer::ScanIdentifierChar() {
 }
 
 // Further identifier characters, as many as there are. ASCII letters and digits are
-// one-byte characters of their class, so runs of them are taken without the general step.
+// one-byte characters of their class, so runs of them are taken without the general step,
+// and a byte that plainly ends the word needs none either.
 void CLexer::ScanIdentifierRest() {
   do {
     while (m_position < m_length && IsAsciiLetterOrDigit(m_text[m_position])) ++m_position;
+    if (m_position >= m_length || kEndsWord[static_cast<unsigned char>(m_text[m_position])]) return;
   } while (ScanIdentifierChar());
 }
 
@@ -319,15 +337,15 @@ bool CLexer::ScanTypeSuffix() {
 }
 
 bool CLexer::IsKeyword(int32_t from, int32_t to, int32_t* id) const {
-  char upper[kLongestKeyword];
   const int32_t length = to - from;
   if (length <= 0 || length > kLongestKeyword) return false;
+  char upper[kLongestKeyword] = {};
   for (int32_t i = 0; i < length; ++i) upper[i] = AsciiUpper(m_text[from + i]);
   if (upper[0] < 'A' || upper[0] > 'Z') return false;
-  const std::string_view word(upper, static_cast<size_t>(length));
+  PackedWord word;
+  std::memcpy(word.parts, upper, sizeof upper);
   const KeywordTable& keywords = Keywords();
-  for (size_t slot = HashWord(word) & (kKeywordSlots - 1); !keywords[slot].name.empty();
-       slot = (slot + 1) & (kKeywordSlots - 1)) {
+  for (size_t slot = SlotOf(word); keywords[slot].name != PackedWord{}; slot = (slot + 1) & (kKeywordSlots - 1)) {
     if (keywords[slot].name == word) {
       *id = keywords[slot].id;
       return true;
@@ -450,15 +468,17 @@ bool CLexer::ScanStringCharacter(char delimiter) {
 }
 
 bool CLexer::ScanOperator() {
-  const std::string_view rest(m_text.get() + m_position, static_cast<size_t>(m_length - m_position));
+  if (m_position >= m_length) return false;
+  const char first = m_text[m_position];
+  const char second = m_text[m_position + 1];  // the text's NUL at its end
   for (const OperatorEntry& op : kTwoCharOperators) {
-    if (rest.starts_with(op.text)) {
+    if (op.text[0] == first && op.text[1] == second) {
       m_position += 2;
       m_currentId = op.id;
       return true;
     }
   }
-  const int32_t id = rest.empty() ? 0 : kOneCharOperatorIds[static_cast<unsigned char>(rest[0])];
+  const int32_t id = kOneCharOperatorIds[static_cast<unsigned char>(first)];
   if (!id) return false;
   ++m_position;
   m_currentId = id;

@@ -6,6 +6,7 @@
 #include "language/rivovscript/Lexer.h"
 #include "language/rivovscript/ParseException.h"
 #include "language/rivovscript/TokenNames.h"
+#include "language/rivovscript/TokenSet.h"
 
 namespace {
 
@@ -14,6 +15,10 @@ bool IsOneOf(int32_t id, std::initializer_list<int32_t> ids) {
     if (id == candidate) return true;
   return false;
 }
+
+// Tokens after which a statement starts, and the names a call statement starts with.
+constexpr TokenSet kBeforeStatement = MakeTokenSet({TK_EOL, TK_EOS, TK_THEN, TK_ELSE});
+constexpr TokenSet kCallName = MakeTokenSet({TK_ID, TK_ME});
 
 // For each LPAREN, the index of its RPAREN (nesting counted), or SIZE_MAX when unclosed.
 std::vector<size_t> MatchParentheses(const LexerTokenList& tokens) {
@@ -86,12 +91,12 @@ void CLexer::ReclassifyKeywords() {
 void CLexer::MarkCallStatements() {
   const std::vector<size_t> closing = MatchParentheses(m_tokens);
   for (m_scanIndex = 0; m_scanIndex < m_tokens.size(); ++m_scanIndex) {
-    if (m_scanIndex > 0 && !IsOneOf(IdAt(m_scanIndex - 1), {TK_EOL, TK_EOS, TK_THEN, TK_ELSE})) continue;
+    if (m_scanIndex > 0 && !kBeforeStatement.Contains(IdAt(m_scanIndex - 1))) continue;
     size_t k = m_scanIndex;
     LexerToken* name = nullptr;
     for (;;) {
       while (IdAt(k) == TK_DOT) ++k;
-      if (!IsOneOf(IdAt(k), {TK_ID, TK_ME})) {
+      if (!kCallName.Contains(IdAt(k))) {
         name = nullptr;
         break;
       }

@@ -1,5 +1,5 @@
 // Builds view format values for fixtures: a table format, one column format per column
-// (flags, item name, compiled formula) and the columns' texts.
+// (flags, item name, title, compiled formula) and the columns' texts.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -15,6 +15,7 @@ struct Column {
   std::string item;
   uint16_t flags = 0;
   std::vector<uint8_t> formula;  // compiled, or empty
+  std::string title;
 };
 
 inline void Put16(std::vector<uint8_t>* out, size_t at, uint16_t value) {
@@ -32,8 +33,10 @@ inline std::vector<uint8_t> ViewFormat(const std::vector<Column>& columns, uint1
     const size_t at = table + i * column;
     Put16(&out, at + 2, columns[i].flags);
     Put16(&out, at + 4, static_cast<uint16_t>(columns[i].item.size()));
+    Put16(&out, at + 6, static_cast<uint16_t>(columns[i].title.size()));
     Put16(&out, at + 8, static_cast<uint16_t>(columns[i].formula.size()));
     out.insert(out.end(), columns[i].item.begin(), columns[i].item.end());
+    out.insert(out.end(), columns[i].title.begin(), columns[i].title.end());
     out.insert(out.end(), columns[i].formula.begin(), columns[i].formula.end());
   }
   return out;

@@ -1,11 +1,14 @@
 // Whole-database comparison: what the root pair of two databases holds, the information
 // node's lines and its ordered tests, access-control lists with their entries and roles,
-// groups of a kind on one side only, and a database that does not open.
+// groups of a kind on one side only, view columns added, removed or retitled, and a
+// database that does not open.
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <map>
 
 #include "compare/tests/CompareStates.h"
+#include "compare/tests/SessionRows.h"
 #include "VarixFixture.h"
 #include "compare/nodes/DIFFSideNodeData.h"
 #include "core/messages/MessageText.h"
@@ -14,6 +17,7 @@
 #include "database/DIFFDbNodeData.h"
 #include "database/DatabaseProperties.h"
 #include "rivov/acl.h"
+#include "view_format_builder.h"
 
 namespace {
 
@@ -196,6 +200,59 @@ TEST(AclEntries, CompareLevelRolesAndFlagsNotTheName) {
   EXPECT_TRUE(HasLine(lines, "Access Level>>Unknown (9)"));
   EXPECT_TRUE(HasLine(lines, "User type: Server"));
   EXPECT_FALSE(HasLine(lines, "Delete documents"));  // shown only while the bit is clear
+}
+
+// A view whose columns show the given titles.
+void AddView(DBHANDLE db, const std::string& title, const std::vector<std::string>& columnTitles) {
+  std::vector<view_fixture::Column> columns;
+  for (const std::string& column : columnTitles) columns.push_back({"Item" + column, 0, {}, column});
+  const std::vector<uint8_t> format = view_fixture::ViewFormat(columns);
+  const NOTEID id = rivov::testkit::AddDesignNote(db, NOTE_CLASS_VIEW, title, "");
+  NOTEHANDLE note = NULLHANDLE;
+  ASSERT_EQ(NoteOpenById(db, id, 0, &note), NOERROR);
+  ASSERT_EQ(ItemAppend(note, ITEM_SUMMARY, "$ViewFormat", 11, TYPE_VIEW_FORMAT, format.data(),
+                       static_cast<uint32_t>(format.size())),
+            NOERROR);
+  ASSERT_EQ(NoteSave(note, UPDATE_FORCE), NOERROR);
+  NoteClose(note);
+}
+
+TEST_F(DatabaseCompare, ViewColumnsAddedRemovedOrRetitled) {
+  const struct {
+    const char* view;
+    std::vector<std::string> left, right;
+    std::vector<std::string> rows;  // below the view format's pair
+  } cases[] = {
+      {"Added", {"One"}, {"One", "Two"},
+       {"View Properties | View Properties: 4,4", "Column 0 ('One')  | Column 0 ('One') : 3,3",
+        "- | Column 1 ('Two') : 2,2"}},
+      {"Removed", {"One", "Two"}, {"One"},
+       {"View Properties | View Properties: 4,4", "Column 0 ('One')  | Column 0 ('One') : 3,3",
+        "Column 1 ('Two')  | -: 1,1"}},
+      {"Retitled", {"One", "Two"}, {"One", "Deux"},
+       {"View Properties | View Properties: 3,3", "Column 0 ('One')  | Column 0 ('One') : 3,3",
+        "Column 1 ('Two')  | -: 1,1", "- | Column 1 ('Deux') : 2,2"}},
+  };
+  for (const auto& c : cases) {
+    AddView(m_left, c.view, c.left);
+    AddView(m_right, c.view, c.right);
+  }
+  ASSERT_EQ(InitDatabasePair(m_session, m_left, m_right, 0), 0);
+  const std::string views = Message(MSG_DESIGN_KIND_LABEL_FIRST + DESIGN_KIND_VIEW);
+  std::map<std::string, CDIFFNode*> formats;
+  for (CDIFFNode* group : Children(m_session.RootPair()))
+    if (Key(*group->m_left) == views)
+      for (CDIFFNode* view : Children(group))
+        for (CDIFFNode* item : Children(view))
+          if (Key(*item->m_left) == "$VIEWFORMAT") formats[Key(*view->m_left)] = item;
+  for (const auto& c : cases) {
+    CDIFFNode* format = formats[c.view];
+    ASSERT_NE(format, nullptr) << c.view;
+    EXPECT_EQ(format->m_significant, COMPARE_STATE_DIFFERENT) << c.view;
+    std::vector<std::string> rows;
+    CollectSessionRows(m_session, format->m_treeNode, "", rows);
+    EXPECT_EQ(rows, c.rows) << c.view;
+  }
 }
 
 TEST_F(DatabaseCompare, ADatabaseThatDoesNotOpenShowsItsError) {
