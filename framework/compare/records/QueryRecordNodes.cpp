@@ -47,7 +47,8 @@ const RecordField kTextTermFields[] = {{MSG_TEXT_TERM_FLAGS, FieldFormat::Flags3
 const RecordField kByFieldHead[] = {
     {MSG_SEARCH_FLAGS, FieldFormat::Flags32, QUERY_FLAGS, 0, kByFieldFlags},
     {MSG_QUERY_DATA_TYPE, FieldFormat::DataType, QUERY_FIELD_TYPE},
-    {MSG_QUERY_OPERATOR, FieldFormat::Enum16, QUERY_FIELD_OPERATOR, 0, kOperators.entries, MSG_BAD_OPERATOR},
+    {MSG_QUERY_OPERATOR, FieldFormat::Enum16, QUERY_FIELD_OPERATOR, 0, kOperators.entries,
+     MSG_BAD_OPERATOR},
 };
 const RecordField kByFieldDates[] = {{MSG_DATE_1, FieldFormat::TimeDate, QUERY_FIELD_DATE1},
                                      {MSG_DATE_2, FieldFormat::TimeDate, QUERY_FIELD_DATE2}};
