@@ -1,6 +1,8 @@
 // Formatters of texts, lists, formulas, raw bytes and platform values. Those that read at
 // a cursor read through the checked reader: a field cut by the end of its value shows the
 // lines so far and one error line.
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -10,7 +12,9 @@
 #include "compare/nodes/DIFFNodeData.h"
 #include "design/itemvalues/ItemTextList.h"
 #include "render/code/FormulaText.h"
+#include "richtext/buffer/RecordFixedPart.h"
 #include "richtext/buffer/RecordReader.h"
+#include "richtext/records/ActionQueryLayout.h"
 #include "rivov/ods.h"
 #include "rivov/records.h"
 #include "rivov/time.h"
@@ -28,17 +32,6 @@ constexpr uint16_t FORMULA_EMPTY_MAX = 2;
 // The hex dump: bytes per line, and the byte after which a colon stands.
 constexpr uint32_t DUMP_LINE_BYTES = 16;
 constexpr uint32_t DUMP_HALF_BYTES = 8;
-
-// The modify-field action's fixed part (six words, on-disk type 339).
-struct ModifyFieldFixed {
-  uint16_t totalLength;
-  uint16_t operation;
-  uint16_t nameLength;
-  uint16_t valueLength;
-  uint16_t valueType;
-  uint16_t spare;
-};
-constexpr uint16_t ODS_MODIFY_FIELD_FIXED = ODS_FIELD_CONDITION;
 
 const NodeEnumEntry kOperators[] = {
     {1, MSG_OPERATOR_FIRST}, {2, MSG_OPERATOR_FIRST + 1}, {3, MSG_OPERATOR_FIRST + 2}, {0, 0}};
@@ -222,21 +215,23 @@ void CDIFFNodeData::AddNoteLinkLines(const uint8_t link[40]) {
 }
 
 void CDIFFNodeData::AddPropertyModifyFieldRecord(KRVSTATUS label, const CKRVRecordReader& reader) {
-  CKRVRecordReader copy = reader;
-  ModifyFieldFixed fixed{};
+  // A fixed part measures at most a record's 16-bit length from the cursor.
+  const uint32_t remaining = std::min<uint32_t>(reader.GetRemaining(), UINT16_MAX);
+  RecordFixedPart fixed({reader.GetCursor(), remaining}, ODS_FIELD_CONDITION);
   AddLabelAlone(label);
   m_lines.RaiseDepth();
-  if (!copy.ReadOds(ODS_MODIFY_FIELD_FIXED, &fixed)) {
+  if (!fixed.IsRead()) {
     m_lines.AddErrorLine(STATUS_RECORD_PAST_END);
   } else {
-    AddPropertyWord(MSG_TOTAL_LENGTH, fixed.totalLength);
-    AddPropertyEnum(MSG_OPERATOR, fixed.operation, kOperators, MSG_OPERATOR_UNRECOGNIZED);
-    AddPropertyWord(MSG_PROPERTY_FIELD_NAME_LENGTH, fixed.nameLength);
-    AddPropertyWord(MSG_VALUE_LENGTH, fixed.valueLength);
-    AddPropertyDataType(MSG_VALUE_DATA_TYPE, fixed.valueType);
-    AddPropertyWord(MSG_MODIFY_SPARE, fixed.spare);
-    AddPropertyQuotedText(MSG_MODIFY_FIELD_NAME, copy, fixed.nameLength);
-    if (!copy.Failed()) AddPropertyValueText(MSG_MODIFY_VALUE, copy, fixed.valueLength);
+    AddPropertyWord(MSG_TOTAL_LENGTH, fixed.Word(CONDITION_LENGTH));
+    AddPropertyEnum(MSG_OPERATOR, fixed.Word(CONDITION_OPERATOR), kOperators, MSG_OPERATOR_UNRECOGNIZED);
+    AddPropertyWord(MSG_PROPERTY_FIELD_NAME_LENGTH, fixed.Word(CONDITION_NAME_LENGTH));
+    AddPropertyWord(MSG_VALUE_LENGTH, fixed.Word(CONDITION_VALUE_LENGTH));
+    AddPropertyDataType(MSG_VALUE_DATA_TYPE, fixed.Word(CONDITION_VALUE_TYPE));
+    AddPropertyWord(MSG_MODIFY_SPARE, fixed.Word(CONDITION_SPARE));
+    CKRVRecordReader& texts = fixed.Cursor();
+    AddPropertyQuotedText(MSG_MODIFY_FIELD_NAME, texts, fixed.Word(CONDITION_NAME_LENGTH));
+    if (!texts.Failed()) AddPropertyValueText(MSG_MODIFY_VALUE, texts, fixed.Word(CONDITION_VALUE_LENGTH));
   }
   m_lines.LowerDepth();
 }

@@ -24,7 +24,10 @@ struct KeptItem {
   uint16_t bufferBytes;
 };
 constexpr KeptItem kKeptItems[4] = {
-    {CHECK_OUT_OWNER_ITEM, 256}, {"$NOLVACheckOutComment", 1024}, {"$NOLVACheckOutTime", 255}, {"$NOLVATime", 255}};
+    {CHECK_OUT_OWNER_ITEM, 256},
+    {CHECK_OUT_COMMENT_ITEM, 1024},
+    {CHECK_OUT_TIME_ITEM, 255},
+    {SOURCE_CONTROL_TIME_ITEM, 255}};
 constexpr uint16_t USER_NAME_BUFFER = 256;
 
 CKRVString ReadKept(NOTEHANDLE note, const KeptItem& item) {

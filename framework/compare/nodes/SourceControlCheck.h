@@ -3,6 +3,7 @@
 // current user has it checked out. The hook library is loaded by file name from the
 // program's folder or the suite's library folder and stays loaded.
 #pragma once
+#include "core/items/SourceControlItemNames.h"
 #include "core/messages/MessageTable.h"
 #include "core/string/KRVString.h"
 #include "rivov/types.h"
@@ -10,12 +11,6 @@
 // The hook library and its export: STATUS (DBHANDLE, NOTEHANDLE, uint8_t* watched).
 constexpr char16_t SOURCE_CONTROL_HOOK_LIBRARY[] = u"nhknolva.dll";
 constexpr char SOURCE_CONTROL_WATCHED_EXPORT[] = "NOLVANoteIsWatched";
-
-// Items of a checked-out note: the owner and the texts kept on its replacement, and the
-// item that lets the hook pass the change.
-constexpr char CHECK_OUT_OWNER_ITEM[] = "$NOLVAOwner";
-constexpr char CHECK_OUT_DISABLE_ITEM[] = "$NOLVADisable";
-constexpr char CHECK_OUT_DISABLE_VALUE[] = "true";
 
 struct CheckOutState {
   bool watched = false;

@@ -1,31 +1,13 @@
 // The last step of every merge: compile the note's script when asked, sign the note again
-// when it was signed (expanded first for the classes whose signature covers their expanded
-// form), and save it.
+// when it was signed, and save it.
 #include "compare/nodes/UpdateNote.h"
 
 #include "compare/nodes/DIFFNodeData.h"
 
-#include "core/platformcalls/EntryPoints.h"
 #include "design/compile/CompileNoteScript.h"
+#include "design/notes/SignNote.h"
 #include "rivov/note.h"
 #include "rivov/status.h"
-
-namespace {
-
-// Classes signed in their expanded form: document, help-about, form, help-using, shared field.
-constexpr uint16_t EXPANDED_SIGNING_CLASSES = 0x0507;
-
-KRVSTATUS SignAgain(NOTEHANDLE note) {
-  if (const STATUS status = NoteUnsign(note)) return status;
-  uint16_t noteClass = 0;
-  NoteHeaderGet(note, NOTE_FIELD_CLASS, &noteClass);
-  if (!(noteClass & EXPANDED_SIGNING_CLASSES)) return NoteSign(note);
-  if (const KRVSTATUS status = NoteExpandCompat(note)) return status;
-  if (const STATUS status = NoteSign(note)) return status;
-  return NoteContract(note);
-}
-
-}  // namespace
 
 // The script is compiled first, so that the new signature covers the compiled code too.
 KRVSTATUS PrepareNoteForSave(NOTEHANDLE* note, bool recompile) {
@@ -39,7 +21,7 @@ KRVSTATUS PrepareNoteForSave(NOTEHANDLE* note, bool recompile) {
     // 546: nothing the platform could compile, so the note is saved as it is.
     if (status && !IsStatus(status, STATUS_ITEM_NOT_FOUND)) return status;
   }
-  return wasSigned ? SignAgain(*note) : 0;
+  return wasSigned ? SignNote(*note, true) : 0;
 }
 
 KRVSTATUS CDIFFNodeData::UpdateNote(NOTEHANDLE* note, bool recompile) {

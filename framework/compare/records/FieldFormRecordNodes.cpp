@@ -5,6 +5,7 @@
 #include "compare/records/RecordFieldLines.h"
 #include "richtext/buffer/OdsLengths.h"
 #include "richtext/records/CDField.h"
+#include "richtext/records/FieldExtensionLayout.h"
 #include "richtext/records/CDTextRecords.h"
 #include "rivov/ods.h"
 
@@ -265,7 +266,7 @@ void AddExtraFlags1(CDIFFNodeData& node, uint32_t flags) {
 
 // Extra-field flags 2: the table without the two web-access bits, which make a line of
 // their own even when nothing else is set.
-enum : uint32_t { FLAGS2_WEB_ACCESS = 0x00000040, FLAGS2_WEB_BEST_FIT = 0x00010000, FLAGS2_HTML = 0x00000002 };
+enum : uint32_t { FLAGS2_WEB_ACCESS = 0x00000040, FLAGS2_WEB_BEST_FIT = 0x00010000 };
 void AddExtraFlags2(CDIFFNodeData& node, uint32_t flags) {
   node.AddPropertyFlags(MSG_FLAGS2, flags & ~(FLAGS2_WEB_ACCESS | FLAGS2_WEB_BEST_FIT), kExtraFlags2);
   if (flags & FLAGS2_WEB_ACCESS)
@@ -337,15 +338,15 @@ void AddFieldLines(CDIFFNodeData& node, std::span<const uint8_t> record) {
 }
 
 // Extra field (structure 342).
-enum : uint16_t { EXTRA_FLAGS1 = 4, EXTRA_FLAGS2 = 8, EXTRA_DB_LENGTH = 14, EXTRA_VIEW_LENGTH = 16 };
 const RecordField kExtraFieldBody[] = {
-    {MSG_FIELD_HELPER, FieldFormat::Enum16, 12, 0, kFieldHelpers},
-    {MSG_CHOICES_DB_LENGTH, FieldFormat::Word, EXTRA_DB_LENGTH},
-    {MSG_CHOICES_VIEW_LENGTH, FieldFormat::Word, EXTRA_VIEW_LENGTH},
-    {MSG_CHOICES_VIEW_COLUMN, FieldFormat::Word, 18},
+    {MSG_FIELD_HELPER, FieldFormat::Enum16, EXTENDED_FIELD_HELPER, 0, kFieldHelpers},
+    {MSG_CHOICES_DB_LENGTH, FieldFormat::Word, EXTENDED_FIELD_DATABASE_LENGTH},
+    {MSG_CHOICES_VIEW_LENGTH, FieldFormat::Word, EXTENDED_FIELD_VIEW_LENGTH},
+    {MSG_CHOICES_VIEW_COLUMN, FieldFormat::Word, EXTENDED_FIELD_COLUMN},
 };
-const RecordField kChoicesDatabase[] = {{MSG_CHOICES_DATABASE, FieldFormat::QuotedText, 0, EXTRA_DB_LENGTH}};
-const RecordField kChoicesView[] = {{MSG_CHOICES_VIEW, FieldFormat::QuotedText, 0, EXTRA_VIEW_LENGTH}};
+const RecordField kChoicesDatabase[] = {
+    {MSG_CHOICES_DATABASE, FieldFormat::QuotedText, 0, EXTENDED_FIELD_DATABASE_LENGTH}};
+const RecordField kChoicesView[] = {{MSG_CHOICES_VIEW, FieldFormat::QuotedText, 0, EXTENDED_FIELD_VIEW_LENGTH}};
 // The HTML attributes: two words, the first the length of the formula after them.
 void AddHtmlAttributes(CDIFFNodeData& node, CKRVRecordReader& cursor) {
   uint16_t length = 0, reserved = 0;
@@ -359,12 +360,12 @@ void AddHtmlAttributes(CDIFFNodeData& node, CKRVRecordReader& cursor) {
 void AddExtraFieldLines(CDIFFNodeData& node, std::span<const uint8_t> record) {
   RecordFixedPart part(record, ODS_EXTENDED_FIELD);
   if (!AddRecordHeader(node, part, RecordHeaderForm::Word)) return;
-  AddExtraFlags1(node, part.Dword(EXTRA_FLAGS1));
-  AddExtraFlags2(node, part.Dword(EXTRA_FLAGS2));
+  AddExtraFlags1(node, part.Dword(EXTENDED_FIELD_FLAGS1));
+  AddExtraFlags2(node, part.Dword(EXTENDED_FIELD_FLAGS2));
   AddRecordFields(node, part, kExtraFieldBody);
-  if (part.Word(EXTRA_DB_LENGTH) && !AddRecordFields(node, part, kChoicesDatabase)) return;
-  if (part.Word(EXTRA_VIEW_LENGTH) && !AddRecordFields(node, part, kChoicesView)) return;
-  if (part.Dword(EXTRA_FLAGS2) & FLAGS2_HTML) AddHtmlAttributes(node, part.Cursor());
+  if (part.Word(EXTENDED_FIELD_DATABASE_LENGTH) && !AddRecordFields(node, part, kChoicesDatabase)) return;
+  if (part.Word(EXTENDED_FIELD_VIEW_LENGTH) && !AddRecordFields(node, part, kChoicesView)) return;
+  if (part.Dword(EXTENDED_FIELD_FLAGS2) & EXTENDED_FIELD_HTML_ATTRIBUTES) AddHtmlAttributes(node, part.Cursor());
 }
 
 // Keyword (structure 68).

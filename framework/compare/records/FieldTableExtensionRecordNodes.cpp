@@ -4,6 +4,7 @@
 
 #include "compare/records/RecordFieldLines.h"
 #include "core/messages/MessageText.h"
+#include "richtext/records/FieldExtensionLayout.h"
 
 namespace {
 
@@ -212,30 +213,18 @@ void CDIFFCDExt2FieldNodeData::AddTimeZone(uint8_t value) { AddChoice(*this, MSG
 
 namespace {
 
-// Where the second field extension keeps what it prints (its fixed part is 80 bytes after
-// which its texts and formulas follow in the order printed).
-enum : uint16_t {
-  EXT2_FIXED_LENGTH = 80,
-  EXT2_NUMERIC_PREFERENCES = 4, EXT2_NUMERIC_FLAGS = 5, EXT2_DECIMAL = 6, EXT2_THOUSANDS = 10, EXT2_NEGATIVE = 14,
-  EXT2_CURRENCY_PREFERENCES = 28, EXT2_CURRENCY_TYPE = 29, EXT2_CURRENCY_FLAGS = 30, EXT2_CURRENCY_SYMBOL = 31,
-  EXT2_DATE_TIME_PREFERENCES = 47, EXT2_DATE_TIME_FLAGS = 48, EXT2_DATE_TIME_FLAGS_2 = 52,
-  EXT2_DAY_OF_WEEK = 56, EXT2_YEAR = 57, EXT2_MONTH = 58, EXT2_DAY = 59, EXT2_SEPARATORS = 60,
-  EXT2_SHOW_DATE = 64, EXT2_DATE_SPECIAL = 65, EXT2_SHOW_TIME = 66, EXT2_TIME_ZONE = 67,
-  EXT2_INPUT_ENABLED = 76, EXT2_CONTACT_LIST = 78, EXT2_THUMBNAIL_NAME = 43, EXT2_IM_ONLINE = 45,
-};
-
 const NodeFlagEntry kEcFlags[] = {{1, 0x1, MSG_PROPORTIONAL_WIDTH}, {0, 0, 0}};
-const RecordField kExt2Milli[] = {{MSG_MILLI_GROUP_SIZE, FieldFormat::Word, 18}};
-const RecordField kExt2Country[] = {{MSG_ISO_COUNTRY, FieldFormat::Dword, 35}};
+const RecordField kExt2Milli[] = {{MSG_MILLI_GROUP_SIZE, FieldFormat::Word, EXT2_MILLI_GROUP}};
+const RecordField kExt2Country[] = {{MSG_ISO_COUNTRY, FieldFormat::Dword, EXT2_ISO_COUNTRY}};
 const RecordField kExt2Layout[] = {
-    {MSG_EC_FLAGS, FieldFormat::Flags8, 72, 0, kEcFlags},
-    {MSG_CHARACTERS, FieldFormat::Word, 74},
-    {MSG_VERTICAL_SPACING, FieldFormat::Word, 20},
-    {MSG_HORIZONTAL_SPACING, FieldFormat::Word, 22},
-    {MSG_FIRST_FIELD_LIMIT_TYPE, FieldFormat::Word, 26},
+    {MSG_EC_FLAGS, FieldFormat::Flags8, EXT2_EC_FLAGS, 0, kEcFlags},
+    {MSG_CHARACTERS, FieldFormat::Word, EXT2_CHARACTERS},
+    {MSG_VERTICAL_SPACING, FieldFormat::Word, EXT2_VERTICAL_SPACING},
+    {MSG_HORIZONTAL_SPACING, FieldFormat::Word, EXT2_HORIZONTAL_SPACING},
+    {MSG_FIRST_FIELD_LIMIT_TYPE, FieldFormat::Word, EXT2_FIRST_FIELD_LIMIT},
 };
-const RecordField kExt2Thumbnail[] = {{MSG_THUMBNAIL_WIDTH, FieldFormat::Word, 39},
-                                      {MSG_THUMBNAIL_HEIGHT, FieldFormat::Word, 41}};
+const RecordField kExt2Thumbnail[] = {{MSG_THUMBNAIL_WIDTH, FieldFormat::Word, EXT2_THUMBNAIL_WIDTH},
+                                      {MSG_THUMBNAIL_HEIGHT, FieldFormat::Word, EXT2_THUMBNAIL_HEIGHT}};
 // Pieces after the fixed part printed only when their length is not 0.
 const RecordField kExt2Formulas[] = {
     {MSG_INPUT_ENABLED_FORMULA, FieldFormat::Formula, 0, EXT2_INPUT_ENABLED},
@@ -302,7 +291,7 @@ void AddExt2Lines(CDIFFCDExt2FieldNodeData& node, RecordFixedPart& part) {
 }  // namespace
 
 void CDIFFCDExt2FieldNodeData::GetPropertyLines(std::vector<const char*>& lines) {
-  RecordFixedPart part(GetRecordBytes(), 0, EXT2_FIXED_LENGTH);
+  RecordFixedPart part(GetRecordBytes(), 0, FIELD_EXT2_LENGTH);
   if (AddRecordHeader(*this, part, RecordHeaderForm::Word)) AddExt2Lines(*this, part);
   HandOutLines(lines);
 }

@@ -4,6 +4,7 @@
 
 #include "core/messages/MessageText.h"
 #include "richtext/buffer/RecordReader.h"
+#include "richtext/records/FramesetLayout.h"
 
 namespace {
 
@@ -111,25 +112,23 @@ void AddFlaggedField(CDIFFNodeData& node, RecordFixedPart& part, uint32_t flags,
 }
 
 // ---- Frameset ----
-// Its flags (only "border is set" and "border width" are tested bit by bit; any of the low
-// 29 bits shows the spacing), and its rows or columns: entries of a 16-bit size type and a
-// 16-bit size after the fixed part.
-enum : uint16_t { FRAMESET_LENGTH = 50, FRAMESET_FLAGS = 4, FRAMESET_ROWS = 34, FRAMESET_COLUMNS = 36, SIZE_ENTRY = 4 };
-enum : uint32_t { FRAMESET_BORDER = 0x1, FRAMESET_BORDER_WIDTH = 0x4, FRAMESET_SPACING_BITS = 0x1FFFFFFF };
-const RecordField kBorderSet[] = {{MSG_BORDER_IS_SET, FieldFormat::Byte, 8}};
-const FlaggedField kBorderWidth{FRAMESET_BORDER_WIDTH, {MSG_FRAME_BORDER_WIDTH, FieldFormat::Word, 14}, MSG_DEFAULT_7};
-const FlaggedField kSpacing{FRAMESET_SPACING_BITS, {MSG_FRAME_SPACING_WIDTH, FieldFormat::Word, 18}, MSG_DEFAULT_0};
+// Its flags, and its rows or columns after the fixed part.
+const RecordField kBorderSet[] = {{MSG_BORDER_IS_SET, FieldFormat::Byte, FRAMESET_BORDER_ENABLE}};
+const FlaggedField kBorderWidth{FRAMESET_HAS_BORDER_WIDTH,
+                                {MSG_FRAME_BORDER_WIDTH, FieldFormat::Word, FRAMESET_BORDER_WIDTH}, MSG_DEFAULT_7};
+const FlaggedField kSpacing{FRAMESET_SPACING_BITS, {MSG_FRAME_SPACING_WIDTH, FieldFormat::Word, FRAMESET_SPACING_WIDTH},
+                            MSG_DEFAULT_0};
 const RecordField kFramesetTail[] = {
-    {MSG_FRAME_BORDER_COLOR, FieldFormat::ColorGroup, 42},
-    {MSG_BY_AVAIL_1, FieldFormat::Byte, 9},
-    {MSG_RESERVED_1, FieldFormat::Word, 10},
-    {MSG_RESERVED_2, FieldFormat::Word, 12},
-    {MSG_RESERVED_3, FieldFormat::Word, 16},
-    {MSG_RESERVED_4, FieldFormat::Word, 20},
-    {MSG_RESERVED_5, FieldFormat::Word, 38},
-    {MSG_RESERVED_6, FieldFormat::Word, 40},
+    {MSG_FRAME_BORDER_COLOR, FieldFormat::ColorGroup, FRAMESET_BORDER_COLOR},
+    {MSG_BY_AVAIL_1, FieldFormat::Byte, FRAMESET_AVAILABLE},
+    {MSG_RESERVED_1, FieldFormat::Word, FRAMESET_RESERVED1},
+    {MSG_RESERVED_2, FieldFormat::Word, FRAMESET_RESERVED2},
+    {MSG_RESERVED_3, FieldFormat::Word, FRAMESET_RESERVED3},
+    {MSG_RESERVED_4, FieldFormat::Word, FRAMESET_RESERVED4},
+    {MSG_RESERVED_5, FieldFormat::Word, FRAMESET_RESERVED5},
+    {MSG_RESERVED_6, FieldFormat::Word, FRAMESET_RESERVED6},
 };
-const RecordField kFramesetLast[] = {{MSG_RESERVED_7, FieldFormat::Byte, 49}};
+const RecordField kFramesetLast[] = {{MSG_RESERVED_7, FieldFormat::Byte, FRAMESET_LAST_RESERVED}};
 const NodeEnumEntry kSizeTypes[] = {{1, MSG_PIXELS}, {2, MSG_PERCENTAGE}, {3, MSG_RELATIVE}, {0, 0}};
 
 KRVSTATUS SizeTypeText(uint16_t type) {
@@ -140,14 +139,14 @@ KRVSTATUS SizeTypeText(uint16_t type) {
 
 // Two rows or more make a list of rows; otherwise the columns follow one entry further on.
 void AddSizeList(CDIFFNodeData& node, RecordFixedPart& part) {
-  const bool rows = part.Word(FRAMESET_ROWS) >= 2;
-  const uint16_t count = part.Word(rows ? FRAMESET_ROWS : FRAMESET_COLUMNS);
+  const bool rows = part.Word(FRAMESET_ROW_COUNT) >= 2;
+  const uint16_t count = part.Word(rows ? FRAMESET_ROW_COUNT : FRAMESET_COLUMN_COUNT);
   if (count == 0) return;
   CKRVRecordReader& cursor = part.Cursor();
   const uint8_t* entry = nullptr;
-  if (!rows && !cursor.Take(SIZE_ENTRY, &entry)) return node.Lines().AddErrorLine(STATUS_RECORD_PAST_END);
+  if (!rows && !cursor.Take(FRAMESET_SIZE_ENTRY, &entry)) return node.Lines().AddErrorLine(STATUS_RECORD_PAST_END);
   for (uint16_t k = 1; k <= count; ++k) {
-    if (!cursor.Take(SIZE_ENTRY, &entry)) return node.Lines().AddErrorLine(STATUS_RECORD_PAST_END);
+    if (!cursor.Take(FRAMESET_SIZE_ENTRY, &entry)) return node.Lines().AddErrorLine(STATUS_RECORD_PAST_END);
     CKRVString type, line;
     LoadMessageString(SizeTypeText(ReadLittleWord(entry)), &type);
     FormatMessageString(rows ? MSG_ROW_FORMAT : MSG_COLUMN_FORMAT, &line, static_cast<int>(k),
@@ -160,19 +159,16 @@ void AddFramesetLines(CDIFFNodeData& node, std::span<const uint8_t> record) {
   RecordFixedPart part(record, 0, FRAMESET_LENGTH);
   if (!AddRecordHeader(node, part, W)) return;
   const uint32_t flags = part.Dword(FRAMESET_FLAGS);
-  if (flags & FRAMESET_BORDER) AddRecordFields(node, part, kBorderSet);
+  if (flags & FRAMESET_HAS_BORDER) AddRecordFields(node, part, kBorderSet);
   AddFlaggedField(node, part, flags, kBorderWidth);
   AddFlaggedField(node, part, flags, kSpacing);
   AddRecordFields(node, part, kFramesetTail);
-  node.AddPropertyThemeSetting(part.Byte(48));
+  node.AddPropertyThemeSetting(part.Byte(FRAMESET_THEME));
   AddRecordFields(node, part, kFramesetLast);
   AddSizeList(node, part);
 }
 
 // ---- Frame ----
-enum : uint16_t { FRAME_LENGTH = 36, FRAME_FLAGS = 4, FRAME_DATA_FLAGS = 8, CAPTION_BLOCK = 6, CAPTION_COLORS = 16 };
-enum : uint32_t { FRAME_BORDER = 0x1, FRAME_MARGIN_WIDTH = 0x2, FRAME_MARGIN_HEIGHT = 0x4, FRAME_SCROLLING = 0x10 };
-enum : uint16_t { CAPTION_FONT_NAME = 0x1000, CAPTION_INFO = 0x2000, CAPTION_FONT_COLOR = 0x4000 };
 const NodeFlagEntry kFrameFlags[] = {
     {1, 0x1, MSG_BORDER_3D},         {1, 0x2, MSG_MARGIN_WIDTH_SPECIFIED}, {1, 0x4, MSG_MARGIN_HEIGHT_SPECIFIED},
     {1, 0x8, MSG_BORDER_COLOR_SPECIFIED}, {1, 0x10, MSG_SCROLLING_SPECIFIED}, {1, 0x20, MSG_RIVOV_BORDER},
@@ -189,36 +185,37 @@ const RecordField kFrameHead[] = {
     {MSG_RECORD_FLAGS, FieldFormat::Flags32, FRAME_FLAGS, 0, kFrameFlags},
     {MSG_DATA_FLAGS, FieldFormat::Flags16, FRAME_DATA_FLAGS, 0, kFrameDataFlags},
 };
-const RecordField kFrameBorder[] = {{MSG_BORDER_IS_SET, FieldFormat::Byte, 10}};
-const RecordField kNoResize[] = {{MSG_NO_RESIZE, FieldFormat::Byte, 11}};
+const RecordField kFrameBorder[] = {{MSG_BORDER_IS_SET, FieldFormat::Byte, FRAME_BORDER_ENABLE}};
+const RecordField kNoResize[] = {{MSG_NO_RESIZE, FieldFormat::Byte, FRAME_NO_RESIZE}};
 const FlaggedField kFrameDefaults[] = {
-    {FRAME_SCROLLING, {MSG_SCROLLING_IS, FieldFormat::Enum16, 12, 0, kScrolling, MSG_SCROLL_UNDEFINED}, MSG_DEFAULT},
-    {FRAME_MARGIN_WIDTH, {MSG_MARGIN_WIDTH, FieldFormat::Word, 14}, MSG_DEFAULT},
-    {FRAME_MARGIN_HEIGHT, {MSG_MARGIN_HEIGHT, FieldFormat::Word, 16}, MSG_DEFAULT},
+    {FRAME_HAS_SCROLLING,
+     {MSG_SCROLLING_IS, FieldFormat::Enum16, FRAME_SCROLLING, 0, kScrolling, MSG_SCROLL_UNDEFINED}, MSG_DEFAULT},
+    {FRAME_HAS_MARGIN_WIDTH, {MSG_MARGIN_WIDTH, FieldFormat::Word, FRAME_MARGIN_WIDTH}, MSG_DEFAULT},
+    {FRAME_HAS_MARGIN_HEIGHT, {MSG_MARGIN_HEIGHT, FieldFormat::Word, FRAME_MARGIN_HEIGHT}, MSG_DEFAULT},
 };
 const RecordField kFrameTail[] = {
-    {MSG_DW_RESERVED, FieldFormat::Dword, 18},
-    {MSG_NAME_LENGTH, FieldFormat::Word, 22},
-    {MSG_RESERVED_1, FieldFormat::Word, 24},
-    {MSG_TARGET_LENGTH, FieldFormat::Word, 26},
-    {MSG_BORDER_COLOR, FieldFormat::ColorGroup, 28},
-    {MSG_W_RESERVED, FieldFormat::Word, 34},
-    {MSG_FRAME_NAME, FieldFormat::QuotedText, 0, 22},
-    {MSG_FRAME_TARGET, FieldFormat::QuotedText, 0, 26},
+    {MSG_DW_RESERVED, FieldFormat::Dword, FRAME_RESERVED},
+    {MSG_NAME_LENGTH, FieldFormat::Word, FRAME_NAME_LENGTH},
+    {MSG_RESERVED_1, FieldFormat::Word, FRAME_RESERVED_WORD},
+    {MSG_TARGET_LENGTH, FieldFormat::Word, FRAME_TARGET_LENGTH},
+    {MSG_BORDER_COLOR, FieldFormat::ColorGroup, FRAME_BORDER_COLOR},
+    {MSG_W_RESERVED, FieldFormat::Word, FRAME_LAST_RESERVED},
+    {MSG_FRAME_NAME, FieldFormat::QuotedText, 0, FRAME_NAME_LENGTH},
+    {MSG_FRAME_TARGET, FieldFormat::QuotedText, 0, FRAME_TARGET_LENGTH},
 };
 // Border caption parts, each present only with its data flag: a formula of the length in
 // front of it, the 6-byte align block, the 16-byte colour block, a font name of the
 // length in front of it.
 const RecordField kCaptionFormula[] = {{MSG_CAPTION_FORMULA, FieldFormat::Formula, 0, 0}};
 const RecordField kCaptionAlignment[] = {
-    {MSG_CAPTION_ALIGN, FieldFormat::Enum8, 0, 0, kCaptionAligns, MSG_UNDEFINED},
-    {MSG_CAPTION_JUSTIFY, FieldFormat::Enum8, 2, 0, kCaptionJustifies, MSG_UNDEFINED},
-    {MSG_CAPTION_OPEN, FieldFormat::Word, 4},
+    {MSG_CAPTION_ALIGN, FieldFormat::Enum8, CAPTION_SETTINGS_ALIGN, 0, kCaptionAligns, MSG_UNDEFINED},
+    {MSG_CAPTION_JUSTIFY, FieldFormat::Enum8, CAPTION_SETTINGS_JUSTIFY, 0, kCaptionJustifies, MSG_UNDEFINED},
+    {MSG_CAPTION_OPEN, FieldFormat::Word, CAPTION_SETTINGS_OPEN},
 };
 const RecordField kCaptionColors[] = {
-    {MSG_CAPTION_BACKGROUND, FieldFormat::ColorGroup, 0},
-    {MSG_CAPTION_FONT, FieldFormat::FontId, 6},
-    {MSG_CAPTION_FONT_COLOR, FieldFormat::ColorGroup, 10},
+    {MSG_CAPTION_BACKGROUND, FieldFormat::ColorGroup, CAPTION_FONT_BACKGROUND},
+    {MSG_CAPTION_FONT, FieldFormat::FontId, CAPTION_FONT_ID},
+    {MSG_CAPTION_FONT_COLOR, FieldFormat::ColorGroup, CAPTION_FONT_COLOR},
 };
 const RecordField kCaptionFontName[] = {{MSG_CAPTION_FONT_NAME, FieldFormat::QuotedText, 0, 0}};
 
@@ -239,25 +236,26 @@ void AddFrameLines(CDIFFNodeData& node, std::span<const uint8_t> record) {
   const uint32_t flags = part.Dword(FRAME_FLAGS);
   const uint16_t dataFlags = part.Word(FRAME_DATA_FLAGS);
   AddRecordFields(node, part, kFrameHead);
-  if (flags & FRAME_BORDER) AddRecordFields(node, part, kFrameBorder);
+  if (flags & FRAME_HAS_BORDER) AddRecordFields(node, part, kFrameBorder);
   AddRecordFields(node, part, kNoResize);
   for (const FlaggedField& flagged : kFrameDefaults) AddFlaggedField(node, part, flags, flagged);
   if (!AddRecordFields(node, part, kFrameTail)) return;
   CKRVRecordReader& cursor = part.Cursor();
-  if (dataFlags & CAPTION_INFO && !(AddLengthPrefixed(node, cursor, kCaptionFormula) &&
-                                    AddFixedBlock(node, cursor, CAPTION_BLOCK, kCaptionAlignment)))
+  if (dataFlags & FRAME_CAPTION_FORMULA &&
+      !(AddLengthPrefixed(node, cursor, kCaptionFormula) &&
+        AddFixedBlock(node, cursor, FRAME_CAPTION_SETTINGS_SIZE, kCaptionAlignment)))
     return;
-  if (dataFlags & CAPTION_FONT_COLOR && !AddFixedBlock(node, cursor, CAPTION_COLORS, kCaptionColors)) return;
-  if (dataFlags & CAPTION_FONT_NAME) AddLengthPrefixed(node, cursor, kCaptionFontName);
+  if (dataFlags & FRAME_CAPTION_FONT && !AddFixedBlock(node, cursor, FRAME_CAPTION_FONT_SIZE, kCaptionColors)) return;
+  if (dataFlags & FRAME_CAPTION_FONT_NAME) AddLengthPrefixed(node, cursor, kCaptionFontName);
 }
 
 // ---- Frameset header ----
 const RecordField kHeaderFields[] = {
-    {MSG_HEADER_VERSION, FieldFormat::Word, 4},
-    {MSG_FRAME_COUNT, FieldFormat::Word, 6},
-    {MSG_RECORD_RESERVED, FieldFormat::DwordArray, 8, 4},
+    {MSG_HEADER_VERSION, FieldFormat::Word, FRAMESET_HEADER_VERSION},
+    {MSG_FRAME_COUNT, FieldFormat::Word, FRAMESET_HEADER_COUNT},
+    {MSG_RECORD_RESERVED, FieldFormat::DwordArray, FRAMESET_HEADER_RESERVED, 4},
 };
-const RecordLayout kHeaderLayout{0, 24, W, kHeaderFields};
+const RecordLayout kHeaderLayout{0, FRAMESET_HEADER_LENGTH, W, kHeaderFields};
 
 }  // namespace
 

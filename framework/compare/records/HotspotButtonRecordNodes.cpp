@@ -10,6 +10,7 @@
 #include "core/messages/MessageText.h"
 #include "core/string/LmbcsText.h"
 #include "richtext/buffer/OdsLengths.h"
+#include "richtext/records/HotspotLayout.h"
 #include "rivov/ods.h"
 
 namespace {
@@ -224,18 +225,6 @@ const MessageTableEntry kHotspotMessages[] = {
 const CKRVMessageTableRegistrar g_hotspotEnglish(kHotspotMessages, MESSAGE_LANGUAGE_ENGLISH);
 const CKRVMessageTableRegistrar g_hotspotJapanese(kHotspotMessages, MESSAGE_LANGUAGE_JAPANESE);
 
-// Hotspot types and flags that decide how the data is shown (values stored in records).
-enum : uint16_t {
-  HOTSPOT_POPUP = 1, HOTSPOT_HOT_REGION = 2, HOTSPOT_BUTTON = 3, HOTSPOT_FILE = 4, HOTSPOT_HOT_LINK = 11,
-  HOTSPOT_ACTIVE_OBJECT = 15, HOTSPOT_MOUSEOVER = 22,
-};
-enum : uint32_t {
-  HOTSPOT_FORMULA = 0x00000010, HOTSPOT_CANNED_ACTION = 0x00000080, HOTSPOT_SCRIPT = 0x00000100,
-  HOTSPOT_URL = 0x00001000, HOTSPOT_SIGNED = 0x00010000,
-};
-// Offsets in the hotspot's fixed part (on-disk type 230).
-enum : uint16_t { HOTSPOT_TYPE_AT = 4, HOTSPOT_FLAGS_AT = 6, HOTSPOT_DATA_LENGTH_AT = 10 };
-
 const NodeEnumEntry kHotspotTypes[] = {
     {1, MSG_POPUP},          {3, MSG_PROPERTY_BUTTON},
     {4, MSG_PROPERTY_FILE_ATTACHMENT}, {2, MSG_HOT_REGION},
@@ -260,17 +249,13 @@ const NodeFlagEntry kHotspotFlags[] = {
     {1, 0x00200000, MSG_HS_EXTENDED}, {1, 0x00400000, MSG_HS_NAMED_ELEMENT}, {1, 0x00800000, MSG_HS_JAVASCRIPT},
     {0, 0, 0}};
 const RecordField kHotspotHead[] = {
-    {MSG_TYPE, FieldFormat::Enum16, HOTSPOT_TYPE_AT, 0, kHotspotTypes, MSG_UNRECOGNIZED_D},
-    {MSG_RECORD_FLAGS, FieldFormat::Flags32, HOTSPOT_FLAGS_AT, 0, kHotspotFlags},
-    {MSG_DATA_LENGTH, FieldFormat::Word, HOTSPOT_DATA_LENGTH_AT},
+    {MSG_TYPE, FieldFormat::Enum16, HOTSPOT_TYPE_OFFSET, 0, kHotspotTypes, MSG_UNRECOGNIZED_D},
+    {MSG_RECORD_FLAGS, FieldFormat::Flags32, HOTSPOT_FLAGS_OFFSET, 0, kHotspotFlags},
+    {MSG_DATA_LENGTH, FieldFormat::Word, HOTSPOT_DATA_LENGTH_OFFSET},
 };
 
-// The active object's description: a 52-byte fixed part copied raw, its four texts, its
+// The active object's description: its fixed part copied raw, its four texts, its
 // parameters and its storage links.
-enum : uint16_t {
-  ACTIVE_OBJECT_FIXED = 52, ACTIVE_STORAGE_LINK_COUNT = 32, ACTIVE_PARAMETER_COUNT = 34,
-  ACTIVE_PARAMETER_ENTRY = 6, ACTIVE_STORAGE_LINK_ENTRY = 8,
-};
 const NodeEnumEntry kActiveVersions[] = {{0, MSG_VERSION_1}, {0, 0}};
 const NodeEnumEntry kActiveTypes[] = {{1, MSG_JAVA_APPLET}, {2, MSG_PLUG_IN}, {3, MSG_OBJECT}, {0, 0}};
 const NodeFlagEntry kActiveFlags[] = {
@@ -278,21 +263,21 @@ const NodeFlagEntry kActiveFlags[] = {
 const NodeEnumEntry kActiveUnits[] = {
     {0, MSG_PIXELS}, {1, MSG_HIMETRICS}, {2, MSG_INCHES}, {3, MSG_PERCENTAGE}, {0, 0}};
 const RecordField kActiveObjectFields[] = {
-    {MSG_CALENDAR_VERSION, FieldFormat::Enum16, 0, 0, kActiveVersions, MSG_UNRECOGNIZED_D},
-    {MSG_OBJECT_TYPE, FieldFormat::Enum16, 2, 0, kActiveTypes, MSG_UNRECOGNIZED_D},
-    {MSG_RECORD_FLAGS, FieldFormat::Flags32, 4, 0, kActiveFlags},
-    {MSG_WIDTH_UNITS, FieldFormat::Enum8, 8, 0, kActiveUnits, MSG_UNRECOGNIZED_D},
-    {MSG_HEIGHT_UNITS, FieldFormat::Enum8, 9, 0, kActiveUnits, MSG_UNRECOGNIZED_D},
-    {MSG_WIDTH, FieldFormat::Dword, 10},
-    {MSG_HEIGHT, FieldFormat::Dword, 14},
-    {MSG_SPACE_UNIT_TYPE, FieldFormat::Word, 18},
-    {MSG_H_SPACE, FieldFormat::Word, 20},
-    {MSG_V_SPACE, FieldFormat::Word, 22},
-    {MSG_RECORD_RESERVED, FieldFormat::ByteArray, 36, 16},
-    {MSG_DOC_URL_NAME, FieldFormat::QuotedText, 0, 24},
-    {MSG_CODEBASE_NAME, FieldFormat::QuotedText, 0, 26},
-    {MSG_CODE_NAME, FieldFormat::QuotedText, 0, 28},
-    {MSG_OBJECT_NAME, FieldFormat::QuotedText, 0, 30},
+    {MSG_CALENDAR_VERSION, FieldFormat::Enum16, ACTIVE_OBJECT_VERSION, 0, kActiveVersions, MSG_UNRECOGNIZED_D},
+    {MSG_OBJECT_TYPE, FieldFormat::Enum16, ACTIVE_OBJECT_TYPE, 0, kActiveTypes, MSG_UNRECOGNIZED_D},
+    {MSG_RECORD_FLAGS, FieldFormat::Flags32, ACTIVE_OBJECT_FLAGS, 0, kActiveFlags},
+    {MSG_WIDTH_UNITS, FieldFormat::Enum8, ACTIVE_OBJECT_WIDTH_UNITS, 0, kActiveUnits, MSG_UNRECOGNIZED_D},
+    {MSG_HEIGHT_UNITS, FieldFormat::Enum8, ACTIVE_OBJECT_HEIGHT_UNITS, 0, kActiveUnits, MSG_UNRECOGNIZED_D},
+    {MSG_WIDTH, FieldFormat::Dword, ACTIVE_OBJECT_WIDTH},
+    {MSG_HEIGHT, FieldFormat::Dword, ACTIVE_OBJECT_HEIGHT},
+    {MSG_SPACE_UNIT_TYPE, FieldFormat::Word, ACTIVE_OBJECT_SPACE_UNITS},
+    {MSG_H_SPACE, FieldFormat::Word, ACTIVE_OBJECT_H_SPACE},
+    {MSG_V_SPACE, FieldFormat::Word, ACTIVE_OBJECT_V_SPACE},
+    {MSG_RECORD_RESERVED, FieldFormat::ByteArray, ACTIVE_OBJECT_RESERVED, 16},
+    {MSG_DOC_URL_NAME, FieldFormat::QuotedText, 0, ACTIVE_OBJECT_TEXT_LENGTHS},
+    {MSG_CODEBASE_NAME, FieldFormat::QuotedText, 0, ACTIVE_OBJECT_TEXT_LENGTHS + 2},
+    {MSG_CODE_NAME, FieldFormat::QuotedText, 0, ACTIVE_OBJECT_TEXT_LENGTHS + 4},
+    {MSG_OBJECT_NAME, FieldFormat::QuotedText, 0, ACTIVE_OBJECT_TEXT_LENGTHS + 6},
 };
 
 // `count` entries of `entrySize` bytes under `heading`, one level deeper, each printed by
@@ -315,25 +300,26 @@ bool AddEntries(CDIFFNodeData& node, KRVSTATUS heading, uint16_t count, uint16_t
 }
 
 void AddParameter(CDIFFNodeData& node, const uint8_t* entry, CKRVRecordReader& cursor) {
-  node.AddPropertyQuotedText(MSG_PROPERTY_NAME, cursor, ReadLittleWord(entry));
-  if (!cursor.Failed()) node.AddPropertyFormula(MSG_PROPERTY_FORMULA, cursor, ReadLittleWord(entry + 2));
+  node.AddPropertyQuotedText(MSG_PROPERTY_NAME, cursor, ReadLittleWord(entry + ACTIVE_PARAMETER_NAME_LENGTH));
+  if (!cursor.Failed())
+    node.AddPropertyFormula(MSG_PROPERTY_FORMULA, cursor, ReadLittleWord(entry + ACTIVE_PARAMETER_FORMULA_LENGTH));
 }
 
 void AddStorageLink(CDIFFNodeData& node, const uint8_t* entry, CKRVRecordReader& cursor) {
-  node.AddPropertyWord(MSG_LINK_TYPE, ReadLittleWord(entry + 2));
-  node.AddPropertyQuotedText(MSG_LINK, cursor, ReadLittleWord(entry));
+  node.AddPropertyWord(MSG_LINK_TYPE, ReadLittleWord(entry + ACTIVE_STORAGE_LINK_TYPE));
+  node.AddPropertyQuotedText(MSG_LINK, cursor, ReadLittleWord(entry + ACTIVE_STORAGE_LINK_TEXT_LENGTH));
 }
 
 void AddActiveObject(CDIFFNodeData& node, std::span<const uint8_t> data) {
   AddHeading(node, MSG_ACTIVE_OBJECT);
   node.Lines().RaiseDepth();
-  RecordFixedPart part(data, 0, ACTIVE_OBJECT_FIXED);
+  RecordFixedPart part(data, 0, ACTIVE_OBJECT_LENGTH);
   if (!part.IsRead())
     node.Lines().AddErrorLine(STATUS_RECORD_TOO_SHORT);
   else if (AddRecordFields(node, part, kActiveObjectFields) &&
-           AddEntries(node, MSG_PARAMETERS, part.Word(ACTIVE_PARAMETER_COUNT), ACTIVE_PARAMETER_ENTRY, AddParameter,
-                      part.Cursor()))
-    AddEntries(node, MSG_STORAGE_LINKS, part.Word(ACTIVE_STORAGE_LINK_COUNT), ACTIVE_STORAGE_LINK_ENTRY,
+           AddEntries(node, MSG_PARAMETERS, part.Word(ACTIVE_OBJECT_PARAMETER_COUNT), ACTIVE_PARAMETER_LENGTH,
+                      AddParameter, part.Cursor()))
+    AddEntries(node, MSG_STORAGE_LINKS, part.Word(ACTIVE_OBJECT_STORAGE_LINK_COUNT), ACTIVE_STORAGE_LINK_LENGTH,
                AddStorageLink, part.Cursor());
   node.Lines().LowerDepth();
 }
@@ -373,7 +359,7 @@ void AddHotspotData(CDIFFNodeData& node, std::span<const uint8_t> bytes, uint16_
       return node.AddPropertyMultiLineText(MSG_HOTSPOT_TEXT, data, length);
     case HOTSPOT_FILE:
       return AddAttachmentNames(node, bytes);
-    case HOTSPOT_HOT_LINK:
+    case HOTSPOT_LINK:
       if (flags & HOTSPOT_URL) return node.AddPropertyQuotedText(MSG_PROPERTY_URL, data, length);
       break;
     default:
@@ -388,12 +374,12 @@ void AddHotspotBeginLines(CDIFFNodeData& node, std::span<const uint8_t> record) 
   RecordFixedPart part(record, ODS_HOTSPOT_BEGIN);
   if (!AddRecordHeader(node, part, RecordHeaderForm::Word)) return;
   AddRecordFields(node, part, kHotspotHead);
-  const uint32_t flags = part.Dword(HOTSPOT_FLAGS_AT);
-  const uint16_t length = part.Word(HOTSPOT_DATA_LENGTH_AT);
+  const uint32_t flags = part.Dword(HOTSPOT_FLAGS_OFFSET);
+  const uint16_t length = part.Word(HOTSPOT_DATA_LENGTH_OFFSET);
   CKRVRecordReader& cursor = part.Cursor();
   const uint8_t* data = nullptr;
   if (!cursor.Take(length, &data)) return node.Lines().AddErrorLine(STATUS_RECORD_PAST_END);
-  if (length) AddHotspotData(node, {data, length}, part.Word(HOTSPOT_TYPE_AT), flags);
+  if (length) AddHotspotData(node, {data, length}, part.Word(HOTSPOT_TYPE_OFFSET), flags);
   if (!(flags & HOTSPOT_SIGNED)) return;
   uint16_t signature = 0;
   if (!cursor.ReadWord(&signature)) return node.Lines().AddErrorLine(STATUS_RECORD_PAST_END);
@@ -621,14 +607,14 @@ const RecordLayout kStorageLinkLayout{0, 24, RecordHeaderForm::Word, kStorageLin
 CDIFFCDHotspotBeginNodeData::CDIFFCDHotspotBeginNodeData(const CDRecordNodeSource& source)
     : CDIFFCDRecordNodeData(source) {
   const RecordFixedPart part(GetRecordBytes(), ODS_HOTSPOT_BEGIN);
-  m_hasChildren = part.IsRead() && (part.Dword(HOTSPOT_FLAGS_AT) & HOTSPOT_SCRIPT);
+  m_hasChildren = part.IsRead() && (part.Dword(HOTSPOT_FLAGS_OFFSET) & HOTSPOT_SCRIPT);
 }
 CDIFFCDHotspotBeginNodeData::~CDIFFCDHotspotBeginNodeData() = default;
 
 void CDIFFCDHotspotBeginNodeData::BuildChildren(NodeDataList& children, int32_t) {
   const RecordFixedPart part(GetRecordBytes(), ODS_HOTSPOT_BEGIN);
   if (!part.IsRead()) return;
-  const std::span<const uint8_t> script = GetRecordPart(part.GetLength(), part.Word(HOTSPOT_DATA_LENGTH_AT));
+  const std::span<const uint8_t> script = GetRecordPart(part.GetLength(), part.Word(HOTSPOT_DATA_LENGTH_OFFSET));
   if (!script.empty())
     BuildRivovScriptChildren(reinterpret_cast<const char*>(script.data()), static_cast<uint32_t>(script.size()),
                              children);

@@ -10,6 +10,8 @@
 #include "compare/records/RecordFieldLines.h"
 #include "core/messages/MessageText.h"
 #include "core/string/LmbcsText.h"
+#include "design/filedata/FileData.h"
+#include "richtext/records/ResourceImageLayout.h"
 
 namespace {
 
@@ -38,39 +40,47 @@ const CKRVMessageTableRegistrar g_imageFileEnglish(kImageFileMessages, MESSAGE_L
 const CKRVMessageTableRegistrar g_imageFileJapanese(kImageFileMessages, MESSAGE_LANGUAGE_JAPANESE);
 
 const RecordField kNativeImageRest[] = {
-    {MSG_WIDTH, FieldFormat::Word, 8},        {MSG_HEIGHT, FieldFormat::Word, 10},
-    {MSG_URL_LENGTH, FieldFormat::Word, 12},  {MSG_RECORD_FLAGS, FieldFormat::Dword, 16},
-    {MSG_RECORD_RESERVED, FieldFormat::Dword, 20}, {MSG_URL, FieldFormat::QuotedText, 0, 12},
+    {MSG_WIDTH, FieldFormat::Word, IMAGE_WIDTH},
+    {MSG_HEIGHT, FieldFormat::Word, IMAGE_HEIGHT},
+    {MSG_URL_LENGTH, FieldFormat::Word, NATIVE_IMAGE_URL_LENGTH},
+    {MSG_RECORD_FLAGS, FieldFormat::Dword, NATIVE_IMAGE_FLAGS},
+    {MSG_RECORD_RESERVED, FieldFormat::Dword, NATIVE_IMAGE_RESERVED},
+    {MSG_URL, FieldFormat::QuotedText, 0, NATIVE_IMAGE_URL_LENGTH},
 };
 const RecordField kImageHeaderRest[] = {
-    {MSG_WIDTH, FieldFormat::Word, 8},          {MSG_HEIGHT, FieldFormat::Word, 10},
-    {MSG_DATA_SIZE, FieldFormat::Dword, 12},    {MSG_SEGMENT_COUNT, FieldFormat::Dword, 16},
-    {MSG_RECORD_FLAGS, FieldFormat::Dword, 20}, {MSG_RECORD_RESERVED, FieldFormat::Dword, 24},
+    {MSG_WIDTH, FieldFormat::Word, IMAGE_WIDTH},
+    {MSG_HEIGHT, FieldFormat::Word, IMAGE_HEIGHT},
+    {MSG_DATA_SIZE, FieldFormat::Dword, IMAGE_HEADER_DATA_SIZE},
+    {MSG_SEGMENT_COUNT, FieldFormat::Dword, IMAGE_HEADER_SEGMENT_COUNT},
+    {MSG_RECORD_FLAGS, FieldFormat::Dword, IMAGE_HEADER_FLAGS},
+    {MSG_RECORD_RESERVED, FieldFormat::Dword, IMAGE_HEADER_RESERVED},
 };
 const RecordField kImageSegmentFields[] = {
-    {MSG_DATA_SIZE, FieldFormat::Word, 6},
-    {MSG_SEGMENT_SIZE, FieldFormat::Word, 8},
-    {MSG_RECORD_DATA, FieldFormat::HexDump, 0, 6},
+    {MSG_DATA_SIZE, FieldFormat::Word, IMAGE_SEGMENT_DATA_SIZE},
+    {MSG_SEGMENT_SIZE, FieldFormat::Word, IMAGE_SEGMENT_SIZE},
+    {MSG_RECORD_DATA, FieldFormat::HexDump, 0, IMAGE_SEGMENT_DATA_SIZE},
 };
 const RecordField kFileHeaderFields[] = {
-    {MSG_EXTENSION_LENGTH, FieldFormat::Word, 6}, {MSG_FILE_SIZE, FieldFormat::Dword, 8},
-    {MSG_SEGMENTS, FieldFormat::Dword, 12},       {MSG_RECORD_FLAGS, FieldFormat::Dword, 16},
-    {MSG_RECORD_RESERVED, FieldFormat::Dword, 20}, {MSG_EXTENSION, FieldFormat::QuotedText, 0, 6},
+    {MSG_EXTENSION_LENGTH, FieldFormat::Word, FILE_HEADER_EXTENSION_LENGTH_OFFSET},
+    {MSG_FILE_SIZE, FieldFormat::Dword, FILE_HEADER_SIZE_OFFSET},
+    {MSG_SEGMENTS, FieldFormat::Dword, FILE_HEADER_SEGMENTS_OFFSET},
+    {MSG_RECORD_FLAGS, FieldFormat::Dword, FILE_HEADER_FLAGS_OFFSET},
+    {MSG_RECORD_RESERVED, FieldFormat::Dword, FILE_HEADER_RESERVED_OFFSET},
+    {MSG_EXTENSION, FieldFormat::QuotedText, 0, FILE_HEADER_EXTENSION_LENGTH_OFFSET},
 };
 const RecordField kMapElementFields[] = {
-    {MSG_RECORD_FLAGS, FieldFormat::Dword, 4},
-    {MSG_RECORD_RESERVED, FieldFormat::ByteArray, 18, 16},
-    {MSG_MAP_NAME, FieldFormat::QuotedText, 0, 8},
+    {MSG_RECORD_FLAGS, FieldFormat::Dword, MAP_ELEMENT_FLAGS},
+    {MSG_RECORD_RESERVED, FieldFormat::ByteArray, MAP_ELEMENT_RESERVED, 16},
+    {MSG_MAP_NAME, FieldFormat::QuotedText, 0, MAP_ELEMENT_NAME_LENGTH},
 };
 // A target is a formula when its flag says so, else a text.
-enum : uint16_t { TARGET_FLAGS = 6, TARGET_IS_FORMULA = 0x1, IMAGE_TYPE = 6 };
 const NodeFlagEntry kTargetFlags[] = {{1, TARGET_IS_FORMULA, MSG_TARGET_IS_FORMULA}, {0, 0, 0}};
 const RecordField kTargetHead[] = {
     {MSG_RECORD_FLAGS, FieldFormat::Flags16, TARGET_FLAGS, 0, kTargetFlags},
-    {MSG_RECORD_RESERVED, FieldFormat::Dword, 8},
+    {MSG_RECORD_RESERVED, FieldFormat::Dword, TARGET_RESERVED},
 };
-const RecordField kTargetFormula[] = {{MSG_TARGET, FieldFormat::Formula, 0, 4}};
-const RecordField kTargetText[] = {{MSG_TARGET, FieldFormat::QuotedText, 0, 4}};
+const RecordField kTargetFormula[] = {{MSG_TARGET, FieldFormat::Formula, 0, TARGET_LENGTH}};
+const RecordField kTargetText[] = {{MSG_TARGET, FieldFormat::QuotedText, 0, TARGET_LENGTH}};
 
 // Image records open with their image type's text.
 template <uint16_t fixedLength, const std::span<const RecordField>& rest>
@@ -84,7 +94,7 @@ constexpr std::span<const RecordField> kNativeImageSpan{kNativeImageRest};
 constexpr std::span<const RecordField> kImageHeaderSpan{kImageHeaderRest};
 
 void AddTargetLines(CDIFFNodeData& node, std::span<const uint8_t> record) {
-  RecordFixedPart part(record, 0, 12);
+  RecordFixedPart part(record, 0, TARGET_FIXED_LENGTH);
   if (!AddRecordHeader(node, part, RecordHeaderForm::Word)) return;
   AddRecordFields(node, part, kTargetHead);
   AddRecordFields(node, part, part.Word(TARGET_FLAGS) & TARGET_IS_FORMULA ? std::span<const RecordField>(kTargetFormula)
@@ -93,14 +103,17 @@ void AddTargetLines(CDIFFNodeData& node, std::span<const uint8_t> record) {
 
 // An area's shape decides what follows its fixed part: a rectangle or circle as four
 // signed 32-bit values, or a counted list of points.
-enum : uint16_t { AREA_SHAPE = 8, SHAPE_RECT = 1, SHAPE_CIRCLE = 2, SHAPE_POLYGON = 3 };
-const NodeEnumEntry kShapes[] = {{1, MSG_RECT}, {2, MSG_CIRCLE}, {3, MSG_POLYGON}, {4, MSG_DEFAULT}, {0, 0}};
+const NodeEnumEntry kShapes[] = {{AREA_SHAPE_RECT, MSG_RECT},
+                                 {AREA_SHAPE_CIRCLE, MSG_CIRCLE},
+                                 {AREA_SHAPE_POLYGON, MSG_POLYGON},
+                                 {AREA_SHAPE_DEFAULT, MSG_DEFAULT},
+                                 {0, 0}};
 const RecordField kAreaFields[] = {
-    {MSG_RECORD_FLAGS, FieldFormat::Dword, 4},
+    {MSG_RECORD_FLAGS, FieldFormat::Dword, AREA_FLAGS},
     {MSG_SHAPE, FieldFormat::Enum16, AREA_SHAPE, 0, kShapes},
-    {MSG_TAB_INDEX, FieldFormat::Word, 10},
-    {MSG_ACCESS_KEY, FieldFormat::Word, 12},
-    {MSG_RECORD_RESERVED, FieldFormat::ByteArray, 14, 16},
+    {MSG_TAB_INDEX, FieldFormat::Word, AREA_TAB_INDEX},
+    {MSG_ACCESS_KEY, FieldFormat::Word, AREA_ACCESS_KEY},
+    {MSG_RECORD_RESERVED, FieldFormat::ByteArray, AREA_RESERVED, 16},
 };
 
 int32_t SignedAt(const uint8_t* bytes, uint32_t offset) { return static_cast<int32_t>(ReadLittleDword(bytes + offset)); }
@@ -131,15 +144,15 @@ void AddAreaPolygon(CDIFFNodeData& node, CKRVRecordReader& cursor) {
 }
 
 void AddAreaLines(CDIFFNodeData& node, std::span<const uint8_t> record) {
-  RecordFixedPart part(record, 0, 30);
+  RecordFixedPart part(record, 0, AREA_FIXED_LENGTH);
   if (!AddRecordHeader(node, part, RecordHeaderForm::Word)) return;
   AddRecordFields(node, part, kAreaFields);
   switch (part.Word(AREA_SHAPE)) {
-    case SHAPE_RECT:
+    case AREA_SHAPE_RECT:
       return AddAreaBox(node, MSG_RECT, part.Cursor());
-    case SHAPE_CIRCLE:
+    case AREA_SHAPE_CIRCLE:
       return AddAreaBox(node, MSG_CIRCLE, part.Cursor());
-    case SHAPE_POLYGON:
+    case AREA_SHAPE_POLYGON:
       return AddAreaPolygon(node, part.Cursor());
     default:
       return;
@@ -194,11 +207,6 @@ const CKRVMessageTableRegistrar g_resourceJapanese(kResourceMessages, MESSAGE_LA
 
 // The resource records: a 26-byte fixed part copied raw, the two hints, then the resource's
 // data by its type.
-enum : uint16_t {
-  RESOURCE_FIXED = 26, RESOURCE_FLAGS_AT = 4, RESOURCE_TYPE_AT = 8, RESOURCE_CLASS_AT = 10, RESOURCE_LENGTH_AT = 12,
-  RESOURCE_URL = 1, RESOURCE_NOTELINK = 2, RESOURCE_NAMED_ELEMENT = 3, NOTE_LINK_SIZE = 40, REPLICA_ID_SIZE = 8,
-};
-enum : uint32_t { RESOURCE_IS_FORMULA = 0x1, RESOURCE_LINK_INLINE = 0x2 };
 const NodeEnumEntry kResourceTypes[] = {
     {0, MSG_EMPTY}, {1, MSG_URL}, {2, MSG_NOTELINK}, {3, MSG_NAMED_ELEMENT}, {4, MSG_NOTEID_LINK},
     {5, MSG_PROPERTY_ACTION},
@@ -216,11 +224,11 @@ const NodeFlagEntry kResourceFlags[] = {
     {1, 0x040, MSG_PRIVATE_DESKTOP},  {1, 0x080, MSG_REPLICA_WILDCARDS}, {1, 0x100, MSG_SIMPLE_VIEW},
     {1, 0x200, MSG_DESIGN_MODE},      {1, 0x400, MSG_PREVIEW_MODE},    {1, 0x800, MSG_SEARCH},
     {0, 0, 0}};
-const RecordField kResourceFlagsField[] = {{MSG_RECORD_FLAGS, FieldFormat::Flags32, RESOURCE_FLAGS_AT, 0, kResourceFlags}};
+const RecordField kResourceFlagsField[] = {{MSG_RECORD_FLAGS, FieldFormat::Flags32, RESOURCE_FLAGS, 0, kResourceFlags}};
 const RecordField kResourceHints[] = {
-    {MSG_RECORD_RESERVED, FieldFormat::ByteArray, 18, 8},
-    {MSG_SERVER_HINT, FieldFormat::QuotedText, 0, 14},
-    {MSG_FILE_HINT, FieldFormat::QuotedText, 0, 16},
+    {MSG_RECORD_RESERVED, FieldFormat::ByteArray, RESOURCE_RESERVED, 8},
+    {MSG_SERVER_HINT, FieldFormat::QuotedText, 0, RESOURCE_SERVER_HINT_LENGTH},
+    {MSG_FILE_HINT, FieldFormat::QuotedText, 0, RESOURCE_FILE_HINT_LENGTH},
 };
 
 // A named element's formulas, while the data lasts: each begins with its own length word.
@@ -238,12 +246,12 @@ void AddNamedElementFormulas(CDIFFNodeData& node, CKRVRecordReader& cursor, uint
 
 void AddNamedElement(CDIFFNodeData& node, CKRVRecordReader& cursor, uint16_t length, uint32_t flags) {
   const uint8_t* replica = nullptr;
-  if (!cursor.Take(REPLICA_ID_SIZE, &replica)) return node.Lines().AddErrorLine(STATUS_RECORD_PAST_END);
+  if (!cursor.Take(RESOURCE_REPLICA_ID_SIZE, &replica)) return node.Lines().AddErrorLine(STATUS_RECORD_PAST_END);
   char text[24];
   std::snprintf(text, sizeof text, "%08lX:%08lX", static_cast<unsigned long>(ReadLittleDword(replica + 4)),
                 static_cast<unsigned long>(ReadLittleDword(replica)));
   node.Lines().AddProperty(MSG_REPLICA_ID, text);
-  if (!(flags & RESOURCE_IS_FORMULA)) return node.AddPropertyQuotedText(MSG_NAMED_ITEM, cursor, length);
+  if (!(flags & RESOURCE_MAIN_IS_FORMULA)) return node.AddPropertyQuotedText(MSG_NAMED_ITEM, cursor, length);
   CKRVRecordReader peek = cursor;
   uint16_t first = 0;
   if (peek.ReadWord(&first) && first == length) return node.AddPropertyFormula(MSG_NAMED_ITEM, cursor, length);
@@ -253,7 +261,7 @@ void AddNamedElement(CDIFFNodeData& node, CKRVRecordReader& cursor, uint16_t len
 void AddNoteLinkResource(CDIFFNodeData& node, CKRVRecordReader& cursor, uint16_t length, uint32_t flags) {
   if (flags & RESOURCE_LINK_INLINE) {
     const uint8_t* link = nullptr;
-    if (!cursor.Take(NOTE_LINK_SIZE, &link)) return node.Lines().AddErrorLine(STATUS_RECORD_PAST_END);
+    if (!cursor.Take(RESOURCE_INLINE_LINK_SIZE, &link)) return node.Lines().AddErrorLine(STATUS_RECORD_PAST_END);
     node.AddPropertyNoteLink(MSG_NOTELINK, link);
   } else {
     uint16_t index = 0;
@@ -264,22 +272,22 @@ void AddNoteLinkResource(CDIFFNodeData& node, CKRVRecordReader& cursor, uint16_t
 }
 
 void AddResourceLines(CDIFFNodeData& node, std::span<const uint8_t> record) {
-  RecordFixedPart part(record, 0, RESOURCE_FIXED);
+  RecordFixedPart part(record, 0, RESOURCE_FIXED_LENGTH);
   if (!AddRecordHeader(node, part, RecordHeaderForm::Word)) return;
   AddRecordFields(node, part, kResourceFlagsField);
-  CDIFFCDResourceNodeData::AddResourceType(node, part.Word(RESOURCE_TYPE_AT));
-  CDIFFCDResourceNodeData::AddResourceClass(node, part.Word(RESOURCE_CLASS_AT));
+  CDIFFCDResourceNodeData::AddResourceType(node, part.Word(RESOURCE_TYPE));
+  CDIFFCDResourceNodeData::AddResourceClass(node, part.Word(RESOURCE_CLASS));
   if (!AddRecordFields(node, part, kResourceHints)) return;
-  const uint32_t flags = part.Dword(RESOURCE_FLAGS_AT);
-  const uint16_t length = part.Word(RESOURCE_LENGTH_AT);
+  const uint32_t flags = part.Dword(RESOURCE_FLAGS);
+  const uint16_t length = part.Word(RESOURCE_MAIN_LENGTH);
   CKRVRecordReader& cursor = part.Cursor();
-  switch (part.Word(RESOURCE_TYPE_AT)) {
-    case RESOURCE_URL:
-      if (flags & RESOURCE_IS_FORMULA) return node.AddPropertyFormula(MSG_URL, cursor, length);
+  switch (part.Word(RESOURCE_TYPE)) {
+    case RESOURCE_TYPE_URL:
+      if (flags & RESOURCE_MAIN_IS_FORMULA) return node.AddPropertyFormula(MSG_URL, cursor, length);
       return node.AddPropertyQuotedText(MSG_URL, cursor, length);
-    case RESOURCE_NOTELINK:
+    case RESOURCE_TYPE_LINK:
       return AddNoteLinkResource(node, cursor, length, flags);
-    case RESOURCE_NAMED_ELEMENT:
+    case RESOURCE_TYPE_NAMED_ELEMENT:
       return AddNamedElement(node, cursor, length, flags);
     default:
       return node.AddPropertyHexDump(MSG_RECORD_DATA, cursor, length);
@@ -289,14 +297,14 @@ void AddResourceLines(CDIFFNodeData& node, std::span<const uint8_t> record) {
 // File segments: the data after an 18-byte fixed part, as text when the item holding the
 // record shows its file as text. UTF-8 is translated in whole characters: a character cut
 // by the segment's end is left out.
-enum : uint16_t { FILE_SEGMENT_FIXED = 18, FILE_SEGMENT_DATA_SIZE = 6, FILE_TEXT_MAX = 0xFFFF };
+enum : uint16_t { FILE_TEXT_MAX = 0xFFFF };
 const RecordField kFileSegmentHead[] = {
-    {MSG_DATA_SIZE, FieldFormat::Word, FILE_SEGMENT_DATA_SIZE},
-    {MSG_SEGMENT_SIZE, FieldFormat::Word, 8},
+    {MSG_DATA_SIZE, FieldFormat::Word, FILE_SEGMENT_DATA_SIZE_OFFSET},
+    {MSG_SEGMENT_SIZE, FieldFormat::Word, FILE_SEGMENT_SIZE_OFFSET},
 };
 const RecordField kFileSegmentTail[] = {
-    {MSG_RECORD_FLAGS, FieldFormat::Dword, 10},
-    {MSG_RECORD_RESERVED, FieldFormat::Dword, 14},
+    {MSG_RECORD_FLAGS, FieldFormat::Dword, FILE_SEGMENT_FLAGS_OFFSET},
+    {MSG_RECORD_RESERVED, FieldFormat::Dword, FILE_SEGMENT_RESERVED_OFFSET},
 };
 
 // The bytes of `data` up to the end of its last whole UTF-8 character.
@@ -327,10 +335,10 @@ const CDIFFNodeData* HoldingItem(const CDIFFNodeData& node) {
 }
 
 void AddFileSegmentLines(CDIFFNodeData& node, std::span<const uint8_t> record) {
-  RecordFixedPart part(record, 0, FILE_SEGMENT_FIXED);
+  RecordFixedPart part(record, 0, FILE_SEGMENT_FIXED_LENGTH);
   if (!AddRecordHeader(node, part, RecordHeaderForm::Long)) return;
   AddRecordFields(node, part, kFileSegmentHead);
-  const uint16_t size = part.Word(FILE_SEGMENT_DATA_SIZE);
+  const uint16_t size = part.Word(FILE_SEGMENT_DATA_SIZE_OFFSET);
   const CDIFFNodeData* item = HoldingItem(node);
   CKRVRecordReader& cursor = part.Cursor();
   if (!item || !item->m_fileDataText) {
@@ -345,14 +353,14 @@ void AddFileSegmentLines(CDIFFNodeData& node, std::span<const uint8_t> record) {
   if (!cursor.Failed()) AddRecordFields(node, part, kFileSegmentTail);
 }
 
-const RecordLayout kImageSegmentLayout{0, 10, RecordHeaderForm::Long, kImageSegmentFields};
-const RecordLayout kFileHeaderLayout{0, 24, RecordHeaderForm::Long, kFileHeaderFields};
-const RecordLayout kMapElementLayout{0, 34, RecordHeaderForm::Word, kMapElementFields};
+const RecordLayout kImageSegmentLayout{0, IMAGE_SEGMENT_FIXED_LENGTH, RecordHeaderForm::Long, kImageSegmentFields};
+const RecordLayout kFileHeaderLayout{0, FILE_HEADER_FIXED_LENGTH, RecordHeaderForm::Long, kFileHeaderFields};
+const RecordLayout kMapElementLayout{0, MAP_ELEMENT_FIXED_LENGTH, RecordHeaderForm::Word, kMapElementFields};
 
 }  // namespace
 
-DIFF_RECORD_LINES(CDIFFCDNativeImageNodeData, (AddImageLines<24, kNativeImageSpan>))
-DIFF_RECORD_LINES(CDIFFCDImageHeaderNodeData, (AddImageLines<28, kImageHeaderSpan>))
+DIFF_RECORD_LINES(CDIFFCDNativeImageNodeData, (AddImageLines<NATIVE_IMAGE_FIXED_LENGTH, kNativeImageSpan>))
+DIFF_RECORD_LINES(CDIFFCDImageHeaderNodeData, (AddImageLines<IMAGE_HEADER_FIXED_LENGTH, kImageHeaderSpan>))
 DIFF_RECORD_LINES(CDIFFCDImageSegmentNodeData, AddLayoutLines<kImageSegmentLayout>)
 DIFF_RECORD_LINES(CDIFFCDFileHeaderData, AddLayoutLines<kFileHeaderLayout>)
 DIFF_RECORD_LINES(CDIFFCDMapElementNodeData, AddLayoutLines<kMapElementLayout>)

@@ -5,6 +5,7 @@
 #include "compare/records/RecordFieldLines.h"
 #include "richtext/buffer/OdsLengths.h"
 #include "richtext/buffer/RecordReader.h"
+#include "richtext/records/ActionQueryLayout.h"
 #include "rivov/ods.h"
 #include "rivov/textlist.h"
 #include "rivov/value.h"
@@ -25,14 +26,6 @@ const MessageTableEntry kQueryMessages[] = {
 const CKRVMessageTableRegistrar g_queryEnglish(kQueryMessages, MESSAGE_LANGUAGE_ENGLISH);
 const CKRVMessageTableRegistrar g_queryJapanese(kQueryMessages, MESSAGE_LANGUAGE_JAPANESE);
 
-// Offsets and bits the printers test.
-enum : uint16_t {
-  TEXT_TERM_LENGTHS = 8, TEXT_TERM_SLOTS = 10,
-  BY_FIELD_FLAGS = 4, BY_FIELD_TYPE = 8, BY_FIELD_BY_DATE = 0x1,
-  BY_FORM_FIELD_COUNT = 8,
-  USES_FORM_VALUE = 4,
-};
-
 const NodeFlagEntry kHeaderFlags[] = {{1, 0x1, 71326}, {0, 0, 0}};
 const NodeFlagEntry kTextTermFlags[] = {{1, 0x01, 71329}, {1, 0x02, 71330}, {1, 0x04, 71331},
                                         {1, 0x08, 71332}, {1, 0x10, 71333}, {1, 0x20, 71334}, {0, 0, 0}};
@@ -49,42 +42,45 @@ struct OperatorTable {
 };
 constexpr OperatorTable kOperators;
 
-const RecordField kHeaderFields[] = {{MSG_QUERY_HEADER_FLAGS, FieldFormat::Flags32, 2, 0, kHeaderFlags}};
-const RecordField kTextTermFields[] = {{MSG_TEXT_TERM_FLAGS, FieldFormat::Flags32, 4, 0, kTextTermFlags}};
+const RecordField kHeaderFields[] = {{MSG_QUERY_HEADER_FLAGS, FieldFormat::Flags32, QUERY_HEADER_FLAGS, 0, kHeaderFlags}};
+const RecordField kTextTermFields[] = {{MSG_TEXT_TERM_FLAGS, FieldFormat::Flags32, QUERY_FLAGS, 0, kTextTermFlags}};
 const RecordField kByFieldHead[] = {
-    {MSG_SEARCH_FLAGS, FieldFormat::Flags32, BY_FIELD_FLAGS, 0, kByFieldFlags},
-    {MSG_QUERY_DATA_TYPE, FieldFormat::DataType, BY_FIELD_TYPE},
-    {MSG_QUERY_OPERATOR, FieldFormat::Enum16, 10, 0, kOperators.entries, MSG_BAD_OPERATOR},
+    {MSG_SEARCH_FLAGS, FieldFormat::Flags32, QUERY_FLAGS, 0, kByFieldFlags},
+    {MSG_QUERY_DATA_TYPE, FieldFormat::DataType, QUERY_FIELD_TYPE},
+    {MSG_QUERY_OPERATOR, FieldFormat::Enum16, QUERY_FIELD_OPERATOR, 0, kOperators.entries,
+     MSG_BAD_OPERATOR},
 };
-const RecordField kByFieldDates[] = {{MSG_DATE_1, FieldFormat::TimeDate, 12}, {MSG_DATE_2, FieldFormat::TimeDate, 20}};
-const RecordField kByFieldNumbers[] = {{MSG_NUMBER_1, FieldFormat::Number, 28},
-                                       {MSG_NUMBER_2, FieldFormat::Number, 36}};
+const RecordField kByFieldDates[] = {{MSG_DATE_1, FieldFormat::TimeDate, QUERY_FIELD_DATE1},
+                                     {MSG_DATE_2, FieldFormat::TimeDate, QUERY_FIELD_DATE2}};
+const RecordField kByFieldNumbers[] = {{MSG_NUMBER_1, FieldFormat::Number, QUERY_FIELD_NUMBER1},
+                                       {MSG_NUMBER_2, FieldFormat::Number, QUERY_FIELD_NUMBER2}};
 const RecordField kByFieldTexts[] = {
-    {MSG_QUERY_FIELD_NAME, FieldFormat::QuotedText, 0, 44},
-    {MSG_FIELD_VALUE, FieldFormat::QuotedText, 0, 46},
+    {MSG_QUERY_FIELD_NAME, FieldFormat::QuotedText, 0, QUERY_FIELD_NAME_LENGTH},
+    {MSG_FIELD_VALUE, FieldFormat::QuotedText, 0, QUERY_FIELD_VALUE_LENGTH},
 };
 const RecordField kFormulaFields[] = {
-    {MSG_FORMULA_FLAGS, FieldFormat::Flags32, 4, 0, kFormulaFlags},
-    {MSG_QUERY_VALUE, FieldFormat::Word, 8},
+    {MSG_FORMULA_FLAGS, FieldFormat::Flags32, QUERY_FLAGS, 0, kFormulaFlags},
+    {MSG_QUERY_VALUE, FieldFormat::Word, QUERY_FORMULA_LENGTH},
 };
 const RecordField kByFormHead[] = {
-    {MSG_QUERY_VALUE, FieldFormat::Dword, 4}, {MSG_PROPERTY_FIELD_COUNT, FieldFormat::Word, 8}};
-const RecordField kByFormName[] = {{MSG_FORM_NAME, FieldFormat::QuotedText, 0, 10}};
+    {MSG_QUERY_VALUE, FieldFormat::Dword, QUERY_FLAGS},
+    {MSG_PROPERTY_FIELD_COUNT, FieldFormat::Word, QUERY_FORM_ENTRY_COUNT}};
+const RecordField kByFormName[] = {{MSG_FORM_NAME, FieldFormat::QuotedText, 0, QUERY_FORM_NAME_LENGTH}};
 const RecordField kByFolderFields[] = {
-    {MSG_FOLDER_FLAGS, FieldFormat::Flags32, 4, 0, kFolderFlags},
-    {MSG_FOLDER_NAME, FieldFormat::QuotedText, 0, 8},
+    {MSG_FOLDER_FLAGS, FieldFormat::Flags32, QUERY_FLAGS, 0, kFolderFlags},
+    {MSG_FOLDER_NAME, FieldFormat::QuotedText, 0, QUERY_FOLDER_NAME_LENGTH},
 };
-const RecordField kUsesFormValue[] = {{MSG_QUERY_VALUE, FieldFormat::Dword, USES_FORM_VALUE}};
+const RecordField kUsesFormValue[] = {{MSG_QUERY_VALUE, FieldFormat::Dword, QUERY_FLAGS}};
 const RecordField kTopicFields[] = {
-    {MSG_QUERY_VALUE, FieldFormat::Dword, 4},
-    {MSG_TOPIC, FieldFormat::QuotedText, 0, 8},
-    {MSG_SECOND_TEXT, FieldFormat::QuotedText, 0, 10},
+    {MSG_QUERY_VALUE, FieldFormat::Dword, QUERY_FLAGS},
+    {MSG_TOPIC, FieldFormat::QuotedText, 0, QUERY_TOPIC_LENGTH},
+    {MSG_SECOND_TEXT, FieldFormat::QuotedText, 0, QUERY_TOPIC_SECOND_LENGTH},
 };
 
 // The search strings of the ten slots whose length is not 0, one after the other.
 bool AddSearchStrings(CDIFFNodeData& node, RecordFixedPart& part) {
-  for (uint16_t slot = 0; slot < TEXT_TERM_SLOTS; ++slot) {
-    const uint32_t length = part.Dword(static_cast<uint16_t>(TEXT_TERM_LENGTHS + 4 * slot));
+  for (uint16_t slot = 0; slot < QUERY_TERM_COUNT; ++slot) {
+    const uint32_t length = part.Dword(static_cast<uint16_t>(QUERY_TERM_LENGTHS + 4 * slot));
     if (length == 0) continue;
     // A length beyond 16 bits runs past any record; the clamped one fails the same way.
     node.AddPropertyQuotedText(MSG_STRING, part.Cursor(), length > 0xFFFF ? 0xFFFF : static_cast<uint16_t>(length));
@@ -97,7 +93,7 @@ bool AddSearchStrings(CDIFFNodeData& node, RecordFixedPart& part) {
 // total length, which must cover its fixed part and stay within the record.
 bool AddFieldEntries(CDIFFNodeData& node, RecordFixedPart& part) {
   CKRVRecordReader& cursor = part.Cursor();
-  const uint16_t count = part.Word(BY_FORM_FIELD_COUNT);
+  const uint16_t count = part.Word(QUERY_FORM_ENTRY_COUNT);
   for (uint16_t entry = 0; entry < count; ++entry) {
     node.AddPropertyModifyFieldRecord(MSG_FIELD_ENTRY, cursor);
     uint16_t total = 0;
@@ -138,8 +134,8 @@ void AddByFieldLines(CDIFFNodeData& node, std::span<const uint8_t> record) {
   RecordFixedPart part(record, ODS_QUERY_BY_FIELD);
   if (!AddRecordHeader(node, part, RecordHeaderForm::Word)) return;
   AddRecordFields(node, part, kByFieldHead);
-  if (part.Dword(BY_FIELD_FLAGS) & BY_FIELD_BY_DATE) AddRecordFields(node, part, kByFieldDates);
-  if (part.Word(BY_FIELD_TYPE) == TYPE_NUMBER) AddRecordFields(node, part, kByFieldNumbers);
+  if (part.Dword(QUERY_FLAGS) & QUERY_FIELD_BY_DATE) AddRecordFields(node, part, kByFieldDates);
+  if (part.Word(QUERY_FIELD_TYPE) == TYPE_NUMBER) AddRecordFields(node, part, kByFieldNumbers);
   AddRecordFields(node, part, kByFieldTexts);
 }
 
@@ -153,7 +149,7 @@ void AddByFormLines(CDIFFNodeData& node, std::span<const uint8_t> record) {
 void AddUsesFormLines(CDIFFNodeData& node, std::span<const uint8_t> record) {
   RecordFixedPart part(record, ODS_QUERY_USES_FORM);
   if (!AddRecordHeader(node, part, RecordHeaderForm::Word)) return;
-  if (part.Dword(USES_FORM_VALUE) != 0) AddRecordFields(node, part, kUsesFormValue);
+  if (part.Dword(QUERY_FLAGS) != 0) AddRecordFields(node, part, kUsesFormValue);
   AddFormList(node, part);
 }
 
@@ -176,15 +172,13 @@ DIFF_RECORD_NODE_CLASS_ANCHOR(CDIFFCDQueryTopicNodeData)
 DIFF_RECORD_LINES(CDIFFCDQueryTopicNodeData, AddLayoutLines<kTopicLayout>)
 
 namespace {
-// The search flags of structure 334 (a 32-bit value at offset 4) and what they select.
-constexpr uint32_t QUERY_FLAGS_OFFSET = 4;
-constexpr uint32_t QUERY_BY_DATE = 0x1, QUERY_BY_AUTHOR = 0x2;
+// The search flags of structure 334 select the key.
 
 KRVSTATUS QueryByFieldKey(const CKRVCDRecord& record) {
   if (record.GetLength() < OdsStructureLength(ODS_QUERY_BY_FIELD)) return MSG_SEARCH_BY_FIELD;
-  const uint32_t flags = ReadLittleDword(record.GetData() + QUERY_FLAGS_OFFSET);
-  if (flags & QUERY_BY_DATE) return MSG_SEARCH_BY_DATE;
-  if (flags & QUERY_BY_AUTHOR) return MSG_SEARCH_BY_AUTHOR;
+  const uint32_t flags = ReadLittleDword(record.GetData() + QUERY_FLAGS);
+  if (flags & QUERY_FIELD_BY_DATE) return MSG_SEARCH_BY_DATE;
+  if (flags & QUERY_FIELD_BY_AUTHOR) return MSG_SEARCH_BY_AUTHOR;
   return MSG_SEARCH_BY_FIELD;
 }
 }  // namespace

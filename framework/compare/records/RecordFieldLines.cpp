@@ -5,7 +5,6 @@
 
 #include "core/messages/MessageText.h"
 #include "core/string/LmbcsText.h"
-#include "richtext/buffer/OdsLengths.h"
 #include "rivov/ods.h"
 #include "rivov/records.h"
 
@@ -14,20 +13,6 @@ namespace {
 const MessageTableEntry kEngineMessages[] = {{MSG_SIGNATURE_DWORD, "Signature (DWORD)"}, {0, nullptr}};
 const CKRVMessageTableRegistrar g_engineEnglish(kEngineMessages, MESSAGE_LANGUAGE_ENGLISH);
 const CKRVMessageTableRegistrar g_engineJapanese(kEngineMessages, MESSAGE_LANGUAGE_JAPANESE);
-
-// Copies the fixed part of `type` (raw `rawLength` bytes when the type is 0) into `fixed`.
-bool ReadFixed(CKRVRecordReader& reader, uint16_t type, uint16_t rawLength, uint8_t* fixed, uint16_t capacity,
-               uint16_t* length) {
-  if (type != 0) {
-    *length = OdsStructureLength(type);
-    return reader.ReadOds(type, fixed, capacity);
-  }
-  *length = rawLength;
-  const uint8_t* bytes = nullptr;
-  if (rawLength > capacity || !reader.Take(rawLength, &bytes)) return false;
-  if (rawLength > 0) std::memcpy(fixed, bytes, rawLength);  // an empty take may give no pointer
-  return true;
-}
 
 // The header lines of `form` from `bytes` (at least the header's size).
 void AddHeaderLines(CDIFFNodeData& node, const uint8_t* bytes, RecordHeaderForm form) {
@@ -199,29 +184,6 @@ bool AddCursorField(CDIFFNodeData& node, RecordFixedPart& part, const RecordFiel
 }
 
 }  // namespace
-
-RecordFixedPart::RecordFixedPart(std::span<const uint8_t> record, uint16_t odsType, uint16_t rawLength)
-    : m_record(record.data()),
-      m_recordLength(static_cast<uint16_t>(record.size())),
-      m_cursor(m_record, m_recordLength) {
-  uint16_t length = 0;
-  m_read = ReadFixed(m_cursor, odsType, rawLength, m_fixed, FIXED_PART_MAX, &length);
-  m_length = m_read ? length : 0;
-}
-
-uint16_t RecordFixedPart::Word(uint16_t offset) const {
-  if (offset + 2u > m_length) return 0;
-  uint16_t value;
-  std::memcpy(&value, m_fixed + offset, sizeof value);
-  return value;
-}
-
-uint32_t RecordFixedPart::Dword(uint16_t offset) const {
-  if (offset + 4u > m_length) return 0;
-  uint32_t value;
-  std::memcpy(&value, m_fixed + offset, sizeof value);
-  return value;
-}
 
 bool AddRecordHeader(CDIFFNodeData& node, const RecordFixedPart& part, RecordHeaderForm form) {
   if (part.IsRead()) {

@@ -10,6 +10,7 @@
 
 #include "compare/records/CDRecordNodeData.h"
 #include "core/messages/MessageText.h"
+#include "richtext/buffer/RecordFixedPart.h"
 #include "richtext/buffer/RecordReader.h"
 #include "rivov/records.h"
 
@@ -55,39 +56,6 @@ struct RecordField {
   uint16_t count = 0;
   const void* table = nullptr;
   KRVSTATUS fallback = MSG_RECORD_UNRECOGNIZED;
-};
-
-// A record's fixed part and the cursor after it. The fixed part is kept as read (the
-// memory form: values at their stored offsets); fields outside it read as 0.
-class RecordFixedPart {
- public:
-  // `odsType` through the checked reader; a type of 0 copies `rawLength` bytes raw.
-  RecordFixedPart(std::span<const uint8_t> record, uint16_t odsType, uint16_t rawLength = 0);
-
-  bool IsRead() const { return m_read; }
-  uint16_t GetLength() const { return m_length; }
-  // Record bytes after the fixed part (0 when it was not read).
-  uint16_t GetVariableLength() const { return m_read ? m_recordLength - m_length : 0; }
-  const uint8_t* GetBytes() const { return m_fixed; }
-  uint8_t Byte(uint16_t offset) const { return offset < m_length ? m_fixed[offset] : 0; }
-  uint16_t Word(uint16_t offset) const;
-  uint32_t Dword(uint16_t offset) const;
-  // The record's own bytes, for header lines of a fixed part that could not be read.
-  const uint8_t* GetRecordBytes() const { return m_record; }
-  uint16_t GetRecordLength() const { return m_recordLength; }
-
-  CKRVRecordReader& Cursor() { return m_cursor; }
-
-  // The longest fixed part a record family reads (the view-map dataset's 278 bytes).
-  enum : uint16_t { FIXED_PART_MAX = 512 };
-
- private:
-  const uint8_t* m_record;
-  uint16_t m_recordLength;
-  CKRVRecordReader m_cursor;
-  uint8_t m_fixed[FIXED_PART_MAX] = {};
-  uint16_t m_length = 0;
-  bool m_read = false;
 };
 
 // Printing. AddRecordHeader writes the header lines (from the record's own bytes when the

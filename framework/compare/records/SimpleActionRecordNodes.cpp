@@ -3,6 +3,7 @@
 #include "compare/records/SimpleActionRecordNodes.h"
 
 #include "core/messages/MessageText.h"
+#include "richtext/records/ActionQueryLayout.h"
 #include "rivov/ods.h"
 
 namespace {
@@ -83,74 +84,72 @@ const NodeFlagEntry kNewsletterFlags[] = {
     {1, 0x08, MSG_TO_FORMULA},      {1, 0x10, MSG_CC_FORMULA},       {1, 0x20, MSG_BCC_FORMULA},
     {1, 0x40, MSG_SUBJECT_FORMULA}, {0, 0, 0}};
 
-const RecordField kByteFlags[] = {{MSG_RECORD_FLAGS, FieldFormat::Flags32, 2, 0, kNoFlags}};
+const RecordField kByteFlags[] = {{MSG_RECORD_FLAGS, FieldFormat::Flags32, ACTION_BYTE_FLAGS, 0, kNoFlags}};
 const RecordLayout kHeaderLayout{ODS_ACTION_HEADER, 0, RecordHeaderForm::Byte, {}};
 const RecordLayout kDeleteLayout{ODS_ACTION_DELETE, 0, RecordHeaderForm::Byte, kByteFlags};
 const RecordLayout kReadMarksLayout{ODS_ACTION_READ_MARKS, 0, RecordHeaderForm::Byte, kByteFlags};
 const RecordLayout kSendDocumentLayout{ODS_ACTION_SEND_DOCUMENT, 0, RecordHeaderForm::Byte, kByteFlags};
 
 const RecordField kModifyFieldFields[] = {
-    {MSG_RECORD_FLAGS, FieldFormat::Flags32, 4, 0, kModifyFieldFlags},
-    {MSG_FIELD_NAME_LENGTH, FieldFormat::Word, 8},
-    {MSG_VALUE_LENGTH, FieldFormat::Word, 10},
-    {MSG_MODIFY_FIELD_NAME, FieldFormat::QuotedText, 0, 8},
-    {MSG_MODIFY_VALUE, FieldFormat::QuotedText, 0, 10},
+    {MSG_RECORD_FLAGS, FieldFormat::Flags32, ACTION_FLAGS, 0, kModifyFieldFlags},
+    {MSG_FIELD_NAME_LENGTH, FieldFormat::Word, MODIFY_FIELD_NAME_LENGTH},
+    {MSG_VALUE_LENGTH, FieldFormat::Word, MODIFY_FIELD_VALUE_LENGTH},
+    {MSG_MODIFY_FIELD_NAME, FieldFormat::QuotedText, 0, MODIFY_FIELD_NAME_LENGTH},
+    {MSG_MODIFY_VALUE, FieldFormat::QuotedText, 0, MODIFY_FIELD_VALUE_LENGTH},
 };
 const RecordLayout kModifyFieldLayout{ODS_ACTION_MODIFY_FIELD, 0, RecordHeaderForm::Word, kModifyFieldFields};
 const RecordField kReplyFields[] = {
-    {MSG_RECORD_FLAGS, FieldFormat::Flags32, 4, 0, kReplyFlags},
-    {MSG_BODY_LENGTH, FieldFormat::Word, 8},
-    {MSG_BODY, FieldFormat::MultiLineText, 0, 8},
+    {MSG_RECORD_FLAGS, FieldFormat::Flags32, ACTION_FLAGS, 0, kReplyFlags},
+    {MSG_BODY_LENGTH, FieldFormat::Word, REPLY_BODY_LENGTH},
+    {MSG_BODY, FieldFormat::MultiLineText, 0, REPLY_BODY_LENGTH},
 };
 const RecordLayout kReplyLayout{ODS_ACTION_REPLY, 0, RecordHeaderForm::Word, kReplyFields};
 const RecordField kDbCopyFields[] = {
-    {MSG_RECORD_FLAGS, FieldFormat::Flags32, 4, 0, kDbCopyFlags},
-    {MSG_SERVER_NAME_LENGTH, FieldFormat::Word, 8},
-    {MSG_DATABASE_NAME_LENGTH, FieldFormat::Word, 10},
-    {MSG_PROPERTY_SERVER, FieldFormat::QuotedText, 0, 8},
-    {MSG_DATABASE, FieldFormat::QuotedText, 0, 10},
+    {MSG_RECORD_FLAGS, FieldFormat::Flags32, ACTION_FLAGS, 0, kDbCopyFlags},
+    {MSG_SERVER_NAME_LENGTH, FieldFormat::Word, DB_COPY_SERVER_LENGTH},
+    {MSG_DATABASE_NAME_LENGTH, FieldFormat::Word, DB_COPY_DATABASE_LENGTH},
+    {MSG_PROPERTY_SERVER, FieldFormat::QuotedText, 0, DB_COPY_SERVER_LENGTH},
+    {MSG_DATABASE, FieldFormat::QuotedText, 0, DB_COPY_DATABASE_LENGTH},
 };
 const RecordLayout kDbCopyLayout{ODS_ACTION_COPY_TO_DATABASE, 0, RecordHeaderForm::Word, kDbCopyFields};
 const RecordField kFolderFields[] = {
-    {MSG_RECORD_FLAGS, FieldFormat::Flags32, 4, 0, kFolderFlags},
-    {MSG_FOLDER_NAME_LENGTH, FieldFormat::Word, 8},
-    {MSG_RECORD_SPARE, FieldFormat::Word, 10},
-    {MSG_FOLDER_NAME, FieldFormat::QuotedText, 0, 8},
+    {MSG_RECORD_FLAGS, FieldFormat::Flags32, ACTION_FLAGS, 0, kFolderFlags},
+    {MSG_FOLDER_NAME_LENGTH, FieldFormat::Word, FOLDER_NAME_LENGTH},
+    {MSG_RECORD_SPARE, FieldFormat::Word, FOLDER_SPARE},
+    {MSG_FOLDER_NAME, FieldFormat::QuotedText, 0, FOLDER_NAME_LENGTH},
 };
 const RecordLayout kFolderLayout{ODS_ACTION_FOLDER, 0, RecordHeaderForm::Word, kFolderFields};
 const RecordField kRunAgentFields[] = {
-    {MSG_RECORD_FLAGS, FieldFormat::Flags32, 4, 0, kNoFlags},
-    {MSG_AGENT_NAME_LENGTH, FieldFormat::Word, 8},
-    {MSG_RECORD_SPARE, FieldFormat::Word, 10},
-    {MSG_AGENT_NAME, FieldFormat::QuotedText, 0, 8},
+    {MSG_RECORD_FLAGS, FieldFormat::Flags32, ACTION_FLAGS, 0, kNoFlags},
+    {MSG_AGENT_NAME_LENGTH, FieldFormat::Word, RUN_AGENT_NAME_LENGTH},
+    {MSG_RECORD_SPARE, FieldFormat::Word, RUN_AGENT_SPARE},
+    {MSG_AGENT_NAME, FieldFormat::QuotedText, 0, RUN_AGENT_NAME_LENGTH},
 };
 const RecordLayout kRunAgentLayout{ODS_ACTION_RUN_AGENT, 0, RecordHeaderForm::Word, kRunAgentFields};
 
 // A formula action: its formula only when it has one.
 const RecordField kFormulaHead[] = {
-    {MSG_RECORD_FLAGS, FieldFormat::Flags32, 4, 0, kFormulaFlags},
-    {MSG_FORMULA_LENGTH, FieldFormat::Word, 8},
+    {MSG_RECORD_FLAGS, FieldFormat::Flags32, ACTION_FLAGS, 0, kFormulaFlags},
+    {MSG_FORMULA_LENGTH, FieldFormat::Word, ACTION_FORMULA_LENGTH},
 };
-enum : uint16_t { FORMULA_LENGTH_AT = 8 };
 void AddFormulaActionLines(CDIFFNodeData& node, std::span<const uint8_t> record) {
   RecordFixedPart part(record, ODS_ACTION_FORMULA);
   if (!AddRecordHeader(node, part, RecordHeaderForm::Word)) return;
   AddRecordFields(node, part, kFormulaHead);
-  if (const uint16_t length = part.Word(FORMULA_LENGTH_AT))
+  if (const uint16_t length = part.Word(ACTION_FORMULA_LENGTH))
     node.AddPropertyFormula(MSG_PROPERTY_FORMULA, part.Cursor(), length);
 }
 
 // A script action: a 32-bit script length, the script only when it has one.
-enum : uint16_t { SCRIPT_LENGTH_AT = 8 };
 const RecordField kScriptHead[] = {
-    {MSG_RECORD_FLAGS, FieldFormat::Flags32, 4, 0, kNoFlags},
-    {MSG_SCRIPT_LENGTH, FieldFormat::Dword, SCRIPT_LENGTH_AT},
+    {MSG_RECORD_FLAGS, FieldFormat::Flags32, ACTION_FLAGS, 0, kNoFlags},
+    {MSG_SCRIPT_LENGTH, FieldFormat::Dword, ACTION_SCRIPT_LENGTH},
 };
 void AddScriptActionLines(CDIFFNodeData& node, std::span<const uint8_t> record) {
   RecordFixedPart part(record, ODS_ACTION_SCRIPT);
   if (!AddRecordHeader(node, part, RecordHeaderForm::Word)) return;
   AddRecordFields(node, part, kScriptHead);
-  const uint32_t length = part.Dword(SCRIPT_LENGTH_AT);
+  const uint32_t length = part.Dword(ACTION_SCRIPT_LENGTH);
   if (length == 0) return;
   if (length > part.GetVariableLength()) return node.Lines().AddErrorLine(STATUS_RECORD_PAST_END);
   node.AddPropertyMultiLineText(MSG_SCRIPT, part.Cursor(), static_cast<uint16_t>(length));
@@ -158,13 +157,12 @@ void AddScriptActionLines(CDIFFNodeData& node, std::span<const uint8_t> record) 
 
 // Modify fields by form: the form's field entries (each read whole, then stepped over by
 // its own total length), then the form's name.
-enum : uint16_t { BY_FORM_FIELD_COUNT = 8 };
 const RecordField kByFormHead[] = {
-    {MSG_RECORD_FLAGS, FieldFormat::Flags32, 4, 0, kNoFlags},
+    {MSG_RECORD_FLAGS, FieldFormat::Flags32, ACTION_FLAGS, 0, kNoFlags},
     {MSG_FIELD_COUNT, FieldFormat::Word, BY_FORM_FIELD_COUNT},
-    {MSG_FORM_NAME_LENGTH, FieldFormat::Word, 10},
+    {MSG_FORM_NAME_LENGTH, FieldFormat::Word, BY_FORM_NAME_LENGTH},
 };
-const RecordField kByFormName[] = {{MSG_FORM_NAME, FieldFormat::QuotedText, 0, 10}};
+const RecordField kByFormName[] = {{MSG_FORM_NAME, FieldFormat::QuotedText, 0, BY_FORM_NAME_LENGTH}};
 void AddByFormLines(CDIFFNodeData& node, std::span<const uint8_t> record) {
   RecordFixedPart part(record, ODS_ACTION_BY_FORM);
   if (!AddRecordHeader(node, part, RecordHeaderForm::Word)) return;
@@ -188,9 +186,8 @@ struct MailLayout {
   const NodeFlagEntry* flags;
   std::span<const RecordField> between;  // fields between the flags and the mail lines
 };
-enum : uint16_t { MAIL_FLAGS_AT = 4 };
 const KRVSTATUS kMailLabels[] = {MSG_TO, MSG_CC, MSG_BCC, MSG_SUBJECT};
-const uint32_t kMailFormulaBits[] = {0x08, 0x10, 0x20, 0x40};
+const uint32_t kMailFormulaBits[] = {MAIL_TO_FORMULA, MAIL_CC_FORMULA, MAIL_BCC_FORMULA, MAIL_SUBJECT_FORMULA};
 
 bool AddMailField(CDIFFNodeData& node, CKRVRecordReader& cursor, KRVSTATUS label, uint16_t length, bool formula) {
   if (length == 0) return true;
@@ -210,7 +207,7 @@ bool AddMailField(CDIFFNodeData& node, CKRVRecordReader& cursor, KRVSTATUS label
 void AddMailLines(CDIFFNodeData& node, std::span<const uint8_t> record, const MailLayout& layout) {
   RecordFixedPart part(record, layout.odsType);
   if (!AddRecordHeader(node, part, RecordHeaderForm::Word)) return;
-  const uint32_t flags = part.Dword(MAIL_FLAGS_AT);
+  const uint32_t flags = part.Dword(ACTION_FLAGS);
   node.AddPropertyFlags(MSG_RECORD_FLAGS, flags, layout.flags);
   if (!AddRecordFields(node, part, layout.between)) return;
   for (size_t k = 0; k < std::size(kMailLabels); ++k) {
@@ -221,13 +218,13 @@ void AddMailLines(CDIFFNodeData& node, std::span<const uint8_t> record, const Ma
 }
 
 const RecordField kNewsletterBetween[] = {
-    {MSG_DOCS_TO_GATHER, FieldFormat::Dword, 8},
-    {MSG_VIEW_NAME_LENGTH, FieldFormat::Word, 12},
-    {MSG_RECORD_SPARE, FieldFormat::Word, 14},
-    {MSG_VIEW_NAME, FieldFormat::QuotedText, 0, 12},
+    {MSG_DOCS_TO_GATHER, FieldFormat::Dword, NEWSLETTER_GATHER_COUNT},
+    {MSG_VIEW_NAME_LENGTH, FieldFormat::Word, NEWSLETTER_VIEW_NAME_LENGTH},
+    {MSG_RECORD_SPARE, FieldFormat::Word, NEWSLETTER_SPARE},
+    {MSG_VIEW_NAME, FieldFormat::QuotedText, 0, NEWSLETTER_VIEW_NAME_LENGTH},
 };
-const MailLayout kSendMailLayout{ODS_ACTION_SEND_MAIL, 8, kSendMailFlags, {}};
-const MailLayout kNewsletterLayout{ODS_ACTION_NEWSLETTER, 16, kNewsletterFlags, kNewsletterBetween};
+const MailLayout kSendMailLayout{ODS_ACTION_SEND_MAIL, SEND_MAIL_LENGTHS, kSendMailFlags, {}};
+const MailLayout kNewsletterLayout{ODS_ACTION_NEWSLETTER, NEWSLETTER_LENGTHS, kNewsletterFlags, kNewsletterBetween};
 template <const MailLayout& layout>
 void AddMailLayoutLines(CDIFFNodeData& node, std::span<const uint8_t> record) {
   AddMailLines(node, record, layout);
@@ -274,7 +271,7 @@ CDIFFCDActionRivovScriptNodeData::~CDIFFCDActionRivovScriptNodeData() = default;
 void CDIFFCDActionRivovScriptNodeData::BuildChildren(NodeDataList& children, int32_t) {
   const RecordFixedPart part(GetRecordBytes(), ODS_ACTION_SCRIPT);
   if (!part.IsRead()) return;
-  const std::span<const uint8_t> script = GetRecordPart(part.GetLength(), part.Dword(SCRIPT_LENGTH_AT));
+  const std::span<const uint8_t> script = GetRecordPart(part.GetLength(), part.Dword(ACTION_SCRIPT_LENGTH));
   if (!script.empty())
     BuildRivovScriptChildren(reinterpret_cast<const char*>(script.data()), static_cast<uint32_t>(script.size()),
                              children);

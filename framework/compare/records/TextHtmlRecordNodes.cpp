@@ -5,7 +5,7 @@
 #include "compare/records/RecordFieldLines.h"
 #include "richtext/buffer/RecordReader.h"
 #include "richtext/records/CDElementPartRecords.h"
-#include "richtext/records/CDFieldExtensions.h"
+#include "richtext/records/FieldExtensionLayout.h"
 #include "richtext/records/CDTextBearingRecords.h"
 #include "richtext/records/CDTextProperty.h"
 
@@ -188,15 +188,15 @@ const RecordField kSpanFields[] = {{MSG_PROPERTY_ID, FieldFormat::Dword, 2}};
 const RecordField kInlineFields[] = {{MSG_DATA_LENGTH, FieldFormat::Word, 4}};
 const RecordField kInlineTypeFields[] = {{MSG_INLINE_TYPE_FLAGS, FieldFormat::Flags32, 6, 0, kInlineTypes}};
 const RecordField kFieldHintFields[] = {
-    {MSG_HINT_LENGTH, FieldFormat::Word, 4},
-    {MSG_RECORD_FLAGS, FieldFormat::Flags16, 6, 0, kHintFlags},
-    {MSG_HINT_TEXT, FieldFormat::QuotedText, 0, 4},
+    {MSG_HINT_LENGTH, FieldFormat::Word, FIELD_HINT_LENGTH},
+    {MSG_RECORD_FLAGS, FieldFormat::Flags16, FIELD_HINT_FLAGS, 0, kHintFlags},
+    {MSG_HINT_TEXT, FieldFormat::QuotedText, 0, FIELD_HINT_LENGTH},
 };
 const RecordField kDecsFieldFields[] = {
-    {MSG_RECORD_FLAGS, FieldFormat::Flags16, 4, 0, kDecsFlags},
-    {MSG_EXTERNAL_NAME, FieldFormat::QuotedText, 0, 6},
-    {MSG_META_DATA_NAME, FieldFormat::QuotedText, 0, 8},
-    {MSG_DCR_NAME, FieldFormat::QuotedText, 0, 10},
+    {MSG_RECORD_FLAGS, FieldFormat::Flags16, DECS_FIELD_FLAGS, 0, kDecsFlags},
+    {MSG_EXTERNAL_NAME, FieldFormat::QuotedText, 0, DECS_FIELD_LENGTHS},
+    {MSG_META_DATA_NAME, FieldFormat::QuotedText, 0, DECS_FIELD_LENGTHS + 2},
+    {MSG_DCR_NAME, FieldFormat::QuotedText, 0, DECS_FIELD_LENGTHS + 4},
 };
 const RecordField kIdNameFields[] = {
     {MSG_RECORD_RESERVED, FieldFormat::ByteArray, 16, 10},

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "core/messages/MessageText.h"
+#include "richtext/records/ViewMapRecordLayout.h"
 #include "rivov/ods.h"
 
 namespace {
@@ -124,21 +125,20 @@ const NodeFlagEntry kDatasetFlags[] = {
 
 // The common part of every drawn object: its rectangle of four signed 32-bit values, then
 // these (48 bytes after the header in all).
-enum : uint16_t { CORE_NAME_LENGTH = 18, CORE_LABEL_LENGTH = 20, CORE_LENGTH = 48 };
 const RecordField kCoreFields[] = {
-    {MSG_RECORD_FLAGS, FieldFormat::Flags16, 16, 0, kObjectFlags},
-    {MSG_NAME_LENGTH, FieldFormat::Word, CORE_NAME_LENGTH},
-    {MSG_LABEL_LENGTH, FieldFormat::Word, CORE_LABEL_LENGTH},
-    {MSG_FONT_ID, FieldFormat::FontId, 22},
-    {MSG_TEXT_COLOR, FieldFormat::Color, 26},
-    {MSG_ALIGNMENT, FieldFormat::Word, 28},
-    {MSG_WORD_WRAP, FieldFormat::Word, 30},
-    {MSG_RECORD_SPARE, FieldFormat::DwordArray, 32, 4},
+    {MSG_RECORD_FLAGS, FieldFormat::Flags16, VIEWMAP_SHAPE_FLAGS, 0, kObjectFlags},
+    {MSG_NAME_LENGTH, FieldFormat::Word, VIEWMAP_SHAPE_NAME_LENGTH},
+    {MSG_LABEL_LENGTH, FieldFormat::Word, VIEWMAP_SHAPE_LABEL_LENGTH},
+    {MSG_FONT_ID, FieldFormat::FontId, VIEWMAP_SHAPE_FONT},
+    {MSG_TEXT_COLOR, FieldFormat::Color, VIEWMAP_SHAPE_TEXT_COLOR},
+    {MSG_ALIGNMENT, FieldFormat::Word, VIEWMAP_SHAPE_ALIGNMENT},
+    {MSG_WORD_WRAP, FieldFormat::Word, VIEWMAP_SHAPE_WORD_WRAP},
+    {MSG_RECORD_SPARE, FieldFormat::DwordArray, VIEWMAP_SHAPE_SPARE, 4},
 };
 // The name and the label follow the fixed part.
 const RecordField kNameAndLabel[] = {
-    {MSG_NAME, FieldFormat::QuotedText, 0, CORE_NAME_LENGTH},
-    {MSG_LABEL, FieldFormat::QuotedText, 0, CORE_LABEL_LENGTH},
+    {MSG_NAME, FieldFormat::QuotedText, 0, VIEWMAP_SHAPE_NAME_LENGTH},
+    {MSG_LABEL, FieldFormat::QuotedText, 0, VIEWMAP_SHAPE_LABEL_LENGTH},
 };
 
 // Each object's own fields after the common part: a style (offsets from the end of the
@@ -197,8 +197,8 @@ const ShapeLayout kPolygonByte{B, ODS_VIEWMAP_POLYGON_BYTE, 0, kFilled, kPointsT
 const ShapeLayout kPolylineByte{B, ODS_VIEWMAP_POLYLINE_BYTE, 0, kLined, kSmallPolylineTail, true};
 const ShapeLayout kRegion{B, ODS_VIEWMAP_REGION, 0, kLined, kFillTail, false};
 const ShapeLayout kTextBox{W, ODS_VIEWMAP_TEXTBOX, 0, kFilled, kSpareTail, false};
-const ShapeLayout kPolygon{W, 0, 82, kFilled, kPointsTail, true};
-const ShapeLayout kPolyline{W, 0, 76, kLined, kPointsTail, true};
+const ShapeLayout kPolygon{W, 0, VIEWMAP_POLYGON_LENGTH, kFilled, kPointsTail, true};
+const ShapeLayout kPolyline{W, 0, VIEWMAP_POLYLINE_LENGTH, kLined, kPointsTail, true};
 
 // The heading "Points" and one line per point: two 32-bit values at the cursor.
 void AddPointList(CDIFFNodeData& node, CKRVRecordReader& cursor, uint16_t count) {
@@ -222,9 +222,11 @@ void AddShapeLines(CDIFFNodeData& node, std::span<const uint8_t> record) {
   RecordFixedPart part(record, layout.odsType, layout.rawLength);
   if (!AddRecordHeader(node, part, layout.header)) return;
   const uint16_t base = layout.header == B ? RECORD_BYTE_HEADER_SIZE : RECORD_WORD_HEADER_SIZE;
-  auto coordinate = [&](uint16_t at) { return static_cast<int32_t>(part.Dword(base + at)); };
+  auto coordinate = [&](uint16_t at) {
+    return static_cast<int32_t>(part.Dword(static_cast<uint16_t>(base + VIEWMAP_SHAPE_RECT + at)));
+  };
   node.AddPropertyRect(MSG_RECT, coordinate(0), coordinate(4), coordinate(8), coordinate(12));
-  const uint16_t style = base + CORE_LENGTH, tail = style + layout.style.length;
+  const uint16_t style = base + VIEWMAP_SHAPE_CORE_LENGTH, tail = style + layout.style.length;
   if (!AddRecordFieldsFrom(node, part, kCoreFields, base) ||
       !AddRecordFieldsFrom(node, part, layout.style.fields, style) ||
       !AddRecordFieldsFrom(node, part, layout.tail, tail) || !AddRecordFieldsFrom(node, part, kNameAndLabel, base))
@@ -237,38 +239,36 @@ const RecordField kHeaderFields[] = {{MSG_VERSION, FieldFormat::Word, 2}, {MSG_N
 const RecordLayout kHeaderLayout{ODS_VIEWMAP_HEADER, 0, B, kHeaderFields};
 
 // An action: its highlight and type, the link, then its action string by the type.
-enum : uint16_t { ACTION_TYPE = 12, ACTION_STRING_LENGTH = 14, ACTION_LINK = 20, ACTION_EXTRA_LENGTH = 60 };
-enum : uint16_t { ACTION_RUN_SCRIPT = 5, ACTION_RUN_FORMULA = 6 };
 const RecordField kActionHead[] = {
-    {MSG_TOUCHED_QUESTION, FieldFormat::Word, 4},
-    {MSG_CLICKED_QUESTION, FieldFormat::Word, 6},
-    {MSG_HIGHLIGHT_OUTLINE_COLOR, FieldFormat::Color, 8},
-    {MSG_HIGHLIGHT_FILL_COLOR, FieldFormat::Color, 10},
-    {MSG_ACTION_TYPE, FieldFormat::Enum16, ACTION_TYPE, 0, kActionTypes, MSG_UNRECOGNIZED_U},
-    {MSG_ACTION_STRING_LENGTH, FieldFormat::Word, ACTION_STRING_LENGTH},
-    {MSG_HIGHLIGHT_OUTLINE_WIDTH, FieldFormat::Word, 16},
-    {MSG_SHAPE_LINE_STYLE, FieldFormat::Enum16, 18, 0, kLineStyles, MSG_UNRECOGNIZED_U},
+    {MSG_TOUCHED_QUESTION, FieldFormat::Word, VIEWMAP_ACTION_TOUCHED},
+    {MSG_CLICKED_QUESTION, FieldFormat::Word, VIEWMAP_ACTION_CLICKED},
+    {MSG_HIGHLIGHT_OUTLINE_COLOR, FieldFormat::Color, VIEWMAP_ACTION_OUTLINE_COLOR},
+    {MSG_HIGHLIGHT_FILL_COLOR, FieldFormat::Color, VIEWMAP_ACTION_FILL_COLOR},
+    {MSG_ACTION_TYPE, FieldFormat::Enum16, VIEWMAP_ACTION_TYPE, 0, kActionTypes, MSG_UNRECOGNIZED_U},
+    {MSG_ACTION_STRING_LENGTH, FieldFormat::Word, VIEWMAP_ACTION_STRING_LENGTH},
+    {MSG_HIGHLIGHT_OUTLINE_WIDTH, FieldFormat::Word, VIEWMAP_ACTION_OUTLINE_WIDTH},
+    {MSG_SHAPE_LINE_STYLE, FieldFormat::Enum16, VIEWMAP_ACTION_LINE_STYLE, 0, kLineStyles, MSG_UNRECOGNIZED_U},
 };
 const RecordField kActionTail[] = {
-    {MSG_EXTRA_DATA_LENGTH, FieldFormat::Word, ACTION_EXTRA_LENGTH},
-    {MSG_DESIGN_TYPE, FieldFormat::Word, 62},
-    {MSG_RECORD_SPARE, FieldFormat::DwordArray, 64, 2},
+    {MSG_EXTRA_DATA_LENGTH, FieldFormat::Word, VIEWMAP_ACTION_EXTRA_LENGTH},
+    {MSG_DESIGN_TYPE, FieldFormat::Word, VIEWMAP_ACTION_DESIGN_TYPE},
+    {MSG_RECORD_SPARE, FieldFormat::DwordArray, VIEWMAP_ACTION_SPARE, 2},
 };
-const RecordField kActionExtra[] = {{MSG_EXTRA_DATA, FieldFormat::HexDump, 0, ACTION_EXTRA_LENGTH}};
+const RecordField kActionExtra[] = {{MSG_EXTRA_DATA, FieldFormat::HexDump, 0, VIEWMAP_ACTION_EXTRA_LENGTH}};
 
 void AddActionLines(CDIFFNodeData& node, std::span<const uint8_t> record) {
   RecordFixedPart part(record, ODS_VIEWMAP_ACTION, 0);
   if (!AddRecordHeader(node, part, W)) return;
   AddRecordFields(node, part, kActionHead);
-  node.AddPropertyNoteLink(MSG_LINK_INFO, part.GetBytes() + ACTION_LINK);
+  node.AddPropertyNoteLink(MSG_LINK_INFO, part.GetBytes() + VIEWMAP_ACTION_LINK);
   AddRecordFields(node, part, kActionTail);
-  if (const uint16_t length = part.Word(ACTION_STRING_LENGTH)) {
+  if (const uint16_t length = part.Word(VIEWMAP_ACTION_STRING_LENGTH)) {
     CKRVRecordReader& cursor = part.Cursor();
-    switch (part.Word(ACTION_TYPE)) {
-      case ACTION_RUN_SCRIPT:
+    switch (part.Word(VIEWMAP_ACTION_TYPE)) {
+      case VIEWMAP_RUN_SCRIPT:
         node.AddPropertyMultiLineText(MSG_ACTION_STRING, cursor, length);
         break;
-      case ACTION_RUN_FORMULA:
+      case VIEWMAP_RUN_FORMULA:
         node.AddPropertyFormula(MSG_ACTION_STRING, cursor, length);
         break;
       default:
@@ -277,18 +277,17 @@ void AddActionLines(CDIFFNodeData& node, std::span<const uint8_t> record) {
     }
     if (cursor.Failed()) return;
   }
-  if (part.Word(ACTION_EXTRA_LENGTH)) AddRecordFields(node, part, kActionExtra);
+  if (part.Word(VIEWMAP_ACTION_EXTRA_LENGTH)) AddRecordFields(node, part, kActionExtra);
 }
 
 // The dataset: its settings, six groups of shape defaults, and the default view's name.
-enum : uint16_t { DATASET_VIEW_NAME_LENGTH = 6 };
 const RecordField kDatasetHead[] = {
-    {MSG_VERSION, FieldFormat::Word, 4},
-    {MSG_DEFAULT_VIEW_LENGTH, FieldFormat::Word, DATASET_VIEW_NAME_LENGTH},
-    {MSG_GRID_SIZE, FieldFormat::Word, 8},
-    {MSG_RECORD_FLAGS, FieldFormat::Flags16, 10, 0, kDatasetFlags},
-    {MSG_AUTO_ADJUST, FieldFormat::Word, 12},
-    {MSG_BACKGROUND_COLOR, FieldFormat::Color, 14},
+    {MSG_VERSION, FieldFormat::Word, VIEWMAP_DATASET_VERSION},
+    {MSG_DEFAULT_VIEW_LENGTH, FieldFormat::Word, VIEWMAP_DATASET_VIEW_NAME_LENGTH},
+    {MSG_GRID_SIZE, FieldFormat::Word, VIEWMAP_DATASET_GRID_SIZE},
+    {MSG_RECORD_FLAGS, FieldFormat::Flags16, VIEWMAP_DATASET_FLAGS, 0, kDatasetFlags},
+    {MSG_AUTO_ADJUST, FieldFormat::Word, VIEWMAP_DATASET_AUTO_ADJUST},
+    {MSG_BACKGROUND_COLOR, FieldFormat::Color, VIEWMAP_DATASET_BACKGROUND},
 };
 // A style: the short style's six words, then, in the full style, six more and, in some
 // groups, a font.
@@ -308,17 +307,21 @@ struct StyleGroup {
   size_t fields;
 };
 const StyleGroup kStyleGroups[] = {
-    {MSG_SHAPE_DEFAULTS, 80, FULL_STYLE_WITH_FONT}, {MSG_LINE_DEFAULTS, 108, FULL_STYLE},
-    {MSG_REGION_DEFAULTS, 132, SHORT_STYLE},        {MSG_BUTTON_DEFAULTS, 144, FULL_STYLE_WITH_FONT},
-    {MSG_BITMAP_DEFAULTS, 172, SHORT_STYLE},        {MSG_TEXTBOX_DEFAULTS, 184, FULL_STYLE_WITH_FONT},
+    {MSG_SHAPE_DEFAULTS, VIEWMAP_DATASET_SHAPE_DEFAULTS, FULL_STYLE_WITH_FONT},
+    {MSG_LINE_DEFAULTS, VIEWMAP_DATASET_LINE_DEFAULTS, FULL_STYLE},
+    {MSG_REGION_DEFAULTS, VIEWMAP_DATASET_REGION_DEFAULTS, SHORT_STYLE},
+    {MSG_BUTTON_DEFAULTS, VIEWMAP_DATASET_BUTTON_DEFAULTS, FULL_STYLE_WITH_FONT},
+    {MSG_BITMAP_DEFAULTS, VIEWMAP_DATASET_BITMAP_DEFAULTS, SHORT_STYLE},
+    {MSG_TEXTBOX_DEFAULTS, VIEWMAP_DATASET_TEXTBOX_DEFAULTS, FULL_STYLE_WITH_FONT},
 };
 const RecordField kDatasetTail[] = {
-    {MSG_PALETTE_ENTRIES, FieldFormat::Word, 212},
-    {MSG_VIEW_DESIGN_TYPE, FieldFormat::Word, 214},
-    {MSG_BACKGROUND_COLOR_VALUE, FieldFormat::ColorGroup, 216},
-    {MSG_RECORD_SPARE, FieldFormat::DwordArray, 222, 14},
+    {MSG_PALETTE_ENTRIES, FieldFormat::Word, VIEWMAP_DATASET_PALETTE_ENTRIES},
+    {MSG_VIEW_DESIGN_TYPE, FieldFormat::Word, VIEWMAP_DATASET_DESIGN_TYPE},
+    {MSG_BACKGROUND_COLOR_VALUE, FieldFormat::ColorGroup, VIEWMAP_DATASET_BACKGROUND_VALUE},
+    {MSG_RECORD_SPARE, FieldFormat::DwordArray, VIEWMAP_DATASET_SPARE, 14},
 };
-const RecordField kDatasetView[] = {{MSG_DEFAULT_VIEW, FieldFormat::QuotedText, 0, DATASET_VIEW_NAME_LENGTH}};
+const RecordField kDatasetView[] = {
+    {MSG_DEFAULT_VIEW, FieldFormat::QuotedText, 0, VIEWMAP_DATASET_VIEW_NAME_LENGTH}};
 
 void AddDatasetLines(CDIFFNodeData& node, std::span<const uint8_t> record) {
   RecordFixedPart part(record, ODS_VIEWMAP_DATASET, 0);
@@ -331,7 +334,7 @@ void AddDatasetLines(CDIFFNodeData& node, std::span<const uint8_t> record) {
     node.Lines().LowerDepth();
   }
   AddRecordFields(node, part, kDatasetTail);
-  if (part.Word(DATASET_VIEW_NAME_LENGTH)) AddRecordFields(node, part, kDatasetView);
+  if (part.Word(VIEWMAP_DATASET_VIEW_NAME_LENGTH)) AddRecordFields(node, part, kDatasetView);
 }
 
 }  // namespace

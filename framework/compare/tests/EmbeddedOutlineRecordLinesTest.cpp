@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "CompiledFormula.h"
-#include "RecordImage.h"
+#include "RecordBuilder.h"
 #include "RecordNoteFixture.h"
 
 namespace {

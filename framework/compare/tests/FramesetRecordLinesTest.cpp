@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "CompiledFormula.h"
-#include "RecordImage.h"
+#include "RecordBuilder.h"
 #include "RecordNoteFixture.h"
 
 namespace {

@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "RecordBytes.h"
-#include "RecordImage.h"
 #include "compare/records/CDRecordNodeFactory.h"
 #include "damage_mutator.h"
 #include "data_dir.h"

@@ -7,18 +7,8 @@
 #include <vector>
 
 #include "compare/records/FieldTableExtensionRecordNodes.h"
+#include "design/itemvalues/ViewFormatLayout.h"
 #include "richtext/buffer/RecordReader.h"
-
-// Raw lengths of the records (the own length table's types) and the signatures of those
-// that carry one; stored views depend on them.
-enum : uint16_t {
-  VIEW_COLUMN_FORMAT3_TYPE = 915,
-  VIEW_COLUMN_FORMAT4_TYPE = 916,
-  VIEW_COLUMN_FORMAT5_TYPE = 914,
-  VIEW_COLUMN_FORMAT6_TYPE = 918,
-  VIEW_COLUMN_FORMAT4_SIGNATURE = 0x4359,
-  VIEW_COLUMN_FORMAT6_SIGNATURE = 0x4361,
-};
 
 class CDIFFViewColumnFormatData : public CDIFFCDExt2FieldNodeData {
  public:

@@ -21,25 +21,7 @@
 
 namespace {
 
-// Stored structure types of the parts the platform does not convert (the own length
-// table's raw copies).
-enum : uint16_t {
-  VIEW_TABLE_FORMAT5_TYPE = 707,  // 66 bytes
-  VIEW_TABLE_FORMAT6_TYPE = 913,  // 8 bytes
-};
-// Offsets in the parts' memory forms (the platform's layouts; stored views depend on them).
-enum : uint16_t {
-  TABLE_VERSION = 0, TABLE_STYLE = 1, TABLE_COLUMNS = 2, TABLE_SEQUENCE = 4, TABLE_FLAGS = 6, TABLE_FLAGS2 = 8,
-  COLUMN_SIGNATURE = 0, COLUMN_FLAGS1 = 2, COLUMN_SIZES = 4, COLUMN_WIDTH = 12, COLUMN_FONT = 14,
-  COLUMN_FLAGS2 = 18, COLUMN_NUMBER_FORMAT = 20, COLUMN_TIME_FORMAT = 24, COLUMN_LAST_TYPE = 28,
-  COLUMN_LIST_SEPARATOR = 30,
-  TABLE2_SIGNATURE = 22, TABLE2_SIGNATURE_VALUE = 0x2BAD,
-  FORMAT2_UNID = 6,
-  TABLE5_FLAGS = 2,
-  TABLE6_FLAGS = 2, TABLE6_REPEAT = 6,
-  RECORD_LENGTH = 2,  // an image record's own 16-bit length
-};
-constexpr uint32_t TABLE5_BACKGROUND_IMAGE = 0x200;
+// View flags this printer has no text for.
 constexpr uint16_t VIEW_FLAGS_UNKNOWN = 0x8000;
 
 // Texts of the flag and enumeration entries, registered by this library (from 75000;
@@ -268,20 +250,23 @@ constexpr RecordField kTable5Fields[] = {
     {MSG_BOTTOM_MARGIN, FieldFormat::Word, 30},         {MSG_MARGIN_BACKGROUND, FieldFormat::ColorGroup, 32},
     {MSG_HEADER_BACKGROUND, FieldFormat::ColorGroup, 38}, {MSG_MARGIN_BELOW_HEADER, FieldFormat::Word, 44},
     {MSG_UNREAD_COLOR, FieldFormat::ColorGroup, 46},    {MSG_TOTALS_COLOR, FieldFormat::ColorGroup, 52}};
-constexpr uint16_t TABLE5_THEME = 60, TABLE5_RESERVED = 62;
 constexpr RecordField kColumnSizeFields[] = {
-    {MSG_ITEM_NAME_SIZE, FieldFormat::Word, 4}, {MSG_TITLE_SIZE, FieldFormat::Word, 6},
-    {MSG_FORMULA_SIZE, FieldFormat::Word, 8},   {MSG_CONSTANT_SIZE, FieldFormat::Word, 10},
-    {MSG_DISPLAY_WIDTH, FieldFormat::Word, 12}, {MSG_FONT_ID, FieldFormat::FontId, 14}};
+    {MSG_ITEM_NAME_SIZE, FieldFormat::Word, VIEW_COLUMN_LENGTHS_OFFSET},
+    {MSG_TITLE_SIZE, FieldFormat::Word, VIEW_COLUMN_LENGTHS_OFFSET + 2},
+    {MSG_FORMULA_SIZE, FieldFormat::Word, VIEW_COLUMN_LENGTHS_OFFSET + 4},
+    {MSG_CONSTANT_SIZE, FieldFormat::Word, VIEW_COLUMN_LENGTHS_OFFSET + 6},
+    {MSG_DISPLAY_WIDTH, FieldFormat::Word, VIEW_COLUMN_WIDTH_OFFSET},
+    {MSG_FONT_ID, FieldFormat::FontId, VIEW_COLUMN_FONT_OFFSET}};
 constexpr RecordField kColumnFormatFields[] = {
-    {MSG_PROPERTY_NUMBER_FORMAT, FieldFormat::NumberFormat, 20},
-    {MSG_PROPERTY_TIME_FORMAT, FieldFormat::TimeFormat, 24},
-    {MSG_LAST_DATA_TYPE, FieldFormat::Word, 28},         {MSG_LIST_SEPARATOR, FieldFormat::Word, 30}};
+    {MSG_PROPERTY_NUMBER_FORMAT, FieldFormat::NumberFormat, VIEW_COLUMN_NUMBER_FORMAT_OFFSET},
+    {MSG_PROPERTY_TIME_FORMAT, FieldFormat::TimeFormat, VIEW_COLUMN_TIME_FORMAT_OFFSET},
+    {MSG_LAST_DATA_TYPE, FieldFormat::Word, VIEW_COLUMN_LAST_TYPE_OFFSET},
+    {MSG_LIST_SEPARATOR, FieldFormat::Word, VIEW_COLUMN_LIST_SEPARATOR_OFFSET}};
 constexpr RecordField kFormat2Fields[] = {
     {MSG_SIGNATURE2, FieldFormat::Word, 0}, {MSG_PROPERTY_HEADER_FONT, FieldFormat::FontId, 2}};
 constexpr RecordField kFormat2LaterFields[] = {
     {MSG_SECONDARY_SORT, FieldFormat::Word, 22},
-    {MSG_COLUMN_FLAGS2, FieldFormat::Flags16, 24, 0, kColumnFlags3},
+    {MSG_COLUMN_FLAGS2, FieldFormat::Flags16, VIEW_FORMAT2_FLAGS_OFFSET, 0, kColumnFlags3},
     {MSG_CUSTOM_ORDER, FieldFormat::Word, 30},
     {MSG_CUSTOM_HIDE, FieldFormat::Flags16, 32, 0, kCustomHideFlags},
     {MSG_PROPERTY_TEXT_COLOR, FieldFormat::ColorGroup, 34},
@@ -388,8 +373,8 @@ bool ViewFormatWalk::Skip(uint32_t length) {
 
 uint16_t ViewFormatWalk::RecordLengthAtPosition() const {
   // A record too short for its length field is measured by that field's end: reading it fails.
-  if (m_reader.GetRemaining() < RECORD_LENGTH + 2u) return RECORD_LENGTH + 2u;
-  return ReadLittleWord(m_reader.GetCursor() + RECORD_LENGTH);
+  if (m_reader.GetRemaining() < VIEW_IMAGE_LENGTH_OFFSET + 2u) return VIEW_IMAGE_LENGTH_OFFSET + 2u;
+  return ReadLittleWord(m_reader.GetCursor() + VIEW_IMAGE_LENGTH_OFFSET);
 }
 
 bool ViewFormatWalk::SkipRecord(bool padded) {
@@ -423,16 +408,16 @@ void ViewFormatWalk::Run() {
 }
 
 void ViewFormatWalk::AddTableLines(const RecordFixedPart& table) {
-  m_node.AddPropertyByte(MSG_PROPERTY_HEADER_VERSION, table.Byte(TABLE_VERSION));
-  const uint8_t style = table.Byte(TABLE_STYLE);
+  m_node.AddPropertyByte(MSG_PROPERTY_HEADER_VERSION, table.Byte(VIEW_TABLE_VERSION_OFFSET));
+  const uint8_t style = table.Byte(VIEW_TABLE_STYLE_OFFSET);
   KRVSTATUS styleLabel = MSG_STYLE_UNKNOWN;
   for (const NodeEnumEntry* entry = kStyles; entry->textId; ++entry)
     if (entry->value == style) styleLabel = entry->textId;
   m_node.AddPropertyByte(styleLabel, style);
-  m_node.AddPropertyWord(MSG_PROPERTY_COLUMNS, table.Word(TABLE_COLUMNS));
-  m_node.AddPropertyWord(MSG_ITEM_SEQUENCE, table.Word(TABLE_SEQUENCE));
-  AddViewFlags(table.Word(TABLE_FLAGS));
-  m_node.AddPropertyFlags(MSG_VIEW_FLAGS2, table.Word(TABLE_FLAGS2), kSecondFlags);
+  m_node.AddPropertyWord(MSG_PROPERTY_COLUMNS, table.Word(VIEW_TABLE_COLUMNS_OFFSET));
+  m_node.AddPropertyWord(MSG_ITEM_SEQUENCE, table.Word(VIEW_TABLE_SEQUENCE_OFFSET));
+  AddViewFlags(table.Word(VIEW_TABLE_FLAGS_OFFSET));
+  m_node.AddPropertyFlags(MSG_VIEW_FLAGS2, table.Word(VIEW_TABLE_FLAGS2_OFFSET), kSecondFlags);
 }
 
 void ViewFormatWalk::AddViewFlags(uint16_t flags) {
@@ -460,14 +445,14 @@ bool ViewFormatWalk::WalkColumns() {
 }
 
 void ViewFormatWalk::AddColumnLines(RecordFixedPart& column, const ViewColumnLayout& layout) {
-  m_node.AddPropertyWord(MSG_PROPERTY_SIGNATURE, column.Word(COLUMN_SIGNATURE));
-  if (const uint16_t flags1 = column.Word(COLUMN_FLAGS1)) {
+  m_node.AddPropertyWord(MSG_PROPERTY_SIGNATURE, column.Word(VIEW_COLUMN_SIGNATURE_OFFSET));
+  if (const uint16_t flags1 = column.Word(VIEW_COLUMN_FLAGS1_OFFSET)) {
     AddHeading(m_node, MSG_COLUMN_FLAGS1);
     for (uint32_t bit = 0; bit < 16; ++bit)
       if (flags1 & (1u << bit)) AddDeeperMessage(m_node, kColumnFlags1[bit]);
   }
   AddRecordFields(m_node, column, kColumnSizeFields);
-  AddColumnFlags2(column.Word(COLUMN_FLAGS2));
+  AddColumnFlags2(column.Word(VIEW_COLUMN_FLAGS2_OFFSET));
   AddRecordFields(m_node, column, kColumnFormatFields);
   CKRVRecordReader texts(m_value + layout.dataOffset, m_length - layout.dataOffset);
   m_node.AddPropertyQuotedText(MSG_PROPERTY_NAME, texts, layout.lengths[VIEW_PART_ITEM_NAME]);
@@ -496,7 +481,8 @@ bool ViewFormatWalk::WalkTable2() {
   if (!TakePart(ODS_VIEW_TABLE_FORMAT2, &table2)) return false;
   if (!ForProperties()) return true;
   AddRecordFields(m_node, table2, kTable2Fields);
-  if (table2.Word(TABLE2_SIGNATURE) == TABLE2_SIGNATURE_VALUE) AddRecordFields(m_node, table2, kTable2SignedFields);
+  if (table2.Word(VIEW_TABLE2_SIGNATURE_OFFSET) == VIEW_TABLE2_SIGNATURE)
+    AddRecordFields(m_node, table2, kTable2SignedFields);
   return true;
 }
 
@@ -515,7 +501,7 @@ bool ViewFormatWalk::WalkFormats2() {
 void ViewFormatWalk::AddFormat2Lines(RecordFixedPart& format2) {
   AddRecordFields(m_node, format2, kFormat2Fields);
   uint32_t unid[4];
-  std::memcpy(unid, format2.GetBytes() + FORMAT2_UNID, sizeof unid);
+  std::memcpy(unid, format2.GetBytes() + VIEW_FORMAT2_UNID_OFFSET, sizeof unid);
   CKRVString text;
   FormatUnidDisplayText(unid, text);
   m_lines.AddProperty(MSG_RESORT_VIEW, text.GetText());
@@ -525,13 +511,13 @@ void ViewFormatWalk::AddFormat2Lines(RecordFixedPart& format2) {
 bool ViewFormatWalk::WalkTable5() {
   RecordFixedPart table5({}, 0);
   if (!TakePart(VIEW_TABLE_FORMAT5_TYPE, &table5)) return false;
-  m_backgroundImage = table5.Dword(TABLE5_FLAGS) & TABLE5_BACKGROUND_IMAGE;
+  m_backgroundImage = table5.Dword(VIEW_TABLE5_FLAGS_OFFSET) & VIEW_TABLE5_BACKGROUND_IMAGE;
   if (!ForProperties()) return true;
   AddEmptyLine();
   AddCentre(MSG_ADDITIONAL_V5);
   AddRecordFields(m_node, table5, kTable5Fields);
-  m_node.AddPropertyThemeSetting(table5.Word(TABLE5_THEME));
-  const uint32_t reserved = table5.Dword(TABLE5_RESERVED);
+  m_node.AddPropertyThemeSetting(table5.Word(VIEW_TABLE5_THEME_OFFSET));
+  const uint32_t reserved = table5.Dword(VIEW_TABLE5_RESERVED_OFFSET);
   m_node.AddPropertyDwordArray(MSG_PROPERTY_DW_RESERVED, &reserved, 1);
   return true;
 }
@@ -564,8 +550,9 @@ bool ViewFormatWalk::WalkTable6() {
   if (ForProperties()) {
     AddEmptyLine();
     AddCentre(MSG_ADDITIONAL_V6);
-    m_node.AddPropertyDword(MSG_VIEW_FLAGS2, table6.Dword(TABLE6_FLAGS));
-    m_node.AddPropertyEnum(MSG_REPEAT_TYPE, table6.Word(TABLE6_REPEAT), kRepeatTypes, MSG_UNRECOGNIZED_RECORD);
+    m_node.AddPropertyDword(MSG_VIEW_FLAGS2, table6.Dword(VIEW_TABLE6_FLAGS_OFFSET));
+    m_node.AddPropertyEnum(MSG_REPEAT_TYPE, table6.Word(VIEW_TABLE6_REPEAT_OFFSET), kRepeatTypes,
+                           MSG_UNRECOGNIZED_RECORD);
     if (Remains() && m_backgroundImage) {
       const uint16_t length = RecordLengthAtPosition();
       m_node.AddPropertyEmbeddedRecord(MSG_BACKGROUND_IMAGE, m_reader, length);

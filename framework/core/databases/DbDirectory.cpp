@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "core/databases/DbPaths.h"
+#include "core/items/LittleEndianWords.h"
 #include "core/string/LmbcsText.h"
 #include "rivov/db.h"
 #include "rivov/names.h"
@@ -20,8 +21,6 @@ constexpr size_t SUMMARY_ITEM_HEADER = 4;
 constexpr size_t VALUE_TYPE_WORD = 2;
 // Each information field is read into this many bytes (NUL included).
 constexpr uint16_t INFO_FIELD_BUFFER = 127;
-
-uint16_t ReadU16(const uint8_t* at) { return static_cast<uint16_t>(at[0] | (at[1] << 8)); }
 
 // The file classes of each search, without and with the recursive flag.
 struct DirectorySearch {
@@ -77,16 +76,17 @@ void ApplyItem(DbDirectoryEntry& entry, std::string_view name, std::string_view 
 // Applies every item of the summary in order; a table that runs past the buffer stops
 // at the first item that does not fit.
 void ApplySummary(DbDirectoryEntry& entry, const uint8_t* summary, size_t size) {
-  if (size < SUMMARY_HEADER) return;
-  const size_t total = ReadU16(summary);
+  uint16_t total = 0, count = 0;
+  if (!ReadLittleWordAt(summary, size, 0, &total) || !ReadLittleWordAt(summary, size, 2, &count)) return;
   if (total < size) size = total;
-  const size_t count = ReadU16(summary + 2);
-  size_t data = SUMMARY_HEADER + count * SUMMARY_ITEM_HEADER;
+  size_t data = SUMMARY_HEADER + size_t{count} * SUMMARY_ITEM_HEADER;
   if (data > size) return;
   for (size_t item = 0; item < count; ++item) {
-    const uint8_t* header = summary + SUMMARY_HEADER + item * SUMMARY_ITEM_HEADER;
-    const size_t nameLength = ReadU16(header), valueLength = ReadU16(header + 2);
-    if (nameLength + valueLength > size - data) return;
+    const size_t header = SUMMARY_HEADER + item * SUMMARY_ITEM_HEADER;
+    uint16_t nameLength = 0, valueLength = 0;
+    ReadLittleWordAt(summary, size, header, &nameLength);
+    ReadLittleWordAt(summary, size, header + 2, &valueLength);
+    if (size_t{nameLength} + valueLength > size - data) return;
     std::string_view name(reinterpret_cast<const char*>(summary + data), nameLength);
     std::string_view value(reinterpret_cast<const char*>(summary + data + nameLength), valueLength);
     data += nameLength + valueLength;

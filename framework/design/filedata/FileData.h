@@ -14,12 +14,19 @@
 enum : uint16_t {
   FILE_RECORD_HEADER = 97,
   FILE_RECORD_SEGMENT = 96,
-  FILE_HEADER_STRUCTURE = 835,   // 24 bytes
-  FILE_SEGMENT_STRUCTURE = 836,  // 18 bytes, the data follows
-  FILE_HEADER_SIZE_OFFSET = 8,         // 32-bit file data size
-  FILE_HEADER_SEGMENTS_OFFSET = 12,    // 32-bit segment count
-  FILE_SEGMENT_DATA_SIZE_OFFSET = 6,   // 16-bit bytes of file data
-  FILE_SEGMENT_SIZE_OFFSET = 8,        // 16-bit data size rounded up to even
+  FILE_HEADER_STRUCTURE = 835,
+  FILE_HEADER_FIXED_LENGTH = 24,
+  FILE_SEGMENT_STRUCTURE = 836,  // the data follows
+  FILE_SEGMENT_FIXED_LENGTH = 18,
+  FILE_HEADER_EXTENSION_LENGTH_OFFSET = 6,  // 16-bit; the extension follows the fixed part
+  FILE_HEADER_SIZE_OFFSET = 8,              // 32-bit file data size
+  FILE_HEADER_SEGMENTS_OFFSET = 12,         // 32-bit segment count
+  FILE_HEADER_FLAGS_OFFSET = 16,            // 32-bit
+  FILE_HEADER_RESERVED_OFFSET = 20,         // 32-bit
+  FILE_SEGMENT_DATA_SIZE_OFFSET = 6,        // 16-bit bytes of file data
+  FILE_SEGMENT_SIZE_OFFSET = 8,             // 16-bit data size rounded up to even
+  FILE_SEGMENT_FLAGS_OFFSET = 10,           // 32-bit
+  FILE_SEGMENT_RESERVED_OFFSET = 14,        // 32-bit
 };
 
 // Sizes: the file data of one segment, and the text pieces a walk offers, which stay within

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <span>
 
+#include "core/items/SourceControlItemNames.h"
 #include "rivov/db.h"
 #include "rivov/formula.h"
 #include "rivov/item.h"
@@ -34,9 +35,9 @@ constexpr uint16_t kVersionBuffer = 16;
 constexpr const char* kDesignSummary[] = {
     "$TITLE",          "$Flags",
     "$Class",          "$KRVTitle",
-    "$NOLVAOwner",     "$NOLVACheckOutComment",
-    "$NOLVAIssueList", "$NOLVA_SCC_FILENAME",
-    "$NOLVATime",      "$NOLVACheckOutTime",
+    CHECK_OUT_OWNER_ITEM,     CHECK_OUT_COMMENT_ITEM,
+    SOURCE_CONTROL_ISSUE_LIST_ITEM, SOURCE_CONTROL_FILE_NAME_ITEM,
+    SOURCE_CONTROL_TIME_ITEM,      CHECK_OUT_TIME_ITEM,
     "$KRVLibrary",     "$KRVLastModified",
     "$FlagsExt",       "$LANGUAGE",
 };
@@ -44,12 +45,12 @@ constexpr const char* kDataSummary[] = {
     "$TITLE",
     "$Flags",
     "$KRVTitle",
-    "$NOLVAOwner",
-    "$NOLVA_SCC_FILENAME",
-    "$NOLVATime",
-    "$NOLVACheckOutComment",
-    "$NOLVAIssueList",
-    "$NOLVACheckOutTime",
+    CHECK_OUT_OWNER_ITEM,
+    SOURCE_CONTROL_FILE_NAME_ITEM,
+    SOURCE_CONTROL_TIME_ITEM,
+    CHECK_OUT_COMMENT_ITEM,
+    SOURCE_CONTROL_ISSUE_LIST_ITEM,
+    CHECK_OUT_TIME_ITEM,
     "$KRVLibrary",
 };
 

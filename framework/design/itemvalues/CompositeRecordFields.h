@@ -8,14 +8,11 @@
 
 #include "design/itemvalues/ItemComposite.h"
 #include "richtext/buffer/RecordReader.h"
+#include "richtext/records/HotspotLayout.h"
 
 // Offsets of the fields read here, in the records' stored fixed parts (the platform's
 // layouts, which stored items depend on).
 enum : uint16_t {
-  HOTSPOT_TYPE_OFFSET = 4,          // hotspot begin: 16-bit hotspot type
-  HOTSPOT_FLAGS_OFFSET = 6,         //   32-bit flags
-  HOTSPOT_DATA_LENGTH_OFFSET = 10,  //   16-bit data length; the data follows the fixed part
-  HOTSPOT_FIXED_LENGTH = 12,
   BEGIN_SIGNATURE_OFFSET = 4,       // begin record: the signature it brackets
   EVENT_ACTION_TYPE_OFFSET = 10,    // event: 16-bit action type
   EVENT_ACTION_LENGTH_OFFSET = 12,  //   32-bit length of the action's code
@@ -30,9 +27,6 @@ enum : uint16_t {
   EXTRA_INFO_FIXED_LENGTH = 30,
   RECORD_LENGTH_OFFSET = 2,  // word header: the record length
 };
-
-// Hotspot types and flags the composite reads.
-enum : uint16_t { HOTSPOT_TYPE_BUTTON = 3, HOTSPOT_TYPE_SUBFORM = 14 };
 
 // The text run of a text record: what follows its fixed part; false for a record short of it.
 bool ReadTextRun(const CKRVCDRecord& record, const uint8_t** text, uint16_t* length);

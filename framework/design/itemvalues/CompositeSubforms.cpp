@@ -12,14 +12,14 @@ bool IsKind(RecordAt at, RecordAt end, int16_t kind) { return at != end && (*at)
 
 bool IsSubformBegin(const CKRVCDRecord& record) {
   uint16_t type = 0;
-  return record.GetKind() == CD_KIND_HOTSPOT_BEGIN && HotspotType(record, &type) && type == HOTSPOT_TYPE_SUBFORM;
+  return record.GetKind() == CD_KIND_HOTSPOT_BEGIN && HotspotType(record, &type) && type == HOTSPOT_SUBFORM;
 }
 
 // A button hotspot followed (over an optional script object) by the second begin form does
 // not open a level of its own: the walk goes on from that second begin.
 RecordAt ButtonSecondBegin(RecordAt at, RecordAt end) {
   uint16_t type = 0;
-  if (!HotspotType(**at, &type) || type != HOTSPOT_TYPE_BUTTON) return end;
+  if (!HotspotType(**at, &type) || type != HOTSPOT_BUTTON) return end;
   RecordAt next = std::next(at);
   if (IsKind(next, end, CD_KIND_LSOBJECT)) ++next;
   return IsKind(next, end, CD_KIND_HOTSPOT_BEGIN_BUTTON) ? next : end;

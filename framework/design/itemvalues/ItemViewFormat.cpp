@@ -24,21 +24,8 @@
 
 namespace {
 
-// Stored types of the structures behind the column data, above the platform's range: their
-// lengths come from the framework's own table and they are copied raw.
-constexpr uint16_t kTableFormat3Type = 707, kTableFormat4Type = 913, kFormat3Type = 915, kFormat4Type = 916,
-                   kFormat5Type = 914, kFormat6Type = 918;
-
-// Fields of those structures (the platform's layouts, which stored items depend on).
-constexpr uint32_t kTableFormat3FlagsOffset = 2;
-constexpr uint16_t kTableFormat3Background = 0x0200;
-constexpr uint32_t kFormat3CountsOffset = 15, kFormat3CountCount = 4;          // four 8-bit counts
-constexpr std::array<uint32_t, 4> kFormat4LengthOffsets = {8, 12, 16, 33};  // 16-bit lengths
-constexpr uint32_t kFormat5TextLengthOffset = 8;
-constexpr uint16_t kFormat6Signature = 0x4361;
-constexpr uint32_t kFormat6TextAOffset = 14, kFormat6TextBOffset = 12;
-constexpr uint32_t kRecordLengthOffset = 2;  // image records: the record's own 16-bit length
-constexpr uint16_t kNoTwistie = 0xFFFF;
+// The lengths a column format 4 holds of the texts after it.
+constexpr std::array<uint32_t, 4> kFormat4LengthOffsets = {8, 12, 16, 33};
 constexpr uint8_t kTwistiePad = 0, kBackgroundPad = '?';
 
 // Location code of a column entry and the detail kinds its parts are reported under.
@@ -259,16 +246,16 @@ KRVSTATUS ViewFormatRewrite::RewriteFormats2() {
     if (KRVSTATUS status = Copy(VIEW_FORMAT2_LENGTH)) return status;
     m_formats2.push_back(copy);
   }
-  const uint16_t table3Length = OwnOdsLength(kTableFormat3Type);
+  const uint16_t table3Length = OwnOdsLength(VIEW_TABLE_FORMAT5_TYPE);
   if (!Remains()) return 0;
   if (!Fits(table3Length)) return Damaged();
-  const bool background = ReadLittleWord(Cursor() + kTableFormat3FlagsOffset) & kTableFormat3Background;
+  const bool background = ReadLittleWord(Cursor() + VIEW_TABLE5_FLAGS_OFFSET) & VIEW_TABLE5_BACKGROUND_IMAGE;
   if (KRVSTATUS status = Copy(table3Length)) return status;
   for (size_t j = 0; j < m_formats2.size() && !m_damaged; ++j) {
     ColumnEntry entry(m_path, ColumnName(j));
     if (KRVSTATUS status = RewriteFormat2Data(&m_formats2[j])) return status;
   }
-  const uint16_t table4Length = OwnOdsLength(kTableFormat4Type);
+  const uint16_t table4Length = OwnOdsLength(VIEW_TABLE_FORMAT6_TYPE);
   if (!Remains()) return 0;
   if (!Fits(table4Length)) return Damaged();
   if (KRVSTATUS status = Copy(table4Length)) return status;
@@ -292,9 +279,10 @@ KRVSTATUS ViewFormatRewrite::RewriteFormat2Data(Format2Copy* copy) {
       WriteLittleWord(copy->bytes.data() + VIEW_FORMAT2_HIDE_LENGTH_OFFSET, hideLength);
     }
   }
-  if (status == 0 && !m_damaged && twistieLength != 0 && twistieLength != kNoTwistie) {
-    const uint32_t stored = Fits(kRecordLengthOffset + 2) ? (ReadLittleWord(Cursor() + kRecordLengthOffset) + 1u) & ~1u : 0;
-    if (stored < kRecordLengthOffset + 2 || !Fits(stored)) {
+  if (status == 0 && !m_damaged && twistieLength != 0 && twistieLength != VIEW_NO_TWISTIE) {
+    const uint32_t stored =
+        Fits(VIEW_IMAGE_LENGTH_OFFSET + 2) ? (ReadLittleWord(Cursor() + VIEW_IMAGE_LENGTH_OFFSET) + 1u) & ~1u : 0;
+    if (stored < VIEW_IMAGE_LENGTH_OFFSET + 2 || !Fits(stored)) {
       Damaged();
     } else {
       SetDetail(kDetailTwistie);
@@ -311,10 +299,10 @@ KRVSTATUS ViewFormatRewrite::RewriteFormat2Data(Format2Copy* copy) {
 }
 
 KRVSTATUS ViewFormatRewrite::RewriteBackground() {
-  if (!Fits(kRecordLengthOffset + 2)) return Damaged();
-  const uint16_t length = ReadLittleWord(Cursor() + kRecordLengthOffset);
+  if (!Fits(VIEW_IMAGE_LENGTH_OFFSET + 2)) return Damaged();
+  const uint16_t length = ReadLittleWord(Cursor() + VIEW_IMAGE_LENGTH_OFFSET);
   const uint32_t stored = (length + 1u) & ~1u;
-  if (length < kRecordLengthOffset + 2 || !Fits(stored)) return Damaged();
+  if (length < VIEW_IMAGE_LENGTH_OFFSET + 2 || !Fits(stored)) return Damaged();
   SetDetail(kDetailBackground);
   uint16_t written = 0;
   if (KRVSTATUS status = RewriteImage(Cursor(), length, kBackgroundPad, &written)) return status;
@@ -356,11 +344,11 @@ KRVSTATUS ViewFormatRewrite::RewriteExtensions() {
       }
       // Column formats 3 and 4 and the bytes they count are passed through.
       const bool format3 = pass.flag == VIEW_COLUMN_HAS_FORMAT3;
-      const uint16_t fixed = OwnOdsLength(format3 ? kFormat3Type : kFormat4Type);
+      const uint16_t fixed = OwnOdsLength(format3 ? VIEW_COLUMN_FORMAT3_TYPE : VIEW_COLUMN_FORMAT4_TYPE);
       if (!Fits(fixed)) return Damaged();
       uint32_t extra = 0;
       if (format3) {
-        for (uint32_t k = 0; k < kFormat3CountCount; ++k) extra += Cursor()[kFormat3CountsOffset + k];
+        for (uint32_t k = 0; k < VIEW_FORMAT3_COUNT; ++k) extra += Cursor()[VIEW_FORMAT3_COUNTS_OFFSET + k];
       } else {
         for (uint32_t offset : kFormat4LengthOffsets) extra += ReadLittleWord(Cursor() + offset);
         extra &= 0xFFFF;
@@ -393,13 +381,13 @@ KRVSTATUS ViewFormatRewrite::RewriteRawText(uint8_t* record, uint32_t lengthOffs
 }
 
 KRVSTATUS ViewFormatRewrite::RewriteFormat5() {
-  const uint16_t fixed = OwnOdsLength(kFormat5Type);
+  const uint16_t fixed = OwnOdsLength(VIEW_COLUMN_FORMAT5_TYPE);
   if (!Fits(fixed)) return Damaged();
   std::vector<uint8_t> record(Cursor(), Cursor() + fixed);
   const uint16_t at = m_out->GetUsed();
   if (KRVSTATUS status = m_out->AppendZeros(fixed)) return status;
   m_cursor += fixed;
-  const KRVSTATUS status = RewriteRawText(record.data(), kFormat5TextLengthOffset, kDetailOnlineName);
+  const KRVSTATUS status = RewriteRawText(record.data(), VIEW_FORMAT5_TEXT_LENGTH_OFFSET, kDetailOnlineName);
   std::memcpy(m_out->GetData() + at, record.data(), fixed);
   return status;
 }
@@ -431,15 +419,15 @@ KRVSTATUS ViewFormatRewrite::RewriteAlias() {
 }
 
 KRVSTATUS ViewFormatRewrite::RewriteFormat6() {
-  if (!Fits(2) || ReadLittleWord(Cursor()) != kFormat6Signature) return 0;
-  const uint16_t fixed = OwnOdsLength(kFormat6Type);
+  if (!Fits(2) || ReadLittleWord(Cursor()) != VIEW_COLUMN_FORMAT6_SIGNATURE) return 0;
+  const uint16_t fixed = OwnOdsLength(VIEW_COLUMN_FORMAT6_TYPE);
   if (!Fits(fixed)) return Damaged();
   std::vector<uint8_t> record(Cursor(), Cursor() + fixed);
   const uint16_t at = m_out->GetUsed();
   if (KRVSTATUS status = m_out->AppendZeros(fixed)) return status;
   m_cursor += fixed;
-  KRVSTATUS status = RewriteRawText(record.data(), kFormat6TextAOffset, kDetailComposite);
-  if (status == 0 && !m_damaged) status = RewriteRawText(record.data(), kFormat6TextBOffset, kDetailAttributes);
+  KRVSTATUS status = RewriteRawText(record.data(), VIEW_FORMAT6_TEXT_A_OFFSET, kDetailComposite);
+  if (status == 0 && !m_damaged) status = RewriteRawText(record.data(), VIEW_FORMAT6_TEXT_B_OFFSET, kDetailAttributes);
   std::memcpy(m_out->GetData() + at, record.data(), fixed);
   return status;
 }
@@ -465,7 +453,7 @@ KRVSTATUS CKRVItemViewFormat::FindFormat2Parts(uint16_t column, const uint8_t** 
   uint64_t at = table2End;
   const uint64_t formats2End = at + uint64_t{layout.columns.size()} * VIEW_FORMAT2_LENGTH;
   if (formats2End > length) return MSG_ENTRY_NOT_FOUND;
-  uint64_t data = formats2End + OwnOdsLength(kTableFormat3Type);
+  uint64_t data = formats2End + OwnOdsLength(VIEW_TABLE_FORMAT5_TYPE);
   const bool hasData = formats2End < length && data < length;
   for (uint16_t j = 0; j <= column; ++j, at += VIEW_FORMAT2_LENGTH) {
     const uint8_t* record = value + at;
@@ -477,9 +465,9 @@ KRVSTATUS CKRVItemViewFormat::FindFormat2Parts(uint16_t column, const uint8_t** 
     *hideFormula = hideLength != 0 && data + hideLength <= length ? value + data : nullptr;
     data += hideLength;
     *twistie = nullptr;
-    if (twistieLength == 0 || twistieLength == kNoTwistie) continue;
-    if (data + kRecordLengthOffset + 2 > length) return MSG_ENTRY_NOT_FOUND;
-    const uint32_t stored = (ReadLittleWord(value + data + kRecordLengthOffset) + 1u) & ~1u;
+    if (twistieLength == 0 || twistieLength == VIEW_NO_TWISTIE) continue;
+    if (data + VIEW_IMAGE_LENGTH_OFFSET + 2 > length) return MSG_ENTRY_NOT_FOUND;
+    const uint32_t stored = (ReadLittleWord(value + data + VIEW_IMAGE_LENGTH_OFFSET) + 1u) & ~1u;
     if (data + stored > length) return MSG_ENTRY_NOT_FOUND;
     *twistie = value + data;
     data += stored;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/items/ItemText.h"
+#include "core/items/SourceControlItemNames.h"
 #include "design/itemvalues/ItemTextList.h"
 #include "design/notes/DesignRefreshFlag.h"
 #include "design/walks/ViewWalk.h"
@@ -173,10 +174,10 @@ void CKRVDIEntry::LoadFromSummaryBuffer(const void* summary) {
   uint16_t conflictLength = 0;
   IsConflict = LocateValue(summary, "$Conflict", TYPE_TEXT, &conflict, &conflictLength);
   LastModified = SummaryTime(summary, "$KRVLastModified");
-  Owner = SummaryText(summary, "$NOLVAOwner");
-  ControlTime = SummaryTime(summary, "$NOLVATime");
-  CheckOutTime = Owner.IsEmpty() ? NoTime() : SummaryTime(summary, "$NOLVACheckOutTime");
-  CheckOutComment = SummaryText(summary, "$NOLVACheckOutComment");
+  Owner = SummaryText(summary, CHECK_OUT_OWNER_ITEM);
+  ControlTime = SummaryTime(summary, SOURCE_CONTROL_TIME_ITEM);
+  CheckOutTime = Owner.IsEmpty() ? NoTime() : SummaryTime(summary, CHECK_OUT_TIME_ITEM);
+  CheckOutComment = SummaryText(summary, CHECK_OUT_COMMENT_ITEM);
   ReadIssueList(summary, &IssueList);
   Language = SummaryText(summary, "$LANGUAGE");
 }
@@ -197,10 +198,10 @@ KRVSTATUS CKRVDIEntry::LoadFromNote(NOTEHANDLE note) {
   std::memcpy(UniversalId, &oid, sizeof UniversalId);
   LastModified = oid.SequenceTime;
 
-  ReadTextItem(note, "$NOLVAOwner", Owner);
-  ControlTime = NoteTime(note, "$NOLVATime");
-  CheckOutTime = Owner.IsEmpty() ? NoTime() : NoteTime(note, "$NOLVACheckOutTime");
-  ReadTextItem(note, "$NOLVACheckOutComment", CheckOutComment);
+  ReadTextItem(note, CHECK_OUT_OWNER_ITEM, Owner);
+  ControlTime = NoteTime(note, SOURCE_CONTROL_TIME_ITEM);
+  CheckOutTime = Owner.IsEmpty() ? NoTime() : NoteTime(note, CHECK_OUT_TIME_ITEM);
+  ReadTextItem(note, CHECK_OUT_COMMENT_ITEM, CheckOutComment);
   ReadTextItem(note, "$Flags", Flags);
   ReadTextItem(note, "$FlagsExt", FlagsExt);
   ReadTextItem(note, "$Class", InheritFrom);
@@ -231,11 +232,11 @@ KRVSTATUS CKRVDIEntry::LoadFromNamedNote(NOTEHANDLE note, const char* profileNam
 void ReadIssueList(const void* summary, CKRVString* text) {
   const char* whole = nullptr;
   uint16_t length = 0;
-  if (LocateValue(summary, "$NOLVAIssueList", TYPE_TEXT, &whole, &length)) {
+  if (LocateValue(summary, SOURCE_CONTROL_ISSUE_LIST_ITEM, TYPE_TEXT, &whole, &length)) {
     *text = TextOf(whole, length);
     return;
   }
-  const auto entries = SummaryListEntries(summary, "$NOLVAIssueList");
+  const auto entries = SummaryListEntries(summary, SOURCE_CONTROL_ISSUE_LIST_ITEM);
   if (entries.size() == 1) {
     *text = TextOf(entries.front().data(), static_cast<uint32_t>(entries.front().size()));
     return;

@@ -27,25 +27,25 @@ std::unique_ptr<CKRVCDRecord> Make(uint16_t family, uint16_t signature, const st
 // A copy-to-folder simple action naming `folder`.
 std::string CopyToFolder(const std::string& folder) {
   std::string body;
-  PutLong(body, 0);
-  PutWord(body, static_cast<uint32_t>(folder.size()));
-  PutWord(body, 0);
+  body += LongBytes(0);
+  body += WordBytes(static_cast<uint32_t>(folder.size()));
+  body += WordBytes(0);
   return WordRecord(0xFF8D, body + folder);
 }
 
 // An action-bar action of type 3 whose body is a list of simple actions.
 std::string SimpleActionsAction(const std::string& title, const std::string& list) {
   std::string fixed;
-  PutWord(fixed, 0xFFBE);
-  PutLong(fixed, 0);
-  PutWord(fixed, 3);
-  PutWord(fixed, 0);
-  PutLong(fixed, 0);
-  PutWord(fixed, static_cast<uint32_t>(title.size()));
-  PutWord(fixed, 0);
-  PutLong(fixed, 0);
+  fixed += WordBytes(0xFFBE);
+  fixed += LongBytes(0);
+  fixed += WordBytes(3);
+  fixed += WordBytes(0);
+  fixed += LongBytes(0);
+  fixed += WordBytes(static_cast<uint32_t>(title.size()));
+  fixed += WordBytes(0);
+  fixed += LongBytes(0);
   std::string bytes = fixed + title + (title.size() % 2 ? std::string(1, '\0') : "");
-  PutWord(bytes, 16);
+  bytes += WordBytes(16);
   bytes += list;
   bytes[2] = static_cast<char>(bytes.size());
   return bytes;

@@ -56,18 +56,18 @@ KRVSTATUS RecordOffer(int32_t kind, const void* text, uint16_t length, uint32_t,
 // even length, then the formula.
 std::string Action(uint16_t type, const std::string& title, const std::string& formula = "") {
   std::string body;
-  PutWord(body, type);
-  PutWord(body, 0);  // icon
-  PutLong(body, 0);  // flags
-  PutWord(body, static_cast<uint32_t>(title.size()));
-  PutWord(body, static_cast<uint32_t>(formula.size()));
-  PutLong(body, 0);  // share id
+  body += WordBytes(type);
+  body += WordBytes(0);  // icon
+  body += LongBytes(0);  // flags
+  body += WordBytes(static_cast<uint32_t>(title.size()));
+  body += WordBytes(static_cast<uint32_t>(formula.size()));
+  body += LongBytes(0);  // share id
   body += title;
   if (title.size() & 1) body.push_back('\0');
   body += formula;
   std::string record;
-  PutWord(record, 0xFFBE);
-  PutLong(record, static_cast<uint32_t>(body.size() + 6));
+  record += WordBytes(0xFFBE);
+  record += LongBytes(static_cast<uint32_t>(body.size() + 6));
   return record + body;
 }
 

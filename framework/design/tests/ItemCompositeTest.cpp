@@ -222,7 +222,7 @@ TEST_F(Composite, EventCodeIsRechunkedAfterTheRewrite) {
   auto composite = Read("Body");
   const auto records = RecordsOf(*composite);
   ASSERT_EQ(records.size(), 4u);
-  EXPECT_EQ(LongAt(records[0], 12), 12u);
+  EXPECT_EQ(GetLong(records[0], 12), 12u);
   EXPECT_EQ(records[1], BlobPart("abcdefgh", 8));
   EXPECT_EQ(records[2], BlobPart(std::string("ijk\0", 4), 8));
   EXPECT_EQ(records[3], Paragraph());
@@ -234,7 +234,7 @@ TEST(CompositeEventCode, DamagedPartLengthsCopyNoFurtherThanTheirRecords) {
   composite->Normalise();
   const auto records = RecordsOf(*composite);
   ASSERT_EQ(records.size(), 5u);
-  EXPECT_EQ(LongAt(records[0], 12), 10u);
+  EXPECT_EQ(GetLong(records[0], 12), 10u);
   EXPECT_EQ(records[1], BlobPart("abcd", 4));
   EXPECT_EQ(records[2], BlobPart("efxy", 4));
   EXPECT_EQ(records[3], BlobPart(std::string("z\0", 2), 4));
@@ -276,14 +276,14 @@ TEST(CompositeClear, LeavesAnEmptyUsableValue) {
 // then entries while they are there.
 TEST(CompositeOutline, HeaderAndEntriesAreWalkedByTheirWords) {
   std::string header;
-  PutWord(header, 257);
-  PutWord(header, 0);
-  PutWord(header, 2);  // 74 + 2 * 2 bytes
+  header += WordBytes(257);
+  header += WordBytes(0);
+  header += WordBytes(2);  // 74 + 2 * 2 bytes
   header.resize(78, 'h');
   auto entry = [](uint16_t extra) {
     std::string bytes;
-    PutWord(bytes, 72);
-    PutWord(bytes, extra);
+    bytes += WordBytes(72);
+    bytes += WordBytes(extra);
     bytes.resize(72 + extra, 'e');
     return bytes;
   };

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "ItemValueTestFixture.h"
+#include "RecordBuilder.h"
 #include "design/itemvalues/DbInfoRewrite.h"
 #include "design/itemvalues/ItemCollation.h"
 #include "design/itemvalues/ItemFactory.h"
@@ -30,11 +31,6 @@ KRVSTATUS SwapPart(int32_t, const void* text, uint16_t length, uint32_t, CKRVGro
   std::string part(static_cast<const char*>(text), length);
   if (part == swap->from) part = swap->to;
   return out->AppendBytes(part.data(), static_cast<uint32_t>(part.size()));
-}
-
-void PutWord(std::string& bytes, size_t offset, uint16_t value) {
-  bytes[offset] = static_cast<char>(value & 0xFF);
-  bytes[offset + 1] = static_cast<char>(value >> 8);
 }
 
 std::string Rewritten(CKRVItemValue& value, uint32_t flags, TextRewriteCallback callback, void* user,

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "RecordBuilder.h"
 #include "design/itemvalues/ItemViewFormat.h"
 #include "design/itemvalues/ViewFormatLayout.h"
 #include "design/references/DesignReference.h"
@@ -29,20 +30,9 @@ struct Tail {
   std::string background;
 };
 
-void PutWord(std::string& bytes, size_t at, uint16_t value) {
-  bytes[at] = static_cast<char>(value & 0xFF);
-  bytes[at + 1] = static_cast<char>(value >> 8);
-}
-
-std::string Word(uint16_t value) {
-  std::string word(2, '\0');
-  PutWord(word, 0, value);
-  return word;
-}
-
 // An image record of the resource kind: signature, its own length, then the payload.
 std::string Image(const std::string& payload) {
-  std::string record = Word(0xFFF6) + Word(static_cast<uint16_t>(4 + payload.size())) + payload;
+  std::string record = WordBytes(0xFFF6) + WordBytes(static_cast<uint16_t>(4 + payload.size())) + payload;
   return record;
 }
 
@@ -89,7 +79,7 @@ std::string ViewFormat(const std::vector<Column>& columns, const Tail& tail = {}
     }
   }
   for (const Column& column : columns) {
-    if (column.flags & 0x2000) bytes += Word(static_cast<uint16_t>(column.alias.size())) + column.alias;
+    if (column.flags & 0x2000) bytes += WordBytes(static_cast<uint16_t>(column.alias.size())) + column.alias;
   }
   for (const Column& column : columns) {
     if (column.flags & 0x8000) {
@@ -147,7 +137,7 @@ std::vector<Column> SampleColumns() {
   Column subject{.item = "Subject", .title = "Topic", .formula = "FORMULA-1", .flags = 0x0800 | 0x8000,
                  .hide = "HIDE-1", .twistie = Image("tw"), .onlineName = "online", .composite = "abc",
                  .attributes = "attr"};
-  Column size{.item = "Size", .formula = "F2", .constant = Word(1280) + "constant!"};
+  Column size{.item = "Size", .formula = "F2", .constant = WordBytes(1280) + "constant!"};
   Column shared{.item = "$3", .title = "Shared", .formula = "SHARED-FORMULA", .flags = 0x2000, .hide = "H3",
                 .twistie = Image("twist"), .alias = "CommonDate"};
   return {subject, size, shared};

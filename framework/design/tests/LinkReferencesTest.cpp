@@ -27,7 +27,7 @@ constexpr uint32_t kReplica[2] = {0x11223344, 0x55667788};
 // by ';', which the stand-in evaluation below turns into references.
 std::string Formula(const std::string& names) {
   std::string formula;
-  PutWord(formula, static_cast<uint32_t>(names.size() + 2));
+  formula += WordBytes(static_cast<uint32_t>(names.size() + 2));
   return formula + names;
 }
 
@@ -48,16 +48,16 @@ KRVSTATUS NameElements(const void* formula, uint16_t length, ReferenceCollector*
 // `formula` the main part is compiled formula code.
 std::string NamedLink(uint16_t signature, const std::string& file, const std::string& main, bool formula = false) {
   std::string body;
-  PutLong(body, formula ? 1 : 0);
-  PutWord(body, 3);  // a named element
-  PutWord(body, 3);  // of a form
-  PutWord(body, static_cast<uint32_t>(main.size()));
-  PutWord(body, 0);  // no server hint
-  PutWord(body, static_cast<uint32_t>(file.size()));
+  body += LongBytes(formula ? 1 : 0);
+  body += WordBytes(3);  // a named element
+  body += WordBytes(3);  // of a form
+  body += WordBytes(static_cast<uint32_t>(main.size()));
+  body += WordBytes(0);  // no server hint
+  body += WordBytes(static_cast<uint32_t>(file.size()));
   body += std::string(8, '\0');
   body += file;
-  PutLong(body, kReplica[0]);
-  PutLong(body, kReplica[1]);
+  body += LongBytes(kReplica[0]);
+  body += LongBytes(kReplica[1]);
   return WordRecord(signature, body + main);
 }
 
@@ -65,7 +65,7 @@ std::string NamedLink(uint16_t signature, const std::string& file, const std::st
 // alias, each behind its data type.
 std::string Typed(uint16_t type, const std::string& data) {
   std::string part;
-  PutWord(part, type);
+  part += WordBytes(type);
   return part + data;
 }
 std::string OutlineEntry(const std::string& title, const std::string& source, const std::string& alias) {
@@ -84,7 +84,7 @@ std::string OutlineEntry(const std::string& title, const std::string& source, co
 }
 std::string OutlineData(const std::vector<std::string>& entries) {
   std::string data;
-  PutWord(data, 257);
+  data += WordBytes(257);
   data.resize(74, '\0');
   for (const std::string& entry : entries) data += entry;
   return data;

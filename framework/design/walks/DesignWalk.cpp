@@ -4,6 +4,7 @@
 #include <cstring>
 #include <memory>
 
+#include "core/items/LittleEndianWords.h"
 #include "design/indexviews/IndexViews.h"
 #include "richtext/buffer/GrowBuffer.h"
 #include "rivov/collection.h"
@@ -46,9 +47,8 @@ void BuildEntry(const SEARCH_MATCH& match, const void* summary, CKRVGrowBuffer* 
   entry->AppendBytes(&match.ID, sizeof match.ID);
   entry->AppendBytes(&match.OriginatorID, sizeof(UNID));
   entry->AppendBytes(&match.NoteClass, sizeof match.NoteClass);
-  if (!summary || match.SummaryLength < 2) return;
-  const auto* bytes = static_cast<const uint8_t*>(summary);
-  const uint32_t stated = static_cast<uint32_t>(bytes[0] | bytes[1] << 8);
+  uint16_t stated = 0;
+  if (!ReadLittleWordAt(static_cast<const uint8_t*>(summary), summary ? match.SummaryLength : 0, 0, &stated)) return;
   if (stated <= match.SummaryLength) entry->AppendBytes(summary, stated);
 }
 

@@ -6,15 +6,14 @@
 #include <vector>
 
 #include "core/items/ItemInstances.h"
+#include "core/items/SourceControlItemNames.h"
 #include "rivov/item.h"
 
 namespace {
 
-constexpr char kSourceControlPrefix[] = "$NOLVA";
-constexpr size_t kPrefixLength = sizeof kSourceControlPrefix - 1;
-
 STATUS CollectSourceControlName(uint16_t, const char* name, uint16_t nameLength, const void*, uint32_t, void* context) {
-  if (nameLength >= kPrefixLength && std::memcmp(name, kSourceControlPrefix, kPrefixLength) == 0)
+  if (nameLength >= SOURCE_CONTROL_ITEM_PREFIX_LENGTH &&
+      std::memcmp(name, SOURCE_CONTROL_ITEM_PREFIX, SOURCE_CONTROL_ITEM_PREFIX_LENGTH) == 0)
     static_cast<std::vector<std::string>*>(context)->emplace_back(name, nameLength);
   return NOERROR;
 }

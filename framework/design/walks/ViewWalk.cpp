@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "core/items/LittleEndianWords.h"
 #include "rivov/collection.h"
 #include "rivov/memory.h"
 #include "rivov/records.h"
@@ -36,8 +37,9 @@ bool EntryLength(const uint8_t* entry, const uint8_t* end, uint32_t flags, uint3
     if (!(flags & part.flag)) continue;
     uint32_t size = part.size;
     if (size == 0) {
-      if (end - at < 2) return false;
-      size = static_cast<uint32_t>(at[0] | at[1] << 8);
+      uint16_t stated = 0;
+      if (!ReadLittleWordAt(at, static_cast<size_t>(end - at), 0, &stated)) return false;
+      size = stated;
     }
     if (static_cast<uint32_t>(end - at) < size) return false;
     at += size;

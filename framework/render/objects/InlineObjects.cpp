@@ -22,8 +22,8 @@
 #include "richtext/location/LocationPath.h"
 #include "richtext/records/CDButton.h"
 #include "richtext/records/CDField.h"
-#include "richtext/records/CDFieldExtensions.h"
 #include "richtext/records/CDHotspotBegin.h"
+#include "richtext/records/FieldExtensionLayout.h"
 #include "userdraw.h"
 
 namespace {

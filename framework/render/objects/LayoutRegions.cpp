@@ -12,8 +12,8 @@
 #include "render/routines/RenderPalette.h"
 #include "richtext/buffer/RecordReader.h"
 #include "richtext/records/CDField.h"
-#include "richtext/records/CDFieldExtensions.h"
 #include "richtext/records/CDHotspotBegin.h"
+#include "richtext/records/FieldExtensionLayout.h"
 #include "userdraw.h"
 
 namespace {

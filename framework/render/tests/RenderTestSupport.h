@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "RecordBuilder.h"
 #include "core/messages/FrameworkMessages.h"
 #include "design/itemvalues/ItemComposite.h"
 #include "gdisurface.h"
@@ -43,22 +44,7 @@ class RenderCanvas {
   HDC m_dc;
 };
 
-// Records built by hand: byte-header and word-header records, and the ones the tests use.
-inline std::string WordBytes(uint16_t value) {
-  std::string bytes(2, '\0');
-  WriteLittleWord(reinterpret_cast<uint8_t*>(bytes.data()), value);
-  return bytes;
-}
-inline std::string LongBytes(uint32_t value) { return WordBytes(static_cast<uint16_t>(value)) + WordBytes(value >> 16); }
-inline std::string ByteRecord(uint8_t signature, const std::string& body) {
-  return std::string(1, static_cast<char>(signature)) + static_cast<char>(2 + body.size()) + body;
-}
-inline std::string WordRecord(uint16_t signature, const std::string& body) {
-  return WordBytes(signature) + WordBytes(static_cast<uint16_t>(4 + body.size())) + body;
-}
-inline std::string LongRecord(uint8_t signature, const std::string& body) {
-  return std::string(1, static_cast<char>(signature)) + '\0' + LongBytes(static_cast<uint32_t>(6 + body.size())) + body;
-}
+// Records the tests use (built with the framework's test kit).
 inline std::string ParagraphRecord() { return ByteRecord(0x81, ""); }
 inline std::string StyleReference(uint16_t styleId) { return ByteRecord(0x83, WordBytes(styleId)); }
 inline std::string TextRecord(uint32_t fontId, const std::string& text) {

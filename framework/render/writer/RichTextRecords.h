@@ -4,6 +4,7 @@
 #pragma once
 #include <cstdint>
 
+#include "richtext/records/HotspotLayout.h"
 #include "rivov/ods.h"
 #include "rivov/types.h"
 
@@ -32,12 +33,9 @@ enum : uint32_t {
   FONT_ID_SECTION_TITLE = 0x080D0101,
 };
 
-// Hotspot types and flags: pop-up text, a link, a collapsible section; links take flags 5,
-// or 9 when asked; a section's flags; the flags of a section title bar.
+// Hotspot flags the writer sets: links take flags 5, or 9 when asked; a section's flags; the
+// flags of a section title bar.
 enum : uint32_t {
-  HOTSPOT_POPUP = 1,
-  HOTSPOT_LINK = 11,
-  HOTSPOT_SECTION = 13,
   HOTSPOT_FLAGS_PLAIN = 5,
   HOTSPOT_FLAGS_ALTERNATE = 9,
   HOTSPOT_FLAGS_SECTION = 0x10000009,
@@ -49,13 +47,6 @@ enum : uint32_t {
 struct ODS_LINK2_RECORD {
   RECORD_WORD_HEADER Header;
   uint16_t LinkIndex;
-};
-// Type 230: a hotspot begin, its data after the fixed part.
-struct ODS_HOTSPOT_BEGIN_RECORD {
-  RECORD_WORD_HEADER Header;
-  uint16_t Type;
-  uint32_t Flags;
-  uint16_t DataLength;
 };
 // Type 559: a named anchor, its name after the fixed part.
 struct ODS_ANCHOR_RECORD {

@@ -19,9 +19,9 @@ bool CKRVRecordReader::ReadOds(uint16_t type, void* target, uint32_t targetSize)
 }
 
 bool CKRVRecordReader::ReadWord(uint16_t* value) {
-  const uint8_t* word = nullptr;
-  *value = Take(2, &word) ? ReadLittleWord(word) : 0;
-  return word != nullptr;
+  if (!ReadLittleWordAt(GetCursor(), GetRemaining(), 0, value)) return Fail();
+  m_offset += sizeof *value;
+  return true;
 }
 
 bool CKRVRecordReader::Take(uint32_t length, const uint8_t** part) {

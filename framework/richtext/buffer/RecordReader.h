@@ -1,24 +1,10 @@
 // CKRVRecordReader: the one checked reader of record bytes. Every read is measured against
 // the bytes that remain; a read that would run past them reads nothing and marks the reader
 // failed, so a damaged record is copied through unchanged instead of being read past.
-// Beside it, the framework's one reader and writer of 16-bit little-endian words.
 #pragma once
 #include <cstdint>
 
-// The 16-bit little-endian word at `at`, for a caller that has checked two bytes remain
-// (CKRVRecordReader::ReadWord checks for itself).
-inline uint16_t ReadLittleWord(const uint8_t* at) { return static_cast<uint16_t>(at[0] | (at[1] << 8)); }
-inline void WriteLittleWord(uint8_t* at, uint16_t value) {
-  at[0] = static_cast<uint8_t>(value);
-  at[1] = static_cast<uint8_t>(value >> 8);
-}
-inline uint32_t ReadLittleDword(const uint8_t* at) {
-  return ReadLittleWord(at) | static_cast<uint32_t>(ReadLittleWord(at + 2)) << 16;
-}
-inline void WriteLittleDword(uint8_t* at, uint32_t value) {
-  WriteLittleWord(at, static_cast<uint16_t>(value));
-  WriteLittleWord(at + 2, static_cast<uint16_t>(value >> 16));
-}
+#include "core/items/LittleEndianWords.h"
 
 class CKRVRecordReader {
  public:

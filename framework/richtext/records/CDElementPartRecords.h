@@ -6,25 +6,18 @@
 #include <cstdint>
 
 #include "richtext/records/CDRecord.h"
+#include "richtext/records/ResourceImageLayout.h"
 
 // Raw structure types (lengths from the framework's table) and where their stored fields
 // stand. Stored records depend on these offsets.
 enum : uint16_t {
-  ODS_MAP_ELEMENT = 632,  // the map name's length at 8
-  MAP_ELEMENT_NAME_LENGTH = 8,
-  ODS_TARGET = 629,  // the target's length at 4, flags at 6
-  TARGET_LENGTH = 4,
-  TARGET_FLAGS = 6,
   ODS_PRE_TABLE_BEGIN = 640,  // name, image packet and row-label lengths from 38
   PRE_TABLE_LENGTHS = 38,
   ODS_HTML_FORMULA = 566,  // flags at 4; the formula runs to the record's end
   HTML_FORMULA_FLAGS = 4,
 };
-// Target flags: the target is a compiled formula. HTML formula flags (low word): the
-// formula computes attributes, else alternate HTML.
-enum : uint16_t { TARGET_IS_FORMULA = 0x0001, HTML_FORMULA_ATTRIBUTES = 0x0001 };
-// The target signature of a double-click's target, as stored.
-enum : uint16_t { TARGET_DOUBLE_CLICK_SIGNATURE = 0xFF75 };
+// HTML formula flags (low word): the formula computes attributes, else alternate HTML.
+enum : uint16_t { HTML_FORMULA_ATTRIBUTES = 0x0001 };
 
 #define KRV_ELEMENT_PART_RECORD(name)                                                                             \
   class name : public CKRVCDRecord {                                                                              \

@@ -19,15 +19,17 @@ constexpr int32_t kDetailLightHelp = 102;     // "Richtext Light Help Text"
 
 constexpr uint16_t At(uint16_t first, uint16_t index) { return static_cast<uint16_t>(first + 2 * index); }
 
+// The second extension's eight short texts, each as long as its byte says, come first.
+constexpr uint16_t ByteLength(uint16_t offset) { return static_cast<uint16_t>(offset | RAW_BYTE_LENGTH); }
 constexpr uint16_t kExt2Leading[] = {
-    At(FIELD_EXT2_LEADING_LENGTHS, 0), At(FIELD_EXT2_LEADING_LENGTHS, 1), At(FIELD_EXT2_LEADING_LENGTHS, 2),
-    At(FIELD_EXT2_LEADING_LENGTHS, 3), At(FIELD_EXT2_LEADING_LENGTHS, 4), At(FIELD_EXT2_LEADING_LENGTHS, 5),
-    At(FIELD_EXT2_LEADING_LENGTHS, 6), At(FIELD_EXT2_LEADING_LENGTHS, 7)};
+    ByteLength(EXT2_DECIMAL),         ByteLength(EXT2_THOUSANDS),      ByteLength(EXT2_NEGATIVE),
+    ByteLength(EXT2_CURRENCY_SYMBOL), ByteLength(EXT2_SEPARATORS),     ByteLength(EXT2_SEPARATORS + 1),
+    ByteLength(EXT2_SEPARATORS + 2),  ByteLength(EXT2_SEPARATORS + 3)};
 constexpr RawPart kExt2Parts[] = {
-    {At(FIELD_EXT2_PART_LENGTHS, 0), 125, TEXT_PART_FORMULA},  // "Input Enabled Formula"
-    {At(FIELD_EXT2_PART_LENGTHS, 1), 143, TEXT_PART_FORMULA},  // "Contact List Group Label"
-    {At(FIELD_EXT2_PART_LENGTHS, 2), 149, TEXT_PART_TEXT},
-    {At(FIELD_EXT2_PART_LENGTHS, 3), 150, TEXT_PART_FORMULA},
+    {EXT2_INPUT_ENABLED, 125, TEXT_PART_FORMULA},  // "Input Enabled Formula"
+    {EXT2_CONTACT_LIST, 143, TEXT_PART_FORMULA},   // "Contact List Group Label"
+    {EXT2_THUMBNAIL_NAME, 149, TEXT_PART_TEXT},
+    {EXT2_IM_ONLINE, 150, TEXT_PART_FORMULA},
 };
 constexpr RawPart kDecsParts[] = {
     {At(DECS_FIELD_LENGTHS, 0), 99, TEXT_PART_TEXT},   // "External Field Name"

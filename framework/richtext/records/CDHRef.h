@@ -9,42 +9,19 @@
 
 #include "core/string/KRVString.h"
 #include "richtext/records/CDRecord.h"
+#include "richtext/records/ResourceImageLayout.h"
 #include "rivov/types.h"
 
 class DesignReferenceList;
 struct RecordPartWriter;
 
-// Raw structure type 631 (26 bytes) and where its fields stand. Stored records depend on
-// these offsets.
-enum : uint16_t {
-  ODS_RESOURCE = 631,
-  RESOURCE_FLAGS = 4,
-  RESOURCE_TYPE = 8,
-  RESOURCE_CLASS = 10,
-  RESOURCE_MAIN_LENGTH = 12,
-  RESOURCE_SERVER_HINT_LENGTH = 14,
-  RESOURCE_FILE_HINT_LENGTH = 16,
-};
-// Resource flags: the main part is compiled formula code; a link is held inline.
-enum : uint32_t { RESOURCE_MAIN_IS_FORMULA = 0x1, RESOURCE_LINK_INLINE = 0x2 };
-// Resource types (any other carries its main part unchanged), and the sizes of the prefix
-// before the main part: an inline link, a link reference, a database replica id.
-enum : uint16_t {
-  RESOURCE_TYPE_URL = 1,
-  RESOURCE_TYPE_LINK = 2,
-  RESOURCE_TYPE_NAMED_ELEMENT = 3,
-  RESOURCE_TYPE_FORMULA = 5,
-  RESOURCE_INLINE_LINK_SIZE = 40,
-  RESOURCE_LINK_REFERENCE_SIZE = 2,
-  RESOURCE_REPLICA_ID_SIZE = 8,
-};
 // The kind of a link wrapped from other data, and the stored signature of a named element
 // that is a table cell's graphic.
 enum : int16_t { RESOURCE_EMBEDDED_KIND = -10, RESOURCE_CELL_GRAPHIC_SIGNATURE = -136 };
 
 // The parts of a resource record, located by its stored lengths.
 struct ResourceParts {
-  uint8_t fixed[26];
+  uint8_t fixed[RESOURCE_FIXED_LENGTH];
   const uint8_t* serverHint;
   const uint8_t* fileHint;
   const uint8_t* prefix;

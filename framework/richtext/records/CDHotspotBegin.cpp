@@ -11,11 +11,8 @@
 
 namespace {
 
-// Hotspot flags read here (the platform's values, stored in rich text).
-enum : uint32_t {
-  kFlagFormula = 0x10, kFlagActions = 0x80, kFlagScript = 0x100, kFlagUrl = 0x1000, kFlagSigned = 0x10000,
-};
-constexpr uint16_t kAnyType = 0xFFFF, kActiveObjectType = 15;
+// A row for any hotspot type.
+constexpr uint16_t kAnyType = 0xFFFF;
 
 enum class HotspotData { FormulaOrText, Formula, Text, Script, Actions, ActiveObject };
 
@@ -32,19 +29,19 @@ struct HotspotRow {
   int32_t expectedKind;
 };
 constexpr HotspotRow kHotspotRows[] = {
-    {1, 0, HotspotData::FormulaOrText, 8, 0, 0, 0},             // "Popup"
-    {14, 0, HotspotData::FormulaOrText, 10, 1, 1, 2},           // "Subform"
-    {kAnyType, kFlagActions, HotspotData::Actions, 0, 0, 0, 0},
-    {3, kFlagScript, HotspotData::Script, 2, 0, 0, 0},          // "Button"
-    {3, 0, HotspotData::Formula, 2, 1, 0, 0},                   // "Button"
-    {2, kFlagFormula, HotspotData::Formula, 5, 1, 0, 0},        // "Hotspot"
-    {2, kFlagScript, HotspotData::Script, 5, 0, 0, 0},          // "Hotspot"
-    {11, kFlagUrl, HotspotData::Text, 12, 0, 0, 0},             // "URL link"
-    {22, 0, HotspotData::FormulaOrText, 55, 1, 0, 0},           // "onMouseOver()"
-    {27, 0, HotspotData::FormulaOrText, 30, 1, 0, 0},           // "Embedded Outline"
-    {19, 0, HotspotData::FormulaOrText, 29, 1, 1, 3},           // "Embedded View"
-    {21, 0, HotspotData::FormulaOrText, 32, 1, 1, 4},           // "Embedded Navigator"
-    {kActiveObjectType, 0, HotspotData::ActiveObject, 0, 0, 0, 0},
+    {HOTSPOT_POPUP, 0, HotspotData::FormulaOrText, 8, 0, 0, 0},                 // "Popup"
+    {HOTSPOT_SUBFORM, 0, HotspotData::FormulaOrText, 10, 1, 1, 2},              // "Subform"
+    {kAnyType, HOTSPOT_CANNED_ACTION, HotspotData::Actions, 0, 0, 0, 0},
+    {HOTSPOT_BUTTON, HOTSPOT_SCRIPT, HotspotData::Script, 2, 0, 0, 0},          // "Button"
+    {HOTSPOT_BUTTON, 0, HotspotData::Formula, 2, 1, 0, 0},                      // "Button"
+    {HOTSPOT_HOT_REGION, HOTSPOT_FORMULA, HotspotData::Formula, 5, 1, 0, 0},    // "Hotspot"
+    {HOTSPOT_HOT_REGION, HOTSPOT_SCRIPT, HotspotData::Script, 5, 0, 0, 0},      // "Hotspot"
+    {HOTSPOT_LINK, HOTSPOT_URL, HotspotData::Text, 12, 0, 0, 0},                // "URL link"
+    {HOTSPOT_MOUSEOVER, 0, HotspotData::FormulaOrText, 55, 1, 0, 0},            // "onMouseOver()"
+    {HOTSPOT_EMBEDDED_OUTLINE, 0, HotspotData::FormulaOrText, 30, 1, 0, 0},     // "Embedded Outline"
+    {HOTSPOT_EMBEDDED_VIEW, 0, HotspotData::FormulaOrText, 29, 1, 1, 3},        // "Embedded View"
+    {HOTSPOT_EMBEDDED_NAVIGATOR, 0, HotspotData::FormulaOrText, 32, 1, 1, 4},   // "Embedded Navigator"
+    {HOTSPOT_ACTIVE_OBJECT, 0, HotspotData::ActiveObject, 0, 0, 0, 0},
 };
 
 const HotspotRow* FindHotspotRow(const ODS_HOTSPOT_BEGIN_RECORD& hotspot) {
@@ -69,7 +66,7 @@ uint16_t ReadHotspotFixed(CKRVRecordReader& reader, ODS_HOTSPOT_BEGIN_RECORD* ho
 
 // The header of the rewritten record: its length, its data length, no signature flag.
 KRVSTATUS WriteHotspotFixed(CKRVGrowBuffer* out, uint16_t start, ODS_HOTSPOT_BEGIN_RECORD* hotspot) {
-  hotspot->Flags &= ~kFlagSigned;
+  hotspot->Flags &= ~HOTSPOT_SIGNED;
   hotspot->DataLength = static_cast<uint16_t>(out->GetUsed() - start - OdsStructureLength(ODS_HOTSPOT_BEGIN));
   return WriteFixedPart(out, start, ODS_HOTSPOT_BEGIN, hotspot);
 }
@@ -107,7 +104,8 @@ KRVSTATUS CKRVCDHotspotBegin::Rewrite(uint32_t flags, CKRVGrowBuffer* out, CKRVL
   if (!row) return AppendTo(out);
   if (row->data == HotspotData::ActiveObject) return RewriteHotspot(flags, out, path, callback, userData);
   HotspotData data = row->data;
-  if (data == HotspotData::FormulaOrText) data = (hotspot.Flags & kFlagFormula) ? HotspotData::Formula : HotspotData::Text;
+  if (data == HotspotData::FormulaOrText)
+    data = (hotspot.Flags & HOTSPOT_FORMULA) ? HotspotData::Formula : HotspotData::Text;
   if (ReferenceCollector* collector = CollectorOf(callback, userData); collector && data == HotspotData::Formula) {
     collector->formulaFollows = row->formulaFollows;
     collector->resultNamesElements = row->resultNamesElements;
@@ -129,24 +127,20 @@ KRVSTATUS CKRVCDHotspotBegin::Rewrite(uint32_t flags, CKRVGrowBuffer* out, CKRVL
 
 namespace {
 
-// The active object's part (type 516, raw): its four text lengths and its counts.
-constexpr uint16_t kObjectPartType = 516, kObjectPartLength = 52;
-constexpr uint16_t kObjectTypeOffset = 2, kStorageLinkCountOffset = 32, kParameterCountOffset = 34;
+// The active object's four texts and the detail kinds they are offered under.
 struct ObjectText {
   uint16_t lengthOffset;
   int32_t detailKind;
 };
 constexpr ObjectText kObjectTexts[] = {
-    {24, 37},  // "Doc-link URL"
-    {26, 38},  // "Codebase"
-    {28, 39},  // "Code name"
-    {30, 43},  // "Object name"
+    {ACTIVE_OBJECT_TEXT_LENGTHS, 37},      // "Doc-link URL"
+    {ACTIVE_OBJECT_TEXT_LENGTHS + 2, 38},  // "Codebase"
+    {ACTIVE_OBJECT_TEXT_LENGTHS + 4, 39},  // "Code name"
+    {ACTIVE_OBJECT_TEXT_LENGTHS + 6, 43},  // "Object name"
 };
 // The entry each object type pushes: Java applet, plug-in, object.
 constexpr int32_t kObjectLocations[] = {43, 44, 42};
 constexpr int32_t kLocationParameter = 45, kLocationStorageLink = 46;
-// Parameter (type 517) and storage-link (type 518) entries, raw.
-constexpr uint16_t kParameterType = 517, kParameterLength = 6, kStorageLinkType = 518, kStorageLinkLength = 8;
 
 // Pops what it pushed when it goes out of scope.
 class PushedEntry {
@@ -180,7 +174,7 @@ KRVSTATUS RewriteEntryText(CKRVRecordReader& reader, uint16_t type, uint8_t* ent
   const uint8_t* text = reader.GetCursor();
   KRVSTATUS status = w.Offer(reader, kDetailName, TEXT_PART_TEXT, &length);
   // A parameter name that ended in "=" keeps it.
-  if (status == 0 && type == kParameterType && ReadLittleWord(entry) && text[ReadLittleWord(entry) - 1] == '=' &&
+  if (status == 0 && type == ODS_ACTIVE_PARAMETER && ReadLittleWord(entry) && text[ReadLittleWord(entry) - 1] == '=' &&
       (length == 0 || w.out->GetData()[w.out->GetUsed() - 1] != '=')) {
     status = w.out->AppendBytes("=", 1);
     ++length;
@@ -195,13 +189,13 @@ KRVSTATUS RewriteParameters(CKRVRecordReader& reader, uint16_t count, const Reco
     char name[8];
     std::snprintf(name, sizeof name, "%u", static_cast<unsigned>(i % 1000));
     if (KRVSTATUS status = parameter.Push(kLocationParameter, name)) return status;
-    uint8_t entry[kParameterLength];
+    uint8_t entry[ACTIVE_PARAMETER_LENGTH];
     uint16_t entryStart = 0;
-    if (KRVSTATUS status = RewriteEntryText(reader, kParameterType, entry, w, &entryStart)) return status;
-    uint16_t valueLength = ReadLittleWord(entry + 2);
+    if (KRVSTATUS status = RewriteEntryText(reader, ODS_ACTIVE_PARAMETER, entry, w, &entryStart)) return status;
+    uint16_t valueLength = ReadLittleWord(entry + ACTIVE_PARAMETER_FORMULA_LENGTH);
     if (KRVSTATUS status = w.Offer(reader, kDetailFormula, TEXT_PART_FORMULA, &valueLength)) return status;
-    WriteLittleWord(entry + 2, valueLength);
-    if (KRVSTATUS status = w.out->WriteOdsAt(entryStart, kParameterType, entry)) return status;
+    WriteLittleWord(entry + ACTIVE_PARAMETER_FORMULA_LENGTH, valueLength);
+    if (KRVSTATUS status = w.out->WriteOdsAt(entryStart, ODS_ACTIVE_PARAMETER, entry)) return status;
   }
   return 0;
 }
@@ -211,10 +205,10 @@ KRVSTATUS RewriteStorageLinks(CKRVRecordReader& reader, uint16_t count, const Re
   PushedEntry links(w.path);
   if (KRVSTATUS status = links.Push(kLocationStorageLink)) return status;
   for (uint16_t i = 0; i < count; ++i) {
-    uint8_t entry[kStorageLinkLength];
+    uint8_t entry[ACTIVE_STORAGE_LINK_LENGTH];
     uint16_t entryStart = 0;
-    if (KRVSTATUS status = RewriteEntryText(reader, kStorageLinkType, entry, w, &entryStart)) return status;
-    if (KRVSTATUS status = w.out->WriteOdsAt(entryStart, kStorageLinkType, entry)) return status;
+    if (KRVSTATUS status = RewriteEntryText(reader, ODS_ACTIVE_STORAGE_LINK, entry, w, &entryStart)) return status;
+    if (KRVSTATUS status = w.out->WriteOdsAt(entryStart, ODS_ACTIVE_STORAGE_LINK, entry)) return status;
   }
   return 0;
 }
@@ -229,15 +223,16 @@ KRVSTATUS CKRVCDHotspotBegin::RewriteHotspot(uint32_t flags, CKRVGrowBuffer* out
   if (uint16_t damage = ReadHotspotFixed(record, &hotspot, GetLength())) return CopyDamaged(out, start, path, damage);
   // The object's parts are read within the data.
   CKRVRecordReader reader(record.GetCursor(), hotspot.DataLength);
-  uint8_t object[kObjectPartLength];
-  if (!reader.ReadOds(kObjectPartType, object, sizeof object))
+  uint8_t object[ACTIVE_OBJECT_LENGTH];
+  if (!reader.ReadOds(ODS_ACTIVE_OBJECT, object, sizeof object))
     return CopyDamaged(out, start, path, STATUS_RECORD_PAST_END);
   KRVSTATUS status = 0;
   {
     PushedEntry entry(path);
-    const uint16_t objectType = ReadLittleWord(object + kObjectTypeOffset);
-    if (objectType >= 1 && objectType <= std::size(kObjectLocations)) status = entry.Push(kObjectLocations[objectType - 1]);
-    if (status == 0) status = out->AppendZeros(OdsStructureLength(ODS_HOTSPOT_BEGIN) + kObjectPartLength);
+    const uint16_t objectType = ReadLittleWord(object + ACTIVE_OBJECT_TYPE);
+    if (objectType >= 1 && objectType <= std::size(kObjectLocations))
+      status = entry.Push(kObjectLocations[objectType - 1]);
+    if (status == 0) status = out->AppendZeros(OdsStructureLength(ODS_HOTSPOT_BEGIN) + ACTIVE_OBJECT_LENGTH);
     const RecordPartWriter writer{flags, out, path, callback, userData};
     for (const ObjectText& text : kObjectTexts) {
       if (status) break;
@@ -245,11 +240,13 @@ KRVSTATUS CKRVCDHotspotBegin::RewriteHotspot(uint32_t flags, CKRVGrowBuffer* out
       status = writer.Offer(reader, text.detailKind, TEXT_PART_TEXT, &length);
       WriteLittleWord(object + text.lengthOffset, length);
     }
-    if (status == 0) status = RewriteParameters(reader, ReadLittleWord(object + kParameterCountOffset), writer);
-    if (status == 0) status = RewriteStorageLinks(reader, ReadLittleWord(object + kStorageLinkCountOffset), writer);
+    if (status == 0)
+      status = RewriteParameters(reader, ReadLittleWord(object + ACTIVE_OBJECT_PARAMETER_COUNT), writer);
+    if (status == 0)
+      status = RewriteStorageLinks(reader, ReadLittleWord(object + ACTIVE_OBJECT_STORAGE_LINK_COUNT), writer);
   }
   if (status == STATUS_RECORD_PAST_END) return CopyDamaged(out, start, path, status);
   if (status) return status;
   if (KRVSTATUS written = WriteHotspotFixed(out, start, &hotspot)) return written;
-  return out->WriteOdsAt(start + OdsStructureLength(ODS_HOTSPOT_BEGIN), kObjectPartType, object);
+  return out->WriteOdsAt(start + OdsStructureLength(ODS_HOTSPOT_BEGIN), ODS_ACTIVE_OBJECT, object);
 }

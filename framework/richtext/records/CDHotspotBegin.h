@@ -6,17 +6,7 @@
 #include <cstdint>
 
 #include "richtext/records/CDRecord.h"
-#include "rivov/ods.h"
-
-// Memory form (packed like the stored form) of structure type 230.
-#pragma pack(push, 1)
-struct ODS_HOTSPOT_BEGIN_RECORD {
-  RECORD_WORD_HEADER Header;
-  uint16_t Type;
-  uint32_t Flags;
-  uint16_t DataLength;
-};
-#pragma pack(pop)
+#include "richtext/records/HotspotLayout.h"
 
 class CKRVCDHotspotBegin : public CKRVCDRecord {
  public:

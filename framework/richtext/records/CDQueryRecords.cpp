@@ -200,7 +200,7 @@ KRVSTATUS CKRVCDQueryByField::Rewrite(uint32_t flags, CKRVGrowBuffer* out, CKRVL
                       RewriteRawRecord(ODS_QUERY_BY_FIELD, kFieldNameLength, std::size(kFieldNameLength),
                                        &kFieldParts[1], 1, flags, out, path, callback, userData));
   }
-  if (queryFlags & QUERY_FIELD_COPIED) {
+  if (queryFlags & QUERY_FIELD_BY_DATE) {
     EnterQuery(path, 0);
     return RewriteRawRecord(ODS_QUERY_BY_FIELD, kFieldBothLengths, std::size(kFieldBothLengths), nullptr, 0, flags,
                             out, path, callback, userData);

@@ -7,6 +7,7 @@
 #include "core/design/DesignElementKind.h"
 #include "core/messages/FrameworkMessageIds.h"
 #include "richtext/location/LocationPath.h"
+#include "richtext/records/ActionQueryLayout.h"
 #include "richtext/records/FixedPart.h"
 #include "richtext/rewrite/DesignServices.h"
 #include "rivov/ods.h"
@@ -35,9 +36,6 @@ namespace {
 
 constexpr int32_t kLocationSimpleAction = 72;  // "Simple Action"
 constexpr int32_t kLocationAgent = 84;         // "Agent"
-constexpr uint16_t kFlagsOffset = 4;
-constexpr uint16_t kJavaActionType = 562;
-constexpr uint16_t kFieldCountOffset = 8;
 
 // Detail kinds of the family (the system's location words).
 enum : int32_t {
@@ -50,18 +48,27 @@ enum : int32_t {
 // four compiled formulas.
 constexpr SimpleActionPart MailPart(uint16_t at, int32_t detail, uint32_t bit) { return {at, detail, bit}; }
 constexpr SimpleActionPart kSendMailParts[] = {
-    MailPart(8, kDetailTo, 0x08), MailPart(10, kDetailCc, 0x10), MailPart(12, kDetailBcc, 0x20),
-    MailPart(14, kDetailSubject, 0x40), MailPart(16, kDetailBody, 0)};
+    MailPart(SEND_MAIL_LENGTHS, kDetailTo, MAIL_TO_FORMULA),
+    MailPart(SEND_MAIL_LENGTHS + 2, kDetailCc, MAIL_CC_FORMULA),
+    MailPart(SEND_MAIL_LENGTHS + 4, kDetailBcc, MAIL_BCC_FORMULA),
+    MailPart(SEND_MAIL_LENGTHS + 6, kDetailSubject, MAIL_SUBJECT_FORMULA),
+    MailPart(SEND_MAIL_LENGTHS + 8, kDetailBody, 0)};
 constexpr SimpleActionPart kNewsLetterParts[] = {
-    {12, kDetailName, 0},               MailPart(16, kDetailTo, 0x08),      MailPart(18, kDetailCc, 0x10),
-    MailPart(20, kDetailBcc, 0x20),     MailPart(22, kDetailSubject, 0x40), MailPart(24, kDetailBody, 0)};
-constexpr SimpleActionPart kDBCopyParts[] = {{8, kDetailServer, 0}, {10, kDetailFileName, 0}};
-constexpr SimpleActionPart kNameParts[] = {{8, kDetailName, 0}};
-constexpr SimpleActionPart kFormNameParts[] = {{10, kDetailFormName, 0}};
-constexpr SimpleActionPart kModifyFieldParts[] = {{8, kDetailFieldName, 0}, {10, kDetailValue, 0}};
-constexpr SimpleActionPart kReplyParts[] = {{8, kDetailBody, 0}};
-constexpr SimpleActionPart kAgentNameParts[] = {{8, kDetailAgentName, 0}};
-constexpr SimpleActionPart kJavaParts[] = {{4, kDetailClassName, 0}};
+    {NEWSLETTER_VIEW_NAME_LENGTH, kDetailName, 0},
+    MailPart(NEWSLETTER_LENGTHS, kDetailTo, MAIL_TO_FORMULA),
+    MailPart(NEWSLETTER_LENGTHS + 2, kDetailCc, MAIL_CC_FORMULA),
+    MailPart(NEWSLETTER_LENGTHS + 4, kDetailBcc, MAIL_BCC_FORMULA),
+    MailPart(NEWSLETTER_LENGTHS + 6, kDetailSubject, MAIL_SUBJECT_FORMULA),
+    MailPart(NEWSLETTER_LENGTHS + 8, kDetailBody, 0)};
+constexpr SimpleActionPart kDBCopyParts[] = {{DB_COPY_SERVER_LENGTH, kDetailServer, 0},
+                                             {DB_COPY_DATABASE_LENGTH, kDetailFileName, 0}};
+constexpr SimpleActionPart kNameParts[] = {{FOLDER_NAME_LENGTH, kDetailName, 0}};
+constexpr SimpleActionPart kFormNameParts[] = {{BY_FORM_NAME_LENGTH, kDetailFormName, 0}};
+constexpr SimpleActionPart kModifyFieldParts[] = {{MODIFY_FIELD_NAME_LENGTH, kDetailFieldName, 0},
+                                                  {MODIFY_FIELD_VALUE_LENGTH, kDetailValue, 0}};
+constexpr SimpleActionPart kReplyParts[] = {{REPLY_BODY_LENGTH, kDetailBody, 0}};
+constexpr SimpleActionPart kAgentNameParts[] = {{RUN_AGENT_NAME_LENGTH, kDetailAgentName, 0}};
+constexpr SimpleActionPart kJavaParts[] = {{JAVA_CLASS_NAME_LENGTH, kDetailClassName, 0}};
 
 const SimpleActionLayout kSendMail{ODS_ACTION_SEND_MAIL, 80, kSendMailParts};                 // "Send Mail"
 const SimpleActionLayout kDBCopy{ODS_ACTION_COPY_TO_DATABASE, 73, kDBCopyParts};              // "Copy to Database"
@@ -73,10 +80,8 @@ const SimpleActionLayout kModifyField{ODS_ACTION_MODIFY_FIELD, 75, kModifyFieldP
 const SimpleActionLayout kReply{ODS_ACTION_REPLY, 79, kReplyParts};                           // "Reply to"
 const SimpleActionLayout kNewsLetter{ODS_ACTION_NEWSLETTER, 82, kNewsLetterParts, DESIGN_KIND_VIEW};  // "Newsletter"
 const SimpleActionLayout kRunAgent{ODS_ACTION_RUN_AGENT, kLocationAgent, kAgentNameParts, DESIGN_KIND_AGENT};
-const SimpleActionLayout kJava{kJavaActionType, kLocationAgent, kJavaParts, 0, 0, false, true};
+const SimpleActionLayout kJava{ODS_ACTION_JAVA, kLocationAgent, kJavaParts, 0, 0, false, true};
 
-// Field entry of a modify-by-form action (type 339, no header): its offsets.
-constexpr uint16_t kEntryLength = 0, kEntryNameLength = 4, kEntryValueLength = 6;
 constexpr uint16_t kTypeWordLength = 2;
 
 enum : uint16_t { kFixedPartMax = 64 };
@@ -110,12 +115,13 @@ KRVSTATUS EnterSimpleAction(CKRVLocationPath* path, int32_t locationCode) {
 KRVSTATUS RewriteFieldEntry(SimpleActionFrame& frame) {
   const RecordPartWriter& writer = frame.writer;
   CKRVRecordReader& reader = frame.reader;
-  uint8_t entry[12];
+  uint8_t entry[CONDITION_FIXED_LENGTH];
   if (!reader.ReadOds(ODS_FIELD_CONDITION, entry, sizeof entry)) return STATUS_RECORD_PAST_END;
-  const uint16_t oldName = GetFieldWord(entry, kEntryNameLength), oldValue = GetFieldWord(entry, kEntryValueLength);
+  const uint16_t oldName = GetFieldWord(entry, CONDITION_NAME_LENGTH);
+  const uint16_t oldValue = GetFieldWord(entry, CONDITION_VALUE_LENGTH);
   const uint32_t used = uint32_t{sizeof entry} + oldName + oldValue;
-  if (GetFieldWord(entry, kEntryLength) < used) return STATUS_RECORD_PAST_END;
-  const uint16_t trailing = static_cast<uint16_t>(GetFieldWord(entry, kEntryLength) - used);
+  if (GetFieldWord(entry, CONDITION_LENGTH) < used) return STATUS_RECORD_PAST_END;
+  const uint16_t trailing = static_cast<uint16_t>(GetFieldWord(entry, CONDITION_LENGTH) - used);
   const uint16_t entryStart = writer.out->GetUsed();
   KRVSTATUS status = writer.out->AppendZeros(sizeof entry);
   uint16_t nameLength = oldName;
@@ -131,14 +137,14 @@ KRVSTATUS RewriteFieldEntry(SimpleActionFrame& frame) {
                                 writer.userData);
   if (status == 0) status = writer.Copy(reader, trailing);
   if (status) return status;
-  SetFieldWord(entry, kEntryNameLength, nameLength);
-  SetFieldWord(entry, kEntryValueLength, static_cast<uint16_t>(writer.out->GetUsed() - valueStart - trailing));
-  SetFieldWord(entry, kEntryLength, static_cast<uint16_t>(writer.out->GetUsed() - entryStart));
+  SetFieldWord(entry, CONDITION_NAME_LENGTH, nameLength);
+  SetFieldWord(entry, CONDITION_VALUE_LENGTH, static_cast<uint16_t>(writer.out->GetUsed() - valueStart - trailing));
+  SetFieldWord(entry, CONDITION_LENGTH, static_cast<uint16_t>(writer.out->GetUsed() - entryStart));
   return writer.out->WriteOdsAt(entryStart, ODS_FIELD_CONDITION, entry);
 }
 
 KRVSTATUS RewriteFieldEntries(SimpleActionFrame& frame) {
-  const uint16_t count = GetFieldWord(frame.fixed, kFieldCountOffset);
+  const uint16_t count = GetFieldWord(frame.fixed, BY_FORM_FIELD_COUNT);
   for (uint16_t i = 0; i < count; ++i)
     if (KRVSTATUS status = RewriteFieldEntry(frame)) return status;
   return 0;
@@ -159,7 +165,7 @@ KRVSTATUS RewriteSimpleActionParts(SimpleActionFrame& frame) {
   const RecordPartWriter& writer = frame.writer;
   KRVSTATUS status = writer.out->AppendZeros(frame.reader.GetOffset());
   if (status == 0 && frame.layout.fieldEntriesFirst) status = RewriteFieldEntries(frame);
-  const uint32_t actionFlags = frame.layout.type == kJavaActionType ? 0 : GetFieldLong(frame.fixed, kFlagsOffset);
+  const uint32_t actionFlags = frame.layout.type == ODS_ACTION_JAVA ? 0 : GetFieldLong(frame.fixed, ACTION_FLAGS);
   for (const SimpleActionPart& part : frame.layout.parts) {
     if (status) return status;
     uint16_t length = GetFieldWord(frame.fixed, part.lengthOffset);
@@ -203,7 +209,7 @@ KRVSTATUS CKRVCDSimpleAction::CollectReferences(uint32_t flags, CKRVLocationPath
   bool readable = ReadSimpleActionFixed(frame, GetLength()) == 0;
   if (readable && layout->fieldEntriesFirst) {
     const uint8_t* entry = nullptr;
-    for (uint16_t i = GetFieldWord(frame.fixed, kFieldCountOffset); readable && i > 0; --i)
+    for (uint16_t i = GetFieldWord(frame.fixed, BY_FORM_FIELD_COUNT); readable && i > 0; --i)
       readable = frame.reader.GetRemaining() >= kTypeWordLength &&
                  frame.reader.Take(ReadLittleWord(frame.reader.GetCursor()), &entry);
   }

@@ -5,6 +5,7 @@
 #include "core/messages/FrameworkMessageIds.h"
 #include "richtext/location/LocationPath.h"
 #include "richtext/records/FixedPart.h"
+#include "richtext/records/ViewMapRecordLayout.h"
 #include "richtext/rewrite/DesignServices.h"
 #include "richtext/rewrite/LanguageServices.h"
 #include "richtext/rewrite/ReferenceCollector.h"
@@ -37,8 +38,6 @@ struct ShapeLayout {
   bool byteHeader;
   int32_t locationCode;
 };
-constexpr uint16_t kByteNameLength = 20, kWordNameLength = 22;  // the label length follows
-constexpr uint16_t kViewMapPolygonType = 551, kViewMapPolylineType = 552;
 constexpr ShapeLayout kShapes[] = {
     {0xB0, ODS_VIEWMAP_BITMAP, true, 14},                      // "Bitmap"
     {0xB1, ODS_VIEWMAP_RECT, true, 20},                        // "Rectangle"
@@ -51,9 +50,9 @@ constexpr ShapeLayout kShapes[] = {
     {0xB4, ODS_VIEWMAP_REGION, true, 21},                      // "Hotspot rectangle"
     {0xBF, ODS_VIEWMAP_REGION, true, 16},                      // "Circle"
     {-69 /* 0xFFBB */, ODS_VIEWMAP_TEXTBOX, false, 23},        // "Text"
-    {-68 /* 0xFFBC */, kViewMapPolygonType, false, 18},        // "Polygon"
-    {-66 /* 0xFFBE */, kViewMapPolygonType, false, 18},        // "Polygon"
-    {-67 /* 0xFFBD */, kViewMapPolylineType, false, 19},       // "Polyline"
+    {-68 /* 0xFFBC */, ODS_VIEWMAP_POLYGON, false, 18},        // "Polygon"
+    {-66 /* 0xFFBE */, ODS_VIEWMAP_POLYGON, false, 18},        // "Polygon"
+    {-67 /* 0xFFBD */, ODS_VIEWMAP_POLYLINE, false, 19},       // "Polyline"
 };
 
 const ShapeLayout* FindShape(int16_t kind) {
@@ -70,17 +69,14 @@ struct ViewMapActionType {
   int32_t partKind;
   int32_t referenceKind;
 };
-constexpr uint16_t kActionRunScript = 5, kActionRunFormula = 6;
 constexpr ViewMapActionType kActionTypes[] = {
-    {1, 90, TEXT_PART_TEXT, DESIGN_KIND_VIEW},       // "Open a view"
-    {2, 89, TEXT_PART_TEXT, DESIGN_KIND_NAVIGATOR},  // "Open another navigator"
-    {3, 87, TEXT_PART_TEXT, DESIGN_KIND_FOLDER},     // "Alias a folder"
-    {kActionRunScript, 9, TEXT_PART_SCRIPT, 0},      // "Script"
-    {kActionRunFormula, 4, TEXT_PART_FORMULA, 0},    // "Formula"
-    {8, 88, TEXT_PART_TEXT, 0},                      // "Open URL"
+    {VIEWMAP_OPEN_VIEW, 90, TEXT_PART_TEXT, DESIGN_KIND_VIEW},            // "Open a view"
+    {VIEWMAP_OPEN_NAVIGATOR, 89, TEXT_PART_TEXT, DESIGN_KIND_NAVIGATOR},  // "Open another navigator"
+    {VIEWMAP_ALIAS_FOLDER, 87, TEXT_PART_TEXT, DESIGN_KIND_FOLDER},       // "Alias a folder"
+    {VIEWMAP_RUN_SCRIPT, 9, TEXT_PART_SCRIPT, 0},                         // "Script"
+    {VIEWMAP_RUN_FORMULA, 4, TEXT_PART_FORMULA, 0},                       // "Formula"
+    {VIEWMAP_OPEN_URL, 88, TEXT_PART_TEXT, 0},                            // "Open URL"
 };
-// Field offsets of the action's fixed part (type 325).
-constexpr uint16_t kActionTypeOffset = 12, kActionStringLength = 14, kActionExtraLength = 62;
 
 const ViewMapActionType* FindActionType(uint16_t type) {
   for (const ViewMapActionType& action : kActionTypes)
@@ -89,7 +85,6 @@ const ViewMapActionType* FindActionType(uint16_t type) {
 }
 
 constexpr int32_t kDetailInitialView = 91;  // "Initial view or folder"
-constexpr uint16_t kDatasetNameLength = 6;
 
 // Reads a fixed part and checks its header length against the record: 0 or the damage.
 uint16_t ReadViewMapFixed(CKRVRecordReader& reader, uint16_t type, bool byteHeader, uint8_t* fixed,
@@ -126,7 +121,8 @@ KRVSTATUS CKRVCDVMShape::Rewrite(uint32_t flags, CKRVGrowBuffer* out, CKRVLocati
   alignas(8) uint8_t fixed[kFixedPartMax];
   if (uint16_t damage = ReadViewMapFixed(reader, shape->type, shape->byteHeader, fixed, GetLength()))
     return CopyDamaged(out, start, path, damage);
-  const uint16_t nameAt = shape->byteHeader ? kByteNameLength : kWordNameLength, labelAt = nameAt + 2;
+  const uint16_t header = shape->byteHeader ? RECORD_BYTE_HEADER_SIZE : RECORD_WORD_HEADER_SIZE;
+  const uint16_t nameAt = header + VIEWMAP_SHAPE_NAME_LENGTH, labelAt = header + VIEWMAP_SHAPE_LABEL_LENGTH;
   uint16_t nameLength = GetFieldWord(fixed, nameAt), labelLength = GetFieldWord(fixed, labelAt);
   if (!PartsFit(reader, fixed, shape->byteHeader, uint32_t{nameLength} + labelLength))
     return CopyDamaged(out, start, path, STATUS_RECORD_PAST_END);
@@ -157,13 +153,13 @@ KRVSTATUS CKRVCDVMDataset::Rewrite(uint32_t flags, CKRVGrowBuffer* out, CKRVLoca
   alignas(8) uint8_t fixed[kFixedPartMax];
   if (uint16_t damage = ReadViewMapFixed(reader, ODS_VIEWMAP_DATASET, false, fixed, GetLength()))
     return CopyDamaged(out, start, path, damage);
-  uint16_t nameLength = GetFieldWord(fixed, kDatasetNameLength);
+  uint16_t nameLength = GetFieldWord(fixed, VIEWMAP_DATASET_VIEW_NAME_LENGTH);
   if (!PartsFit(reader, fixed, false, nameLength)) return CopyDamaged(out, start, path, STATUS_RECORD_PAST_END);
   const RecordPartWriter writer{flags, out, path, callback, userData};
   KRVSTATUS status = out->AppendZeros(reader.GetOffset());
   if (status == 0) status = writer.Offer(reader, kDetailInitialView, TEXT_PART_TEXT, &nameLength);
   if (status) return status;
-  SetFieldWord(fixed, kDatasetNameLength, nameLength);
+  SetFieldWord(fixed, VIEWMAP_DATASET_VIEW_NAME_LENGTH, nameLength);
   return FinishViewMapRecord(reader, writer, start, ODS_VIEWMAP_DATASET, false, fixed);
 }
 
@@ -174,9 +170,10 @@ KRVSTATUS CKRVCDVMAction::Rewrite(uint32_t flags, CKRVGrowBuffer* out, CKRVLocat
   alignas(8) uint8_t fixed[kFixedPartMax];
   if (uint16_t damage = ReadViewMapFixed(reader, ODS_VIEWMAP_ACTION, false, fixed, GetLength()))
     return CopyDamaged(out, start, path, damage);
-  const ViewMapActionType* action = FindActionType(GetFieldWord(fixed, kActionTypeOffset));
+  const ViewMapActionType* action = FindActionType(GetFieldWord(fixed, VIEWMAP_ACTION_TYPE));
   if (!action) return AppendTo(out);
-  uint16_t stringLength = GetFieldWord(fixed, kActionStringLength), extraLength = GetFieldWord(fixed, kActionExtraLength);
+  uint16_t stringLength = GetFieldWord(fixed, VIEWMAP_ACTION_STRING_LENGTH);
+  uint16_t extraLength = GetFieldWord(fixed, VIEWMAP_ACTION_EXTRA_LENGTH);
   if (!PartsFit(reader, fixed, false, uint32_t{stringLength} + extraLength))
     return CopyDamaged(out, start, path, STATUS_RECORD_PAST_END);
   const RecordPartWriter writer{flags, out, path, callback, userData};
@@ -184,7 +181,7 @@ KRVSTATUS CKRVCDVMAction::Rewrite(uint32_t flags, CKRVGrowBuffer* out, CKRVLocat
   if (status == 0) status = writer.Offer(reader, action->detailKind, action->partKind, &stringLength);
   if (status) return status;
   // A script's object code is offered on its own flag; the callback may drop it.
-  if (action->type == kActionRunScript && (flags & REWRITE_OFFER_OBJECT_CODE) && extraLength) {
+  if (action->type == VIEWMAP_RUN_SCRIPT && (flags & REWRITE_OFFER_OBJECT_CODE) && extraLength) {
     const uint16_t partStart = out->GetUsed();
     status = writer.Offer(reader, 0, TEXT_PART_OBJECT_CODE, &extraLength);
     if (status == MSG_REMOVE_ITEM) {
@@ -196,8 +193,8 @@ KRVSTATUS CKRVCDVMAction::Rewrite(uint32_t flags, CKRVGrowBuffer* out, CKRVLocat
     status = writer.Copy(reader, extraLength);
   }
   if (status) return status;
-  SetFieldWord(fixed, kActionStringLength, stringLength);
-  SetFieldWord(fixed, kActionExtraLength, extraLength);
+  SetFieldWord(fixed, VIEWMAP_ACTION_STRING_LENGTH, stringLength);
+  SetFieldWord(fixed, VIEWMAP_ACTION_EXTRA_LENGTH, extraLength);
   return FinishViewMapRecord(reader, writer, start, ODS_VIEWMAP_ACTION, false, fixed);
 }
 
@@ -205,15 +202,15 @@ KRVSTATUS CKRVCDVMAction::CollectReferences(uint32_t flags, CKRVLocationPath* pa
   CKRVRecordReader reader(GetData(), GetLength());
   alignas(8) uint8_t fixed[kFixedPartMax];
   if (ReadViewMapFixed(reader, ODS_VIEWMAP_ACTION, false, fixed, GetLength())) return 0;
-  const ViewMapActionType* action = FindActionType(GetFieldWord(fixed, kActionTypeOffset));
+  const ViewMapActionType* action = FindActionType(GetFieldWord(fixed, VIEWMAP_ACTION_TYPE));
   const uint8_t* target = nullptr;
-  const uint16_t targetLength = GetFieldWord(fixed, kActionStringLength);
+  const uint16_t targetLength = GetFieldWord(fixed, VIEWMAP_ACTION_STRING_LENGTH);
   if (!action || !reader.Take(targetLength, &target)) return 0;
   if (action->referenceKind) {
     if (path) path->SetDetailKind(action->detailKind);
     AddNamedReference(action->referenceKind, reinterpret_cast<const char*>(target),
                       NameLengthBeforeNul(target, targetLength), path, references);
-  } else if (action->type == kActionRunFormula && GetLanguageServices().collectFormulaReferences) {
+  } else if (action->type == VIEWMAP_RUN_FORMULA && GetLanguageServices().collectFormulaReferences) {
     if (path) path->SetDetailKind(action->detailKind);
     ReferenceCollector collector;
     collector.path = path;

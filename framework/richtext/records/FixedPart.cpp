@@ -64,7 +64,8 @@ KRVSTATUS RewriteRawParts(uint16_t type, std::span<const uint16_t> copiedLengths
     return 0;
   }
   uint32_t copied = 0;
-  for (uint16_t offset : copiedLengths) copied += ReadLittleWord(fixed + offset);
+  for (uint16_t offset : copiedLengths)
+    copied += (offset & RAW_BYTE_LENGTH) ? fixed[offset & ~RAW_BYTE_LENGTH] : ReadLittleWord(fixed + offset);
   uint32_t offered = 0;
   for (const RawPart& part : parts) offered += ReadLittleWord(fixed + part.lengthOffset);
   if (ReadLittleWord(fixed + 2) > length || copied + offered > reader.GetRemaining()) {

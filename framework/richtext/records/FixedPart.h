@@ -85,6 +85,8 @@ struct RawPart {
   int32_t kind;
 };
 enum : uint16_t { RAW_FIXED_PART_MAX = 256 };
+// A copied length of one byte: its offset with this bit (a raw fixed part is shorter).
+enum : uint16_t { RAW_BYTE_LENGTH = 0x8000 };
 // What some records hold after their parts: `write` reads on from the reader, appends what
 // it writes and may store new lengths in `fixed`; STATUS_RECORD_PAST_END when what it reads
 // does not fit the record. Bytes it leaves are copied unchanged after it.

@@ -12,14 +12,6 @@
 #include "richtext/records/RecordFactory.h"
 #include "richtext/rewrite/DesignServices.h"
 
-// A word-header record: signature, total length, then `body`.
-inline std::string WordRecord(uint16_t signature, const std::string& body) {
-  std::string bytes(4, '\0');
-  PutWord(bytes, 0, signature);
-  PutWord(bytes, 2, static_cast<uint16_t>(4 + body.size()));
-  return bytes + body;
-}
-
 // The signature is the first word, or the first byte (0x00nn) of a byte-header record.
 inline std::unique_ptr<CKRVCDRecord> MakeRecord(uint16_t family, const std::string& bytes) {
   const uint16_t word = GetWord(bytes, 0);

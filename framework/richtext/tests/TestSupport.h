@@ -1,5 +1,5 @@
-// Shared helpers of the rich-text tests: English messages, captured host log lines, and
-// byte helpers for records built by hand.
+// Shared helpers of the rich-text tests: English messages, captured host log lines, and the
+// bytes of a buffer (records are built with the framework's test kit).
 #pragma once
 #include <gtest/gtest.h>
 
@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "RecordBuilder.h"
 #include "core/hostui/HostUICallback.h"
 #include "richtext/buffer/GrowBuffer.h"
 #include "richtext/buffer/RecordReader.h"
@@ -28,10 +29,3 @@ inline std::string Bytes(const CKRVGrowBuffer& buffer) {
   return std::string(reinterpret_cast<const char*>(buffer.GetData()), buffer.GetUsed());
 }
 
-// Little-endian words for records built by hand.
-inline void PutWord(std::string& bytes, size_t offset, uint16_t value) {
-  WriteLittleWord(reinterpret_cast<uint8_t*>(bytes.data() + offset), value);
-}
-inline uint16_t GetWord(const std::string& bytes, size_t offset) {
-  return ReadLittleWord(reinterpret_cast<const uint8_t*>(bytes.data() + offset));
-}

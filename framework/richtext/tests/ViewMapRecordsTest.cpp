@@ -41,7 +41,7 @@ std::string Action(uint16_t type, const std::string& target, const std::string& 
   PutWord(bytes, 0, 0xFFBA);
   PutWord(bytes, 12, type);
   PutWord(bytes, 14, static_cast<uint16_t>(target.size()));
-  PutWord(bytes, 62, static_cast<uint16_t>(extra.size()));
+  PutWord(bytes, 60, static_cast<uint16_t>(extra.size()));
   bytes += target + extra;
   PutWord(bytes, 2, static_cast<uint16_t>(bytes.size()));
   return bytes;

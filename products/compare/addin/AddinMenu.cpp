@@ -4,11 +4,11 @@
 #include <cstring>
 #include <memory>
 
-#include "NoteCaption.h"
 #include "core/messages/FrameworkMessageIds.h"
 #include "core/messages/MessageText.h"
 #include "core/messages/ModuleLanguage.h"
 #include "core/string/LmbcsText.h"
+#include "design/notes/DocumentWindowTitle.h"
 #include "design/notesets/NoteSet.h"
 #include "rivov/idtable.h"
 #include "rivov/note.h"
@@ -80,7 +80,7 @@ uint32_t AddinCommand(const ADDINMENU_COMMAND* record, NotePairComparison compar
   std::unique_ptr<CKRVNoteSet> designs;
   if (CKRVNoteSet::Create(record->Database, 0, &designs) == 0 && designs) {
     for (uint32_t side = 0; side < SELECTED_NOTES; ++side) {
-      GetNoteWindowTitle(record->Database, *designs, notes[side].Get(), ids[side], &captions[side]);
+      GetDocumentWindowTitle(record->Database, *designs, notes[side].Get(), ids[side], &captions[side]);
     }
     designs.reset();
   }

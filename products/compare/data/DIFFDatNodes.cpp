@@ -11,7 +11,7 @@
 #include "core/messages/MessageText.h"
 #include "core/settings/CommaList.h"
 #include "core/string/LmbcsText.h"
-#include "data/ViewTitles.h"
+#include "design/walks/ViewTitles.h"
 #include "rivov/item.h"
 #include "rivov/memory.h"
 #include "rivov/note.h"

@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "core/string/WideText.h"
-#include "data/ViewTitles.h"
+#include "design/walks/ViewTitles.h"
 #include "dialogs/VarixDialogIds.h"
 
 std::vector<CKRVString> CommonViewTitles(DBHANDLE first, DBHANDLE second) {

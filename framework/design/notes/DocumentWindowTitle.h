@@ -1,5 +1,5 @@
-// The caption of a note in the compare menu add-in's window: the title its form's window
-// would have, computed as the client computes it.
+// The window title of a document: the title its form's window would have, computed as the
+// client computes it.
 #pragma once
 #include "core/string/KRVString.h"
 #include "rivov/types.h"
@@ -12,5 +12,5 @@ constexpr uint32_t COMPUTED_TITLE_MAX_BYTES = 1024;
 // The window title of `note` (id `noteId`) of `database`: its form (item "Form", found in
 // `designs`) computes "$WindowTitle" over it. A form that cannot be found or opened gives
 // "Untitled", a blank and the form's name. Never longer than a window title holds.
-void GetNoteWindowTitle(DBHANDLE database, const CKRVNoteSet& designs, NOTEHANDLE note, NOTEID noteId,
-                        CKRVString* caption);
+void GetDocumentWindowTitle(DBHANDLE database, const CKRVNoteSet& designs, NOTEHANDLE note, NOTEID noteId,
+                            CKRVString* caption);

@@ -1,8 +1,9 @@
 // View titles from a search of the view notes and from the design collection.
-#include "data/ViewTitles.h"
+#include "design/walks/ViewTitles.h"
 
 #include <cstring>
 
+#include "core/items/LittleEndianWords.h"
 #include "design/walks/ViewWalk.h"
 #include "rivov/collection.h"
 #include "rivov/item.h"
@@ -29,7 +30,7 @@ STATUS MatchTitle(void* context, const SEARCH_MATCH* match, const void* summary)
 
 KRVSTATUS AddViewTitle(DBHANDLE, uint32_t, const void* entry, void* context) {
   const auto* bytes = static_cast<const uint8_t*>(entry);
-  const uint16_t noteClass = static_cast<uint16_t>(bytes[0] | bytes[1] << 8);
+  const uint16_t noteClass = ReadLittleWord(bytes);
   if (noteClass != NOTE_CLASS_VIEW) return 0;
   const void* summary = bytes + sizeof(uint16_t);
   char title[VIEW_TITLE_MAX_BYTES + 1] = {}, flags[VIEW_FLAGS_MAX_BYTES + 1] = {};

@@ -1,5 +1,5 @@
 // Window titles of notes: the form's "$WindowTitle" formula computed over the note.
-#include "NoteCaption.h"
+#include "design/notes/DocumentWindowTitle.h"
 
 #include <cstring>
 
@@ -76,8 +76,8 @@ void UntitledForm(const CKRVString& formName, CKRVString* caption) {
 
 }  // namespace
 
-void GetNoteWindowTitle(DBHANDLE database, const CKRVNoteSet& designs, NOTEHANDLE note, NOTEID noteId,
-                        CKRVString* caption) {
+void GetDocumentWindowTitle(DBHANDLE database, const CKRVNoteSet& designs, NOTEHANDLE note, NOTEID noteId,
+                            CKRVString* caption) {
   CKRVString formName;
   ReadTextItem(note, FORM_ITEM, formName);
   CKRVNoteSetNode* form = nullptr;

@@ -1,5 +1,5 @@
 // Finding views by title: the note of a view whose "$TITLE" is a given text byte for byte,
-// and the titles of a database's views that a data comparison may use.
+// and the titles of a database's views that can be offered for a choice of view.
 #pragma once
 #include <vector>
 
