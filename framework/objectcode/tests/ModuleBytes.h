@@ -69,6 +69,17 @@ inline uint32_t AppendEntry(Bytes& table, uint16_t kind, size_t size) {
   return static_cast<uint32_t>(at);
 }
 
+// A module of one header and the given tables (each one piece; empty ones left out).
+inline Bytes HandMadeModule(const Bytes& header, const Bytes& strings, const Bytes& symbols,
+                            const Bytes& extendedSymbols = {}) {
+  StreamBuilder stream;
+  stream.Header(header);
+  if (!extendedSymbols.empty()) stream.Piece(14, 0, extendedSymbols);
+  if (!strings.empty()) stream.Piece(3, 0, strings);
+  if (!symbols.empty()) stream.Piece(5, 0, symbols);
+  return stream.Get();
+}
+
 // CRC-32 bit by bit (reflected, 0xEDB88320), without initial value or final inversion.
 inline uint32_t ReferenceCrc(uint32_t crc, const uint8_t* bytes, size_t count) {
   for (size_t i = 0; i < count; ++i) {
