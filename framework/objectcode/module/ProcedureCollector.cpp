@@ -2,7 +2,6 @@
 #include "objectcode/module/ProcedureCollector.h"
 
 #include <algorithm>
-#include <cstring>
 
 #include "core/string/LmbcsText.h"
 #include "objectcode/module/ScriptModule.h"
@@ -49,6 +48,7 @@ bool ProcedureCollector::Visit(const SymbolVisit& entry) {
   if (!(entry.flags & SYMBOL_FLAG_FOREIGN)) view.Dword(entry.identifier, SYMBOL_FIELD_START, &start);
   const CKRVString formatted = m_module.GetProcedureName(entry.identifier, container, entry.flags);
   if (!Selected(entry.flags) || Listed(entry.identifier) || !Taken(entry, container, formatted)) return true;
-  m_target.push_back({entry.identifier, start, entry.name, container, entry.flags, m_module.GetTitle(), m_module.GetName()});
+  m_target.push_back(
+      {entry.identifier, start, entry.name, container, entry.flags, m_module.GetTitle(), m_module.GetName()});
   return true;
 }

@@ -97,10 +97,12 @@ CObjectCodeStatus CLSScriptModule::Load(const uint8_t* value, uint32_t length) {
   }
   const uint8_t* marker = nullptr;
   bytes.Span(start + SEGMENT_HEADER_SIZE, 4, &marker);
-  if (marker && std::memcmp(marker, kInvalidMarker, 4) == 0) return {ObjectCodeFault::kMarkedInvalid, start + SEGMENT_HEADER_SIZE, 4};
+  if (marker && std::memcmp(marker, kInvalidMarker, 4) == 0)
+    return {ObjectCodeFault::kMarkedInvalid, start + SEGMENT_HEADER_SIZE, 4};
   const CObjectCodeStatus status = ReadSegments(value, length, start);
   if (!status.IsOk()) return status;
-  if (!FixUpContainers()) return {ObjectCodeFault::kSymbolChainBroken, 0, static_cast<uint32_t>(m_symbolTable.GetData().size())};
+  if (!FixUpContainers())
+    return {ObjectCodeFault::kSymbolChainBroken, 0, static_cast<uint32_t>(m_symbolTable.GetData().size())};
   return {};
 }
 

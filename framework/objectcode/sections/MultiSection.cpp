@@ -18,7 +18,8 @@ CObjectCodeStatus CMultiSection::Read(const ObjectSegment& segment) {
   const bool continues = GetType() == SECTION_TYPE_BYTE_CODE || m_segments.size() == number + 1u;
   const bool first = m_segments.empty();
   const uint32_t expected = first || continues ? end : RoundUpToWindow(end);
-  if (position != expected) return {ObjectCodeFault::kPieceOutOfPlace, segment.offset, segment.length + SEGMENT_HEADER_SIZE};
+  if (position != expected)
+    return {ObjectCodeFault::kPieceOutOfPlace, segment.offset, segment.length + SEGMENT_HEADER_SIZE};
   if (position + count > SECTION_SIZE_MAX) return {ObjectCodeFault::kSectionTooLarge, segment.offset, position + count};
   if (!first && continues) m_segments.back() += count;
   else m_segments.push_back(count);

@@ -20,18 +20,20 @@ bool CSymbolTableView::FieldOffset(uint32_t identifier, uint32_t field, uint32_t
   return true;
 }
 
+CKRVCheckedBytes CSymbolTableView::Bytes() const {
+  return CKRVCheckedBytes(m_symbols.GetData().data(), static_cast<uint32_t>(m_symbols.GetData().size()));
+}
+
 bool CSymbolTableView::Word(uint32_t identifier, uint32_t field, uint16_t* value) const {
   uint32_t at = 0;
   *value = 0;
-  if (!FieldOffset(identifier, field, 2, &at)) return false;
-  return CKRVCheckedBytes(m_symbols.GetData().data(), static_cast<uint32_t>(m_symbols.GetData().size())).Word(at, value);
+  return FieldOffset(identifier, field, 2, &at) && Bytes().Word(at, value);
 }
 
 bool CSymbolTableView::Dword(uint32_t identifier, uint32_t field, uint32_t* value) const {
   uint32_t at = 0;
   *value = 0;
-  if (!FieldOffset(identifier, field, 4, &at)) return false;
-  return CKRVCheckedBytes(m_symbols.GetData().data(), static_cast<uint32_t>(m_symbols.GetData().size())).Dword(at, value);
+  return FieldOffset(identifier, field, 4, &at) && Bytes().Dword(at, value);
 }
 
 bool CSymbolTableView::SetWord(uint32_t identifier, uint32_t field, uint16_t value) {

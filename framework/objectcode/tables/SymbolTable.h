@@ -6,6 +6,7 @@
 
 #include "objectcode/sections/MultiSection.h"
 #include "objectcode/sections/TableExtension.h"
+#include "objectcode/stream/CheckedBytes.h"
 
 // Entry kinds with a role in the walk.
 enum : uint16_t {
@@ -82,6 +83,7 @@ class CSymbolTableView {
  private:
   // The byte offset of `field` of the entry, when `size` bytes there lie inside the table.
   bool FieldOffset(uint32_t identifier, uint32_t field, uint32_t size, uint32_t* at) const;
+  CKRVCheckedBytes Bytes() const;
 
   CSymbolTable& m_symbols;
   const CExtendedSymbolTable& m_extended;

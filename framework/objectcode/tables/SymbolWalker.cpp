@@ -129,7 +129,8 @@ bool SymbolWalker::WalkExtras(uint32_t container, const Visitor& visit) {
   for (uint32_t identifier = chain; identifier != 0;) {
     uint16_t next = 0, name = 0;
     if (!Step() || !seen.insert(identifier).second) return Break();
-    if (!m_view.Word(identifier, SYMBOL_FIELD_SHORT_NEXT, &next) || !m_view.Word(identifier, SYMBOL_FIELD_SHORT_NAME, &name))
+    if (!m_view.Word(identifier, SYMBOL_FIELD_SHORT_NEXT, &next) ||
+        !m_view.Word(identifier, SYMBOL_FIELD_SHORT_NAME, &name))
       return Break();
     if (!Hand({identifier, chainKind, extra != 0 ? extra : container, next, 0, 0, name}, visit)) return false;
     identifier = next;

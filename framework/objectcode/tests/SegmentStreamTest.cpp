@@ -2,7 +2,6 @@
 // pieced together, written back and fed to the CRC, and the table-extension operations.
 #include <gtest/gtest.h>
 
-#include <numeric>
 
 #include "data_dir.h"
 #include "objectcode/module/ScriptModule.h"
