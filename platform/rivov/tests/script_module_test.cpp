@@ -226,5 +226,20 @@ TEST(ScriptModuleEditor, AdditionsAreFoundAgainAndCodeInsertionMovesLaterProcedu
   EXPECT_EQ(Written(loaded.get()), bytes);
 }
 
+// A name outside ASCII is stored as the UTF-16 units of its characters, read back as its
+// LMBCS text and found again by it.
+TEST(ScriptModuleEditor, NonAsciiNamesAreStoredAsTheirCharacters) {
+  ModuleOutline outline;
+  outline.procedures.push_back({"Caf\x82", "", ProcedureKind::kSub, 1, {}});
+  auto module = Compiled(outline);
+  const uint16_t id = SymbolView(*module).Find(HeaderWord(*module, kHeadProcedures), kFieldNext, kKindFunction,
+                                               kKindProperty, "CAF\x82");
+  ASSERT_NE(id, 0);
+  const uint16_t name = ReadU16(module->symbols.data.data() + id + kFieldName);
+  EXPECT_EQ(ReadU16(module->strings.data.data() + name - 2), 4);
+  EXPECT_EQ(ReadU16(module->strings.data.data() + name + 6), 0x00E9);  // the LMBCS 0x82 is U+00E9
+  EXPECT_EQ(ModuleEditor(module.get()).FindOrAddString("CAF\x82"), name);
+}
+
 }  // namespace
 }  // namespace rivov::script

@@ -2,14 +2,16 @@
 #include "script/module_editor.h"
 
 #include "bytes/little_endian.h"
+#include "script/name_units.h"
 
 namespace rivov::script {
 
 uint16_t AppendStringEntry(std::vector<uint8_t>* strings, const std::string& text) {
   const size_t entry = strings->size();
+  const std::u16string units = NameUnits(text);
   AppendU16(strings, 0xFFFF);
-  AppendU16(strings, static_cast<uint16_t>(text.size()));
-  for (char c : text) AppendU16(strings, static_cast<uint8_t>(c));
+  AppendU16(strings, static_cast<uint16_t>(units.size()));
+  for (char16_t unit : units) AppendU16(strings, unit);
   AppendU16(strings, 0);
   while (strings->size() % 4) strings->push_back(0);
   return static_cast<uint16_t>(entry + 4);
@@ -19,13 +21,13 @@ namespace {
 
 // Where the string walk starts each entry; the id of `text` when the table holds it.
 uint16_t FindString(const std::vector<uint8_t>& strings, const std::string& text) {
+  const std::u16string units = NameUnits(text);
   for (size_t at = 0; at + 4 <= strings.size();) {
     const size_t count = ReadU16(strings.data() + at + 2);
     const size_t end = at + 4 + 2 * count + 2;
     if (end > strings.size()) return 0;
-    bool same = count == text.size();
-    for (size_t i = 0; same && i < count; ++i)
-      same = ReadU16(strings.data() + at + 4 + 2 * i) == static_cast<uint8_t>(text[i]);
+    bool same = count == units.size();
+    for (size_t i = 0; same && i < count; ++i) same = ReadU16(strings.data() + at + 4 + 2 * i) == units[i];
     if (same && at + 4 <= 0xFFFF) return static_cast<uint16_t>(at + 4);
     at = (end + 3) / 4 * 4;
   }

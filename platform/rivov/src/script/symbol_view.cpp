@@ -4,6 +4,7 @@
 #include <strings.h>
 
 #include "bytes/little_endian.h"
+#include "script/name_units.h"
 
 namespace rivov::script {
 
@@ -49,11 +50,9 @@ bool SymbolView::Text(uint16_t stringId, std::string* text) const {
   if (stringId < 4 || stringId % 4 || size_t{stringId} + 2 > data.size()) return false;
   const size_t count = ReadU16(data.data() + stringId - 2);
   if (stringId + 2 * count + 2 > data.size()) return false;
-  text->clear();
-  for (size_t i = 0; i < count; ++i) {
-    const uint16_t unit = ReadU16(data.data() + stringId + 2 * i);
-    text->push_back(unit < 0x100 ? static_cast<char>(unit) : '?');
-  }
+  std::u16string units(count, u'\0');
+  for (size_t i = 0; i < count; ++i) units[i] = static_cast<char16_t>(ReadU16(data.data() + stringId + 2 * i));
+  *text = NameText(units);
   return true;
 }
 

@@ -23,7 +23,7 @@ class SymbolView {
   bool Long(uint16_t id, size_t field, uint32_t* value) const;
   // The entry's name (the name field of its kind); false when it lies outside.
   bool Name(uint16_t id, std::string* name) const;
-  // The text of string `stringId` (UTF-16 code units taken as bytes; others become '?').
+  // The text of string `stringId`, as LMBCS.
   bool Text(uint16_t stringId, std::string* text) const;
 
   // Calls `visit(id)` for each entry of the chain from `first` (next link at `nextAt`)

@@ -1,0 +1,221 @@
+// Modules compiled by the platform through the suite's script front end: each loads with
+// the procedures, classes, used modules and externals of its source, writes back to the
+// same bytes, and carries the check word its sections fold to; damaged copies of one are
+// refused or read as unreadable, never read past.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "ModuleBytes.h"
+#include "damage_mutator.h"
+#include "data_dir.h"
+#include "fixture_notes.h"
+#include "objectcode/module/ScriptModule.h"
+#include "objectcode/stream/Crc32.h"
+#include "rivov/rivov.h"
+
+namespace {
+
+using namespace objectcode_test;
+
+const char kLibrary[] =
+    "Use \"Helpers\"\n"
+    "Declare Function Chime Lib \"sound.dll\" (ByVal a As Long) As Long\n"
+    "Class Account\n"
+    "  Property Get Value As Integer\n"
+    "    Value = 1\n"
+    "  End Property\n"
+    "  Property Set Value As Integer\n"
+    "  End Property\n"
+    "End Class\n"
+    "Function Total(n As Integer) As Integer\n"
+    "  Total = Chime(1)\n"
+    "End Function\n"
+    "Sub Initialize\n"
+    "  Print Total(2)\n"
+    "End Sub\n";
+
+// The writer's order of the sections after the header.
+std::vector<CSection*> SectionsInWritingOrder(CLSScriptModule& module) {
+  std::vector<CSection*> sections{&module.GetStringTable().GetExtendedStringTable(), &module.GetStringTable(),
+                                  &module.GetExtendedSymbolTable(), &module.GetSymbolTable(), &module.GetByteCode(),
+                                  &module.GetLabelOffsetTable()};
+  auto kept = [&](uint8_t type) {
+    for (const auto& section : module.GetUnknownSections())
+      if (section->GetType() == type) sections.push_back(section.get());
+  };
+  kept(11);
+  sections.push_back(&module.GetFunctionLineNumbers());
+  kept(2);
+  sections.push_back(&module.GetJumpTable());
+  kept(10);
+  sections.push_back(&module.GetProductMacros());
+  return sections;
+}
+
+Bytes WriteBack(CLSScriptModule& module) {
+  Bytes out;
+  if (module.GetPrefix()) out = *module.GetPrefix();
+  module.GetHeader().Write(out);
+  for (CSection* section : SectionsInWritingOrder(module)) section->Write(out);
+  if (module.GetPrefix() && out.size() % 2) out.push_back(0);
+  return out;
+}
+
+// The check word: the header with its first word taken as 0, then the string table, its
+// extension, the byte code and the symbol table's extension, inverted before and after.
+uint32_t CheckWord(CLSScriptModule& module) {
+  const uint8_t zero[4] = {};
+  uint32_t crc = UpdateCrc32(0xFFFFFFFFu, zero, 4);
+  crc = UpdateCrc32(crc, module.GetHeaderData().data() + 4, 296);
+  for (const CSection* section : std::initializer_list<const CSection*>{
+           &module.GetStringTable(), &module.GetStringTable().GetExtendedStringTable(), &module.GetByteCode(),
+           &module.GetExtendedSymbolTable()})
+    crc = section->UpdateCrc(crc);
+  return ~crc;
+}
+
+// Every entry the walk visits, as "kind name" (procedures by their formatted name).
+std::vector<std::string> Entries(CLSScriptModule& module) {
+  std::vector<std::string> entries;
+  const CSymbolTableView view = module.GetSymbolView();
+  SymbolWalker walker(view);
+  walker.WalkAll(module.GetHeader(), [&](const SymbolVisit& entry) {
+    uint16_t container = 0;
+    view.Word(entry.identifier, 12, &container);
+    const bool procedure = entry.kind >= 7 && entry.kind <= 9;
+    const CKRVString name = procedure ? module.GetProcedureName(entry.identifier, container, entry.flags)
+                                      : module.GetStringTable().GetNameAt(entry.name);
+    entries.push_back(std::to_string(entry.kind) + " " + name.GetText());
+    return true;
+  });
+  EXPECT_FALSE(walker.IsBroken());
+  return entries;
+}
+
+std::vector<std::string> Procedures(CLSScriptModule& module) {
+  ProcedureList list;
+  EXPECT_TRUE(module.CollectProcedures(list).IsOk());
+  std::vector<std::string> names;
+  for (const ProcedureRecord& record : list)
+    names.push_back(module.GetProcedureName(record.identifier, record.containerIdentifier, record.flags).GetText());
+  return names;
+}
+
+class CompiledModuleTest : public rivov::testkit::PlatformTest {
+ protected:
+  void SetUp() override {
+    ASSERT_EQ(EnvironmentSetText(LS_FRONTEND_VARIABLE, "krvscriptfront"), NOERROR);
+    m_db = rivov::testkit::CreateDatabase("objectcode.nsf");
+  }
+  void TearDown() override {
+    DbClose(m_db);
+    EnvironmentSetText(LS_FRONTEND_VARIABLE, "");
+  }
+
+  // Compiles a note holding `item` (type `type`) and answers the joined object-code item.
+  Bytes Compile(const char* item, uint16_t type, const Bytes& value, const char* objectItem) {
+    NOTEHANDLE note = NULLHANDLE;
+    EXPECT_EQ(NoteCreate(m_db, &note), NOERROR);
+    EXPECT_EQ(ItemAppend(note, 0, item, static_cast<uint16_t>(std::strlen(item)), type, value.data(),
+                         static_cast<uint32_t>(value.size())),
+              NOERROR);
+    EXPECT_EQ(NSFNoteLSCompile(m_db, note, 0), NOERROR);
+    Bytes code;
+    for (const auto& dump : rivov::testkit::DumpItems(note))
+      if (dump.name == objectItem) code.insert(code.end(), dump.value.begin() + 2, dump.value.end());
+    NoteClose(note);
+    return code;
+  }
+  Bytes CompileText(const char* item, const std::string& source, const char* objectItem) {
+    return Compile(item, TYPE_TEXT, Bytes(source.begin(), source.end()), objectItem);
+  }
+
+  DBHANDLE m_db = NULLHANDLE;
+};
+
+// An action record holding `source`: an empty paragraph record, then the script record.
+Bytes ActionRecord(const std::string& source) {
+  Bytes action{0x81, 0x02};
+  Bytes script{0x85, 0xFF, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+  PutWord(script, 2, static_cast<uint16_t>(12 + source.size()));
+  PutWord(script, 8, static_cast<uint16_t>(source.size()));
+  script.insert(script.end(), source.begin(), source.end());
+  if (script.size() % 2) script.push_back(0);
+  action.insert(action.end(), script.begin(), script.end());
+  return action;
+}
+
+TEST_F(CompiledModuleTest, CompiledModulesLoadWithTheirSourceAndWriteBackUnchanged) {
+  const std::string agent = "Sub Initialize\n  Call Work\nEnd Sub\nSub Work\nEnd Sub\n";
+  const std::string globals = "Dim count As Integer\nSub Initialize\nEnd Sub\nSub Terminate\nEnd Sub\n";
+  const struct {
+    const char* name;
+    Bytes code;
+    bool prefixed;
+    std::vector<std::string> entries;
+    std::vector<std::string> procedures;
+  } kCases[] = {
+      {"script library", CompileText("$ScriptLib", kLibrary, "$ScriptLib_O"), false,
+       {"24 HELPERS", "26 sound.dll", "15 Chime", "7 TOTAL", "8 INITIALIZE", "11 ACCOUNT", "9 GET_ACCOUNT::VALUE",
+        "9 SET_ACCOUNT::VALUE", "9 SET_ACCOUNT::VALUE"},
+       {"TOTAL", "INITIALIZE", "GET_ACCOUNT::VALUE", "SET_ACCOUNT::VALUE"}},
+      {"agent", CompileText("$AgentHScript", agent, "$AgentHScript_O"), false,
+       {"8 INITIALIZE", "8 WORK"}, {"INITIALIZE", "WORK"}},
+      {"agent action record", Compile("$AssistAction", TYPE_ACTION, ActionRecord(agent), "$AssistAction_Ex"), true,
+       {"8 INITIALIZE", "8 WORK"}, {"INITIALIZE", "WORK"}},
+      {"form globals", CompileText("$Script", globals, "$$Script_O"), false,
+       {"8 INITIALIZE", "8 TERMINATE"}, {"INITIALIZE", "TERMINATE"}},
+      {"accented procedure name", CompileText("$ScriptLib", "Sub Caf\x82\nEnd Sub\n", "$ScriptLib_O"), false,
+       {"8 CAF\x82"}, {"CAF\x82"}},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    CLSScriptModule module;
+    const CObjectCodeStatus status = module.Load(c.code.data(), static_cast<uint32_t>(c.code.size()));
+    ASSERT_TRUE(status.IsOk()) << status.Describe().GetText();
+    EXPECT_EQ(module.GetPrefix() != nullptr, c.prefixed);
+    EXPECT_EQ(module.GetHeaderData()[4], 3);
+    EXPECT_EQ(Entries(module), c.entries);
+    EXPECT_EQ(Procedures(module), c.procedures);
+    EXPECT_EQ(CheckWord(module), ReadLittleDword(module.GetHeaderData().data()));
+    EXPECT_EQ(WriteBack(module), c.code);
+  }
+}
+
+TEST_F(CompiledModuleTest, DamagedCopiesAreRefusedOrUnreadable) {
+  const Bytes code = CompileText("$ScriptLib", kLibrary, "$ScriptLib_O");
+  ASSERT_GT(code.size(), OBJECT_MIN_LENGTH);
+  auto take = [](const Bytes& damaged) {
+    CLSScriptModule module;
+    if (!module.Load(damaged.data(), static_cast<uint32_t>(damaged.size())).IsOk()) return;
+    ProcedureList list;
+    module.CollectProcedures(list);
+    for (const ProcedureRecord& record : list) {
+      const CKRVString name = module.GetProcedureName(record.identifier, record.containerIdentifier, record.flags);
+      damage::Touch(name.GetText(), name.GetLength());
+    }
+    module.GetFunctionLineNumbers().FindLine(1);
+  };
+  damage::ForEachTruncation(code, take);
+  damage::ForEachMutation(code, take);
+
+  // A procedure chain made to come back to its start reads as unreadable.
+  CLSScriptModule module;
+  ASSERT_TRUE(module.Load(code.data(), static_cast<uint32_t>(code.size())).IsOk());
+  const uint16_t first = module.GetHeader().GetWord(64);
+  CSymbolTableView view = module.GetSymbolView();
+  uint16_t last = first, next = 0;
+  while (view.GetNextIndex(last, &next) && next != 0) last = next;
+  ASSERT_TRUE(view.SetWord(last, 4, first));
+  const Bytes looped = WriteBack(module);
+  CLSScriptModule reloaded;
+  ASSERT_TRUE(reloaded.Load(looped.data(), static_cast<uint32_t>(looped.size())).IsOk());
+  ProcedureList list;
+  EXPECT_EQ(reloaded.CollectProcedures(list).GetFault(), ObjectCodeFault::kSymbolChainBroken);
+  EXPECT_TRUE(reloaded.IsUnreadable());
+}
+
+}  // namespace
