@@ -430,3 +430,9 @@ constexpr KRVSTATUS MSG_COMPARING_WITH_ITSELF = 77827;          // "You are comp
 constexpr KRVSTATUS MSG_VIEW_NOT_FOUND = 77828;                 // "View %s not found"
 constexpr KRVSTATUS MSG_COMPARE_MENU_TEXT = 78337;              // "Varix of &2 Documents": the compare menu entry
                                                                 // (text in the menu add-in's own table)
+
+// The framework's own statuses that no product numbers (86000-86099: past every range the
+// products' tables use). Texts in FrameworkMessages.inc.
+constexpr KRVSTATUS MSG_NO_VALUE_REWRITER = 86000;      // a nested item value met, the design services missing
+constexpr KRVSTATUS MSG_NO_SCRIPT_REWRITER = 86001;     // RivovScript data met, the design services missing
+constexpr KRVSTATUS MSG_NO_REFERENCE_SERVICE = 86002;   // a design reference met, the design services missing
