@@ -48,7 +48,8 @@ STATUS DriverPerform(const ProductEntryDescriptor& product, const void* openCont
   int KRVEntryGetFileVersion(FileVersionRecord* record) { return FillProductVersion(record, product); }
 
 // GetFileVersion alone, decorated and plain: the exports of a hook, and of a product before
-// its windows exist.
+// its windows exist. Such a library links with entry/VersionExports.map as its version
+// script, so that nothing else is exported.
 #define KRV_VERSION_EXPORTS(product)      \
   KRV_DECORATED_VERSION_EXPORT(product)   \
   extern "C" WIN_EXPORT decltype(KRVEntryGetFileVersion) GetFileVersion __attribute__((alias("_GetFileVersion$4")));
