@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <set>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -90,6 +91,11 @@ class EntryFrame : public rivov::testkit::PlatformTest {
     EXPECT_FALSE(GdiplusStarted());
     EXPECT_EQ(win::res::CurrentResourceModule(), nullptr);  // the program's own again
   }
+  // The driver entries the platform calls between DBDInit and DBDTerm, by their names.
+  static std::tuple<DBDOPENPROC, DBDSETOPENCONTEXTPROC, DBDPERFORMPROC, DBDCLOSEPROC> DriverEntries() {
+    return {Entry<DBDOPENPROC>("_DBDOpen@8"), Entry<DBDSETOPENCONTEXTPROC>("_DBDSetOpenContext@24"),
+            Entry<DBDPERFORMPROC>("_DBDPerformFunction@32"), Entry<DBDCLOSEPROC>("_DBDClose@8")};
+  }
   // The work ran inside the library's module state, with its services installed.
   void ExpectLibraryCurrent() {
     EXPECT_TRUE(m_seen->resourcesCurrent);
@@ -116,10 +122,7 @@ TEST_F(EntryFrame, DriverRunWarnsOnceWithoutTheHookAndRunsTheWorkInTheBracket) {
 
 TEST_F(EntryFrame, ResultBlocksReachTheDriversCallerWhoFreesThem) {
   StartWithHooks("krvcorefixnolvahook");
-  auto open = Entry<DBDOPENPROC>("_DBDOpen@8");
-  auto set = Entry<DBDSETOPENCONTEXTPROC>("_DBDSetOpenContext@24");
-  auto perform = Entry<DBDPERFORMPROC>("_DBDPerformFunction@32");
-  auto close = Entry<DBDCLOSEPROC>("_DBDClose@8");
+  const auto [open, set, perform, close] = DriverEntries();
   ASSERT_TRUE(open && set && perform && close);
   const struct {
     const char* result;  // what the work answers
@@ -230,10 +233,7 @@ TEST_F(EntryFrame, AnEmptyPathOrNoContextIsRefusedWithTheProductsMessage) {
 
 TEST_F(EntryFrame, TheOpenContextHoldsAPathOfAtMost256Bytes) {
   StartWithHooks("krvcorefixnolvahook");
-  auto open = Entry<DBDOPENPROC>("_DBDOpen@8");
-  auto set = Entry<DBDSETOPENCONTEXTPROC>("_DBDSetOpenContext@24");
-  auto perform = Entry<DBDPERFORMPROC>("_DBDPerformFunction@32");
-  auto close = Entry<DBDCLOSEPROC>("_DBDClose@8");
+  const auto [open, set, perform, close] = DriverEntries();
   ASSERT_TRUE(open && set && perform && close);
   const std::string longest(DRIVER_PATH_MAX_BYTES, 'a');
   const std::string tooLong = longest + "b";
@@ -305,6 +305,19 @@ TEST_F(EntryFrame, TheLauncherRunsTheDatabaseItNames) {
   EXPECT_EQ(m_seen->runs, 1);
   EXPECT_STREQ(m_seen->path, "apps.nsf");
   EXPECT_FALSE(m_seen->resultWanted);
+  ExpectLibraryCurrent();
+  ExpectAfterRun();
+
+  // A launcher entry of the product's own runs in the same frame.
+  *m_seen = EntryFixtureSeen{};
+  Entry<void (*)()>("EntryFixtureForgetServices")();
+  auto own = Entry<void (*)(const char*)>("RunFixturePath");
+  ASSERT_NE(own, nullptr);
+  own("");
+  EXPECT_EQ(m_seen->runs, 0);
+  m_driver.ExpectBox(IDOK, WORK_LINE);
+  own("apps.nsf");
+  EXPECT_EQ(m_seen->runs, 1);
   ExpectLibraryCurrent();
   ExpectAfterRun();
 }
