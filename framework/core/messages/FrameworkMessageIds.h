@@ -431,8 +431,9 @@ constexpr KRVSTATUS MSG_VIEW_NOT_FOUND = 77828;                 // "View %s not 
 constexpr KRVSTATUS MSG_COMPARE_MENU_TEXT = 78337;              // "Varix of &2 Documents": the compare menu entry
                                                                 // (text in the menu add-in's own table)
 
-// The framework's own statuses that no product numbers (86000-86099: past every range the
-// products' tables use). Texts in FrameworkMessages.inc.
-constexpr KRVSTATUS MSG_NO_VALUE_REWRITER = 86000;      // a nested item value met, the design services missing
-constexpr KRVSTATUS MSG_NO_SCRIPT_REWRITER = 86001;     // RivovScript data met, the design services missing
-constexpr KRVSTATUS MSG_NO_REFERENCE_SERVICE = 86002;   // a design reference met, the design services missing
+// The framework's own statuses that no product numbers (81000-81099: past every range the
+// products' tables use, and, as every product id, with bits 0x4000 and 0x8000 clear, since
+// those mark a status as reported or ignored). Texts in FrameworkMessages.inc.
+constexpr KRVSTATUS MSG_NO_VALUE_REWRITER = 81000;      // a nested item value met, the design services missing
+constexpr KRVSTATUS MSG_NO_SCRIPT_REWRITER = 81001;     // RivovScript data met, the design services missing
+constexpr KRVSTATUS MSG_NO_REFERENCE_SERVICE = 81002;   // a design reference met, the design services missing
