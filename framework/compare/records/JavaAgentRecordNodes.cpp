@@ -11,10 +11,10 @@
 
 namespace {
 
-// Texts of this family's labels, registered by this library (from 75950; nothing stored
+// Texts of this family's labels, registered by this library (from 80950; nothing stored
 // depends on them).
 enum : KRVSTATUS {
-  MSG_CLASS_NAME = 75950, MSG_CODE_PATH, MSG_FILE_LIST, MSG_LIBRARY_LIST, MSG_SPARE_WORD, MSG_SPARE_DWORD, MSG_VALUE,
+  MSG_CLASS_NAME = 80950, MSG_CODE_PATH, MSG_FILE_LIST, MSG_LIBRARY_LIST, MSG_SPARE_WORD, MSG_SPARE_DWORD, MSG_VALUE,
 };
 const MessageTableEntry kJavaAgentMessages[] = {
     {MSG_CLASS_NAME, "Class Name"},     {MSG_CODE_PATH, "Code Path"},     {MSG_FILE_LIST, "File List"},

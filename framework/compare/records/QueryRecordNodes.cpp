@@ -12,11 +12,11 @@
 
 namespace {
 
-// Texts of the lines whose labels are this library's own (from 74010; nothing stored
+// Texts of the lines whose labels are this library's own (from 79010; nothing stored
 // depends on them).
 enum : KRVSTATUS {
-  MSG_TEXT_TERM_FLAGS = 74010, MSG_SEARCH_FLAGS = 74011, MSG_FORMULA_FLAGS = 74012, MSG_FOLDER_FLAGS = 74013,
-  MSG_FOLDER_NAME = 74014, MSG_SECOND_TEXT = 74015,
+  MSG_TEXT_TERM_FLAGS = 79010, MSG_SEARCH_FLAGS = 79011, MSG_FORMULA_FLAGS = 79012, MSG_FOLDER_FLAGS = 79013,
+  MSG_FOLDER_NAME = 79014, MSG_SECOND_TEXT = 79015,
 };
 const MessageTableEntry kQueryMessages[] = {
     {MSG_TEXT_TERM_FLAGS, "Text Term Flags"}, {MSG_SEARCH_FLAGS, "Search Flags"},

@@ -15,11 +15,11 @@
 #include "rivov/records.h"
 
 // Labels of the header lines and of the shared texts every record family prints. The first
-// ids are the framework's own; the record families register theirs from 74000 on (nothing
+// ids are the framework's own; the record families register theirs from 79000 on (nothing
 // stored depends on them).
 enum : KRVSTATUS {
   MSG_SIGNATURE_BYTE = 69488, MSG_LENGTH_BYTE = 69489, MSG_SIGNATURE_WORD = 69490, MSG_LENGTH_WORD = 69491,
-  MSG_SIGNATURE_DWORD = 74000, MSG_RECORD_UNRECOGNIZED = 71618,
+  MSG_SIGNATURE_DWORD = 79000, MSG_RECORD_UNRECOGNIZED = 71618,
   MSG_RECORD_FLAGS = 69379, MSG_RECORD_RESERVED = 71588, MSG_RECORD_SPARE = 70277, MSG_RECORD_DATA = 69785,
 };
 

@@ -5,10 +5,10 @@
 
 namespace {
 
-// Texts of the flag entries, registered by this library (from 75200; nothing stored depends
+// Texts of the flag entries, registered by this library (from 80200; nothing stored depends
 // on them).
 enum : KRVSTATUS {
-  MSG_F5_NAME = 75200, MSG_F5_ONLINE, MSG_F5_TOP, MSG_F5_MIDDLE, MSG_F5_BOTTOM,
+  MSG_F5_NAME = 80200, MSG_F5_ONLINE, MSG_F5_TOP, MSG_F5_MIDDLE, MSG_F5_BOTTOM,
   MSG_F6_NO_WRAP, MSG_F6_PUBLISH, MSG_F6_EXTEND, MSG_F6_ON_DEMAND,
 };
 const MessageTableEntry kColumnFormatMessages[] = {

@@ -24,10 +24,10 @@ namespace {
 // View flags this printer has no text for.
 constexpr uint16_t VIEW_FLAGS_UNKNOWN = 0x8000;
 
-// Texts of the flag and enumeration entries, registered by this library (from 75000;
+// Texts of the flag and enumeration entries, registered by this library (from 80000;
 // nothing stored depends on them).
 enum : KRVSTATUS {
-  MSG_VF_COLLAPSE = 75000, MSG_VF_HIERARCHY, MSG_VF_UNREAD_STANDARD, MSG_VF_CONFLICTS, MSG_VF_UNREAD_ONLY,
+  MSG_VF_COLLAPSE = 80000, MSG_VF_HIERARCHY, MSG_VF_UNREAD_STANDARD, MSG_VF_CONFLICTS, MSG_VF_UNREAD_ONLY,
   MSG_VF_GO_TOP, MSG_VF_GO_BOTTOM, MSG_VF_ALTERNATE, MSG_VF_HEADINGS, MSG_VF_MARGIN, MSG_VF_SIMPLE_HEADINGS,
   MSG_VF_SHRINK, MSG_VF_REFRESH_INDICATOR, MSG_VF_REFRESH_TOP, MSG_VF_REFRESH_BOTTOM, MSG_VF_REFRESH,
   MSG_VF_EXTEND_LAST,

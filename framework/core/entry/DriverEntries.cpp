@@ -26,7 +26,15 @@ STATUS DriverOpenContextSetPath(void* openContext, const char* path) {
   return 0;
 }
 
-STATUS DriverPerform(const ProductEntryDescriptor& product, const void* openContext) {
+STATUS DriverPerform(const ProductEntryDescriptor& product, const void* openContext, DHANDLE* result,
+                     uint32_t* resultLength) {
   const auto* context = static_cast<const DriverOpenContext*>(openContext);
-  return RunProductFrame(product, context ? context->path : "", 0);
+  const bool wanted = result && resultLength;
+  ProductResult block;
+  const KRVSTATUS status = RunProductFrame(product, context ? context->path : "", 0, wanted ? &block : nullptr);
+  if (wanted) {
+    *result = block.handle;
+    *resultLength = block.length;
+  }
+  return static_cast<STATUS>(status);  // the platform's 16 bits of the run's status
 }

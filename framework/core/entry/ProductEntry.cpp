@@ -6,7 +6,6 @@
 #include "core/hostui/HostUICallback.h"
 #include "core/messages/FrameworkMessageIds.h"
 #include "core/messages/MessageText.h"
-#include "core/messages/ModuleLanguage.h"
 #include "core/opendb/OpenFileChooser.h"
 #include "gdiplus.h"
 
@@ -76,8 +75,10 @@ uint32_t EntryPing(const ProductEntryDescriptor& product) {
   return product.hook ? PingHook(product.hook->marker) : 0;
 }
 
-KRVSTATUS RunProductFrame(const ProductEntryDescriptor& product, const char* path, NOTEID noteId) {
-  SelectModuleMessageLanguage();
+KRVSTATUS RunProductFrame(const ProductEntryDescriptor& product, const char* path, NOTEID noteId,
+                          ProductResult* result) {
+  if (result) *result = ProductResult{};
+  CEntryScope entry(product.installServices);
   CGdiplusSession gdiplus;
   CProductCallbackScope callback(product.logThreshold);
   if (!HookAllowsRun(product)) return 0;
@@ -86,11 +87,11 @@ KRVSTATUS RunProductFrame(const ProductEntryDescriptor& product, const char* pat
     ShowMessageInBox(product.emptyPathMessage);
     return 0;
   }
-  product.work(path, noteId);
-  return 0;
+  return product.work(path, noteId, result);
 }
 
 void RunProductFromCommandLine(const ProductEntryDescriptor& product, const char16_t* commandLine) {
+  CEntryScope entry(product.installServices);  // the open-database dialog is the library's too
   CKRVString path;
-  if (OpenDatabaseFromArgument(commandLine, &path)) RunProductFrame(product, path.GetText(), 0);
+  if (OpenDatabaseFromArgument(commandLine, &path)) RunProductFrame(product, path.GetText(), 0, nullptr);
 }

@@ -1,9 +1,12 @@
 // The entry frame of a product library: what a product tells the frame about itself, and
 // the interactive run every entry ends in (driver, launcher and Designer plug-in alike).
-// The run brackets the product's work with GDI+, the host callback and the hook ping.
+// The run brackets the product's work with the library's module state, its design
+// services, GDI+, the host callback and the hook ping.
 #pragma once
 #include <cstdint>
 
+#include "core/entry/EntryScope.h"
+#include "core/entry/ProductResult.h"
 #include "core/messages/MessageTable.h"
 #include "rivov/types.h"
 #include "win/fileversion.h"
@@ -20,9 +23,10 @@ struct ProductHook {
   KRVSTATUS missingMessage;
 };
 
-// The product's work inside the run bracket: the database path (may be empty) and the
-// note to select (0 for none).
-typedef void (*ProductWorkProc)(const char* path, NOTEID noteId);
+// The product's work inside the run bracket: the database path (may be empty), the note
+// to select (0 for none) and where its result block goes (null: the caller takes none).
+// Its status is the run's.
+typedef KRVSTATUS (*ProductWorkProc)(const char* path, NOTEID noteId, ProductResult* result);
 
 // What a product gives the frame, once per library.
 struct ProductEntryDescriptor {
@@ -31,6 +35,7 @@ struct ProductEntryDescriptor {
   KRVSTATUS emptyPathMessage;   // 0: the work runs with an empty path too
   int logThreshold;             // log lines of this level and above are shown in a box
   ProductWorkProc work;
+  EntryServicesInstaller installServices;  // null: the product rewrites no design
 };
 
 // Fills the product's version record (GetFileVersion). Returns 0.
@@ -40,12 +45,16 @@ int FillProductVersion(FileVersionRecord* record, const ProductEntryDescriptor& 
 // when no hook answered, or the failing step's status; 0 for a product without a hook.
 uint32_t EntryPing(const ProductEntryDescriptor& product);
 
-// One interactive run: the module's message language selected, GDI+ started, the product's ProgressUICallback installed, the hook
+// One interactive run: the library's module state current and its services installed
+// (CEntryScope), GDI+ started, the product's ProgressUICallback installed, the hook
 // pinged (missing: a warning, the run goes on; another failure: its text, the run ends),
 // an empty path refused with the product's message when it has one, then the work. The
-// callback slots are empty and GDI+ is shut down again on every way out. Returns 0.
-KRVSTATUS RunProductFrame(const ProductEntryDescriptor& product, const char* path, NOTEID noteId);
+// callback slots are empty, GDI+ is shut down and the caller's module state is back on
+// every way out. The work's status (0 when it did not run); `result`, when given, is
+// emptied first and holds the work's block, if any.
+KRVSTATUS RunProductFrame(const ProductEntryDescriptor& product, const char* path, NOTEID noteId,
+                          ProductResult* result);
 
 // The launcher's entry: the database the UTF-16 command line names, or the one the user
-// picks when it names none that opens; a run with it when there is one.
+// picks when it names none that opens; a run with it (no result block) when there is one.
 void RunProductFromCommandLine(const ProductEntryDescriptor& product, const char16_t* commandLine);

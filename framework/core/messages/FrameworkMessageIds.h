@@ -440,3 +440,10 @@ constexpr KRVSTATUS MSG_REPORT_IS_COMPARED = 77833;             // "Error: the r
 constexpr KRVSTATUS MSG_NOT_A_REPORT_DATABASE = 77834;          // "Error: '%s' is not a report database ..."
 constexpr KRVSTATUS MSG_COMPARE_MENU_TEXT = 78337;              // "Varix of &2 Documents": the compare menu entry
                                                                 // (text in the menu add-in's own table)
+
+// The framework's own statuses that no product numbers (81000-81099: past every range the
+// products' tables use, and, as every product id, with bits 0x4000 and 0x8000 clear, since
+// those mark a status as reported or ignored). Texts in FrameworkMessages.inc.
+constexpr KRVSTATUS MSG_NO_VALUE_REWRITER = 81000;      // a nested item value met, the design services missing
+constexpr KRVSTATUS MSG_NO_SCRIPT_REWRITER = 81001;     // RivovScript data met, the design services missing
+constexpr KRVSTATUS MSG_NO_REFERENCE_SERVICE = 81002;   // a design reference met, the design services missing

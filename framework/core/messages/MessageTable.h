@@ -35,8 +35,21 @@ struct RegisteredMessageTable {
 };
 
 // Registration: a pair offered twice is kept once; tables stay in registration order.
-void RegisterMessageTable(const MessageTableEntry* table, int language);
+// The suite's ids form one space: an id that another table of the same language already
+// holds is a clash. A clash is kept in MessageIdClashes() and written to standard error,
+// and stops a debug build at once; the table is registered all the same (its text then
+// wins, as the later table's always did). False when the table clashed.
+bool RegisterMessageTable(const MessageTableEntry* table, int language);
 const std::vector<RegisteredMessageTable>& RegisteredMessageTables();
+
+// An id two tables of one language claim: the table that held it and the one offered later.
+struct MessageIdClash {
+  uint32_t id;
+  int language;
+  const MessageTableEntry* held;
+  const MessageTableEntry* offered;
+};
+const std::vector<MessageIdClash>& MessageIdClashes();
 
 // Language selection: rebuilds the id -> text map from the tables of that language; the last
 // occurrence of an id wins.

@@ -1,12 +1,16 @@
 // The product entry frame through a fixture product library: the driver interface as the
 // platform calls it, the launcher's entry, the version record and the plug-in's entries;
-// the run's bracket (GDI+, the callback and its level, slots empty afterwards), the hook
-// warning, a failing ping, an empty path and the open context's path limits.
+// the run's bracket (the library's resources and services, GDI+, the callback and its
+// level, slots empty and the caller's resources back afterwards), result blocks, the hook
+// warning, a failing ping, an empty path and the open context's path limits; a hook with
+// the version export alone.
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <filesystem>
+#include <set>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -19,11 +23,14 @@
 #include "core/string/WideText.h"
 #include "data_dir.h"
 #include "entry_fixture.h"
+#include "exported_names.h"
 #include "fixture_notes.h"
 #include "gdiplus.h"
 #include "libloaderapi.h"
 #include "rivov/rivov.h"
 #include "rivov/test_controls.h"
+#include "win/module.h"
+#include "win/resources.h"
 #if ENTRY_FIXTURE_JAVA
 #include "fake_jvm.h"
 #endif
@@ -62,6 +69,7 @@ class EntryFrame : public rivov::testkit::PlatformTest {
     StartWithHooks("");
     m_seen = Entry<EntryFixtureSeen* (*)()>("EntryFixtureSeenGet")();
     *m_seen = EntryFixtureSeen{};
+    Entry<void (*)()>("EntryFixtureForgetServices")();
   }
   void TearDown() override {
     StartWithHooks("");
@@ -81,6 +89,17 @@ class EntryFrame : public rivov::testkit::PlatformTest {
   void ExpectAfterRun() {
     EXPECT_NE(Entry<int (*)()>("EntryFixtureSlotsEmpty")(), 0);
     EXPECT_FALSE(GdiplusStarted());
+    EXPECT_EQ(win::res::CurrentResourceModule(), nullptr);  // the program's own again
+  }
+  // The driver entries the platform calls between DBDInit and DBDTerm, by their names.
+  static std::tuple<DBDOPENPROC, DBDSETOPENCONTEXTPROC, DBDPERFORMPROC, DBDCLOSEPROC> DriverEntries() {
+    return {Entry<DBDOPENPROC>("_DBDOpen@8"), Entry<DBDSETOPENCONTEXTPROC>("_DBDSetOpenContext@24"),
+            Entry<DBDPERFORMPROC>("_DBDPerformFunction@32"), Entry<DBDCLOSEPROC>("_DBDClose@8")};
+  }
+  // The work ran inside the library's module state, with its services installed.
+  void ExpectLibraryCurrent() {
+    EXPECT_TRUE(m_seen->resourcesCurrent);
+    EXPECT_TRUE(m_seen->servicesInstalled);
   }
 
   CScriptedDriver m_driver;
@@ -97,7 +116,86 @@ TEST_F(EntryFrame, DriverRunWarnsOnceWithoutTheHookAndRunsTheWorkInTheBracket) {
   EXPECT_EQ(m_seen->noteId, 0u);
   EXPECT_TRUE(m_seen->callbackInstalled);
   EXPECT_TRUE(m_seen->gdiplusStarted);
+  ExpectLibraryCurrent();
   ExpectAfterRun();
+}
+
+TEST_F(EntryFrame, ResultBlocksReachTheDriversCallerWhoFreesThem) {
+  StartWithHooks("krvcorefixnolvahook");
+  const auto [open, set, perform, close] = DriverEntries();
+  ASSERT_TRUE(open && set && perform && close);
+  const struct {
+    const char* result;  // what the work answers
+    bool pointers;       // the caller passes both out pointers
+    const char* handed;  // the text the caller finds (null: no block)
+  } cases[] = {
+      {"CN=Srv/O=Org!!apps/analysis.nsf", true, "CN=Srv/O=Org!!apps/analysis.nsf"},
+      {"", true, nullptr},
+      {"apps/analysis.nsf", false, nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.result);
+    std::strcpy(m_seen->result, c.result);
+    void* context = nullptr;
+    ASSERT_EQ(open(nullptr, &context), NOERROR);
+    ASSERT_EQ(set(nullptr, context, "apps.nsf", 0, 0, 0), NOERROR);
+    m_driver.ExpectBox(IDOK, WORK_LINE);
+    ProductResult result{static_cast<DHANDLE>(77), 99};  // stale values are overwritten
+    EXPECT_EQ(perform(nullptr, context, 0, 0, 0, 0, c.pointers ? &result.handle : nullptr,
+                      c.pointers ? &result.length : nullptr),
+              NOERROR);
+    EXPECT_EQ(close(nullptr, context), NOERROR);
+    EXPECT_EQ(m_seen->resultWanted, c.pointers);
+    if (!c.pointers) continue;
+    if (!c.handed) {
+      EXPECT_EQ(result.handle, NULLHANDLE);
+      EXPECT_EQ(result.length, 0u);
+      continue;
+    }
+    EXPECT_EQ(result.length, std::strlen(c.handed) + RESULT_OVERHEAD_BYTES);
+    CKRVString text;
+    EXPECT_EQ(TakeTextResult(&result, &text), 0u);
+    EXPECT_STREQ(text.GetText(), c.handed);
+    EXPECT_EQ(result.handle, NULLHANDLE);
+  }
+  ExpectAfterRun();
+}
+
+class ProductResultBlocks : public rivov::testkit::PlatformTest {};
+
+TEST_F(ProductResultBlocks, DamagedBlocksAreRefusedAndFreed) {
+  ProductResult made;
+  ASSERT_EQ(MakeTextResult("db.nsf", &made), 0u);
+  const auto* bytes = static_cast<const uint8_t*>(MemLock(made.handle));
+  const std::string whole(reinterpret_cast<const char*>(bytes), made.length);
+  MemUnlock(made.handle);
+  EXPECT_EQ(whole, std::string("\x01\x05\x01\x00\x06\x00" "db.nsf\0", 13));
+  MemFree(made.handle);
+  const struct {
+    const char* name;
+    std::string bytes;
+    uint32_t length;  // what the caller was told
+    KRVSTATUS status;
+    const char* text;
+  } cases[] = {
+      {"whole", whole, 13, 0, "db.nsf"},
+      {"entry longer than the block", whole, 9, STATUS_LIST_DAMAGED, ""},
+      {"shorter than the header", whole, 3, STATUS_LIST_DAMAGED, ""},
+      {"not a text list", std::string("\x00\x05", 2) + whole.substr(2), 13, STATUS_LIST_DAMAGED, ""},
+      {"no entries", std::string("\x01\x05\x00\x00", 4), 4, STATUS_LIST_DAMAGED, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ProductResult result;
+    ASSERT_EQ(MemAlloc(MEM_HANDED_TO_CALLER, static_cast<uint32_t>(c.bytes.size()), &result.handle), NOERROR);
+    std::memcpy(MemLock(result.handle), c.bytes.data(), c.bytes.size());
+    MemUnlock(result.handle);
+    result.length = c.length;
+    CKRVString text;
+    EXPECT_EQ(TakeTextResult(&result, &text), c.status);
+    EXPECT_STREQ(text.GetText(), c.text);
+    EXPECT_EQ(result.handle, NULLHANDLE);
+  }
 }
 
 TEST_F(EntryFrame, WithTheHookLoadedThereIsNoWarning) {
@@ -135,10 +233,7 @@ TEST_F(EntryFrame, AnEmptyPathOrNoContextIsRefusedWithTheProductsMessage) {
 
 TEST_F(EntryFrame, TheOpenContextHoldsAPathOfAtMost256Bytes) {
   StartWithHooks("krvcorefixnolvahook");
-  auto open = Entry<DBDOPENPROC>("_DBDOpen@8");
-  auto set = Entry<DBDSETOPENCONTEXTPROC>("_DBDSetOpenContext@24");
-  auto perform = Entry<DBDPERFORMPROC>("_DBDPerformFunction@32");
-  auto close = Entry<DBDCLOSEPROC>("_DBDClose@8");
+  const auto [open, set, perform, close] = DriverEntries();
   ASSERT_TRUE(open && set && perform && close);
   const std::string longest(DRIVER_PATH_MAX_BYTES, 'a');
   const std::string tooLong = longest + "b";
@@ -190,12 +285,40 @@ TEST_F(EntryFrame, ExportsAndTheVersionRecord) {
   EXPECT_EQ(record.last, 0);
 }
 
+TEST(VersionExports, AHookOnTheFrameExportsGetFileVersionAloneUnderBothNames) {
+  HMODULE hook = LoadLibraryW(u"krvcorefixtolmekhook.dll");
+  ASSERT_NE(hook, nullptr);
+  EXPECT_EQ(win::testkit::ExportedNames(win::ModuleFilePath(hook)),
+            (std::set<std::string>{"GetFileVersion", "_GetFileVersion$4"}));
+  EXPECT_EQ(GetProcAddress(hook, "GetFileVersion"), GetProcAddress(hook, "_GetFileVersion@4"));
+  FileVersionRecord record{};
+  ASSERT_EQ(reinterpret_cast<GetFileVersionProc>(GetProcAddress(hook, "GetFileVersion"))(&record), 0);
+  EXPECT_STREQ(record.product, "Korvane Tolmek! Hook");
+  EXPECT_STREQ(record.editionText, SUITE_EDITION_TEXT);
+  FreeLibrary(hook);
+}
+
 TEST_F(EntryFrame, TheLauncherRunsTheDatabaseItNames) {
   StartWithHooks("krvcorefixnolvahook");
   m_driver.ExpectBox(IDOK, WORK_LINE);
   Entry<void (*)(const char16_t*)>("RunFixture")(u"\"apps.nsf\"");
   EXPECT_EQ(m_seen->runs, 1);
   EXPECT_STREQ(m_seen->path, "apps.nsf");
+  EXPECT_FALSE(m_seen->resultWanted);
+  ExpectLibraryCurrent();
+  ExpectAfterRun();
+
+  // A launcher entry of the product's own runs in the same frame.
+  *m_seen = EntryFixtureSeen{};
+  Entry<void (*)()>("EntryFixtureForgetServices")();
+  auto own = Entry<void (*)(const char*)>("RunFixturePath");
+  ASSERT_NE(own, nullptr);
+  own("");
+  EXPECT_EQ(m_seen->runs, 0);
+  m_driver.ExpectBox(IDOK, WORK_LINE);
+  own("apps.nsf");
+  EXPECT_EQ(m_seen->runs, 1);
+  ExpectLibraryCurrent();
   ExpectAfterRun();
 }
 
@@ -247,6 +370,7 @@ TEST_F(EntryFrame, ThePlugInRunsTheDatabaseItNamesAndPreparesOnlyWithTheHook) {
                           0x12345);
   EXPECT_EQ(jvm.StringValue(answer), u"");
   EXPECT_EQ(m_seen->runs, 1);
+  ExpectLibraryCurrent();
   EXPECT_EQ(m_seen->noteId, 0x12345u);  // the note to select keeps all its bits
   EXPECT_TRUE(prepare(jvm.env(), nullptr));
 

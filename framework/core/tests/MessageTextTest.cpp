@@ -1,4 +1,5 @@
-// Message tables, language selection, LoadMessageText and the language display names.
+// Message tables, one id space across them, language selection, LoadMessageText and the
+// language display names.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -44,6 +45,29 @@ TEST_F(MessageText, RegistrationKeepsOnePairOnce) {
   RegisterMessageTable(fresh, MESSAGE_LANGUAGE_ENGLISH);
   RegisterMessageTable(fresh, MESSAGE_LANGUAGE_JAPANESE);
   EXPECT_EQ(RegisteredMessageTables().size(), before + 2);
+}
+
+TEST(MessageIdSpace, AnIdAnotherTableOfTheLanguageHoldsIsAClash) {
+  static const MessageTableEntry held[] = {{0x13E40, "held"}, {0x13E41, "held too"}, {0, nullptr}};
+  static const MessageTableEntry clashing[] = {{0x13E42, "free"}, {0x13E40, "clashing"}, {0, nullptr}};
+  const size_t before = MessageIdClashes().size();
+  EXPECT_TRUE(RegisterMessageTable(held, MESSAGE_LANGUAGE_ENGLISH));
+  EXPECT_TRUE(RegisterMessageTable(held, MESSAGE_LANGUAGE_JAPANESE));  // one table in two languages
+  EXPECT_TRUE(RegisterMessageTable(held, MESSAGE_LANGUAGE_ENGLISH));   // offered again
+  EXPECT_EQ(MessageIdClashes().size(), before);
+
+  // A debug build stops at the clash; otherwise it is answered, kept and written out.
+  bool alone = true;
+  EXPECT_DEBUG_DEATH(alone = RegisterMessageTable(clashing, MESSAGE_LANGUAGE_ENGLISH), "message id 81472");
+#ifdef NDEBUG
+  EXPECT_FALSE(alone);
+  ASSERT_EQ(MessageIdClashes().size(), before + 1);
+  const MessageIdClash& clash = MessageIdClashes().back();
+  EXPECT_EQ(clash.id, 0x13E40u);
+  EXPECT_EQ(clash.language, MESSAGE_LANGUAGE_ENGLISH);
+  EXPECT_EQ(clash.held, held);
+  EXPECT_EQ(clash.offered, clashing);
+#endif
 }
 
 TEST_F(MessageText, FrameworkTablesAreRegisteredByTheirHeader) {

@@ -134,8 +134,9 @@ std::string StoredName(const uint8_t* bytes, uint16_t length) {
   return std::string(text, nul ? static_cast<const char*>(nul) - text : length);
 }
 
-void AddReference(DesignReferenceList* references, int32_t kind, const std::string& name, CKRVLocationPath* path) {
-  AddNamedReference(kind, name.data(), static_cast<uint16_t>(name.size()), path, references);
+KRVSTATUS AddReference(DesignReferenceList* references, int32_t kind, const std::string& name,
+                       CKRVLocationPath* path) {
+  return AddNamedReference(kind, name.data(), static_cast<uint16_t>(name.size()), path, references);
 }
 
 bool SkipConditions(CKRVRecordReader& reader, const uint8_t* fixed) {
@@ -163,19 +164,21 @@ constexpr NamingQuery kByForm = {ODS_QUERY_BY_FORM,   QUERY_FORM_NAME_LENGTH, Sk
 constexpr NamingQuery kByFolder = {ODS_QUERY_BY_FOLDER, QUERY_FOLDER_NAME_LENGTH, nullptr, kLocationInFolder,
                                    kDetailName,         DESIGN_KIND_FOLDER};
 
-// A name that does not fit the record names nothing.
-void CollectNamed(const CKRVCDRecord& record, const NamingQuery& query, CKRVLocationPath* path,
-                  DesignReferenceList* references) {
+// A name that does not fit the record names nothing. The status of adding the name.
+KRVSTATUS CollectNamed(const CKRVCDRecord& record, const NamingQuery& query, CKRVLocationPath* path,
+                       DesignReferenceList* references) {
   EnterQuery(path, query.code);
   if (path) path->SetDetailKind(query.detailKind);
   CKRVRecordReader reader(record.GetData(), record.GetLength());
   uint8_t fixed[RAW_FIXED_PART_MAX];
   const uint8_t* bytes = nullptr;
+  KRVSTATUS status = 0;
   if (reader.ReadOds(query.type, fixed, sizeof fixed) && (!query.skip || query.skip(reader, fixed))) {
     const uint16_t length = ReadLittleWord(fixed + query.lengthOffset);
-    if (reader.Take(length, &bytes)) AddReference(references, query.referenceKind, StoredName(bytes, length), path);
+    if (reader.Take(length, &bytes))
+      status = AddReference(references, query.referenceKind, StoredName(bytes, length), path);
   }
-  LeaveQuery(path, query.code, 0);
+  return LeaveQuery(path, query.code, status);
 }
 
 }  // namespace
@@ -239,14 +242,12 @@ KRVSTATUS CKRVCDQueryUsesForm::Rewrite(uint32_t flags, CKRVGrowBuffer* out, CKRV
 
 KRVSTATUS CKRVCDQueryByForm::CollectReferences(uint32_t flags, CKRVLocationPath* path,
                                                DesignReferenceList* references) {
-  CollectNamed(*this, kByForm, path, references);
-  return 0;
+  return CollectNamed(*this, kByForm, path, references);
 }
 
 KRVSTATUS CKRVCDQueryByFolder::CollectReferences(uint32_t flags, CKRVLocationPath* path,
                                                  DesignReferenceList* references) {
-  CollectNamed(*this, kByFolder, path, references);
-  return 0;
+  return CollectNamed(*this, kByFolder, path, references);
 }
 
 KRVSTATUS CKRVCDQueryUsesForm::CollectReferences(uint32_t flags, CKRVLocationPath* path,
@@ -261,8 +262,10 @@ KRVSTATUS CKRVCDQueryUsesForm::CollectReferences(uint32_t flags, CKRVLocationPat
     for (uint16_t i = 0; i < count; ++i) {
       const char* text = nullptr;
       uint16_t length = 0;
-      if (ListEntryGet(reader.GetCursor(), 0, i, &text, &length) == NOERROR)
-        AddReference(references, DESIGN_KIND_FORM, StoredName(reinterpret_cast<const uint8_t*>(text), length), path);
+      if (ListEntryGet(reader.GetCursor(), 0, i, &text, &length) != NOERROR) continue;
+      const std::string name = StoredName(reinterpret_cast<const uint8_t*>(text), length);
+      if (KRVSTATUS status = AddReference(references, DESIGN_KIND_FORM, name, path))
+        return LeaveQuery(path, kLocationByFormUsed, status);
     }
   }
   return LeaveQuery(path, kLocationByFormUsed, 0);

@@ -214,18 +214,19 @@ KRVSTATUS CKRVCDSimpleAction::CollectReferences(uint32_t flags, CKRVLocationPath
                  frame.reader.Take(ReadLittleWord(frame.reader.GetCursor()), &entry);
   }
   const uint8_t* name = nullptr;
+  KRVSTATUS status = 0;
   for (size_t i = 0; readable && i <= layout->namedPart; ++i) {
     const SimpleActionPart& part = layout->parts[i];
     const uint16_t length = GetFieldWord(frame.fixed, part.lengthOffset);
     readable = frame.reader.Take(length, &name);
     if (readable && i == layout->namedPart) {
       if (path) path->SetDetailKind(part.detailKind);
-      AddNamedReference(layout->referenceKind, reinterpret_cast<const char*>(name), NameLengthBeforeNul(name, length),
-                        path, references);
+      status = AddNamedReference(layout->referenceKind, reinterpret_cast<const char*>(name),
+                                 NameLengthBeforeNul(name, length), path, references);
     }
   }
   CKRVLocationPath::Pop(path);
-  return 0;
+  return status;
 }
 
 const SimpleActionLayout* CKRVCDSimpleActionSendMail::GetLayout() const { return &kSendMail; }

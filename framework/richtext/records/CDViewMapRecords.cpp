@@ -208,9 +208,10 @@ KRVSTATUS CKRVCDVMAction::CollectReferences(uint32_t flags, CKRVLocationPath* pa
   if (!action || !reader.Take(targetLength, &target)) return 0;
   if (action->referenceKind) {
     if (path) path->SetDetailKind(action->detailKind);
-    AddNamedReference(action->referenceKind, reinterpret_cast<const char*>(target),
-                      NameLengthBeforeNul(target, targetLength), path, references);
-  } else if (action->type == VIEWMAP_RUN_FORMULA && GetLanguageServices().collectFormulaReferences) {
+    return AddNamedReference(action->referenceKind, reinterpret_cast<const char*>(target),
+                             NameLengthBeforeNul(target, targetLength), path, references);
+  }
+  if (action->type == VIEWMAP_RUN_FORMULA && GetLanguageServices().collectFormulaReferences) {
     if (path) path->SetDetailKind(action->detailKind);
     ReferenceCollector collector;
     collector.path = path;

@@ -1,11 +1,10 @@
 // The module's design-service slots.
 #include "richtext/rewrite/DesignServices.h"
 
-#include "richtext/buffer/GrowBuffer.h"
+#include "core/messages/FrameworkMessageIds.h"
 
 namespace {
 DesignServices g_designServices;
-constexpr uint16_t kTypeWordLength = 2;
 }  // namespace
 
 void InstallDesignServices(const DesignServices& services) { g_designServices = services; }
@@ -14,28 +13,28 @@ const DesignServices& GetDesignServices() { return g_designServices; }
 
 KRVSTATUS RewriteNestedValue(const void* bytes, uint16_t length, uint32_t flags, CKRVGrowBuffer* out,
                              CKRVLocationPath* path, TextRewriteCallback callback, void* userData) {
-  if (g_designServices.rewriteValue)
-    return g_designServices.rewriteValue(bytes, length, flags, out, path, callback, userData);
-  if (length < kTypeWordLength) return 0;
-  return out->AppendBytes(static_cast<const uint8_t*>(bytes) + kTypeWordLength, length - kTypeWordLength);
+  if (!g_designServices.rewriteValue) return MSG_NO_VALUE_REWRITER;
+  return g_designServices.rewriteValue(bytes, length, flags, out, path, callback, userData);
 }
 
 KRVSTATUS RewriteScriptData(const char* text, uint16_t length, uint32_t flags, CKRVGrowBuffer* out,
                             CKRVLocationPath* path, TextRewriteCallback callback, void* userData) {
-  if (g_designServices.rewriteScript)
-    return g_designServices.rewriteScript(text, length, flags, out, path, callback, userData);
-  return out->AppendBytes(text, length);
+  if (!g_designServices.rewriteScript) return MSG_NO_SCRIPT_REWRITER;
+  return g_designServices.rewriteScript(text, length, flags, out, path, callback, userData);
 }
 
-void AddNamedReference(int32_t kind, const char* name, uint16_t nameLength, CKRVLocationPath* path,
-                       DesignReferenceList* references) {
-  if (g_designServices.addReference && references)
-    g_designServices.addReference(kind, name, nameLength, path, references);
+KRVSTATUS AddNamedReference(int32_t kind, const char* name, uint16_t nameLength, CKRVLocationPath* path,
+                            DesignReferenceList* references) {
+  if (!references) return 0;
+  if (!g_designServices.addReference) return MSG_NO_REFERENCE_SERVICE;
+  g_designServices.addReference(kind, name, nameLength, path, references);
+  return 0;
 }
 
 KRVSTATUS AddLinkReference(const LinkedElement& element, CKRVLocationPath* path, DBHANDLE database,
                            DesignReferenceList* references) {
-  if (!g_designServices.addLinkReference || !references) return 0;
+  if (!references) return 0;
+  if (!g_designServices.addLinkReference) return MSG_NO_REFERENCE_SERVICE;
   return g_designServices.addLinkReference(element, path, database, references);
 }
 

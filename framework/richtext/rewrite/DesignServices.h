@@ -1,7 +1,8 @@
 // The design library's part of a record rewrite, reached through slots: item values nested
 // in a record (the action list of a hotspot or action-bar action, a modify-by-form value),
 // RivovScript data, and the design references that records name. The design library fills
-// the slots; until it does, nested values are copied unchanged and records name nothing.
+// the slots (a product's entry frame installs them); until it does, a rewrite that meets one
+// of these answers a status naming the missing service instead of copying it unread.
 #pragma once
 #include <cstdint>
 #include <vector>
@@ -56,14 +57,15 @@ struct DesignServices {
 void InstallDesignServices(const DesignServices& services);
 const DesignServices& GetDesignServices();
 
-// The slots' use with their fallbacks: an uninstalled rewriter copies the bytes unchanged
-// (the value's type word excluded for a nested value), an uninstalled adder adds nothing.
+// The slots' use. Without its service, a rewrite answers MSG_NO_VALUE_REWRITER or
+// MSG_NO_SCRIPT_REWRITER (appending nothing) and an adder with a list to add to answers
+// MSG_NO_REFERENCE_SERVICE; finding formula names finds none.
 KRVSTATUS RewriteNestedValue(const void* bytes, uint16_t length, uint32_t flags, CKRVGrowBuffer* out,
                              CKRVLocationPath* path, TextRewriteCallback callback, void* userData);
 KRVSTATUS RewriteScriptData(const char* text, uint16_t length, uint32_t flags, CKRVGrowBuffer* out,
                             CKRVLocationPath* path, TextRewriteCallback callback, void* userData);
-void AddNamedReference(int32_t kind, const char* name, uint16_t nameLength, CKRVLocationPath* path,
-                       DesignReferenceList* references);
+KRVSTATUS AddNamedReference(int32_t kind, const char* name, uint16_t nameLength, CKRVLocationPath* path,
+                            DesignReferenceList* references);
 KRVSTATUS AddLinkReference(const LinkedElement& element, CKRVLocationPath* path, DBHANDLE database,
                            DesignReferenceList* references);
 void FindFormulaNames(const void* formula, uint16_t length, CKRVLocationPath* path, DBHANDLE database,

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "RecordRewriteSupport.h"
+#include "core/messages/FrameworkMessageIds.h"
 #include "richtext/records/RecordClasses.h"
 #include "richtext/rewrite/DesignServices.h"
 #include "richtext/rewrite/LanguageServices.h"
@@ -142,6 +143,25 @@ TEST_F(HotspotRecord, ActionListsAreRewrittenAsNestedValues) {
   ASSERT_EQ(MakeRecord(kRichText, Hotspot(2, 0x80, "x"))->Rewrite(0x0002, &out_, &path, PartRecorder::Callback, &recorder),
             0u);
   EXPECT_EQ(Bytes(out_), Hotspot(2, 0x80, ""));
+}
+
+TEST_F(HotspotRecord, WithoutTheDesignServicesScriptsAndActionListsAreRefusedByName) {
+  const struct {
+    const char* name;
+    std::string record;
+    KRVSTATUS status;
+  } cases[] = {
+      {"button script", Hotspot(3, 0x100, "Sub Click\nEnd Sub"), MSG_NO_SCRIPT_REWRITER},
+      {"hotspot script", Hotspot(2, 0x100, "Sub Click\nEnd Sub"), MSG_NO_SCRIPT_REWRITER},
+      {"action list", Hotspot(2, 0x80, std::string("\x10\x00records", 9)), MSG_NO_VALUE_REWRITER},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    out_.SetUsed(0);
+    PartRecorder recorder;
+    EXPECT_EQ(MakeRecord(kRichText, c.record)->Rewrite(0x0002, &out_, nullptr, PartRecorder::Callback, &recorder),
+              c.status);
+  }
 }
 
 // An applet: the 52-byte object part, its texts, parameters and storage links.

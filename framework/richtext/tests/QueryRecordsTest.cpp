@@ -8,6 +8,7 @@
 
 #include "RecordRewriteSupport.h"
 #include "core/design/DesignElementKind.h"
+#include "core/messages/FrameworkMessageIds.h"
 #include "richtext/records/RecordClasses.h"
 #include "richtext/rewrite/DesignServices.h"
 #include "rivov/types.h"
@@ -124,15 +125,15 @@ TEST_F(QueryRecords, ByFormConditionsFollowTheirRewrittenValues) {
   const struct {
     const char* name;
     bool slot;
+    KRVSTATUS status;  // without the design library the value cannot be read
     std::string output;
     std::vector<std::string> places;
   } cases[] = {
-      {"value rewritten by the design library", true,
+      {"value rewritten by the design library", true, 0,
        ByForm({Condition("r", Word(1280) + "r", "XY"), Condition("r", "")}, "r"),
        {"Query\\By Form\\Field Name", "Query\\By Form\\Value", "Query\\By Form\\Field Name",
         "Query\\By Form\\Form Name"}},
-      {"value copied", false, ByForm({Condition("r", text, "XY"), Condition("r", "")}, "r"),
-       {"Query\\By Form\\Field Name", "Query\\By Form\\Field Name", "Query\\By Form\\Form Name"}},
+      {"no design services", false, MSG_NO_VALUE_REWRITER, "", {"Query\\By Form\\Field Name"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -143,7 +144,8 @@ TEST_F(QueryRecords, ByFormConditionsFollowTheirRewrittenValues) {
     CKRVLocationPath path;
     PartRecorder recorder{"r", {}};
     out_.SetUsed(0);
-    ASSERT_EQ(record->Rewrite(0x0002, &out_, &path, PartRecorder::Callback, &recorder), 0u);
+    ASSERT_EQ(record->Rewrite(0x0002, &out_, &path, PartRecorder::Callback, &recorder), c.status);
+    if (c.status) continue;
     EXPECT_EQ(Bytes(out_), c.output);
     std::vector<std::string> places;
     for (const OfferedPart& part : recorder.parts) places.push_back(part.place);
@@ -225,6 +227,15 @@ TEST_F(QueryRecords, NamedElementsBecomeReferences) {
       EXPECT_EQ(added[i].name, c.names[i]);
       EXPECT_EQ(added[i].place, c.place);
     }
+  }
+}
+
+TEST_F(QueryRecords, WithoutTheDesignServicesANamedElementIsRefusedByName) {
+  InstallDesignServices({});
+  for (const std::string& bytes : {ByForm({}, "Memo"), ByFolder("Archive"), UsesForm({"Memo"})}) {
+    CKRVLocationPath path;
+    EXPECT_EQ(MakeRecord(TYPE_QUERY, bytes)->CollectReferences(0, &path, reinterpret_cast<DesignReferenceList*>(this)),
+              MSG_NO_REFERENCE_SERVICE);
   }
 }
 

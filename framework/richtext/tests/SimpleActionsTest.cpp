@@ -9,6 +9,7 @@
 
 #include "RecordRewriteSupport.h"
 #include "core/design/DesignElementKind.h"
+#include "core/messages/FrameworkMessageIds.h"
 #include "richtext/records/RecordClasses.h"
 #include "richtext/rewrite/DesignServices.h"
 #include "richtext/rewrite/LanguageServices.h"
@@ -197,12 +198,11 @@ TEST_F(SimpleActions, ModifyByFormRewritesItsFieldEntries) {
   PutWord(first, 2, 0x1234);
   EXPECT_EQ(Bytes(out_), ByForm({first, FieldEntry("Nm", "\x01")}, "Nm"));
 
-  // Find only: every part as it was, the value as its rewriter gives it.
+  // Without the design library even a find cannot read the value: the status names it.
   InstallDesignServices({});
   out_.SetUsed(0);
-  ASSERT_EQ(record->Rewrite(REWRITE_FIND_ONLY | REWRITE_OFFER_TEXT, &out_, nullptr, PartRecorder::Callback, &recorder),
-            0u);
-  EXPECT_EQ(Bytes(out_), input);
+  EXPECT_EQ(record->Rewrite(REWRITE_FIND_ONLY | REWRITE_OFFER_TEXT, &out_, nullptr, PartRecorder::Callback, &recorder),
+            MSG_NO_VALUE_REWRITER);
 }
 
 TEST_F(SimpleActions, FieldEntryPastTheRecordIsCopied) {

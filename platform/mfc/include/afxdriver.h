@@ -1,6 +1,9 @@
 // Scripted driver for tests: answers modal dialogs by template id and message boxes from a
 // script, acting through the same routines a user's typing and clicking reach, and
-// reading back what the controls show. An unexpected dialog or box fails at once.
+// reading back what the controls show. An unexpected dialog or box fails at once. A
+// program with no driver of its own (a product started by krvrun) gets one from the
+// library $MFC_DRIVER_SCRIPT names: its MfcDriverScriptStart, called at the first modal
+// loop, installs it.
 #pragma once
 #include <deque>
 #include <functional>

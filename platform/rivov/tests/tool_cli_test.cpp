@@ -13,16 +13,11 @@
 
 #include "data_dir.h"
 #include "rivov/rivov.h"
+#include "tool_run.h"
 
 using rivov::testkit::PlatformTest;
 
 namespace {
-
-struct ToolRun {
-  int code = -1;
-  std::string out;  // standard output
-  std::string err;  // standard error
-};
 
 // A title in Latin, Greek, Cyrillic and CJK script with an emoji, as the terminal gives it.
 const std::string kWorldTitle = "Gr\u00fc\u00dfe \u03a9 \u043c\u0438\u0440 \u65e5\u672c \U0001F600";
@@ -32,20 +27,7 @@ class ToolCliTest : public PlatformTest {
   // Runs the tool from the build's bin folder with `arguments` (shell words) and the
   // data directory in RIVOV_DATA, unless `environment` sets it otherwise.
   ToolRun Run(const std::string& arguments, const std::string& environment = "") {
-    const std::string err_path = data_dir_.File("tool.err");
-    const std::string command = "RIVOV_DATA='" + data_dir_.path() + "' " + environment + " ./rivov " + arguments +
-                                " 2>'" + err_path + "'";
-    ToolRun run;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return run;
-    std::array<char, 512> buffer;
-    while (size_t read = fread(buffer.data(), 1, buffer.size(), pipe)) run.out.append(buffer.data(), read);
-    const int status = pclose(pipe);
-    run.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    std::ifstream err(err_path, std::ios::binary);
-    run.err.assign(std::istreambuf_iterator<char>(err), std::istreambuf_iterator<char>());
-    std::filesystem::remove(err_path);
-    return run;
+    return RunTool("./rivov " + arguments, data_dir_.path(), data_dir_.File("tool.err"), environment);
   }
 
   // The note id `add` printed.

@@ -4,6 +4,8 @@
 
 #include "AddinMenu.h"
 #include "common/CompareInParentTree.h"
+#include "core/entry/EntryScope.h"
+#include "language/services/RewriteServices.h"
 #include "win/api.h"
 
 namespace {
@@ -21,5 +23,6 @@ static_assert(ADDIN_REQUEST_SETUP == 0 && ADDIN_REQUEST_UPDATE == 1 && ADDIN_REQ
 
 extern "C" WIN_EXPORT uint32_t AddinMenuProc(uint16_t request, void* record) {
   if (request >= std::size(kRequests) || !record) return ADDIN_DONE;
+  CEntryScope entry(InstallRewriteServices);
   return kRequests[request](record);
 }

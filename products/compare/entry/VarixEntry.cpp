@@ -4,8 +4,8 @@
 #include "afxwin.h"
 #include "core/entry/ProductExports.h"
 #include "core/messages/MessageText.h"
-#include "core/messages/ModuleLanguage.h"
 #include "dialogs/DIFFNDialog.h"
+#include "language/services/RewriteServices.h"
 #include "report/ScriptedReport.h"
 #if VARIX_WITH_JAVA
 #include "core/entry/java/ProductJavaEntry.h"
@@ -15,14 +15,18 @@ namespace {
 
 CWinApp g_app(u"Korvane Varix");
 
-void ShowStartDialog(const char* path, NOTEID) { RunStartDialog(path); }
+KRVSTATUS ShowStartDialog(const char* path, NOTEID, ProductResult*) {
+  RunStartDialog(path);
+  return 0;
+}
 
 // No database hook, and the start dialog also opens without a current database.
-constexpr ProductEntryDescriptor kVarix{"Korvane Varix", nullptr, 0, VARIX_LOG_THRESHOLD, ShowStartDialog};
+constexpr ProductEntryDescriptor kVarix{"Korvane Varix", nullptr, 0, VARIX_LOG_THRESHOLD, ShowStartDialog,
+                                        InstallRewriteServices};
 
 KRVSTATUS RunExport(const char* firstPath, const char* secondPath, const char* reportPath, const char* title,
                     const char* viewName, const char* templateName, uint32_t flags) {
-  SelectModuleMessageLanguage();
+  CEntryScope entry(kVarix.installServices);
   ScriptedReportRequest request;
   request.firstPath = firstPath;
   request.secondPath = secondPath;
@@ -61,7 +65,7 @@ WIN_EXPORT KRVSTATUS DIFFDataReport(const char* firstPath, const char* secondPat
 }
 
 WIN_EXPORT KRVSTATUS DIFFStringLoad(KRVSTATUS id, char* buffer, uint32_t size) {
-  SelectModuleMessageLanguage();
+  CEntryScope entry(nullptr);
   return LoadMessageText(id, buffer, size);
 }
 

@@ -1,6 +1,7 @@
 // The Designer plug-in's entries of a product: `invoke` runs the product on the database
-// the plug-in names, `prepare` tells the plug-in whether the product's hook is there. Each
-// library's entry file exports them under its own Java class names.
+// the plug-in names (by three strings, or by a context object whose getters give them),
+// `prepare` tells the plug-in whether the product's hook is there. Each library's entry
+// file exports them under its own Java class names.
 #pragma once
 #include <jni.h>
 
@@ -8,9 +9,15 @@
 
 // The plug-in's window becomes the dialogs' parent; on a platform thread for the call, the
 // database named by server, file path or replica id is resolved and, when it is, run with
-// `noteId` to select. Always a new empty Java string.
+// `noteId` to select. The text of the run's result block as a new Java string; empty when
+// the run gave none or the database was not resolved.
 jstring InvokeProduct(const ProductEntryDescriptor& product, JNIEnv* env, jstring server, jstring filePath,
                       jstring replicaId, NOTEID noteId);
+
+// The same run with the database named by the context object's getServer, getDbName and
+// getReplicaId (a getter that is missing or throws gives ""). Null when the database is
+// not resolved; otherwise the result's text, empty when the run gave none.
+jstring InvokeProductWithContext(const ProductEntryDescriptor& product, JNIEnv* env, jobject context);
 
 // True when the product's hook answered its ping.
 jboolean PrepareProduct(const ProductEntryDescriptor& product);

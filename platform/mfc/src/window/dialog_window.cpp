@@ -197,6 +197,7 @@ void SetModalLoopHook(ModalLoopHook hook) { g_modalHook = std::move(hook); }
 INT_PTR RunModalLoop(HWND dialog) {
   DialogState* state = DialogStateOf(dialog);
   if (!state) return -1;
+  StartDriverScript();
   auto run = std::make_shared<ModalRun>();
   state->run = run;
   UINT templateId = state->templateId;

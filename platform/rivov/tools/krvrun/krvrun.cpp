@@ -1,0 +1,72 @@
+// krvrun: starts a product library of the suite the way the platform's driver host does
+// (DBDInit, DBDOpen, DBDSetOpenContext with the database, DBDPerformFunction, DBDClose,
+// DBDTerm), so that a product's window opens on a desktop and tests can run a product in a
+// process of its own. The text of the result block a product hands back is printed.
+#include <cstdio>
+#include <string>
+
+#include "rivov/rivov.h"
+#include "tool_text.h"
+
+namespace {
+
+// Exit codes: done, failed, wrong command line.
+constexpr int kExitDone = 0;
+constexpr int kExitFailed = 1;
+constexpr int kExitUsage = 2;
+
+void PrintUsage(FILE* out) {
+  std::fputs(
+      "usage: krvrun LIBRARY [DATABASE]\n"
+      "  Runs the product library LIBRARY (a bare name such as ndbvarix, found beside this\n"
+      "  program) through its database-driver entries with DATABASE (relative to the data\n"
+      "  directory, $RIVOV_DATA) as the current database, and prints the text the product\n"
+      "  hands back, if any.\n",
+      out);
+}
+
+int Fail(const std::string& subject, STATUS status) {
+  char text[256] = {};
+  StatusTextLoad(0, status, text, sizeof text);
+  const std::string shown = text[0] ? rivov_tool::LmbcsToUtf8(text) : "error";
+  std::fprintf(stderr, "krvrun: %s: %s (status %u)\n", subject.c_str(), shown.c_str(), ERR(status));
+  return kExitFailed;
+}
+
+// Prints the entries of a result block (a text list after its type word); the block is
+// the driver's and checked before it is read.
+int PrintResult(const std::string& library, DHANDLE result, uint32_t length) {
+  const void* list = MemLock(result);
+  const uint16_t* type = static_cast<const uint16_t*>(list);
+  STATUS status = length < sizeof *type || *type != TYPE_TEXT_LIST ? STATUS_LIST_DAMAGED
+                                                                   : ListCheck(list, LIST_TYPE_PREFIX, length);
+  for (uint16_t i = 0; !status && i < ListEntryCount(list, LIST_TYPE_PREFIX); ++i) {
+    const char* text = nullptr;
+    uint16_t textLength = 0;
+    status = ListEntryGet(list, LIST_TYPE_PREFIX, i, &text, &textLength);
+    if (!status) std::printf("%s\n", rivov_tool::LmbcsToUtf8(std::string(text, textLength)).c_str());
+  }
+  MemUnlock(result);
+  MemFree(result);
+  return status ? Fail(library + ": the result", status) : kExitDone;
+}
+
+int Run(const std::string& library, const std::string& database) {
+  if (STATUS status = RivovInit()) return Fail("RivovInit", status);
+  DHANDLE result = NULLHANDLE;
+  uint32_t length = 0;
+  const STATUS status = DriverRun(library.c_str(), database.c_str(), &result, &length);
+  const int code = status ? Fail(library, status) : result ? PrintResult(library, result, length) : kExitDone;
+  RuntimeTerminate();
+  return code;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 2 || argc > 3 || std::string(argv[1]) == "help") {
+    PrintUsage(argc == 2 ? stdout : stderr);
+    return argc == 2 ? kExitDone : kExitUsage;
+  }
+  return Run(argv[1], argc == 3 ? argv[2] : "");
+}
