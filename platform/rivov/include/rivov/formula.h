@@ -110,5 +110,5 @@ typedef struct {
 #define INTL_DATE_YMD 0x0002  // neither order flag: month, day, year
 #define INTL_DATE_DMY 0x0004
 // The settings come from rivov.ini: DateOrder (YMD, MDY or DMY; YMD when unset) and
-// DateSeparator (at most 3 bytes; "-" when unset).
+// DateSeparator (1 to 3 bytes, no digit, blank or ":"; "-" when unset or unfit).
 RIVOV_API void IntlSettingsGet(INTLSETTINGS* settings);

@@ -37,10 +37,10 @@ RIVOV_API void IntlSettingsGet(INTLSETTINGS* settings) {
   std::strcpy(settings->Currency, "$");
   std::strcpy(settings->Thousands, ",");
   std::strcpy(settings->Decimal, ".");
-  // A separator is one to three bytes and no digit.
+  // A separator is one to three bytes, and no digit, blank or time separator.
   char separator[sizeof settings->DateSeparator + 1] = "";
   const bool set = EnvironmentGetText("DateSeparator", separator, sizeof separator) && separator[0] != '\0' &&
-                   std::strlen(separator) < sizeof settings->DateSeparator && !std::strpbrk(separator, "0123456789");
+                   std::strlen(separator) < sizeof settings->DateSeparator && !std::strpbrk(separator, "0123456789: ");
   std::strcpy(settings->DateSeparator, set ? separator : "-");
   std::strcpy(settings->TimeSeparator, ":");
   std::strcpy(settings->Yesterday, "Yesterday");

@@ -57,10 +57,10 @@ class Reader {
       *out = *out * 10 + (text_[pos_++] - '0'), ++*count;
     return *count > 0;
   }
-  // One of `separators` (a NUL-terminated set).
-  bool TakeAny(const char* separators) {
+  // One of `separators` (a NUL-terminated set) into `*taken`.
+  bool TakeAny(const char* separators, char* taken) {
     if (pos_ >= text_.size() || text_[pos_] == '\0' || !std::strchr(separators, text_[pos_])) return false;
-    ++pos_;
+    *taken = text_[pos_++];
     return true;
   }
   // A date starts with a four-digit year (perhaps negative) and a dash.
@@ -120,8 +120,12 @@ bool ParseLocalDate(Reader& in, const INTLSETTINGS& intl, uint32_t* day) {
   separators.append(intl.DateSeparator, strnlen(intl.DateSeparator, sizeof intl.DateSeparator));
   int parts[3];
   size_t digits[3];
+  char first = 0, second = 0;
   for (int i = 0; i < 3; ++i)
-    if ((i > 0 && !in.TakeAny(separators.c_str())) || !in.SomeDigits(4, &parts[i], &digits[i])) return false;
+    if ((i > 0 && !in.TakeAny(separators.c_str(), i == 1 ? &first : &second)) ||
+        !in.SomeDigits(4, &parts[i], &digits[i]))
+      return false;
+  if (first != second) return false;
   int year, month, mday;
   if (digits[0] == 4) {
     year = parts[0], month = parts[1], mday = parts[2];
