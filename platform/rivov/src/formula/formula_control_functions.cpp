@@ -158,12 +158,6 @@ STATUS IsNull(FunctionContext&, std::span<FormulaValue> args, FormulaValue* out)
   return NOERROR;
 }
 
-template <int kValue>
-STATUS Constant(FunctionContext&, std::span<FormulaValue>, FormulaValue* out) {
-  *out = FormulaValue::Number(kValue);
-  return NOERROR;
-}
-
 // @Eval(text): the text compiled and computed over the same note.
 STATUS Eval(FunctionContext& context, std::span<FormulaValue> args, FormulaValue* out) {
   thread_local int depth = 0;
@@ -207,8 +201,6 @@ constexpr FunctionEntry kControlFunctions[] = {
     {FORMULA_FN_ERROR, Error},
     {FORMULA_FN_NOTHING, Nothing},
     {FORMULA_FN_ISNULL, IsNull},
-    {FORMULA_FN_YES, Constant<1>},
-    {FORMULA_FN_NO, Constant<0>},
     {FORMULA_FN_EVAL, Eval},
     {FORMULA_FN_CHECKFORMULASYNTAX, CheckFormulaSyntax},
 };

@@ -1,5 +1,5 @@
-// Text functions over characters: words, wildcard and LIKE patterns, parts from the end,
-// repeats, characters by code, line breaks and sound codes.
+// Text functions over characters: words, wildcard and LIKE patterns, repeats, characters
+// by code, line breaks and sound codes.
 #include <algorithm>
 #include <cmath>
 #include <string>
@@ -159,24 +159,6 @@ STATUS Word(FunctionContext&, std::span<FormulaValue> args, FormulaValue* out) {
   return NOERROR;
 }
 
-// @MiddleBack(texts; offset; count): @Middle counted from the end: from `offset`
-// characters before the end, `count` characters towards the start (negative: the end).
-STATUS MiddleBack(FunctionContext&, std::span<FormulaValue> args, FormulaValue* out) {
-  if (args[0].kind != ValueKind::kText || Require(ValueKind::kNumber, args.subspan(1)) != NOERROR ||
-      args[1].size() == 0 || args[2].size() == 0)
-    return STATUS_FORMULA_WRONG_TYPE;
-  *out = FormulaValue::Texts({});
-  for (const auto& text : args[0].texts) {
-    const auto offsets = CharOffsets(text);
-    const size_t chars = offsets.size() - 1;
-    size_t to = chars - ClampCount(args[1].numbers[0], chars);
-    size_t from = ClampCount(static_cast<double>(to) - args[2].numbers[0], chars);
-    if (to < from) std::swap(from, to);
-    out->texts.push_back(text.substr(offsets[from], offsets[to] - offsets[from]));
-  }
-  return NOERROR;
-}
-
 // @Repeat(texts; n [; most characters]).
 STATUS Repeat(FunctionContext&, std::span<FormulaValue> args, FormulaValue* out) {
   if (args[0].kind != ValueKind::kText || Require(ValueKind::kNumber, args.subspan(1)) != NOERROR ||
@@ -268,7 +250,6 @@ constexpr FunctionEntry kPatternFunctions[] = {
     {FORMULA_FN_MATCHES, Matches},
     {FORMULA_FN_LIKE, Like},
     {FORMULA_FN_WORD, Word},
-    {FORMULA_FN_MIDDLEBACK, MiddleBack},
     {FORMULA_FN_REPEAT, Repeat},
     {FORMULA_FN_CHAR, Char},
     {FORMULA_FN_NEWLINE, NewLine},

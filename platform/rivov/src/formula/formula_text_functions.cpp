@@ -71,17 +71,21 @@ STATUS Slice(FunctionContext&, std::span<FormulaValue> args, FormulaValue* out) 
 }
 
 // @Middle(text; start; count): `count` characters from character `start` (from 0);
-// a negative count takes the characters before `start`.
+// a negative count takes the characters before `start`. @MiddleBack counts `start` from
+// the end and takes `count` characters towards the beginning (negative: towards the end).
+template <bool kFromEnd>
 STATUS Middle(FunctionContext&, std::span<FormulaValue> args, FormulaValue* out) {
   if (args[0].kind != ValueKind::kText || Require(ValueKind::kNumber, args.subspan(1)) != NOERROR ||
       args[1].size() == 0 || args[2].size() == 0)
     return STATUS_FORMULA_WRONG_TYPE;
+  const double count = kFromEnd ? -args[2].numbers[0] : args[2].numbers[0];
   *out = FormulaValue::Texts({});
   for (const auto& text : args[0].texts) {
     const auto offsets = CharOffsets(text);
     const size_t chars = offsets.size() - 1;
     size_t from = ClampCount(args[1].numbers[0], chars);
-    size_t to = ClampCount(static_cast<double>(from) + args[2].numbers[0], chars);
+    if (kFromEnd) from = chars - from;
+    size_t to = ClampCount(static_cast<double>(from) + count, chars);
     if (to < from) std::swap(from, to);
     const size_t a = offsets[from], b = offsets[to];
     out->texts.push_back(text.substr(a, b - a));
@@ -339,6 +343,8 @@ constexpr FunctionEntry kTextFunctions[] = {
     {FORMULA_FN_SUCCESS, Constant<1>},
     {FORMULA_FN_FAILURE, Failure},
     {FORMULA_FN_FALSE, Constant<0>},
+    {FORMULA_FN_YES, Constant<1>},
+    {FORMULA_FN_NO, Constant<0>},
     {FORMULA_FN_ALL, Constant<1>},
     {FORMULA_FN_TEXT, Text},
     {FORMULA_FN_TRIM, Trim},
@@ -355,7 +361,8 @@ constexpr FunctionEntry kTextFunctions[] = {
     {FORMULA_FN_UNIQUE, Unique},
     {FORMULA_FN_IMPLODE, Implode},
     {FORMULA_FN_EXPLODE, Explode},
-    {FORMULA_FN_MIDDLE, Middle},
+    {FORMULA_FN_MIDDLE, Middle<false>},
+    {FORMULA_FN_MIDDLEBACK, Middle<true>},
     {FORMULA_FN_LEFT, Slice<Side::kLeft>},
     {FORMULA_FN_RIGHT, Slice<Side::kRight>},
     {FORMULA_FN_LEFTBACK, Slice<Side::kLeftBack>},
