@@ -247,8 +247,9 @@
 /* Functions the vocabulary names without computing them take codes from 600 on. */
 
 /* Keyword codes: a "[Keyword]" argument compiles to a time item holding the code as a
- * 64-bit little-endian integer. A command keyword without a code here is held by its
- * text (FORMULA_OP_COMMAND_NAME). */
+ * 64-bit little-endian integer. The keywords listed here are the ones code reads; the
+ * platform's vocabulary table gives every other keyword its code. A command keyword
+ * without any code is held by its text (FORMULA_OP_COMMAND_NAME). */
 #define FORMULA_KEYWORD_ABBREVIATE 1 /* name parts (function 180) */
 #define FORMULA_KEYWORD_CANONICALIZE 2
 #define FORMULA_KEYWORD_O 3

@@ -148,6 +148,7 @@ STATUS Evaluator::RunCode(std::span<const uint8_t> code, FormulaValue* value) {
 // The outermost lazy call inside [at, end) whose arguments begin at `at`, if any.
 const CallArguments* LazyCallAt(const CodeRun& run, size_t at, size_t end) {
   const CallArguments* found = nullptr;
+  if (run.lazy_calls.empty()) return found;
   const auto [first, last] = run.lazy_calls.equal_range(at);
   for (auto it = first; it != last; ++it)
     if (it->second.call < end && (found == nullptr || it->second.call > found->call)) found = &it->second;
