@@ -171,6 +171,7 @@ TEST(FormulaEvaluateTest, LanguageFamiliesComputeWorkedValues) {
        "T:de;ababab;ababa;Aa"},
       {"@Soundex(\"Robert\" : \"Tymczak\" : \"Pfister\")", "T:R163;T522;P236"},
       {"@Explode(\"a,,b\"; \",\"; @True)", "T:a;;b"},
+      {"@Repeat(\"\"; 1e18) + \"x\"", "T:x"},
       // Numbers.
       {"@Power(2; 10) : @Sqrt(16) : @Sign(-3) : @Sign(0)", "N:1024;4;-1;0"},
       {"@Round(@Pi; 0.01) : @Round(@Log(1000); 1) : @Round(@Ln(@Exp(2)); 1) : @Round(@ATan2(1; 1) * 4; 0.001)",
@@ -219,6 +220,7 @@ TEST(FormulaEvaluateTest, ErrorsOfEvaluation) {
       {"@ToNumber(\"12kg\")", STATUS_FORMULA_WRONG_TYPE},
       {"@ToTime(\"soon\")", STATUS_TIME_TEXT_INVALID},
       {"@Repeat(\"x\"; 100000)", STATUS_FORMULA_TOO_LONG},
+      {"@Matches(@Repeat(\"a\"; 60000); @Repeat(\"?\"; 2000))", STATUS_FORMULA_TOO_LONG},
       {"@Transform(1 : 2; \"v\"; @If(v = 1; \"a\"; 2))", STATUS_FORMULA_WRONG_TYPE},
       {"@Sort(1 : 2; [Custom])", STATUS_FORMULA_TOO_FEW_ARGUMENTS},
       {"@Error + 1", STATUS_FORMULA_EVALUATION},

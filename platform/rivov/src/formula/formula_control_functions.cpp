@@ -75,9 +75,11 @@ STATUS DoWhile(LazyArguments& args, FormulaValue* out) {
   return status;
 }
 
-// @IfError(value; alternative): the alternative ("" without one) when the value fails.
+// @IfError(value; alternative): the alternative ("" without one) when computing the value
+// fails; damaged code is no error of the formula's and is still reported.
 STATUS IfError(LazyArguments& args, FormulaValue* out) {
-  if (args.Run(0, out) == NOERROR || args.Returned()) return NOERROR;
+  const STATUS status = args.Run(0, out);
+  if (status == NOERROR || status == STATUS_FORMULA_INVALID || args.Returned()) return status;
   if (args.size() < 2) return *out = FormulaValue::Text(""), NOERROR;
   return args.Run(1, out);
 }

@@ -15,6 +15,8 @@ namespace {
 
 // The longest text a function builds: the most an item value holds.
 constexpr size_t kMaxTextBytes = 0xFFFF;
+// A pattern match takes pattern elements times text characters steps: at most this many.
+constexpr double kMaxMatchSteps = 1e8;
 
 std::vector<std::string_view> Characters(std::string_view text) {
   const auto offsets = CharOffsets(text);
@@ -48,19 +50,21 @@ struct Element {
 };
 
 bool MatchElements(const std::vector<Element>& pattern, const std::vector<std::string_view>& text) {
-  // can[e][t]: pattern from element e matches text from character t.
+  // Row e: whether the pattern from element e matches the text from each character on;
+  // each row needs only the one after it.
   const size_t m = pattern.size(), n = text.size();
-  std::vector<std::vector<char>> can(m + 1, std::vector<char>(n + 1, 0));
-  can[m][n] = 1;
+  std::vector<char> after(n + 1, 0), row(n + 1, 0);
+  after[n] = 1;
   for (size_t e = m; e-- > 0;) {
     const Element& element = pattern[e];
     const bool many = element.repeat || element.kind == Element::kRun;
     for (size_t t = n + 1; t-- > 0;) {
       const bool one = t < n && element.Matches(text[t]);
-      can[e][t] = many ? (can[e + 1][t] || (one && can[e][t + 1])) : (one && can[e + 1][t + 1]);
+      row[t] = many ? (after[t] || (one && row[t + 1])) : (one && after[t + 1]);
     }
+    std::swap(after, row);
   }
-  return can[0][0];
+  return after[0];
 }
 
 // @Matches patterns: ? any character, * any run, {a-z} {!abc} sets, +x any number of x,
@@ -128,7 +132,12 @@ STATUS AnyMatch(std::span<FormulaValue> args, bool like, FormulaValue* out) {
   bool any = false;
   for (const auto& pattern : args[1].texts) {
     const auto elements = like ? ParseLike(pattern, escape) : ParseWildcards(pattern);
-    for (const auto& text : args[0].texts) any = any || MatchElements(elements, Characters(text));
+    for (const auto& text : args[0].texts) {
+      const auto chars = Characters(text);
+      if (static_cast<double>(elements.size()) * static_cast<double>(chars.size()) > kMaxMatchSteps)
+        return STATUS_FORMULA_TOO_LONG;
+      any = any || MatchElements(elements, chars);
+    }
   }
   *out = FormulaValue::Boolean(any);
   return NOERROR;
@@ -171,7 +180,7 @@ STATUS Repeat(FunctionContext&, std::span<FormulaValue> args, FormulaValue* out)
         args.size() < 3)
       return STATUS_FORMULA_TOO_LONG;
     std::string repeated;
-    for (double k = 0; k < times && repeated.size() < kMaxTextBytes; ++k) repeated += text;
+    for (double k = 0; k < times && !text.empty() && repeated.size() < kMaxTextBytes; ++k) repeated += text;
     if (args.size() > 2) {
       const auto offsets = CharOffsets(repeated);
       repeated.resize(offsets[ClampCount(args[2].numbers[0], offsets.size() - 1)]);
