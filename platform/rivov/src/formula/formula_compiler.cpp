@@ -44,7 +44,7 @@ class Compiler {
   bool ParseValue(std::vector<uint8_t>* code, int min_precedence);
   bool ParseInlineAssignment(std::vector<uint8_t>* code);
   bool ParseInlineField(std::vector<uint8_t>* code);
-  bool NextIsAssign(bool* assign);
+  int AssignFollows();
   bool ParseUnary(std::vector<uint8_t>* code);
   bool ParsePrimary(std::vector<uint8_t>* code);
   bool ParseSubscript(std::vector<uint8_t>* code);
@@ -223,9 +223,9 @@ bool Compiler::ParseValue(std::vector<uint8_t>* code, int min_precedence) {
   if (min_precedence == 0 && token_.kind == TokenKind::kStatement && token_.text == "FIELD")
     return ParseInlineField(code);
   if (min_precedence == 0 && token_.kind == TokenKind::kName) {
-    bool assign = false;
-    if (!NextIsAssign(&assign)) return false;
-    if (assign) return ParseInlineAssignment(code);
+    const int assign = AssignFollows();
+    if (assign < 0) return false;
+    if (assign > 0) return ParseInlineAssignment(code);
   }
   bool ok = ParseUnary(code);
   while (ok) {
@@ -237,15 +237,14 @@ bool Compiler::ParseValue(std::vector<uint8_t>* code, int min_precedence) {
   return ok;
 }
 
-// Looks one token ahead: whether ":=" follows the current one.
-bool Compiler::NextIsAssign(bool* assign) {
+// Looks one token ahead: 1 when ":=" follows the current token, 0 when not, -1 on an error.
+int Compiler::AssignFollows() {
   if (!have_next_) {
     const STATUS status = lexer_.Next(&next_);
-    if (status != NOERROR) return Fail(status, next_);
+    if (status != NOERROR) return Fail(status, next_) ? 0 : -1;
     have_next_ = true;
   }
-  *assign = next_.kind == TokenKind::kAssign;
-  return true;
+  return next_.kind == TokenKind::kAssign ? 1 : 0;
 }
 
 // At the name of "name := value" inside an expression: the name, the value, operation 9.
