@@ -76,11 +76,12 @@ const RoundTrip kCorpus[] = {
     {"@Modified = [2020-01-01 - 2020-12-31 23:59:59.5]", 0,
      "@Modified = [2020-01-01 - 2020-12-31 23:59:59.50]"},
     {"[ 10:00 - 12:30:00 ]", 0, "[10:00:00 - 12:30:00]"},
-    // Command keywords the table lacks are held by their text, as written.
+    // Commands print in their own spelling; one the table lacks is held by its text, as written.
     {"@Command([FileSave]); @Command([CloseWindow])", 0,
      "@Command([FileSave]); @Command([CloseWindow])"},
     {"@PostedCommand([EditDocument]; \"1\")", 0, "@PostedCommand([EditDocument]; \"1\")"},
-    {"@Command([ toolsRunMacro ]; \"(Agent)\")", 0, "@Command([toolsRunMacro]; \"(Agent)\")"},
+    {"@Command([ toolsRunMacro ]; \"(Agent)\")", 0, "@Command([ToolsRunMacro]; \"(Agent)\")"},
+    {"@Command([ krvRunNightly ]; \"(Agent)\")", 0, "@Command([krvRunNightly]; \"(Agent)\")"},
     {"@Command([formopen]; \"Memo\")", 0, "@Command([FormOpen]; \"Memo\")"},
     // DEFAULT, subscripts and the permuted operators.
     {"default Status:=\"Draft\"; Status", 0, "DEFAULT Status := \"Draft\"; Status"},
@@ -147,9 +148,9 @@ TEST(FormulaCompileTest, LayoutOfDefaultsSubscriptsPermutedOperatorsCommandsAndR
   EXPECT_EQ(MustCompile("a *+ b"), (std::vector<uint8_t>{24, 0, 0, 0, 22, 0, 5, 0, 1, 0, 'a', 0, 5, 0,
                                                          1, 0, 'b', 0, 251, 2, 0x4E, 1, 3, 0}));
   // A command keyword held by its text: the text and operation 198 as the first argument.
-  EXPECT_EQ(MustCompile("@Command([FileSave])"),
-            (std::vector<uint8_t>{24, 0, 0, 0, 22, 0, 1, 0, 8, 0, 'F', 'i', 'l', 'e', 'S', 'a', 'v',
-                                  'e', 198, 1, 177, 1, 3, 0}));
+  EXPECT_EQ(MustCompile("@Command([KrvSaved])"),
+            (std::vector<uint8_t>{24, 0, 0, 0, 22, 0, 1, 0, 8, 0, 'K', 'r', 'v', 'S', 'a', 'v',
+                                  'e', 'd', 198, 1, 177, 1, 3, 0}));
   // A time range: item 6 with its two times.
   const auto range = MustCompile("[2020-01-01 - 2020-01-02]");
   ASSERT_EQ(range.size(), 2u + 4u + 18u + 2u);
@@ -196,9 +197,9 @@ TEST(FormulaCompileTest, SyntaxErrorsGiveTheBadToken) {
       {"@@NOPE@@", STATUS_FORMULA_UNKNOWN_KEYWORD, 0, 8},
       {"@@10@@", STATUS_FORMULA_ARGUMENT_COUNT, 0, 6},
       // Only a command's first argument, on its own, may be a keyword the table lacks.
-      {"@Name([FileSave]; x)", STATUS_FORMULA_UNKNOWN_KEYWORD, 6, 10},
-      {"@Command(x; [FileSave])", STATUS_FORMULA_UNKNOWN_KEYWORD, 12, 10},
-      {"@Command([FileSave] : x)", STATUS_FORMULA_UNEXPECTED_TOKEN, 20, 1},
+      {"@Name([KrvSaved]; x)", STATUS_FORMULA_UNKNOWN_KEYWORD, 6, 10},
+      {"@Command(x; [KrvSaved])", STATUS_FORMULA_UNKNOWN_KEYWORD, 12, 10},
+      {"@Command([KrvSaved] : x)", STATUS_FORMULA_UNEXPECTED_TOKEN, 20, 1},
       {"@Command([File Save])", STATUS_FORMULA_UNKNOWN_KEYWORD, 9, 11},
       {"[2020-01-01-2020-02-01]", STATUS_TIME_TEXT_INVALID, 0, 23},
       {"[2020-01-01 - soon]", STATUS_TIME_TEXT_INVALID, 0, 19},

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "formula_test_support.h"
+#include "runtime_data_dir.h"
 #include "rivov/formula.h"
 #include "rivov/memory.h"
 #include "rivov/text.h"
@@ -137,6 +138,60 @@ TEST(FormulaEvaluateTest, OperatorsAndFunctions) {
   }
 }
 
+TEST(FormulaEvaluateTest, LanguageFamiliesComputeWorkedValues) {
+  const Case kCases[] = {
+      // Control: loops, sequences, choices, error handlers, transforms, formulas as text.
+      {"n := 0; @For(i := 1; i <= 4; i := i + 1; n := n + i); n", "N:10"},
+      {"x := 0; @While(x < 5; x := x + 2); x", "N:6"},
+      {"y := 10; @DoWhile(y := y + 1; y < 3); y", "N:11"},
+      {"@Do(a := 2; b := a * 3; b + 1)", "N:7"},
+      {"@Do(FIELD Sum := 3); Sum + 1", "N:4"},
+      {"@Select(2; \"a\"; \"b\"; \"c\") : @Select(9; \"a\"; \"z\")", "T:b;z"},
+      {"@IfError(1 / 0; -1) : @IfError(5; -1)", "N:-1;5"},
+      {"@IfError(@Error)", "T:"},
+      {"@Transform(1 : 2 : 3; \"v\"; @If(v = 2; @Nothing; v * 10))", "N:10;30"},
+      {"@For(i := 1; i < 3; i := i + 1; @Return(\"out\")); \"late\"", "T:out"},
+      {"@Eval(\"2 + \" + \"3\")", "N:5"},
+      {"@CheckFormulaSyntax(\"1\") : @CheckFormulaSyntax(\"1 +\")", "T:1;Unexpected text in formula;4;0;"},
+      {"@IsNull(Missing) : @IsNull(Tags) : @Yes : @No : @IsError(1)", "N:1;0;1;0;0"},
+      // Lists.
+      {"@Sort(\"b\" : \"C\" : \"a\"; [Descending])", "T:C;b;a"},
+      {"@Sort(3 : 1 : 2; [Custom]; $A < $B)", "N:3;2;1"},
+      {"@Member(\"green\"; Tags) : @Member(\"x\"; Tags)", "N:2;0"},
+      {"@Count(Missing) : @Elements(Missing) : @Count(Tags)", "N:1;0;3"},
+      {"@Keywords(\"The red fox, the BLUE sky\"; Tags)", "T:red;blue"},
+      {"@Compare(\"a\" : \"b\"; \"b\") : @Compare(\"A\"; \"a\"; [CaseInsensitive])", "N:-1;0;0"},
+      // Text.
+      {"@Word(\"a,b,c\"; \",\"; 2) : @Word(\"a,b,c\"; \",\"; -1) : @Word(\"a,b\"; \",\"; 5)", "T:b;c;"},
+      {"@Matches(\"Ann\" : \"bob\"; \"{A-Z}*\") : @Matches(\"abc\"; \"a?c\") : @Matches(\"aaab\"; \"+ab\") : "
+       "@Matches(\"x\"; \"{!a-z}\") : @Matches(\"a*\"; \"a\\\\*\")",
+       "N:1;1;1;0;1"},
+      {"@Like(\"report.txt\"; \"%.txt\") : @Like(\"a_b\"; \"a!_b\"; \"!\") : @Like(\"axb\"; \"a!_b\"; \"!\")", "N:1;1;0"},
+      {"@MiddleBack(\"abcdef\"; 1; 2) : @Repeat(\"ab\"; 3) : @Repeat(\"ab\"; 3; 5) : (@Char(65) + @Char(97))",
+       "T:de;ababab;ababa;Aa"},
+      {"@Soundex(\"Robert\" : \"Tymczak\" : \"Pfister\")", "T:R163;T522;P236"},
+      {"@Explode(\"a,,b\"; \",\"; @True)", "T:a;;b"},
+      {"@Repeat(\"\"; 1e18) + \"x\"", "T:x"},
+      // Numbers.
+      {"@Power(2; 10) : @Sqrt(16) : @Sign(-3) : @Sign(0)", "N:1024;4;-1;0"},
+      {"@Round(@Pi; 0.01) : @Round(@Log(1000); 1) : @Round(@Ln(@Exp(2)); 1) : @Round(@ATan2(1; 1) * 4; 0.001)",
+       "N:3.14;3;2;3.142"},
+      {"@FloatEq(0.1 + 0.2; 0.3) : @FloatEq(1; 2; 0.5) : @ToNumber(\" 12.5 \")", "N:1;0;12.5"},
+      {"@Random >= 0 & @Random < 1", "N:1"},
+      // Time.
+      {"@BusinessDays([2024-06-03]; [2024-06-16] : [2024-06-02]; 1 : 7; [2024-06-05] : [2024-06-08])", "N:9;-1"},
+      {"@Year(@ToTime(\"2024-03-01\")) : @Month(@TextToTime(\"01/02/2003\"))", "N:2024;1"},
+      {"@Adjust(Stamp; 0; 0; 1; 0; 0; 0; [InLocalTime])", "D:2024-07-01 12:00:00"},
+      {"@TimeMerge([2024-01-02]; [10:00]; \"UTC\")", "D:2024-01-02 10:00:00"},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.formula);
+    std::string rendered;
+    ASSERT_EQ(EvaluateText(kPrefix + c.formula, &rendered), NOERROR);
+    EXPECT_EQ(rendered, c.expected);
+  }
+}
+
 TEST(FormulaEvaluateTest, ErrorsOfEvaluation) {
   const struct {
     const char* formula;
@@ -153,6 +208,22 @@ TEST(FormulaEvaluateTest, ErrorsOfEvaluation) {
       // Commands act in a window.
       {"@Command([FileSave]); @Command([CloseWindow])", STATUS_FORMULA_NOT_HERE},
       {"@PostedCommand([FormOpen]; \"Memo\")", STATUS_FORMULA_NOT_HERE},
+      // So do functions that need a user or the mail system.
+      {"@Prompt([Ok]; \"Title\"; \"Text\")", STATUS_FORMULA_NOT_HERE},
+      {"@DialogBox(\"Form\"; [AutoHorzFit])", STATUS_FORMULA_NOT_HERE},
+      {"@PickList([Name])", STATUS_FORMULA_NOT_HERE},
+      {"@MailSend(\"ann\"; \"\"; \"\"; \"Hello\")", STATUS_FORMULA_NOT_HERE},
+      // Loops end; results outside the numbers and texts past their limit fail.
+      {"@For(i := 0; 1; i := i; 0)", STATUS_FORMULA_EVALUATION},
+      {"@While(@True; 0)", STATUS_FORMULA_EVALUATION},
+      {"@Sqrt(-1)", STATUS_FORMULA_EVALUATION},
+      {"@ToNumber(\"12kg\")", STATUS_FORMULA_WRONG_TYPE},
+      {"@ToTime(\"soon\")", STATUS_TIME_TEXT_INVALID},
+      {"@Repeat(\"x\"; 100000)", STATUS_FORMULA_TOO_LONG},
+      {"@Matches(@Repeat(\"a\"; 60000); @Repeat(\"?\"; 2000))", STATUS_FORMULA_TOO_LONG},
+      {"@Transform(1 : 2; \"v\"; @If(v = 1; \"a\"; 2))", STATUS_FORMULA_WRONG_TYPE},
+      {"@Sort(1 : 2; [Custom])", STATUS_FORMULA_TOO_FEW_ARGUMENTS},
+      {"@Error + 1", STATUS_FORMULA_EVALUATION},
       {"Tags[4]", STATUS_FORMULA_SUBSCRIPT},
       {"Tags[0]", STATUS_FORMULA_SUBSCRIPT},
       {"Tags[\"1\"]", STATUS_FORMULA_WRONG_TYPE},
@@ -264,6 +335,22 @@ TEST(FormulaWindowTitleTest, InternationalSettingsBlock) {
   IntlSettingsGet(&settings);
   EXPECT_EQ(settings.Size, INTL_SETTINGS_SIZE);
   EXPECT_STREQ(settings.DateSeparator, "-");
+}
+
+// Environment variables: read at once, written only when the whole formula ran.
+class FormulaEnvironmentTest : public DataDirTest {};
+
+TEST_F(FormulaEnvironmentTest, WritesWaitForTheWholeFormula) {
+  WriteFile("rivov.ini", "[Rivov]\nNext=5\n");
+  std::string rendered;
+  ASSERT_EQ(EvaluateText("@SetEnvironment(\"Last\"; \"7\"); @Environment(\"Last\" : \"Next\" : \"None\")", &rendered),
+            NOERROR);
+  EXPECT_EQ(rendered, "T:7;5;");
+  char value[16];
+  EXPECT_EQ(EnvironmentGetText("Last", value, sizeof value), 1);
+  EXPECT_STREQ(value, "7");
+  EXPECT_EQ(EvaluateText("@Environment(\"Gone\"; \"1\"); 1 / 0", &rendered), STATUS_FORMULA_EVALUATION);
+  EXPECT_EQ(EnvironmentGetText("Gone", value, sizeof value), 0);
 }
 
 }  // namespace

@@ -107,5 +107,8 @@ typedef struct {
 } INTLSETTINGS;
 #pragma pack(pop)
 #define INTL_TIME_24_HOUR 0x0001
-#define INTL_DATE_YMD 0x0002
+#define INTL_DATE_YMD 0x0002  // neither order flag: month, day, year
+#define INTL_DATE_DMY 0x0004
+// The settings come from rivov.ini: DateOrder (YMD, MDY or DMY; YMD when unset) and
+// DateSeparator (1 to 3 bytes, no digit, blank or ":"; "-" when unset or unfit).
 RIVOV_API void IntlSettingsGet(INTLSETTINGS* settings);

@@ -177,9 +177,79 @@
 #define FORMULA_FN_ACCESSED 164
 #define FORMULA_FN_TIMEMERGE 187
 
+/* Functions of the whole vocabulary that are computed here, numbered from 400 on in
+ * groups of their family (control 400, lists 420, text 440, numbers 470, time 490,
+ * environment 500, window, user and mail 510). */
+#define FORMULA_FN_DO 400
+#define FORMULA_FN_FOR 401
+#define FORMULA_FN_WHILE 402
+#define FORMULA_FN_DOWHILE 403
+#define FORMULA_FN_SELECT 404
+#define FORMULA_FN_IFERROR 405
+#define FORMULA_FN_ISERROR 406
+#define FORMULA_FN_ERROR 407
+#define FORMULA_FN_NOTHING 408
+#define FORMULA_FN_YES 409
+#define FORMULA_FN_NO 410
+#define FORMULA_FN_EVAL 411
+#define FORMULA_FN_CHECKFORMULASYNTAX 412
+#define FORMULA_FN_ISNULL 413
+#define FORMULA_FN_TRANSFORM 420
+#define FORMULA_FN_MEMBER 421
+#define FORMULA_FN_COUNT 422
+#define FORMULA_FN_KEYWORDS 423
+#define FORMULA_FN_COMPARE 424
+#define FORMULA_FN_WORD 440
+#define FORMULA_FN_MATCHES 441
+#define FORMULA_FN_LIKE 442
+#define FORMULA_FN_MIDDLEBACK 443
+#define FORMULA_FN_REPEAT 444
+#define FORMULA_FN_CHAR 445
+#define FORMULA_FN_NEWLINE 446
+#define FORMULA_FN_SOUNDEX 448
+#define FORMULA_FN_TONUMBER 449
+#define FORMULA_FN_TOTIME 450
+#define FORMULA_FN_POWER 470
+#define FORMULA_FN_SQRT 471
+#define FORMULA_FN_EXP 472
+#define FORMULA_FN_LN 473
+#define FORMULA_FN_LOG 474
+#define FORMULA_FN_PI 475
+#define FORMULA_FN_SIN 476
+#define FORMULA_FN_COS 477
+#define FORMULA_FN_TAN 478
+#define FORMULA_FN_ASIN 479
+#define FORMULA_FN_ACOS 480
+#define FORMULA_FN_ATAN 481
+#define FORMULA_FN_ATAN2 482
+#define FORMULA_FN_SIGN 483
+#define FORMULA_FN_FLOATEQ 484
+#define FORMULA_FN_RANDOM 485
+#define FORMULA_FN_BUSINESSDAYS 490
+#define FORMULA_FN_ENVIRONMENT 500
+#define FORMULA_FN_SETENVIRONMENT 501
+#define FORMULA_FN_PROMPT 510
+#define FORMULA_FN_DIALOGBOX 511
+#define FORMULA_FN_PICKLIST 512
+#define FORMULA_FN_MAILSEND 513
+#define FORMULA_FN_STATUSBAR 514
+#define FORMULA_FN_URLOPEN 515
+#define FORMULA_FN_DDEINITIATE 516
+#define FORMULA_FN_DDEEXECUTE 517
+#define FORMULA_FN_DDEPOKE 518
+#define FORMULA_FN_DDETERMINATE 519
+#define FORMULA_FN_SETTARGETFRAME 520
+#define FORMULA_FN_UPDATEFORMULACONTEXT 521
+#define FORMULA_FN_LAUNCHAPP 522
+#define FORMULA_FN_EDITECL 523
+#define FORMULA_FN_EDITUSERECL 524
+#define FORMULA_FN_URLHISTORY 525
+/* Functions the vocabulary names without computing them take codes from 600 on. */
+
 /* Keyword codes: a "[Keyword]" argument compiles to a time item holding the code as a
- * 64-bit little-endian integer. A command keyword without a code here is held by its
- * text (FORMULA_OP_COMMAND_NAME). */
+ * 64-bit little-endian integer. The keywords listed here are the ones code reads; the
+ * platform's vocabulary table gives every other keyword its code. A command keyword
+ * without any code is held by its text (FORMULA_OP_COMMAND_NAME). */
 #define FORMULA_KEYWORD_ABBREVIATE 1 /* name parts (function 180) */
 #define FORMULA_KEYWORD_CANONICALIZE 2
 #define FORMULA_KEYWORD_O 3
@@ -209,5 +279,16 @@
 #define FORMULA_KEYWORD_FORM_EDIT_IN 10016
 #define FORMULA_KEYWORD_FOLDER_OPEN 10017
 #define FORMULA_KEYWORD_SUBFORM_OPEN 10018
+/* Keywords of the list functions (@Sort, @Compare); other function keywords take codes
+ * from 100 to 999 and the other commands from 11000 on, in the vocabulary table. */
+#define FORMULA_KEYWORD_ASCENDING 100
+#define FORMULA_KEYWORD_DESCENDING 101
+#define FORMULA_KEYWORD_CASE_SENSITIVE 102
+#define FORMULA_KEYWORD_CASE_INSENSITIVE 103
+#define FORMULA_KEYWORD_ACCENT_SENSITIVE 104
+#define FORMULA_KEYWORD_ACCENT_INSENSITIVE 105
+#define FORMULA_KEYWORD_PITCH_SENSITIVE 106
+#define FORMULA_KEYWORD_PITCH_INSENSITIVE 107
+#define FORMULA_KEYWORD_CUSTOM 108
 
 #endif /* RIVOV_FORMULA_CODES_H */

@@ -41,6 +41,10 @@ class Compiler {
   bool ParseAssignment(Statement* statement);
   bool ParseDefault(Statement* statement);
   bool ParseExpression(std::vector<uint8_t>* code, int min_precedence, bool nests = true);
+  bool ParseValue(std::vector<uint8_t>* code, int min_precedence);
+  bool ParseInlineAssignment(std::vector<uint8_t>* code);
+  bool ParseInlineField(std::vector<uint8_t>* code);
+  int AssignFollows();
   bool ParseUnary(std::vector<uint8_t>* code);
   bool ParsePrimary(std::vector<uint8_t>* code);
   bool ParseSubscript(std::vector<uint8_t>* code);
@@ -209,6 +213,20 @@ const OperatorName* Compiler::BinaryOperatorHere() const {
 
 bool Compiler::ParseExpression(std::vector<uint8_t>* code, int min_precedence, bool nests) {
   if (!Enter(nests)) return false;
+  const bool ok = ParseValue(code, min_precedence);
+  Leave(nests);
+  return ok;
+}
+
+// A whole expression may be an assignment: "name := value" or "FIELD name := value".
+bool Compiler::ParseValue(std::vector<uint8_t>* code, int min_precedence) {
+  if (min_precedence == 0 && token_.kind == TokenKind::kStatement && token_.text == "FIELD")
+    return ParseInlineField(code);
+  if (min_precedence == 0 && token_.kind == TokenKind::kName) {
+    const int assign = AssignFollows();
+    if (assign < 0) return false;
+    if (assign > 0) return ParseInlineAssignment(code);
+  }
   bool ok = ParseUnary(code);
   while (ok) {
     const OperatorName* op = BinaryOperatorHere();
@@ -216,8 +234,35 @@ bool Compiler::ParseExpression(std::vector<uint8_t>* code, int min_precedence, b
     ok = Advance() && ParseExpression(code, op->precedence + 1);
     if (ok) EmitOperation(code, op->code, 2);
   }
-  Leave(nests);
   return ok;
+}
+
+// Looks one token ahead: 1 when ":=" follows the current token, 0 when not, -1 on an error.
+int Compiler::AssignFollows() {
+  if (!have_next_) {
+    const STATUS status = lexer_.Next(&next_);
+    if (status != NOERROR) return Fail(status, next_) ? 0 : -1;
+    have_next_ = true;
+  }
+  return next_.kind == TokenKind::kAssign ? 1 : 0;
+}
+
+// At the name of "name := value" inside an expression: the name, the value, operation 9.
+bool Compiler::ParseInlineAssignment(std::vector<uint8_t>* code) {
+  EmitText(code, FORMULA_ITEM_NAME, token_.text);
+  if (!Advance() || !Expect(TokenKind::kAssign) || !ParseExpression(code, 0)) return false;
+  EmitOperation(code, FORMULA_OP_ASSIGN_TEMPORARY, 2);
+  return true;
+}
+
+// At FIELD of "FIELD name := value" inside an expression: @SetField with the name as text.
+bool Compiler::ParseInlineField(std::vector<uint8_t>* code) {
+  if (!Advance()) return false;
+  if (token_.kind != TokenKind::kName) return Fail(STATUS_FORMULA_NOT_A_NAME, token_);
+  EmitText(code, FORMULA_ITEM_TEXT, token_.text);
+  if (!Advance() || !Expect(TokenKind::kAssign) || !ParseExpression(code, 0)) return false;
+  EmitOperation(code, FORMULA_OP_SET_FIELD, 2);
+  return true;
 }
 
 bool Compiler::ParseUnary(std::vector<uint8_t>* code) {

@@ -21,6 +21,7 @@ namespace rivov::formula {
 namespace {
 
 constexpr int kAtom = 100;
+constexpr int kAssignment = 0;  // "name := value": binds loosest of all
 
 struct Printed {
   std::string text;
@@ -260,6 +261,13 @@ bool CodePrinter::Operator(const OperatorName& op) {
 bool CodePrinter::NamedForm(const FormulaItem& item) {
   const size_t n = stack_.size();
   const bool on_name = item.operands == 2 && n >= 2 && stack_[n - 2].name;
+  if (item.operation == FORMULA_OP_ASSIGN_TEMPORARY && on_name) {
+    Printed value, name;
+    Pop(&value);
+    Pop(&name);
+    stack_.push_back(Node(name.text + " := " + value.text, kAssignment, 1 + value.depth));
+    return true;
+  }
   if (item.operation == FORMULA_OP_SUBSCRIPT && on_name) {
     Printed index, base;
     Pop(&index);
@@ -319,6 +327,8 @@ bool PrintCode(std::span<const uint8_t> code, bool statement, std::string* out, 
   if (!CodePrinter().Print(code, &printed)) return false;
   *as_statement = statement && !printed.statement.empty();
   if ((*as_statement ? printed.statement_depth : printed.depth) > kMaxNesting) return false;
+  // An assignment standing alone would read back as a statement of its own.
+  if (printed.precedence == kAssignment) printed.text = "(" + printed.text + ")";
   *out = *as_statement ? std::move(printed.statement) : std::move(printed.text);
   return true;
 }

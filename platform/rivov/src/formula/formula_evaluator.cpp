@@ -5,7 +5,9 @@
 
 #include <atomic>
 #include <cstring>
+#include <unordered_map>
 
+#include "formula/formula_arguments.h"
 #include "formula/formula_functions.h"
 #include "formula/formula_layout.h"
 #include "formula/formula_names.h"
@@ -20,25 +22,67 @@ std::atomic<LookupFunction> g_lookup{nullptr};
 
 char Fold(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; }
 
+// One record's code with the lazy calls in it, keyed by their first argument's offset.
+struct CodeRun {
+  std::span<const uint8_t> code;
+  std::unordered_multimap<size_t, CallArguments> lazy_calls;
+};
+
+bool IsLazy(uint16_t operation) { return FindLazyHandler(operation) != nullptr; }
+
 class Evaluator {
  public:
-  explicit Evaluator(FormulaNote* note) { context_.note = note; }
+  explicit Evaluator(FormulaNote* note) {
+    context_.note = note;
+    context_.environment = &environment_;
+  }
   STATUS Run(std::span<const uint8_t> formula, EvaluationResult* result);
 
  private:
+  class Arguments;
   STATUS RunCode(std::span<const uint8_t> code, FormulaValue* value);
+  STATUS RunRange(const CodeRun& run, size_t begin, size_t end, std::vector<FormulaValue>* stack,
+                  FormulaValue* value, bool* ended);
+  STATUS RunLazy(const CodeRun& run, const CallArguments& call, std::vector<FormulaValue>* stack);
   STATUS Call(const FormulaItem& item, std::vector<FormulaValue>* stack);
   FormulaValue Read(const std::string& name) const;
   bool Available(const std::string& name) const;
   void WriteResults();
 
   FunctionContext context_;
-  std::map<std::string, FormulaValue, NameLess> temporaries_;
-  std::map<std::string, FormulaValue, NameLess> fields_;    // written to the note at the end
-  std::map<std::string, FormulaValue, NameLess> defaults_;  // DEFAULT: read when the note lacks the item
-  std::map<std::string, FormulaValue, NameLess> environment_;  // written at the end
+  VariableMap temporaries_;
+  VariableMap fields_;       // written to the note at the end
+  VariableMap defaults_;     // DEFAULT: read when the note lacks the item
+  VariableMap environment_;  // written at the end
   bool returned_ = false;
   FormulaValue returned_value_;
+};
+
+// The arguments of one lazy call, run on demand over the evaluator's variables.
+class Evaluator::Arguments : public LazyArguments {
+ public:
+  Arguments(Evaluator* evaluator, const CodeRun& run, const CallArguments& call)
+      : evaluator_(evaluator), run_(run), call_(call) {}
+  size_t size() const override { return call_.starts.size(); }
+  STATUS Run(size_t k, FormulaValue* out) override {
+    std::vector<FormulaValue> stack;
+    bool ended = false;
+    const STATUS status = evaluator_->RunRange(run_, call_.starts[k], call_.End(k), &stack, out, &ended);
+    if (status != NOERROR || evaluator_->returned_) return status;
+    if (ended || stack.size() != 1) return STATUS_FORMULA_INVALID;
+    *out = std::move(stack.back());
+    out->origin.clear();
+    return NOERROR;
+  }
+  void SetTemporary(const std::string& name, const FormulaValue& value) override {
+    evaluator_->temporaries_[name] = value;
+  }
+  bool Returned() const override { return evaluator_->returned_; }
+
+ private:
+  Evaluator* evaluator_;
+  const CodeRun& run_;
+  const CallArguments& call_;
 };
 
 std::string FirstText(const FormulaValue& value) {
@@ -90,9 +134,41 @@ STATUS Evaluator::Run(std::span<const uint8_t> formula, EvaluationResult* result
 }
 
 STATUS Evaluator::RunCode(std::span<const uint8_t> code, FormulaValue* value) {
+  CodeRun run{code, {}};
+  if (!FindCallArguments(code, IsLazy, &run.lazy_calls)) return STATUS_FORMULA_INVALID;
   std::vector<FormulaValue> stack;
-  size_t at = 0;
-  while (at < code.size()) {
+  bool ended = false;
+  const STATUS status = RunRange(run, 0, code.size(), &stack, value, &ended);
+  if (status != NOERROR || ended || returned_) return status;
+  if (stack.empty()) return STATUS_FORMULA_INVALID;
+  *value = std::move(stack.back());
+  return NOERROR;
+}
+
+// The outermost lazy call inside [at, end) whose arguments begin at `at`, if any.
+const CallArguments* LazyCallAt(const CodeRun& run, size_t at, size_t end) {
+  const CallArguments* found = nullptr;
+  if (run.lazy_calls.empty()) return found;
+  const auto [first, last] = run.lazy_calls.equal_range(at);
+  for (auto it = first; it != last; ++it)
+    if (it->second.call < end && (found == nullptr || it->second.call > found->call)) found = &it->second;
+  return found;
+}
+
+// Runs the items in [begin, end); a statement end gives `*value` and sets `*ended`.
+STATUS Evaluator::RunRange(const CodeRun& run, size_t begin, size_t end, std::vector<FormulaValue>* stack,
+                           FormulaValue* value, bool* ended) {
+  const std::span<const uint8_t> code = run.code;
+  size_t at = begin;
+  while (at < end) {
+    if (const CallArguments* call = LazyCallAt(run, at, end)) {
+      FormulaItem item;
+      if (!DecodeItem(code, call->call, &item)) return STATUS_FORMULA_INVALID;
+      const STATUS status = RunLazy(run, *call, stack);
+      if (status != NOERROR || returned_) return status;
+      at = call->call + item.size;
+      continue;
+    }
     FormulaItem item;
     if (!DecodeItem(code, at, &item)) return STATUS_FORMULA_INVALID;
     size_t next = at + item.size;
@@ -101,12 +177,12 @@ STATUS Evaluator::RunCode(std::span<const uint8_t> code, FormulaValue* value) {
         case FORMULA_ITEM_NUMBER: {
           double number;
           std::memcpy(&number, item.data.data(), sizeof number);
-          stack.push_back(FormulaValue::Number(number));
+          stack->push_back(FormulaValue::Number(number));
           at = next;
           continue;
         }
         case FORMULA_ITEM_TEXT:
-          stack.push_back(FormulaValue::Text(
+          stack->push_back(FormulaValue::Text(
               std::string(reinterpret_cast<const char*>(item.data.data()), item.data.size())));
           at = next;
           continue;
@@ -114,47 +190,60 @@ STATUS Evaluator::RunCode(std::span<const uint8_t> code, FormulaValue* value) {
         case FORMULA_ITEM_TIME_RANGE: {
           std::vector<TIMEDATE> times(item.data.size() / sizeof(TIMEDATE));
           std::memcpy(times.data(), item.data.data(), times.size() * sizeof(TIMEDATE));
-          stack.push_back(FormulaValue::Times(std::move(times)));
-          stack.back().range = item.operation == FORMULA_ITEM_TIME_RANGE;
+          stack->push_back(FormulaValue::Times(std::move(times)));
+          stack->back().range = item.operation == FORMULA_ITEM_TIME_RANGE;
           at = next;
           continue;
         }
         case FORMULA_ITEM_NAME: {
           const std::string name(reinterpret_cast<const char*>(item.data.data()), item.data.size());
-          stack.push_back(Read(name));
-          stack.back().origin = name;
+          stack->push_back(Read(name));
+          stack->back().origin = name;
           at = next;
           continue;
         }
         case FORMULA_ITEM_STATEMENT_END:
-          if (stack.empty()) return STATUS_FORMULA_INVALID;
-          *value = std::move(stack.back());
+          if (stack->empty()) return STATUS_FORMULA_INVALID;
+          *value = std::move(stack->back());
+          *ended = true;
           return NOERROR;
         case FORMULA_ITEM_NO_RESULT: at = next; continue;
         case FORMULA_OP_JUMP:
           next = item.target;
           break;
         case FORMULA_OP_BRANCH:
-          if (stack.empty()) return STATUS_FORMULA_INVALID;
-          if (!stack.back().IsTrue()) next = item.else_target;
-          stack.pop_back();
+          if (stack->empty()) return STATUS_FORMULA_INVALID;
+          if (!stack->back().IsTrue()) next = item.else_target;
+          stack->pop_back();
           break;
         default: break;
       }
       if (item.operation == FORMULA_OP_JUMP || item.operation == FORMULA_OP_BRANCH) {
-        if (next <= at) return STATUS_FORMULA_INVALID;  // only forward: code always ends
+        // Only forward and inside the range being run: code always ends.
+        if (next <= at || next > end) return STATUS_FORMULA_INVALID;
         at = next;
         continue;
       }
     }
     if (item.operation != FORMULA_OP_JOIN) {
-      const STATUS status = Call(item, &stack);
+      const STATUS status = Call(item, stack);
       if (status != NOERROR || returned_) return status;
     }
     at = next;
   }
-  if (stack.empty()) return STATUS_FORMULA_INVALID;
-  *value = std::move(stack.back());
+  return NOERROR;
+}
+
+STATUS Evaluator::RunLazy(const CodeRun& run, const CallArguments& call, std::vector<FormulaValue>* stack) {
+  FormulaItem item;
+  if (!DecodeItem(run.code, call.call, &item)) return STATUS_FORMULA_INVALID;
+  if (!ArgumentsFit(item.operation, call.starts.size())) return STATUS_FORMULA_TOO_FEW_ARGUMENTS;
+  Arguments arguments(this, run, call);
+  FormulaValue out;
+  const STATUS status = FindLazyHandler(item.operation)(arguments, &out);
+  if (status != NOERROR || returned_) return status;
+  out.origin.clear();
+  stack->push_back(std::move(out));
   return NOERROR;
 }
 

@@ -2,6 +2,7 @@
 #include "formula/formula_functions.h"
 
 #include <array>
+#include <cstring>
 
 #include "formula/formula_names.h"
 #include "rivov/formula.h"
@@ -13,7 +14,9 @@ FunctionHandler FindHandler(uint16_t code) {
   // One table by operation number, made from the families once.
   static const std::vector<FunctionHandler> handlers = [] {
     std::vector<FunctionHandler> table;
-    for (auto family : {OperatorFunctions(), TextFunctions(), NumberFunctions(), TimeFunctions(), NoteFunctions()}) {
+    for (auto family : {OperatorFunctions(), TextFunctions(), NumberFunctions(), TimeFunctions(), NoteFunctions(),
+                        ControlFunctions(), ListFunctions(), PatternFunctions(),
+                        SessionFunctions()}) {
       for (const auto& entry : family) {
         if (entry.code >= table.size()) table.resize(entry.code + 1u);
         table[entry.code] = entry.handler;
@@ -22,6 +25,13 @@ FunctionHandler FindHandler(uint16_t code) {
     return table;
   }();
   return code < handlers.size() ? handlers[code] : nullptr;
+}
+
+LazyHandler FindLazyHandler(uint16_t code) {
+  for (auto family : {LazyControlFunctions(), LazyListFunctions()})
+    for (const auto& entry : family)
+      if (entry.code == code) return entry.handler;
+  return nullptr;
 }
 
 bool ArgumentsFit(uint16_t code, size_t count) {
@@ -48,6 +58,21 @@ const CHARSETINFO* Lmbcs() {
 }
 
 }  // namespace
+
+bool SameEntry(const FormulaValue& a, size_t i, const FormulaValue& b, size_t j) {
+  switch (a.kind) {
+    case ValueKind::kText: return a.texts[i] == b.texts[j];
+    case ValueKind::kNumber: return a.numbers[i] == b.numbers[j];
+    case ValueKind::kTime: return std::memcmp(&a.times[i], &b.times[j], sizeof(TIMEDATE)) == 0;
+  }
+  return false;
+}
+
+size_t IndexIn(const FormulaValue& list, const FormulaValue& value, size_t i) {
+  for (size_t j = 0; j < list.size(); ++j)
+    if (SameEntry(value, i, list, j)) return j;
+  return list.size();
+}
 
 size_t ClampCount(double x, size_t max) {
   if (!(x > 0)) return 0;

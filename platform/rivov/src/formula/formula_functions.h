@@ -2,6 +2,7 @@
 // they share: pairing of lists, type checks and character stepping over LMBCS text.
 #pragma once
 #include <cstdint>
+#include <map>
 #include <span>
 #include <string>
 #include <string_view>
@@ -12,8 +13,11 @@
 
 namespace rivov::formula {
 
+using VariableMap = std::map<std::string, FormulaValue, NameLess>;
+
 struct FunctionContext {
-  FormulaNote* note = nullptr;  // nullptr when no note is evaluated
+  FormulaNote* note = nullptr;          // nullptr when no note is evaluated
+  VariableMap* environment = nullptr;   // environment writes, made when the formula ends
 };
 
 using FunctionHandler = STATUS (*)(FunctionContext& context, std::span<FormulaValue> args,
@@ -23,8 +27,26 @@ struct FunctionEntry {
   FunctionHandler handler;
 };
 
+// Functions that run their arguments themselves, when and as often as they need them
+// (loops, error handlers, transforms): the evaluator hands them their arguments unrun.
+class LazyArguments {
+ public:
+  virtual ~LazyArguments() = default;
+  virtual size_t size() const = 0;
+  // Runs argument `k` (from 0) and gives its value.
+  virtual STATUS Run(size_t k, FormulaValue* out) = 0;
+  virtual void SetTemporary(const std::string& name, const FormulaValue& value) = 0;
+  virtual bool Returned() const = 0;  // @Return ran: stop at once
+};
+using LazyHandler = STATUS (*)(LazyArguments& args, FormulaValue* out);
+struct LazyEntry {
+  uint16_t code;
+  LazyHandler handler;
+};
+
 // The handler of an operation number, or nullptr; whether `count` arguments suit it.
 FunctionHandler FindHandler(uint16_t code);
+LazyHandler FindLazyHandler(uint16_t code);
 bool ArgumentsFit(uint16_t code, size_t count);
 
 // The tables of each family.
@@ -33,6 +55,12 @@ std::span<const FunctionEntry> TextFunctions();
 std::span<const FunctionEntry> NumberFunctions();
 std::span<const FunctionEntry> TimeFunctions();
 std::span<const FunctionEntry> NoteFunctions();
+std::span<const FunctionEntry> ControlFunctions();
+std::span<const LazyEntry> LazyControlFunctions();
+std::span<const FunctionEntry> ListFunctions();
+std::span<const LazyEntry> LazyListFunctions();
+std::span<const FunctionEntry> PatternFunctions();
+std::span<const FunctionEntry> SessionFunctions();
 
 // STATUS_FORMULA_WRONG_TYPE unless every value is of `kind`.
 STATUS Require(ValueKind kind, std::span<const FormulaValue> values);
@@ -68,6 +96,11 @@ FormulaValue Filter(const FormulaValue& value, Keep keep) {
   }
   return out;
 }
+
+// Whether entry i of `a` and entry j of `b` (of the same kind) hold the same bytes; the
+// index of the first entry of `list` equal to entry i of `value`, or list.size().
+bool SameEntry(const FormulaValue& a, size_t i, const FormulaValue& b, size_t j);
+size_t IndexIn(const FormulaValue& list, const FormulaValue& value, size_t i);
 
 // `x` truncated into 0..`max`; NaN gives 0.
 size_t ClampCount(double x, size_t max);

@@ -169,12 +169,14 @@ STATUS FormulaLexer::ReadBracket(Token* token) {
 }
 
 // "[time]", or a range "[time - time]" whose dash has a space on each side (a date's own
-// dashes have none).
+// dashes have none). Dates are ISO or in the machine's configured order.
 STATUS FormulaLexer::ReadTimes(std::string_view inside, Token* token) {
   token->kind = TokenKind::kTime;
+  INTLSETTINGS intl;
+  IntlSettingsGet(&intl);
   TIMEDATE times[2];
   const STATUS whole =
-      TextToTime(nullptr, nullptr, inside.data(), static_cast<uint16_t>(inside.size()), &times[0]);
+      TextToTime(&intl, nullptr, inside.data(), static_cast<uint16_t>(inside.size()), &times[0]);
   if (whole == NOERROR) {
     token->text.assign(reinterpret_cast<const char*>(times), sizeof times[0]);
     return NOERROR;
@@ -182,10 +184,8 @@ STATUS FormulaLexer::ReadTimes(std::string_view inside, Token* token) {
   for (size_t dash = inside.find(" - "); dash != std::string_view::npos;
        dash = inside.find(" - ", dash + 1)) {
     const std::string_view first = inside.substr(0, dash), last = inside.substr(dash + 3);
-    if (TextToTime(nullptr, nullptr, first.data(), static_cast<uint16_t>(first.size()), &times[0]) ==
-            NOERROR &&
-        TextToTime(nullptr, nullptr, last.data(), static_cast<uint16_t>(last.size()), &times[1]) ==
-            NOERROR) {
+    if (TextToTime(&intl, nullptr, first.data(), static_cast<uint16_t>(first.size()), &times[0]) == NOERROR &&
+        TextToTime(&intl, nullptr, last.data(), static_cast<uint16_t>(last.size()), &times[1]) == NOERROR) {
       token->text.assign(reinterpret_cast<const char*>(times), sizeof times);
       return NOERROR;
     }

@@ -2,6 +2,7 @@
 // argument counts, operators with their precedence, and [keywords] with their codes.
 #pragma once
 #include <cstdint>
+#include <span>
 #include <string_view>
 
 namespace rivov::formula {
@@ -38,6 +39,10 @@ struct KeywordName {
 };
 const KeywordName* FindKeyword(std::string_view name);
 const KeywordName* FindKeyword(uint32_t code);
+
+// The whole vocabulary (formula_vocabulary.cpp): the functions and the [keywords].
+std::span<const FunctionName> FunctionVocabulary();
+std::span<const KeywordName> KeywordVocabulary();
 
 // ASCII case-insensitive equality of names.
 bool SameName(std::string_view a, std::string_view b);

@@ -1,5 +1,5 @@
 // Functions of the note and database being evaluated, view lookups, and the functions
-// that act on the user interface (which compute nothing here).
+// that name design elements (which have no effect here).
 #include <cstdio>
 
 #include "formula/formula_functions.h"
@@ -124,11 +124,6 @@ STATUS DbColumn(FunctionContext& context, std::span<FormulaValue> args, FormulaV
   return RunLookup(request, out);
 }
 
-// Commands act in a window: without one they change nothing and say so.
-STATUS WindowCommand(FunctionContext&, std::span<FormulaValue>, FormulaValue*) {
-  return STATUS_FORMULA_NOT_HERE;
-}
-
 // A command keyword held by its text stands for that text.
 STATUS CommandName(FunctionContext&, std::span<FormulaValue> args, FormulaValue* out) {
   if (args.size() != 1 || args[0].kind != ValueKind::kText) return STATUS_FORMULA_WRONG_TYPE;
@@ -154,8 +149,6 @@ constexpr FunctionEntry kNoteFunctions[] = {
     {FORMULA_FN_SERVERNAME, ServerName},
     {FORMULA_FN_DBLOOKUP, DbLookup},
     {FORMULA_FN_DBCOLUMN, DbColumn},
-    {FORMULA_FN_COMMAND, WindowCommand},
-    {FORMULA_FN_POSTEDCOMMAND, WindowCommand},
     {FORMULA_OP_COMMAND_NAME, CommandName},
     {FORMULA_FN_VIEWOPEN, NoEffect},
     {FORMULA_FN_SUBFORM, NoEffect},

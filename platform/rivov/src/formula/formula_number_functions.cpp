@@ -1,7 +1,11 @@
 // Number functions and type tests: absolute values, extremes, sums, rounding, modulo,
-// sorting and the kind of a value.
+// powers, roots, logarithms, trigonometry, near equality, random numbers, strict
+// conversion of text, and the kind of a value.
 #include <algorithm>
+#include <charconv>
 #include <cmath>
+#include <numbers>
+#include <random>
 
 #include "formula/formula_functions.h"
 #include "rivov/formula.h"
@@ -11,11 +15,16 @@ namespace rivov::formula {
 
 namespace {
 
+// Applies `map` to every number; a finite number without a real result fails the formula.
 template <double (*Map)(double)>
 STATUS MapNumbers(FunctionContext&, std::span<FormulaValue> args, FormulaValue* out) {
   if (Require(ValueKind::kNumber, args.first(1)) != NOERROR) return STATUS_FORMULA_WRONG_TYPE;
   *out = args[0];
-  for (auto& number : out->numbers) number = Map(number);
+  for (auto& number : out->numbers) {
+    const bool finite = std::isfinite(number);
+    number = Map(number);
+    if (finite && !std::isfinite(number)) return STATUS_FORMULA_EVALUATION;
+  }
   return NOERROR;
 }
 
@@ -69,14 +78,74 @@ STATUS Modulo(FunctionContext&, std::span<FormulaValue> args, FormulaValue* out)
   return defined ? NOERROR : STATUS_FORMULA_EVALUATION;
 }
 
-// @Sort: ascending; texts in collating order without case.
-STATUS Sort(FunctionContext&, std::span<FormulaValue> args, FormulaValue* out) {
-  *out = args[0];
-  std::stable_sort(out->texts.begin(), out->texts.end(),
-                   [](const std::string& a, const std::string& b) { return CompareTexts(a, b, true) < 0; });
-  std::stable_sort(out->numbers.begin(), out->numbers.end());
-  std::stable_sort(out->times.begin(), out->times.end(),
-                   [](const TIMEDATE& a, const TIMEDATE& b) { return TimeCompare(&a, &b) < 0; });
+// Pairs the numbers of two lists through `map`, with the same rule.
+template <double (*Map)(double, double)>
+STATUS PairNumbers(FunctionContext&, std::span<FormulaValue> args, FormulaValue* out) {
+  if (Require(ValueKind::kNumber, args.first(2)) != NOERROR) return STATUS_FORMULA_WRONG_TYPE;
+  *out = FormulaValue::Numbers({});
+  bool finite = true;
+  ForEachPair(args[0].size(), args[1].size(), [&](size_t i, size_t j) {
+    out->numbers.push_back(Map(args[0].numbers[i], args[1].numbers[j]));
+    finite = finite && std::isfinite(out->numbers.back());
+  });
+  return finite ? NOERROR : STATUS_FORMULA_EVALUATION;
+}
+
+double Sqrt(double x) { return std::sqrt(x); }
+double Exp(double x) { return std::exp(x); }
+double Ln(double x) { return std::log(x); }
+double Log(double x) { return std::log10(x); }
+double Sin(double x) { return std::sin(x); }
+double Cos(double x) { return std::cos(x); }
+double Tan(double x) { return std::tan(x); }
+double ASin(double x) { return std::asin(x); }
+double ACos(double x) { return std::acos(x); }
+double ATan(double x) { return std::atan(x); }
+double Sign(double x) { return (x > 0) - (x < 0); }
+double Power(double base, double exponent) { return std::pow(base, exponent); }
+double ATan2(double x, double y) { return std::atan2(y, x); }
+
+STATUS Pi(FunctionContext&, std::span<FormulaValue>, FormulaValue* out) {
+  *out = FormulaValue::Number(std::numbers::pi);
+  return NOERROR;
+}
+
+// @Random: a number in [0, 1).
+STATUS Random(FunctionContext&, std::span<FormulaValue>, FormulaValue* out) {
+  thread_local std::mt19937_64 generator{std::random_device{}()};
+  *out = FormulaValue::Number(std::uniform_real_distribution<double>(0, 1)(generator));
+  return NOERROR;
+}
+
+// @FloatEq(a; b [; tolerance]): pairs closer than the tolerance (0.0001 by default).
+STATUS FloatEq(FunctionContext&, std::span<FormulaValue> args, FormulaValue* out) {
+  if (Require(ValueKind::kNumber, args) != NOERROR || (args.size() > 2 && args[2].size() == 0))
+    return STATUS_FORMULA_WRONG_TYPE;
+  const double tolerance = args.size() > 2 ? std::fabs(args[2].numbers[0]) : 0.0001;
+  bool any = false;
+  ForEachPair(args[0].size(), args[1].size(), [&](size_t i, size_t j) {
+    any = any || std::fabs(args[0].numbers[i] - args[1].numbers[j]) < tolerance;
+  });
+  *out = FormulaValue::Boolean(any);
+  return NOERROR;
+}
+
+// @ToNumber: numbers as they are; texts only when the whole text is a number.
+STATUS ToNumber(FunctionContext&, std::span<FormulaValue> args, FormulaValue* out) {
+  if (args[0].kind == ValueKind::kNumber) return *out = args[0], NOERROR;
+  if (args[0].kind != ValueKind::kText) return STATUS_FORMULA_WRONG_TYPE;
+  *out = FormulaValue::Numbers({});
+  for (const auto& text : args[0].texts) {
+    const size_t first = text.find_first_not_of(" \t");
+    const size_t last = text.find_last_not_of(" \t");
+    if (first == std::string::npos) return STATUS_FORMULA_WRONG_TYPE;
+    const char* begin = text.data() + first + (text[first] == '+' ? 1 : 0);
+    const char* end = text.data() + last + 1;
+    double number = 0;
+    const auto [stop, error] = std::from_chars(begin, end, number);
+    if (error != std::errc() || stop != end) return STATUS_FORMULA_WRONG_TYPE;
+    out->numbers.push_back(number);
+  }
   return NOERROR;
 }
 
@@ -94,10 +163,26 @@ constexpr FunctionEntry kNumberFunctions[] = {
     {FORMULA_FN_SUM, Sum},
     {FORMULA_FN_ROUND, Round},
     {FORMULA_FN_MODULO, Modulo},
-    {FORMULA_FN_SORT, Sort},
     {FORMULA_FN_ISTEXT, IsKind<ValueKind::kText>},
     {FORMULA_FN_ISNUMBER, IsKind<ValueKind::kNumber>},
     {FORMULA_FN_ISTIME, IsKind<ValueKind::kTime>},
+    {FORMULA_FN_POWER, PairNumbers<Power>},
+    {FORMULA_FN_SQRT, MapNumbers<Sqrt>},
+    {FORMULA_FN_EXP, MapNumbers<Exp>},
+    {FORMULA_FN_LN, MapNumbers<Ln>},
+    {FORMULA_FN_LOG, MapNumbers<Log>},
+    {FORMULA_FN_PI, Pi},
+    {FORMULA_FN_SIN, MapNumbers<Sin>},
+    {FORMULA_FN_COS, MapNumbers<Cos>},
+    {FORMULA_FN_TAN, MapNumbers<Tan>},
+    {FORMULA_FN_ASIN, MapNumbers<ASin>},
+    {FORMULA_FN_ACOS, MapNumbers<ACos>},
+    {FORMULA_FN_ATAN, MapNumbers<ATan>},
+    {FORMULA_FN_ATAN2, PairNumbers<ATan2>},
+    {FORMULA_FN_SIGN, MapNumbers<Sign>},
+    {FORMULA_FN_FLOATEQ, FloatEq},
+    {FORMULA_FN_RANDOM, Random},
+    {FORMULA_FN_TONUMBER, ToNumber},
 };
 
 }  // namespace

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
+#include <random>
 
 #include "formula/formula_functions.h"
 #include "formula/formula_names.h"
@@ -69,17 +71,21 @@ STATUS Slice(FunctionContext&, std::span<FormulaValue> args, FormulaValue* out) 
 }
 
 // @Middle(text; start; count): `count` characters from character `start` (from 0);
-// a negative count takes the characters before `start`.
+// a negative count takes the characters before `start`. @MiddleBack counts `start` from
+// the end and takes `count` characters towards the beginning (negative: towards the end).
+template <bool kFromEnd>
 STATUS Middle(FunctionContext&, std::span<FormulaValue> args, FormulaValue* out) {
   if (args[0].kind != ValueKind::kText || Require(ValueKind::kNumber, args.subspan(1)) != NOERROR ||
       args[1].size() == 0 || args[2].size() == 0)
     return STATUS_FORMULA_WRONG_TYPE;
+  const double count = kFromEnd ? -args[2].numbers[0] : args[2].numbers[0];
   *out = FormulaValue::Texts({});
   for (const auto& text : args[0].texts) {
     const auto offsets = CharOffsets(text);
     const size_t chars = offsets.size() - 1;
     size_t from = ClampCount(args[1].numbers[0], chars);
-    size_t to = ClampCount(static_cast<double>(from) + args[2].numbers[0], chars);
+    if (kFromEnd) from = chars - from;
+    size_t to = ClampCount(static_cast<double>(from) + count, chars);
     if (to < from) std::swap(from, to);
     const size_t a = offsets[from], b = offsets[to];
     out->texts.push_back(text.substr(a, b - a));
@@ -104,21 +110,6 @@ STATUS Holds(FunctionContext&, std::span<FormulaValue> args, FormulaValue* out) 
   return NOERROR;
 }
 
-bool SameEntry(const FormulaValue& a, size_t i, const FormulaValue& b, size_t j) {
-  switch (a.kind) {
-    case ValueKind::kText: return a.texts[i] == b.texts[j];
-    case ValueKind::kNumber: return a.numbers[i] == b.numbers[j];
-    case ValueKind::kTime: return std::memcmp(&a.times[i], &b.times[j], sizeof(TIMEDATE)) == 0;
-  }
-  return false;
-}
-
-size_t IndexIn(const FormulaValue& list, const FormulaValue& value, size_t i) {
-  for (size_t j = 0; j < list.size(); ++j)
-    if (SameEntry(value, i, list, j)) return j;
-  return list.size();
-}
-
 // @IsMember: every entry of the first list is in the second; @IsNotMember: none is.
 template <bool kMember>
 STATUS Membership(FunctionContext&, std::span<FormulaValue> args, FormulaValue* out) {
@@ -130,7 +121,17 @@ STATUS Membership(FunctionContext&, std::span<FormulaValue> args, FormulaValue* 
   return NOERROR;
 }
 
+// @Unique(list): each entry once; @Unique alone: a text no other call gives.
 STATUS Unique(FunctionContext&, std::span<FormulaValue> args, FormulaValue* out) {
+  if (args.empty()) {
+    thread_local std::mt19937 generator{std::random_device{}()};
+    std::string text;
+    for (int i = 0; i < 5; ++i) text += static_cast<char>('A' + generator() % 26);
+    char digits[8];
+    std::snprintf(digits, sizeof digits, "-%04X", static_cast<unsigned>(generator() & 0xFFFF));
+    *out = FormulaValue::Text(text + digits);
+    return NOERROR;
+  }
   *out = Filter(args[0], [&](size_t i) { return IndexIn(args[0], args[0], i) == i; });
   return NOERROR;
 }
@@ -251,17 +252,22 @@ STATUS Implode(FunctionContext&, std::span<FormulaValue> args, FormulaValue* out
   return NOERROR;
 }
 
-// @Explode(text [; separators]): split at any separator character; empty parts dropped.
+// @Explode(text [; separators [; keep empty parts [; new lines separate]]]): split at any
+// separator character; empty parts dropped unless kept.
 STATUS Explode(FunctionContext&, std::span<FormulaValue> args, FormulaValue* out) {
-  if (Require(ValueKind::kText, args) != NOERROR) return STATUS_FORMULA_WRONG_TYPE;
-  const std::string separators = args.size() > 1 && args[1].size() ? args[1].texts[0] : " ,;";
+  if (Require(ValueKind::kText, args.first(std::min<size_t>(args.size(), 2))) != NOERROR ||
+      Require(ValueKind::kNumber, args.subspan(std::min<size_t>(args.size(), 2))) != NOERROR)
+    return STATUS_FORMULA_WRONG_TYPE;
+  std::string separators = args.size() > 1 && args[1].size() ? args[1].texts[0] : " ,;";
+  const bool keep_empty = args.size() > 2 && args[2].IsTrue();
+  if (args.size() < 4 || args[3].IsTrue()) separators += '\n';
   *out = FormulaValue::Texts({});
   for (const auto& text : args[0].texts) {
     std::string part;
     for (char c : text + separators.substr(0, 1)) {
       if (separators.find(c) == std::string::npos) {
         part += c;
-      } else if (!part.empty()) {
+      } else if (keep_empty || !part.empty()) {
         out->texts.push_back(std::move(part));
         part.clear();
       }
@@ -337,6 +343,8 @@ constexpr FunctionEntry kTextFunctions[] = {
     {FORMULA_FN_SUCCESS, Constant<1>},
     {FORMULA_FN_FAILURE, Failure},
     {FORMULA_FN_FALSE, Constant<0>},
+    {FORMULA_FN_YES, Constant<1>},
+    {FORMULA_FN_NO, Constant<0>},
     {FORMULA_FN_ALL, Constant<1>},
     {FORMULA_FN_TEXT, Text},
     {FORMULA_FN_TRIM, Trim},
@@ -353,7 +361,8 @@ constexpr FunctionEntry kTextFunctions[] = {
     {FORMULA_FN_UNIQUE, Unique},
     {FORMULA_FN_IMPLODE, Implode},
     {FORMULA_FN_EXPLODE, Explode},
-    {FORMULA_FN_MIDDLE, Middle},
+    {FORMULA_FN_MIDDLE, Middle<false>},
+    {FORMULA_FN_MIDDLEBACK, Middle<true>},
     {FORMULA_FN_LEFT, Slice<Side::kLeft>},
     {FORMULA_FN_RIGHT, Slice<Side::kRight>},
     {FORMULA_FN_LEFTBACK, Slice<Side::kLeftBack>},

@@ -1,6 +1,8 @@
 // Date functions: the current time, the parts of a time, times built from parts, the
 // note's creation and modification times, and text read as a time.
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "formula/formula_functions.h"
 #include "formula/formula_time.h"
@@ -97,9 +99,10 @@ STATUS Time(FunctionContext&, std::span<FormulaValue> args, FormulaValue* out) {
   return NOERROR;
 }
 
-// @Adjust(time; years; months; days; hours; minutes; seconds).
+// @Adjust(time; years; months; days; hours; minutes; seconds [; keywords]): times are
+// kept in UTC, so the local-time keyword changes nothing.
 STATUS Adjust(FunctionContext&, std::span<FormulaValue> args, FormulaValue* out) {
-  if (args[0].kind != ValueKind::kTime || Require(ValueKind::kNumber, args.subspan(1)) != NOERROR)
+  if (args[0].kind != ValueKind::kTime || Require(ValueKind::kNumber, args.subspan(1, 6)) != NOERROR)
     return STATUS_FORMULA_WRONG_TYPE;
   *out = FormulaValue::Times({});
   for (const auto& time : args[0].times) {
@@ -115,8 +118,10 @@ STATUS Adjust(FunctionContext&, std::span<FormulaValue> args, FormulaValue* out)
   return NOERROR;
 }
 
+// @TimeMerge(date; time [; zone]): the zone names how the parts were meant; times are
+// kept in UTC.
 STATUS TimeMerge(FunctionContext&, std::span<FormulaValue> args, FormulaValue* out) {
-  if (Require(ValueKind::kTime, args) != NOERROR) return STATUS_FORMULA_WRONG_TYPE;
+  if (Require(ValueKind::kTime, args.first(2)) != NOERROR) return STATUS_FORMULA_WRONG_TYPE;
   *out = FormulaValue::Times({});
   ForEachPair(args[0].size(), args[1].size(), [&](size_t i, size_t j) {
     out->times.push_back(TIMEDATE{{args[1].times[j].Innards[0], args[0].times[i].Innards[1]}});
@@ -140,14 +145,62 @@ STATUS Modified(FunctionContext& context, std::span<FormulaValue>, FormulaValue*
 STATUS TextToTimeList(FunctionContext&, std::span<FormulaValue> args, FormulaValue* out) {
   if (args[0].kind == ValueKind::kTime) return *out = args[0], NOERROR;
   if (Require(ValueKind::kText, args) != NOERROR) return STATUS_FORMULA_WRONG_TYPE;
+  INTLSETTINGS intl;
+  IntlSettingsGet(&intl);
   *out = FormulaValue::Times({});
   for (const auto& text : args[0].texts) {
     TIMEDATE time;
     if (text.size() <= 0xFFFF &&
-        TextToTime(nullptr, nullptr, text.data(), static_cast<uint16_t>(text.size()), &time) == NOERROR)
+        TextToTime(&intl, nullptr, text.data(), static_cast<uint16_t>(text.size()), &time) == NOERROR)
       out->times.push_back(time);
   }
   return NOERROR;
+}
+
+// @ToTime: times as they are; texts must read as times.
+STATUS ToTime(FunctionContext& context, std::span<FormulaValue> args, FormulaValue* out) {
+  if (args[0].kind == ValueKind::kNumber) return STATUS_FORMULA_WRONG_TYPE;
+  const STATUS status = TextToTimeList(context, args, out);
+  return status == NOERROR && out->size() != args[0].size() ? STATUS_TIME_TEXT_INVALID : status;
+}
+
+// Days from `first` to `last` (day numbers, both counted) on none of the weekdays
+// (1 Sunday .. 7) in `skipped_weekdays` nor in `skipped_days`.
+double CountBusinessDays(uint32_t first, uint32_t last, const std::vector<double>& skipped_weekdays,
+                         std::vector<uint32_t> skipped_days) {
+  auto open = [&](uint32_t day) {
+    const double weekday = (day + 1) % 7 + 1;
+    return std::find(skipped_weekdays.begin(), skipped_weekdays.end(), weekday) == skipped_weekdays.end();
+  };
+  int open_per_week = 0;
+  for (uint32_t day = 0; day < 7; ++day) open_per_week += open(day);
+  const uint32_t weeks = (last - first + 1) / 7;
+  double count = static_cast<double>(weeks) * open_per_week;
+  for (uint32_t day = first + weeks * 7; day <= last; ++day) count += open(day);
+  std::sort(skipped_days.begin(), skipped_days.end());
+  skipped_days.erase(std::unique(skipped_days.begin(), skipped_days.end()), skipped_days.end());
+  for (uint32_t day : skipped_days) count -= day >= first && day <= last && open(day);
+  return count;
+}
+
+// @BusinessDays(starts; ends [; weekdays to skip [; dates to skip]]): -1 for a pair that
+// ends before it starts.
+STATUS BusinessDays(FunctionContext&, std::span<FormulaValue> args, FormulaValue* out) {
+  if (Require(ValueKind::kTime, args.first(2)) != NOERROR ||
+      (args.size() > 2 && args[2].kind != ValueKind::kNumber) || (args.size() > 3 && args[3].kind != ValueKind::kTime))
+    return STATUS_FORMULA_WRONG_TYPE;
+  const std::vector<double> weekdays = args.size() > 2 ? args[2].numbers : std::vector<double>{};
+  std::vector<uint32_t> days;
+  if (args.size() > 3)
+    for (const auto& time : args[3].times) days.push_back(time.Innards[1]);
+  *out = FormulaValue::Numbers({});
+  bool dated = true;
+  ForEachPair(args[0].size(), args[1].size(), [&](size_t i, size_t j) {
+    const uint32_t first = args[0].times[i].Innards[1], last = args[1].times[j].Innards[1];
+    dated = dated && first != TIME_PART_ABSENT && last != TIME_PART_ABSENT;
+    out->numbers.push_back(!dated ? 0 : last < first ? -1 : CountBusinessDays(first, last, weekdays, days));
+  });
+  return dated ? NOERROR : STATUS_FORMULA_WRONG_TYPE;
 }
 
 constexpr FunctionEntry kTimeFunctions[] = {
@@ -170,6 +223,8 @@ constexpr FunctionEntry kTimeFunctions[] = {
     {FORMULA_FN_MODIFIED, Modified},
     {FORMULA_FN_ACCESSED, Modified},
     {FORMULA_FN_TEXTTOTIME, TextToTimeList},
+    {FORMULA_FN_TOTIME, ToTime},
+    {FORMULA_FN_BUSINESSDAYS, BusinessDays},
 };
 
 }  // namespace

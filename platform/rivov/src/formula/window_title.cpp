@@ -1,11 +1,9 @@
-// Window titles of documents, and the machine's international settings block.
+// Window titles of documents.
 #include <cstring>
 #include <string>
 
 #include "rivov/formula.h"
 #include "formula/formula_functions.h"
-
-static_assert(sizeof(INTLSETTINGS) == INTL_SETTINGS_SIZE, "the settings block has a fixed size");
 
 RIVOV_API STATUS WindowTitleFinish(const char* title, uint16_t length, NOTEID, char* out, uint16_t size) {
   if (out == nullptr || size == 0 || (title == nullptr && length != 0)) return STATUS_ARGUMENT_INVALID;
@@ -23,22 +21,4 @@ RIVOV_API STATUS WindowTitleFinish(const char* title, uint16_t length, NOTEID, c
   std::memcpy(out, text.data(), bytes);
   out[bytes] = '\0';
   return NOERROR;
-}
-
-RIVOV_API void IntlSettingsGet(INTLSETTINGS* settings) {
-  if (settings == nullptr) return;
-  *settings = INTLSETTINGS{};
-  settings->Flags = INTL_TIME_24_HOUR | INTL_DATE_YMD;
-  settings->CurrencyDigits = 2;
-  settings->Size = INTL_SETTINGS_SIZE;
-  std::strcpy(settings->Currency, "$");
-  std::strcpy(settings->Thousands, ",");
-  std::strcpy(settings->Decimal, ".");
-  std::strcpy(settings->DateSeparator, "-");
-  std::strcpy(settings->TimeSeparator, ":");
-  std::strcpy(settings->Yesterday, "Yesterday");
-  std::strcpy(settings->Today, "Today");
-  std::strcpy(settings->Tomorrow, "Tomorrow");
-  std::strcpy(settings->AM, "AM");
-  std::strcpy(settings->PM, "PM");
 }

@@ -3,7 +3,9 @@
 #include <cctype>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
+#include "rivov/formula.h"
 #include "rivov/status.h"
 #include "rivov/time.h"
 #include "time/time_value.h"
@@ -45,6 +47,20 @@ class Reader {
       if (count < 2) value = value * 10 + (text_[pos_] - '0');
     if (count == 0) return false;
     *hundredths = count == 1 ? value * 10 : value;
+    return true;
+  }
+  // One to `most` digits.
+  bool SomeDigits(size_t most, int* out, size_t* count) {
+    *count = 0;
+    *out = 0;
+    while (*count < most && pos_ < text_.size() && std::isdigit(static_cast<unsigned char>(text_[pos_])))
+      *out = *out * 10 + (text_[pos_++] - '0'), ++*count;
+    return *count > 0;
+  }
+  // One of `separators` (a NUL-terminated set) into `*taken`.
+  bool TakeAny(const char* separators, char* taken) {
+    if (pos_ >= text_.size() || text_[pos_] == '\0' || !std::strchr(separators, text_[pos_])) return false;
+    *taken = text_[pos_++];
     return true;
   }
   // A date starts with a four-digit year (perhaps negative) and a dash.
@@ -95,6 +111,32 @@ bool ParseZone(Reader& in, int64_t* offset) {
   return true;
 }
 
+// A date in the machine's own order: three groups of digits between one separator (the
+// configured one, "/" or "."). A first group of four digits is the year; otherwise the
+// year comes last, after the day and month in the configured order (month first unless
+// day first is configured). Two-digit years are 1950 to 2049.
+bool ParseLocalDate(Reader& in, const INTLSETTINGS& intl, uint32_t* day) {
+  std::string separators = "/.";
+  separators.append(intl.DateSeparator, strnlen(intl.DateSeparator, sizeof intl.DateSeparator));
+  int parts[3];
+  size_t digits[3];
+  char first = 0, second = 0;
+  for (int i = 0; i < 3; ++i)
+    if ((i > 0 && !in.TakeAny(separators.c_str(), i == 1 ? &first : &second)) ||
+        !in.SomeDigits(4, &parts[i], &digits[i]))
+      return false;
+  if (first != second) return false;
+  int year, month, mday;
+  if (digits[0] == 4) {
+    year = parts[0], month = parts[1], mday = parts[2];
+  } else {
+    const bool day_first = (intl.Flags & INTL_DATE_DMY) != 0;
+    year = parts[2], month = parts[day_first ? 1 : 0], mday = parts[day_first ? 0 : 1];
+    if (digits[2] <= 2) year += year < 50 ? 2000 : 1900;
+  }
+  return DayFromCivil(year, static_cast<unsigned>(month), static_cast<unsigned>(mday), day);
+}
+
 std::string_view Trimmed(std::string_view text) {
   while (!text.empty() && std::isspace(static_cast<unsigned char>(text.front()))) text.remove_prefix(1);
   while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back()))) text.remove_suffix(1);
@@ -119,14 +161,18 @@ STATUS FormatTime(const TIMEDATE& time, std::string* out) {
   return NOERROR;
 }
 
-STATUS ParseTime(std::string_view text, TIMEDATE* out) {
+STATUS ParseTime(std::string_view text, TIMEDATE* out, const INTLSETTINGS* intl) {
   Reader in(Trimmed(text));
+  Reader local = in;
   uint32_t day = TIME_PART_ABSENT;
   int64_t centis = -1, offset = 0;
   if (in.LooksLikeDate()) {
     if (!ParseDate(in, &day)) return STATUS_TIME_TEXT_INVALID;
     if ((in.Take('T') || in.Take('t') || in.Take(' ')) && !ParseTimeOfDay(in, &centis))
       return STATUS_TIME_TEXT_INVALID;
+  } else if (intl != nullptr && ParseLocalDate(local, *intl, &day)) {
+    in = local;
+    if (in.Take(' ') && !ParseTimeOfDay(in, &centis)) return STATUS_TIME_TEXT_INVALID;
   } else if (!ParseTimeOfDay(in, &centis)) {
     return STATUS_TIME_TEXT_INVALID;
   }
@@ -167,5 +213,5 @@ RIVOV_API STATUS TimeToText(const void* intl, const void* format, const TIMEDATE
 RIVOV_API STATUS TextToTime(const void* intl, const void* format, const char* text,
                             uint16_t length, TIMEDATE* out) {
   if (!text || !out) return STATUS_ARGUMENT_INVALID;
-  return rivov::ParseTime(std::string_view(text, length), out);
+  return rivov::ParseTime(std::string_view(text, length), out, static_cast<const INTLSETTINGS*>(intl));
 }

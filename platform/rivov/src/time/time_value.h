@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "rivov/formula.h"
 #include "rivov/types.h"
 
 namespace rivov {
@@ -28,8 +29,9 @@ CivilTime CivilFromTime(uint32_t day, uint32_t hundredths);
 
 // Text forms: "YYYY-MM-DD HH:MM:SS", the date or time alone when the other half is
 // absent, "" for no time. Format answers STATUS_TIME_INVALID for halves out of range;
-// Parse also reads ISO 8601 forms and answers STATUS_TIME_TEXT_INVALID.
+// Parse also reads ISO 8601 forms, with `intl` dates in the machine's own order too, and
+// answers STATUS_TIME_TEXT_INVALID.
 STATUS FormatTime(const TIMEDATE& time, std::string* out);
-STATUS ParseTime(std::string_view text, TIMEDATE* out);
+STATUS ParseTime(std::string_view text, TIMEDATE* out, const INTLSETTINGS* intl = nullptr);
 
 }  // namespace rivov
