@@ -31,6 +31,7 @@ inline constexpr const char* kClock = "clock";  // time key of the last change
 inline constexpr const char* kDataModified = "data_modified";
 inline constexpr const char* kDesignModified = "design_modified";
 inline constexpr const char* kNextNoteId = "next_note_id";
+inline constexpr const char* kSumsFrom = "sums_from";  // time key when a file got row sums
 }  // namespace header_key
 
 // A time key before every stored time: "since" for walks over all notes.
@@ -100,15 +101,28 @@ class DatabaseFile {
   STATUS PageUsage(uint32_t* allocated, uint32_t* free_pages, uint32_t* page_size);
 
  private:
+  // Whether the file's rows have sums, and the time key after which every row must.
+  struct SumState {
+    bool summed = false;
+    int64_t required_after = kBeforeAllTimes;
+  };
+
   explicit DatabaseFile(std::string path) : path_(std::move(path)) {}
   STATUS Configure();
-  STATUS ReadHeaderLocked(Query& query, StoredNoteHeader* header);
+  STATUS LoadSumState(bool summed);
+  STATUS EnsureSums();
+  STATUS WriteTransaction(const std::function<STATUS()>& body);
+  bool NeedsSum(int64_t modified) const { return sums_.summed && modified > sums_.required_after; }
+  STATUS Damaged(NOTEID id) const;
+  STATUS ReadHeaderLocked(Query& query, StoredNoteHeader* header, bool* summed = nullptr);
   STATUS ReadNoteLocked(NOTEID id, StoredNote* note);
   STATUS GetIntLocked(const char* key, int64_t fallback, int64_t* value);
   STATUS SetIntLocked(const char* key, int64_t value);
   STATUS NextTimeKey(int64_t now_key, int64_t* key);
   STATUS IdTaken(NOTEID id, bool* taken);
   STATUS ChooseNoteId(NOTEID requested_id, const StoredNoteHeader* existing, NOTEID* id);
+  STATUS SaveNoteLocked(StoredNote& note, NOTEID requested_id, int64_t now_key);
+  STATUS DeleteNoteLocked(NOTEID id, bool leave_stub, int64_t now_key, StoredNoteHeader* header);
   STATUS WriteItems(NOTEID id, const std::vector<StoredItem>& items);
   STATUS MarkModified(uint16_t note_class, int64_t key);
   STATUS ReadObject(const char* sql, uint32_t id, const std::function<void(const Query&)>& take);
@@ -116,6 +130,7 @@ class DatabaseFile {
   std::string path_;
   std::mutex lock_;
   Connection connection_;
+  SumState sums_;
 };
 
 // The status of a failed SQLite call.
