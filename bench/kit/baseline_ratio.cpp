@@ -74,6 +74,15 @@ std::string Throughput(const Median& median) {
   return text;
 }
 
+// The goal after the ratio: a ratio goal with whether it was met, else the goal's text.
+std::string GoalText(const Comparison& comparison, double ratio) {
+  if (comparison.at_most <= 0) return comparison.goal ? std::string("  goal: ") + comparison.goal : "";
+  char text[64];
+  std::snprintf(text, sizeof text, "  goal at most %.3g: %s", comparison.at_most,
+                ratio <= comparison.at_most ? "met" : "NOT MET");
+  return text;
+}
+
 void PrintComparison(const RatioReporter& reporter, const Comparison& comparison) {
   const Median* measured = reporter.Find(comparison.measured);
   const Median* baseline = reporter.Find(comparison.baseline);
@@ -83,10 +92,11 @@ void PrintComparison(const RatioReporter& reporter, const Comparison& comparison
                 comparison.baseline);
     return;
   }
-  std::printf("  %s / %s: %.2f  (%s%s / %s%s)%s%s\n", comparison.measured, comparison.baseline,
-              measured->cpu_seconds / baseline->cpu_seconds, TimeText(measured->cpu_seconds).c_str(),
-              Throughput(*measured).c_str(), TimeText(baseline->cpu_seconds).c_str(), Throughput(*baseline).c_str(),
-              comparison.goal ? "  goal: " : "", comparison.goal ? comparison.goal : "");
+  const double ratio = measured->cpu_seconds / baseline->cpu_seconds;
+  std::printf("  %s / %s: %.2f  (%s%s / %s%s)%s\n", comparison.measured, comparison.baseline, ratio,
+              TimeText(measured->cpu_seconds).c_str(), Throughput(*measured).c_str(),
+              TimeText(baseline->cpu_seconds).c_str(), Throughput(*baseline).c_str(),
+              GoalText(comparison, ratio).c_str());
 }
 
 bool HasFlag(int argc, char** argv, std::string_view name) {

@@ -14,11 +14,13 @@ constexpr int kRepetitions = 5;
 constexpr double kWarmUpSeconds = 0.2;
 
 // A case and the baseline it is measured against, as the cases are registered (function
-// names); `goal` (may be null) is printed after the ratio.
+// names). A ratio goal (`at_most`) is printed with whether the run met it; a goal of
+// another kind (`goal`, may be null) is printed as it is written.
 struct Comparison {
   const char* measured;
   const char* baseline;
   const char* goal = nullptr;
+  double at_most = 0;  // 0: no ratio goal
 };
 
 // Program set-up and run: benchmark::Initialize with the defaults above, then the cases

@@ -121,6 +121,6 @@ BENCHMARK(BM_SqliteReadAllItems)->Unit(benchmark::kMillisecond);
 int main(int argc, char** argv) {
   bench::Initialize(&argc, argv);
   BuildDatabase();
-  const bench::Comparison comparisons[] = {{"BM_PlatformReadAllItems", "BM_SqliteReadAllItems", "at most 2"}};
+  const bench::Comparison comparisons[] = {{"BM_PlatformReadAllItems", "BM_SqliteReadAllItems", nullptr, 1.5}};
   return bench::RunAndCompare(comparisons);
 }

@@ -35,19 +35,19 @@ bool RangeSizeFits(std::span<const uint8_t> value) {
   return value.size() >= kRangeHeaderSize + (singles + 2 * pairs) * kElementSize;
 }
 
-bool TextListSizeFits(std::span<const uint8_t> value) {
-  TextList list;
-  return ReadTextList(value.data(), value.size(), &list) == NOERROR;
-}
+
 
 }  // namespace
 
-bool ReadNoteRow(const Query& query, int first, NoteRowRead* row) {
-  for (int column : {0, 3, 4, 5, 6, 7})
-    if (!IsInteger(query, first + column)) return false;
-  if (query.Type(first + 1) != SQLITE_BLOB || query.Type(first + 2) != SQLITE_BLOB) return false;
+bool ReadNoteRow(const Query& query, int first, NoteRowRead* row, bool every_kind) {
+  if (!ReadSum(query, first + 9, &row->has_sum, &row->sum)) return false;
   const int parent_type = query.Type(first + 8);
-  if (parent_type != SQLITE_BLOB && parent_type != SQLITE_NULL) return false;
+  if (every_kind || !row->has_sum) {
+    for (int column : {0, 3, 4, 5, 6, 7})
+      if (!IsInteger(query, first + column)) return false;
+    if (query.Type(first + 1) != SQLITE_BLOB || query.Type(first + 2) != SQLITE_BLOB) return false;
+    if (parent_type != SQLITE_BLOB && parent_type != SQLITE_NULL) return false;
+  }
   NoteRowColumns& columns = row->columns;
   columns.id = query.Int(first);
   columns.unid = query.BlobView(first + 1);
@@ -57,15 +57,17 @@ bool ReadNoteRow(const Query& query, int first, NoteRowRead* row) {
   columns.modified = query.Int(first + 5);
   columns.added = query.Int(first + 6);
   columns.deleted = query.Int(first + 7);
-  columns.has_parent = parent_type == SQLITE_BLOB;
+  columns.has_parent = parent_type != SQLITE_NULL;
   columns.parent = columns.has_parent ? query.BlobView(first + 8) : std::span<const uint8_t>();
   row->stub_has_items = query.Int(first + 10) != 0;
-  return ReadSum(query, first + 9, &row->has_sum, &row->sum);
+  return true;
 }
 
-bool ReadItemRow(const Query& query, int first, int64_t note, ItemRowRead* row) {
-  if (!IsInteger(query, first) || query.Type(first + 1) != SQLITE_TEXT || !IsInteger(query, first + 2) ||
-      !IsInteger(query, first + 3) || query.Type(first + 4) != SQLITE_BLOB)
+bool ReadItemRow(const Query& query, int first, int64_t note, ItemRowRead* row, bool every_kind) {
+  if (!ReadSum(query, first + 5, &row->has_sum, &row->sum)) return false;
+  if ((every_kind || !row->has_sum) && (!IsInteger(query, first) || query.Type(first + 1) != SQLITE_TEXT ||
+                        !IsInteger(query, first + 2) || !IsInteger(query, first + 3) ||
+                        query.Type(first + 4) != SQLITE_BLOB))
     return false;
   ItemRowColumns& columns = row->columns;
   columns.note = note;
@@ -75,7 +77,7 @@ bool ReadItemRow(const Query& query, int first, int64_t note, ItemRowRead* row) 
   columns.flags = query.Int(first + 2);
   columns.type = query.Int(first + 3);
   columns.value = query.BlobView(first + 4);
-  return ReadSum(query, first + 5, &row->has_sum, &row->sum);
+  return true;
 }
 
 const char* NoteRowFault(const NoteRowRead& row, bool sum_required) {
@@ -117,7 +119,7 @@ bool ValueSizeFits(int64_t type, std::span<const uint8_t> value) {
     case TYPE_TIME_RANGE:
       return RangeSizeFits(value);
     case TYPE_TEXT_LIST:
-      return TextListSizeFits(value);
+      return TextListFits(value.data(), value.size());
     default:
       return true;  // sized by the value itself
   }

@@ -36,10 +36,12 @@ struct ItemRowRead {
 };
 
 // Reads the columns of NOTE_ROW_SELECT from `first`; false when a column does not hold
-// the kind of value the platform writes there. The spans last until the next Step.
-bool ReadNoteRow(const Query& query, int first, NoteRowRead* row);
+// the kind of value the platform writes there. The kinds of a row with a sum are only
+// looked at when `every_kind` asks: its sum is computed over the values as read, so a
+// changed kind shows as a changed sum. The spans last until the next Step.
+bool ReadNoteRow(const Query& query, int first, NoteRowRead* row, bool every_kind = false);
 // Reads an item row of note `note` from `first`; false as ReadNoteRow.
-bool ReadItemRow(const Query& query, int first, int64_t note, ItemRowRead* row);
+bool ReadItemRow(const Query& query, int first, int64_t note, ItemRowRead* row, bool every_kind = false);
 
 // What is wrong with a row that was read, or nullptr when nothing is; `sum_required`
 // says whether the row must carry a checksum (rows written before sums need not).

@@ -78,7 +78,7 @@ void CheckNoteRows(Connection& connection, const SumRule& rule, Checker& checker
   int rc;
   while ((rc = query.Step()) == SQLITE_ROW) {
     NoteRowRead row;
-    if (!ReadNoteRow(query, 0, &row)) {
+    if (!ReadNoteRow(query, 0, &row, true)) {
       checker.Problem("notes: note row " + query.Text(0) + " cannot be read");
       continue;
     }
@@ -104,7 +104,7 @@ void CheckItemRows(Connection& connection, const SumRule& rule, Checker& checker
   int rc;
   while ((rc = query.Step()) == SQLITE_ROW) {
     ItemRowRead row;
-    if (query.Type(0) != SQLITE_INTEGER || !ReadItemRow(query, 3, query.Int(0), &row)) {
+    if (query.Type(0) != SQLITE_INTEGER || !ReadItemRow(query, 3, query.Int(0), &row, true)) {
       checker.Problem("items: item " + query.Text(3) + " of note row " + query.Text(0) + " cannot be read");
       continue;
     }

@@ -7,6 +7,7 @@
 #include <mutex>
 
 #include "charset_info.h"
+#include "text/text_compare.h"
 
 namespace {
 
@@ -40,6 +41,31 @@ int CompareUnits(const std::u16string& a, const std::u16string& b) {
 }
 
 }  // namespace
+
+namespace rivov {
+
+std::string TextSortKey(std::string_view text, uint16_t flags) {
+  thread_local std::u16string wide;
+  DecodeToUtf16(LmbcsInfo(), text.data(), static_cast<uint32_t>(text.size()), &wide);
+  const UCollator* coll = CollatorFor(flags);
+  const auto* units = reinterpret_cast<const UChar*>(wide.data());
+  const auto length = static_cast<int32_t>(wide.size());
+  if (!coll) return std::string(reinterpret_cast<const char*>(units), wide.size() * sizeof(char16_t));
+  std::string key(64, '\0');
+  for (;;) {
+    // The size asked for counts the key's closing NUL, which is left out.
+    const int32_t needed = ucol_getSortKey(coll, units, length, reinterpret_cast<uint8_t*>(key.data()),
+                                           static_cast<int32_t>(key.size()));
+    if (needed <= 0) return {};
+    if (static_cast<size_t>(needed) <= key.size()) {
+      key.resize(static_cast<size_t>(needed) - 1);
+      return key;
+    }
+    key.resize(static_cast<size_t>(needed));
+  }
+}
+
+}  // namespace rivov
 
 RIVOV_API int TextCompare(const char* text1, uint32_t bytes1, const char* text2,
                           uint32_t bytes2, uint16_t flags) {

@@ -19,6 +19,7 @@
 #include "search/summary_buffer.h"
 #include "store/parent_ref.h"
 #include "store/stored_note.h"
+#include "view/sort_key.h"
 
 namespace rivov::view {
 
@@ -69,22 +70,6 @@ FormulaValue ValueOf(const std::vector<uint8_t>& item) {
   return value;
 }
 
-// Order of single entries: nothing, numbers, times, texts (case ignored).
-int CompareEntry(const FormulaValue& a, const FormulaValue& b) {
-  if (a.size() == 0 || b.size() == 0) return (a.size() != 0) - (b.size() != 0);
-  if (a.kind != b.kind) return static_cast<int>(a.kind == ValueKind::kText ? 2 : a.kind == ValueKind::kTime) -
-                               static_cast<int>(b.kind == ValueKind::kText ? 2 : b.kind == ValueKind::kTime);
-  switch (a.kind) {
-    case ValueKind::kNumber: return (a.numbers[0] > b.numbers[0]) - (a.numbers[0] < b.numbers[0]);
-    case ValueKind::kTime: return TimeCompare(&a.times[0], &b.times[0]);
-    case ValueKind::kText: {
-      const int c = formula::CompareTexts(a.texts[0], b.texts[0], true);
-      return (c > 0) - (c < 0);
-    }
-  }
-  return 0;
-}
-
 // The single entry `i` of a value.
 FormulaValue EntryOf(const FormulaValue& value, size_t i) {
   switch (value.kind) {
@@ -114,10 +99,12 @@ class IndexBuilder {
                                    SummaryNote& note) const;
   std::vector<uint8_t> EntrySummary(const Row& row, const formula::EvaluationResult& result,
                                     SummaryNote& note) const;
-  // An instance of a main document in the view: its row and its sort keys.
+  // An instance of a main document in the view: its row, the values of its sorted
+  // columns and how they order.
   struct Instance {
     size_t row;
     std::vector<FormulaValue> keys;
+    std::vector<SortKey> order;
   };
   bool Categorized(size_t key) const;
   void SplitResponses(std::vector<size_t>* mains, std::multimap<std::string, size_t>* responses) const;
@@ -243,6 +230,10 @@ void IndexBuilder::AddDocument(ViewIndex* index, size_t row, int32_t parent, std
 }
 
 void IndexBuilder::SplitResponses(std::vector<size_t>* mains, std::multimap<std::string, size_t>* responses) const {
+  if (!design_.hierarchy) {  // no row has a parent
+    for (size_t r = 0; r < rows_.size(); ++r) mains->push_back(r);
+    return;
+  }
   std::map<std::string, size_t> by_unid;
   for (size_t r = 0; r < rows_.size(); ++r) by_unid.emplace(UnidKey(UnidOf(rows_[r].match.OriginatorID)), r);
   for (size_t r = 0; r < rows_.size(); ++r) {
@@ -277,11 +268,15 @@ std::vector<IndexBuilder::Instance> IndexBuilder::SortedInstances(const std::vec
       }
       combinations = std::move(next);
     }
-    for (auto& keys : combinations) instances.push_back({r, std::move(keys)});
+    for (auto& keys : combinations) {
+      std::vector<SortKey> order;
+      for (const FormulaValue& key : keys) order.push_back(SortKeyOf(key));
+      instances.push_back({r, std::move(keys), std::move(order)});
+    }
   }
   std::stable_sort(instances.begin(), instances.end(), [&](const Instance& a, const Instance& b) {
     for (size_t k = 0; k < sorted_.size(); ++k) {
-      int c = CompareEntry(a.keys[k], b.keys[k]);
+      int c = CompareSortKeys(a.order[k], b.order[k]);
       if (design_.columns[static_cast<size_t>(sorted_[k])].flags & kColumnDescending) c = -c;
       if (c != 0) return c < 0;
     }
@@ -323,7 +318,7 @@ std::shared_ptr<ViewIndex> IndexBuilder::Arrange() {
   for (const Instance& instance : instances) {
     size_t same = 0;  // categories shared with the previous instance
     while (previous && same < open.size() &&
-           CompareEntry(previous->keys[categorized[same]], instance.keys[categorized[same]]) == 0)
+           CompareSortKeys(previous->order[categorized[same]], instance.order[categorized[same]]) == 0)
       ++same;
     open.resize(same);
     for (size_t level = same; level < categorized.size(); ++level)
