@@ -3,6 +3,7 @@
 // compare equal. One collator per combination, shared: comparing is thread-safe in ICU.
 #include <unicode/ucol.h>
 
+#include <algorithm>
 #include <array>
 #include <mutex>
 
@@ -44,9 +45,24 @@ int CompareUnits(const std::u16string& a, const std::u16string& b) {
 
 namespace rivov {
 
+namespace {
+
+// Printable ASCII is itself in LMBCS, so such a text widens without the converter.
+void WidenLmbcs(std::string_view text, std::u16string* wide) {
+  const bool ascii = std::all_of(text.begin(), text.end(), [](char c) { return c >= 0x20 && c < 0x7F; });
+  if (!ascii) {
+    DecodeToUtf16(LmbcsInfo(), text.data(), static_cast<uint32_t>(text.size()), wide);
+    return;
+  }
+  wide->resize(text.size());
+  std::copy(text.begin(), text.end(), wide->begin());
+}
+
+}  // namespace
+
 std::string TextSortKey(std::string_view text, uint16_t flags) {
   thread_local std::u16string wide;
-  DecodeToUtf16(LmbcsInfo(), text.data(), static_cast<uint32_t>(text.size()), &wide);
+  WidenLmbcs(text, &wide);
   const UCollator* coll = CollatorFor(flags);
   const auto* units = reinterpret_cast<const UChar*>(wide.data());
   const auto length = static_cast<int32_t>(wide.size());

@@ -16,7 +16,7 @@ constexpr int kText = 3;
 
 }  // namespace
 
-SortKey SortKeyOf(const formula::FormulaValue& value) {
+SortKey SortKeys::Of(const formula::FormulaValue& value) {
   SortKey key;
   if (value.size() == 0) return key;
   switch (value.kind) {
@@ -30,7 +30,9 @@ SortKey SortKeyOf(const formula::FormulaValue& value) {
       break;
     case formula::ValueKind::kText:
       key.rank = kText;
-      key.text = TextSortKey(value.texts[0], TEXT_COMPARE_NOCASE);
+      auto [found, added] = collation_keys_.try_emplace(value.texts[0]);
+      if (added) found->second = TextSortKey(value.texts[0], TEXT_COMPARE_NOCASE);
+      key.text = found->second;
       break;
   }
   return key;

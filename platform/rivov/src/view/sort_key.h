@@ -3,6 +3,7 @@
 // compares keys without converting texts at every comparison.
 #pragma once
 #include <string>
+#include <unordered_map>
 
 #include "formula/formula_value.h"
 #include "rivov/types.h"
@@ -16,7 +17,15 @@ struct SortKey {
   std::string text;  // the text's collation key
 };
 
-SortKey SortKeyOf(const formula::FormulaValue& value);
+// Makes the keys of the values of one sort; a text met again reuses its collation key.
+class SortKeys {
+ public:
+  SortKey Of(const formula::FormulaValue& value);
+
+ private:
+  std::unordered_map<std::string, std::string> collation_keys_;
+};
+
 // Below, equal to or above 0 as `a` sorts before, with or after `b`.
 int CompareSortKeys(const SortKey& a, const SortKey& b);
 

@@ -108,16 +108,18 @@ class IndexBuilder {
   };
   bool Categorized(size_t key) const;
   void SplitResponses(std::vector<size_t>* mains, std::multimap<std::string, size_t>* responses) const;
-  std::vector<Instance> SortedInstances(const std::vector<size_t>& mains) const;
+  std::vector<std::vector<FormulaValue>> Combinations(size_t r);
+  std::vector<Instance> SortedInstances(const std::vector<size_t>& mains);
   int32_t AddCategory(ViewIndex* index, const Instance& instance, size_t key, int32_t parent) const;
   int32_t Append(ViewIndex* index, ViewEntry entry, int32_t parent) const;
   void AddDocument(ViewIndex* index, size_t row, int32_t parent, std::vector<bool>* placed,
-                   const std::multimap<std::string, size_t>& responses) const;
+                   const std::multimap<std::string, size_t>& responses);
 
   const ViewDesign& design_;
   DBHANDLE db_;
   std::vector<int32_t> sorted_;
   std::vector<Row> rows_;
+  std::vector<uint32_t> uses_;  // entries each row is still to give; its last one takes its values
 };
 
 STATUS IndexBuilder::Collect() {
@@ -208,17 +210,23 @@ std::string UnidKey(const UNID& unid) { return std::string(reinterpret_cast<cons
 
 // A document entry and, below it, its responses in note order (each placed once).
 void IndexBuilder::AddDocument(ViewIndex* index, size_t row, int32_t parent, std::vector<bool>* placed,
-                               const std::multimap<std::string, size_t>& responses) const {
+                               const std::multimap<std::string, size_t>& responses) {
   const ViewEntry* above = parent >= 0 ? &index->entries[static_cast<size_t>(parent)] : nullptr;
   if (index->entries.size() >= 0x7FFFFFFF || (above && above->level + 1 >= COLLECTION_MAX_LEVELS)) return;
   (*placed)[row] = true;
-  const Row& source = rows_[row];
+  Row& source = rows_[row];
   ViewEntry entry;
   entry.id = source.match.ID;
   entry.unid = UnidOf(source.match.OriginatorID);
   entry.note_class = source.match.NoteClass;
-  entry.columns = source.columns;
-  entry.summary = source.summary;
+  if (uses_[row] > 1) {
+    --uses_[row];
+    entry.columns = source.columns;
+    entry.summary = source.summary;
+  } else {
+    entry.columns = std::move(source.columns);
+    entry.summary = std::move(source.summary);
+  }
   // A response shows only the response columns; a main document all others.
   const bool response = above != nullptr && !above->category;
   for (size_t c = 0; c < entry.columns.size(); ++c)
@@ -230,7 +238,7 @@ void IndexBuilder::AddDocument(ViewIndex* index, size_t row, int32_t parent, std
 }
 
 void IndexBuilder::SplitResponses(std::vector<size_t>* mains, std::multimap<std::string, size_t>* responses) const {
-  if (!design_.hierarchy) {  // no row has a parent
+  if (std::none_of(rows_.begin(), rows_.end(), [](const Row& row) { return row.has_parent; })) {
     for (size_t r = 0; r < rows_.size(); ++r) mains->push_back(r);
     return;
   }
@@ -249,32 +257,47 @@ bool IndexBuilder::Categorized(size_t key) const {
   return design_.columns[static_cast<size_t>(sorted_[key])].flags & kColumnCategorized;
 }
 
-// One instance per combination of the entries of categorised columns (bounded), in
-// the order of the sorted columns, then of note ids.
-std::vector<IndexBuilder::Instance> IndexBuilder::SortedInstances(const std::vector<size_t>& mains) const {
+// The key combinations of row `r`: one per combination of the entries of categorised
+// columns (bounded); the row's own keys when no categorised column has several entries.
+std::vector<std::vector<FormulaValue>> IndexBuilder::Combinations(size_t r) {
   constexpr size_t kMaxInstancesPerDocument = 1024;
-  std::vector<Instance> instances;
-  for (size_t r : mains) {
-    std::vector<std::vector<FormulaValue>> combinations{{}};
-    for (size_t k = 0; k < sorted_.size(); ++k) {
-      const FormulaValue& key = rows_[r].keys[k];
-      const size_t count = Categorized(k) ? std::max<size_t>(key.size(), 1) : 1;
-      std::vector<std::vector<FormulaValue>> next;
-      for (const auto& combination : combinations) {
-        for (size_t i = 0; i < count && next.size() < kMaxInstancesPerDocument; ++i) {
-          next.push_back(combination);
-          next.back().push_back(Categorized(k) && key.size() ? EntryOf(key, i) : key);
-        }
+  std::vector<FormulaValue>& keys = rows_[r].keys;
+  bool single = true;
+  for (size_t k = 0; k < sorted_.size() && single; ++k) single = !Categorized(k) || keys[k].size() <= 1;
+  if (single) return {std::move(keys)};
+  std::vector<std::vector<FormulaValue>> combinations{{}};
+  for (size_t k = 0; k < sorted_.size(); ++k) {
+    const FormulaValue& key = keys[k];
+    const size_t count = Categorized(k) ? std::max<size_t>(key.size(), 1) : 1;
+    std::vector<std::vector<FormulaValue>> next;
+    for (const auto& combination : combinations) {
+      for (size_t i = 0; i < count && next.size() < kMaxInstancesPerDocument; ++i) {
+        next.push_back(combination);
+        next.back().push_back(Categorized(k) && key.size() ? EntryOf(key, i) : key);
       }
-      combinations = std::move(next);
     }
-    for (auto& keys : combinations) {
+    combinations = std::move(next);
+  }
+  return combinations;
+}
+
+// One instance per key combination of the main documents, in the order of the sorted
+// columns, then of note ids. Positions are sorted, so instances move only once.
+std::vector<IndexBuilder::Instance> IndexBuilder::SortedInstances(const std::vector<size_t>& mains) {
+  std::vector<Instance> instances;
+  SortKeys sort_keys;
+  for (size_t r : mains) {
+    for (auto& keys : Combinations(r)) {
       std::vector<SortKey> order;
-      for (const FormulaValue& key : keys) order.push_back(SortKeyOf(key));
+      for (const FormulaValue& key : keys) order.push_back(sort_keys.Of(key));
       instances.push_back({r, std::move(keys), std::move(order)});
     }
   }
-  std::stable_sort(instances.begin(), instances.end(), [&](const Instance& a, const Instance& b) {
+  std::vector<uint32_t> positions(instances.size());
+  for (uint32_t i = 0; i < positions.size(); ++i) positions[i] = i;
+  std::stable_sort(positions.begin(), positions.end(), [&](uint32_t left, uint32_t right) {
+    const Instance& a = instances[left];
+    const Instance& b = instances[right];
     for (size_t k = 0; k < sorted_.size(); ++k) {
       int c = CompareSortKeys(a.order[k], b.order[k]);
       if (design_.columns[static_cast<size_t>(sorted_[k])].flags & kColumnDescending) c = -c;
@@ -282,7 +305,10 @@ std::vector<IndexBuilder::Instance> IndexBuilder::SortedInstances(const std::vec
     }
     return rows_[a.row].match.ID < rows_[b.row].match.ID;
   });
-  return instances;
+  std::vector<Instance> sorted;
+  sorted.reserve(instances.size());
+  for (uint32_t position : positions) sorted.push_back(std::move(instances[position]));
+  return sorted;
 }
 
 // A category entry holding the instance's value of sorted column `key`.
@@ -314,6 +340,9 @@ std::shared_ptr<ViewIndex> IndexBuilder::Arrange() {
   std::vector<bool> placed(rows_.size());
   std::vector<int32_t> open;  // the open category entry of each categorised level
   const std::vector<Instance> instances = SortedInstances(mains);
+  uses_.assign(rows_.size(), 1);
+  for (const Instance& instance : instances) ++uses_[instance.row];
+  for (size_t r : mains) --uses_[r];
   const Instance* previous = nullptr;
   for (const Instance& instance : instances) {
     size_t same = 0;  // categories shared with the previous instance
