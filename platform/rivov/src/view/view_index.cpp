@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <deque>
 #include <map>
 
 #include "formula/formula_evaluator.h"
@@ -118,7 +119,7 @@ class IndexBuilder {
   const ViewDesign& design_;
   DBHANDLE db_;
   std::vector<int32_t> sorted_;
-  std::vector<Row> rows_;
+  std::deque<Row> rows_;  // never moved as it grows
   std::vector<uint32_t> uses_;  // entries each row is still to give; its last one takes its values
 };
 
@@ -285,6 +286,7 @@ std::vector<std::vector<FormulaValue>> IndexBuilder::Combinations(size_t r) {
 // columns, then of note ids. Positions are sorted, so instances move only once.
 std::vector<IndexBuilder::Instance> IndexBuilder::SortedInstances(const std::vector<size_t>& mains) {
   std::vector<Instance> instances;
+  instances.reserve(mains.size());
   SortKeys sort_keys;
   for (size_t r : mains) {
     for (auto& keys : Combinations(r)) {
