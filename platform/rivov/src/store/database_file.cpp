@@ -192,9 +192,13 @@ const Statement kSelectNoteByUnid = {NOTE_ROW_FROM_NOTES("notes.sum") "WHERE uni
                                                    NOTE_ROW_FROM_NOTES("NULL") "WHERE unid = ?1"};
 const Statement kSelectNotesChanged = {NOTE_ROW_FROM_NOTES("notes.sum") NOTES_CHANGED,
                                                      NOTE_ROW_FROM_NOTES("NULL") NOTES_CHANGED};
-const Statement kSelectItems = {
-    "SELECT seq, name, flags, type, value, sum FROM items WHERE note = ?1 ORDER BY seq",
-    "SELECT seq, name, flags, type, value, NULL FROM items WHERE note = ?1 ORDER BY seq"};
+// A note's row, then one row per item in order, by one statement in one read transaction.
+// The note row has NULL items and sorts first; item rows have NULL note columns.
+#define NOTE_WITH_ITEMS(NOTE_SUM, ITEM_SUM)                                                              \
+  NOTE_ROW_SELECT(NOTE_SUM) ", NULL, NULL, NULL, NULL, NULL, NULL FROM notes WHERE id = ?1 UNION ALL "     \
+  "SELECT NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, seq, name, flags, type, "      \
+  "value, " ITEM_SUM " FROM items WHERE note = ?1 ORDER BY 12"
+const Statement kSelectNoteWithItems = {NOTE_WITH_ITEMS("notes.sum", "sum"), NOTE_WITH_ITEMS("NULL", "NULL")};
 const Statement kSelectItemsNamed = {
     NOTE_ROW_SELECT("notes.sum") ", i.seq, i.name, i.flags, i.type, i.value, i.sum" ITEMS_NAMED,
     NOTE_ROW_SELECT("NULL") ", i.seq, i.name, i.flags, i.type, i.value, NULL" ITEMS_NAMED};
@@ -299,9 +303,6 @@ STATUS DatabaseFile::FindByUnid(const UNID& unid, StoredNoteHeader* header) {
 
 STATUS DatabaseFile::ReadNote(NOTEID id, StoredNote* note) {
   std::lock_guard guard(lock_);
-  // One read transaction, so header and items come from the same committed version.
-  Transaction read(connection_, Transaction::kRead);
-  if (read.begin_result()) return StatusFromSqlite(read.begin_result());
   return ReadNoteLocked(id, note);
 }
 
@@ -331,24 +332,20 @@ int64_t DatabaseFile::WriteCount() {
   return sqlite3_total_changes(connection_.get());
 }
 
+// One statement reads the note and its items, so both come from the same committed version.
 STATUS DatabaseFile::ReadNoteLocked(NOTEID id, StoredNote* note) {
+  Query query = connection_.Prepare(kSelectNoteWithItems.For(sums_.summed));
+  if (!query.ok()) return StatusFromSqlite(query.prepare_result());
+  query.Bind(1, static_cast<int64_t>(id));
   bool summed = false;
-  {
-    Query query = connection_.Prepare(kSelectNoteHeader.For(sums_.summed));
-    if (!query.ok()) return StatusFromSqlite(query.prepare_result());
-    query.Bind(1, static_cast<int64_t>(id));
-    if (STATUS status = ReadHeaderLocked(query, &note->header, &summed)) return status;
-  }
+  if (STATUS status = ReadHeaderLocked(query, &note->header, &summed)) return status;
   note->items.clear();
-  if (note->header.deleted) return NOERROR;
-  Query items = connection_.Prepare(kSelectItems.For(sums_.summed));
-  if (!items.ok()) return StatusFromSqlite(items.prepare_result());
-  items.Bind(1, static_cast<int64_t>(id));
-  int rc;
   // Items are numbered from 0 without a gap, so a lost row shows too.
-  for (int64_t seq = 0; (rc = items.Step()) == SQLITE_ROW; ++seq) {
+  int rc;
+  for (int64_t seq = 0; (rc = query.Step()) == SQLITE_ROW; ++seq) {
     ItemRowRead row;
-    if (!ReadItemRow(items, 0, id, &row) || row.columns.seq != seq || ItemRowFault(row, summed)) return Damaged(id);
+    if (!ReadItemRow(query, kNoteRowColumnCount, id, &row) || row.columns.seq != seq || ItemRowFault(row, summed))
+      return Damaged(id);
     StoredItem& item = note->items.emplace_back();
     item.name = row.columns.name;
     item.flags = static_cast<uint16_t>(row.columns.flags);
