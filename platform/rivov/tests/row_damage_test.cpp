@@ -88,7 +88,9 @@ class RowDamageTest : public PlatformTest {
     EXPECT_EQ(DbCheck(path.c_str(), Collect, &lines), expected) << lines;
     return lines;
   }
-  static void Collect(const char* line, void* context) { *static_cast<std::string*>(context) += line + std::string("\n"); }
+  static void Collect(const char* line, void* context) {
+    *static_cast<std::string*>(context) += line + std::string("\n");
+  }
   static STATUS Ignore(void*, const SEARCH_MATCH*, const void*) { return NOERROR; }
 
   static STATUS OpenAndClose(DBHANDLE db, NOTEID id) {

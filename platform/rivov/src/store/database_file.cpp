@@ -5,14 +5,12 @@
 #include <algorithm>
 #include <cstring>
 #include <fstream>
-#include <initializer_list>
 
 #include "rivov/db.h"
 #include "rivov/status.h"
 #include "store/damage_record.h"
 #include "store/file_check.h"
 #include "store/parent_ref.h"
-#include "store/row_check.h"
 #include "store/schema.h"
 #include "store/time_key.h"
 
@@ -100,7 +98,7 @@ STATUS DatabaseFile::Create(const std::string& path, const DatabaseFileSeed& see
     if (STATUS status = file->SetBlob(header_key::kReplicaInfo, Bytes(&replica, sizeof replica))) return status;
     if (int rc = transaction.Commit()) return StatusFromSqlite(rc);
   }
-  file->sums_ = SumState{true, kBeforeAllTimes};
+  file->sums_ = SumRule{true, kBeforeAllTimes};
   *out = std::move(file);
   return NOERROR;
 }
@@ -187,11 +185,11 @@ struct Statement {
 };
 
 const Statement kSelectNoteHeader = {NOTE_ROW_FROM_NOTES("notes.sum") "WHERE id = ?1",
-                                                   NOTE_ROW_FROM_NOTES("NULL") "WHERE id = ?1"};
+                                     NOTE_ROW_FROM_NOTES("NULL") "WHERE id = ?1"};
 const Statement kSelectNoteByUnid = {NOTE_ROW_FROM_NOTES("notes.sum") "WHERE unid = ?1",
-                                                   NOTE_ROW_FROM_NOTES("NULL") "WHERE unid = ?1"};
+                                     NOTE_ROW_FROM_NOTES("NULL") "WHERE unid = ?1"};
 const Statement kSelectNotesChanged = {NOTE_ROW_FROM_NOTES("notes.sum") NOTES_CHANGED,
-                                                     NOTE_ROW_FROM_NOTES("NULL") NOTES_CHANGED};
+                                       NOTE_ROW_FROM_NOTES("NULL") NOTES_CHANGED};
 // A note's row, then one row per item in order, by one statement in one read transaction.
 // The note row has NULL items and sorts first; item rows have NULL note columns.
 #define NOTE_WITH_ITEMS(NOTE_SUM, ITEM_SUM)                                                              \
@@ -206,7 +204,7 @@ const Statement kSelectItemsNamed = {
 }  // namespace
 
 STATUS DatabaseFile::LoadSumState(bool summed) {
-  sums_ = SumState{summed, kBeforeAllTimes};
+  sums_ = SumRule{summed, kBeforeAllTimes};
   return summed ? GetIntLocked(header_key::kSumsFrom, kBeforeAllTimes, &sums_.required_after) : NOERROR;
 }
 
@@ -231,7 +229,7 @@ STATUS DatabaseFile::EnsureSums() {
 STATUS DatabaseFile::WriteTransaction(const std::function<STATUS()>& body) {
   Transaction transaction(connection_);
   if (transaction.begin_result()) return StatusFromSqlite(transaction.begin_result());
-  const SumState before = sums_;
+  const SumRule before = sums_;
   STATUS status = EnsureSums();
   if (!status) status = body();
   if (!status) status = StatusFromSqlite(transaction.Commit());
@@ -270,9 +268,10 @@ STATUS DatabaseFile::ReadHeaderLocked(Query& query, StoredNoteHeader* header, bo
   if (rc == SQLITE_DONE) return STATUS_NOTE_NOT_FOUND;
   if (rc != SQLITE_ROW) return StatusFromSqlite(rc);
   NoteRowRead row;
-  if (!ReadNoteRow(query, 0, &row)) return Damaged(query.Type(0) == SQLITE_INTEGER ? static_cast<NOTEID>(query.Int(0)) : 0);
+  if (!ReadNoteRow(query, 0, &row))
+    return Damaged(query.Type(0) == SQLITE_INTEGER ? static_cast<NOTEID>(query.Int(0)) : 0);
   const NoteRowColumns& columns = row.columns;
-  if (NoteRowFault(row, NeedsSum(columns.modified))) return Damaged(static_cast<NOTEID>(columns.id));
+  if (NoteRowFault(row, sums_.Required(columns.modified))) return Damaged(static_cast<NOTEID>(columns.id));
   header->id = static_cast<NOTEID>(columns.id);
   std::memcpy(&header->oid, columns.oid.data(), sizeof(ORIGINATORID));
   header->note_class = static_cast<uint16_t>(columns.note_class);
@@ -408,9 +407,7 @@ STATUS DatabaseFile::WriteItems(NOTEID id, const std::vector<StoredItem>& items)
   if (!insert.ok()) return StatusFromSqlite(insert.prepare_result());
   int64_t seq = 0;
   for (const StoredItem& item : items) {
-    ItemRowColumns row{id, seq++, item.name, item.flags, item.type(),
-                       item.value.size() > 2 ? std::span<const uint8_t>(item.value).subspan(2)
-                                             : std::span<const uint8_t>()};
+    const ItemRowColumns row{id, seq++, item.name, item.flags, item.type(), item.data()};
     insert.Bind(1, row.note);
     insert.Bind(2, row.seq);
     insert.Bind(3, row.name);
@@ -432,10 +429,8 @@ STATUS DatabaseFile::MarkModified(uint16_t note_class, int64_t key) {
 STATUS DatabaseFile::SaveNote(StoredNote& note, NOTEID requested_id, int64_t now_key) {
   // What would be read back as damage is never written.
   if (!IsNoteClass(note.header.note_class)) return STATUS_ARGUMENT_INVALID;
-  for (const StoredItem& item : note.items) {
-    const auto data = std::span<const uint8_t>(item.value).subspan(std::min<size_t>(item.value.size(), 2));
-    if (!ValueSizeFits(item.type(), data)) return STATUS_VALUE_DAMAGED;
-  }
+  for (const StoredItem& item : note.items)
+    if (!ValueSizeFits(item.type(), item.data())) return STATUS_VALUE_DAMAGED;
   std::lock_guard guard(lock_);
   return WriteTransaction([&] { return SaveNoteLocked(note, requested_id, now_key); });
 }
@@ -568,7 +563,7 @@ STATUS DatabaseFile::ForEachItemNamed(
       ItemRowRead item;
       if (!ReadNoteRow(query, 0, &note)) return Damaged(0);
       const auto id = static_cast<NOTEID>(note.columns.id);
-      if (NoteRowFault(note, NeedsSum(note.columns.modified)) ||
+      if (NoteRowFault(note, sums_.Required(note.columns.modified)) ||
           !ReadItemRow(query, kNoteRowColumnCount, id, &item) || ItemRowFault(item, note.has_sum))
         return Damaged(id);
       if ((note.columns.note_class & class_mask) == 0 || note.columns.deleted) continue;

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "rivov/types.h"
+#include "store/row_check.h"
 #include "store/sqlite_connection.h"
 #include "store/stored_note.h"
 
@@ -101,18 +102,12 @@ class DatabaseFile {
   STATUS PageUsage(uint32_t* allocated, uint32_t* free_pages, uint32_t* page_size);
 
  private:
-  // Whether the file's rows have sums, and the time key after which every row must.
-  struct SumState {
-    bool summed = false;
-    int64_t required_after = kBeforeAllTimes;
-  };
 
   explicit DatabaseFile(std::string path) : path_(std::move(path)) {}
   STATUS Configure();
   STATUS LoadSumState(bool summed);
   STATUS EnsureSums();
   STATUS WriteTransaction(const std::function<STATUS()>& body);
-  bool NeedsSum(int64_t modified) const { return sums_.summed && modified > sums_.required_after; }
   STATUS Damaged(NOTEID id) const;
   STATUS ReadHeaderLocked(Query& query, StoredNoteHeader* header, bool* summed = nullptr);
   STATUS ReadNoteLocked(NOTEID id, StoredNote* note);
@@ -130,7 +125,7 @@ class DatabaseFile {
   std::string path_;
   std::mutex lock_;
   Connection connection_;
-  SumState sums_;
+  SumRule sums_;
 };
 
 // The status of a failed SQLite call.

@@ -1,6 +1,7 @@
 #include "store/row_check.h"
 
 #include <bit>
+#include <initializer_list>
 
 #include "bytes/little_endian.h"
 #include "rivov/types.h"

@@ -43,6 +43,14 @@ bool ReadNoteRow(const Query& query, int first, NoteRowRead* row, bool every_kin
 // Reads an item row of note `note` from `first`; false as ReadNoteRow.
 bool ReadItemRow(const Query& query, int first, int64_t note, ItemRowRead* row, bool every_kind = false);
 
+// Which note rows of a file must carry a sum: none in a file made before rows had sums;
+// in one that has them, every row written after `required_after` (a time key).
+struct SumRule {
+  bool summed = false;
+  int64_t required_after = INT64_MIN;
+  bool Required(int64_t modified) const { return summed && modified > required_after; }
+};
+
 // What is wrong with a row that was read, or nullptr when nothing is; `sum_required`
 // says whether the row must carry a checksum (rows written before sums need not).
 const char* NoteRowFault(const NoteRowRead& row, bool sum_required);

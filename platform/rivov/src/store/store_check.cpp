@@ -31,16 +31,18 @@ class Checker {
   }
   int problems() const { return problems_; }
 
+  // `what` could not be read, for the reason SQLite gives.
+  void Unreadable(Connection& connection, const char* what) {
+    Problem(std::string(what) + ": cannot be read (" + sqlite3_errmsg(connection.get()) + ")");
+  }
+
   // Runs `sql`, whose single column describes one problem per row.
   void Rows(Connection& connection, const char* sql, const char* what) {
     Query query = connection.Prepare(sql);
-    if (!query.ok()) {
-      Problem(std::string(what) + ": cannot be read (" + sqlite3_errmsg(connection.get()) + ")");
-      return;
-    }
+    if (!query.ok()) return Unreadable(connection, what);
     int rc;
     while ((rc = query.Step()) == SQLITE_ROW) Problem(std::string(what) + ": " + query.Text(0));
-    if (rc != SQLITE_DONE) Problem(std::string(what) + ": cannot be read (" + sqlite3_errmsg(connection.get()) + ")");
+    if (rc != SQLITE_DONE) Unreadable(connection, what);
   }
 
  private:
@@ -55,25 +57,24 @@ std::string NoteText(int64_t id) {
   return text;
 }
 
-// Whether the file's rows have sums, and the time key after which every note row must.
-struct SumRule {
-  bool summed = false;
-  int64_t required_after = kBeforeAllTimes;
-  bool Required(int64_t modified) const { return summed && modified > required_after; }
-};
-
+// What a file's header says about row sums.
 SumRule ReadSumRule(Connection& connection, bool summed) {
-  SumRule rule{summed};
-  Query query = connection.Prepare("SELECT value FROM header WHERE key = 'sums_from'");
-  if (summed && query.ok() && query.Step() == SQLITE_ROW && query.Type(0) == SQLITE_INTEGER)
-    rule.required_after = query.Int(0);
+  SumRule rule{summed, kBeforeAllTimes};
+  Query query = connection.Prepare("SELECT value FROM header WHERE key = ?1");
+  if (!summed || !query.ok()) return rule;
+  query.Bind(1, std::string_view(header_key::kSumsFrom));
+  if (query.Step() == SQLITE_ROW && query.Type(0) == SQLITE_INTEGER) rule.required_after = query.Int(0);
   return rule;
 }
+
+// What the check says of rows written before rows had sums.
+constexpr const char* kUnsummedRemark =
+    " written before rows had checksums; each gets its checksum when it is next saved";
 
 void CheckNoteRows(Connection& connection, const SumRule& rule, Checker& checker) {
   Query query = connection.Prepare(rule.summed ? NOTE_ROW_SELECT("notes.sum") " FROM notes ORDER BY id"
                                                : NOTE_ROW_SELECT("NULL") " FROM notes ORDER BY id");
-  if (!query.ok()) return checker.Problem(std::string("notes: cannot be read (") + sqlite3_errmsg(connection.get()) + ")");
+  if (!query.ok()) return checker.Unreadable(connection, "notes");
   int64_t unsummed = 0;
   int rc;
   while ((rc = query.Step()) == SQLITE_ROW) {
@@ -83,13 +84,12 @@ void CheckNoteRows(Connection& connection, const SumRule& rule, Checker& checker
       continue;
     }
     const bool required = rule.Required(row.columns.modified);
-    if (const char* fault = NoteRowFault(row, required)) checker.Problem("notes: " + NoteText(row.columns.id) + ": " + fault);
+    if (const char* fault = NoteRowFault(row, required))
+      checker.Problem("notes: " + NoteText(row.columns.id) + ": " + fault);
     unsummed += !row.has_sum && !required;
   }
-  if (rc != SQLITE_DONE) checker.Problem(std::string("notes: cannot be read (") + sqlite3_errmsg(connection.get()) + ")");
-  if (unsummed && rule.summed)
-    checker.Remark("notes: " + std::to_string(unsummed) +
-                   " written before rows had checksums; each gets its checksum when it is next saved");
+  if (rc != SQLITE_DONE) checker.Unreadable(connection, "notes");
+  if (unsummed && rule.summed) checker.Remark("notes: " + std::to_string(unsummed) + kUnsummedRemark);
 }
 
 // Item rows with their note: stored, with a sum; numbered from 0 without a gap.
@@ -99,7 +99,7 @@ void CheckItemRows(Connection& connection, const SumRule& rule, Checker& checker
                     "i.value, i.sum FROM items i LEFT JOIN notes ON notes.id = i.note ORDER BY i.note, i.seq"
                   : "SELECT i.note, notes.id IS NOT NULL, 0, i.seq, i.name, i.flags, i.type, i.value, NULL "
                     "FROM items i LEFT JOIN notes ON notes.id = i.note ORDER BY i.note, i.seq");
-  if (!query.ok()) return checker.Problem(std::string("items: cannot be read (") + sqlite3_errmsg(connection.get()) + ")");
+  if (!query.ok()) return checker.Unreadable(connection, "items");
   int64_t note = -1, next_seq = 0;
   int rc;
   while ((rc = query.Step()) == SQLITE_ROW) {
@@ -116,7 +116,7 @@ void CheckItemRows(Connection& connection, const SumRule& rule, Checker& checker
     if (query.Int(1) == 0) checker.Problem(item + "its note is not stored");
     if (const char* fault = ItemRowFault(row, query.Int(2) != 0)) checker.Problem(item + fault);
   }
-  if (rc != SQLITE_DONE) checker.Problem(std::string("items: cannot be read (") + sqlite3_errmsg(connection.get()) + ")");
+  if (rc != SQLITE_DONE) checker.Unreadable(connection, "items");
 }
 
 void CheckOpenStore(Connection& connection, Checker& checker) {
@@ -134,7 +134,7 @@ void CheckOpenStore(Connection& connection, Checker& checker) {
     start = end + 1;
   }
   if (!difference.empty()) return;
-  if (!summed) checker.Remark("notes: the file was written before rows had checksums; each note gets its checksum when it is next saved");
+  if (!summed) checker.Remark(std::string("notes: all") + kUnsummedRemark);
   const SumRule rule = ReadSumRule(connection, summed);
   CheckNoteRows(connection, rule, checker);
   CheckItemRows(connection, rule, checker);
