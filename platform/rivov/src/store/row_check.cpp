@@ -36,7 +36,11 @@ bool RangeSizeFits(std::span<const uint8_t> value) {
   return value.size() >= kRangeHeaderSize + (singles + 2 * pairs) * kElementSize;
 }
 
-
+// Whether the item columns from `first` hold the kinds of value the platform writes there.
+bool ItemKindsFit(const Query& query, int first) {
+  return IsInteger(query, first) && query.Type(first + 1) == SQLITE_TEXT && IsInteger(query, first + 2) &&
+         IsInteger(query, first + 3) && query.Type(first + 4) == SQLITE_BLOB;
+}
 
 }  // namespace
 
@@ -66,10 +70,7 @@ bool ReadNoteRow(const Query& query, int first, NoteRowRead* row, bool every_kin
 
 bool ReadItemRow(const Query& query, int first, int64_t note, ItemRowRead* row, bool every_kind) {
   if (!ReadSum(query, first + 5, &row->has_sum, &row->sum)) return false;
-  if ((every_kind || !row->has_sum) && (!IsInteger(query, first) || query.Type(first + 1) != SQLITE_TEXT ||
-                        !IsInteger(query, first + 2) || !IsInteger(query, first + 3) ||
-                        query.Type(first + 4) != SQLITE_BLOB))
-    return false;
+  if ((every_kind || !row->has_sum) && !ItemKindsFit(query, first)) return false;
   ItemRowColumns& columns = row->columns;
   columns.note = note;
   columns.seq = query.Int(first);

@@ -1,5 +1,8 @@
 #include "view/sort_key.h"
 
+#include <string_view>
+#include <tuple>
+
 #include "rivov/text.h"
 #include "rivov/time.h"
 #include "text/text_compare.h"
@@ -18,6 +21,7 @@ constexpr int kText = 3;
 
 SortKey SortKeys::Of(const formula::FormulaValue& value) {
   SortKey key;
+  key.rank = kNothing;
   if (value.size() == 0) return key;
   switch (value.kind) {
     case formula::ValueKind::kNumber:
@@ -28,23 +32,29 @@ SortKey SortKeys::Of(const formula::FormulaValue& value) {
       key.rank = kTime;
       key.time = value.times[0];
       break;
-    case formula::ValueKind::kText:
+    case formula::ValueKind::kText: {
       key.rank = kText;
-      auto [found, added] = collation_keys_.try_emplace(value.texts[0]);
-      if (added) found->second = TextSortKey(value.texts[0], TEXT_COMPARE_NOCASE);
-      key.text = found->second;
+      auto [found, added] = known_.try_emplace(value.texts[0]);
+      if (added) {
+        const std::string collation_key = TextSortKey(value.texts[0], TEXT_COMPARE_NOCASE);
+        found->second = {static_cast<uint32_t>(collation_keys_.size()), static_cast<uint32_t>(collation_key.size())};
+        collation_keys_ += collation_key;
+      }
+      std::tie(key.text_at, key.text_size) = found->second;
       break;
+    }
   }
   return key;
 }
 
-int CompareSortKeys(const SortKey& a, const SortKey& b) {
+int SortKeys::Compare(const SortKey& a, const SortKey& b) const {
   if (a.rank != b.rank) return a.rank < b.rank ? -1 : 1;
   switch (a.rank) {
     case kNumber: return (a.number > b.number) - (a.number < b.number);
     case kTime: return TimeCompare(&a.time, &b.time);
     case kText: {
-      const int c = a.text.compare(b.text);
+      const std::string_view keys = collation_keys_;
+      const int c = keys.substr(a.text_at, a.text_size).compare(keys.substr(b.text_at, b.text_size));
       return (c > 0) - (c < 0);
     }
     default: return 0;

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <deque>
 #include <map>
+#include <span>
 
 #include "formula/formula_evaluator.h"
 #include "formula/formula_functions.h"
@@ -16,7 +17,6 @@
 #include "rivov/formula.h"
 #include "rivov/item.h"
 #include "rivov/search.h"
-#include "rivov/time.h"
 #include "search/summary_buffer.h"
 #include "store/parent_ref.h"
 #include "store/stored_note.h"
@@ -32,7 +32,7 @@ using formula::ValueKind;
 // A note as its search match and summary show it: views compute over summary items.
 class SummaryNote : public formula::FormulaNote {
  public:
-  SummaryNote(const SEARCH_MATCH& match, const std::vector<uint8_t>& summary, DBHANDLE db)
+  SummaryNote(const SEARCH_MATCH& match, std::span<const uint8_t> summary, DBHANDLE db)
       : match_(match), summary_(summary), db_(db) {}
 
   bool GetItem(std::string_view name, std::vector<uint8_t>* value) const override {
@@ -49,7 +49,7 @@ class SummaryNote : public formula::FormulaNote {
 
  private:
   const SEARCH_MATCH& match_;
-  const std::vector<uint8_t>& summary_;
+  std::span<const uint8_t> summary_;  // the search's buffer, valid during its callback
   DBHANDLE db_;
 };
 
@@ -95,17 +95,16 @@ class IndexBuilder {
 
  private:
   static STATUS OnMatch(void* context, const SEARCH_MATCH* match, const void* summary);
-  STATUS Add(const SEARCH_MATCH& match, std::vector<uint8_t> summary);
+  STATUS Add(const SEARCH_MATCH& match, std::span<const uint8_t> summary);
   std::vector<uint8_t> ColumnValue(const ViewColumn& column, const formula::EvaluationResult& result,
                                    SummaryNote& note) const;
   std::vector<uint8_t> EntrySummary(const Row& row, const formula::EvaluationResult& result,
                                     SummaryNote& note) const;
-  // An instance of a main document in the view: its row, the values of its sorted
-  // columns and how they order.
+  // An instance of a main document in the view: its row and the values of its sorted
+  // columns; how they order is in order_ (sorted_.size() keys an instance, in view order).
   struct Instance {
     size_t row;
     std::vector<FormulaValue> keys;
-    std::vector<SortKey> order;
   };
   bool Categorized(size_t key) const;
   void SplitResponses(std::vector<size_t>* mains, std::multimap<std::string, size_t>* responses) const;
@@ -121,6 +120,8 @@ class IndexBuilder {
   std::vector<int32_t> sorted_;
   std::deque<Row> rows_;  // never moved as it grows
   std::vector<uint32_t> uses_;  // entries each row is still to give; its last one takes its values
+  SortKeys sort_keys_;
+  std::vector<SortKey> order_;
 };
 
 STATUS IndexBuilder::Collect() {
@@ -129,27 +130,28 @@ STATUS IndexBuilder::Collect() {
 
 STATUS IndexBuilder::OnMatch(void* context, const SEARCH_MATCH* match, const void* summary) {
   const auto* bytes = static_cast<const uint8_t*>(summary);
-  std::vector<uint8_t> copy;
-  if (bytes != nullptr) copy.assign(bytes, bytes + match->SummaryLength);
-  return static_cast<IndexBuilder*>(context)->Add(*match, std::move(copy));
+  return static_cast<IndexBuilder*>(context)->Add(
+      *match, bytes ? std::span<const uint8_t>(bytes, match->SummaryLength) : std::span<const uint8_t>());
 }
 
-STATUS IndexBuilder::Add(const SEARCH_MATCH& match, std::vector<uint8_t> summary) {
+STATUS IndexBuilder::Add(const SEARCH_MATCH& match, std::span<const uint8_t> summary) {
   Row row;
   row.match = match;
-  row.summary = std::move(summary);
-  SummaryNote note(row.match, row.summary, db_);
+  SummaryNote note(row.match, summary, db_);
   formula::EvaluationResult result;
   if (!design_.formula.empty()) {
     const STATUS status = formula::EvaluateFormula(design_.formula, &note, &result);
     if (ERR(status) == STATUS_FORMULA_INVALID) return status;  // a damaged view stops
     if (status != NOERROR || !result.selected()) return NOERROR;
   }
+  row.columns.reserve(design_.columns.size());
   for (const auto& column : design_.columns) row.columns.push_back(ColumnValue(column, result, note));
+  row.keys.reserve(sorted_.size());
   for (int32_t c : sorted_) row.keys.push_back(ValueOf(row.columns[static_cast<size_t>(c)]));
   std::vector<uint8_t> ref;
   row.has_parent = design_.hierarchy && note.GetItem("$REF", &ref) && ParentFromRef(ref, &row.parent);
-  if (!design_.all_summary) row.summary = EntrySummary(row, result, note);
+  row.summary = design_.all_summary ? std::vector<uint8_t>(summary.begin(), summary.end())
+                                    : EntrySummary(row, result, note);
   rows_.push_back(std::move(row));
   return NOERROR;
 }
@@ -285,31 +287,35 @@ std::vector<std::vector<FormulaValue>> IndexBuilder::Combinations(size_t r) {
 // One instance per key combination of the main documents, in the order of the sorted
 // columns, then of note ids. Positions are sorted, so instances move only once.
 std::vector<IndexBuilder::Instance> IndexBuilder::SortedInstances(const std::vector<size_t>& mains) {
+  const size_t width = sorted_.size();
   std::vector<Instance> instances;
   instances.reserve(mains.size());
-  SortKeys sort_keys;
+  std::vector<SortKey> order;
+  order.reserve(mains.size() * width);
   for (size_t r : mains) {
     for (auto& keys : Combinations(r)) {
-      std::vector<SortKey> order;
-      for (const FormulaValue& key : keys) order.push_back(sort_keys.Of(key));
-      instances.push_back({r, std::move(keys), std::move(order)});
+      for (const FormulaValue& key : keys) order.push_back(sort_keys_.Of(key));
+      instances.push_back({r, std::move(keys)});
     }
   }
   std::vector<uint32_t> positions(instances.size());
   for (uint32_t i = 0; i < positions.size(); ++i) positions[i] = i;
-  std::stable_sort(positions.begin(), positions.end(), [&](uint32_t left, uint32_t right) {
-    const Instance& a = instances[left];
-    const Instance& b = instances[right];
-    for (size_t k = 0; k < sorted_.size(); ++k) {
-      int c = CompareSortKeys(a.order[k], b.order[k]);
+  std::stable_sort(positions.begin(), positions.end(), [&](uint32_t a, uint32_t b) {
+    for (size_t k = 0; k < width; ++k) {
+      int c = sort_keys_.Compare(order[a * width + k], order[b * width + k]);
       if (design_.columns[static_cast<size_t>(sorted_[k])].flags & kColumnDescending) c = -c;
       if (c != 0) return c < 0;
     }
-    return rows_[a.row].match.ID < rows_[b.row].match.ID;
+    return rows_[instances[a].row].match.ID < rows_[instances[b].row].match.ID;
   });
   std::vector<Instance> sorted;
   sorted.reserve(instances.size());
-  for (uint32_t position : positions) sorted.push_back(std::move(instances[position]));
+  order_.clear();
+  order_.reserve(order.size());
+  for (uint32_t position : positions) {
+    sorted.push_back(std::move(instances[position]));
+    order_.insert(order_.end(), order.begin() + position * width, order.begin() + (position + 1) * width);
+  }
   return sorted;
 }
 
@@ -345,17 +351,17 @@ std::shared_ptr<ViewIndex> IndexBuilder::Arrange() {
   uses_.assign(rows_.size(), 1);
   for (const Instance& instance : instances) ++uses_[instance.row];
   for (size_t r : mains) --uses_[r];
-  const Instance* previous = nullptr;
-  for (const Instance& instance : instances) {
+  const size_t width = sorted_.size();
+  for (size_t i = 0; i < instances.size(); ++i) {
+    const Instance& instance = instances[i];
     size_t same = 0;  // categories shared with the previous instance
-    while (previous && same < open.size() &&
-           CompareSortKeys(previous->order[categorized[same]], instance.order[categorized[same]]) == 0)
+    while (i > 0 && same < open.size() &&
+           sort_keys_.Compare(order_[(i - 1) * width + categorized[same]], order_[i * width + categorized[same]]) == 0)
       ++same;
     open.resize(same);
     for (size_t level = same; level < categorized.size(); ++level)
       open.push_back(AddCategory(index.get(), instance, categorized[level], open.empty() ? -1 : open.back()));
     AddDocument(index.get(), instance.row, open.empty() ? -1 : open.back(), &placed, responses);
-    previous = &instance;
   }
   // Responses in a cycle or nested too deeply still show, as main documents at the end.
   for (size_t r = 0; r < rows_.size(); ++r)
