@@ -190,12 +190,14 @@ const Statement kSelectNoteByUnid = {NOTE_ROW_FROM_NOTES("notes.sum") "WHERE uni
                                      NOTE_ROW_FROM_NOTES("NULL") "WHERE unid = ?1"};
 const Statement kSelectNotesChanged = {NOTE_ROW_FROM_NOTES("notes.sum") NOTES_CHANGED,
                                        NOTE_ROW_FROM_NOTES("NULL") NOTES_CHANGED};
-// A note's row, then one row per item in order, by one statement in one read transaction.
-// The note row has NULL items and sorts first; item rows have NULL note columns.
+// A note's row, then one row per item in key order, by one statement in one read
+// transaction: SQLite runs the parts of a UNION ALL one after the other, and the items of
+// a note come in the order of the items table's key. The note row has NULL items; item
+// rows have NULL note columns, so rows in any other order read as damage, never as data.
 #define NOTE_WITH_ITEMS(NOTE_SUM, ITEM_SUM)                                                              \
   NOTE_ROW_SELECT(NOTE_SUM) ", NULL, NULL, NULL, NULL, NULL, NULL FROM notes WHERE id = ?1 UNION ALL "     \
   "SELECT NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, seq, name, flags, type, "      \
-  "value, " ITEM_SUM " FROM items WHERE note = ?1 ORDER BY 12"
+  "value, " ITEM_SUM " FROM items WHERE note = ?1"
 const Statement kSelectNoteWithItems = {NOTE_WITH_ITEMS("notes.sum", "sum"), NOTE_WITH_ITEMS("NULL", "NULL")};
 const Statement kSelectItemsNamed = {
     NOTE_ROW_SELECT("notes.sum") ", i.seq, i.name, i.flags, i.type, i.value, i.sum" ITEMS_NAMED,
