@@ -117,6 +117,6 @@ int main(int argc, char** argv) {
   bench::Initialize(&argc, argv);
   rivov::testkit::ScopedDataDir data_dir;
   BuildDatabase();
-  const bench::Comparison comparisons[] = {{"BM_IndexView", "BM_PlainScan"}};
+  const bench::Comparison comparisons[] = {{"BM_IndexView", "BM_PlainScan", bench::RatioAtMost(2)}};
   return bench::RunAndCompare(comparisons);
 }

@@ -122,6 +122,6 @@ int main(int argc, char** argv) {
   bench::Initialize(&argc, argv);
   BuildDatabase();
   const bench::Comparison comparisons[] = {
-      {"BM_PlatformReadAllItems", "BM_SqliteReadAllItems", bench::RatioAtMost(2)}};
+      {"BM_PlatformReadAllItems", "BM_SqliteReadAllItems", bench::RatioAtMost(1.5)}};
   return bench::RunAndCompare(comparisons);
 }

@@ -13,6 +13,7 @@ struct ToolRun {
   int code = -1;
   std::string out;  // standard output
   std::string err;  // standard error
+  std::string Printed() const { return out + err; }
 };
 
 // Runs `command` (shell words, the program first, from the build's bin folder) with the

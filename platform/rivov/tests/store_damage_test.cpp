@@ -1,7 +1,8 @@
-// Damaged item rows: a database whose pages are sound but whose stored item values are
-// not (a value read as another type, cut short, bytes changed), as another program or a
-// broken copy could leave it. Opening the note, the typed item calls, a search with a
-// selection formula and the search's summaries answer statuses or values inside the bytes.
+// Damaged item rows: a database written before rows had sums whose pages are sound but
+// whose stored item values are not (a value read as another type, cut short, bytes
+// changed), as another program or a broken copy could leave it. Opening the note, the
+// typed item calls, a search with a selection formula and the search's summaries answer
+// statuses or values inside the bytes.
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
@@ -106,6 +107,14 @@ class StoreDamageTest : public PlatformTest {
     ASSERT_EQ(NoteSave(note, 0), NOERROR);
     NoteClose(note);
     DbClose(db);
+    // A file without row sums, as files written before them are, so damaged values reach
+    // the readers instead of failing their rows' sums.
+    sqlite3* file = nullptr;
+    ASSERT_EQ(sqlite3_open(File().c_str(), &file), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(file, "ALTER TABLE items DROP COLUMN sum; ALTER TABLE notes DROP COLUMN sum", nullptr,
+                           nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(file);
     selection_ = formula_test::MustCompile(
         "SELECT @Elements(Names) > 0 | Number > 1 | @Text(When) != \"\" | Subject = \"x\" | @IsResponseDoc");
   }

@@ -4,9 +4,6 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
-#include <sys/wait.h>
-
-#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -14,6 +11,7 @@
 #include "data_dir.h"
 #include "fixture_notes.h"
 #include "rivov/rivov.h"
+#include "tool_run.h"
 
 namespace {
 
@@ -93,20 +91,13 @@ TEST_F(StoreSchemaDamageTest, UnreadableNoteRowIsMetNotSkipped) {
 
 TEST_F(StoreSchemaDamageTest, ToolChecksAndNamesTheDamage) {
   const NOTEID id = MakeDatabase("tool.nsf");
-  const std::string command = "RIVOV_DATA='" + data_dir_.path() + "' ./rivov check tool.nsf 2>&1";
-  auto run = [&](std::string* output) {
-    FILE* pipe = popen(command.c_str(), "r");
-    char buffer[512];
-    output->clear();
-    while (size_t read = fread(buffer, 1, sizeof buffer, pipe)) output->append(buffer, read);
-    const int status = pclose(pipe);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  };
-  std::string output;
-  EXPECT_EQ(run(&output), 0) << output;
+  ToolRun output = RunTool("./rivov check tool.nsf", data_dir_.path(), data_dir_.File("tool.err"));
+  EXPECT_EQ(output.code, 0) << output.Printed();
   Damage("tool.nsf", "UPDATE notes SET class = '' WHERE id = " + std::to_string(id));
-  EXPECT_EQ(run(&output), 1);
-  EXPECT_NE(output.find("note row " + std::to_string(id) + " cannot be read"), std::string::npos) << output;
+  output = RunTool("./rivov check tool.nsf", data_dir_.path(), data_dir_.File("tool.err"));
+  EXPECT_EQ(output.code, 1);
+  EXPECT_NE(output.Printed().find("note row " + std::to_string(id) + " cannot be read"), std::string::npos)
+      << output.Printed();
 }
 
 }  // namespace

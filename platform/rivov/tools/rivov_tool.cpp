@@ -72,8 +72,20 @@ std::string CurrentSubject() {
   return text;
 }
 
+// The damaged note the platform found, as a subject, unless the step is about it already.
+std::string DamagedNoteSubject(const std::string& subject) {
+  char path[DB_PATH_SIZE] = {};
+  NOTEID note = 0;
+  if (!DbDamageWhere(path, sizeof path, &note) || note == 0) return {};
+  const std::string about = "note " + NoteIdText(note) + ": ";
+  return subject.find(about) == std::string::npos ? about : std::string();
+}
+
 void Check(STATUS status) {
-  if (status) throw Failure{CurrentSubject(), status, {}};
+  if (!status) return;
+  std::string subject = CurrentSubject();
+  if (ERR(status) == STATUS_DB_DAMAGED) subject += DamagedNoteSubject(subject);
+  throw Failure{subject, status, {}};
 }
 
 [[noreturn]] void Refuse(const std::string& message) { throw Failure{CurrentSubject(), NOERROR, message}; }

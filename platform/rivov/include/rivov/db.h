@@ -200,5 +200,10 @@ RIVOV_API STATUS DbObjectDelete(DBHANDLE db, uint32_t object_id);
 typedef void (*DBCHECKPROC)(const char* problem, void* context);
 RIVOV_API STATUS DbCheck(const char* path, DBCHECKPROC report, void* context);
 
+// Where the damage was found that a call of this thread last answered STATUS_DB_DAMAGED
+// for: the database file's path into `path` (`size` bytes, cut to fit) and the note (0
+// when it is not in a note). Answers 1, or 0 when no damage was met since the last call.
+RIVOV_API int DbDamageWhere(char* path, uint16_t size, NOTEID* note);
+
 // Special notes: `index` is 0x8000 | class; 578 when the database has none.
 RIVOV_API STATUS SpecialNoteIdGet(DBHANDLE db, uint16_t index, NOTEID* id);

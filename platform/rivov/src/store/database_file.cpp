@@ -5,10 +5,10 @@
 #include <algorithm>
 #include <cstring>
 #include <fstream>
-#include <initializer_list>
 
 #include "rivov/db.h"
 #include "rivov/status.h"
+#include "store/damage_record.h"
 #include "store/file_check.h"
 #include "store/parent_ref.h"
 #include "store/schema.h"
@@ -26,20 +26,6 @@ bool IsPlainNoteId(NOTEID id) { return id != 0 && id < kNoteIdLimit; }
 
 std::span<const uint8_t> Bytes(const void* data, size_t size) {
   return std::span<const uint8_t>(static_cast<const uint8_t*>(data), size);
-}
-
-// Whether the columns of a row hold the kinds of value the platform writes there.
-bool ColumnsAre(const Query& row, std::initializer_list<int> types) {
-  int column = 0;
-  for (int type : types) {
-    if (row.Type(column++) != type) return false;
-  }
-  return true;
-}
-
-// An item row's value (its type and value columns from `first`) as notes hold it.
-std::vector<uint8_t> ItemValue(const Query& row, int first) {
-  return TypedValue(static_cast<uint16_t>(row.Int(first)), row.BlobView(first + 1));
 }
 
 // The parent's universal id from the first note-reference item named $REF.
@@ -84,7 +70,9 @@ STATUS DatabaseFile::Open(const std::string& path, std::unique_ptr<DatabaseFile>
   std::unique_ptr<DatabaseFile> file(new DatabaseFile(path));
   if (int rc = file->connection_.Open(path, false)) return StatusFromSqlite(rc);
   if (STATUS status = file->Configure()) return status;
-  if (STATUS status = VerifySchema(file->connection_)) return status;
+  bool summed = false;
+  if (STATUS status = VerifySchema(file->connection_, &summed)) return status;
+  if (STATUS status = file->LoadSumState(summed)) return status;
   *out = std::move(file);
   return NOERROR;
 }
@@ -110,6 +98,7 @@ STATUS DatabaseFile::Create(const std::string& path, const DatabaseFileSeed& see
     if (STATUS status = file->SetBlob(header_key::kReplicaInfo, Bytes(&replica, sizeof replica))) return status;
     if (int rc = transaction.Commit()) return StatusFromSqlite(rc);
   }
+  file->sums_ = SumRule{true, kBeforeAllTimes};
   *out = std::move(file);
   return NOERROR;
 }
@@ -180,38 +169,125 @@ STATUS DatabaseFile::SetBlob(const char* key, std::span<const uint8_t> value) {
 // ----- notes -----
 
 namespace {
-// The columns ReadHeaderLocked reads, in its order.
-#define NOTE_HEADER_COLUMNS "SELECT id, oid, class, flags, modified, added, deleted FROM notes "
-constexpr const char* kSelectNoteHeader = NOTE_HEADER_COLUMNS "WHERE id = ?1";
-constexpr const char* kSelectNoteByUnid = NOTE_HEADER_COLUMNS "WHERE unid = ?1";
-// Rows that cannot be read are always selected, so a walk meets them instead of
-// skipping them.
-constexpr const char* kSelectNotesChanged = NOTE_HEADER_COLUMNS
-    "WHERE ((class & ?1) != 0 AND modified > ?2 AND (deleted = 0 OR ?3)) OR NOT " NOTE_ROW_READABLE " ORDER BY id";
+#define NOTE_ROW_FROM_NOTES(SUM) NOTE_ROW_SELECT(SUM) " FROM notes "
+// Every row of a walk is read and checked, whatever its class, so a damaged one is met
+// rather than skipped.
+#define NOTES_CHANGED "WHERE modified > ?1 OR typeof(modified) != 'integer' ORDER BY id"
+#define ITEMS_NAMED                                                                          \
+  " FROM items i JOIN notes ON notes.id = i.note WHERE i.name = ?1 COLLATE NOCASE ORDER BY " \
+  "notes.id, i.seq"
+
+// A statement in its two forms: for files with row sums, and for files made before them.
+struct Statement {
+  const char* summed;
+  const char* unsummed;
+  const char* For(bool sums) const { return sums ? summed : unsummed; }
+};
+
+const Statement kSelectNoteHeader = {NOTE_ROW_FROM_NOTES("notes.sum") "WHERE id = ?1",
+                                     NOTE_ROW_FROM_NOTES("NULL") "WHERE id = ?1"};
+const Statement kSelectNoteByUnid = {NOTE_ROW_FROM_NOTES("notes.sum") "WHERE unid = ?1",
+                                     NOTE_ROW_FROM_NOTES("NULL") "WHERE unid = ?1"};
+const Statement kSelectNotesChanged = {NOTE_ROW_FROM_NOTES("notes.sum") NOTES_CHANGED,
+                                       NOTE_ROW_FROM_NOTES("NULL") NOTES_CHANGED};
+// A note's row, then one row per item in key order, by one statement in one read
+// transaction: SQLite runs the parts of a UNION ALL one after the other, and the items of
+// a note come in the order of the items table's key. The note row has NULL items; item
+// rows have NULL note columns, so rows in any other order read as damage, never as data.
+#define NOTE_WITH_ITEMS(NOTE_SUM, ITEM_SUM)                                                              \
+  NOTE_ROW_SELECT(NOTE_SUM) ", NULL, NULL, NULL, NULL, NULL, NULL FROM notes WHERE id = ?1 UNION ALL "     \
+  "SELECT NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, seq, name, flags, type, "      \
+  "value, " ITEM_SUM " FROM items WHERE note = ?1"
+const Statement kSelectNoteWithItems = {NOTE_WITH_ITEMS("notes.sum", "sum"), NOTE_WITH_ITEMS("NULL", "NULL")};
+const Statement kSelectItemsNamed = {
+    NOTE_ROW_SELECT("notes.sum") ", i.seq, i.name, i.flags, i.type, i.value, i.sum" ITEMS_NAMED,
+    NOTE_ROW_SELECT("NULL") ", i.seq, i.name, i.flags, i.type, i.value, NULL" ITEMS_NAMED};
+
 }  // namespace
 
-STATUS DatabaseFile::ReadHeaderLocked(Query& query, StoredNoteHeader* header) {
+STATUS DatabaseFile::LoadSumState(bool summed) {
+  sums_ = SumRule{summed, kBeforeAllTimes};
+  return summed ? GetIntLocked(header_key::kSumsFrom, kBeforeAllTimes, &sums_.required_after) : NOERROR;
+}
+
+// A file made before rows had sums gets the columns at its first write; its rows written
+// until then keep none, the ones written from now on have them.
+STATUS DatabaseFile::EnsureSums() {
+  if (sums_.summed) return NOERROR;
+  std::string difference;
+  bool summed = false;
+  if (STATUS status = SchemaDifference(connection_, &difference, &summed)) return status;
+  if (!summed) {
+    int64_t clock = 0;
+    if (STATUS status = GetIntLocked(header_key::kClock, 0, &clock)) return status;
+    if (STATUS status = AddRowSums(connection_)) return status;
+    if (STATUS status = SetIntLocked(header_key::kSumsFrom, clock)) return status;
+  }
+  return LoadSumState(true);
+}
+
+// Runs `body` as one write transaction of a file whose rows have sums; the sum state is
+// restored when the transaction does not commit.
+STATUS DatabaseFile::WriteTransaction(const std::function<STATUS()>& body) {
+  Transaction transaction(connection_);
+  if (transaction.begin_result()) return StatusFromSqlite(transaction.begin_result());
+  const SumRule before = sums_;
+  STATUS status = EnsureSums();
+  if (!status) status = body();
+  if (!status) status = StatusFromSqlite(transaction.Commit());
+  if (status) sums_ = before;
+  return status;
+}
+
+STATUS DatabaseFile::Damaged(NOTEID id) const {
+  RecordDamage(path_, id);
+  return STATUS_DB_DAMAGED;
+}
+
+namespace {
+
+// A note row's columns as SaveNote and DeleteNote write them.
+NoteRowColumns WrittenColumns(NOTEID id, const UNID& unid, const StoredNoteHeader& header, int64_t modified,
+                              bool deleted, const UNID* parent) {
+  NoteRowColumns row;
+  row.id = id;
+  row.unid = Bytes(&unid, sizeof unid);
+  row.oid = Bytes(&header.oid, sizeof header.oid);
+  row.note_class = header.note_class;
+  row.flags = header.flags;
+  row.modified = modified;
+  row.added = TimeKey(header.added);
+  row.deleted = deleted;
+  row.has_parent = parent != nullptr;
+  if (parent) row.parent = Bytes(parent, sizeof *parent);
+  return row;
+}
+
+}  // namespace
+
+STATUS DatabaseFile::ReadHeaderLocked(Query& query, StoredNoteHeader* header, bool* summed) {
   int rc = query.Step();
   if (rc == SQLITE_DONE) return STATUS_NOTE_NOT_FOUND;
   if (rc != SQLITE_ROW) return StatusFromSqlite(rc);
-  if (!ColumnsAre(query, {SQLITE_INTEGER, SQLITE_BLOB, SQLITE_INTEGER, SQLITE_INTEGER, SQLITE_INTEGER,
-                          SQLITE_INTEGER, SQLITE_INTEGER}))
-    return STATUS_DB_DAMAGED;
-  auto oid = query.BlobView(1);
-  if (oid.size() != sizeof(ORIGINATORID)) return STATUS_DB_DAMAGED;
-  header->id = static_cast<NOTEID>(query.Int(0));
-  std::memcpy(&header->oid, oid.data(), sizeof(ORIGINATORID));
-  header->note_class = static_cast<uint16_t>(query.Int(2));
-  header->flags = static_cast<uint16_t>(query.Int(3));
-  header->modified = TimeFromKey(query.Int(4));
-  header->added = TimeFromKey(query.Int(5));
-  header->deleted = query.Int(6) != 0;
+  NoteRowRead row;
+  if (!ReadNoteRow(query, 0, &row))
+    return Damaged(query.Type(0) == SQLITE_INTEGER ? static_cast<NOTEID>(query.Int(0)) : 0);
+  const NoteRowColumns& columns = row.columns;
+  if (NoteRowFault(row, sums_.Required(columns.modified))) return Damaged(static_cast<NOTEID>(columns.id));
+  header->id = static_cast<NOTEID>(columns.id);
+  std::memcpy(&header->oid, columns.oid.data(), sizeof(ORIGINATORID));
+  header->note_class = static_cast<uint16_t>(columns.note_class);
+  header->flags = static_cast<uint16_t>(columns.flags);
+  header->modified = TimeFromKey(columns.modified);
+  header->added = TimeFromKey(columns.added);
+  header->deleted = columns.deleted != 0;
+  if (summed) *summed = row.has_sum;
   return NOERROR;
 }
 
 STATUS DatabaseFile::ReadHeader(NOTEID id, StoredNoteHeader* header) {
   std::lock_guard guard(lock_);
-  Query query = connection_.Prepare(kSelectNoteHeader);
+  Query query = connection_.Prepare(kSelectNoteHeader.For(sums_.summed));
   if (!query.ok()) return StatusFromSqlite(query.prepare_result());
   query.Bind(1, static_cast<int64_t>(id));
   return ReadHeaderLocked(query, header);
@@ -219,7 +295,7 @@ STATUS DatabaseFile::ReadHeader(NOTEID id, StoredNoteHeader* header) {
 
 STATUS DatabaseFile::FindByUnid(const UNID& unid, StoredNoteHeader* header) {
   std::lock_guard guard(lock_);
-  Query query = connection_.Prepare(kSelectNoteByUnid);
+  Query query = connection_.Prepare(kSelectNoteByUnid.For(sums_.summed));
   if (!query.ok()) return StatusFromSqlite(query.prepare_result());
   query.Bind(1, Bytes(&unid, sizeof unid));
   STATUS status = ReadHeaderLocked(query, header);
@@ -228,9 +304,6 @@ STATUS DatabaseFile::FindByUnid(const UNID& unid, StoredNoteHeader* header) {
 
 STATUS DatabaseFile::ReadNote(NOTEID id, StoredNote* note) {
   std::lock_guard guard(lock_);
-  // One read transaction, so header and items come from the same committed version.
-  Transaction read(connection_, Transaction::kRead);
-  if (read.begin_result()) return StatusFromSqlite(read.begin_result());
   return ReadNoteLocked(id, note);
 }
 
@@ -260,25 +333,24 @@ int64_t DatabaseFile::WriteCount() {
   return sqlite3_total_changes(connection_.get());
 }
 
+// One statement reads the note and its items, so both come from the same committed version.
 STATUS DatabaseFile::ReadNoteLocked(NOTEID id, StoredNote* note) {
-  {
-    Query query = connection_.Prepare(kSelectNoteHeader);
-    if (!query.ok()) return StatusFromSqlite(query.prepare_result());
-    query.Bind(1, static_cast<int64_t>(id));
-    if (STATUS status = ReadHeaderLocked(query, &note->header)) return status;
-  }
+  Query query = connection_.Prepare(kSelectNoteWithItems.For(sums_.summed));
+  if (!query.ok()) return StatusFromSqlite(query.prepare_result());
+  query.Bind(1, static_cast<int64_t>(id));
+  bool summed = false;
+  if (STATUS status = ReadHeaderLocked(query, &note->header, &summed)) return status;
   note->items.clear();
-  if (note->header.deleted) return NOERROR;
-  Query items = connection_.Prepare("SELECT name, flags, type, value FROM items WHERE note = ?1 ORDER BY seq");
-  if (!items.ok()) return StatusFromSqlite(items.prepare_result());
-  items.Bind(1, static_cast<int64_t>(id));
+  // Items are numbered from 0 without a gap, so a lost row shows too.
   int rc;
-  while ((rc = items.Step()) == SQLITE_ROW) {
-    if (!ColumnsAre(items, {SQLITE_TEXT, SQLITE_INTEGER, SQLITE_INTEGER, SQLITE_BLOB})) return STATUS_DB_DAMAGED;
+  for (int64_t seq = 0; (rc = query.Step()) == SQLITE_ROW; ++seq) {
+    ItemRowRead row;
+    if (!ReadItemRow(query, kNoteRowColumnCount, id, &row) || row.columns.seq != seq || ItemRowFault(row, summed))
+      return Damaged(id);
     StoredItem& item = note->items.emplace_back();
-    item.name = items.Text(0);
-    item.flags = static_cast<uint16_t>(items.Int(1));
-    item.value = ItemValue(items, 2);
+    item.name = row.columns.name;
+    item.flags = static_cast<uint16_t>(row.columns.flags);
+    item.value = TypedValue(static_cast<uint16_t>(row.columns.type), row.columns.value);
   }
   return rc == SQLITE_DONE ? NOERROR : StatusFromSqlite(rc);
 }
@@ -333,16 +405,18 @@ STATUS DatabaseFile::WriteItems(NOTEID id, const std::vector<StoredItem>& items)
     if (int rc = clear.Run()) return StatusFromSqlite(rc);
   }
   Query insert = connection_.Prepare(
-      "INSERT INTO items(note, seq, name, flags, type, value) VALUES (?1, ?2, ?3, ?4, ?5, ?6)");
+      "INSERT INTO items(note, seq, name, flags, type, value, sum) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)");
   if (!insert.ok()) return StatusFromSqlite(insert.prepare_result());
   int64_t seq = 0;
   for (const StoredItem& item : items) {
-    insert.Bind(1, static_cast<int64_t>(id));
-    insert.Bind(2, seq++);
-    insert.Bind(3, std::string_view(item.name));
-    insert.Bind(4, static_cast<int64_t>(item.flags));
-    insert.Bind(5, static_cast<int64_t>(item.type()));
-    insert.Bind(6, item.value.size() > 2 ? std::span<const uint8_t>(item.value).subspan(2) : std::span<const uint8_t>());
+    const ItemRowColumns row{id, seq++, item.name, item.flags, item.type(), item.data()};
+    insert.Bind(1, row.note);
+    insert.Bind(2, row.seq);
+    insert.Bind(3, row.name);
+    insert.Bind(4, row.flags);
+    insert.Bind(5, row.type);
+    insert.Bind(6, row.value);
+    insert.Bind(7, ItemRowSum(row));
     if (int rc = insert.Run()) return StatusFromSqlite(rc);
     insert.Reset();
   }
@@ -355,15 +429,20 @@ STATUS DatabaseFile::MarkModified(uint16_t note_class, int64_t key) {
 }
 
 STATUS DatabaseFile::SaveNote(StoredNote& note, NOTEID requested_id, int64_t now_key) {
+  // What would be read back as damage is never written.
+  if (!IsNoteClass(note.header.note_class)) return STATUS_ARGUMENT_INVALID;
+  for (const StoredItem& item : note.items)
+    if (!ValueSizeFits(item.type(), item.data())) return STATUS_VALUE_DAMAGED;
   std::lock_guard guard(lock_);
-  Transaction transaction(connection_);
-  if (transaction.begin_result()) return StatusFromSqlite(transaction.begin_result());
+  return WriteTransaction([&] { return SaveNoteLocked(note, requested_id, now_key); });
+}
 
+STATUS DatabaseFile::SaveNoteLocked(StoredNote& note, NOTEID requested_id, int64_t now_key) {
   StoredNoteHeader existing;
   const UNID unid = UnidOf(note.header.oid);
   bool replacing = false;
   {
-    Query query = connection_.Prepare(kSelectNoteByUnid);
+    Query query = connection_.Prepare(kSelectNoteByUnid.For(sums_.summed));
     if (!query.ok()) return StatusFromSqlite(query.prepare_result());
     query.Bind(1, Bytes(&unid, sizeof unid));
     STATUS status = ReadHeaderLocked(query, &existing);
@@ -384,36 +463,39 @@ STATUS DatabaseFile::SaveNote(StoredNote& note, NOTEID requested_id, int64_t now
   header.deleted = false;
 
   UNID parent;
-  bool has_parent = ParentFromItems(note.items, &parent);
+  const bool has_parent = ParentFromItems(note.items, &parent);
   {
+    const NoteRowColumns row = WrittenColumns(id, unid, header, key, false, has_parent ? &parent : nullptr);
     Query write = connection_.Prepare(
-        "INSERT OR REPLACE INTO notes(id, unid, oid, class, flags, modified, added, deleted, parent) "
-        "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, 0, ?8)");
+        "INSERT OR REPLACE INTO notes(id, unid, oid, class, flags, modified, added, deleted, parent, sum) "
+        "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, 0, ?8, ?9)");
     if (!write.ok()) return StatusFromSqlite(write.prepare_result());
-    write.Bind(1, static_cast<int64_t>(id));
-    write.Bind(2, Bytes(&unid, sizeof unid));
-    write.Bind(3, Bytes(&header.oid, sizeof header.oid));
-    write.Bind(4, static_cast<int64_t>(header.note_class));
-    write.Bind(5, static_cast<int64_t>(header.flags));
-    write.Bind(6, key);
-    write.Bind(7, TimeKey(header.added));
+    write.Bind(1, row.id);
+    write.Bind(2, row.unid);
+    write.Bind(3, row.oid);
+    write.Bind(4, row.note_class);
+    write.Bind(5, row.flags);
+    write.Bind(6, row.modified);
+    write.Bind(7, row.added);
     if (has_parent)
-      write.Bind(8, Bytes(&parent, sizeof parent));
+      write.Bind(8, row.parent);
     else
       write.BindNull(8);
+    write.Bind(9, NoteRowSum(row));
     if (int rc = write.Run()) return StatusFromSqlite(rc);
   }
   if (STATUS status = WriteItems(id, note.items)) return status;
-  if (STATUS status = MarkModified(header.note_class, key)) return status;
-  return StatusFromSqlite(transaction.Commit());
+  return MarkModified(header.note_class, key);
 }
 
 STATUS DatabaseFile::DeleteNote(NOTEID id, bool leave_stub, int64_t now_key, StoredNoteHeader* header) {
   std::lock_guard guard(lock_);
-  Transaction transaction(connection_);
-  if (transaction.begin_result()) return StatusFromSqlite(transaction.begin_result());
+  return WriteTransaction([&] { return DeleteNoteLocked(id, leave_stub, now_key, header); });
+}
+
+STATUS DatabaseFile::DeleteNoteLocked(NOTEID id, bool leave_stub, int64_t now_key, StoredNoteHeader* header) {
   {
-    Query query = connection_.Prepare(kSelectNoteHeader);
+    Query query = connection_.Prepare(kSelectNoteHeader.For(sums_.summed));
     if (!query.ok()) return StatusFromSqlite(query.prepare_result());
     query.Bind(1, static_cast<int64_t>(id));
     if (STATUS status = ReadHeaderLocked(query, header)) return status;
@@ -423,24 +505,26 @@ STATUS DatabaseFile::DeleteNote(NOTEID id, bool leave_stub, int64_t now_key, Sto
   int64_t key = 0;
   if (STATUS status = NextTimeKey(now_key, &key)) return status;
   if (leave_stub) {
-    ORIGINATORID oid = header->oid;
-    oid.Sequence += 1;
-    oid.SequenceTime = TimeFromKey(key);
-    Query stub = connection_.Prepare(
-        "UPDATE notes SET oid = ?2, modified = ?3, deleted = 1, parent = NULL WHERE id = ?1");
-    if (!stub.ok()) return StatusFromSqlite(stub.prepare_result());
-    stub.Bind(1, static_cast<int64_t>(id));
-    stub.Bind(2, Bytes(&oid, sizeof oid));
-    stub.Bind(3, key);
-    if (int rc = stub.Run()) return StatusFromSqlite(rc);
+    StoredNoteHeader stub = *header;
+    stub.oid.Sequence += 1;
+    stub.oid.SequenceTime = TimeFromKey(key);
+    const UNID unid = UnidOf(stub.oid);
+    const NoteRowColumns row = WrittenColumns(id, unid, stub, key, true, nullptr);
+    Query update = connection_.Prepare(
+        "UPDATE notes SET oid = ?2, modified = ?3, deleted = 1, parent = NULL, sum = ?4 WHERE id = ?1");
+    if (!update.ok()) return StatusFromSqlite(update.prepare_result());
+    update.Bind(1, row.id);
+    update.Bind(2, row.oid);
+    update.Bind(3, row.modified);
+    update.Bind(4, NoteRowSum(row));
+    if (int rc = update.Run()) return StatusFromSqlite(rc);
   } else {
     Query erase = connection_.Prepare("DELETE FROM notes WHERE id = ?1");
     if (!erase.ok()) return StatusFromSqlite(erase.prepare_result());
     erase.Bind(1, static_cast<int64_t>(id));
     if (int rc = erase.Run()) return StatusFromSqlite(rc);
   }
-  if (STATUS status = MarkModified(header->note_class, key)) return status;
-  return StatusFromSqlite(transaction.Commit());
+  return MarkModified(header->note_class, key);
 }
 
 STATUS DatabaseFile::ForEachNote(uint16_t class_mask, bool with_stubs, int64_t since_key,
@@ -449,17 +533,15 @@ STATUS DatabaseFile::ForEachNote(uint16_t class_mask, bool with_stubs, int64_t s
   std::vector<StoredNoteHeader> headers;
   {
     std::lock_guard guard(lock_);
-    Query query = connection_.Prepare(kSelectNotesChanged);
+    Query query = connection_.Prepare(kSelectNotesChanged.For(sums_.summed));
     if (!query.ok()) return StatusFromSqlite(query.prepare_result());
-    query.Bind(1, static_cast<int64_t>(class_mask));
-    query.Bind(2, since_key);
-    query.Bind(3, static_cast<int64_t>(with_stubs));
+    query.Bind(1, since_key);
     for (;;) {
       StoredNoteHeader header;
       STATUS status = ReadHeaderLocked(query, &header);
       if (status == STATUS_NOTE_NOT_FOUND) break;
       if (status) return status;
-      headers.push_back(header);
+      if ((header.note_class & class_mask) != 0 && (!header.deleted || with_stubs)) headers.push_back(header);
     }
   }
   for (const StoredNoteHeader& header : headers) {
@@ -474,18 +556,20 @@ STATUS DatabaseFile::ForEachItemNamed(
   std::vector<std::pair<NOTEID, std::vector<uint8_t>>> found;
   {
     std::lock_guard guard(lock_);
-    Query query = connection_.Prepare(
-        "SELECT n.id, i.type, i.value, n.class, n.deleted FROM items i JOIN notes n ON n.id = i.note "
-        "WHERE i.name = ?1 COLLATE NOCASE AND (((n.class & ?2) != 0 AND n.deleted = 0) OR "
-        "typeof(n.class) != 'integer' OR typeof(n.deleted) != 'integer') ORDER BY n.id, i.seq");
+    Query query = connection_.Prepare(kSelectItemsNamed.For(sums_.summed));
     if (!query.ok()) return StatusFromSqlite(query.prepare_result());
     query.Bind(1, name);
-    query.Bind(2, static_cast<int64_t>(class_mask));
     int rc;
     while ((rc = query.Step()) == SQLITE_ROW) {
-      if (!ColumnsAre(query, {SQLITE_INTEGER, SQLITE_INTEGER, SQLITE_BLOB, SQLITE_INTEGER, SQLITE_INTEGER}))
-        return STATUS_DB_DAMAGED;
-      found.emplace_back(static_cast<NOTEID>(query.Int(0)), ItemValue(query, 1));
+      NoteRowRead note;
+      ItemRowRead item;
+      if (!ReadNoteRow(query, 0, &note)) return Damaged(0);
+      const auto id = static_cast<NOTEID>(note.columns.id);
+      if (NoteRowFault(note, sums_.Required(note.columns.modified)) ||
+          !ReadItemRow(query, kNoteRowColumnCount, id, &item) || ItemRowFault(item, note.has_sum))
+        return Damaged(id);
+      if ((note.columns.note_class & class_mask) == 0 || note.columns.deleted) continue;
+      found.emplace_back(id, TypedValue(static_cast<uint16_t>(item.columns.type), item.columns.value));
     }
     if (rc != SQLITE_DONE) return StatusFromSqlite(rc);
   }

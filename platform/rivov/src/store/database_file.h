@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "rivov/types.h"
+#include "store/row_check.h"
 #include "store/sqlite_connection.h"
 #include "store/stored_note.h"
 
@@ -31,6 +32,7 @@ inline constexpr const char* kClock = "clock";  // time key of the last change
 inline constexpr const char* kDataModified = "data_modified";
 inline constexpr const char* kDesignModified = "design_modified";
 inline constexpr const char* kNextNoteId = "next_note_id";
+inline constexpr const char* kSumsFrom = "sums_from";  // time key when a file got row sums
 }  // namespace header_key
 
 // A time key before every stored time: "since" for walks over all notes.
@@ -100,15 +102,22 @@ class DatabaseFile {
   STATUS PageUsage(uint32_t* allocated, uint32_t* free_pages, uint32_t* page_size);
 
  private:
+
   explicit DatabaseFile(std::string path) : path_(std::move(path)) {}
   STATUS Configure();
-  STATUS ReadHeaderLocked(Query& query, StoredNoteHeader* header);
+  STATUS LoadSumState(bool summed);
+  STATUS EnsureSums();
+  STATUS WriteTransaction(const std::function<STATUS()>& body);
+  STATUS Damaged(NOTEID id) const;
+  STATUS ReadHeaderLocked(Query& query, StoredNoteHeader* header, bool* summed = nullptr);
   STATUS ReadNoteLocked(NOTEID id, StoredNote* note);
   STATUS GetIntLocked(const char* key, int64_t fallback, int64_t* value);
   STATUS SetIntLocked(const char* key, int64_t value);
   STATUS NextTimeKey(int64_t now_key, int64_t* key);
   STATUS IdTaken(NOTEID id, bool* taken);
   STATUS ChooseNoteId(NOTEID requested_id, const StoredNoteHeader* existing, NOTEID* id);
+  STATUS SaveNoteLocked(StoredNote& note, NOTEID requested_id, int64_t now_key);
+  STATUS DeleteNoteLocked(NOTEID id, bool leave_stub, int64_t now_key, StoredNoteHeader* header);
   STATUS WriteItems(NOTEID id, const std::vector<StoredItem>& items);
   STATUS MarkModified(uint16_t note_class, int64_t key);
   STATUS ReadObject(const char* sql, uint32_t id, const std::function<void(const Query&)>& take);
@@ -116,6 +125,7 @@ class DatabaseFile {
   std::string path_;
   std::mutex lock_;
   Connection connection_;
+  SumRule sums_;
 };
 
 // The status of a failed SQLite call.

@@ -1,6 +1,7 @@
 #include "store/schema.h"
 
 #include <algorithm>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -29,16 +30,23 @@ constexpr const char* kTables =
     "  PRIMARY KEY(note, seq)) WITHOUT ROWID;"
     "CREATE TABLE objects(id INTEGER PRIMARY KEY, data BLOB NOT NULL);";
 
+// Every row's checksum (NULL in rows written before there were sums). Files made before
+// them get the columns added at their first write, so they are added here the same way.
+constexpr const char* kAddSums =
+    "ALTER TABLE notes ADD COLUMN sum INTEGER;"
+    "ALTER TABLE items ADD COLUMN sum INTEGER;";
+
 }  // namespace
 
 STATUS CreateSchema(Connection& connection) {
   std::string sql = "PRAGMA application_id = " + std::to_string(kApplicationId) + ";";
   sql += kTables;
+  sql += kAddSums;
   sql += "INSERT INTO header(key, value) VALUES ('format', " + std::to_string(kSchemaFormat) + ");";
   return StatusFromSqlite(connection.Exec(sql.c_str()));
 }
 
-STATUS VerifySchema(Connection& connection) {
+STATUS VerifySchema(Connection& connection, bool* summed) {
   Query format = connection.Prepare("SELECT value FROM header WHERE key = 'format'");
   if (!format.ok()) {
     // A SQLite file without our tables is not one of our databases.
@@ -50,7 +58,7 @@ STATUS VerifySchema(Connection& connection) {
   if (rc != SQLITE_ROW) return StatusFromSqlite(rc);
   if (format.Int(0) != kSchemaFormat) return STATUS_DB_NOT_DATABASE;
   std::string difference;
-  if (STATUS status = SchemaDifference(connection, &difference)) return status;
+  if (STATUS status = SchemaDifference(connection, &difference, summed)) return status;
   return difference.empty() ? NOERROR : STATUS_DB_DAMAGED;
 }
 
@@ -67,32 +75,50 @@ STATUS SchemaRows(Connection& connection, std::vector<std::string>* rows) {
   return rc == SQLITE_DONE ? NOERROR : StatusFromSqlite(rc);
 }
 
-// The rows of the schema CreateSchema makes, made once in memory.
-const std::vector<std::string>& ExpectedRows() {
-  static const std::vector<std::string> rows = [] {
-    std::vector<std::string> made;
-    Connection memory;
-    if (memory.Open(":memory:", true) == SQLITE_OK && memory.Exec(kTables) == SQLITE_OK) SchemaRows(memory, &made);
-    return made;
-  }();
+// The rows of a schema made in memory by `sql`.
+std::vector<std::string> MadeRows(std::initializer_list<const char*> sql) {
+  std::vector<std::string> made;
+  Connection memory;
+  if (memory.Open(":memory:", true) != SQLITE_OK) return made;
+  for (const char* part : sql)
+    if (memory.Exec(part) != SQLITE_OK) return made;
+  SchemaRows(memory, &made);
+  return made;
+}
+
+// The rows of the schema CreateSchema makes, and of one made before rows had sums.
+const std::vector<std::string>& SummedRows() {
+  static const std::vector<std::string> rows = MadeRows({kTables, kAddSums});
+  return rows;
+}
+const std::vector<std::string>& UnsummedRows() {
+  static const std::vector<std::string> rows = MadeRows({kTables});
   return rows;
 }
 
-}  // namespace
-
-STATUS SchemaDifference(Connection& connection, std::string* difference) {
-  difference->clear();
-  std::vector<std::string> rows;
-  if (STATUS status = SchemaRows(connection, &rows)) return status;
-  const std::vector<std::string>& expected = ExpectedRows();
-  if (expected.empty()) return STATUS_OUT_OF_MEMORY;
+void AddDifference(const std::vector<std::string>& rows, const std::vector<std::string>& expected,
+                   std::string* difference) {
   for (const std::string& row : rows) {
     if (std::find(expected.begin(), expected.end(), row) == expected.end()) *difference += "unexpected " + row + "\n";
   }
   for (const std::string& row : expected) {
     if (std::find(rows.begin(), rows.end(), row) == rows.end()) *difference += "missing " + row + "\n";
   }
+}
+
+}  // namespace
+
+STATUS SchemaDifference(Connection& connection, std::string* difference, bool* summed) {
+  difference->clear();
+  std::vector<std::string> rows;
+  if (STATUS status = SchemaRows(connection, &rows)) return status;
+  if (SummedRows().empty() || UnsummedRows().empty()) return STATUS_OUT_OF_MEMORY;
+  const bool unsummed = rows == UnsummedRows();
+  if (summed) *summed = !unsummed;
+  if (!unsummed) AddDifference(rows, SummedRows(), difference);
   return NOERROR;
 }
+
+STATUS AddRowSums(Connection& connection) { return StatusFromSqlite(connection.Exec(kAddSums)); }
 
 }  // namespace rivov

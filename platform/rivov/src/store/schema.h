@@ -15,20 +15,13 @@ constexpr int64_t kSchemaFormat = 1;
 // Creates the tables inside the caller's transaction.
 STATUS CreateSchema(Connection& connection);
 // STATUS_DB_NOT_DATABASE unless the file has our application id and format;
-// STATUS_DB_DAMAGED when its tables and indexes differ from the ones CreateSchema makes.
-STATUS VerifySchema(Connection& connection);
-// What differs between the file's schema and the platform's ("" when nothing does).
-STATUS SchemaDifference(Connection& connection, std::string* difference);
-
-// Conditions a note row and an item row meet when every column holds what the platform
-// wrote there; a row that fails one cannot be read.
-#define NOTE_ROW_READABLE                                                                     \
-  "(typeof(id) = 'integer' AND typeof(unid) = 'blob' AND length(unid) = 16 AND "              \
-  "typeof(oid) = 'blob' AND length(oid) = 28 AND typeof(class) = 'integer' AND "              \
-  "typeof(flags) = 'integer' AND typeof(modified) = 'integer' AND typeof(added) = 'integer' " \
-  "AND typeof(deleted) = 'integer')"
-#define ITEM_ROW_READABLE                                                                      \
-  "(typeof(name) = 'text' AND typeof(flags) = 'integer' AND typeof(type) = 'integer' AND "     \
-  "typeof(value) = 'blob')"
+// STATUS_DB_DAMAGED when its tables and indexes differ from the ones CreateSchema makes
+// (or the ones it made before rows had sums: then `summed` is false).
+STATUS VerifySchema(Connection& connection, bool* summed);
+// What differs between the file's schema and the platform's ("" when nothing does); a
+// file made before rows had sums differs in nothing, and `summed` (if given) says which.
+STATUS SchemaDifference(Connection& connection, std::string* difference, bool* summed = nullptr);
+// Adds the sum columns to a file made before rows had them, inside the caller's transaction.
+STATUS AddRowSums(Connection& connection);
 
 }  // namespace rivov

@@ -97,17 +97,22 @@ Query Connection::Prepare(const char* sql) {
   return Query(stmt, SQLITE_OK);
 }
 
+int Connection::Run(const char* sql) {
+  Query query = Prepare(sql);
+  return query.ok() ? query.Run() : query.prepare_result();
+}
+
 Transaction::Transaction(Connection& connection, Mode mode)
     : connection_(connection),
-      begin_result_(connection.Exec(mode == kWrite ? "BEGIN IMMEDIATE" : "BEGIN")),
+      begin_result_(connection.Run(mode == kWrite ? "BEGIN IMMEDIATE" : "BEGIN")),
       open_(begin_result_ == SQLITE_OK) {}
 
 Transaction::~Transaction() {
-  if (open_) connection_.Exec("ROLLBACK");
+  if (open_) connection_.Run("ROLLBACK");
 }
 
 int Transaction::Commit() {
-  int rc = connection_.Exec("COMMIT");
+  int rc = connection_.Run("COMMIT");
   if (rc == SQLITE_OK) open_ = false;
   return rc;
 }

@@ -63,6 +63,8 @@ class Connection {
   int Exec(const char* sql);
   // A cached statement for `sql`, which must be a string with static storage.
   Query Prepare(const char* sql);
+  // Runs the cached statement for `sql` (static storage, no rows): SQLITE_OK or the error.
+  int Run(const char* sql);
   sqlite3* get() const { return db_; }
   int64_t LastInsertId() const { return sqlite3_last_insert_rowid(db_); }
 

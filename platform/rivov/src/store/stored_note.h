@@ -1,6 +1,7 @@
 // A note as the storage layer reads and writes it: the header row and the item
 // instances in note order. The note layer builds open notes from it.
 #pragma once
+#include <algorithm>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -26,6 +27,10 @@ struct StoredItem {
   std::vector<uint8_t> value;  // begins with the 16-bit data-type word
 
   uint16_t type() const { return value.size() >= 2 ? ReadU16(value.data()) : 0; }
+  // The value's bytes after the type word.
+  std::span<const uint8_t> data() const {
+    return std::span<const uint8_t>(value).subspan(std::min<size_t>(value.size(), 2));
+  }
 };
 
 // The universal id: the first 16 bytes of the originator id.

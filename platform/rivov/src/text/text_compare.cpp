@@ -3,10 +3,12 @@
 // compare equal. One collator per combination, shared: comparing is thread-safe in ICU.
 #include <unicode/ucol.h>
 
+#include <algorithm>
 #include <array>
 #include <mutex>
 
 #include "charset_info.h"
+#include "text/text_compare.h"
 
 namespace {
 
@@ -40,6 +42,46 @@ int CompareUnits(const std::u16string& a, const std::u16string& b) {
 }
 
 }  // namespace
+
+namespace rivov {
+
+namespace {
+
+// Printable ASCII is itself in LMBCS, so such a text widens without the converter.
+void WidenLmbcs(std::string_view text, std::u16string* wide) {
+  const bool ascii = std::all_of(text.begin(), text.end(), [](char c) { return c >= 0x20 && c < 0x7F; });
+  if (!ascii) {
+    DecodeToUtf16(LmbcsInfo(), text.data(), static_cast<uint32_t>(text.size()), wide);
+    return;
+  }
+  wide->resize(text.size());
+  std::copy(text.begin(), text.end(), wide->begin());
+}
+
+}  // namespace
+
+std::string TextSortKey(std::string_view text, uint16_t flags) {
+  thread_local std::u16string wide;
+  WidenLmbcs(text, &wide);
+  const UCollator* coll = CollatorFor(flags);
+  const auto* units = reinterpret_cast<const UChar*>(wide.data());
+  const auto length = static_cast<int32_t>(wide.size());
+  if (!coll) return std::string(reinterpret_cast<const char*>(units), wide.size() * sizeof(char16_t));
+  std::string key(64, '\0');
+  for (;;) {
+    // The size asked for counts the key's closing NUL, which is left out.
+    const int32_t needed = ucol_getSortKey(coll, units, length, reinterpret_cast<uint8_t*>(key.data()),
+                                           static_cast<int32_t>(key.size()));
+    if (needed <= 0) return {};
+    if (static_cast<size_t>(needed) <= key.size()) {
+      key.resize(static_cast<size_t>(needed) - 1);
+      return key;
+    }
+    key.resize(static_cast<size_t>(needed));
+  }
+}
+
+}  // namespace rivov
 
 RIVOV_API int TextCompare(const char* text1, uint32_t bytes1, const char* text2,
                           uint32_t bytes2, uint16_t flags) {

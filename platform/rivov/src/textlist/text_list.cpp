@@ -24,6 +24,15 @@ STATUS ReadTextList(const uint8_t* bytes, size_t available, TextList* out) {
   return NOERROR;
 }
 
+bool TextListFits(const uint8_t* bytes, size_t available) {
+  if (!bytes || available < 2) return false;
+  const uint16_t count = ReadU16(bytes);
+  size_t size = 2 + 2 * static_cast<size_t>(count);
+  if (size > available) return false;
+  for (uint16_t i = 0; i < count; ++i) size += ReadU16(bytes + 2 + 2 * i);
+  return size <= available;
+}
+
 STATUS InsertTextListEntry(std::vector<uint8_t>* block, size_t offset, uint16_t index,
                            std::string_view entry) {
   if (offset > block->size()) return STATUS_LIST_DAMAGED;

@@ -24,6 +24,10 @@ struct TextList {
 // `available`.
 STATUS ReadTextList(const uint8_t* bytes, size_t available, TextList* out);
 
+// Whether the list at `bytes` lies within `available` bytes, as ReadTextList would find,
+// without collecting its entries.
+bool TextListFits(const uint8_t* bytes, size_t available);
+
 // Inserts `entry` at `index` (0..count) into the list that starts `offset` bytes into
 // `block`; STATUS_LIST_INDEX for a bad index, STATUS_LIST_FULL past the 16-bit limits.
 STATUS InsertTextListEntry(std::vector<uint8_t>* block, size_t offset, uint16_t index,

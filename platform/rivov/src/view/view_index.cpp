@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <cstring>
+#include <deque>
 #include <map>
+#include <span>
 
 #include "formula/formula_evaluator.h"
 #include "formula/formula_functions.h"
@@ -15,10 +17,10 @@
 #include "rivov/formula.h"
 #include "rivov/item.h"
 #include "rivov/search.h"
-#include "rivov/time.h"
 #include "search/summary_buffer.h"
 #include "store/parent_ref.h"
 #include "store/stored_note.h"
+#include "view/sort_key.h"
 
 namespace rivov::view {
 
@@ -30,7 +32,7 @@ using formula::ValueKind;
 // A note as its search match and summary show it: views compute over summary items.
 class SummaryNote : public formula::FormulaNote {
  public:
-  SummaryNote(const SEARCH_MATCH& match, const std::vector<uint8_t>& summary, DBHANDLE db)
+  SummaryNote(const SEARCH_MATCH& match, std::span<const uint8_t> summary, DBHANDLE db)
       : match_(match), summary_(summary), db_(db) {}
 
   bool GetItem(std::string_view name, std::vector<uint8_t>* value) const override {
@@ -47,7 +49,7 @@ class SummaryNote : public formula::FormulaNote {
 
  private:
   const SEARCH_MATCH& match_;
-  const std::vector<uint8_t>& summary_;
+  std::span<const uint8_t> summary_;  // the search's buffer, valid during its callback
   DBHANDLE db_;
 };
 
@@ -67,22 +69,6 @@ FormulaValue ValueOf(const std::vector<uint8_t>& item) {
   FormulaValue value;
   if (!formula::ValueFromItem(item, &value)) value = FormulaValue::Text("");
   return value;
-}
-
-// Order of single entries: nothing, numbers, times, texts (case ignored).
-int CompareEntry(const FormulaValue& a, const FormulaValue& b) {
-  if (a.size() == 0 || b.size() == 0) return (a.size() != 0) - (b.size() != 0);
-  if (a.kind != b.kind) return static_cast<int>(a.kind == ValueKind::kText ? 2 : a.kind == ValueKind::kTime) -
-                               static_cast<int>(b.kind == ValueKind::kText ? 2 : b.kind == ValueKind::kTime);
-  switch (a.kind) {
-    case ValueKind::kNumber: return (a.numbers[0] > b.numbers[0]) - (a.numbers[0] < b.numbers[0]);
-    case ValueKind::kTime: return TimeCompare(&a.times[0], &b.times[0]);
-    case ValueKind::kText: {
-      const int c = formula::CompareTexts(a.texts[0], b.texts[0], true);
-      return (c > 0) - (c < 0);
-    }
-  }
-  return 0;
 }
 
 // The single entry `i` of a value.
@@ -109,28 +95,33 @@ class IndexBuilder {
 
  private:
   static STATUS OnMatch(void* context, const SEARCH_MATCH* match, const void* summary);
-  STATUS Add(const SEARCH_MATCH& match, std::vector<uint8_t> summary);
+  STATUS Add(const SEARCH_MATCH& match, std::span<const uint8_t> summary);
   std::vector<uint8_t> ColumnValue(const ViewColumn& column, const formula::EvaluationResult& result,
                                    SummaryNote& note) const;
   std::vector<uint8_t> EntrySummary(const Row& row, const formula::EvaluationResult& result,
                                     SummaryNote& note) const;
-  // An instance of a main document in the view: its row and its sort keys.
+  // An instance of a main document in the view: its row and the values of its sorted
+  // columns; how they order is in order_ (sorted_.size() keys an instance, in view order).
   struct Instance {
     size_t row;
     std::vector<FormulaValue> keys;
   };
   bool Categorized(size_t key) const;
   void SplitResponses(std::vector<size_t>* mains, std::multimap<std::string, size_t>* responses) const;
-  std::vector<Instance> SortedInstances(const std::vector<size_t>& mains) const;
+  std::vector<std::vector<FormulaValue>> Combinations(size_t r);
+  std::vector<Instance> SortedInstances(const std::vector<size_t>& mains);
   int32_t AddCategory(ViewIndex* index, const Instance& instance, size_t key, int32_t parent) const;
   int32_t Append(ViewIndex* index, ViewEntry entry, int32_t parent) const;
   void AddDocument(ViewIndex* index, size_t row, int32_t parent, std::vector<bool>* placed,
-                   const std::multimap<std::string, size_t>& responses) const;
+                   const std::multimap<std::string, size_t>& responses);
 
   const ViewDesign& design_;
   DBHANDLE db_;
   std::vector<int32_t> sorted_;
-  std::vector<Row> rows_;
+  std::deque<Row> rows_;  // never moved as it grows
+  std::vector<uint32_t> uses_;  // entries each row is still to give; its last one takes its values
+  SortKeys sort_keys_;
+  std::vector<SortKey> order_;
 };
 
 STATUS IndexBuilder::Collect() {
@@ -139,27 +130,28 @@ STATUS IndexBuilder::Collect() {
 
 STATUS IndexBuilder::OnMatch(void* context, const SEARCH_MATCH* match, const void* summary) {
   const auto* bytes = static_cast<const uint8_t*>(summary);
-  std::vector<uint8_t> copy;
-  if (bytes != nullptr) copy.assign(bytes, bytes + match->SummaryLength);
-  return static_cast<IndexBuilder*>(context)->Add(*match, std::move(copy));
+  return static_cast<IndexBuilder*>(context)->Add(
+      *match, bytes ? std::span<const uint8_t>(bytes, match->SummaryLength) : std::span<const uint8_t>());
 }
 
-STATUS IndexBuilder::Add(const SEARCH_MATCH& match, std::vector<uint8_t> summary) {
+STATUS IndexBuilder::Add(const SEARCH_MATCH& match, std::span<const uint8_t> summary) {
   Row row;
   row.match = match;
-  row.summary = std::move(summary);
-  SummaryNote note(row.match, row.summary, db_);
+  SummaryNote note(row.match, summary, db_);
   formula::EvaluationResult result;
   if (!design_.formula.empty()) {
     const STATUS status = formula::EvaluateFormula(design_.formula, &note, &result);
     if (ERR(status) == STATUS_FORMULA_INVALID) return status;  // a damaged view stops
     if (status != NOERROR || !result.selected()) return NOERROR;
   }
+  row.columns.reserve(design_.columns.size());
   for (const auto& column : design_.columns) row.columns.push_back(ColumnValue(column, result, note));
+  row.keys.reserve(sorted_.size());
   for (int32_t c : sorted_) row.keys.push_back(ValueOf(row.columns[static_cast<size_t>(c)]));
   std::vector<uint8_t> ref;
   row.has_parent = design_.hierarchy && note.GetItem("$REF", &ref) && ParentFromRef(ref, &row.parent);
-  if (!design_.all_summary) row.summary = EntrySummary(row, result, note);
+  row.summary = design_.all_summary ? std::vector<uint8_t>(summary.begin(), summary.end())
+                                    : EntrySummary(row, result, note);
   rows_.push_back(std::move(row));
   return NOERROR;
 }
@@ -221,17 +213,23 @@ std::string UnidKey(const UNID& unid) { return std::string(reinterpret_cast<cons
 
 // A document entry and, below it, its responses in note order (each placed once).
 void IndexBuilder::AddDocument(ViewIndex* index, size_t row, int32_t parent, std::vector<bool>* placed,
-                               const std::multimap<std::string, size_t>& responses) const {
+                               const std::multimap<std::string, size_t>& responses) {
   const ViewEntry* above = parent >= 0 ? &index->entries[static_cast<size_t>(parent)] : nullptr;
   if (index->entries.size() >= 0x7FFFFFFF || (above && above->level + 1 >= COLLECTION_MAX_LEVELS)) return;
   (*placed)[row] = true;
-  const Row& source = rows_[row];
+  Row& source = rows_[row];
   ViewEntry entry;
   entry.id = source.match.ID;
   entry.unid = UnidOf(source.match.OriginatorID);
   entry.note_class = source.match.NoteClass;
-  entry.columns = source.columns;
-  entry.summary = source.summary;
+  if (uses_[row] > 1) {
+    --uses_[row];
+    entry.columns = source.columns;
+    entry.summary = source.summary;
+  } else {
+    entry.columns = std::move(source.columns);
+    entry.summary = std::move(source.summary);
+  }
   // A response shows only the response columns; a main document all others.
   const bool response = above != nullptr && !above->category;
   for (size_t c = 0; c < entry.columns.size(); ++c)
@@ -243,6 +241,10 @@ void IndexBuilder::AddDocument(ViewIndex* index, size_t row, int32_t parent, std
 }
 
 void IndexBuilder::SplitResponses(std::vector<size_t>* mains, std::multimap<std::string, size_t>* responses) const {
+  if (std::none_of(rows_.begin(), rows_.end(), [](const Row& row) { return row.has_parent; })) {
+    for (size_t r = 0; r < rows_.size(); ++r) mains->push_back(r);
+    return;
+  }
   std::map<std::string, size_t> by_unid;
   for (size_t r = 0; r < rows_.size(); ++r) by_unid.emplace(UnidKey(UnidOf(rows_[r].match.OriginatorID)), r);
   for (size_t r = 0; r < rows_.size(); ++r) {
@@ -258,36 +260,63 @@ bool IndexBuilder::Categorized(size_t key) const {
   return design_.columns[static_cast<size_t>(sorted_[key])].flags & kColumnCategorized;
 }
 
-// One instance per combination of the entries of categorised columns (bounded), in
-// the order of the sorted columns, then of note ids.
-std::vector<IndexBuilder::Instance> IndexBuilder::SortedInstances(const std::vector<size_t>& mains) const {
+// The key combinations of row `r`: one per combination of the entries of categorised
+// columns (bounded); the row's own keys when no categorised column has several entries.
+std::vector<std::vector<FormulaValue>> IndexBuilder::Combinations(size_t r) {
   constexpr size_t kMaxInstancesPerDocument = 1024;
-  std::vector<Instance> instances;
-  for (size_t r : mains) {
-    std::vector<std::vector<FormulaValue>> combinations{{}};
-    for (size_t k = 0; k < sorted_.size(); ++k) {
-      const FormulaValue& key = rows_[r].keys[k];
-      const size_t count = Categorized(k) ? std::max<size_t>(key.size(), 1) : 1;
-      std::vector<std::vector<FormulaValue>> next;
-      for (const auto& combination : combinations) {
-        for (size_t i = 0; i < count && next.size() < kMaxInstancesPerDocument; ++i) {
-          next.push_back(combination);
-          next.back().push_back(Categorized(k) && key.size() ? EntryOf(key, i) : key);
-        }
+  std::vector<FormulaValue>& keys = rows_[r].keys;
+  bool single = true;
+  for (size_t k = 0; k < sorted_.size() && single; ++k) single = !Categorized(k) || keys[k].size() <= 1;
+  if (single) return {std::move(keys)};
+  std::vector<std::vector<FormulaValue>> combinations{{}};
+  for (size_t k = 0; k < sorted_.size(); ++k) {
+    const FormulaValue& key = keys[k];
+    const size_t count = Categorized(k) ? std::max<size_t>(key.size(), 1) : 1;
+    std::vector<std::vector<FormulaValue>> next;
+    for (const auto& combination : combinations) {
+      for (size_t i = 0; i < count && next.size() < kMaxInstancesPerDocument; ++i) {
+        next.push_back(combination);
+        next.back().push_back(Categorized(k) && key.size() ? EntryOf(key, i) : key);
       }
-      combinations = std::move(next);
     }
-    for (auto& keys : combinations) instances.push_back({r, std::move(keys)});
+    combinations = std::move(next);
   }
-  std::stable_sort(instances.begin(), instances.end(), [&](const Instance& a, const Instance& b) {
-    for (size_t k = 0; k < sorted_.size(); ++k) {
-      int c = CompareEntry(a.keys[k], b.keys[k]);
+  return combinations;
+}
+
+// One instance per key combination of the main documents, in the order of the sorted
+// columns, then of note ids. Positions are sorted, so instances move only once.
+std::vector<IndexBuilder::Instance> IndexBuilder::SortedInstances(const std::vector<size_t>& mains) {
+  const size_t width = sorted_.size();
+  std::vector<Instance> instances;
+  instances.reserve(mains.size());
+  std::vector<SortKey> order;
+  order.reserve(mains.size() * width);
+  for (size_t r : mains) {
+    for (auto& keys : Combinations(r)) {
+      for (const FormulaValue& key : keys) order.push_back(sort_keys_.Of(key));
+      instances.push_back({r, std::move(keys)});
+    }
+  }
+  std::vector<uint32_t> positions(instances.size());
+  for (uint32_t i = 0; i < positions.size(); ++i) positions[i] = i;
+  std::stable_sort(positions.begin(), positions.end(), [&](uint32_t a, uint32_t b) {
+    for (size_t k = 0; k < width; ++k) {
+      int c = sort_keys_.Compare(order[a * width + k], order[b * width + k]);
       if (design_.columns[static_cast<size_t>(sorted_[k])].flags & kColumnDescending) c = -c;
       if (c != 0) return c < 0;
     }
-    return rows_[a.row].match.ID < rows_[b.row].match.ID;
+    return rows_[instances[a].row].match.ID < rows_[instances[b].row].match.ID;
   });
-  return instances;
+  std::vector<Instance> sorted;
+  sorted.reserve(instances.size());
+  order_.clear();
+  order_.reserve(order.size());
+  for (uint32_t position : positions) {
+    sorted.push_back(std::move(instances[position]));
+    order_.insert(order_.end(), order.begin() + position * width, order.begin() + (position + 1) * width);
+  }
+  return sorted;
 }
 
 // A category entry holding the instance's value of sorted column `key`.
@@ -319,17 +348,20 @@ std::shared_ptr<ViewIndex> IndexBuilder::Arrange() {
   std::vector<bool> placed(rows_.size());
   std::vector<int32_t> open;  // the open category entry of each categorised level
   const std::vector<Instance> instances = SortedInstances(mains);
-  const Instance* previous = nullptr;
-  for (const Instance& instance : instances) {
+  uses_.assign(rows_.size(), 1);
+  for (const Instance& instance : instances) ++uses_[instance.row];
+  for (size_t r : mains) --uses_[r];
+  const size_t width = sorted_.size();
+  for (size_t i = 0; i < instances.size(); ++i) {
+    const Instance& instance = instances[i];
     size_t same = 0;  // categories shared with the previous instance
-    while (previous && same < open.size() &&
-           CompareEntry(previous->keys[categorized[same]], instance.keys[categorized[same]]) == 0)
+    while (i > 0 && same < open.size() &&
+           sort_keys_.Compare(order_[(i - 1) * width + categorized[same]], order_[i * width + categorized[same]]) == 0)
       ++same;
     open.resize(same);
     for (size_t level = same; level < categorized.size(); ++level)
       open.push_back(AddCategory(index.get(), instance, categorized[level], open.empty() ? -1 : open.back()));
     AddDocument(index.get(), instance.row, open.empty() ? -1 : open.back(), &placed, responses);
-    previous = &instance;
   }
   // Responses in a cycle or nested too deeply still show, as main documents at the end.
   for (size_t r = 0; r < rows_.size(); ++r)

@@ -1,0 +1,64 @@
+// The checks a note or item row passes before its bytes are used: the kinds of value in
+// its columns, its checksum, and what a checksum cannot show (a class no note has, a
+// deletion stub that still has items, a value whose size does not fit its type). The
+// storage layer and the store check read rows through here.
+#pragma once
+#include <cstdint>
+
+#include "store/row_sum.h"
+#include "store/sqlite_connection.h"
+
+namespace rivov {
+
+// The note columns a checked read selects, in ReadNoteRow's order, with the row's sum
+// (`SUM`: the column, or NULL in a file without sums) and whether a stub still has items.
+#define NOTE_ROW_SELECT(SUM)                                                                           \
+  "SELECT notes.id, notes.unid, notes.oid, notes.class, notes.flags, notes.modified, notes.added, "    \
+  "notes.deleted, notes.parent, " SUM ", (notes.deleted != 0 AND EXISTS(SELECT 1 FROM items WHERE "    \
+  "items.note = notes.id))"
+// The number of columns NOTE_ROW_SELECT selects.
+constexpr int kNoteRowColumnCount = 11;
+
+// A note row as read: its columns, its checksum when it has one, and for a deletion stub
+// whether item rows are still stored for it.
+struct NoteRowRead {
+  NoteRowColumns columns;
+  bool has_sum = false;
+  int64_t sum = 0;
+  bool stub_has_items = false;
+};
+
+// An item row as read (the columns `seq, name, flags, type, value, sum` from `first`).
+struct ItemRowRead {
+  ItemRowColumns columns;
+  bool has_sum = false;
+  int64_t sum = 0;
+};
+
+// Reads the columns of NOTE_ROW_SELECT from `first`; false when a column does not hold
+// the kind of value the platform writes there. The kinds of a row with a sum are only
+// looked at when `every_kind` asks: its sum is computed over the values as read, so a
+// changed kind shows as a changed sum. The spans last until the next Step.
+bool ReadNoteRow(const Query& query, int first, NoteRowRead* row, bool every_kind = false);
+// Reads an item row of note `note` from `first`; false as ReadNoteRow.
+bool ReadItemRow(const Query& query, int first, int64_t note, ItemRowRead* row, bool every_kind = false);
+
+// Which note rows of a file must carry a sum: none in a file made before rows had sums;
+// in one that has them, every row written after `required_after` (a time key).
+struct SumRule {
+  bool summed = false;
+  int64_t required_after = INT64_MIN;
+  bool Required(int64_t modified) const { return summed && modified > required_after; }
+};
+
+// What is wrong with a row that was read, or nullptr when nothing is; `sum_required`
+// says whether the row must carry a checksum (rows written before sums need not).
+const char* NoteRowFault(const NoteRowRead& row, bool sum_required);
+const char* ItemRowFault(const ItemRowRead& row, bool sum_required);
+
+// Whether `note_class` is one a note can have: one class, optionally private or default.
+bool IsNoteClass(int64_t note_class);
+// Whether a value of `type` has its fixed size, or holds the bytes its counts say.
+bool ValueSizeFits(int64_t type, std::span<const uint8_t> value);
+
+}  // namespace rivov

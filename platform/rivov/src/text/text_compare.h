@@ -1,0 +1,14 @@
+// Collation keys of LMBCS texts: compared bytewise, two keys order as TextCompare orders
+// their texts with the same flags (without the exact tie-break), so a sort converts each
+// text once instead of at every comparison.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace rivov {
+
+// The collation key of `text` under TextCompare's `flags`.
+std::string TextSortKey(std::string_view text, uint16_t flags);
+
+}  // namespace rivov

@@ -1,0 +1,189 @@
+// Rows changed inside a sound store: a flipped byte in an item value, a title, a name or
+// a type, a note row's class, deleted flag or time. Every read of the note, every search
+// and the store check report the damage and name the note; files written before rows had
+// checksums still open, and each note gets its checksum at its next save.
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "data_dir.h"
+#include "fixture_notes.h"
+#include "rivov/rivov.h"
+#include "tool_run.h"
+
+namespace {
+
+using rivov::testkit::PlatformTest;
+
+// A change made straight in the file; ID stands for the damaged note's id.
+struct RowDamage {
+  const char* what;
+  const char* sql;
+};
+
+const RowDamage kDamages[] = {
+    {"a bit of an item value", "UPDATE items SET value = CAST('Bodx' AS BLOB) WHERE note = ID AND name = 'Body'"},
+    {"a bit of the title", "UPDATE items SET value = CAST('Titme' AS BLOB) WHERE note = ID AND name = '$TITLE'"},
+    {"a bit of an item name", "UPDATE items SET name = 'Subjecu' WHERE note = ID AND name = 'Subject'"},
+    {"a text list's type", "UPDATE items SET type = 1280 WHERE note = ID AND name = 'Subject'"},
+    {"the class emptied", "UPDATE notes SET class = 0 WHERE id = ID"},
+    {"a class no note has", "UPDATE notes SET class = 3 WHERE id = ID"},
+    {"another class", "UPDATE notes SET class = 4 WHERE id = ID"},
+    {"the deleted flag, items kept", "UPDATE notes SET deleted = 1 WHERE id = ID"},
+    {"the modified time", "UPDATE notes SET modified = modified - 1 WHERE id = ID"},
+};
+
+std::string NoteText(NOTEID id) {
+  char text[16];
+  std::snprintf(text, sizeof text, "NT%08X", id);
+  return text;
+}
+
+class RowDamageTest : public PlatformTest {
+ protected:
+  // The rivov tool on the test's data directory.
+  ToolRun Rivov(const std::string& arguments) {
+    return RunTool("./rivov " + arguments, data_dir_.path(), data_dir_.File("tool.err"));
+  }
+  // A database of two documents; the id of the first.
+  NOTEID MakeDatabase(const std::string& path) {
+    DBHANDLE db = rivov::testkit::CreateDatabase(path);
+    NOTEID first = 0;
+    for (const char* title : {"Title", "Other"}) {
+      NOTEHANDLE note = NULLHANDLE;
+      EXPECT_EQ(NoteCreate(db, &note), NOERROR);
+      EXPECT_EQ(ItemSetText(note, FIELD_TITLE, title, static_cast<uint16_t>(strlen(title))), NOERROR);
+      EXPECT_EQ(ItemTextListCreate(note, "Subject", "Ann", ITEM_TEXT_NUL_TERMINATED), NOERROR);
+      EXPECT_EQ(ItemTextListAppend(note, "Subject", "Bob", 3, 1), NOERROR);
+      EXPECT_EQ(ItemSetText(note, "Body", "Body", 4), NOERROR);
+      EXPECT_EQ(NoteSave(note, 0), NOERROR);
+      if (!first) NoteHeaderGet(note, NOTE_FIELD_ID, &first);
+      NoteClose(note);
+    }
+    DbClose(db);
+    return first;
+  }
+
+  void Run(const std::string& path, std::string sql, NOTEID id = 0) {
+    for (size_t at; (at = sql.find("ID")) != std::string::npos;) sql.replace(at, 2, std::to_string(id));
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(data_dir_.File(path).c_str(), &db), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+    sqlite3_close(db);
+  }
+
+  int64_t Count(const std::string& path, const char* sql) {
+    sqlite3* db = nullptr;
+    sqlite3_stmt* query = nullptr;
+    EXPECT_EQ(sqlite3_open(data_dir_.File(path).c_str(), &db), SQLITE_OK);
+    EXPECT_EQ(sqlite3_prepare_v2(db, sql, -1, &query, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+    const int64_t count = sqlite3_step(query) == SQLITE_ROW ? sqlite3_column_int64(query, 0) : -1;
+    sqlite3_finalize(query);
+    sqlite3_close(db);
+    return count;
+  }
+
+  static std::string CheckOutput(const std::string& path, STATUS expected) {
+    std::string lines;
+    EXPECT_EQ(DbCheck(path.c_str(), Collect, &lines), expected) << lines;
+    return lines;
+  }
+  static void Collect(const char* line, void* context) {
+    *static_cast<std::string*>(context) += line + std::string("\n");
+  }
+  static STATUS Ignore(void*, const SEARCH_MATCH*, const void*) { return NOERROR; }
+
+  static STATUS OpenAndClose(DBHANDLE db, NOTEID id) {
+    NOTEHANDLE note = NULLHANDLE;
+    const STATUS status = NoteOpenById(db, id, 0, &note);
+    if (!status) NoteClose(note);
+    return status;
+  }
+};
+
+TEST_F(RowDamageTest, EveryReadTheCheckAndTheToolNameTheDamagedNote) {
+  int n = 0;
+  for (const RowDamage& damage : kDamages) {
+    SCOPED_TRACE(damage.what);
+    const std::string path = "rows" + std::to_string(n++) + ".nsf";
+    const NOTEID id = MakeDatabase(path);
+    Run(path, damage.sql, id);
+    DBHANDLE db = NULLHANDLE;
+    ASSERT_EQ(DbOpenByPath(path.c_str(), &db), NOERROR);
+    EXPECT_EQ(OpenAndClose(db, id), STATUS_DB_DAMAGED);
+    char where[DB_PATH_SIZE] = {};
+    NOTEID damaged = 0;
+    EXPECT_EQ(DbDamageWhere(where, sizeof where, &damaged), 1);
+    EXPECT_EQ(damaged, id);
+    EXPECT_NE(std::string(where).find(path), std::string::npos) << where;
+    EXPECT_EQ(DbSearch(db, NULLHANDLE, nullptr, SEARCH_SUMMARY, NOTE_CLASS_ALL, nullptr, Ignore, nullptr, nullptr),
+              STATUS_DB_DAMAGED);
+    DbClose(db);
+    EXPECT_NE(CheckOutput(path, STATUS_DB_DAMAGED).find("note " + NoteText(id) + ": "), std::string::npos);
+    const ToolRun list = Rivov("list " + path);
+    EXPECT_EQ(list.code, 1);
+    EXPECT_NE(list.Printed().find(path + ": note " + NoteText(id) + ": "), std::string::npos) << list.Printed();
+    const ToolRun check = Rivov("check " + path);
+    EXPECT_EQ(check.code, 1);
+    EXPECT_NE(check.Printed().find(NoteText(id)), std::string::npos) << check.Printed();
+  }
+}
+
+TEST_F(RowDamageTest, FilesWithoutSumsOpenAndEachNoteGetsOneAtItsNextSave) {
+  const NOTEID first = MakeDatabase("old.nsf");
+  Run("old.nsf", "ALTER TABLE items DROP COLUMN sum; ALTER TABLE notes DROP COLUMN sum;");
+  EXPECT_NE(CheckOutput("old.nsf", NOERROR).find("written before rows had checksums"), std::string::npos);
+  const ToolRun check = Rivov("check old.nsf");
+  EXPECT_EQ(check.code, 0) << check.Printed();
+  EXPECT_NE(check.Printed().find("written before rows had checksums"), std::string::npos) << check.Printed();
+
+  DBHANDLE db = NULLHANDLE;
+  ASSERT_EQ(DbOpenByPath("old.nsf", &db), NOERROR);
+  NOTEHANDLE note = NULLHANDLE;
+  ASSERT_EQ(NoteOpenById(db, first, 0, &note), NOERROR);
+  EXPECT_EQ(ItemSetText(note, "Body", "Saved", 5), NOERROR);
+  EXPECT_EQ(NoteSave(note, 0), NOERROR);
+  NoteClose(note);
+  DbClose(db);
+  // Only the saved note was written again.
+  EXPECT_EQ(Count("old.nsf", "SELECT count(*) FROM notes WHERE sum IS NULL"), 1);
+  const std::string unsummed_items = "SELECT count(*) FROM items WHERE sum IS NULL AND note = ";
+  EXPECT_EQ(Count("old.nsf", (unsummed_items + std::to_string(first)).c_str()), 0);
+  EXPECT_GT(Count("old.nsf", (unsummed_items + std::to_string(first + 4)).c_str()), 0);
+  EXPECT_NE(CheckOutput("old.nsf", NOERROR).find("notes: 1 written before rows had checksums"), std::string::npos);
+
+  // A row without a sum is still checked for what a sum cannot show; the saved one by its sum.
+  Run("old.nsf",
+      "UPDATE notes SET class = 0 WHERE sum IS NULL;"
+      "UPDATE items SET value = CAST('Savee' AS BLOB) WHERE note = ID AND name = 'Body'",
+      first);
+  ASSERT_EQ(DbOpenByPath("old.nsf", &db), NOERROR);
+  EXPECT_EQ(OpenAndClose(db, first), STATUS_DB_DAMAGED);
+  EXPECT_EQ(OpenAndClose(db, first + 4), STATUS_DB_DAMAGED);
+  DbClose(db);
+  const std::string problems = CheckOutput("old.nsf", STATUS_DB_DAMAGED);
+  EXPECT_NE(problems.find(NoteText(first) + ": its checksum"), std::string::npos) << problems;
+  EXPECT_NE(problems.find(NoteText(first + 4) + ": its class"), std::string::npos) << problems;
+}
+
+TEST_F(RowDamageTest, ValuesTheChecksWouldRefuseAreNeverWritten) {
+  DBHANDLE db = rivov::testkit::CreateDatabase("refused.nsf");
+  NOTEHANDLE note = NULLHANDLE;
+  ASSERT_EQ(NoteCreate(db, &note), NOERROR);
+  const uint16_t no_class = 0;
+  ASSERT_EQ(NoteHeaderSet(note, NOTE_FIELD_CLASS, &no_class), NOERROR);
+  EXPECT_EQ(NoteSave(note, 0), STATUS_ARGUMENT_INVALID);
+  const uint16_t document = NOTE_CLASS_DOCUMENT;
+  ASSERT_EQ(NoteHeaderSet(note, NOTE_FIELD_CLASS, &document), NOERROR);
+  const uint8_t short_number[4] = {};
+  ASSERT_EQ(ItemAppend(note, 0, "Number", 6, TYPE_NUMBER, short_number, sizeof short_number), NOERROR);
+  EXPECT_EQ(NoteSave(note, 0), STATUS_VALUE_DAMAGED);
+  NoteClose(note);
+  DbClose(db);
+  EXPECT_EQ(Count("refused.nsf", "SELECT count(*) FROM notes"), 0);
+}
+
+}  // namespace
