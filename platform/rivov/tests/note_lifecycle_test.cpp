@@ -1,6 +1,7 @@
 // Notes through their life: sequence numbers, saves by universal id, deletion stubs,
 // responses from $REF, $UpdatedBy, signatures, profile documents and special notes.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <cstring>
 #include <set>
@@ -283,6 +284,21 @@ TEST_F(NoteLifecycleTest, SpecialNotesAndIconInfo) {
   ItemGetText(note, FIELD_TITLE, title, sizeof title);
   EXPECT_STREQ(title, "New title\nCats\nKRVLogs");
   NoteClose(note);
+}
+
+// Special notes are looked up again once another connection changed the file.
+TEST_F(NoteLifecycleTest, SpecialNotesFollowChangesOfOtherConnections) {
+  const NOTEID view = AddDesignNote(db_, NOTE_CLASS_VIEW | NOTE_CLASS_DEFAULT, "Default view");
+  NOTEID id = 0;
+  ASSERT_EQ(SpecialNoteIdGet(db_, NOTE_CLASS_DEFAULT | NOTE_CLASS_VIEW, &id), NOERROR);
+  EXPECT_EQ(id, view);
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open(data_dir_.File("notes.nsf").c_str(), &other), SQLITE_OK);
+  const std::string remove = "DELETE FROM items WHERE note = " + std::to_string(view) +
+                             "; DELETE FROM notes WHERE id = " + std::to_string(view) + ";";
+  EXPECT_EQ(sqlite3_exec(other, remove.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
+  sqlite3_close(other);
+  EXPECT_EQ(ERR(SpecialNoteIdGet(db_, NOTE_CLASS_DEFAULT | NOTE_CLASS_VIEW, &id)), STATUS_SPECIAL_NOTE_NOT_FOUND);
 }
 
 }  // namespace

@@ -14,6 +14,8 @@ constexpr uint16_t kSingletonClasses = NOTE_CLASS_INFO | NOTE_CLASS_ICON | NOTE_
 STATUS FindSpecialNote(DatabaseFile& file, uint16_t index, NOTEID* id) {
   const uint16_t note_class = index & ~NOTE_CLASS_DEFAULT;
   if (note_class == 0) return STATUS_ARGUMENT_INVALID;
+  DatabaseFile::ChangeStamp stamp;
+  if (file.CachedSpecialNote(index, id, &stamp)) return *id ? NOERROR : STATUS_SPECIAL_NOTE_NOT_FOUND;
   NOTEID fallback = 0;
   NOTEID found = 0;
   STATUS status = file.ForEachNote(note_class, false, kBeforeAllTimes, [&](const StoredNoteHeader& header) -> STATUS {
@@ -27,6 +29,7 @@ STATUS FindSpecialNote(DatabaseFile& file, uint16_t index, NOTEID* id) {
   });
   if (status && status != STATUS_STOPPED) return status;
   *id = found ? found : fallback;
+  file.RememberSpecialNote(index, stamp, *id);
   return *id ? NOERROR : STATUS_SPECIAL_NOTE_NOT_FOUND;
 }
 

@@ -328,6 +328,30 @@ STATUS DatabaseFile::ReadNotes(std::span<const NOTEID> ids, std::vector<StoredNo
   return NOERROR;
 }
 
+DatabaseFile::ChangeStamp DatabaseFile::ChangeStampLocked() {
+  ChangeStamp stamp;
+  stamp.own_changes = sqlite3_total_changes(connection_.get());
+  Query query = connection_.Prepare("PRAGMA data_version");
+  if (query.ok() && query.Step() == SQLITE_ROW) stamp.data_version = query.Int(0);
+  return stamp;
+}
+
+bool DatabaseFile::CachedSpecialNote(uint16_t index, NOTEID* id, ChangeStamp* now) {
+  std::lock_guard guard(lock_);
+  *now = ChangeStampLocked();
+  const auto found = special_notes_.find(index);
+  if (found == special_notes_.end() || now->data_version < 0 || !(found->second.first == *now)) return false;
+  *id = found->second.second;
+  return true;
+}
+
+// The stamp was taken before the walk, so a change made during it leaves an entry that
+// never matches again.
+void DatabaseFile::RememberSpecialNote(uint16_t index, const ChangeStamp& before_walk, NOTEID id) {
+  std::lock_guard guard(lock_);
+  special_notes_[index] = {before_walk, id};
+}
+
 int64_t DatabaseFile::WriteCount() {
   std::lock_guard guard(lock_);
   return sqlite3_total_changes(connection_.get());

@@ -4,6 +4,7 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <span>
@@ -79,6 +80,18 @@ class DatabaseFile {
   // `since_key`, in id order; a non-zero answer of `visit` ends the walk and is returned.
   STATUS ForEachNote(uint16_t class_mask, bool with_stubs, int64_t since_key,
                      const std::function<STATUS(const StoredNoteHeader&)>& visit);
+  // What tells one state of the file from a later one: this connection's changes and
+  // the data version, which moves when another connection commits.
+  struct ChangeStamp {
+    int64_t own_changes = -1;
+    int64_t data_version = -1;
+    bool operator==(const ChangeStamp&) const = default;
+  };
+  // The special note a walk found for `index`, kept until the file changes (by this
+  // connection or any other): lookups of the icon or ACL note need not walk every note.
+  // A miss gives the file's stamp to remember the walk's answer under.
+  bool CachedSpecialNote(uint16_t index, NOTEID* id, ChangeStamp* now);
+  void RememberSpecialNote(uint16_t index, const ChangeStamp& before_walk, NOTEID id);
   // Calls `visit` with the note id and value (type word first) of every item named
   // `name` (without regard to case) of the live notes of `class_mask`, in id order.
   STATUS ForEachItemNamed(std::string_view name, uint16_t class_mask,
@@ -122,10 +135,13 @@ class DatabaseFile {
   STATUS MarkModified(uint16_t note_class, int64_t key);
   STATUS ReadObject(const char* sql, uint32_t id, const std::function<void(const Query&)>& take);
 
+  ChangeStamp ChangeStampLocked();
+
   std::string path_;
   std::mutex lock_;
   Connection connection_;
   SumRule sums_;
+  std::map<uint16_t, std::pair<ChangeStamp, NOTEID>> special_notes_;
 };
 
 // The status of a failed SQLite call.
