@@ -22,7 +22,7 @@ namespace {
 struct Column {
   std::string item = "", title = "", formula = "", constant = "";  // constant: with its type word
   uint16_t flags = 0;                                              // of the column format 2
-  std::string hide = "", twistie = "", onlineName = "", alias = "", composite = "", attributes = "";
+  std::string hide = "", twistie = "", onlineName = "", nameAlias = "", alias = "", composite = "", attributes = "";
 };
 
 struct Tail {
@@ -75,7 +75,8 @@ std::string ViewFormat(const std::vector<Column>& columns, const Tail& tail = {}
     if (column.flags & 0x0800) {
       std::string format5(28, '5');
       PutWord(format5, 8, static_cast<uint16_t>(column.onlineName.size()));
-      bytes += format5 + PaddedText(column.onlineName);
+      PutWord(format5, 10, static_cast<uint16_t>(column.nameAlias.size()));
+      bytes += format5 + PaddedText(column.onlineName) + PaddedText(column.nameAlias);
     }
   }
   for (const Column& column : columns) {
@@ -150,6 +151,7 @@ TEST(ViewFormat, LongerAndShorterPartsKeepEveryLengthConsistent) {
   // Column formats 3 and 4 with the bytes they count, between table format 4 and format 5.
   std::string format3(30, '3'), format4(52, '\0');
   format3[15] = 2, format3[16] = 1, format3[17] = 0, format3[18] = 0;
+  PutWord(format4, 0, 0x4359);
   PutWord(format4, 8, 3);
   const size_t extensions = value.find("55555555");
   value.insert(extensions, format3 + "xyz" + format4 + "pqr");
