@@ -161,15 +161,16 @@ ViewFormatPartWalk::Step ViewFormatPartWalk::TakeFormat2Data(ViewFormatPart* par
 }
 
 // The background image, announced by the V5 flags, is a resource record of its own length
-// with the pad byte of an odd one; the walk ends where the V6 table format ended the value.
+// with the pad byte of an odd one (missing only where the value ends); the walk ends where the
+// V6 table format ended the value.
 ViewFormatPartWalk::Step ViewFormatPartWalk::TakeBackground(ViewFormatPart* part) {
   if (Remaining() == 0) return Step::End;
   if (!m_background || m_column > 0) return Step::NextStage;
   StartPart(0, part);
   const uint16_t own = Fits(m_position, kImageHeaderBytes) ? WordAt(m_position + VIEW_IMAGE_LENGTH_OFFSET) : 0;
-  if (own < kImageHeaderBytes || !Fits(m_position, Even(own))) return Step::Damage;
+  if (own < kImageHeaderBytes || !Fits(m_position, own)) return Step::Damage;
   AddPiece(part, own, 0, false);
-  part->end = m_position + Even(own);
+  if (Fits(part->end, 1) && (own & 1u)) ++part->end;
   return Handed();
 }
 
