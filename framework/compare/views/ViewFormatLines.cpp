@@ -8,7 +8,6 @@
 #include <memory>
 #include <span>
 #include <string>
-#include <vector>
 
 #include "compare/records/RecordFieldLines.h"
 #include "compare/views/ViewColumnFormats.h"

@@ -66,7 +66,6 @@ enum : uint16_t {
   VIEW_NO_TWISTIE = 0xFFFF,            // a twistie length that stands for none
   VIEW_COLUMN_FORMAT3_TYPE = 915,
   VIEW_FORMAT3_COUNTS_OFFSET = 15,     // four byte lengths of the texts after it
-  VIEW_FORMAT3_COUNT = 4,
   VIEW_COLUMN_FORMAT4_TYPE = 916,
   VIEW_COLUMN_FORMAT4_SIGNATURE = 0x4359,
   VIEW_COLUMN_FORMAT5_TYPE = 914,
