@@ -1,5 +1,5 @@
-// The view format walk: every part is taken through one checked reader over the value, so a
-// length read from the value can move the position at most to the value's end.
+// The view format's lines: the table and column section through one checked reader, the parts
+// behind it as the view format's part walk measured them, so nothing is read past the value.
 #include "compare/views/ViewFormatLines.h"
 
 #include <algorithm>
@@ -317,7 +317,7 @@ class ViewFormatWalk {
   bool WalkColumns();
   void WalkLaterParts();
 
-  // The lines of each kind of later part, in the walk's order (none prints no line).
+  // The lines of each kind of later part, in the walk's order.
   using PartLines = void (ViewFormatWalk::*)(const ViewFormatPart&);
   static const PartLines kPartLines[VIEW_LATER_KIND_COUNT];
   void AddTable2(const ViewFormatPart& part);
@@ -365,7 +365,7 @@ bool ViewFormatWalk::Skip(uint32_t length) {
 }
 
 RecordFixedPart ViewFormatWalk::FixedOf(const ViewFormatPart& part, uint16_t type) const {
-  return RecordFixedPart(std::span(m_value + part.offset, part.fixedLength), type, type ? 0 : part.fixedLength);
+  return RecordFixedPart(std::span(m_value + part.offset, part.fixedLength), type);
 }
 
 CKRVRecordReader ViewFormatWalk::PieceOf(const ViewFormatPart& part, uint32_t piece) const {

@@ -62,8 +62,6 @@ constexpr ColumnTextPart kColumnTextParts[] = {
 struct Format2Copy {
   std::array<uint8_t, VIEW_FORMAT2_LENGTH> bytes;
   uint16_t outOffset;
-  uint16_t Word(uint32_t offset) const { return ReadLittleWord(bytes.data() + offset); }
-  uint16_t Flags() const { return Word(VIEW_FORMAT2_FLAGS_OFFSET); }
 };
 
 // Pushes a column entry and pops it on every way out.

@@ -60,8 +60,6 @@ class ViewFormatPartWalk {
   uint16_t GetDamagedColumn() const { return m_column; }
   // Behind the last part handed out: where the bytes the walk does not read begin.
   uint32_t GetPosition() const { return m_position; }
-  // The column flags of a column's format 2 (0 before it was walked).
-  uint16_t ColumnFlags(uint16_t column) const { return column < m_flags.size() ? m_flags[column] : 0; }
 
  private:
   // One stage of the walk: a part it made, the walk's end, damage, or the next stage.

@@ -294,6 +294,7 @@ struct Walked {
   std::vector<ViewFormatPart> parts;
   KRVSTATUS status = 0;
   ViewFormatPartKind damaged = VIEW_LATER_TABLE2;
+  uint16_t damagedColumn = 0;
   std::string text;
 };
 
@@ -319,6 +320,7 @@ Walked Walk(const std::string& value) {
   }
   walked.status = walk.GetStatus();
   walked.damaged = walk.GetDamagedKind();
+  walked.damagedColumn = walk.GetDamagedColumn();
   walked.text += walked.status ? std::string("damaged ") + kNames[walked.damaged] : "end";
   return walked;
 }
@@ -401,6 +403,7 @@ TEST(ViewFormatPartWalk, CutValuesEndInsideTheValue) {
     if (walked.status) {
       EXPECT_EQ(walked.status, STATUS_RECORD_PAST_END) << cut;
       EXPECT_GE(walked.damaged, next.kind) << cut;  // later only past a format 4 too cut to show its signature
+      if (walked.damaged == next.kind) EXPECT_EQ(walked.damagedColumn, next.column) << cut;
     } else {
       // A quiet end leaves at most a byte too short for a signature; a pad cut off is not missed.
       const uint32_t read = walked.parts.empty() ? layout.dataEnd : walked.parts.back().end;
