@@ -304,7 +304,7 @@ TEST_F(ViewFormatNodeData, DamagedValuesDecodeInsideTheValue) {
   ViewValue value({{"Subject", "Title", 1, 6}, {"Date", ""}});
   value.Table2(0x2BAD).Format2(0x0018 | 0x0040 | 0x2000, 4, 9).Format2(0x8000).Table5(0x200).Append("abcd")
       .Append(ResourceRecord(9)).Append(std::string(1, '\0')).Table6(2).Append(ResourceRecord(11))
-      .Append(Raw(30, {{15, 1, 2}}) + "ab").Append(Words({3}) + "xyz")
+      .Append(std::string(1, '?')).Append(Raw(30, {{15, 1, 2}}) + "ab").Append(Words({3}) + "xyz")
       .Append(Raw(84, {{0, 2, 0x4361}, {12, 2, 1}, {14, 2, 2}}) + "pq" + "r" + std::string(1, '\0'));
   const std::string& whole = value.bytes;
   const auto decode = [](const std::string& bytes) {

@@ -31,8 +31,9 @@ constexpr NodeFlagEntry kFormat6Flags[] = {{1, 0x1, MSG_F6_NO_WRAP}, {1, 0x2, MS
 
 }  // namespace
 
-CDIFFViewColumnFormatData::CDIFFViewColumnFormatData(const uint8_t* record, CKRVRecordReader* position)
-    : CDIFFCDExt2FieldNodeData(CDRecordNodeSource{nullptr, 0, NULLHANDLE}), m_record(record), m_position(position) {}
+CDIFFViewColumnFormatData::CDIFFViewColumnFormatData(const uint8_t* value, const ViewFormatPart& part)
+    : CDIFFCDExt2FieldNodeData(CDRecordNodeSource{nullptr, 0, NULLHANDLE}), m_value(value),
+      m_record(value + part.offset), m_part(part) {}
 
 CDIFFViewColumnFormatData::~CDIFFViewColumnFormatData() = default;
 
@@ -41,13 +42,12 @@ void CDIFFViewColumnFormatData::GetPropertyLines(std::vector<const char*>& lines
   HandOutLines(lines);
 }
 
-void CDIFFViewColumnFormatData::StepOver() { AddRecordLines(); }
+void CDIFFViewColumnFormatData::Print() { AddRecordLines(); }
 
-void CDIFFViewColumnFormatData::AddText(KRVSTATUS label, uint16_t length, bool padded) {
-  if (length == 0 || m_position->Failed()) return;
-  AddPropertyQuotedText(label, *m_position, length);
-  const uint8_t* pad = nullptr;
-  if (padded && (length & 1u) && m_position->GetRemaining()) m_position->Take(1, &pad);
+void CDIFFViewColumnFormatData::AddText(KRVSTATUS label, uint32_t piece) {
+  if (piece >= m_part.pieceCount || m_part.pieces[piece].length == 0) return;
+  CKRVRecordReader text(m_value + m_part.pieces[piece].offset, m_part.pieces[piece].length);
+  AddPropertyQuotedText(label, text, m_part.pieces[piece].length);
 }
 
 CDIFFViewColumnFmt3Data::~CDIFFViewColumnFmt3Data() = default;
@@ -60,7 +60,7 @@ void CDIFFViewColumnFmt3Data::AddRecordLines() {
   AddYearFormat(Byte(12));
   AddMonthFormat(Byte(13));
   AddDayFormat(Byte(14));
-  for (uint16_t i = 0; i < 4; ++i) AddText(MSG_DATE_SEPARATOR1 + i, Byte(15 + i));
+  for (uint32_t i = 0; i < 4; ++i) AddText(MSG_DATE_SEPARATOR1 + i, i);
   AddShowDate(Byte(19));
   AddDateSpecial(Byte(20));
   AddShowTime(Byte(21));
@@ -73,21 +73,21 @@ void CDIFFViewColumnFmt4Data::AddRecordLines() {
   AddNumericPreferences(Byte(6));
   AddHeading(*this, MSG_NUMERIC_FLAGS);
   if (const uint8_t flags = Byte(7)) AddValueHex32(flags);
-  for (uint16_t i = 0; i < 3; ++i) AddText(MSG_DECIMAL_SYMBOL + i, Dword(8 + 4 * i) & 0xFFu);
+  for (uint32_t i = 0; i < 3; ++i) AddText(MSG_DECIMAL_SYMBOL + i, i);
   AddPropertyWord(MSG_MILLI_GROUP_SIZE, Word(20));
   AddCurrencyPreferences(Byte(30));
   AddCurrencyType(Byte(31));
   AddCurrencyFlags(Byte(32));
   AddPropertyDword(MSG_ISO_COUNTRY, Dword(37));
-  AddText(MSG_CURRENCY_SYMBOL, Dword(33) & 0xFFu);
+  AddText(MSG_CURRENCY_SYMBOL, 3);
   AddPropertyWord(MSG_NUMBER_PREFERENCE, Word(41));
 }
 
 CDIFFViewColumnFmt5Data::~CDIFFViewColumnFmt5Data() = default;
 void CDIFFViewColumnFmt5Data::AddRecordLines() {
   AddPropertyFlags(MSG_V5_FLAGS, Dword(4), kFormat5Flags);
-  AddText(MSG_ONLINE_NAME, Word(8), true);
-  AddText(MSG_SHARED_ALIAS, Word(10), true);
+  AddText(MSG_ONLINE_NAME, 0);
+  AddText(MSG_SHARED_ALIAS, 1);
 }
 
 CDIFFViewColumnFmt6Data::~CDIFFViewColumnFmt6Data() = default;
@@ -97,6 +97,6 @@ void CDIFFViewColumnFmt6Data::AddRecordLines() {
   AddPropertyWord(MSG_NARROW, Word(10));
   AddPropertyWord(MSG_LINE_NUMBER, Word(16));
   AddPropertyWord(MSG_TILE_VIEWER, Word(18));
-  AddText(MSG_PUB_FIELD, Word(14), true);
-  AddText(MSG_ATTRS, Word(12), true);
+  AddText(MSG_PUB_FIELD, 0);
+  AddText(MSG_ATTRS, 1);
 }

@@ -1,5 +1,5 @@
-// The view format walk: every part is taken through one checked reader over the value, so a
-// length read from the value can move the position at most to the value's end.
+// The view format's lines: the table and column section through one checked reader, the parts
+// behind it as the view format's part walk measured them, so nothing is read past the value.
 #include "compare/views/ViewFormatLines.h"
 
 #include <algorithm>
@@ -8,7 +8,6 @@
 #include <memory>
 #include <span>
 #include <string>
-#include <vector>
 
 #include "compare/records/RecordFieldLines.h"
 #include "compare/views/ViewColumnFormats.h"
@@ -16,6 +15,7 @@
 #include "core/string/LmbcsText.h"
 #include "design/itemvalues/ItemViewFormat.h"
 #include "design/itemvalues/ViewFormatLayout.h"
+#include "design/itemvalues/ViewFormatPartWalk.h"
 #include "richtext/buffer/OdsLengths.h"
 #include "rivov/ods.h"
 
@@ -272,39 +272,24 @@ constexpr RecordField kFormat2LaterFields[] = {
     {MSG_PROPERTY_TEXT_COLOR, FieldFormat::ColorGroup, 34},
     {MSG_HEADER_COLOR, FieldFormat::ColorGroup, 40}};
 
-// The column extension records, in stored order: the column flag that announces one, its
-// type, its signature (0 for none), the centre line and heading of its lines, its printer.
-using ColumnFormatMaker = std::unique_ptr<CDIFFViewColumnFormatData> (*)(const uint8_t*, CKRVRecordReader*);
+// The printers of the column extension records: the centre line and heading of their lines
+// and the printer, by the kind of part the walk hands out.
+using ColumnFormatMaker = std::unique_ptr<CDIFFViewColumnFormatData> (*)(const uint8_t*, const ViewFormatPart&);
 template <class Printer>
-std::unique_ptr<CDIFFViewColumnFormatData> MakeColumnFormat(const uint8_t* record, CKRVRecordReader* position) {
-  return std::make_unique<Printer>(record, position);
+std::unique_ptr<CDIFFViewColumnFormatData> MakeColumnFormat(const uint8_t* value, const ViewFormatPart& part) {
+  return std::make_unique<Printer>(value, part);
 }
-struct ColumnFormatPass {
-  uint16_t flag;
-  uint16_t type;
-  uint16_t signature;
+struct ColumnFormatPrinter {
+  ViewFormatPartKind kind;
   KRVSTATUS centre;
   KRVSTATUS heading;
   ColumnFormatMaker make;
 };
-constexpr ColumnFormatPass kFormat3Pass = {VIEW_COLUMN_HAS_FORMAT3, VIEW_COLUMN_FORMAT3_TYPE, 0,
-                                           MSG_COLUMN_PROPERTIES3, MSG_EXTENDED_DATE,
-                                           MakeColumnFormat<CDIFFViewColumnFmt3Data>};
-constexpr ColumnFormatPass kFormat4Pass = {VIEW_COLUMN_HAS_FORMAT4, VIEW_COLUMN_FORMAT4_TYPE,
-                                           VIEW_COLUMN_FORMAT4_SIGNATURE, MSG_COLUMN_PROPERTIES4,
-                                           MSG_EXTENDED_NUMBER, MakeColumnFormat<CDIFFViewColumnFmt4Data>};
-constexpr ColumnFormatPass kFormat5Pass = {VIEW_COLUMN_HAS_FORMAT5, VIEW_COLUMN_FORMAT5_TYPE, 0,
-                                           MSG_COLUMN_PROPERTIES5, MSG_NAME_FORMAT,
-                                           MakeColumnFormat<CDIFFViewColumnFmt5Data>};
-constexpr ColumnFormatPass kFormat6Pass = {VIEW_COLUMN_HAS_FORMAT6, VIEW_COLUMN_FORMAT6_TYPE,
-                                           VIEW_COLUMN_FORMAT6_SIGNATURE, MSG_COLUMN_PROPERTIES6, MSG_ECLIPSE,
-                                           MakeColumnFormat<CDIFFViewColumnFmt6Data>};
-
-// One column format 2 as the walk found it.
-struct Format2Info {
-  uint16_t flags;
-  uint16_t hideLength;
-  uint16_t twistieLength;
+constexpr ColumnFormatPrinter kColumnFormatPrinters[] = {
+    {VIEW_LATER_FORMAT3, MSG_COLUMN_PROPERTIES3, MSG_EXTENDED_DATE, MakeColumnFormat<CDIFFViewColumnFmt3Data>},
+    {VIEW_LATER_FORMAT4, MSG_COLUMN_PROPERTIES4, MSG_EXTENDED_NUMBER, MakeColumnFormat<CDIFFViewColumnFmt4Data>},
+    {VIEW_LATER_FORMAT5, MSG_COLUMN_PROPERTIES5, MSG_NAME_FORMAT, MakeColumnFormat<CDIFFViewColumnFmt5Data>},
+    {VIEW_LATER_FORMAT6, MSG_COLUMN_PROPERTIES6, MSG_ECLIPSE, MakeColumnFormat<CDIFFViewColumnFmt6Data>},
 };
 
 class ViewFormatWalk {
@@ -317,34 +302,37 @@ class ViewFormatWalk {
 
  private:
   bool ForProperties() const { return m_share == VIEW_SHARE_PROPERTIES; }
-  bool Remains() const { return m_reader.GetRemaining() > 0; }
+  bool IsShare(const ViewFormatPart& part) const { return static_cast<int32_t>(part.column) == m_share; }
   // The part at the position in memory form, the position moved behind it; false, after the
   // error line, when the value ends inside it.
   bool TakePart(uint16_t type, RecordFixedPart* part);
   bool Skip(uint32_t length);
-  // An image record at the position: its own length, and the padding byte of an odd one
-  // when `padded`.
-  bool SkipRecord(bool padded);
-  uint16_t RecordLengthAtPosition() const;
   void Cut() { m_lines.AddErrorLine(STATUS_RECORD_TOO_SHORT); }
   void AddEmptyLine() { m_lines.AddCentreLine(""); }
   void AddCentre(KRVSTATUS id);
+  // A part's fixed record, and a reader over one of its pieces.
+  RecordFixedPart FixedOf(const ViewFormatPart& part, uint16_t type) const;
+  CKRVRecordReader PieceOf(const ViewFormatPart& part, uint32_t piece) const;
 
   bool WalkColumns();
-  bool WalkTable2();
-  bool WalkFormats2();
-  bool WalkTable5();
-  bool WalkColumnParts();
-  bool WalkTable6();
-  bool WalkExtensions();
-  bool WalkColumnFormats(const ColumnFormatPass& pass);
-  bool WalkAliases();
+  void WalkLaterParts();
+
+  // The lines of each kind of later part, in the walk's order.
+  using PartLines = void (ViewFormatWalk::*)(const ViewFormatPart&);
+  static const PartLines kPartLines[VIEW_LATER_KIND_COUNT];
+  void AddTable2(const ViewFormatPart& part);
+  void AddFormat2(const ViewFormatPart& part);
+  void AddTable5(const ViewFormatPart& part);
+  void AddFormat2Data(const ViewFormatPart& part);
+  void AddTable6(const ViewFormatPart& part);
+  void AddBackground(const ViewFormatPart& part);
+  void AddColumnFormat(const ViewFormatPart& part);
+  void AddAlias(const ViewFormatPart& part);
 
   void AddTableLines(const RecordFixedPart& table);
   void AddViewFlags(uint16_t flags);
   void AddColumnLines(RecordFixedPart& column, const ViewColumnLayout& layout);
   void AddColumnFlags2(uint16_t flags);
-  void AddFormat2Lines(RecordFixedPart& format2);
 
   CDIFFNodeData& m_node;
   PropertyLineList& m_lines;
@@ -353,8 +341,13 @@ class ViewFormatWalk {
   CKRVRecordReader m_reader;
   int32_t m_share;
   ViewFormatLayout m_layout;
-  std::vector<Format2Info> m_formats2;
-  bool m_backgroundImage = false;
+};
+
+const ViewFormatWalk::PartLines ViewFormatWalk::kPartLines[VIEW_LATER_KIND_COUNT] = {
+    &ViewFormatWalk::AddTable2,       &ViewFormatWalk::AddFormat2,      &ViewFormatWalk::AddTable5,
+    &ViewFormatWalk::AddFormat2Data,  &ViewFormatWalk::AddTable6,       &ViewFormatWalk::AddBackground,
+    &ViewFormatWalk::AddColumnFormat, &ViewFormatWalk::AddColumnFormat, &ViewFormatWalk::AddColumnFormat,
+    &ViewFormatWalk::AddAlias,        &ViewFormatWalk::AddColumnFormat,
 };
 
 bool ViewFormatWalk::TakePart(uint16_t type, RecordFixedPart* part) {
@@ -371,15 +364,12 @@ bool ViewFormatWalk::Skip(uint32_t length) {
   return false;
 }
 
-uint16_t ViewFormatWalk::RecordLengthAtPosition() const {
-  // A record too short for its length field is measured by that field's end: reading it fails.
-  if (m_reader.GetRemaining() < VIEW_IMAGE_LENGTH_OFFSET + 2u) return VIEW_IMAGE_LENGTH_OFFSET + 2u;
-  return ReadLittleWord(m_reader.GetCursor() + VIEW_IMAGE_LENGTH_OFFSET);
+RecordFixedPart ViewFormatWalk::FixedOf(const ViewFormatPart& part, uint16_t type) const {
+  return RecordFixedPart(std::span(m_value + part.offset, part.fixedLength), type);
 }
 
-bool ViewFormatWalk::SkipRecord(bool padded) {
-  const uint16_t length = RecordLengthAtPosition();
-  return Skip(padded ? length + (length & 1u) : length);
+CKRVRecordReader ViewFormatWalk::PieceOf(const ViewFormatPart& part, uint32_t piece) const {
+  return CKRVRecordReader(m_value + part.pieces[piece].offset, part.pieces[piece].length);
 }
 
 void ViewFormatWalk::AddCentre(KRVSTATUS id) {
@@ -394,17 +384,7 @@ void ViewFormatWalk::Run() {
   RecordFixedPart table({}, 0);
   if (!TakePart(ODS_VIEW_TABLE_FORMAT, &table)) return;
   if (ForProperties()) AddTableLines(table);
-  if (!WalkColumns()) return;
-  if (Remains() && !WalkTable2()) return;
-  if (!ForProperties()) {
-    AddEmptyLine();
-    AddCentre(MSG_COLUMN_PROPERTIES2);
-  }
-  if (!Remains() || !WalkFormats2()) return;
-  if (!Remains() || !WalkTable5()) return;
-  if (!Remains() || !WalkColumnParts()) return;
-  if (!Remains() || !WalkTable6() || ForProperties()) return;
-  WalkExtensions();
+  if (WalkColumns()) WalkLaterParts();
 }
 
 void ViewFormatWalk::AddTableLines(const RecordFixedPart& table) {
@@ -472,33 +452,39 @@ void ViewFormatWalk::AddColumnFlags2(uint16_t flags) {
   if (flags & COLUMN_FLAGS2_OTHER) m_node.AddValueHex16(flags & COLUMN_FLAGS2_OTHER);
 }
 
-bool ViewFormatWalk::WalkTable2() {
-  RecordFixedPart table2({}, 0);
-  if (ForProperties()) {
-    AddEmptyLine();
-    AddCentre(MSG_ADDITIONAL_PROPERTIES);
+// The parts behind the column section: the view's own print on the properties share, each
+// column's on its own. The columns' heading of the second format stands after table format 2.
+void ViewFormatWalk::WalkLaterParts() {
+  ViewFormatPartWalk walk(m_value, m_length, m_layout);
+  ViewFormatPart part;
+  bool more = walk.Next(&part);
+  if (more && part.kind == VIEW_LATER_TABLE2) {
+    AddTable2(part);
+    more = walk.Next(&part);
   }
-  if (!TakePart(ODS_VIEW_TABLE_FORMAT2, &table2)) return false;
-  if (!ForProperties()) return true;
+  const bool table2Cut = !more && walk.GetStatus() && walk.GetDamagedKind() == VIEW_LATER_TABLE2;
+  if (!ForProperties() && !table2Cut) {
+    AddEmptyLine();
+    AddCentre(MSG_COLUMN_PROPERTIES2);
+  }
+  for (; more; more = walk.Next(&part)) (this->*kPartLines[part.kind])(part);
+  // The properties show nothing of the column extensions, nor of their damage.
+  if (walk.GetStatus() && !(ForProperties() && walk.GetDamagedKind() > VIEW_LATER_BACKGROUND)) Cut();
+}
+
+void ViewFormatWalk::AddTable2(const ViewFormatPart& part) {
+  if (!ForProperties()) return;
+  RecordFixedPart table2 = FixedOf(part, ODS_VIEW_TABLE_FORMAT2);
+  AddEmptyLine();
+  AddCentre(MSG_ADDITIONAL_PROPERTIES);
   AddRecordFields(m_node, table2, kTable2Fields);
   if (table2.Word(VIEW_TABLE2_SIGNATURE_OFFSET) == VIEW_TABLE2_SIGNATURE)
     AddRecordFields(m_node, table2, kTable2SignedFields);
-  return true;
 }
 
-bool ViewFormatWalk::WalkFormats2() {
-  for (uint32_t i = 0; i < m_layout.columns.size(); ++i) {
-    if (m_reader.GetRemaining() < 2 || ReadLittleWord(m_reader.GetCursor()) != VIEW_FORMAT2_SIGNATURE) return false;
-    RecordFixedPart format2({}, 0);
-    if (!TakePart(ODS_VIEW_COLUMN_FORMAT2, &format2)) return false;
-    if (static_cast<int32_t>(i) == m_share) AddFormat2Lines(format2);
-    m_formats2.push_back({format2.Word(VIEW_FORMAT2_FLAGS_OFFSET), format2.Word(VIEW_FORMAT2_HIDE_LENGTH_OFFSET),
-                          format2.Word(VIEW_FORMAT2_TWISTIE_LENGTH_OFFSET)});
-  }
-  return true;
-}
-
-void ViewFormatWalk::AddFormat2Lines(RecordFixedPart& format2) {
+void ViewFormatWalk::AddFormat2(const ViewFormatPart& part) {
+  if (!IsShare(part)) return;
+  RecordFixedPart format2 = FixedOf(part, ODS_VIEW_COLUMN_FORMAT2);
   AddRecordFields(m_node, format2, kFormat2Fields);
   uint32_t unid[4];
   std::memcpy(unid, format2.GetBytes() + VIEW_FORMAT2_UNID_OFFSET, sizeof unid);
@@ -508,117 +494,74 @@ void ViewFormatWalk::AddFormat2Lines(RecordFixedPart& format2) {
   AddRecordFields(m_node, format2, kFormat2LaterFields);
 }
 
-bool ViewFormatWalk::WalkTable5() {
-  RecordFixedPart table5({}, 0);
-  if (!TakePart(VIEW_TABLE_FORMAT5_TYPE, &table5)) return false;
-  m_backgroundImage = table5.Dword(VIEW_TABLE5_FLAGS_OFFSET) & VIEW_TABLE5_BACKGROUND_IMAGE;
-  if (!ForProperties()) return true;
+void ViewFormatWalk::AddTable5(const ViewFormatPart& part) {
+  if (!ForProperties()) return;
+  RecordFixedPart table5 = FixedOf(part, VIEW_TABLE_FORMAT5_TYPE);
   AddEmptyLine();
   AddCentre(MSG_ADDITIONAL_V5);
   AddRecordFields(m_node, table5, kTable5Fields);
   m_node.AddPropertyThemeSetting(table5.Word(VIEW_TABLE5_THEME_OFFSET));
   const uint32_t reserved = table5.Dword(VIEW_TABLE5_RESERVED_OFFSET);
   m_node.AddPropertyDwordArray(MSG_PROPERTY_DW_RESERVED, &reserved, 1);
-  return true;
 }
 
-// Hide-when formulas and twistie images, column by column.
-bool ViewFormatWalk::WalkColumnParts() {
-  for (uint32_t i = 0; i < m_formats2.size(); ++i) {
-    const Format2Info& info = m_formats2[i];
-    if (static_cast<int32_t>(i) != m_share || (info.hideLength == 0 && info.twistieLength == 0)) {
-      if (!Skip(info.hideLength) || (info.twistieLength && !SkipRecord(true))) return false;
-      continue;
-    }
+// The column's hide formula and twistie image, one level deeper under their own heading.
+void ViewFormatWalk::AddFormat2Data(const ViewFormatPart& part) {
+  const bool twistie = part.pieceCount > 1;
+  if (!IsShare(part) || (part.pieces[0].length == 0 && !twistie)) return;
+  AddEmptyLine();
+  AddCentre(MSG_COLUMN_PROPERTIES2);
+  m_lines.RaiseDepth();
+  if (part.pieces[0].length) {
+    CKRVRecordReader hide = PieceOf(part, 0);
+    m_node.AddPropertyFormula(MSG_PROPERTY_HIDE_WHEN, hide, part.pieces[0].length);
+  }
+  if (twistie) {
+    CKRVRecordReader record = PieceOf(part, 1);
+    m_node.AddPropertyEmbeddedRecord(MSG_TWISTIE_IMAGE, record, part.pieces[1].length);
+  }
+  m_lines.LowerDepth();
+}
+
+void ViewFormatWalk::AddTable6(const ViewFormatPart& part) {
+  if (!ForProperties()) return;
+  RecordFixedPart table6 = FixedOf(part, VIEW_TABLE_FORMAT6_TYPE);
+  AddEmptyLine();
+  AddCentre(MSG_ADDITIONAL_V6);
+  m_node.AddPropertyDword(MSG_VIEW_FLAGS2, table6.Dword(VIEW_TABLE6_FLAGS_OFFSET));
+  m_node.AddPropertyEnum(MSG_REPEAT_TYPE, table6.Word(VIEW_TABLE6_REPEAT_OFFSET), kRepeatTypes,
+                         MSG_UNRECOGNIZED_RECORD);
+}
+
+void ViewFormatWalk::AddBackground(const ViewFormatPart& part) {
+  if (!ForProperties()) return;
+  CKRVRecordReader record = PieceOf(part, 0);
+  m_node.AddPropertyEmbeddedRecord(MSG_BACKGROUND_IMAGE, record, part.pieces[0].length);
+}
+
+// Extended date and number formats, name formats and the last display settings of the
+// share's column, one level deeper under their heading.
+void ViewFormatWalk::AddColumnFormat(const ViewFormatPart& part) {
+  if (!IsShare(part)) return;
+  for (const ColumnFormatPrinter& kind : kColumnFormatPrinters) {
+    if (kind.kind != part.kind) continue;
     AddEmptyLine();
-    AddCentre(MSG_COLUMN_PROPERTIES2);
-    m_lines.RaiseDepth();
-    if (info.hideLength) m_node.AddPropertyFormula(MSG_PROPERTY_HIDE_WHEN, m_reader, info.hideLength);
-    if (info.twistieLength && !m_reader.Failed()) {
-      const uint16_t length = RecordLengthAtPosition();
-      m_node.AddPropertyEmbeddedRecord(MSG_TWISTIE_IMAGE, m_reader, length);
-    }
-    m_lines.LowerDepth();
-    if (m_reader.Failed()) return false;
-  }
-  return true;
-}
-
-bool ViewFormatWalk::WalkTable6() {
-  RecordFixedPart table6({}, 0);
-  if (!TakePart(VIEW_TABLE_FORMAT6_TYPE, &table6)) return false;
-  if (ForProperties()) {
+    AddCentre(kind.centre);
     AddEmptyLine();
-    AddCentre(MSG_ADDITIONAL_V6);
-    m_node.AddPropertyDword(MSG_VIEW_FLAGS2, table6.Dword(VIEW_TABLE6_FLAGS_OFFSET));
-    m_node.AddPropertyEnum(MSG_REPEAT_TYPE, table6.Word(VIEW_TABLE6_REPEAT_OFFSET), kRepeatTypes,
-                           MSG_UNRECOGNIZED_RECORD);
-    if (Remains() && m_backgroundImage) {
-      const uint16_t length = RecordLengthAtPosition();
-      m_node.AddPropertyEmbeddedRecord(MSG_BACKGROUND_IMAGE, m_reader, length);
-    }
-    return true;
+    AddCentre(kind.heading);
+    const auto printer = kind.make(m_value, part);
+    printer->Lines().RaiseDepth();
+    printer->Print();
+    for (int32_t line = 0; line < printer->Lines().GetCount(); ++line)
+      m_lines.AddCentreLine(printer->Lines().GetLine(line).GetText());
   }
-  if (!Remains()) return false;
-  return !m_backgroundImage || SkipRecord(false);
 }
 
-// Extended date and number formats, name formats, shared-column aliases and the last
-// display settings: only the share's column prints, the others are stepped over.
-bool ViewFormatWalk::WalkExtensions() {
-  if (!WalkColumnFormats(kFormat3Pass) || !WalkColumnFormats(kFormat4Pass)) return false;
-  if (!Remains() || !WalkColumnFormats(kFormat5Pass)) return false;
-  if (!Remains() || !WalkAliases()) return false;
-  return Remains() && WalkColumnFormats(kFormat6Pass);
-}
-
-bool ViewFormatWalk::WalkColumnFormats(const ColumnFormatPass& pass) {
-  for (uint32_t i = 0; i < m_formats2.size(); ++i) {
-    if (!(m_formats2[i].flags & pass.flag)) continue;
-    if (pass.signature &&
-        (m_reader.GetRemaining() < 2 || ReadLittleWord(m_reader.GetCursor()) != pass.signature))
-      continue;
-    RecordFixedPart record({}, 0);
-    if (!TakePart(pass.type, &record)) return false;
-    const auto printer = pass.make(record.GetBytes(), &m_reader);
-    if (static_cast<int32_t>(i) != m_share) {
-      printer->StepOver();
-    } else {
-      AddEmptyLine();
-      AddCentre(pass.centre);
-      AddEmptyLine();
-      AddCentre(pass.heading);
-      printer->Lines().RaiseDepth();
-      printer->StepOver();
-      for (int32_t line = 0; line < printer->Lines().GetCount(); ++line)
-        m_lines.AddCentreLine(printer->Lines().GetLine(line).GetText());
-    }
-    // Another column's error line went with its discarded lines: the share gets its own.
-    if (m_reader.Failed()) {
-      if (static_cast<int32_t>(i) != m_share) Cut();
-      return false;
-    }
-  }
-  return true;
-}
-
-bool ViewFormatWalk::WalkAliases() {
-  for (uint32_t i = 0; i < m_formats2.size(); ++i) {
-    if (!(m_formats2[i].flags & VIEW_COLUMN_SHARED)) continue;
-    uint16_t length = 0;
-    if (!m_reader.ReadWord(&length)) {
-      Cut();
-      return false;
-    }
-    if (static_cast<int32_t>(i) != m_share) {
-      if (!Skip(length)) return false;
-      continue;
-    }
-    AddEmptyLine();
-    m_node.AddPropertyQuotedText(MSG_SHARED_ALIAS, m_reader, length);
-    if (m_reader.Failed()) return false;
-  }
-  return true;
+void ViewFormatWalk::AddAlias(const ViewFormatPart& part) {
+  if (!IsShare(part)) return;
+  AddEmptyLine();
+  CKRVRecordReader alias = PieceOf(part, 0);
+  m_node.AddPropertyQuotedText(MSG_SHARED_ALIAS, alias, part.pieces[0].length);
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 // The view format's rewrite: one pass over the stored structures in their order, the column
-// section through the checked layout reader, the later groups through a bounded cursor. A
-// structure whose lengths run past the value ends the walk: the rest is copied unchanged.
+// section through the checked layout reader, the later parts through the part walk. A part
+// whose lengths run past the value ends the walk: the rest is copied unchanged.
 #include "design/itemvalues/ItemViewFormat.h"
 
 #include <array>
@@ -12,6 +12,7 @@
 #include "core/design/DesignElementKind.h"
 #include "design/itemvalues/ItemFactory.h"
 #include "design/itemvalues/ViewFormatLayout.h"
+#include "design/itemvalues/ViewFormatPartWalk.h"
 #include "design/references/DesignReference.h"
 #include "richtext/buffer/GrowBuffer.h"
 #include "richtext/buffer/OdsLengths.h"
@@ -24,8 +25,6 @@
 
 namespace {
 
-// The lengths a column format 4 holds of the texts after it.
-constexpr std::array<uint32_t, 4> kFormat4LengthOffsets = {8, 12, 16, 33};
 constexpr uint8_t kTwistiePad = 0, kBackgroundPad = '?';
 
 // Location code of a column entry and the detail kinds its parts are reported under.
@@ -43,6 +42,9 @@ enum : int32_t {
   kDetailComposite = 160,
   kDetailAlias = 161,
 };
+// The detail kinds of a column format's texts in stored order; 0 is a text passed through.
+constexpr int32_t kFormat5Details[] = {kDetailOnlineName, 0};
+constexpr int32_t kFormat6Details[] = {kDetailComposite, kDetailAttributes};
 
 // Parts of the column section offered as text, in stored order, with their kinds.
 struct ColumnTextPart {
@@ -60,8 +62,6 @@ constexpr ColumnTextPart kColumnTextParts[] = {
 struct Format2Copy {
   std::array<uint8_t, VIEW_FORMAT2_LENGTH> bytes;
   uint16_t outOffset;
-  uint16_t Word(uint32_t offset) const { return ReadLittleWord(bytes.data() + offset); }
-  uint16_t Flags() const { return Word(VIEW_FORMAT2_FLAGS_OFFSET); }
 };
 
 // Pushes a column entry and pops it on every way out.
@@ -101,26 +101,23 @@ class ViewFormatRewrite {
   void* m_userData;
   std::vector<std::string> m_columnNames;
   std::vector<Format2Copy> m_formats2;
-  bool m_damaged = false;  // a later structure did not fit: the rest goes out unchanged
 
   // The column section.
   KRVSTATUS RewriteColumns(const ViewFormatLayout& layout);
   KRVSTATUS RewriteColumn(uint16_t index, const ViewColumnLayout& column, uint8_t* format);
   KRVSTATUS RewriteConstant(const uint8_t* constant, uint16_t* length);
-  // The groups after it; each answers 0 with m_damaged set when its bytes do not fit.
-  KRVSTATUS RewriteFormats2();
-  KRVSTATUS RewriteFormat2Data(Format2Copy* copy);
-  KRVSTATUS RewriteBackground();
-  KRVSTATUS RewriteExtensions();
-  KRVSTATUS RewriteFormat5();
-  KRVSTATUS RewriteAlias();
-  KRVSTATUS RewriteFormat6();
+  // The parts after it, as the walk hands them out; a part the table does not name is copied.
+  using LaterPartRewrite = KRVSTATUS (ViewFormatRewrite::*)(const ViewFormatPart&);
+  static const LaterPartRewrite kLaterPartRewrites[VIEW_LATER_KIND_COUNT];
+  KRVSTATUS RewriteLaterParts(const ViewFormatLayout& layout);
+  KRVSTATUS RewriteFormat2(const ViewFormatPart& part);
+  KRVSTATUS RewriteFormat2Data(const ViewFormatPart& part);
+  KRVSTATUS RewriteBackground(const ViewFormatPart& part);
+  KRVSTATUS RewriteFormatTexts(const ViewFormatPart& part);
+  KRVSTATUS RewriteAlias(const ViewFormatPart& part);
   KRVSTATUS RewriteImage(const uint8_t* record, uint16_t length, uint8_t pad, uint16_t* written);
-  KRVSTATUS RewriteRawText(uint8_t* record, uint32_t lengthOffset, int32_t detailKind);
 
   // Cursor helpers.
-  bool Fits(uint32_t length) const { return m_cursor + uint64_t{length} <= m_length; }
-  bool Remains() const { return !m_damaged && m_cursor < m_length; }
   const uint8_t* Cursor() const { return m_bytes + m_cursor; }
   KRVSTATUS Copy(uint32_t length) {
     const KRVSTATUS status = m_out->AppendBytes(Cursor(), length);
@@ -128,10 +125,6 @@ class ViewFormatRewrite {
     return status;
   }
   KRVSTATUS CopyRest() { return m_cursor < m_length ? Copy(m_length - m_cursor) : 0; }
-  KRVSTATUS Damaged() {
-    m_damaged = true;
-    return 0;
-  }
   void SetDetail(int32_t kind) const {
     if (m_path) m_path->SetDetailKind(kind);
   }
@@ -139,6 +132,21 @@ class ViewFormatRewrite {
     static const std::string kNone;
     return index < m_columnNames.size() ? m_columnNames[index] : kNone;
   }
+};
+
+// The rewrite of each kind of later part, in the walk's order; none copies the part as stored.
+const ViewFormatRewrite::LaterPartRewrite ViewFormatRewrite::kLaterPartRewrites[VIEW_LATER_KIND_COUNT] = {
+    nullptr,                                  // table format 2
+    &ViewFormatRewrite::RewriteFormat2,
+    nullptr,                                  // the V5 table format
+    &ViewFormatRewrite::RewriteFormat2Data,
+    nullptr,                                  // the V6 table format
+    &ViewFormatRewrite::RewriteBackground,
+    nullptr,                                  // column format 3 and its texts
+    nullptr,                                  // column format 4 and its texts
+    &ViewFormatRewrite::RewriteFormatTexts,   // column format 5
+    &ViewFormatRewrite::RewriteAlias,
+    &ViewFormatRewrite::RewriteFormatTexts,   // column format 6
 };
 
 // The column's label: its title, or its item name when the title is empty; cut at a NUL.
@@ -156,10 +164,7 @@ KRVSTATUS ViewFormatRewrite::Run() {
     return CopyRest();
   if (KRVSTATUS status = RewriteColumns(layout)) return status;
   m_cursor = layout.dataEnd;
-  if (KRVSTATUS status = RewriteFormats2()) return status;
-  if (!m_damaged) {
-    if (KRVSTATUS status = RewriteExtensions()) return status;
-  }
+  if (KRVSTATUS status = RewriteLaterParts(layout)) return status;
   return CopyRest();
 }
 
@@ -231,82 +236,59 @@ KRVSTATUS ViewFormatRewrite::RewriteConstant(const uint8_t* constant, uint16_t* 
   return 0;
 }
 
-// Table format 2, the column formats 2, table format 3 and the columns' format-2 data, table
-// format 4 and the background image.
-KRVSTATUS ViewFormatRewrite::RewriteFormats2() {
-  const uint32_t table2Length = OdsLength(ODS_VIEW_TABLE_FORMAT2);
-  if (!Remains()) return 0;
-  if (!Fits(table2Length)) return Damaged();
-  if (KRVSTATUS status = Copy(table2Length)) return status;
-  for (size_t j = 0; j < m_columnNames.size() && Remains(); ++j) {
-    if (!Fits(VIEW_FORMAT2_LENGTH) || ReadLittleWord(Cursor()) != VIEW_FORMAT2_SIGNATURE) return Damaged();
-    Format2Copy copy;
-    std::memcpy(copy.bytes.data(), Cursor(), VIEW_FORMAT2_LENGTH);
-    copy.outOffset = m_out->GetUsed();
-    if (KRVSTATUS status = Copy(VIEW_FORMAT2_LENGTH)) return status;
-    m_formats2.push_back(copy);
+// The parts behind the column section, one by one as the walk hands them out.
+KRVSTATUS ViewFormatRewrite::RewriteLaterParts(const ViewFormatLayout& layout) {
+  ViewFormatPartWalk walk(m_bytes, m_length, layout);
+  ViewFormatPart part;
+  while (walk.Next(&part)) {
+    m_cursor = part.offset;
+    const LaterPartRewrite rewrite = kLaterPartRewrites[part.kind];
+    if (KRVSTATUS status = rewrite ? (this->*rewrite)(part) : Copy(part.end - part.offset)) return status;
   }
-  const uint16_t table3Length = OwnOdsLength(VIEW_TABLE_FORMAT5_TYPE);
-  if (!Remains()) return 0;
-  if (!Fits(table3Length)) return Damaged();
-  const bool background = ReadLittleWord(Cursor() + VIEW_TABLE5_FLAGS_OFFSET) & VIEW_TABLE5_BACKGROUND_IMAGE;
-  if (KRVSTATUS status = Copy(table3Length)) return status;
-  for (size_t j = 0; j < m_formats2.size() && !m_damaged; ++j) {
-    ColumnEntry entry(m_path, ColumnName(j));
-    if (KRVSTATUS status = RewriteFormat2Data(&m_formats2[j])) return status;
-  }
-  const uint16_t table4Length = OwnOdsLength(VIEW_TABLE_FORMAT6_TYPE);
-  if (!Remains()) return 0;
-  if (!Fits(table4Length)) return Damaged();
-  if (KRVSTATUS status = Copy(table4Length)) return status;
-  return background && Remains() ? RewriteBackground() : 0;
+  for (const Format2Copy& copy : m_formats2)
+    std::memcpy(m_out->GetData() + copy.outOffset, copy.bytes.data(), VIEW_FORMAT2_LENGTH);
+  m_cursor = walk.GetPosition();
+  return 0;
 }
 
-// One column's hide formula and twistie image; the copy of its column format 2 is written
-// back with their new lengths, also when the data ran past the value.
-KRVSTATUS ViewFormatRewrite::RewriteFormat2Data(Format2Copy* copy) {
-  KRVSTATUS status = 0;
-  uint16_t hideLength = copy->Word(VIEW_FORMAT2_HIDE_LENGTH_OFFSET);
-  const uint16_t twistieLength = copy->Word(VIEW_FORMAT2_TWISTIE_LENGTH_OFFSET);
-  if (!Fits(hideLength)) {
-    Damaged();
-  } else {
-    SetDetail(kDetailHideFormula);
-    const uint8_t* hide = Cursor();
-    status = RewriteTextPart(TEXT_PART_FORMULA, hide, &hideLength, m_flags, m_out, m_path, m_callback, m_userData);
-    if (status == 0) {
-      m_cursor += copy->Word(VIEW_FORMAT2_HIDE_LENGTH_OFFSET);
-      WriteLittleWord(copy->bytes.data() + VIEW_FORMAT2_HIDE_LENGTH_OFFSET, hideLength);
-    }
-  }
-  if (status == 0 && !m_damaged && twistieLength != 0 && twistieLength != VIEW_NO_TWISTIE) {
-    const uint32_t stored =
-        Fits(VIEW_IMAGE_LENGTH_OFFSET + 2) ? (ReadLittleWord(Cursor() + VIEW_IMAGE_LENGTH_OFFSET) + 1u) & ~1u : 0;
-    if (stored < VIEW_IMAGE_LENGTH_OFFSET + 2 || !Fits(stored)) {
-      Damaged();
-    } else {
-      SetDetail(kDetailTwistie);
-      uint16_t written = 0;
-      status = RewriteImage(Cursor(), static_cast<uint16_t>(stored), kTwistiePad, &written);
-      if (status == 0) {
-        m_cursor += stored;
-        WriteLittleWord(copy->bytes.data() + VIEW_FORMAT2_TWISTIE_LENGTH_OFFSET, written);
-      }
-    }
-  }
-  std::memcpy(m_out->GetData() + copy->outOffset, copy->bytes.data(), VIEW_FORMAT2_LENGTH);
-  return status;
+KRVSTATUS ViewFormatRewrite::RewriteFormat2(const ViewFormatPart& part) {
+  Format2Copy copy;
+  std::memcpy(copy.bytes.data(), Cursor(), VIEW_FORMAT2_LENGTH);
+  copy.outOffset = m_out->GetUsed();
+  m_formats2.push_back(copy);
+  return Copy(part.fixedLength);
 }
 
-KRVSTATUS ViewFormatRewrite::RewriteBackground() {
-  if (!Fits(VIEW_IMAGE_LENGTH_OFFSET + 2)) return Damaged();
-  const uint16_t length = ReadLittleWord(Cursor() + VIEW_IMAGE_LENGTH_OFFSET);
-  const uint32_t stored = (length + 1u) & ~1u;
-  if (length < VIEW_IMAGE_LENGTH_OFFSET + 2 || !Fits(stored)) return Damaged();
+// One column's hide formula and twistie image; their new lengths go into the copy of the
+// column's format 2.
+KRVSTATUS ViewFormatRewrite::RewriteFormat2Data(const ViewFormatPart& part) {
+  ColumnEntry entry(m_path, ColumnName(part.column));
+  uint8_t* format2 = m_formats2[part.column].bytes.data();
+  const ViewFormatPiece& hide = part.pieces[0];
+  uint16_t hideLength = hide.length;
+  SetDetail(kDetailHideFormula);
+  if (KRVSTATUS status = RewriteTextPart(TEXT_PART_FORMULA, m_bytes + hide.offset, &hideLength, m_flags, m_out,
+                                         m_path, m_callback, m_userData))
+    return status;
+  WriteLittleWord(format2 + VIEW_FORMAT2_HIDE_LENGTH_OFFSET, hideLength);
+  m_cursor = part.end;
+  if (part.pieceCount < 2) return 0;
+  const ViewFormatPiece& twistie = part.pieces[1];
+  SetDetail(kDetailTwistie);
+  uint16_t written = 0;
+  if (KRVSTATUS status = RewriteImage(m_bytes + twistie.offset, twistie.length, kTwistiePad, &written))
+    return status;
+  WriteLittleWord(format2 + VIEW_FORMAT2_TWISTIE_LENGTH_OFFSET, written);
+  return 0;
+}
+
+KRVSTATUS ViewFormatRewrite::RewriteBackground(const ViewFormatPart& part) {
   SetDetail(kDetailBackground);
   uint16_t written = 0;
-  if (KRVSTATUS status = RewriteImage(Cursor(), length, kBackgroundPad, &written)) return status;
-  m_cursor += stored;
+  if (KRVSTATUS status = RewriteImage(m_bytes + part.pieces[0].offset, part.pieces[0].length, kBackgroundPad,
+                                      &written))
+    return status;
+  m_cursor = part.end;
   return 0;
 }
 
@@ -323,113 +305,57 @@ KRVSTATUS ViewFormatRewrite::RewriteImage(const uint8_t* record, uint16_t length
   return 0;
 }
 
-// The five passes of column records announced by the column flags, each in column order.
-KRVSTATUS ViewFormatRewrite::RewriteExtensions() {
-  struct Pass {
-    uint16_t flag;
-    KRVSTATUS (ViewFormatRewrite::*rewrite)();
-  };
-  static constexpr Pass kPasses[] = {
-      {VIEW_COLUMN_HAS_FORMAT3, nullptr}, {VIEW_COLUMN_HAS_FORMAT4, nullptr},
-      {VIEW_COLUMN_HAS_FORMAT5, &ViewFormatRewrite::RewriteFormat5}, {VIEW_COLUMN_SHARED, &ViewFormatRewrite::RewriteAlias},
-      {VIEW_COLUMN_HAS_FORMAT6, &ViewFormatRewrite::RewriteFormat6},
-  };
-  for (const Pass& pass : kPasses) {
-    for (size_t j = 0; j < m_formats2.size(); ++j) {
-      if (!Remains()) return 0;
-      if (!(m_formats2[j].Flags() & pass.flag)) continue;
-      if (pass.rewrite) {
-        if (KRVSTATUS status = (this->*pass.rewrite)()) return status;
-        continue;
-      }
-      // Column formats 3 and 4 and the bytes they count are passed through.
-      const bool format3 = pass.flag == VIEW_COLUMN_HAS_FORMAT3;
-      const uint16_t fixed = OwnOdsLength(format3 ? VIEW_COLUMN_FORMAT3_TYPE : VIEW_COLUMN_FORMAT4_TYPE);
-      if (!Fits(fixed)) return Damaged();
-      uint32_t extra = 0;
-      if (format3) {
-        for (uint32_t k = 0; k < VIEW_FORMAT3_COUNT; ++k) extra += Cursor()[VIEW_FORMAT3_COUNTS_OFFSET + k];
-      } else {
-        for (uint32_t offset : kFormat4LengthOffsets) extra += ReadLittleWord(Cursor() + offset);
-        extra &= 0xFFFF;
-      }
-      if (!Fits(fixed + extra)) return Damaged();
-      if (KRVSTATUS status = Copy(fixed + extra)) return status;
+// A column format 5 or 6: its texts offered under their detail kinds (a kind of 0 is copied
+// as stored, its pad included), their new lengths kept in the copy of the record written
+// ahead of them. A rewritten odd text gets the NUL pad a reader expects.
+KRVSTATUS ViewFormatRewrite::RewriteFormatTexts(const ViewFormatPart& part) {
+  const int32_t* detailKinds = part.kind == VIEW_LATER_FORMAT5 ? kFormat5Details : kFormat6Details;
+  std::vector<uint8_t> record(Cursor(), Cursor() + part.fixedLength);
+  const uint32_t at = m_out->GetUsed();
+  if (KRVSTATUS status = m_out->AppendZeros(part.fixedLength)) return status;
+  for (uint32_t i = 0; i < part.pieceCount; ++i) {
+    const ViewFormatPiece& piece = part.pieces[i];
+    KRVSTATUS status = 0;
+    if (detailKinds[i] == 0) {
+      status = m_out->AppendBytes(m_bytes + piece.offset, piece.length + (piece.padded ? 1u : 0u));
+    } else {
+      uint16_t length = piece.length;
+      const uint32_t start = m_out->GetUsed();
+      SetDetail(detailKinds[i]);
+      status = RewriteTextPart(TEXT_PART_TEXT, m_bytes + piece.offset, &length, m_flags, m_out, m_path, m_callback,
+                               m_userData);
+      if (status == 0) status = m_out->PadToEven(start);
+      WriteLittleWord(record.data() + piece.lengthOffset, length);
     }
+    if (status) return status;
   }
+  std::memcpy(m_out->GetData() + at, record.data(), part.fixedLength);
+  m_cursor = part.end;
   return 0;
 }
 
-// A text behind a raw record whose 16-bit length is at `lengthOffset` of the record's copy:
-// offered as text, the new length stored in the copy. A stored NUL pad byte behind an odd
-// length is stepped over, and an odd new text gets one, so that the pad a reader expects is
-// kept. Answers 0 with m_damaged set when the text runs past the value.
-KRVSTATUS ViewFormatRewrite::RewriteRawText(uint8_t* record, uint32_t lengthOffset, int32_t detailKind) {
-  const uint16_t stored = ReadLittleWord(record + lengthOffset);
-  if (!Fits(stored)) return Damaged();
-  uint16_t length = stored;
-  SetDetail(detailKind);
-  const uint16_t start = m_out->GetUsed();
-  if (KRVSTATUS status = RewriteTextPart(TEXT_PART_TEXT, Cursor(), &length, m_flags, m_out, m_path, m_callback,
-                                         m_userData))
-    return status;
-  if (KRVSTATUS status = m_out->PadToEven(start)) return status;
-  WriteLittleWord(record + lengthOffset, length);
-  m_cursor += stored;
-  if (stored % 2 != 0 && Fits(1) && *Cursor() == 0) ++m_cursor;
-  return 0;
-}
-
-KRVSTATUS ViewFormatRewrite::RewriteFormat5() {
-  const uint16_t fixed = OwnOdsLength(VIEW_COLUMN_FORMAT5_TYPE);
-  if (!Fits(fixed)) return Damaged();
-  std::vector<uint8_t> record(Cursor(), Cursor() + fixed);
-  const uint16_t at = m_out->GetUsed();
-  if (KRVSTATUS status = m_out->AppendZeros(fixed)) return status;
-  m_cursor += fixed;
-  const KRVSTATUS status = RewriteRawText(record.data(), VIEW_FORMAT5_TEXT_LENGTH_OFFSET, kDetailOnlineName);
-  std::memcpy(m_out->GetData() + at, record.data(), fixed);
-  return status;
-}
-
-KRVSTATUS ViewFormatRewrite::RewriteAlias() {
-  if (!Fits(2)) return Damaged();
-  const uint16_t stored = ReadLittleWord(Cursor());
-  if (!Fits(2u + stored)) return Damaged();
-  m_cursor += 2;
-  const uint16_t at = m_out->GetUsed();
-  if (KRVSTATUS status = m_out->AppendZeros(2)) return status;
+KRVSTATUS ViewFormatRewrite::RewriteAlias(const ViewFormatPart& part) {
+  const ViewFormatPiece& alias = part.pieces[0];
+  const uint32_t at = m_out->GetUsed();
+  if (KRVSTATUS status = m_out->AppendZeros(part.fixedLength)) return status;
   SetDetail(kDetailAlias);
-  uint16_t length = stored;
+  uint16_t length = alias.length;
+  const uint8_t* text = m_bytes + alias.offset;
   KRVSTATUS status = 0;
   if (ReferenceCollector* collector = CollectorOf(m_callback, m_userData)) {
-    const char* alias = reinterpret_cast<const char*>(Cursor());
-    const std::string name(alias, strnlen(alias, stored));
+    const char* name = reinterpret_cast<const char*>(text);
+    const std::string cut(name, strnlen(name, alias.length));
     std::unique_ptr<DesignReference> reference;
-    CreateDesignReference(DESIGN_KIND_SHARED_COLUMN, name.c_str(), m_path, &reference);
+    CreateDesignReference(DESIGN_KIND_SHARED_COLUMN, cut.c_str(), m_path, &reference);
     if (reference && collector->references) status = AddDesignReference(collector->references, std::move(reference));
-    if (status == 0) status = m_out->AppendBytes(Cursor(), stored);
+    if (status == 0) status = m_out->AppendBytes(text, alias.length);
   } else {
-    status = RewriteTextPart(TEXT_PART_TEXT, Cursor(), &length, m_flags, m_out, m_path, m_callback, m_userData);
+    status = RewriteTextPart(TEXT_PART_TEXT, text, &length, m_flags, m_out, m_path, m_callback, m_userData);
   }
   if (status) return status;
   WriteLittleWord(m_out->GetData() + at, length);
-  m_cursor += stored;
+  m_cursor = part.end;
   return 0;
-}
-
-KRVSTATUS ViewFormatRewrite::RewriteFormat6() {
-  if (!Fits(2) || ReadLittleWord(Cursor()) != VIEW_COLUMN_FORMAT6_SIGNATURE) return 0;
-  const uint16_t fixed = OwnOdsLength(VIEW_COLUMN_FORMAT6_TYPE);
-  if (!Fits(fixed)) return Damaged();
-  std::vector<uint8_t> record(Cursor(), Cursor() + fixed);
-  const uint16_t at = m_out->GetUsed();
-  if (KRVSTATUS status = m_out->AppendZeros(fixed)) return status;
-  m_cursor += fixed;
-  KRVSTATUS status = RewriteRawText(record.data(), VIEW_FORMAT6_TEXT_A_OFFSET, kDetailComposite);
-  if (status == 0 && !m_damaged) status = RewriteRawText(record.data(), VIEW_FORMAT6_TEXT_B_OFFSET, kDetailAttributes);
-  std::memcpy(m_out->GetData() + at, record.data(), fixed);
-  return status;
 }
 
 }  // namespace
@@ -445,32 +371,17 @@ KRVSTATUS CKRVItemViewFormat::FindFormat2Parts(uint16_t column, const uint8_t** 
                                                const uint8_t** twistie) const {
   *format2 = *hideFormula = *twistie = nullptr;
   const uint8_t* value = GetData();
-  const uint32_t length = GetLength();
   ViewFormatLayout layout;
-  if (!ReadViewFormatLayout(value, length, &layout) || column >= layout.columns.size()) return MSG_ENTRY_NOT_FOUND;
-  const uint64_t table2End = uint64_t{layout.dataEnd} + OdsLength(ODS_VIEW_TABLE_FORMAT2);
-  if (layout.dataEnd >= length || table2End >= length) return MSG_ENTRY_NOT_FOUND;
-  uint64_t at = table2End;
-  const uint64_t formats2End = at + uint64_t{layout.columns.size()} * VIEW_FORMAT2_LENGTH;
-  if (formats2End > length) return MSG_ENTRY_NOT_FOUND;
-  uint64_t data = formats2End + OwnOdsLength(VIEW_TABLE_FORMAT5_TYPE);
-  const bool hasData = formats2End < length && data < length;
-  for (uint16_t j = 0; j <= column; ++j, at += VIEW_FORMAT2_LENGTH) {
-    const uint8_t* record = value + at;
-    if (ReadLittleWord(record) != VIEW_FORMAT2_SIGNATURE) return MSG_ENTRY_NOT_FOUND;
-    *format2 = record;
-    if (!hasData) continue;
-    const uint16_t hideLength = ReadLittleWord(record + VIEW_FORMAT2_HIDE_LENGTH_OFFSET);
-    const uint16_t twistieLength = ReadLittleWord(record + VIEW_FORMAT2_TWISTIE_LENGTH_OFFSET);
-    *hideFormula = hideLength != 0 && data + hideLength <= length ? value + data : nullptr;
-    data += hideLength;
-    *twistie = nullptr;
-    if (twistieLength == 0 || twistieLength == VIEW_NO_TWISTIE) continue;
-    if (data + VIEW_IMAGE_LENGTH_OFFSET + 2 > length) return MSG_ENTRY_NOT_FOUND;
-    const uint32_t stored = (ReadLittleWord(value + data + VIEW_IMAGE_LENGTH_OFFSET) + 1u) & ~1u;
-    if (data + stored > length) return MSG_ENTRY_NOT_FOUND;
-    *twistie = value + data;
-    data += stored;
+  if (!ReadViewFormatLayout(value, GetLength(), &layout) || column >= layout.columns.size()) return MSG_ENTRY_NOT_FOUND;
+  ViewFormatPartWalk walk(value, GetLength(), layout);
+  ViewFormatPart part;
+  while (walk.Next(&part) && part.kind <= VIEW_LATER_FORMAT2_DATA) {
+    if (part.column != column) continue;
+    if (part.kind == VIEW_LATER_FORMAT2) *format2 = value + part.offset;
+    if (part.kind != VIEW_LATER_FORMAT2_DATA) continue;
+    if (part.pieces[0].length) *hideFormula = value + part.pieces[0].offset;
+    if (part.pieceCount > 1) *twistie = value + part.pieces[1].offset;
+    break;
   }
-  return 0;
+  return *format2 ? 0 : MSG_ENTRY_NOT_FOUND;
 }

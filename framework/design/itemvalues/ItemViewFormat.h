@@ -5,24 +5,7 @@
 #include <cstdint>
 
 #include "design/itemvalues/ItemBinary.h"
-
-// The fixed layout of a column format 2 (stored type 428), whose copy FindFormat2Parts gives.
-enum : uint16_t {
-  VIEW_FORMAT2_LENGTH = 46,
-  VIEW_FORMAT2_SIGNATURE = 0x4357,
-  VIEW_FORMAT2_FLAGS_OFFSET = 24,
-  VIEW_FORMAT2_HIDE_LENGTH_OFFSET = 26,
-  VIEW_FORMAT2_TWISTIE_LENGTH_OFFSET = 28,
-};
-
-// Column flags of a column format 2 that announce later records of the column.
-enum : uint16_t {
-  VIEW_COLUMN_HAS_FORMAT3 = 0x0040,
-  VIEW_COLUMN_HAS_FORMAT4 = 0x0080,
-  VIEW_COLUMN_HAS_FORMAT5 = 0x0800,
-  VIEW_COLUMN_SHARED = 0x2000,
-  VIEW_COLUMN_HAS_FORMAT6 = 0x8000,
-};
+#include "design/itemvalues/ViewFormatLayout.h"
 
 class CKRVItemViewFormat : public CKRVItemBinary {
  public:

@@ -27,6 +27,24 @@ enum : uint32_t {
   VIEW_COLUMN_LIST_SEPARATOR_OFFSET = 30,
 };
 
+// The fixed layout of a column format 2 (stored type 428).
+enum : uint16_t {
+  VIEW_FORMAT2_LENGTH = 46,
+  VIEW_FORMAT2_SIGNATURE = 0x4357,
+  VIEW_FORMAT2_FLAGS_OFFSET = 24,
+  VIEW_FORMAT2_HIDE_LENGTH_OFFSET = 26,
+  VIEW_FORMAT2_TWISTIE_LENGTH_OFFSET = 28,
+};
+
+// Column flags of a column format 2 that announce later records of the column.
+enum : uint16_t {
+  VIEW_COLUMN_HAS_FORMAT3 = 0x0040,
+  VIEW_COLUMN_HAS_FORMAT4 = 0x0080,
+  VIEW_COLUMN_HAS_FORMAT5 = 0x0800,
+  VIEW_COLUMN_SHARED = 0x2000,
+  VIEW_COLUMN_HAS_FORMAT6 = 0x8000,
+};
+
 // The parts after the column section, in stored order: table format 2 (signed from the V5
 // layout on), one column format 2 per column, the V5 table format (its flags tell a
 // background image), each column's hide formula and twistie image (records of their own
@@ -48,11 +66,11 @@ enum : uint16_t {
   VIEW_NO_TWISTIE = 0xFFFF,            // a twistie length that stands for none
   VIEW_COLUMN_FORMAT3_TYPE = 915,
   VIEW_FORMAT3_COUNTS_OFFSET = 15,     // four byte lengths of the texts after it
-  VIEW_FORMAT3_COUNT = 4,
   VIEW_COLUMN_FORMAT4_TYPE = 916,
   VIEW_COLUMN_FORMAT4_SIGNATURE = 0x4359,
   VIEW_COLUMN_FORMAT5_TYPE = 914,
-  VIEW_FORMAT5_TEXT_LENGTH_OFFSET = 8,
+  VIEW_FORMAT5_TEXT_LENGTH_OFFSET = 8,    // the online name's, then a shared alias's
+  VIEW_FORMAT5_ALIAS_LENGTH_OFFSET = 10,
   VIEW_COLUMN_FORMAT6_TYPE = 918,
   VIEW_COLUMN_FORMAT6_SIGNATURE = 0x4361,
   VIEW_FORMAT6_TEXT_A_OFFSET = 14,     // the composite's text, then the attributes'
