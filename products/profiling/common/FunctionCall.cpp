@@ -1,5 +1,14 @@
 #include "common/FunctionCall.h"
 
+#include <algorithm>
+
+LineTimes& LineMap::operator[](int32_t line) {
+  auto at = std::lower_bound(m_entries.begin(), m_entries.end(), line,
+                             [](const Entry& entry, int32_t wanted) { return entry.first < wanted; });
+  if (at == m_entries.end() || at->first != line) at = m_entries.insert(at, Entry{line, LineTimes{}});
+  return at->second;
+}
+
 CFunctionCall::~CFunctionCall() {
   FunctionCallList pending = std::move(children);
   while (!pending.empty()) {

@@ -2,8 +2,8 @@
 // from it and the times of its lines. Every call is its own record; nothing is merged.
 #pragma once
 #include <cstdint>
-#include <map>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "common/FunctionKey.h"
@@ -12,6 +12,23 @@
 struct LineTimes {
   int32_t count = 0;
   int64_t ticks = 0;
+};
+
+// Line times by line number, ascending: a sorted vector, as calls have few lines and a
+// snapshot has many calls.
+class LineMap {
+ public:
+  using Entry = std::pair<int32_t, LineTimes>;
+  // The entry of `line`, made (zero) when absent.
+  LineTimes& operator[](int32_t line);
+  std::vector<Entry>::const_iterator begin() const { return m_entries.begin(); }
+  std::vector<Entry>::const_iterator end() const { return m_entries.end(); }
+  size_t size() const { return m_entries.size(); }
+  bool empty() const { return m_entries.empty(); }
+  void reserve(size_t count) { m_entries.reserve(count); }
+
+ private:
+  std::vector<Entry> m_entries;
 };
 
 // The marker of "no line open".
@@ -36,7 +53,7 @@ class CFunctionCall {
   uint8_t root = 0;
   // The calls made from this one, in call order; this call's lines by number.
   FunctionCallList children;
-  std::map<int32_t, LineTimes> lines;
+  LineMap lines;
   // Timing while the call is open (counter values); elapsed once it has returned.
   int32_t noLine = NO_LINE;
   int32_t currentLine = NO_LINE;

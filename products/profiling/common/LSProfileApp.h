@@ -29,9 +29,9 @@ class CLSProfileApp {
 
   // Forgets the records, the calls (open ones too) and the messages.
   void ResetData();
-  // Ends the run: sets `enabled`, reads the bind-events setting, forgets the timer indices
+  // Ends the run: sets `enabled` from `enable`, reads the bind-events setting, forgets the timer indices
   // and, given a path, writes the snapshot. False only when the file was not written.
-  bool WriteReport(const char* path, bool enabled);
+  bool WriteReport(const char* path, bool enable);
 
   // The store and the run's settings, as the hook fills them while instrumenting.
   CProfileData data;

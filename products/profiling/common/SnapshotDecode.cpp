@@ -33,6 +33,7 @@ bool GetCallTree(CSnapshotCursor& in, FunctionCallList* calls) {
   int32_t count = 0;
   if (!in.GetCount(SNAPSHOT_CALL_MIN_BYTES, &count)) return false;
   // Each level: the list being filled and how many calls it still expects.
+  calls->reserve(static_cast<size_t>(count));
   std::vector<std::pair<FunctionCallList*, int32_t>> levels{{calls, count}};
   while (!levels.empty()) {
     auto& [list, left] = levels.back();
@@ -47,7 +48,9 @@ bool GetCallTree(CSnapshotCursor& in, FunctionCallList* calls) {
     list->push_back(std::move(call));
     if (children == 0) continue;
     if (levels.size() >= SNAPSHOT_MAX_NESTING) return in.Fail(SnapshotStatus::TooDeep);
-    levels.emplace_back(&list->back()->children, children);
+    FunctionCallList* callees = &list->back()->children;
+    callees->reserve(static_cast<size_t>(children));
+    levels.emplace_back(callees, children);
   }
   return true;
 }

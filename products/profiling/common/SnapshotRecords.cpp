@@ -78,6 +78,7 @@ bool GetCallRecord(CSnapshotCursor& in, CFunctionCall* call) {
   if (!in.GetCount(SNAPSHOT_LINE_BYTES, &lineCount)) return false;
   call->moduleId = static_cast<uint32_t>(moduleId);
   call->procedureId = static_cast<uint32_t>(procedureId);
+  call->lines.reserve(static_cast<size_t>(lineCount));
   for (int32_t i = 0; i < lineCount; ++i) {
     int32_t line = 0;
     LineTimes times;
