@@ -9,6 +9,18 @@ LineTimes& LineMap::operator[](int32_t line) {
   return at->second;
 }
 
+void LineMap::Assign(std::vector<Entry> entries) {
+  std::stable_sort(entries.begin(), entries.end(),
+                   [](const Entry& left, const Entry& right) { return left.first < right.first; });
+  size_t kept = 0;
+  for (const Entry& entry : entries) {
+    if (kept > 0 && entries[kept - 1].first == entry.first) entries[kept - 1] = entry;
+    else entries[kept++] = entry;
+  }
+  entries.resize(kept);
+  m_entries = std::move(entries);
+}
+
 CFunctionCall::~CFunctionCall() {
   FunctionCallList pending = std::move(children);
   while (!pending.empty()) {

@@ -25,7 +25,8 @@ class LineMap {
   std::vector<Entry>::const_iterator end() const { return m_entries.end(); }
   size_t size() const { return m_entries.size(); }
   bool empty() const { return m_entries.empty(); }
-  void reserve(size_t count) { m_entries.reserve(count); }
+  // Replaces the entries by `entries` in any order; of a repeated line the last one stays.
+  void Assign(std::vector<Entry> entries);
 
  private:
   std::vector<Entry> m_entries;

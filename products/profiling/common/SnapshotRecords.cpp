@@ -1,6 +1,8 @@
 #include "common/SnapshotRecords.h"
 
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -78,14 +80,12 @@ bool GetCallRecord(CSnapshotCursor& in, CFunctionCall* call) {
   if (!in.GetCount(SNAPSHOT_LINE_BYTES, &lineCount)) return false;
   call->moduleId = static_cast<uint32_t>(moduleId);
   call->procedureId = static_cast<uint32_t>(procedureId);
-  call->lines.reserve(static_cast<size_t>(lineCount));
-  for (int32_t i = 0; i < lineCount; ++i) {
-    int32_t line = 0;
-    LineTimes times;
+  std::vector<LineMap::Entry> lines(static_cast<size_t>(lineCount));
+  for (auto& [line, times] : lines) {
     in.GetInt32(&line);
     in.GetInt32(&times.count);
     in.GetInt64(&times.ticks);
-    call->lines[line] = times;  // a repeated line keeps the last entry
   }
+  call->lines.Assign(std::move(lines));
   return in.Status() == SnapshotStatus::Ok;
 }

@@ -13,7 +13,7 @@
 namespace {
 
 using samrel_test::Call;
-using samrel_test::Calls;
+using samrel_test::Owned;
 using samrel_test::Module;
 
 constexpr FunctionKey Key(char procedure) { return {1, static_cast<uint32_t>(procedure)}; }
@@ -37,19 +37,12 @@ class ProfileResults : public rivov::testkit::PlatformTest {
   CProfileResults results_;
 };
 
-template <class... Items>
-std::vector<std::unique_ptr<ProfiledModule>> Modules(Items... items) {
-  std::vector<std::unique_ptr<ProfiledModule>> list;
-  (list.push_back(std::move(items)), ...);
-  return list;
-}
-
 TEST_F(ProfileResults, AggregatesFoldDirectRecursionOnly) {
   // A (1000 ticks) calls itself three times and B; B calls A again through itself.
-  Load(Modules(Module('A'), Module('B'), Module('N')),
-       Calls(Call('A', 1000,
-                  Calls(Call('A', 100), Call('A', 100, {}, {{7, {1, 60}}}), Call('A', 100),
-                        Call('B', 300, Calls(Call('A', 200, {}, {{7, {2, 150}}})))),
+  Load(Owned(Module('A'), Module('B'), Module('N')),
+       Owned(Call('A', 1000,
+                  Owned(Call('A', 100), Call('A', 100, {}, {{7, {1, 60}}}), Call('A', 100),
+                        Call('B', 300, Owned(Call('A', 200, {}, {{7, {2, 150}}})))),
                   {{7, {1, 900}}}),
              Call('Z', 500)));
   struct Case {
@@ -85,13 +78,13 @@ TEST_F(ProfileResults, AggregatesFoldDirectRecursionOnly) {
 }
 
 TEST_F(ProfileResults, TheLastRecordOfAKeyIsShown) {
-  Load(Modules(Module('A', "apps.nsf", "first"), Module('A', "apps.nsf", "second")), Calls(Call('A', 10)));
+  Load(Owned(Module('A', "apps.nsf", "first"), Module('A', "apps.nsf", "second")), Owned(Call('A', 10)));
   ASSERT_EQ(results_.GetFunctions().size(), 1u);
   EXPECT_STREQ(Aggregate('A')->procedure->procedureName, "second");
 }
 
 TEST_F(ProfileResults, SwitchingUnitsKeepsExactTimes) {
-  Load(Modules(Module('A'), Module('B')), Calls(Call('A', 7000000, Calls(Call('B', 1234567)))), 3579545);
+  Load(Owned(Module('A'), Module('B')), Owned(Call('A', 7000000, Owned(Call('B', 1234567)))), 3579545);
   auto times = [&] {
     std::vector<double> all;
     for (const auto& [key, aggregate] : results_.GetAggregates())

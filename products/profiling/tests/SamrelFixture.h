@@ -5,6 +5,7 @@
 #include <initializer_list>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -60,10 +61,11 @@ inline std::unique_ptr<CFunctionCall> Call(char procedure, int64_t elapsed,
   return call;
 }
 
+// A list owning the given records or calls, in order.
 template <class... Items>
-std::vector<std::unique_ptr<CFunctionCall>> Calls(Items... calls) {
-  std::vector<std::unique_ptr<CFunctionCall>> list;
-  (list.push_back(std::move(calls)), ...);
+std::vector<std::common_type_t<Items...>> Owned(Items... items) {
+  std::vector<std::common_type_t<Items...>> list;
+  (list.push_back(std::move(items)), ...);
   return list;
 }
 

@@ -197,6 +197,13 @@ TEST_F(SnapshotFile, DamageNeverReadsPastTheFile) {
   EXPECT_EQ(results.LoadSnapshotFile(Path("cut.qvf").c_str()).messageId, MSG_SAMREL_NOT_A_SNAPSHOT);
 }
 
+TEST(SnapshotLines, ReadLinesAreOrderedAndTheLastOfALineStays) {
+  FunctionCallList calls;
+  calls.push_back(std::make_unique<CFunctionCall>(1, 'A'));
+  calls[0]->lines.Assign({{5, {1, 10}}, {3, {1, 20}}, {5, {2, 30}}, {4, {1, 40}}});
+  EXPECT_EQ(Picture(calls), "A#0{3:1/20,4:1/40,5:2/30}");
+}
+
 TEST_F(SnapshotFile, DeepCallTreesAreBoundedNotRecursed) {
   struct Case {
     uint32_t depth;
