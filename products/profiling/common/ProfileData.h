@@ -41,8 +41,10 @@ class CProfileData {
   const ProfiledModuleMap& GetModules() const { return m_modules; }
 
  private:
+  // Charges the open line of `call` with the ticks up to `now` and closes it.
   void CloseLine(CFunctionCall& call, int64_t now);
 
+  // The tree, open calls, counter frequency (ticks per second), records, and the counter.
   std::deque<CFunctionCall*> m_callStack;  // open calls; the back is the current one
   FunctionCallList m_rootCalls;
   int64_t m_frequency;
