@@ -1,0 +1,87 @@
+#include "common/ProfileData.h"
+
+#include <cstring>
+
+#include "common/SnapshotContents.h"
+#include "common/SnapshotFile.h"
+#include "core/string/LmbcsText.h"
+
+namespace {
+
+// Databases of the client's design cache, whose records are always written.
+constexpr const char* DESIGN_CACHE_DATABASES[] = {"cache.dsk", "cache.ndk"};
+
+bool IsWritten(const ProfiledModule& module, const std::vector<CKRVString>& filterDatabases) {
+  const CKRVString& path = module.databasePath;
+  for (const char* cache : DESIGN_CACHE_DATABASES)
+    if (std::strcmp(path, cache) == 0) return true;
+  for (const CKRVString& filter : filterDatabases)
+    if (SameText(path, static_cast<uint32_t>(path.GetLength()), filter, static_cast<uint32_t>(filter.GetLength()),
+                 COMPARE_TEXT_NOCASE))
+      return true;
+  return false;
+}
+
+}  // namespace
+
+CProfileData::CProfileData(std::unique_ptr<IProfileClock> clock)
+    : m_frequency(clock->TicksPerSecond()), m_clock(std::move(clock)) {}
+
+void CProfileData::Enter(uint32_t moduleId, uint32_t procedureId) {
+  auto call = std::make_unique<CFunctionCall>(moduleId, procedureId);
+  call->enteredAt = m_clock->Now();
+  CFunctionCall* entered = call.get();
+  if (m_callStack.empty()) {
+    call->root = 1;
+    m_rootCalls.push_back(std::move(call));
+  } else {
+    m_callStack.back()->children.push_back(std::move(call));
+  }
+  m_callStack.push_back(entered);
+}
+
+void CProfileData::Exit() {
+  const int64_t now = m_clock->Now();
+  if (m_callStack.empty()) return;
+  CFunctionCall& call = *m_callStack.back();
+  CloseLine(call, now);
+  call.elapsed = now - call.enteredAt;
+  m_callStack.pop_back();
+}
+
+void CProfileData::Line(int32_t line) {
+  const int64_t now = m_clock->Now();
+  if (m_callStack.empty()) return;
+  CFunctionCall& call = *m_callStack.back();
+  CloseLine(call, now);
+  call.lineOpenedAt = m_clock->Now();  // the hook's own time between the readings is nobody's
+  call.currentLine = line;
+}
+
+void CProfileData::CloseLine(CFunctionCall& call, int64_t now) {
+  if (call.currentLine == call.noLine) return;
+  LineTimes& times = call.lines[call.currentLine];
+  ++times.count;
+  times.ticks += now - call.lineOpenedAt;
+  call.currentLine = call.noLine;
+  call.lineOpenedAt = 0;
+}
+
+void CProfileData::AddModule(std::unique_ptr<ProfiledModule> module) {
+  const FunctionKey key = module->key;
+  m_modules.try_emplace(key, std::move(module));
+}
+
+void CProfileData::Clear() {
+  m_callStack.clear();
+  m_rootCalls.clear();
+  m_modules.clear();
+}
+
+bool CProfileData::WriteSnapshotFile(const char* path, const std::vector<CKRVString>& filterDatabases,
+                                     const std::vector<CKRVString>& messages) const {
+  std::vector<const ProfiledModule*> written;
+  for (const auto& [key, module] : m_modules)
+    if (IsWritten(*module, filterDatabases)) written.push_back(module.get());
+  return WriteSnapshotBytes(path, EncodeSnapshot(m_frequency, written, m_rootCalls, messages));
+}
