@@ -189,6 +189,14 @@ bool CNOLVAConfigCache::IsConfigDatabase(DBHANDLE db) const {
   return db && DbIdGet(db, &id) == NOERROR && std::memcmp(&id, &m_configDbId, sizeof id) == 0;
 }
 
+bool CNOLVAConfigCache::OpenForRefresh(DBHANDLE db, uint32_t flags, CINAPDbHandle& config, KRVSTATUS* status) {
+  if (IsConfigDatabase(db)) return false;
+  *status = OpenConfigDatabase(flags, &config.handle);
+  if (*status == STATUS_NOT_MODIFIED) *status = NOERROR;
+  else config.owns = *status == NOERROR;
+  return config.owns;
+}
+
 KRVSTATUS CNOLVAConfigCache::RefreshIncremental(DBHANDLE db) {
   uint32_t flags = NOLVA_OPEN_IF_CHANGED;
   if (m_reloadAll) {
@@ -197,12 +205,9 @@ KRVSTATUS CNOLVAConfigCache::RefreshIncremental(DBHANDLE db) {
     m_configs.clear();
     flags = 0;
   }
-  if (IsConfigDatabase(db)) return NOERROR;
   CINAPDbHandle config;
-  KRVSTATUS status = OpenConfigDatabase(flags, &config.handle);
-  if (status == STATUS_NOT_MODIFIED) return NOERROR;
-  if (status != NOERROR) return status;
-  config.owns = true;
+  KRVSTATUS status = NOERROR;
+  if (!OpenForRefresh(db, flags, config, &status)) return status;
   std::set<NOTEID> changes;
   const TIMEDATE since = m_searchSince;
   status = DbSearch(config.handle, NULLHANDLE, nullptr, INCREMENTAL_SEARCH_FLAGS, NOTE_CLASS_DOCUMENT,
@@ -224,12 +229,9 @@ KRVSTATUS CNOLVAConfigCache::RefreshFull(DBHANDLE db, CKRVString* outdatedWarnin
     m_reloadAll = true;
     flags = 0;
   }
-  if (IsConfigDatabase(db)) return NOERROR;
   CINAPDbHandle config;
-  KRVSTATUS status = OpenConfigDatabase(flags, &config.handle);
-  if (status == STATUS_NOT_MODIFIED) return NOERROR;
-  if (status != NOERROR) return status;
-  config.owns = true;
+  KRVSTATUS status = NOERROR;
+  if (!OpenForRefresh(db, flags, config, &status)) return status;
   NOTEID viewId = 0;
   if (FindView(config.handle, VIEW_BY_PATH, &viewId) != NOERROR && CountOutdatedOccasion()) *outdatedWarning = m_path;
   NOTEID noteId = 0;

@@ -10,6 +10,7 @@
 #include <mutex>
 #include <vector>
 
+#include "core/handles/INAPHandle.h"
 #include "core/messages/MessageTable.h"
 #include "engine/config/NOLVAConfigInfo.h"
 #include "rivov/types.h"
@@ -61,6 +62,10 @@ class CNOLVAConfigCache {
 
  private:
   bool IsConfigDatabase(DBHANDLE db) const;
+  // Opens the configuration database for a refresh of `db`: false when the refresh ends
+  // here, with 0 (the database is the configuration database, or it is unchanged) or the
+  // open's status.
+  bool OpenForRefresh(DBHANDLE db, uint32_t flags, CINAPDbHandle& config, KRVSTATUS* status);
 
   bool m_reloadAll = false;
   std::map<NOTEID, std::shared_ptr<const CNOLVAConfigInfo>> m_configs;
