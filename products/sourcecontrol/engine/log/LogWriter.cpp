@@ -36,6 +36,9 @@ STATUS AppendWithReaders(NOTEHANDLE note, uint16_t flags, const char* name, uint
   return ItemAppend(note, flags | ITEM_READERS, name, nameLength, type, value, valueLength);
 }
 
+// A rename of an item the note does not have changes nothing.
+KRVSTATUS Renamed(KRVSTATUS status) { return IsStatus(status, STATUS_ITEM_NOT_FOUND) ? NOERROR : status; }
+
 // The title's entries as lines of one text.
 CKRVString ElementName(NOTEHANDLE note, bool dataDocument) {
   std::vector<CKRVString> entries;
@@ -224,22 +227,19 @@ KRVSTATUS OpenCopy(const LogDbContext& context, NOTEHANDLE element, NolvaLogKind
 }  // namespace
 
 KRVSTATUS StoreRenamedItems(NOTEHANDLE copy, bool frameset) {
-  if (KRVSTATUS status = RenameItemWith(copy, LOG_READERS.element, LOG_READERS.stored, AppendWithoutReaders))
-    return status;
-  if (frameset)
-    if (KRVSTATUS status = RenameItem(copy, LOG_FRAMESET.element, LOG_FRAMESET.stored)) return status;
+  KRVSTATUS status = Renamed(RenameItemWith(copy, LOG_READERS.element, LOG_READERS.stored, AppendWithoutReaders));
+  if (status == NOERROR && frameset) status = Renamed(RenameItem(copy, LOG_FRAMESET.element, LOG_FRAMESET.stored));
   for (const LogRenamedItem& item : LOG_HTML_ITEMS)
-    if (KRVSTATUS status = RenameItem(copy, item.element, item.stored)) return status;
-  return NOERROR;
+    if (status == NOERROR) status = Renamed(RenameItem(copy, item.element, item.stored));
+  return status;
 }
 
 KRVSTATUS RestoreRenamedItems(NOTEHANDLE note) {
-  if (KRVSTATUS status = RenameItemWith(note, LOG_READERS.stored, LOG_READERS.element, AppendWithReaders))
-    return status;
-  if (KRVSTATUS status = RenameItem(note, LOG_FRAMESET.stored, LOG_FRAMESET.element)) return status;
+  KRVSTATUS status = Renamed(RenameItemWith(note, LOG_READERS.stored, LOG_READERS.element, AppendWithReaders));
+  if (status == NOERROR) status = Renamed(RenameItem(note, LOG_FRAMESET.stored, LOG_FRAMESET.element));
   for (const LogRenamedItem& item : LOG_HTML_ITEMS)
-    if (KRVSTATUS status = RenameItem(note, item.stored, item.element)) return status;
-  return NOERROR;
+    if (status == NOERROR) status = Renamed(RenameItem(note, item.stored, item.element));
+  return status;
 }
 
 KRVSTATUS WriteLogDocument(const LogDbContext& context, NOTEHANDLE element, const CKRVString& comment,

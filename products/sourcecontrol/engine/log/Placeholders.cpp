@@ -100,6 +100,25 @@ KRVSTATUS RestoreList(NOTEHANDLE note, const char* listName, bool legacy) {
   return NOERROR;
 }
 
+// A record list is not a summary item: views never show it, and a form with many
+// placeholders would otherwise outgrow the summary a note may have.
+KRVSTATUS AppendRecordList(NOTEHANDLE note, const std::string& name, const std::vector<std::string>& entries) {
+  DHANDLE list = NULLHANDLE;
+  void* bytes = nullptr;
+  uint16_t size = 0;
+  if (KRVSTATUS status = ListAllocate(0, 0, LIST_NO_PREFIX, &list, &bytes, &size)) return status;
+  MemUnlock(list);
+  for (size_t index = 0; index < entries.size(); ++index) {
+    const std::string& entry = entries[index];
+    if (KRVSTATUS status = ListEntryAdd(list, LIST_NO_PREFIX, &size, static_cast<uint16_t>(index), entry.data(),
+                                        static_cast<uint16_t>(entry.size()))) {
+      MemFree(list);
+      return status;
+    }
+  }
+  return ItemAppendFromHandle(note, 0, name.c_str(), ItemNameLength(name.c_str()), list);
+}
+
 }  // namespace
 
 KRVSTATUS MovePlaceholdersToLists(NOTEHANDLE note) {
@@ -107,25 +126,21 @@ KRVSTATUS MovePlaceholdersToLists(NOTEHANDLE note) {
   if (KRVSTATUS status = ItemScan(note, CollectPlaceholder, &found)) return status;
   std::stable_sort(found.begin(), found.end(), NameLess);
   found.erase(std::unique(found.begin(), found.end(), SameName), found.end());
-  size_t list = 0, total = 0;
-  bool listStarted = false;
+  std::vector<std::vector<std::string>> lists(found.empty() ? 0 : 1);
+  size_t total = 0;
   for (const Placeholder& item : found) {
     if (KRVSTATUS status = ItemDelete(note, item.name.c_str(), ItemNameLength(item.name.c_str()))) return status;
     char entry[ITEM_NAME_MAX + 16] = {};
     const int length = std::snprintf(entry, sizeof entry, "%s;%hu;%hu", item.name.c_str(), item.flags, item.type);
-    const std::string name = ListName(list);
-    const KRVSTATUS status = listStarted
-                                 ? ItemTextListAppend(note, name.c_str(), entry, static_cast<uint16_t>(length), 1)
-                                 : ItemTextListCreate(note, name.c_str(), entry, static_cast<uint16_t>(length));
-    if (status) return status;
-    listStarted = true;
-    total += static_cast<size_t>(length);
     if (total >= LOG_PLACEHOLDER_LIST_BYTES) {
-      ++list;
+      lists.emplace_back();
       total = 0;
-      listStarted = false;
     }
+    lists.back().emplace_back(entry, static_cast<size_t>(length));
+    total += static_cast<size_t>(length);
   }
+  for (size_t list = 0; list < lists.size(); ++list)
+    if (KRVSTATUS status = AppendRecordList(note, ListName(list), lists[list])) return status;
   return NOERROR;
 }
 
