@@ -7,6 +7,7 @@
 #include <string>
 
 #include "rivov/db.h"
+#include "rivov/time.h"
 
 namespace rivov::view {
 
@@ -17,9 +18,15 @@ struct Stamp {
   bool operator==(const Stamp& other) const { return std::memcmp(times, other.times, sizeof times) == 0; }
 };
 
+// Only the data changed: the design of both databases is as it was.
+bool OnlyDataChanged(const Stamp& before, const Stamp& now) {
+  return std::memcmp(&before.times[1], &now.times[1], 2 * sizeof(TIMEDATE)) == 0;
+}
+
 struct Cached {
   Stamp stamp;
-  std::shared_ptr<const ViewIndex> index;
+  std::shared_ptr<ViewIndex> index;
+  TIMEDATE until{};  // the data database's time its notes were read at
   uint64_t last_use = 0;
 };
 
@@ -45,6 +52,31 @@ STATUS KeyAndStamp(DBHANDLE view_db, DBHANDLE data_db, NOTEID view_id, std::stri
   return status;
 }
 
+// A note saved in the hundredth the search ended in may not have been seen: the next
+// update starts one hundredth before.
+TIMEDATE SearchAgainFrom(TIMEDATE until) {
+  if (until.Innards[0] > 0) {
+    --until.Innards[0];
+  } else if (until.Innards[1] > 0) {
+    until.Innards[0] = TIME_HUNDREDTHS_PER_DAY - 1;
+    --until.Innards[1];
+  }
+  return until;
+}
+
+// Brings the cached index of a view whose data alone changed up to date, in place when
+// nobody holds it, else in a copy. False when the index cannot be updated so.
+bool UpdateCached(DBHANDLE view_db, DBHANDLE data_db, NOTEID view_id, Cached* cached) {
+  if (cached->index.use_count() > 1) cached->index = std::make_shared<ViewIndex>(*cached->index);
+  bool updated = false;
+  TIMEDATE until{};
+  const STATUS status = UpdateViewIndex(view_db, data_db, view_id, SearchAgainFrom(cached->until),
+                                        cached->index.get(), &updated, &until);
+  if (status != NOERROR || !updated) return false;
+  cached->until = until;
+  return true;
+}
+
 }  // namespace
 
 STATUS AcquireIndex(DBHANDLE view_db, DBHANDLE data_db, NOTEID view_id, bool rebuild,
@@ -54,20 +86,26 @@ STATUS AcquireIndex(DBHANDLE view_db, DBHANDLE data_db, NOTEID view_id, bool reb
   STATUS status = KeyAndStamp(view_db, data_db, view_id, &key, &stamp);
   if (status != NOERROR) return status;
   if (!rebuild) {
+    // The few notes changed since are merged under the lock; a whole build is not.
     std::lock_guard guard(g_lock);
     auto it = Cache().find(key);
-    if (it != Cache().end() && it->second.stamp == stamp) {
+    if (it != Cache().end() && (it->second.stamp == stamp || (OnlyDataChanged(it->second.stamp, stamp) &&
+                                                               UpdateCached(view_db, data_db, view_id, &it->second)))) {
+      it->second.stamp = stamp;
       it->second.last_use = ++g_uses;
       *index = it->second.index;
       return NOERROR;
     }
   }
   // Built outside the lock: a view over many notes takes a while.
-  status = BuildViewIndex(view_db, data_db, view_id, index);
+  std::shared_ptr<ViewIndex> built;
+  TIMEDATE until{};
+  status = BuildViewIndex(view_db, data_db, view_id, &built, &until);
   if (status != NOERROR) return status;
+  *index = built;
   std::lock_guard guard(g_lock);
   auto& cache = Cache();
-  cache[key] = Cached{stamp, *index, ++g_uses};
+  cache[key] = Cached{stamp, built, until, ++g_uses};
   if (cache.size() > kCacheLimit) {
     auto oldest = cache.begin();
     for (auto it = cache.begin(); it != cache.end(); ++it)

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 #include <map>
+#include <set>
 
 #include "formula/formula_evaluator.h"
 #include "formula/formula_functions.h"
@@ -95,6 +96,17 @@ FormulaValue EntryOf(const FormulaValue& value, size_t i) {
   return FormulaValue::Text("");
 }
 
+// Order of two documents by their sort keys (descending columns reversed), then note id.
+bool KeysBefore(const ViewDesign& design, const std::vector<int32_t>& sorted, const std::vector<FormulaValue>& a,
+                NOTEID a_id, const std::vector<FormulaValue>& b, NOTEID b_id) {
+  for (size_t k = 0; k < sorted.size(); ++k) {
+    int c = CompareEntry(a[k], b[k]);
+    if (design.columns[static_cast<size_t>(sorted[k])].flags & kColumnDescending) c = -c;
+    if (c != 0) return c < 0;
+  }
+  return a_id < b_id;
+}
+
 class IndexBuilder {
  public:
   IndexBuilder(const ViewDesign& design, DBHANDLE data_db) : design_(design), db_(data_db) {
@@ -104,11 +116,17 @@ class IndexBuilder {
     }
   }
 
-  STATUS Collect();
+  STATUS Collect(TIMEDATE* until);
   std::shared_ptr<ViewIndex> Arrange();
+  // The incremental path: the notes changed after `since`, then merged into a plain index.
+  STATUS CollectChanges(const TIMEDATE& since, TIMEDATE* until);
+  bool CanMergeInto(const ViewIndex& index) const;
+  void Merge(ViewIndex* index) const;
 
  private:
   static STATUS OnMatch(void* context, const SEARCH_MATCH* match, const void* summary);
+  static STATUS OnChange(void* context, const SEARCH_MATCH* match, const void* summary);
+  ViewEntry DocumentEntry(const Row& row, bool response) const;
   STATUS Add(const SEARCH_MATCH& match, std::vector<uint8_t> summary);
   std::vector<uint8_t> ColumnValue(const ViewColumn& column, const formula::EvaluationResult& result,
                                    SummaryNote& note) const;
@@ -131,10 +149,53 @@ class IndexBuilder {
   DBHANDLE db_;
   std::vector<int32_t> sorted_;
   std::vector<Row> rows_;
+  std::set<NOTEID> changed_;  // notes changed or deleted since the index was built
 };
 
-STATUS IndexBuilder::Collect() {
-  return DbSearch(db_, NULLHANDLE, nullptr, SEARCH_SUMMARY, design_.class_mask, nullptr, OnMatch, this, nullptr);
+STATUS IndexBuilder::Collect(TIMEDATE* until) {
+  return DbSearch(db_, NULLHANDLE, nullptr, SEARCH_SUMMARY, design_.class_mask, nullptr, OnMatch, this, until);
+}
+
+STATUS IndexBuilder::CollectChanges(const TIMEDATE& since, TIMEDATE* until) {
+  return DbSearch(db_, NULLHANDLE, nullptr, SEARCH_SUMMARY | SEARCH_ALL_STUBS, design_.class_mask, &since, OnChange,
+                  this, until);
+}
+
+STATUS IndexBuilder::OnChange(void* context, const SEARCH_MATCH* match, const void* summary) {
+  auto* builder = static_cast<IndexBuilder*>(context);
+  builder->changed_.insert(match->ID & ~NOTEID_DELETED_FLAG);
+  return (match->ID & NOTEID_DELETED_FLAG) ? NOERROR : OnMatch(context, match, summary);
+}
+
+// A plain index stays plain: no categories, every entry at the top, no sorted response
+// column, and no changed document that a view with responses would nest.
+bool IndexBuilder::CanMergeInto(const ViewIndex& index) const {
+  if (index.entries.size() != index.top.size()) return false;
+  for (int32_t c : sorted_)
+    if (design_.columns[static_cast<size_t>(c)].flags & (kColumnCategorized | kColumnResponse)) return false;
+  return std::none_of(rows_.begin(), rows_.end(), [](const Row& row) { return row.has_parent; });
+}
+
+void IndexBuilder::Merge(ViewIndex* index) const {
+  auto& entries = index->entries;
+  std::erase_if(entries, [&](const ViewEntry& entry) { return changed_.count(entry.id) != 0; });
+  const auto keys_of = [&](const ViewEntry& entry) {
+    std::vector<FormulaValue> keys;
+    for (int32_t c : sorted_) keys.push_back(ValueOf(entry.columns[static_cast<size_t>(c)]));
+    return keys;
+  };
+  for (const Row& row : rows_) {
+    const auto at = std::upper_bound(entries.begin(), entries.end(), row, [&](const Row& added, const ViewEntry& entry) {
+      return KeysBefore(design_, sorted_, added.keys, added.match.ID, keys_of(entry), entry.id);
+    });
+    entries.insert(at, DocumentEntry(row, false));
+  }
+  index->top.resize(entries.size());
+  for (size_t i = 0; i < entries.size(); ++i) {
+    index->top[i] = static_cast<int32_t>(i);
+    entries[i].index_in_parent = static_cast<uint32_t>(i);
+  }
+  index->documents = static_cast<uint32_t>(entries.size());
 }
 
 STATUS IndexBuilder::OnMatch(void* context, const SEARCH_MATCH* match, const void* summary) {
@@ -217,6 +278,20 @@ int32_t IndexBuilder::Append(ViewIndex* index, ViewEntry entry, int32_t parent) 
   return at;
 }
 
+// A document's entry: a response shows only the response columns, a main document all
+// others.
+ViewEntry IndexBuilder::DocumentEntry(const Row& row, bool response) const {
+  ViewEntry entry;
+  entry.id = row.match.ID;
+  entry.unid = UnidOf(row.match.OriginatorID);
+  entry.note_class = row.match.NoteClass;
+  entry.columns = row.columns;
+  for (size_t c = 0; c < entry.columns.size(); ++c)
+    if (((design_.columns[c].flags & kColumnResponse) != 0) != response) entry.columns[c].clear();
+  entry.summary = row.summary;
+  return entry;
+}
+
 std::string UnidKey(const UNID& unid) { return std::string(reinterpret_cast<const char*>(&unid), sizeof unid); }
 
 // A document entry and, below it, its responses in note order (each placed once).
@@ -226,16 +301,7 @@ void IndexBuilder::AddDocument(ViewIndex* index, size_t row, int32_t parent, std
   if (index->entries.size() >= 0x7FFFFFFF || (above && above->level + 1 >= COLLECTION_MAX_LEVELS)) return;
   (*placed)[row] = true;
   const Row& source = rows_[row];
-  ViewEntry entry;
-  entry.id = source.match.ID;
-  entry.unid = UnidOf(source.match.OriginatorID);
-  entry.note_class = source.match.NoteClass;
-  entry.columns = source.columns;
-  entry.summary = source.summary;
-  // A response shows only the response columns; a main document all others.
-  const bool response = above != nullptr && !above->category;
-  for (size_t c = 0; c < entry.columns.size(); ++c)
-    if (((design_.columns[c].flags & kColumnResponse) != 0) != response) entry.columns[c].clear();
+  ViewEntry entry = DocumentEntry(source, above != nullptr && !above->category);
   const int32_t at = Append(index, std::move(entry), parent);
   auto [first, last] = responses.equal_range(UnidKey(UnidOf(source.match.OriginatorID)));
   for (auto it = first; it != last; ++it)
@@ -280,12 +346,7 @@ std::vector<IndexBuilder::Instance> IndexBuilder::SortedInstances(const std::vec
     for (auto& keys : combinations) instances.push_back({r, std::move(keys)});
   }
   std::stable_sort(instances.begin(), instances.end(), [&](const Instance& a, const Instance& b) {
-    for (size_t k = 0; k < sorted_.size(); ++k) {
-      int c = CompareEntry(a.keys[k], b.keys[k]);
-      if (design_.columns[static_cast<size_t>(sorted_[k])].flags & kColumnDescending) c = -c;
-      if (c != 0) return c < 0;
-    }
-    return rows_[a.row].match.ID < rows_[b.row].match.ID;
+    return KeysBefore(design_, sorted_, a.keys, rows_[a.row].match.ID, b.keys, rows_[b.row].match.ID);
   });
   return instances;
 }
@@ -351,15 +412,29 @@ bool ColumnEquals(const ViewEntry& entry, size_t column, std::string_view text) 
   return false;
 }
 
-STATUS BuildViewIndex(DBHANDLE view_db, DBHANDLE data_db, NOTEID view_id,
-                      std::shared_ptr<const ViewIndex>* index) {
+STATUS BuildViewIndex(DBHANDLE view_db, DBHANDLE data_db, NOTEID view_id, std::shared_ptr<ViewIndex>* index,
+                      TIMEDATE* until) {
   ViewDesign design;
   STATUS status = ReadViewDesign(view_db, view_id, &design);
   if (status != NOERROR) return status;
   IndexBuilder builder(design, data_db);
-  status = builder.Collect();
+  status = builder.Collect(until);
   if (status != NOERROR) return status;
   *index = builder.Arrange();
+  return NOERROR;
+}
+
+STATUS UpdateViewIndex(DBHANDLE view_db, DBHANDLE data_db, NOTEID view_id, const TIMEDATE& since,
+                       ViewIndex* index, bool* updated, TIMEDATE* until) {
+  *updated = false;
+  ViewDesign design;
+  STATUS status = ReadViewDesign(view_db, view_id, &design);
+  if (status != NOERROR) return status;
+  IndexBuilder builder(design, data_db);
+  status = builder.CollectChanges(since, until);
+  if (status != NOERROR || !builder.CanMergeInto(*index)) return status;
+  builder.Merge(index);
+  *updated = true;
   return NOERROR;
 }
 

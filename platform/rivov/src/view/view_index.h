@@ -38,8 +38,15 @@ struct ViewIndex {
 // without regard to case.
 bool ColumnEquals(const ViewEntry& entry, size_t column, std::string_view text);
 
-// Builds the index of `view_id` (a note of `view_db`) over the notes of `data_db`.
-STATUS BuildViewIndex(DBHANDLE view_db, DBHANDLE data_db, NOTEID view_id,
-                      std::shared_ptr<const ViewIndex>* index);
+// Builds the index of `view_id` (a note of `view_db`) over the notes of `data_db`;
+// `until` (optional) receives the data database's time the search saw.
+STATUS BuildViewIndex(DBHANDLE view_db, DBHANDLE data_db, NOTEID view_id, std::shared_ptr<ViewIndex>* index,
+                      TIMEDATE* until);
+
+// Brings a plain sorted index (no categories, no responses) up to date with the notes of
+// `data_db` changed after `since`, and sets `*updated`; an index of any other shape, or
+// changes that would make it one, leave it untouched with `*updated` false.
+STATUS UpdateViewIndex(DBHANDLE view_db, DBHANDLE data_db, NOTEID view_id, const TIMEDATE& since,
+                       ViewIndex* index, bool* updated, TIMEDATE* until);
 
 }  // namespace rivov::view
