@@ -8,6 +8,7 @@
 #include "core/hostui/HostUICallback.h"
 #include "core/string/KRVString.h"
 #include "engine/config/NOLVAConfigInfo.h"
+#include "rivov/types.h"
 
 // An issue of an issue database: number, description and the issue document's note id.
 struct NolvaIssue {
@@ -48,3 +49,10 @@ void SetCommentDialogProc(HostUIRunProc procedure);
 
 // 0 when the host's run answered 295, else 101679 (cancelled, with 0x8000).
 KRVSTATUS RunCommentDialog(const char* title, const char* subtitle, CommentRequest& request);
+
+// The operations' forms: titled with the message `titleId` and the element's title, or
+// "Multiple Notes" without an element; the deletion's, with the issue database and view
+// of the configuration; the version's, with the check-in options hidden.
+KRVSTATUS RunOperationCommentDialog(KRVSTATUS titleId, NOTEHANDLE note, CommentRequest& request);
+KRVSTATUS RunDeleteCommentDialog(NOTEHANDLE note, CKRVString* comment, CommentRequest& request);
+KRVSTATUS RunVersionCommentDialog(const char* title, const char* subtitle, CKRVString* comment, uint32_t options);

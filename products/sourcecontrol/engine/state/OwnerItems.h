@@ -17,9 +17,7 @@ enum : uint32_t {
   OWNER_WRITE_REPORT = 0x04,         // report another user's hold (status with 0x8000)
   OWNER_WRITE_CHECK_OUT_TIME = 0x08, // "$NOLVACheckOutTime" := now
   OWNER_WRITE_MARK = 0x10,           // the owner mark in the comment
-};
-// The operations' flag sets.
-enum : uint32_t {
+  // The operations' flag sets.
   OWNER_FLAGS_CHECK_OUT = 14,
   OWNER_FLAGS_CHECK_OUT_MARKED = 30,
   OWNER_FLAGS_GRAB = 11,

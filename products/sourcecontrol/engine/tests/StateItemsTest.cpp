@@ -30,15 +30,20 @@ struct HostRecord {
   std::vector<std::string> lines;
   HUIVALUE runAnswer = HUI_RESULT_OK;
   int runs = 0;
+  CommentDialogRecord lastDialog;
 };
 HUIVALUE RecordHost(uint16_t kind, HUIVALUE a, HUIVALUE b, void* userData) {
   auto* record = static_cast<HostRecord*>(userData);
   if (kind == HUI_LOG) record->lines.emplace_back(reinterpret_cast<const char*>(b));
   if (kind == HUI_RUN_FUNCTION) {
     ++record->runs;
+    const auto* dialog = reinterpret_cast<const CommentDialogRecord*>(a);
+    record->lastDialog.caption = dialog->caption;
+    record->lastDialog.offerKeepCheckedOut = dialog->offerKeepCheckedOut;
+    record->lastDialog.offerUseCheckOutComment = dialog->offerUseCheckOutComment;
+    if (record->runAnswer == HUI_RESULT_OK) dialog->request->comment = CKRVString("typed");
     return record->runAnswer;
   }
-  (void)a;
   return 0;
 }
 
@@ -178,7 +183,9 @@ TEST_F(StateItemsTest, WriteOwnerItemsByFlagSet) {
     std::vector<std::string> expected{"$TITLE"};
     expected.insert(expected.end(), c.items.begin(), c.items.end());
     EXPECT_EQ(ItemNames(note), expected);
-    if (c.marked) EXPECT_EQ(Text(note, "$Comment"), "Ann Lee***");
+    if (c.marked) {
+      EXPECT_EQ(Text(note, "$Comment"), "Ann Lee***");
+    }
   }
 }
 
@@ -255,14 +262,38 @@ TEST_F(StateItemsTest, SignedNoteIsSignedAgainAndVerifies) {
   EXPECT_EQ(NoteSignatureVerify(note, nullptr, nullptr, 0, nullptr), NOERROR);
 }
 
-TEST_F(StateItemsTest, CommentDialogAnswers) {
+TEST_F(StateItemsTest, CommentDialogCaptionsOptionsAndAnswers) {
   HostRecord host;
   CKRVHostUIScope scope(RecordHost, &host);
+  struct Case {
+    uint32_t mode;
+    uint8_t hidden;
+    bool keep, useCheckOut;
+  };
+  const Case cases[] = {{COMMENT_MODE_PLAIN, 0, false, false},
+                        {COMMENT_MODE_CHECK_IN, 0, true, false},
+                        {COMMENT_MODE_CHECK_IN_MANY, 0, true, true},
+                        {COMMENT_MODE_CHECK_IN_MANY, 1, false, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.mode * 10 + c.hidden);
+    CommentRequest request;
+    request.dialogMode = c.mode;
+    request.optionsHidden = c.hidden;
+    EXPECT_EQ(RunCommentDialog("Enter Check In Comment", "Order", request), 0u);
+    EXPECT_EQ(std::string(host.lastDialog.caption.GetText()), "Enter Check In Comment - Order");
+    EXPECT_EQ(host.lastDialog.offerKeepCheckedOut, c.keep);
+    EXPECT_EQ(host.lastDialog.offerUseCheckOutComment, c.useCheckOut);
+  }
   CommentRequest request;
-  EXPECT_EQ(RunCommentDialog("Enter Check In Comment", "Order", request), 0u);
+  EXPECT_EQ(RunOperationCommentDialog(MSG_NOLVA_TITLE_GRAB, NULLHANDLE, request), 0u);
+  EXPECT_EQ(std::string(host.lastDialog.caption.GetText()), "Enter Reason For Grab - Multiple Notes");
+  CKRVString comment("old");
+  EXPECT_EQ(RunVersionCommentDialog("Enter Version Comment", "Orders", &comment, 0), 0u);
+  EXPECT_STREQ(comment, "typed");
   host.runAnswer = HUI_RESULT_CANCEL;
-  EXPECT_EQ(RunCommentDialog("Enter Check In Comment", "Order", request), 101679u);
-  EXPECT_EQ(host.runs, 2);
+  comment = CKRVString("kept");
+  EXPECT_EQ(RunDeleteCommentDialog(NULLHANDLE, &comment, request), 101679u);
+  EXPECT_STREQ(comment, "kept");
 }
 
 }  // namespace
