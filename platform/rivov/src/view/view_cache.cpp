@@ -64,17 +64,47 @@ TIMEDATE SearchAgainFrom(TIMEDATE until) {
   return until;
 }
 
-// Brings the cached index of a view whose data alone changed up to date, in place when
-// nobody holds it, else in a copy. False when the index cannot be updated so.
-bool UpdateCached(DBHANDLE view_db, DBHANDLE data_db, NOTEID view_id, Cached* cached) {
-  if (cached->index.use_count() > 1) cached->index = std::make_shared<ViewIndex>(*cached->index);
+// Keeps an index for reuse, dropping the least recently used beyond the limit.
+void Keep(const std::string& key, Cached cached) {
+  std::lock_guard guard(g_lock);
+  auto& cache = Cache();
+  cached.last_use = ++g_uses;
+  cache[key] = std::move(cached);
+  if (cache.size() > kCacheLimit) {
+    auto oldest = cache.begin();
+    for (auto it = cache.begin(); it != cache.end(); ++it)
+      if (it->second.last_use < oldest->second.last_use) oldest = it;
+    cache.erase(oldest);
+  }
+}
+
+// The cached index when it is current; else, when only the data changed, the entry taken
+// out of the cache to be brought up to date (its index is then the only `taken` holds).
+bool FindCurrent(const std::string& key, const Stamp& stamp, std::shared_ptr<const ViewIndex>* index, Cached* taken) {
+  std::lock_guard guard(g_lock);
+  auto it = Cache().find(key);
+  if (it == Cache().end()) return false;
+  if (it->second.stamp == stamp) {
+    it->second.last_use = ++g_uses;
+    *index = it->second.index;
+    return true;
+  }
+  if (OnlyDataChanged(it->second.stamp, stamp)) *taken = std::move(it->second);
+  Cache().erase(it);
+  return false;
+}
+
+// Takes the notes changed since into an index taken out of the cache: in place when
+// nobody else holds it, else in a copy. Runs without the lock, as the formulas of a view
+// may look up other views.
+bool Update(DBHANDLE view_db, DBHANDLE data_db, NOTEID view_id, Cached* taken) {
+  if (taken->index.use_count() > 1) taken->index = std::make_shared<ViewIndex>(*taken->index);
   bool updated = false;
   TIMEDATE until{};
-  const STATUS status = UpdateViewIndex(view_db, data_db, view_id, SearchAgainFrom(cached->until),
-                                        cached->index.get(), &updated, &until);
-  if (status != NOERROR || !updated) return false;
-  cached->until = until;
-  return true;
+  const STATUS status = UpdateViewIndex(view_db, data_db, view_id, SearchAgainFrom(taken->until),
+                                        taken->index.get(), &updated, &until);
+  taken->until = until;
+  return status == NOERROR && updated;
 }
 
 }  // namespace
@@ -85,17 +115,13 @@ STATUS AcquireIndex(DBHANDLE view_db, DBHANDLE data_db, NOTEID view_id, bool reb
   Stamp stamp;
   STATUS status = KeyAndStamp(view_db, data_db, view_id, &key, &stamp);
   if (status != NOERROR) return status;
-  if (!rebuild) {
-    // The few notes changed since are merged under the lock; a whole build is not.
-    std::lock_guard guard(g_lock);
-    auto it = Cache().find(key);
-    if (it != Cache().end() && (it->second.stamp == stamp || (OnlyDataChanged(it->second.stamp, stamp) &&
-                                                               UpdateCached(view_db, data_db, view_id, &it->second)))) {
-      it->second.stamp = stamp;
-      it->second.last_use = ++g_uses;
-      *index = it->second.index;
-      return NOERROR;
-    }
+  Cached taken;
+  if (!rebuild && FindCurrent(key, stamp, index, &taken)) return NOERROR;
+  if (taken.index && Update(view_db, data_db, view_id, &taken)) {
+    taken.stamp = stamp;
+    *index = taken.index;
+    Keep(key, std::move(taken));
+    return NOERROR;
   }
   // Built outside the lock: a view over many notes takes a while.
   std::shared_ptr<ViewIndex> built;
@@ -103,15 +129,7 @@ STATUS AcquireIndex(DBHANDLE view_db, DBHANDLE data_db, NOTEID view_id, bool reb
   status = BuildViewIndex(view_db, data_db, view_id, &built, &until);
   if (status != NOERROR) return status;
   *index = built;
-  std::lock_guard guard(g_lock);
-  auto& cache = Cache();
-  cache[key] = Cached{stamp, built, until, ++g_uses};
-  if (cache.size() > kCacheLimit) {
-    auto oldest = cache.begin();
-    for (auto it = cache.begin(); it != cache.end(); ++it)
-      if (it->second.last_use < oldest->second.last_use) oldest = it;
-    cache.erase(oldest);
-  }
+  Keep(key, Cached{stamp, built, until, 0});
   return NOERROR;
 }
 
