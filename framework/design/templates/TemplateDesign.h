@@ -9,7 +9,7 @@
 #include "rivov/types.h"
 
 // Column flags of a view format, as the platform's view index reads them.
-enum : uint16_t { TEMPLATE_COLUMN_SORTED = 0x0001 };
+enum : uint16_t { TEMPLATE_COLUMN_SORTED = 0x0001, TEMPLATE_COLUMN_DESCENDING = 0x0004 };
 
 struct TemplateForm {
   const char* title;  // "Name|alias"

@@ -4,8 +4,19 @@
 #pragma once
 #include "core/messages/MessageTable.h"
 
+// Who holds an element, and the comment dialog's titles.
+constexpr KRVSTATUS MSG_NOLVA_CHECKED_OUT_TO = 68868;      // "Nolva!: %s is checked out to %s"
+constexpr KRVSTATUS MSG_NOLVA_NOT_CHECKED_OUT = 68869;     // "Nolva!: %s is not checked out"
+constexpr KRVSTATUS MSG_NOLVA_TITLE_CHECK_OUT = 68870;     // "Enter Check Out Comment"
+constexpr KRVSTATUS MSG_NOLVA_TITLE_CHECK_IN = 68871;      // "Enter Check In Comment"
+constexpr KRVSTATUS MSG_NOLVA_TITLE_GRAB = 68872;          // "Enter Reason For Grab"
+constexpr KRVSTATUS MSG_NOLVA_TITLE_DELETE = 68873;        // "Nolva!: Enter Reason For Deletion"
+constexpr KRVSTATUS MSG_NOLVA_TITLE_VERSION = 68884;       // "Enter Version Comment"
+constexpr KRVSTATUS MSG_NOLVA_MULTIPLE_NOTES = 68889;      // "Multiple Notes"
+
 // Operations and the configuration database.
 constexpr KRVSTATUS MSG_NOLVA_CANCELLED = 68911;             // "Nolva!: Operation cancelled"
+constexpr KRVSTATUS MSG_NOLVA_BAD_STATE = 68912;             // "Internal error: Note has bad Nolva! status"
 constexpr KRVSTATUS MSG_NOLVA_CONFIG_DB_UNAVAILABLE = 68914;  // "Unable to open Nolva! configuration database."
 
 // The log database named by a configuration.
@@ -19,6 +30,10 @@ constexpr KRVSTATUS MSG_NOLVA_LOG_NOT_SPECIFIED = 68924;       // "No Nolva! log
 constexpr KRVSTATUS MSG_NOLVA_VERSION_MAJOR = 68955;  // "Major"
 constexpr KRVSTATUS MSG_NOLVA_VERSION_MINOR = 68956;  // "Minor"
 constexpr KRVSTATUS MSG_NOLVA_VERSION_POINT = 68957;  // "Point"
+
+// Reading the log back.
+constexpr KRVSTATUS MSG_NOLVA_LOG_TOO_NEW = 68962;         // "This log document was created with a newer ..."
+constexpr KRVSTATUS MSG_NOLVA_LOG_VIEW_MISSING = 68987;    // "Could not locate Label lookup view. ..."
 
 // Where the configuration database is; the first two have no text of their own.
 constexpr KRVSTATUS MSG_NOLVA_LOCATION_DISABLED = 68966;        // source control is off for the location

@@ -7,7 +7,16 @@
 namespace {
 
 const MessageTableEntry kNolvaEngineMessages[] = {
+    {MSG_NOLVA_CHECKED_OUT_TO, "Nolva!: %s is checked out to %s"},
+    {MSG_NOLVA_NOT_CHECKED_OUT, "Nolva!: %s is not checked out"},
+    {MSG_NOLVA_TITLE_CHECK_OUT, "Enter Check Out Comment"},
+    {MSG_NOLVA_TITLE_CHECK_IN, "Enter Check In Comment"},
+    {MSG_NOLVA_TITLE_GRAB, "Enter Reason For Grab"},
+    {MSG_NOLVA_TITLE_DELETE, "Nolva!: Enter Reason For Deletion"},
+    {MSG_NOLVA_TITLE_VERSION, "Enter Version Comment"},
+    {MSG_NOLVA_MULTIPLE_NOTES, "Multiple Notes"},
     {MSG_NOLVA_CANCELLED, "Nolva!: Operation cancelled"},
+    {MSG_NOLVA_BAD_STATE, "Internal error: Note has bad Nolva! status"},
     {MSG_NOLVA_CONFIG_DB_UNAVAILABLE, "Unable to open Nolva! configuration database."},
     {MSG_NOLVA_LOG_MISSING, "The Nolva! log database does not exist."},
     {MSG_NOLVA_LOG_PATH_INVALID, "The Nolva! log database path is too long or invalid."},
@@ -17,6 +26,11 @@ const MessageTableEntry kNolvaEngineMessages[] = {
     {MSG_NOLVA_VERSION_MAJOR, "Major"},
     {MSG_NOLVA_VERSION_MINOR, "Minor"},
     {MSG_NOLVA_VERSION_POINT, "Point"},
+    {MSG_NOLVA_LOG_TOO_NEW,
+     "This log document was created with a newer version of Nolva!. Please upgrade your Nolva! client."},
+    {MSG_NOLVA_LOG_VIEW_MISSING,
+     "Could not locate Label lookup view. Please update the design of the Nolva! Log associated with this "
+     "database."},
     {MSG_NOLVA_CONFIG_DESIGN_OUTDATED,
      "Your configuration: %s does not appear to be current for Nolva! Edition 24.  Please refresh the "
      "configuration's design ASAP to avoid major performance problems.  For help, write to %s."},
