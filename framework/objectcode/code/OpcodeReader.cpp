@@ -8,9 +8,6 @@
 
 namespace {
 
-// The opcode of a pop, which an evaluation may swallow.
-constexpr uint8_t kPopOpcode = 49;
-
 bool IsAcceptedBuiltin(uint8_t code) {
   return std::any_of(std::begin(kAcceptedBuiltins), std::end(kAcceptedBuiltins),
                      [&](const BuiltinRange& range) { return code >= range.first && code <= range.last; });
@@ -61,7 +58,7 @@ void OpcodeReader::ReadOperand(char letter, COpCode& op) {
     case LAYOUT_BUILTIN: ReadBuiltin(op); return;
     case LAYOUT_POP: {
       const uint8_t* next = nullptr;
-      if (m_bytes.Span(m_position, 1, &next) && *next == kPopOpcode) {
+      if (m_bytes.Span(m_position, 1, &next) && *next == OPCODE_POP) {
         ++m_position;
         op.SetFirstFlag();
       }

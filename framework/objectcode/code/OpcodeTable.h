@@ -62,3 +62,16 @@ struct BuiltinRange {
   uint8_t last;
 };
 inline constexpr BuiltinRange kAcceptedBuiltins[] = {{0, 90}, {94, 95}, {112, 123}, {126, 131}, {163, 174}};
+
+// Opcodes the disassembly and the control-structure pass look for.
+enum : int {
+  OPCODE_LINE = 26,
+  OPCODE_STATEMENT_SEPARATOR = 27,
+  OPCODE_END_SUB = 29,
+  OPCODE_POP = 49,
+  OPCODE_DUP = 50,
+  OPCODE_NEXT = 54,
+  OPCODE_NEXT_FOR_ALL = 55,
+  OPCODE_JZ = 56,
+  OPCODE_JNZ = 57,
+};
