@@ -218,4 +218,52 @@ TEST_F(CompiledModuleTest, DamagedCopiesAreRefusedOrUnreadable) {
   EXPECT_TRUE(reloaded.IsUnreadable());
 }
 
+// Each procedure's instructions as "opcode/opcode/...".
+std::vector<std::string> Disassembly(CLSScriptModule& module) {
+  ProcedureList list;
+  EXPECT_TRUE(module.CollectProcedures(list).IsOk());
+  std::vector<std::string> procedures;
+  for (const ProcedureRecord& record : list) {
+    OpcodeList code;
+    EXPECT_TRUE(module.DisassembleProcedure(record.identifier, code));
+    std::string text;
+    for (size_t i = 0; i < code.GetCount(); ++i) text += (i ? "/" : "") + std::to_string(code.At(i)->GetOpcode());
+    procedures.push_back(text);
+  }
+  return procedures;
+}
+
+TEST_F(CompiledModuleTest, CompiledProceduresDisassemble) {
+  const Bytes code = CompileText("$ScriptLib", kLibrary, "$ScriptLib_O");
+  CLSScriptModule module;
+  ASSERT_TRUE(module.Load(code.data(), static_cast<uint32_t>(code.size())).IsOk());
+  // Per statement a line, then a load and a call for each call of a procedure, then a
+  // separator; the empty Set has no statement.
+  EXPECT_EQ(Disassembly(module), (std::vector<std::string>{"26/41/35/27", "26/41/35/27", "26/27", ""}));
+}
+
+// Damaged byte code skips procedures (or reads them as they now decode), never reads
+// outside the section.
+TEST_F(CompiledModuleTest, DamagedByteCodeIsNeverReadPast) {
+  const Bytes code = CompileText("$ScriptLib", kLibrary, "$ScriptLib_O");
+  CLSScriptModule module;
+  ASSERT_TRUE(module.Load(code.data(), static_cast<uint32_t>(code.size())).IsOk());
+  ProcedureList procedures;
+  ASSERT_TRUE(module.CollectProcedures(procedures).IsOk());
+  const Bytes byteCode = module.GetByteCode().GetData();
+  ASSERT_FALSE(byteCode.empty());
+  size_t skipped = 0;
+  auto take = [&](const Bytes& damaged) {
+    module.GetByteCode().GetData() = damaged;
+    for (const ProcedureRecord& record : procedures) {
+      OpcodeList list;
+      if (!module.DisassembleProcedure(record.identifier, list)) ++skipped;
+      for (size_t i = 0; i < list.GetCount(); ++i) damage::Touch(list.At(i), sizeof(COpCode));
+    }
+  };
+  damage::ForEachTruncation(byteCode, take);
+  damage::ForEachMutation(byteCode, take);
+  EXPECT_GT(skipped, 0u);
+}
+
 }  // namespace
