@@ -136,18 +136,6 @@ class CompiledModuleTest : public rivov::testkit::PlatformTest {
   DBHANDLE m_db = NULLHANDLE;
 };
 
-// An action record holding `source`: an empty paragraph record, then the script record.
-Bytes ActionRecord(const std::string& source) {
-  Bytes action{0x81, 0x02};
-  Bytes script{0x85, 0xFF, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
-  PutWord(script, 2, static_cast<uint16_t>(12 + source.size()));
-  PutWord(script, 8, static_cast<uint16_t>(source.size()));
-  script.insert(script.end(), source.begin(), source.end());
-  if (script.size() % 2) script.push_back(0);
-  action.insert(action.end(), script.begin(), script.end());
-  return action;
-}
-
 TEST_F(CompiledModuleTest, CompiledModulesLoadWithTheirSourceAndWriteBackUnchanged) {
   const std::string agent = "Sub Initialize\n  Call Work\nEnd Sub\nSub Work\nEnd Sub\n";
   const std::string globals = "Dim count As Integer\nSub Initialize\nEnd Sub\nSub Terminate\nEnd Sub\n";

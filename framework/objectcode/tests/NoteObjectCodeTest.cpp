@@ -1,0 +1,208 @@
+// The object code of design notes compiled by the platform: which items are read (joined
+// when stored in pieces), and the references each procedure makes, with their owners.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "ModuleBytes.h"
+#include "data_dir.h"
+#include "fixture_notes.h"
+#include "objectcode/references/ModuleReferences.h"
+#include "objectcode/references/NoteObjectCode.h"
+#include "rivov/rivov.h"
+
+namespace {
+
+using namespace objectcode_test;
+
+const char kMain[] =
+    "Use \"Helpers\"\n"
+    "Use \"(GLOBALS)\"\n"
+    "Declare Function Chime Lib \"sound.dll\" (ByVal a As Long) As Long\n"
+    "Class Account\n"
+    "  Property Get Value As Integer\n"
+    "    Value = 1\n"
+    "  End Property\n"
+    "  Property Set Value As Integer\n"
+    "  End Property\n"
+    "End Class\n"
+    "Sub Work\n"
+    "End Sub\n"
+    "Function Total(n As Integer) As Integer\n"
+    "  Total = Chime(1)\n"
+    "End Function\n"
+    "Sub Initialize\n"
+    "  Call Work\n"
+    "  Print Total(2)\n"
+    "  Ring\n"
+    "  Greet\n"
+    "End Sub\n";
+
+const char kAgent[] = "Sub Initialize\n  Call Work\nEnd Sub\nSub Work\nEnd Sub\n";
+
+// One reference as "module|note id|class|procedure|kind|flags|line".
+std::string Text(const ScriptReference& reference) {
+  return std::string(reference.moduleName.GetText()) + "|" + std::to_string(reference.noteId) + "|" +
+         reference.className.GetText() + "|" + reference.procedureName.GetText() + "|" +
+         std::to_string(reference.targetKind) + "|" + std::to_string(reference.targetFlags) + "|" +
+         std::to_string(reference.line);
+}
+
+std::map<std::string, std::vector<std::string>> Texts(const ScriptReferenceMap& map) {
+  std::map<std::string, std::vector<std::string>> out;
+  for (const auto& [name, references] : map) {
+    auto& texts = out[name.GetText()];
+    for (const ScriptReference& reference : references) texts.push_back(Text(reference));
+  }
+  return out;
+}
+
+std::set<std::string> Keys(const ScriptReferenceMap& map) {
+  std::set<std::string> keys;
+  for (const auto& entry : map) keys.insert(entry.first.GetText());
+  return keys;
+}
+
+class NoteObjectCodeTest : public rivov::testkit::PlatformTest {
+ protected:
+  void SetUp() override {
+    ASSERT_EQ(EnvironmentSetText(LS_FRONTEND_VARIABLE, "krvscriptfront"), NOERROR);
+    m_db = rivov::testkit::CreateDatabase("notecode.nsf");
+  }
+  void TearDown() override {
+    DbClose(m_db);
+    EnvironmentSetText(LS_FRONTEND_VARIABLE, "");
+  }
+
+  // A saved design note `title` of `noteClass` whose `item` is compiled; open.
+  NOTEHANDLE Compiled(uint16_t noteClass, const char* title, const char* item, uint16_t type, const Bytes& value) {
+    const NOTEID id = rivov::testkit::AddDesignNote(m_db, noteClass, title);
+    NOTEHANDLE note = NULLHANDLE;
+    EXPECT_EQ(NoteOpenById(m_db, id, 0, &note), NOERROR);
+    EXPECT_EQ(ItemAppend(note, 0, item, static_cast<uint16_t>(std::strlen(item)), type, value.data(),
+                         static_cast<uint32_t>(value.size())),
+              NOERROR);
+    EXPECT_EQ(NSFNoteLSCompile(m_db, note, 0), NOERROR);
+    EXPECT_EQ(NoteSave(note, 0), NOERROR);
+    return note;
+  }
+  NOTEHANDLE Library(const char* title, const std::string& source) {
+    return Compiled(NOTE_CLASS_FILTER, title, "$ScriptLib", TYPE_TEXT, Bytes(source.begin(), source.end()));
+  }
+
+  // Replaces the instances of `name` by `pieces` pieces of its joined value, of `type`.
+  static void Split(NOTEHANDLE note, const char* name, int pieces, uint16_t type) {
+    Bytes value;
+    for (const auto& dump : rivov::testkit::DumpItems(note))
+      if (dump.name == name) value.insert(value.end(), dump.value.begin() + 2, dump.value.end());
+    ASSERT_GT(value.size(), static_cast<size_t>(pieces));
+    ASSERT_EQ(ItemDelete(note, name, static_cast<uint16_t>(std::strlen(name))), NOERROR);
+    const size_t step = value.size() / pieces + 1;
+    for (size_t at = 0; at < value.size(); at += step) {
+      const size_t length = std::min(step, value.size() - at);
+      ASSERT_EQ(ItemAppend(note, 0, name, static_cast<uint16_t>(std::strlen(name)), type, value.data() + at,
+                           static_cast<uint32_t>(length)),
+                NOERROR);
+    }
+  }
+
+  static NOTEID IdOf(NOTEHANDLE note) {
+    NOTEID id = 0;
+    NoteHeaderGet(note, NOTE_FIELD_ID, &id);
+    return id;
+  }
+
+  DBHANDLE m_db = NULLHANDLE;
+};
+
+TEST_F(NoteObjectCodeTest, ReferencesNameTheirTargetsAndOwners) {
+  NoteClose(Library("Helpers", "Sub Ring\nEnd Sub\n"));
+  NoteClose(Library("(GLOBALS)", "Sub Greet\nEnd Sub\n"));
+  const NOTEHANDLE note = Library("Main", kMain);
+  ScriptReferenceMap map;
+  ASSERT_EQ(ReadNoteObjectCode(note, map), NOERROR);
+  const std::string id = std::to_string(IdOf(note));
+  const std::map<std::string, std::vector<std::string>> expected = {
+      {"GET_ACCOUNT::VALUE", {}},
+      {"SET_ACCOUNT::VALUE", {}},
+      {"WORK", {}},
+      {"TOTAL", {"sound.dll|0||Chime|15|0|1"}},
+      {"INITIALIZE",
+       {"|" + id + "||WORK|8|0|1", "|" + id + "||TOTAL|7|0|2", "HELPERS|0||RING|8|64|3",
+        "(GLOBALS)|" + id + "||GREET|8|64|4"}},
+  };
+  EXPECT_EQ(Texts(map), expected);
+  NoteClose(note);
+}
+
+TEST_F(NoteObjectCodeTest, ModulesStoredInPiecesAreReadJoined) {
+  const std::set<std::string> kAgentProcedures = {"INITIALIZE", "WORK"};
+  // An action record's module in three items.
+  const NOTEHANDLE action = Compiled(NOTE_CLASS_FILTER, "Action agent", "$AssistAction", TYPE_ACTION,
+                                     ActionRecord(kAgent));
+  Split(action, "$AssistAction_Ex", 3, TYPE_LSOBJECT);
+  // An agent's module in three text pieces beside an action item that holds none.
+  const NOTEHANDLE agent = Compiled(NOTE_CLASS_FILTER, "Agent", "$AgentHScript", TYPE_TEXT,
+                                    Bytes(std::begin(kAgent), std::end(kAgent) - 1));
+  Split(agent, "$AgentHScript_O", 3, TYPE_TEXT);
+  const uint8_t noModule[14] = {0x81, 0x02, 0x85, 0xFF, 12};
+  ASSERT_EQ(ItemAppend(agent, 0, "$AssistAction_Ex", 16, TYPE_LSOBJECT, noModule, sizeof noModule), NOERROR);
+  // Two whole library modules under one name: the first is read.
+  const NOTEHANDLE first = Library("First", "Sub One\nEnd Sub\n");
+  const NOTEHANDLE second = Library("Second", "Sub Two\nEnd Sub\n");
+  for (const auto& dump : rivov::testkit::DumpItems(second))
+    if (dump.name == "$ScriptLib_O")
+      ASSERT_EQ(ItemAppend(first, 0, "$ScriptLib_O", 12, TYPE_LSOBJECT, dump.value.data() + 2,
+                           static_cast<uint32_t>(dump.value.size() - 2)),
+                NOERROR);
+
+  const struct {
+    const char* name;
+    NOTEHANDLE note;
+    std::set<std::string> keys;
+  } kCases[] = {
+      {"action record in three items", action, kAgentProcedures},
+      {"agent in three text pieces", agent, kAgentProcedures},
+      {"two whole modules", first, {"ONE"}},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    ScriptReferenceMap map;
+    EXPECT_EQ(ReadNoteObjectCode(c.note, map), NOERROR);
+    EXPECT_EQ(Keys(map), c.keys);
+  }
+  for (NOTEHANDLE note : {action, agent, first, second}) NoteClose(note);
+}
+
+TEST_F(NoteObjectCodeTest, MissingItemsAndDamagedProceduresAreSkipped) {
+  const NOTEHANDLE note = Library("Main", "Sub Initialize\n  Call Work\nEnd Sub\nSub Work\nEnd Sub\n");
+  CLSScriptModule missing;
+  EXPECT_FALSE(LoadObjectCodeItem(missing, note, "$Nothing"));
+  EXPECT_FALSE(LoadObjectCodeItem(missing, note, "$TITLE"));
+
+  CLSScriptModule module;
+  ASSERT_TRUE(LoadObjectCodeItem(module, note, "$ScriptLib_O"));
+  EXPECT_EQ(module.GetNoteId(), IdOf(note));
+  EXPECT_STREQ(module.GetTitle().GetText(), "Main");
+  ProcedureList procedures;
+  ASSERT_TRUE(module.CollectProcedures(procedures).IsOk());
+  ASSERT_EQ(procedures.size(), 2u);
+  // Initialize's first instruction made a jump far past the code.
+  Bytes& code = module.GetByteCode().GetData();
+  const uint32_t start = procedures[0].startOffset;
+  ASSERT_LT(start + 3, code.size());
+  code[start] = 58;
+  code[start + 1] = 0x00;
+  code[start + 2] = 0x40;
+  ScriptReferenceMap map;
+  AnalyzeModule(module, map);
+  EXPECT_EQ(Keys(map), (std::set<std::string>{"WORK"}));
+  NoteClose(note);
+}
+
+}  // namespace
