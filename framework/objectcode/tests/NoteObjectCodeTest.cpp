@@ -205,4 +205,33 @@ TEST_F(NoteObjectCodeTest, MissingItemsAndDamagedProceduresAreSkipped) {
   NoteClose(note);
 }
 
+// A rich-text body of button hotspots, each running `sources[i]`.
+Bytes Buttons(const std::vector<std::string>& sources) {
+  Bytes body;
+  for (const std::string& source : sources) {
+    const size_t at = body.size();
+    PutWord(body, at, 0xFFA9);
+    PutWord(body, at + 2, static_cast<uint16_t>(12 + source.size()));
+    PutWord(body, at + 4, 7);
+    PutDword(body, at + 6, 0x100);
+    PutWord(body, at + 10, static_cast<uint16_t>(source.size()));
+    body.insert(body.end(), source.begin(), source.end());
+    if (body.size() % 2) body.push_back(0);
+  }
+  return body;
+}
+
+TEST_F(NoteObjectCodeTest, EachButtonOfABodyIsAModuleOfItsOwn) {
+  const NOTEHANDLE form = Compiled(NOTE_CLASS_FORM, "Form", "$Body", TYPE_COMPOSITE,
+                                   Buttons({"Sub Click\n  Call First\nEnd Sub\nSub First\nEnd Sub\n",
+                                            "Sub Click\nEnd Sub\nSub Second\nEnd Sub\n"}));
+  ScriptReferenceMap map;
+  ASSERT_EQ(ReadNoteObjectCode(form, map), NOERROR);
+  // The first button's Click stays; each module lists its own procedures.
+  const std::map<std::string, std::vector<std::string>> expected = {
+      {"CLICK", {"|" + std::to_string(IdOf(form)) + "||FIRST|8|0|1"}}, {"FIRST", {}}, {"SECOND", {}}};
+  EXPECT_EQ(Texts(map), expected);
+  NoteClose(form);
+}
+
 }  // namespace
