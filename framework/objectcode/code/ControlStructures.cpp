@@ -9,11 +9,15 @@
 
 namespace {
 
-// Typed views of an instruction, null when it is something else.
-OpJmp* Jump(COpCode* op) { return dynamic_cast<OpJmp*>(op); }
-OpLine* Line(COpCode* op) { return dynamic_cast<OpLine*>(op); }
+// Typed views of an instruction, null when it is something else; the row's model names
+// the class the reader made.
+bool Made(const COpCode* op, OpModel model) { return op && op->GetRow().model == model; }
+OpJmp* Jump(COpCode* op) {
+  return Made(op, OpModel::kJump) || Made(op, OpModel::kLongJump) ? static_cast<OpJmp*>(op) : nullptr;
+}
+OpLine* Line(COpCode* op) { return Made(op, OpModel::kLine) ? static_cast<OpLine*>(op) : nullptr; }
 OpMarked* Marked(COpCode* op, int opcode) {
-  return op && op->GetOpcode() == opcode ? dynamic_cast<OpMarked*>(op) : nullptr;
+  return Made(op, OpModel::kMarked) && op->GetOpcode() == opcode ? static_cast<OpMarked*>(op) : nullptr;
 }
 bool Is(const COpCode* op, int opcode) { return op && op->GetOpcode() == opcode; }
 bool IsLineOrSeparator(const COpCode* op) { return Is(op, OPCODE_LINE) || Is(op, OPCODE_STATEMENT_SEPARATOR); }

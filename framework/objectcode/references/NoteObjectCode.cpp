@@ -33,16 +33,16 @@ void AppendValue(DHANDLE block, uint32_t length, std::vector<uint8_t>& out) {
   MemUnlock(block);
 }
 
-// The values of the instances of `name`: all joined, and the first alone.
-bool ReadInstances(NOTEHANDLE note, const char* name, std::vector<uint8_t>& joined, std::vector<uint8_t>& first) {
+// The values of the instances of `name` joined, and the length of the first.
+bool ReadInstances(NOTEHANDLE note, const char* name, std::vector<uint8_t>& joined, size_t* firstLength) {
   const auto nameLength = static_cast<uint16_t>(std::strlen(name));
   BLOCKID item{};
   uint16_t type = 0;
   DHANDLE block = NULLHANDLE;
   uint32_t length = 0;
   if (ItemInfo(note, name, nameLength, &item, &type, &block, &length) || !HoldsObjectCode(type)) return false;
-  AppendValue(block, length, first);
-  joined = first;
+  AppendValue(block, length, joined);
+  *firstLength = joined.size();
   while (ItemInfoNext(note, item, name, nameLength, &item, &type, &block, &length) == 0)
     if (HoldsObjectCode(type)) AppendValue(block, length, joined);
   return true;
@@ -95,13 +95,11 @@ void ReadBody(NOTEHANDLE note, ScriptReferenceMap& map) {
 }  // namespace
 
 bool LoadObjectCodeItem(CLSScriptModule& module, NOTEHANDLE note, const char* name) {
-  std::vector<uint8_t> joined, first;
-  if (!ReadInstances(note, name, joined, first)) return false;
-  const auto load = [&](const std::vector<uint8_t>& value) {
-    return module.Load(value.data(), static_cast<uint32_t>(value.size())).IsOk();
-  };
-  const bool loaded = load(joined) || (joined.size() != first.size() && load(first));
-  if (!loaded) return false;
+  std::vector<uint8_t> joined;
+  size_t firstLength = 0;
+  if (!ReadInstances(note, name, joined, &firstLength)) return false;
+  const auto load = [&](size_t length) { return module.Load(joined.data(), static_cast<uint32_t>(length)).IsOk(); };
+  if (!load(joined.size()) && (firstLength == joined.size() || !load(firstLength))) return false;
   SetNoteOrigin(module, note, name, name);
   return true;
 }
