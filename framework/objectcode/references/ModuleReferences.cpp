@@ -11,7 +11,9 @@ namespace {
 // Target kinds a plain load may name.
 constexpr uint16_t kTargetKinds[] = {SYMBOL_FUNCTION, SYMBOL_SUB, SYMBOL_PROPERTY, SYMBOL_ALIAS};
 
-bool IsTargetKind(uint16_t kind) { return std::find(std::begin(kTargetKinds), std::end(kTargetKinds), kind) != std::end(kTargetKinds); }
+bool IsTargetKind(uint16_t kind) {
+  return std::find(std::begin(kTargetKinds), std::end(kTargetKinds), kind) != std::end(kTargetKinds);
+}
 
 bool IsGlobals(const CKRVString& name) {
   return SameText(name, static_cast<uint32_t>(name.GetLength()), kGlobalsModuleName,
@@ -57,6 +59,21 @@ void ResolveOwner(CLSScriptModule& module, uint32_t target, uint16_t kind, uint1
   reference.noteId = module.GetNoteId();
 }
 
+// The references one disassembled procedure makes; lines count from `lineBase`.
+ScriptReferenceList ProcedureReferences(CLSScriptModule& module, const OpcodeList& code, int32_t lineBase) {
+  ScriptReferenceList references;
+  int32_t line = 0;
+  for (size_t i = 0; i < code.GetCount(); ++i) {
+    const COpCode* op = code.At(i);
+    if (op->GetOpcode() == OPCODE_LINE) line = static_cast<int32_t>(op->GetOperand(0)) - lineBase;
+    const bool load = std::find(std::begin(kReferenceOpcodes), std::end(kReferenceOpcodes), op->GetOpcode()) !=
+                      std::end(kReferenceOpcodes);
+    if (load && op->GetOperand(0) > 0)
+      ResolveReference(module, line, op->GetOperand(0), op->GetOpcode() == OPCODE_LOAD_CONSTRUCTOR, references);
+  }
+  return references;
+}
+
 }  // namespace
 
 void ResolveReference(CLSScriptModule& module, int32_t line, uint32_t operand, bool constructor,
@@ -87,25 +104,6 @@ void ResolveReference(CLSScriptModule& module, int32_t line, uint32_t operand, b
   reference.line = line;
   references.push_back(std::move(reference));
 }
-
-namespace {
-
-// The references one disassembled procedure makes; lines count from `lineBase`.
-ScriptReferenceList ProcedureReferences(CLSScriptModule& module, const OpcodeList& code, int32_t lineBase) {
-  ScriptReferenceList references;
-  int32_t line = 0;
-  for (size_t i = 0; i < code.GetCount(); ++i) {
-    const COpCode* op = code.At(i);
-    if (op->GetOpcode() == OPCODE_LINE) line = static_cast<int32_t>(op->GetOperand(0)) - lineBase;
-    const bool load = std::find(std::begin(kReferenceOpcodes), std::end(kReferenceOpcodes), op->GetOpcode()) !=
-                      std::end(kReferenceOpcodes);
-    if (load && op->GetOperand(0) > 0)
-      ResolveReference(module, line, op->GetOperand(0), op->GetOpcode() == OPCODE_LOAD_CONSTRUCTOR, references);
-  }
-  return references;
-}
-
-}  // namespace
 
 void AnalyzeModule(CLSScriptModule& module, ScriptReferenceMap& map) {
   ProcedureList procedures;

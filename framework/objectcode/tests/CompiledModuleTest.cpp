@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "ModuleBytes.h"
+#include "ScriptCompileTest.h"
 #include "damage_mutator.h"
 #include "data_dir.h"
 #include "fixture_notes.h"
@@ -104,17 +105,8 @@ std::vector<std::string> Procedures(CLSScriptModule& module) {
   return names;
 }
 
-class CompiledModuleTest : public rivov::testkit::PlatformTest {
+class CompiledModuleTest : public ScriptCompileTest {
  protected:
-  void SetUp() override {
-    ASSERT_EQ(EnvironmentSetText(LS_FRONTEND_VARIABLE, "krvscriptfront"), NOERROR);
-    m_db = rivov::testkit::CreateDatabase("objectcode.nsf");
-  }
-  void TearDown() override {
-    DbClose(m_db);
-    EnvironmentSetText(LS_FRONTEND_VARIABLE, "");
-  }
-
   // Compiles a note holding `item` (type `type`) and answers the joined object-code item.
   Bytes Compile(const char* item, uint16_t type, const Bytes& value, const char* objectItem) {
     NOTEHANDLE note = NULLHANDLE;
@@ -133,7 +125,6 @@ class CompiledModuleTest : public rivov::testkit::PlatformTest {
     return Compile(item, TYPE_TEXT, Bytes(source.begin(), source.end()), objectItem);
   }
 
-  DBHANDLE m_db = NULLHANDLE;
 };
 
 TEST_F(CompiledModuleTest, CompiledModulesLoadWithTheirSourceAndWriteBackUnchanged) {

@@ -113,7 +113,8 @@ TEST_F(ControlStructuresTest, StructuresAreMarked) {
        {},
        {"OpLine 1", "OpTrue", "OpJZ 4", "OpLine 2", "OpTrue", "OpJZ 5", "OpLine 3", "OpLine 4 [End If]"}},
       {"two ifs ending on one separator",
-       Assembler().Line(1).Op({130}).Jump(56, "end").Op({27, 130}).Jump(56, "end").Line(3).Place("end").Op({27}).Line(4),
+       Assembler().Line(1).Op({130}).Jump(56, "end").Op({27, 130}).Jump(56, "end").Line(3).Place("end").Op({27})
+           .Line(4),
        {},
        {"OpLine 1", "OpTrue", "OpJZ 4", "OpStmtSep 0", "OpTrue", "OpJZ 5", "OpLine 3", "OpStmtSep 2", "OpLine 4"}},
       {"if with else",
@@ -133,7 +134,8 @@ TEST_F(ControlStructuresTest, StructuresAreMarked) {
        {}, {"OpLine 1", "OpStmtSep 0", "OpTrue", "OpJZ 2", "OpLine 2", "OpJmp 7", "OpJmp 1", "OpLine 3"}},
       {"loop until", Assembler().Line(1).Place("top").Op({27}).Line(2).Op({63, 0, 130}).Jump(56, "top"), {},
        {"OpLine 1", "OpStmtSep 1", "OpLine 2", "OpPrint", "OpTrue", "OpJZ 1"}},
-      {"pops", Assembler().Line(1).Op({144, 1, 0, 49, 212, 1, 0, 49, 130}).Jump(56, "end").Op({49}).Place("end").Line(2),
+      {"pops",
+       Assembler().Line(1).Op({144, 1, 0, 49, 212, 1, 0, 49, 130}).Jump(56, "end").Op({49}).Place("end").Line(2),
        {}, {"OpLine 1", "OpInteger", "OpPop 1", "OpEvaluate", "OpTrue", "OpJZ 3", "OpPop 0", "OpLine 2"}},
       {"values kept on the stack",
        Assembler().Line(1).Op({130}).Line(2).Op({50}).Jump(57, "end").Op({50, 49}).Place("end").Line(3), {},
@@ -185,10 +187,11 @@ TEST_F(ControlStructuresTest, JumpTargetsOutsideTheListNameTheOffset) {
     }
     return std::string();
   };
+  using ::testing::MatchesRegex;
   EXPECT_THAT(message([&] { m_list.InstructionAt(5); }),
-              ::testing::MatchesRegex("OpcodeList\\.cpp\\([0-9]+\\) - Invalid jump target : 0x5 \\(should be < 0x4\\)\n"));
+              MatchesRegex("OpcodeList\\.cpp\\([0-9]+\\) - Invalid jump target : 0x5 \\(should be < 0x4\\)\n"));
   EXPECT_THAT(message([&] { m_list.IndexOf(9); }),
-              ::testing::MatchesRegex("OpcodeList\\.cpp \\([0-9]+\\): Invalid jump target : 0x9 \\(should be < 0x4\\)\n"));
+              MatchesRegex("OpcodeList\\.cpp \\([0-9]+\\): Invalid jump target : 0x9 \\(should be < 0x4\\)\n"));
 }
 
 }  // namespace

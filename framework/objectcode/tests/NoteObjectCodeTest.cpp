@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "ModuleBytes.h"
+#include "ScriptCompileTest.h"
 #include "data_dir.h"
 #include "fixture_notes.h"
 #include "objectcode/references/ModuleReferences.h"
@@ -68,17 +69,8 @@ std::set<std::string> Keys(const ScriptReferenceMap& map) {
   return keys;
 }
 
-class NoteObjectCodeTest : public rivov::testkit::PlatformTest {
+class NoteObjectCodeTest : public ScriptCompileTest {
  protected:
-  void SetUp() override {
-    ASSERT_EQ(EnvironmentSetText(LS_FRONTEND_VARIABLE, "krvscriptfront"), NOERROR);
-    m_db = rivov::testkit::CreateDatabase("notecode.nsf");
-  }
-  void TearDown() override {
-    DbClose(m_db);
-    EnvironmentSetText(LS_FRONTEND_VARIABLE, "");
-  }
-
   // A saved design note `title` of `noteClass` whose `item` is compiled; open.
   NOTEHANDLE Compiled(uint16_t noteClass, const char* title, const char* item, uint16_t type, const Bytes& value) {
     const NOTEID id = rivov::testkit::AddDesignNote(m_db, noteClass, title);
@@ -117,7 +109,6 @@ class NoteObjectCodeTest : public rivov::testkit::PlatformTest {
     return id;
   }
 
-  DBHANDLE m_db = NULLHANDLE;
 };
 
 TEST_F(NoteObjectCodeTest, ReferencesNameTheirTargetsAndOwners) {
@@ -155,11 +146,12 @@ TEST_F(NoteObjectCodeTest, ModulesStoredInPiecesAreReadJoined) {
   // Two whole library modules under one name: the first is read.
   const NOTEHANDLE first = Library("First", "Sub One\nEnd Sub\n");
   const NOTEHANDLE second = Library("Second", "Sub Two\nEnd Sub\n");
-  for (const auto& dump : rivov::testkit::DumpItems(second))
-    if (dump.name == "$ScriptLib_O")
-      ASSERT_EQ(ItemAppend(first, 0, "$ScriptLib_O", 12, TYPE_LSOBJECT, dump.value.data() + 2,
-                           static_cast<uint32_t>(dump.value.size() - 2)),
-                NOERROR);
+  for (const auto& dump : rivov::testkit::DumpItems(second)) {
+    if (dump.name != "$ScriptLib_O") continue;
+    ASSERT_EQ(ItemAppend(first, 0, "$ScriptLib_O", 12, TYPE_LSOBJECT, dump.value.data() + 2,
+                         static_cast<uint32_t>(dump.value.size() - 2)),
+              NOERROR);
+  }
 
   const struct {
     const char* name;
@@ -232,6 +224,47 @@ TEST_F(NoteObjectCodeTest, EachButtonOfABodyIsAModuleOfItsOwn) {
       {"CLICK", {"|" + std::to_string(IdOf(form)) + "||FIRST|8|0|1"}}, {"FIRST", {}}, {"SECOND", {}}};
   EXPECT_EQ(Texts(map), expected);
   NoteClose(form);
+}
+
+// Loads a hand-made module cannot come from the platform's compiler: a constructor, an
+// owner chain that loops or leaves the table, and an entry that names no procedure.
+TEST(ModuleReferencesTest, HandMadeLoadsResolveOrRecordNothing) {
+  Bytes strings;
+  const uint32_t account = AppendString(strings, "ACCOUNT");
+  const uint32_t create = AppendString(strings, "NEW");
+  const uint32_t ring = AppendString(strings, "RING");
+  Bytes symbols(8, 0);
+  const uint32_t type = AppendEntry(symbols, SYMBOL_CLASS, 96);
+  const uint32_t constructor = AppendEntry(symbols, SYMBOL_SUB, 160);
+  PutWord(symbols, type + SYMBOL_FIELD_NAME, static_cast<uint16_t>(account));
+  PutWord(symbols, type + SYMBOL_FIELD_CONSTRUCTOR, static_cast<uint16_t>(constructor));
+  PutWord(symbols, constructor + SYMBOL_FIELD_NAME, static_cast<uint16_t>(create));
+  PutWord(symbols, constructor + SYMBOL_FIELD_CONTAINER, static_cast<uint16_t>(type));
+  // Foreign procedures whose owner word names the entry itself, and a place past the table.
+  symbols.resize(symbols.size() + 8, 0);
+  const uint32_t looping = AppendEntry(symbols, SYMBOL_SUB, 160);
+  symbols.resize(symbols.size() + 8, 0);
+  const uint32_t outside = AppendEntry(symbols, SYMBOL_SUB, 160);
+  for (uint32_t entry : {looping, outside}) {
+    PutWord(symbols, entry + SYMBOL_FIELD_FLAGS, SYMBOL_FLAG_FOREIGN);
+    PutWord(symbols, entry + SYMBOL_FIELD_NAME, static_cast<uint16_t>(ring));
+  }
+  PutWord(symbols, looping - SYMBOL_OWNER_DISTANCE, static_cast<uint16_t>(looping));
+  PutWord(symbols, outside - SYMBOL_OWNER_DISTANCE, 0xFFF0);
+  const Bytes value = HandMadeModule(Bytes(300), strings, symbols);
+  CLSScriptModule module;
+  ASSERT_TRUE(module.Load(value.data(), static_cast<uint32_t>(value.size())).IsOk());
+  module.SetOrigin(CKRVString("$ScriptLib_O"), CKRVString("Lib"), 7, 0);
+
+  ScriptReferenceList references;
+  ResolveReference(module, 3, type, true, references);
+  ResolveReference(module, 4, looping, false, references);
+  ResolveReference(module, 5, outside, false, references);
+  ResolveReference(module, 6, type, false, references);   // a class is no target of a plain load
+  ResolveReference(module, 7, 0xFFF0, false, references);  // past the table
+  std::vector<std::string> texts;
+  for (const ScriptReference& reference : references) texts.push_back(Text(reference));
+  EXPECT_EQ(texts, (std::vector<std::string>{"|7|ACCOUNT|ACCOUNT::NEW|8|0|3", "|0||RING|8|64|4", "|0||RING|8|64|5"}));
 }
 
 }  // namespace
