@@ -226,6 +226,32 @@ TEST_F(NoteObjectCodeTest, EachButtonOfABodyIsAModuleOfItsOwn) {
   NoteClose(form);
 }
 
+// An agent whose module outgrows one item: the platform stores it as text pieces beside an
+// action item that holds no module, and the pieces are read joined.
+TEST_F(NoteObjectCodeTest, AnAgentCompiledIntoTextPiecesIsReadWhole) {
+  constexpr int kCalls = 16000;  // 8 bytes of code each: more than two pieces
+  const NOTEID id = rivov::testkit::AddDesignNote(m_db, NOTE_CLASS_FILTER, "Large agent");
+  NOTEHANDLE note = NULLHANDLE;
+  ASSERT_EQ(NoteOpenById(m_db, id, 0, &note), NOERROR);
+  std::vector<std::string> sources(4);
+  sources.front() = "Sub Initialize\n";
+  for (int call = 0; call < kCalls; ++call) sources[1 + call * 3 / kCalls] += "  Call Work\n";
+  sources.back() += "End Sub\nSub Work\nEnd Sub\n";
+  for (const std::string& source : sources)
+    ASSERT_EQ(ItemAppend(note, 0, "$AgentHScript", 13, TYPE_TEXT, source.data(), static_cast<uint32_t>(source.size())),
+              NOERROR);
+  ASSERT_EQ(NSFNoteLSCompile(m_db, note, 0), NOERROR);
+  size_t pieces = 0;
+  for (const auto& dump : rivov::testkit::DumpItems(note)) pieces += dump.name == "$AgentHScript_O";
+  EXPECT_GT(pieces, 2u);
+
+  ScriptReferenceMap map;
+  ASSERT_EQ(ReadNoteObjectCode(note, map), NOERROR);
+  EXPECT_EQ(Keys(map), (std::set<std::string>{"INITIALIZE", "WORK"}));
+  EXPECT_EQ(map[CKRVString("INITIALIZE")].size(), static_cast<size_t>(kCalls));
+  NoteClose(note);
+}
+
 // Loads a hand-made module cannot come from the platform's compiler: a constructor, an
 // owner chain that loops or leaves the table, and an entry that names no procedure.
 TEST(ModuleReferencesTest, HandMadeLoadsResolveOrRecordNothing) {
