@@ -95,7 +95,8 @@ void ControlStructureMarker::MarkBackwardJumps() {
     }
     for (size_t next = at + 1; next < m_list.GetCount(); ++next) {
       COpCode* op = m_list.At(next);
-      OpMarked* condition = Marked(op, OPCODE_JZ) ? Marked(op, OPCODE_JZ) : Marked(op, OPCODE_JNZ);
+      OpMarked* condition = Marked(op, OPCODE_JZ);
+      if (!condition) condition = Marked(op, OPCODE_JNZ);
       if (condition) {
         condition->SetMarker(CONDITION_LOOP_TOP);
         break;

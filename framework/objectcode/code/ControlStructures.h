@@ -10,6 +10,7 @@
 
 class CLSScriptModule;
 
+// The annotation values below are the ones the readers of an instruction list know.
 // What a jump was found to be.
 enum : uint32_t {
   JUMP_TO_LABEL = 0,

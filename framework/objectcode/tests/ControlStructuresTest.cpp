@@ -154,10 +154,11 @@ TEST_F(ControlStructuresTest, StructuresAreMarked) {
 // Code that does not decode, or a jump aimed where no instruction starts, skips the
 // procedure with an empty list.
 TEST_F(ControlStructuresTest, ProceduresThatDoNotDecodeAreRefused) {
-  Bytes farJump(40, 27);
-  farJump.insert(farJump.end(), {58, 100, 0});
-  farJump.resize(91, 27);
-  farJump.push_back(29);
+  Bytes farJump(92, 27);  // separators, a jump at 40 by 100, the last separator at 90
+  farJump[40] = 58;
+  farJump[41] = 100;
+  farJump[42] = 0;
+  farJump[91] = 29;
   const struct {
     const char* name;
     Bytes code;
