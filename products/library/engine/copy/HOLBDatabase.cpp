@@ -12,11 +12,13 @@ constexpr uint16_t ABBREVIATED_SERVER_BUFFER = 255;
 
 }  // namespace
 
-CKRVString ReadDbInfoField(DBHANDLE database, uint16_t field) {
+KRVSTATUS ReadDbInfoField(DBHANDLE database, uint16_t field, CKRVString* text) {
   char info[DB_INFO_SIZE] = {};
-  char text[DB_INFO_FIELD_MAX + 1] = {};
-  if (DbInfoGet(database, info, sizeof info) == NOERROR) DbInfoFieldGet(info, field, text, sizeof text);
-  return CKRVString(text);
+  char value[DB_INFO_FIELD_MAX + 1] = {};
+  KRVSTATUS status = DbInfoGet(database, info, sizeof info);
+  if (status == NOERROR) status = DbInfoFieldGet(info, field, value, sizeof value);
+  *text = CKRVString(status == NOERROR ? value : "");
+  return status;
 }
 
 CHOLBDatabase::CHOLBDatabase(DBHANDLE database) : m_database(database, true) {
@@ -27,8 +29,8 @@ CHOLBDatabase::CHOLBDatabase(DBHANDLE database) : m_database(database, true) {
   if (!server.IsEmpty() && NameAbbreviate(server, abbreviated, sizeof abbreviated) == NOERROR)
     server = CKRVString(abbreviated);
   m_server = server.IsEmpty() ? CKRVString(HOLB_LOCAL_SERVER) : server.Replace(CKRVString("\\"), CKRVString("/"));
-  m_templateName = ReadDbInfoField(database, INFOFIELD_CLASS);
-  m_inheritsFrom = ReadDbInfoField(database, INFOFIELD_DESIGN_CLASS);
+  ReadDbInfoField(database, INFOFIELD_CLASS, &m_templateName);
+  ReadDbInfoField(database, INFOFIELD_DESIGN_CLASS, &m_inheritsFrom);
 }
 
 CKRVNoteSet* CHOLBDatabase::GetCollection(KRVSTATUS* status) {

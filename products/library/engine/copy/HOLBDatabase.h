@@ -46,5 +46,6 @@ class CHOLBDatabase {
   std::unique_ptr<CKRVNoteSet> m_collection;
 };
 
-// One field of an open database's information text (empty when it cannot be read).
-CKRVString ReadDbInfoField(DBHANDLE database, uint16_t field);
+// One field of an open database's information text: the status of reading it, the field
+// left empty on failure.
+KRVSTATUS ReadDbInfoField(DBHANDLE database, uint16_t field, CKRVString* text);

@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "CompositeRecordBuilder.h"
 #include "core/hostui/HostUICallback.h"
 #include "core/items/ItemText.h"
 #include "core/messages/MessageText.h"
@@ -22,6 +23,9 @@ using FixtureTexts = std::vector<std::pair<std::string, std::string>>;
 
 class HolbFixture : public rivov::testkit::PlatformTest {
  protected:
+  // The hotspot type of a computed subform's reference.
+  static constexpr uint16_t HOTSPOT_SUBFORM = 14;
+
   HolbFixture() : m_host(&HolbFixture::Host, this) {}
   void SetUp() override {
     std::filesystem::copy_file(REPORT_TEMPLATE_FILE, data_dir_.File(HOLB_HISTORY_TEMPLATE));
@@ -49,6 +53,22 @@ class HolbFixture : public rivov::testkit::PlatformTest {
     NoteHeaderGet(note, NOTE_FIELD_ID, &id);
     NoteClose(note);
     return id;
+  }
+
+  // A subform reference in the note's "$Body" to each name.
+  static void AddSubformReferences(DBHANDLE db, NOTEID id, const std::vector<std::string>& names) {
+    std::vector<std::string> records{composite_test::Paragraph()};
+    for (const std::string& name : names) {
+      records.push_back(composite_test::HotspotBegin(HOTSPOT_SUBFORM, 0, name));
+      records.push_back(composite_test::HotspotEnd());
+    }
+    const std::string bytes = composite_test::Records(records);
+    NOTEHANDLE note = NULLHANDLE;
+    ASSERT_EQ(NoteOpenById(db, id, 0, &note), NOERROR);
+    ASSERT_EQ(ItemAppend(note, 0, "$Body", 5, TYPE_COMPOSITE, bytes.data(), static_cast<uint32_t>(bytes.size())),
+              NOERROR);
+    ASSERT_EQ(NoteSave(note, 0), NOERROR);
+    NoteClose(note);
   }
 
   // The ids of the notes of a class mask in the database, in search order.
