@@ -8,8 +8,9 @@ namespace {
 const MessageTableEntry kHolbMessages[] = {
     {75023, "Stavel Copy History"},
     {75025, "Unable to create the database"},
-    {75026, "The Database for the Copy History Log hasn't been specified.\r\nTo create or select the log database, "
-            "go to \"Set Copy History Log\" under Tools menu."},
+    {75026,
+     "The Database for the Copy History Log hasn't been specified.\r\nTo create or select the log database, "
+     "go to \"Set Copy History Log\" under Tools menu."},
     {75027, "The Copy History will be recorded in %s."},
     {75029, "The database does not exist. Do you want to create it?"},
     {75031, "%s copied at %s"},
@@ -19,8 +20,9 @@ const MessageTableEntry kHolbMessages[] = {
     {75055, "Database already contains a %s. Would you like to replace the existing document?"},
     {75057, "You cannot put the icon note on the clipboard."},
     {75076, "%s cannot be replaced."},
-    {75098, "The following error was encountered while opening the copy history database: '%s'.\r\nPlease check "
-            "the database and reopen Stavel."},
+    {75098,
+     "The following error was encountered while opening the copy history database: '%s'.\r\nPlease check "
+     "the database and reopen Stavel."},
     {0, nullptr},
 };
 

@@ -18,8 +18,7 @@
 
 namespace {
 
-// Items of copies: the class they inherit from, and the prefix of source-control state.
-constexpr char ITEM_CLASS[] = "$Class";
+// The prefix of the items of source-control state.
 constexpr char SOURCE_CONTROL_PREFIX[] = "$NOLVA";
 
 // Bytes of a reference's name in the dependency lines.
@@ -51,7 +50,7 @@ void DropSourceControlItems(NOTEHANDLE note) {
 KRVSTATUS StampClass(NOTEHANDLE copy, const CKRVDIEntry& entry, CKRVNoteSet& source, const CKRVString& title,
                      const CopyOptions& options) {
   CKRVString current;
-  ReadTextItem(copy, ITEM_CLASS, current);
+  ReadTextItem(copy, HOLB_ITEM_CLASS, current);
   if (!current.IsEmpty()) {
     ReportMessage(HUI_LEVEL_WARNING, MSG_LINKED_TO_TEMPLATE, title.GetText(), current.GetText());
     return NOERROR;
@@ -64,7 +63,7 @@ KRVSTATUS StampClass(NOTEHANDLE copy, const CKRVDIEntry& entry, CKRVNoteSet& sou
                   title.GetText());
     return NOERROR;
   }
-  KRVSTATUS status = WriteTextItem(copy, ITEM_CLASS, templateName);
+  KRVSTATUS status = WriteTextItem(copy, HOLB_ITEM_CLASS, templateName);
   if (status == NOERROR && entry.RefreshProtected)
     status = SetDesignRefreshFlag(copy, false, IsRefreshedOnlyWhenAllowed(entry.Kind));
   return status;

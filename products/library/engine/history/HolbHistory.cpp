@@ -15,6 +15,7 @@
 #include "engine/copy/ElementLabels.h"
 #include "engine/copy/HOLBDatabase.h"
 #include "engine/messages/HolbMessageIds.h"
+#include "engine/messages/HolbQuestions.h"
 #include "engine/options/HolbrineOptions.h"
 #include "rivov/rivov.h"
 
@@ -134,10 +135,7 @@ void CHolbHistory::UseLog(DBHANDLE log, const CKRVString& path) {
 }
 
 KRVSTATUS CHolbHistory::CreateLog(const CKRVString& path, DBHANDLE* log) {
-  CKRVString question;
-  FormatMessageString(MSG_HOLB_HISTORY_ASK_CREATE, &question);
-  if (SendHostUI(HUI_MESSAGE_BOX, reinterpret_cast<HUIVALUE>(question.GetText()), HUI_BOX_YES_NO) != HUI_RESULT_YES)
-    return STATUS_FILE_NOT_FOUND;
+  if (!AskHolbYesNo(MSG_HOLB_HISTORY_ASK_CREATE)) return STATUS_FILE_NOT_FOUND;
   CKRVString title;
   LoadMessageString(MSG_HOLB_HISTORY_DEFAULT_TITLE, &title);
   if (!askTitle(&title)) return STATUS_FILE_NOT_FOUND;
@@ -216,7 +214,8 @@ KRVSTATUS CHolbHistory::WritePasteDocument(CKRVNoteSet& target, const std::vecto
                              {HISTORY_ITEM_TEMPLATE, list[HOLB_SOURCE_TEMPLATE]},
                              {HISTORY_ITEM_SOURCE_DBID, list[HOLB_SOURCE_REPLICA_ID]},
                              {HISTORY_ITEM_TARGET_UNID, list[HOLB_SOURCE_NEW_UNID]}});
-  if (!list[HOLB_SOURCE_CLASS_KEPT].IsEmpty()) items.push_back({HISTORY_ITEM_TARGET_LINK, list[HOLB_SOURCE_CLASS_KEPT]});
+  if (!list[HOLB_SOURCE_CLASS_KEPT].IsEmpty())
+    items.push_back({HISTORY_ITEM_TARGET_LINK, list[HOLB_SOURCE_CLASS_KEPT]});
   AddTargetItems(target.GetDatabase(), &items);
   items.insert(items.end(), {{HISTORY_ITEM_USER, CurrentUser()},
                              {HISTORY_ITEM_TIME_COPIED, time},

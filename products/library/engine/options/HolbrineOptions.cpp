@@ -44,8 +44,7 @@ void HolbrineOptions::ParseProductCodes(const CKRVString& codes) {
   const size_t length = std::strlen(text);
   for (size_t at = 0; at + HOLB_PRODUCT_CODE_LENGTH <= length; at += HOLB_PRODUCT_CODE_LENGTH)
     for (int code = 0; code < HOLB_PRODUCT_CODE_COUNT; ++code)
-      if (std::strncmp(text + at, HOLB_PRODUCT_CODES[code], HOLB_PRODUCT_CODE_LENGTH) == 0)
-        productPresent[code] = true;
+      if (std::strncmp(text + at, HOLB_PRODUCT_CODES[code], HOLB_PRODUCT_CODE_LENGTH) == 0) productPresent[code] = true;
 }
 
 CKRVString HolbrineOptions::Format() const {

@@ -92,8 +92,7 @@ TEST_F(CopyElementTest, RefusedAndCountedCopies) {
             MSG_PROFILE_EXISTS);
 
   PrepareCopyOptions(&options, COPY_COUNT_ONLY, {m_library.get()});
-  EXPECT_EQ(CopyElement(*m_library->GetCollection(), *Entry(*m_library, "Orders"), *m_target->GetCollection(),
-                        options),
+  EXPECT_EQ(CopyElement(*m_library->GetCollection(), *Entry(*m_library, "Orders"), *m_target->GetCollection(), options),
             MSG_ELEMENTS_COUNTED);
   EXPECT_EQ(options.copiedCount, 1);
   EXPECT_FALSE(Entry(*m_target, "Orders", DESIGN_KIND_FORM));

@@ -27,9 +27,7 @@ class HolbFixture : public rivov::testkit::PlatformTest {
   static constexpr uint16_t HOTSPOT_SUBFORM = 14;
 
   HolbFixture() : m_host(&HolbFixture::Host, this) {}
-  void SetUp() override {
-    std::filesystem::copy_file(REPORT_TEMPLATE_FILE, data_dir_.File(HOLB_HISTORY_TEMPLATE));
-  }
+  void SetUp() override { std::filesystem::copy_file(REPORT_TEMPLATE_FILE, data_dir_.File(HOLB_HISTORY_TEMPLATE)); }
 
   // A database at `path` titled `title` whose information names it template `templateName`
   // (none when empty) and the template it inherits from.
@@ -74,12 +72,13 @@ class HolbFixture : public rivov::testkit::PlatformTest {
   // The ids of the notes of a class mask in the database, in search order.
   static std::vector<NOTEID> NotesOf(DBHANDLE db, uint16_t classMask) {
     std::vector<NOTEID> ids;
-    DbSearch(db, NULLHANDLE, nullptr, 0, classMask, nullptr,
-             [](void* out, const SEARCH_MATCH* match, const void*) -> STATUS {
-               if (!(match->ID & 0x80000000u)) static_cast<std::vector<NOTEID>*>(out)->push_back(match->ID);
-               return NOERROR;
-             },
-             &ids, nullptr);
+    DbSearch(
+        db, NULLHANDLE, nullptr, 0, classMask, nullptr,
+        [](void* out, const SEARCH_MATCH* match, const void*) -> STATUS {
+          if (!(match->ID & 0x80000000u)) static_cast<std::vector<NOTEID>*>(out)->push_back(match->ID);
+          return NOERROR;
+        },
+        &ids, nullptr);
     return ids;
   }
 

@@ -83,12 +83,19 @@ TEST_F(HolbHistoryTest, CopyDocumentItemByItem) {
     FixtureTexts expected;
   };
   const Case cases[] = {
-      {"member of a group object", HOLB_ENTRY_GROUP_MEMBER, HOLB_ENTRY_COPIED, "Set",
-       {{HISTORY_ITEM_ACTION, "group"}, {HISTORY_ITEM_GROUP_NAME, "Set"},
-        {HISTORY_ITEM_TARGET_LINK, "StdLib"}}},
-      {"new element not found", 0, 0, "",
-       {{HISTORY_ITEM_ACTION, "drop"}, {HISTORY_ITEM_GROUP_NAME, "<none>"},
-        {HISTORY_ITEM_TARGET_UNID, "<none>"}, {HISTORY_ITEM_TARGET_LINK, "<none>"}}},
+      {"member of a group object",
+       HOLB_ENTRY_GROUP_MEMBER,
+       HOLB_ENTRY_COPIED,
+       "Set",
+       {{HISTORY_ITEM_ACTION, "group"}, {HISTORY_ITEM_GROUP_NAME, "Set"}, {HISTORY_ITEM_TARGET_LINK, "StdLib"}}},
+      {"new element not found",
+       0,
+       0,
+       "",
+       {{HISTORY_ITEM_ACTION, "drop"},
+        {HISTORY_ITEM_GROUP_NAME, "<none>"},
+        {HISTORY_ITEM_TARGET_UNID, "<none>"},
+        {HISTORY_ITEM_TARGET_LINK, "<none>"}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -99,10 +106,15 @@ TEST_F(HolbHistoryTest, CopyDocumentItemByItem) {
     const NOTEID id = OnlyDocument(history.GetLog());
     ExpectItems(history.GetLog(), id, c.expected);
     ExpectItems(history.GetLog(), id,
-                {{HISTORY_ITEM_FORM, "LibCopyHistory"}, {HISTORY_ITEM_TYPE, "Form"}, {HISTORY_ITEM_NAME, "Orders"},
-                 {HISTORY_ITEM_SOURCE_DB, "Library"}, {HISTORY_ITEM_SOURCE_FILE, "lib.ntf"},
-                 {HISTORY_ITEM_TEMPLATE, "StdLib"}, {HISTORY_ITEM_TARGET_DB, "Target"},
-                 {HISTORY_ITEM_TARGET_FILE, "target.nsf"}, {HISTORY_ITEM_SOURCE_SERVER, ""}});
+                {{HISTORY_ITEM_FORM, "LibCopyHistory"},
+                 {HISTORY_ITEM_TYPE, "Form"},
+                 {HISTORY_ITEM_NAME, "Orders"},
+                 {HISTORY_ITEM_SOURCE_DB, "Library"},
+                 {HISTORY_ITEM_SOURCE_FILE, "lib.ntf"},
+                 {HISTORY_ITEM_TEMPLATE, "StdLib"},
+                 {HISTORY_ITEM_TARGET_DB, "Target"},
+                 {HISTORY_ITEM_TARGET_FILE, "target.nsf"},
+                 {HISTORY_ITEM_SOURCE_SERVER, ""}});
     EXPECT_EQ(Text(history.GetLog(), id, HISTORY_ITEM_SOURCE_UNID).size(), 32u);
     EXPECT_EQ(Text(history.GetLog(), id, HISTORY_ITEM_SOURCE_DBID).size(), 16u);
     EXPECT_EQ(Text(history.GetLog(), id, HISTORY_ITEM_DESCRIPTION),
@@ -117,19 +129,27 @@ TEST_F(HolbHistoryTest, PasteDocumentFromTheSourceList) {
   CHolbHistory history;
   ASSERT_EQ(history.SetLog(CKRVString("log.nsf")), NOERROR);
   CHOLBDatabase target(MakeDatabase("target.nsf", "Target", ""));
-  const std::vector<CKRVString> full{CKRVString("Form"), CKRVString("Orders"), CKRVString("00AA"),
-                                     CKRVString("Library"), CKRVString("Srv/Org"), CKRVString("lib.ntf"),
-                                     CKRVString("StdLib"), CKRVString("1122334455667788"), CKRVString("Set"),
-                                     CKRVString("StdLib"), CKRVString("FFEE")};
+  const std::vector<CKRVString> full{
+      CKRVString("Form"),    CKRVString("Orders"),  CKRVString("00AA"),   CKRVString("Library"),
+      CKRVString("Srv/Org"), CKRVString("lib.ntf"), CKRVString("StdLib"), CKRVString("1122334455667788"),
+      CKRVString("Set"),     CKRVString("StdLib"),  CKRVString("FFEE")};
   ASSERT_EQ(history.WritePasteDocument(*target.GetCollection(), full), NOERROR);
   const NOTEID id = OnlyDocument(history.GetLog());
   ExpectItems(history.GetLog(), id,
-              {{HISTORY_ITEM_ACTION, "group"}, {HISTORY_ITEM_GROUP_NAME, "Set"}, {HISTORY_ITEM_TYPE, "Form"},
-               {HISTORY_ITEM_NAME, "Orders"}, {HISTORY_ITEM_SOURCE_UNID, "00AA"}, {HISTORY_ITEM_SOURCE_DB, "Library"},
-               {HISTORY_ITEM_SOURCE_SERVER, "Srv/Org"}, {HISTORY_ITEM_SOURCE_FILE, "lib.ntf"},
-               {HISTORY_ITEM_TEMPLATE, "StdLib"}, {HISTORY_ITEM_SOURCE_DBID, "1122334455667788"},
-               {HISTORY_ITEM_TARGET_LINK, "StdLib"}, {HISTORY_ITEM_TARGET_UNID, "FFEE"},
-               {HISTORY_ITEM_TARGET_DB, "Target"}, {HISTORY_ITEM_TARGET_FILE, "target.nsf"},
+              {{HISTORY_ITEM_ACTION, "group"},
+               {HISTORY_ITEM_GROUP_NAME, "Set"},
+               {HISTORY_ITEM_TYPE, "Form"},
+               {HISTORY_ITEM_NAME, "Orders"},
+               {HISTORY_ITEM_SOURCE_UNID, "00AA"},
+               {HISTORY_ITEM_SOURCE_DB, "Library"},
+               {HISTORY_ITEM_SOURCE_SERVER, "Srv/Org"},
+               {HISTORY_ITEM_SOURCE_FILE, "lib.ntf"},
+               {HISTORY_ITEM_TEMPLATE, "StdLib"},
+               {HISTORY_ITEM_SOURCE_DBID, "1122334455667788"},
+               {HISTORY_ITEM_TARGET_LINK, "StdLib"},
+               {HISTORY_ITEM_TARGET_UNID, "FFEE"},
+               {HISTORY_ITEM_TARGET_DB, "Target"},
+               {HISTORY_ITEM_TARGET_FILE, "target.nsf"},
                {HISTORY_ITEM_FORM, "LibCopyHistory"}});
   EXPECT_EQ(Text(history.GetLog(), id, HISTORY_ITEM_DESCRIPTION),
             "Form Orders copied at " + Text(history.GetLog(), id, HISTORY_ITEM_TIME_COPIED));
@@ -154,8 +174,12 @@ TEST_F(HolbHistoryTest, GroupObjectDocument) {
   NoteClose(document);
   const NOTEID id = OnlyDocument(history.GetLog());
   ExpectItems(history.GetLog(), id,
-              {{HISTORY_ITEM_FORM, "LibGrpObj"}, {HISTORY_ITEM_ACTION, "Edited"}, {HISTORY_ITEM_TYPE, "Group Object"},
-               {HISTORY_ITEM_GROUP_NAME, "Set"}, {HISTORY_ITEM_TARGET_DB, "Library"}, {HISTORY_ITEM_TEMPLATE, "StdLib"}});
+              {{HISTORY_ITEM_FORM, "LibGrpObj"},
+               {HISTORY_ITEM_ACTION, "Edited"},
+               {HISTORY_ITEM_TYPE, "Group Object"},
+               {HISTORY_ITEM_GROUP_NAME, "Set"},
+               {HISTORY_ITEM_TARGET_DB, "Library"},
+               {HISTORY_ITEM_TEMPLATE, "StdLib"}});
   EXPECT_EQ(Text(history.GetLog(), id, HISTORY_ITEM_DESCRIPTION),
             "Group Object Set edited at " + Text(history.GetLog(), id, HISTORY_ITEM_TIME_UPDATED));
   NOTEHANDLE note = NULLHANDLE;

@@ -35,7 +35,8 @@ TEST_F(OptionsTest, ReadAndWrittenBack) {
     options.showAlias = options.saveDbListOnExit = options.showSystemActions = false;
     options.Load();
     EXPECT_EQ(options.inheritOnCopy, c.inherit);
-    for (int code = 0; code < HOLB_PRODUCT_CODE_COUNT; ++code) EXPECT_EQ(options.productPresent[code], c.products[code]);
+    for (int code = 0; code < HOLB_PRODUCT_CODE_COUNT; ++code)
+      EXPECT_EQ(options.productPresent[code], c.products[code]);
     EXPECT_EQ(options.showAlias, c.alias);
     EXPECT_EQ(options.saveDbListOnExit, c.saveList);
     EXPECT_EQ(options.showSystemActions, c.systemActions);
