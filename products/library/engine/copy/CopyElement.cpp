@@ -47,8 +47,20 @@ void DropSourceControlItems(NOTEHANDLE note) {
 
 // Stamps the copy with the library's template name as the run asks; a class it already
 // has stays. 0 or the failing status.
+// The library's template name, read once per run.
+KRVSTATUS LibraryTemplateName(CKRVNoteSet& source, CopyOptions& options, CKRVString* name) {
+  const auto known = options.templateNames.find(&source);
+  if (known != options.templateNames.end()) {
+    *name = known->second;
+    return NOERROR;
+  }
+  if (KRVSTATUS status = ReadDbInfoField(source.GetDatabase(), INFOFIELD_CLASS, name)) return status;
+  options.templateNames.emplace(&source, *name);
+  return NOERROR;
+}
+
 KRVSTATUS StampClass(NOTEHANDLE copy, const CKRVDIEntry& entry, CKRVNoteSet& source, const CKRVString& title,
-                     const CopyOptions& options) {
+                     CopyOptions& options) {
   CKRVString current;
   ReadTextItem(copy, HOLB_ITEM_CLASS, current);
   if (!current.IsEmpty()) {
@@ -57,7 +69,7 @@ KRVSTATUS StampClass(NOTEHANDLE copy, const CKRVDIEntry& entry, CKRVNoteSet& sou
   }
   if (!(options.word & COPY_INHERIT) || entry.Kind == DESIGN_KIND_PROFILE_DOCUMENT) return NOERROR;
   CKRVString templateName;
-  if (KRVSTATUS status = ReadDbInfoField(source.GetDatabase(), INFOFIELD_CLASS, &templateName)) return status;
+  if (KRVSTATUS status = LibraryTemplateName(source, options, &templateName)) return status;
   if (templateName.IsEmpty()) {
     ReportMessage(HUI_LEVEL_WARNING, MSG_LIBRARY_NOT_TEMPLATE, TitleOf(source.GetDatabase()).GetText(),
                   title.GetText());
@@ -155,8 +167,16 @@ KRVSTATUS CopyElement(CKRVNoteSet& source, CKRVNoteSetNode& node, CKRVNoteSet& t
   CKRVNoteSetNode* added = nullptr;
   if (KRVSTATUS status = target.AddNote(copy.handle, &added)) return status;
   added->entry->SelectionBits |= HOLB_ENTRY_COPIED;
-  if (options.word & COPY_DEPENDENCIES)
-    if (KRVSTATUS status = CopyDependencies(target, *added, &source, options)) ReportStatus(HUI_LEVEL_ERROR, status);
+  if (options.word & COPY_DEPENDENCIES) {
+    // The saved copy is lent to its entry, so that the walk does not read it again.
+    CKRVDIEntry& copied = *added->entry;
+    copied.NoteHandle.handle = copy.handle;
+    copied.OpenCount = 1;
+    const KRVSTATUS status = CopyDependencies(target, *added, &source, options);
+    copied.OpenCount = 0;
+    copied.NoteHandle.handle = NULLHANDLE;
+    if (status != NOERROR) ReportStatus(HUI_LEVEL_ERROR, status);
+  }
   return NOERROR;
 }
 

@@ -2,6 +2,7 @@
 // user chose on name clashes, the libraries dependencies are looked up in, and its counts.
 #pragma once
 #include <cstdint>
+#include <map>
 #include <vector>
 
 #include "design/notesets/NoteSet.h"
@@ -34,9 +35,10 @@ enum : uint32_t {
 struct CopyOptions {
   uint16_t word = 0;
   uint32_t clashChoice = 0;
-  std::vector<CKRVNoteSet*> libraries;  // every library's collection, in pane order
-  uint16_t copiedCount = 0;             // elements CopyElement was asked to copy
-  uint16_t notFoundCount = 0;           // dependencies no library has
+  std::vector<CKRVNoteSet*> libraries;                     // every library's collection, in pane order
+  uint16_t copiedCount = 0;                                // elements CopyElement was asked to copy
+  uint16_t notFoundCount = 0;                              // dependencies no library has
+  std::map<const CKRVNoteSet*, CKRVString> templateNames;  // each library's, read once per run
 };
 
 // Starts a run: the word stored, counts and choice zeroed, the libraries' collections
