@@ -48,14 +48,6 @@ KRVSTATUS EmptyClipboard(DBHANDLE clipboard) {
   return NOERROR;
 }
 
-CKRVString UnidText(const uint8_t* bytes) {
-  UNID unid;
-  std::memcpy(&unid, bytes, sizeof unid);
-  CKRVString text;
-  FormatUnid(text, unid);
-  return text;
-}
-
 // What the library's notes on the clipboard share in their source list.
 struct LibraryFacts {
   CKRVString title, server, file, templateName, replicaId;
@@ -75,7 +67,7 @@ std::vector<CKRVString> SourceList(const CKRVNoteSetNode& node, const LibraryFac
   GetEntryKindLabel(node, ENTRY_LABEL_FIRST_NAME, &label);
   return {KindLabelOf(node.entry->Kind),
           label,
-          UnidText(node.entry->UniversalId),
+          EntryUnidText(*node.entry),
           facts.title,
           facts.server,
           facts.file,

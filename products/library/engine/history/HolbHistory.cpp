@@ -47,14 +47,6 @@ CKRVString ReplicaIdOf(DBHANDLE database) {
   return text;
 }
 
-CKRVString UnidText(const uint8_t* bytes) {
-  UNID unid;
-  std::memcpy(&unid, bytes, sizeof unid);
-  CKRVString text;
-  FormatUnid(text, unid);
-  return text;
-}
-
 // Title, server, file and replica id of a target database under the items' names.
 void AddTargetItems(DBHANDLE database, HistoryItems* items) {
   CKRVString title, server, file;
@@ -174,14 +166,14 @@ KRVSTATUS CHolbHistory::WriteCopyDocument(const HolbCopiedElement& element, CHOL
   items.insert(items.end(), {{HISTORY_ITEM_TYPE, KindLabelOf(entry.Kind)},
                              {HISTORY_ITEM_DESCRIPTION, FormatDescription(MSG_HOLB_HISTORY_COPIED_AT, label, time)},
                              {HISTORY_ITEM_NAME, label},
-                             {HISTORY_ITEM_SOURCE_UNID, UnidText(entry.UniversalId)},
+                             {HISTORY_ITEM_SOURCE_UNID, EntryUnidText(entry)},
                              {HISTORY_ITEM_SOURCE_DB, element.library->GetTitle()},
                              {HISTORY_ITEM_SOURCE_SERVER, server},
                              {HISTORY_ITEM_SOURCE_FILE, file},
                              {HISTORY_ITEM_TEMPLATE, element.library->GetTemplateName()},
                              {HISTORY_ITEM_SOURCE_DBID, ReplicaIdOf(element.library->GetHandle())}});
   if (const CKRVNoteSetNode* twin = TakeCopiedTwin(target.GetCollection(), *element.entry)) {
-    items.push_back({HISTORY_ITEM_TARGET_UNID, UnidText(twin->entry->UniversalId)});
+    items.push_back({HISTORY_ITEM_TARGET_UNID, EntryUnidText(*twin->entry)});
     if (twin->entry->InheritsDesign) items.push_back({HISTORY_ITEM_TARGET_LINK, twin->entry->InheritFrom});
   }
   AddTargetItems(target.GetHandle(), &items);

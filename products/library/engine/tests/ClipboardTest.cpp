@@ -28,7 +28,7 @@ class ClipboardTest : public HolbFixture {
       CKRVString label;
       GetEntryKindLabel(node, ENTRY_LABEL_FIRST_NAME, &label);
       const bool marked = std::find(names.begin(), names.end(), std::string(label.GetText())) != names.end();
-      node.entry->SelectionBits = marked ? DIENTRY_SELECTED | (groups.empty() ? 0 : HOLB_ENTRY_GROUP_MEMBER) : 0;
+      node.entry->SelectionBits = marked ? DIENTRY_SELECTED | (groups.empty() ? 0u : uint32_t{HOLB_ENTRY_GROUP_MEMBER}) : 0;
     }
     ASSERT_EQ(CopyToClipboard(*library.GetCollection(), flags, groups), NOERROR);
   }

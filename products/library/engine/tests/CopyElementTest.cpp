@@ -67,7 +67,9 @@ TEST_F(CopyElementTest, CopiesStampedAsTheRunAsks) {
     EXPECT_EQ(TargetText(c.name, "$Flags"), c.flags);
     EXPECT_EQ(TargetText(c.name, "$NOLVAOwner"), "<none>");
     EXPECT_EQ(TargetText(c.name, "$NOLVAIssueList"), "<none>");
-    if (c.logged) EXPECT_TRUE(Logged(c.logged, HUI_LEVEL_WARNING));
+    if (c.logged) {
+      EXPECT_TRUE(Logged(c.logged, HUI_LEVEL_WARNING));
+    }
     EXPECT_EQ(m_titles.back(), std::string("Form ") + c.name);
     EXPECT_TRUE(Entry(*m_target, c.name)->entry->SelectionBits & HOLB_ENTRY_COPIED);
     // A second copy in the same run copies nothing.
