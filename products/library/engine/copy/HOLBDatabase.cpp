@@ -1,5 +1,7 @@
 #include "engine/copy/HOLBDatabase.h"
 
+#include <cstring>
+
 #include "core/databases/DbDisplayPath.h"
 #include "core/databases/DbPaths.h"
 #include "core/items/ItemText.h"
@@ -9,6 +11,10 @@ namespace {
 
 // Bytes of an abbreviated server name, as the framework's path helpers read one.
 constexpr uint16_t ABBREVIATED_SERVER_BUFFER = 255;
+
+// The note that holds a database's shared actions: its title and design flags.
+constexpr char SHARED_ACTIONS_TITLE[] = "$ACTIONS";
+constexpr char SHARED_ACTIONS_FLAGS[] = "34yQC";
 
 }  // namespace
 
@@ -48,7 +54,25 @@ void CHOLBDatabase::SetInfoField(uint16_t field, const CKRVString& text) {
   CINAPNoteHandle icon(NULLHANDLE, false);
   if (NoteOpenById(m_database.handle, NOTEID_ICON, 0, &icon.handle) != NOERROR) return;
   icon.owns = true;
-  if (WriteTextItem(icon.handle, FIELD_TITLE, CKRVString(info)) == NOERROR) NoteSave(icon.handle, 0);
+  // The icon keeps the information text as it is, fields separated by line feeds.
+  if (ItemSetText(icon.handle, FIELD_TITLE, info, static_cast<uint16_t>(std::strlen(info))) == NOERROR)
+    NoteSave(icon.handle, 0);
   if (field == INFOFIELD_CLASS) m_templateName = text;
   if (field == INFOFIELD_DESIGN_CLASS) m_inheritsFrom = text;
+}
+
+KRVSTATUS CHOLBDatabase::CreateSharedActionsNote(CKRVNoteSetNode** out) {
+  KRVSTATUS status = NOERROR;
+  CKRVNoteSet* collection = GetCollection(&status);
+  if (!collection) return status;
+  CINAPNoteHandle note(NULLHANDLE, false);
+  if ((status = NoteCreate(m_database.handle, &note.handle))) return status;
+  note.owns = true;
+  const uint16_t noteClass = NOTE_CLASS_FORM;
+  status = NoteHeaderSet(note.handle, NOTE_FIELD_CLASS, &noteClass);
+  if (status == NOERROR) status = WriteTextItem(note.handle, FIELD_TITLE, CKRVString(SHARED_ACTIONS_TITLE));
+  if (status == NOERROR) status = WriteTextItem(note.handle, FIELD_FLAGS, CKRVString(SHARED_ACTIONS_FLAGS));
+  if (status == NOERROR) status = NoteSave(note.handle, 0);
+  if (status == NOERROR) status = collection->AddNote(note.handle, out);
+  return status;
 }

@@ -24,6 +24,10 @@ class CHOLBDatabase {
   // The element collection, loaded at the first call; null with the load's status.
   CKRVNoteSet* GetCollection(KRVSTATUS* status = nullptr);
 
+  // A new shared-actions note saved in the database and added to its collection; the
+  // first failing status.
+  KRVSTATUS CreateSharedActionsNote(CKRVNoteSetNode** out);
+
   // Rewrites one field of the information text and the icon note's copy of it; a failed
   // read of either ends silently.
   void SetInfoField(uint16_t field, const CKRVString& text);

@@ -4,10 +4,25 @@
 
 #include "HolbFixture.h"
 #include "core/messages/FrameworkMessageIds.h"
+#include "design/references/DesignReference.h"
 #include "engine/copy/CopyElement.h"
 #include "engine/copy/HOLBDatabase.h"
+#include "richtext/rewrite/LanguageServices.h"
+#include "richtext/rewrite/ReferenceCollector.h"
 
 namespace {
+
+// Script references as the language library would find them: "Profile" names a profile
+// document, "Extern" a library of another database.
+KRVSTATUS FindScriptReferences(const char* text, uint16_t length, ReferenceCollector* collector) {
+  const std::string script(text, length);
+  const bool profile = script.rfind("Profile ", 0) == 0;
+  std::unique_ptr<DesignReference> reference;
+  CreateDesignReference(profile ? DESIGN_KIND_PROFILE_DOCUMENT : DESIGN_KIND_SCRIPT_LIBRARY,
+                        script.substr(script.find(' ') + 1).c_str(), collector->path, &reference);
+  if (!profile) reference->Target.SetCString("other.nsf");
+  return AddDesignReference(collector->references, std::move(reference));
+}
 
 constexpr char SUBFORM_FLAGS[] = "U";
 
@@ -142,6 +157,24 @@ TEST_F(CopyElementTest, DependenciesFromTheFirstLibraryThatHasThem) {
   EXPECT_EQ(lines, (std::vector<std::string>{"Form Main\r\n    missing 'Sub' (found in 'Lib One').",
                                              "Form Main\r\n    missing 'Extra' (found in 'Lib Two').",
                                              "Form Main\r\n    missing 'Gone' (not found)."}));
+}
+
+TEST_F(CopyElementTest, ReferencesElsewhereAreLoggedOnly) {
+  const LanguageServices saved = GetLanguageServices();
+  LanguageServices services = saved;
+  services.collectScriptReferences = FindScriptReferences;
+  InstallLanguageServices(services);
+  for (const char* script : {"Profile Settings", "Extern Tools"})
+    AddNote(m_target->GetHandle(), NOTE_CLASS_FILTER, script, {{"$Flags", "s"}, {"$ScriptLib", script}});
+  CopyOptions options;
+  PrepareCopyOptions(&options, COPY_REPORT, {m_library.get()});
+  for (CKRVNoteSetNode& node : m_target->GetCollection()->GetEntries())
+    EXPECT_EQ(CopyDependencies(*m_target->GetCollection(), node, nullptr, options), NOERROR);
+  InstallLanguageServices(saved);
+  EXPECT_TRUE(Logged(MSG_PROFILE_REFERENCED, HUI_LEVEL_INFO));
+  EXPECT_TRUE(Logged(MSG_EXTERNAL_DEPENDENCY, HUI_LEVEL_INFO));
+  EXPECT_EQ(options.notFoundCount, 0);
+  EXPECT_EQ(m_target->GetCollection()->GetCount(), 2);
 }
 
 }  // namespace
