@@ -64,6 +64,13 @@ TEST_F(HolbHistoryTest, ChoosingTheLog) {
   CHolbHistory reopened;
   EXPECT_EQ(reopened.Open(), NOERROR);
   EXPECT_NE(reopened.GetLog(), NULLHANDLE);
+
+  // One that cannot be opened leaves the run without a log.
+  WriteIniString(HOLB_SETTINGS_SECTION, HOLB_KEY_HISTORY_LOG, CKRVString("gone.nsf"));
+  CHolbHistory broken;
+  EXPECT_EQ(broken.Open(), STATUS_FILE_NOT_FOUND);
+  EXPECT_EQ(broken.GetLog(), NULLHANDLE);
+  EXPECT_TRUE(Logged(MSG_HOLB_HISTORY_OPEN_FAILED, HUI_LEVEL_ERROR));
 }
 
 TEST_F(HolbHistoryTest, CopyDocumentItemByItem) {
