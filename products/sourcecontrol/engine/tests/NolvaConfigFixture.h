@@ -39,10 +39,11 @@ class NolvaConfigFixture : public rivov::testkit::PlatformTest {
     return db;
   }
 
-  // A saved document holding exactly these items.
-  static NOTEID AddDocument(DBHANDLE db, const FixtureItems& items) {
+  // A saved note (a document unless another class is given) holding exactly these items.
+  static NOTEID AddDocument(DBHANDLE db, const FixtureItems& items, uint16_t noteClass = NOTE_CLASS_DOCUMENT) {
     NOTEHANDLE note = NULLHANDLE;
     EXPECT_EQ(NoteCreate(db, &note), NOERROR);
+    NoteHeaderSet(note, NOTE_FIELD_CLASS, &noteClass);
     SetItems(note, items);
     EXPECT_EQ(NoteSave(note, 0), NOERROR);
     NOTEID id = 0;

@@ -41,17 +41,7 @@ class NolvaLogFixture : public NolvaConfigFixture {
   }
 
   // An element saved in the controlled database.
-  NOTEID SaveElement(uint16_t noteClass, const FixtureItems& items) {
-    NOTEHANDLE note = NULLHANDLE;
-    EXPECT_EQ(NoteCreate(m_orders, &note), NOERROR);
-    NoteHeaderSet(note, NOTE_FIELD_CLASS, &noteClass);
-    SetItems(note, items);
-    EXPECT_EQ(NoteSave(note, 0), NOERROR);
-    NOTEID id = 0;
-    NoteHeaderGet(note, NOTE_FIELD_ID, &id);
-    NoteClose(note);
-    return id;
-  }
+  NOTEID SaveElement(uint16_t noteClass, const FixtureItems& items) { return AddDocument(m_orders, items, noteClass); }
 
   static NOTEHANDLE Open(DBHANDLE db, NOTEID id) {
     NOTEHANDLE note = NULLHANDLE;
