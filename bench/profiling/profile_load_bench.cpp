@@ -122,7 +122,7 @@ BENCHMARK(BM_ReadSnapshotRecords)->Unit(benchmark::kMillisecond);
 int main(int argc, char** argv) {
   bench::Initialize(&argc, argv);
   Prepare();
-  const bench::Comparison comparisons[] = {{"BM_LoadSnapshot", "BM_ReadSnapshotRecords", "aim: at most 3x"},
+  const bench::Comparison comparisons[] = {{"BM_LoadSnapshot", "BM_ReadSnapshotRecords", bench::RatioAtMost(3)},
                                            {"BM_LoadSnapshot", "BM_ReadSnapshotBytes"}};
   return bench::RunAndCompare(comparisons);
 }

@@ -11,11 +11,6 @@ CKRVCache& CKRVCache::Shared() {
   return cache;
 }
 
-bool CKRVCache::NoCaseLess::operator()(const CKRVString& left, const CKRVString& right) const {
-  return CompareText(left, static_cast<uint32_t>(left.GetLength()), right, static_cast<uint32_t>(right.GetLength()),
-                     COMPARE_TEXT_NOCASE) < 0;
-}
-
 bool CKRVCache::Find(const char* key, void* record) const {
   const auto entry = m_entries.find(CKRVString(key));
   if (entry == m_entries.end()) return false;

@@ -8,6 +8,7 @@
 #include <map>
 
 #include "core/string/KRVString.h"
+#include "core/string/NoCaseLess.h"
 
 // Bytes of one cached record; the rich-text writer's link-target record has this size.
 constexpr size_t LINK_TARGET_RECORD_SIZE = 152;
@@ -30,9 +31,6 @@ class CKRVCache {
   size_t GetCount() const { return m_entries.size(); }
 
  private:
-  struct NoCaseLess {
-    bool operator()(const CKRVString& left, const CKRVString& right) const;
-  };
   using Record = std::array<uint8_t, LINK_TARGET_RECORD_SIZE>;
-  std::map<CKRVString, Record, NoCaseLess> m_entries;
+  std::map<CKRVString, Record, CKRVStringNoCaseLess> m_entries;
 };

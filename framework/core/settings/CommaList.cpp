@@ -62,7 +62,6 @@ void JoinIntListWithCommas(CKRVString* out, const std::vector<int32_t>& list) {
 bool FindInList(const std::vector<CKRVString>& list, const char* text) {
   const auto textBytes = static_cast<uint32_t>(std::strlen(text));
   for (const CKRVString& entry : list)
-    if (CompareText(entry, static_cast<uint32_t>(entry.GetLength()), text, textBytes, COMPARE_TEXT_EXACT) == 0)
-      return true;
+    if (SameText(entry, static_cast<uint32_t>(entry.GetLength()), text, textBytes, COMPARE_TEXT_EXACT)) return true;
   return false;
 }

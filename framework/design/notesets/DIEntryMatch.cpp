@@ -38,8 +38,8 @@ DesignElementKind ResolveKind(DesignElementKind requested, DesignElementKind ent
 }
 
 bool SameText(const CKRVString& a, const CKRVString& b) {
-  return CompareText(a, static_cast<uint32_t>(a.GetLength()), b, static_cast<uint32_t>(b.GetLength()),
-                     COMPARE_TEXT_EXACT) == 0;
+  return ::SameText(a, static_cast<uint32_t>(a.GetLength()), b, static_cast<uint32_t>(b.GetLength()),
+                    COMPARE_TEXT_EXACT);
 }
 
 }  // namespace

@@ -202,3 +202,13 @@ CObjectCodeStatus CLSScriptModule::CollectProcedures(ProcedureList& list) {
   m_unreadable = true;
   return {ObjectCodeFault::kSymbolChainBroken, 0, static_cast<uint32_t>(m_symbolTable.GetData().size())};
 }
+
+bool CLSScriptModule::DisassembleProcedure(uint32_t procedure, OpcodeList& list) {
+  try {
+    m_byteCode.Disassemble(procedure, *this, list);
+    return true;
+  } catch (...) {  // a failure to decode, a jump aimed nowhere, an index past the list
+    list.Clear();
+    return false;
+  }
+}

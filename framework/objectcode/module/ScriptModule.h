@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/string/KRVString.h"
+#include "objectcode/code/OpcodeList.h"
 #include "objectcode/module/ProcedureCollector.h"
 #include "objectcode/sections/PlainSections.h"
 #include "objectcode/sections/Section.h"
@@ -64,6 +65,9 @@ class CLSScriptModule {
   // reads as unreadable) when a chain left its table or looped.
   CObjectCodeStatus CollectProcedures(ProcedureList& list);
   bool IsUnreadable() const { return m_unreadable; }
+  // Decodes and annotates one procedure into `list`: false, the list emptied, when its code
+  // does not decode or a jump in it aims nowhere.
+  bool DisassembleProcedure(uint32_t procedure, OpcodeList& list);
 
  private:
   CObjectCodeStatus ReadSegments(const uint8_t* value, uint32_t length, uint32_t position);

@@ -75,3 +75,9 @@ bool CSymbolTableView::GetFollowingIndex(uint32_t identifier, uint32_t distance,
   if (offset >= m_symbols.GetData().size()) return false;
   return offset <= 0xFFFF || m_extended.FindIndex(static_cast<uint32_t>(offset), following);
 }
+
+bool CSymbolTableView::GetOwnerIndex(uint32_t identifier, uint16_t* owner) const {
+  const uint32_t entry = m_extended.Translate(identifier);
+  *owner = 0;
+  return entry >= SYMBOL_OWNER_DISTANCE && Bytes().Word(entry - SYMBOL_OWNER_DISTANCE, owner);
+}

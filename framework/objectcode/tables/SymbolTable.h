@@ -43,6 +43,9 @@ enum : uint32_t {
   SYMBOL_FIELD_EXTRA = 128,      // kind 16
   SYMBOL_FIELD_EXTRA_CHAIN = 130,
   SYMBOL_PARTNER_DISTANCE = 152,  // a property Get's Set entry follows it
+  SYMBOL_OWNER_DISTANCE = 6,      // an entry of another module: its owner's word this far before it
+  SYMBOL_FIELD_CONSTRUCTOR = 84,  // classes: the constructor procedure (16 bits)
+  SYMBOL_FIELD_LIBRARY = 24,      // kind 15: its library reference
   SYMBOL_SKIPPED_PREFIX = 4,      // table bytes the CRC leaves out
 };
 
@@ -77,6 +80,8 @@ class CSymbolTableView {
   bool GetNameIndex(uint32_t identifier, uint16_t* name) const;
   bool GetNextIndex(uint32_t identifier, uint16_t* next) const;
   bool GetFirstMemberIndex(uint32_t identifier, uint16_t* first) const;
+  // The owner of an entry of another module: the word SYMBOL_OWNER_DISTANCE bytes before it.
+  bool GetOwnerIndex(uint32_t identifier, uint16_t* owner) const;
   // The identifier of the entry `distance` bytes after this one.
   bool GetFollowingIndex(uint32_t identifier, uint32_t distance, uint32_t* following) const;
 

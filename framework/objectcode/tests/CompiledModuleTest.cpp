@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "ModuleBytes.h"
+#include "ScriptCompileTest.h"
 #include "damage_mutator.h"
 #include "data_dir.h"
 #include "fixture_notes.h"
@@ -104,17 +105,8 @@ std::vector<std::string> Procedures(CLSScriptModule& module) {
   return names;
 }
 
-class CompiledModuleTest : public rivov::testkit::PlatformTest {
+class CompiledModuleTest : public ScriptCompileTest {
  protected:
-  void SetUp() override {
-    ASSERT_EQ(EnvironmentSetText(LS_FRONTEND_VARIABLE, "krvscriptfront"), NOERROR);
-    m_db = rivov::testkit::CreateDatabase("objectcode.nsf");
-  }
-  void TearDown() override {
-    DbClose(m_db);
-    EnvironmentSetText(LS_FRONTEND_VARIABLE, "");
-  }
-
   // Compiles a note holding `item` (type `type`) and answers the joined object-code item.
   Bytes Compile(const char* item, uint16_t type, const Bytes& value, const char* objectItem) {
     NOTEHANDLE note = NULLHANDLE;
@@ -133,20 +125,7 @@ class CompiledModuleTest : public rivov::testkit::PlatformTest {
     return Compile(item, TYPE_TEXT, Bytes(source.begin(), source.end()), objectItem);
   }
 
-  DBHANDLE m_db = NULLHANDLE;
 };
-
-// An action record holding `source`: an empty paragraph record, then the script record.
-Bytes ActionRecord(const std::string& source) {
-  Bytes action{0x81, 0x02};
-  Bytes script{0x85, 0xFF, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
-  PutWord(script, 2, static_cast<uint16_t>(12 + source.size()));
-  PutWord(script, 8, static_cast<uint16_t>(source.size()));
-  script.insert(script.end(), source.begin(), source.end());
-  if (script.size() % 2) script.push_back(0);
-  action.insert(action.end(), script.begin(), script.end());
-  return action;
-}
 
 TEST_F(CompiledModuleTest, CompiledModulesLoadWithTheirSourceAndWriteBackUnchanged) {
   const std::string agent = "Sub Initialize\n  Call Work\nEnd Sub\nSub Work\nEnd Sub\n";
@@ -216,6 +195,54 @@ TEST_F(CompiledModuleTest, DamagedCopiesAreRefusedOrUnreadable) {
   ProcedureList list;
   EXPECT_EQ(reloaded.CollectProcedures(list).GetFault(), ObjectCodeFault::kSymbolChainBroken);
   EXPECT_TRUE(reloaded.IsUnreadable());
+}
+
+// Each procedure's instructions as "opcode/opcode/...".
+std::vector<std::string> Disassembly(CLSScriptModule& module) {
+  ProcedureList list;
+  EXPECT_TRUE(module.CollectProcedures(list).IsOk());
+  std::vector<std::string> procedures;
+  for (const ProcedureRecord& record : list) {
+    OpcodeList code;
+    EXPECT_TRUE(module.DisassembleProcedure(record.identifier, code));
+    std::string text;
+    for (size_t i = 0; i < code.GetCount(); ++i) text += (i ? "/" : "") + std::to_string(code.At(i)->GetOpcode());
+    procedures.push_back(text);
+  }
+  return procedures;
+}
+
+TEST_F(CompiledModuleTest, CompiledProceduresDisassemble) {
+  const Bytes code = CompileText("$ScriptLib", kLibrary, "$ScriptLib_O");
+  CLSScriptModule module;
+  ASSERT_TRUE(module.Load(code.data(), static_cast<uint32_t>(code.size())).IsOk());
+  // Per statement a line, then a load and a call for each call of a procedure, then a
+  // separator; the empty Set has no statement.
+  EXPECT_EQ(Disassembly(module), (std::vector<std::string>{"26/41/35/27", "26/41/35/27", "26/27", ""}));
+}
+
+// Damaged byte code skips procedures (or reads them as they now decode), never reads
+// outside the section.
+TEST_F(CompiledModuleTest, DamagedByteCodeIsNeverReadPast) {
+  const Bytes code = CompileText("$ScriptLib", kLibrary, "$ScriptLib_O");
+  CLSScriptModule module;
+  ASSERT_TRUE(module.Load(code.data(), static_cast<uint32_t>(code.size())).IsOk());
+  ProcedureList procedures;
+  ASSERT_TRUE(module.CollectProcedures(procedures).IsOk());
+  const Bytes byteCode = module.GetByteCode().GetData();
+  ASSERT_FALSE(byteCode.empty());
+  size_t skipped = 0;
+  auto take = [&](const Bytes& damaged) {
+    module.GetByteCode().GetData() = damaged;
+    for (const ProcedureRecord& record : procedures) {
+      OpcodeList list;
+      if (!module.DisassembleProcedure(record.identifier, list)) ++skipped;
+      for (size_t i = 0; i < list.GetCount(); ++i) damage::Touch(list.At(i), sizeof(COpCode));
+    }
+  };
+  damage::ForEachTruncation(byteCode, take);
+  damage::ForEachMutation(byteCode, take);
+  EXPECT_GT(skipped, 0u);
 }
 
 }  // namespace

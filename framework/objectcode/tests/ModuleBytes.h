@@ -89,4 +89,16 @@ inline uint32_t ReferenceCrc(uint32_t crc, const uint8_t* bytes, size_t count) {
   return crc;
 }
 
+// An action record holding `source`: an empty paragraph record, then the script record.
+inline Bytes ActionRecord(const std::string& source) {
+  Bytes action{0x81, 0x02};
+  Bytes script{0x85, 0xFF, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+  PutWord(script, 2, static_cast<uint16_t>(12 + source.size()));
+  PutWord(script, 8, static_cast<uint16_t>(source.size()));
+  script.insert(script.end(), source.begin(), source.end());
+  if (script.size() % 2) script.push_back(0);
+  action.insert(action.end(), script.begin(), script.end());
+  return action;
+}
+
 }  // namespace objectcode_test

@@ -1,10 +1,13 @@
 // Builds the suite's report template, the design every report database is made from: the
 // forms of comparison reports and category headings and a view that lists the reports
-// below their category headings. Run at build time with the platform's data directory
+// below their category headings, and the forms and view of the library manager's copy
+// history. Run at build time with the platform's data directory
 // (RIVOV_DATA) set to the output folder and the template's file name as the argument;
 // products add their own forms to the same template.
 #include <cstdio>
+#include <initializer_list>
 
+#include "compare/report/CopyHistoryDocument.h"
 #include "compare/report/ReportDocument.h"
 #include "design/templates/TemplateDesign.h"
 #include "rivov/rivov.h"
@@ -22,6 +25,16 @@ const TemplateForm FORMS[] = {
       REPORT_ITEM_LAST_MODIFIED_LEFT, REPORT_ITEM_LAST_MODIFIED_RIGHT, REPORT_ITEM_DIFFERENCE_TYPE,
       REPORT_ITEM_UNID_LEFT, REPORT_ITEM_UNID_RIGHT, REPORT_ITEM_BODY, REPORT_ITEM_LINKS}},
     {REPORT_FORM_CATEGORY, {REPORT_ITEM_ELEMENT_TYPE, REPORT_ITEM_DESCRIPTION, REPORT_ITEM_DIFFERENCE_TYPE}},
+    {HISTORY_FORM_COPY,
+     {HISTORY_ITEM_ACTION, HISTORY_ITEM_GROUP_NAME, HISTORY_ITEM_TYPE, HISTORY_ITEM_DESCRIPTION, HISTORY_ITEM_NAME,
+      HISTORY_ITEM_SOURCE_UNID, HISTORY_ITEM_SOURCE_DB, HISTORY_ITEM_SOURCE_SERVER, HISTORY_ITEM_SOURCE_FILE,
+      HISTORY_ITEM_TEMPLATE, HISTORY_ITEM_SOURCE_DBID, HISTORY_ITEM_TARGET_UNID, HISTORY_ITEM_TARGET_LINK,
+      HISTORY_ITEM_TARGET_DB, HISTORY_ITEM_TARGET_SERVER, HISTORY_ITEM_TARGET_FILE, HISTORY_ITEM_TARGET_DBID,
+      HISTORY_ITEM_USER, HISTORY_ITEM_TIME_COPIED}},
+    {HISTORY_FORM_GROUP_OBJECT,
+     {HISTORY_ITEM_ACTION, HISTORY_ITEM_TYPE, HISTORY_ITEM_GROUP_NAME, HISTORY_ITEM_GROUP_MEMBERS,
+      HISTORY_ITEM_TARGET_DB, HISTORY_ITEM_TARGET_SERVER, HISTORY_ITEM_TARGET_FILE, HISTORY_ITEM_TARGET_DBID,
+      HISTORY_ITEM_TEMPLATE, HISTORY_ITEM_TIME_UPDATED, HISTORY_ITEM_DESCRIPTION}},
 };
 
 // The view lists reports below their category headings (responses below their parents).
@@ -34,12 +47,23 @@ const TemplateView REPORTS_VIEW{
      {REPORT_ITEM_OPTIONS, "Options"}},
 };
 
+// The copy history: the documents of copies and of group-object changes.
+const TemplateView HISTORY_VIEW{
+    "Copy History|LibHistory",
+    "SELECT Form = \"LibCopyHistory\" | Form = \"LibGrpObj\"",
+    {{HISTORY_ITEM_DESCRIPTION, "Description"},
+     {HISTORY_ITEM_ACTION, "Action"},
+     {HISTORY_ITEM_TARGET_DB, "Target"},
+     {HISTORY_ITEM_SOURCE_DB, "Library"}},
+};
+
 STATUS BuildTemplate(const char* path) {
   DBHANDLE db = NULLHANDLE;
   STATUS status = CreateTemplateDatabase(path, TEMPLATE_TITLE, TEMPLATE_NAME, &db);
   for (const TemplateForm& form : FORMS)
     if (status == NOERROR) status = AddTemplateForm(db, form);
-  if (status == NOERROR) status = AddTemplateView(db, REPORTS_VIEW);
+  for (const TemplateView* view : {&REPORTS_VIEW, &HISTORY_VIEW})
+    if (status == NOERROR) status = AddTemplateView(db, *view);
   if (db) DbClose(db);
   return status;
 }

@@ -1,0 +1,22 @@
+// Ids of the library manager's own messages (texts in messages/HolbMessages.cpp). Ids the
+// framework's table holds keep their names in core/messages/FrameworkMessageIds.h; callers
+// compare these, so the values are fixed.
+#pragma once
+#include "core/messages/MessageTable.h"
+
+// The copy-history log.
+constexpr KRVSTATUS MSG_HOLB_HISTORY_DEFAULT_TITLE = 75023;  // "Stavel Copy History"
+constexpr KRVSTATUS MSG_HOLB_HISTORY_CREATE_FAILED = 75025;  // "Unable to create the database"
+constexpr KRVSTATUS MSG_HOLB_HISTORY_NOT_SET = 75026;        // "The Database for the Copy History Log hasn't ..."
+constexpr KRVSTATUS MSG_HOLB_HISTORY_RECORDED_IN = 75027;    // "The Copy History will be recorded in %s."
+constexpr KRVSTATUS MSG_HOLB_HISTORY_ASK_CREATE = 75029;     // "The database does not exist. ..."
+constexpr KRVSTATUS MSG_HOLB_HISTORY_COPIED_AT = 75031;      // "%s copied at %s"
+constexpr KRVSTATUS MSG_HOLB_HISTORY_GROUP_CREATED = 75032;  // "Group Object %s created at %s"
+constexpr KRVSTATUS MSG_HOLB_HISTORY_GROUP_EDITED = 75033;   // "Group Object %s edited at %s"
+constexpr KRVSTATUS MSG_HOLB_HISTORY_OPEN_FAILED = 75098;    // "The following error was encountered ..."
+
+// The clipboard and pasting.
+constexpr KRVSTATUS MSG_HOLB_ASK_INHERIT = 75054;          // "After being pasted, would you like '%s' to inherit ..."
+constexpr KRVSTATUS MSG_HOLB_ASK_REPLACE_SPECIAL = 75055;  // "Database already contains a %s. ..."
+constexpr KRVSTATUS MSG_HOLB_ICON_NOT_COPIED = 75057;      // "You cannot put the icon note on the clipboard."
+constexpr KRVSTATUS MSG_HOLB_CANNOT_REPLACE = 75076;       // "%s cannot be replaced."

@@ -1,0 +1,32 @@
+// The library manager's own messages, registered with the framework's tables; the
+// Japanese table carries the English texts. Including the framework's message header
+// registers its tables in the module too.
+#include "core/messages/FrameworkMessages.h"
+
+namespace {
+
+const MessageTableEntry kHolbMessages[] = {
+    {75023, "Stavel Copy History"},
+    {75025, "Unable to create the database"},
+    {75026,
+     "The Database for the Copy History Log hasn't been specified.\r\nTo create or select the log database, "
+     "go to \"Set Copy History Log\" under Tools menu."},
+    {75027, "The Copy History will be recorded in %s."},
+    {75029, "The database does not exist. Do you want to create it?"},
+    {75031, "%s copied at %s"},
+    {75032, "Group Object %s created at %s"},
+    {75033, "Group Object %s edited at %s"},
+    {75054, "After being pasted, would you like '%s' to inherit its design from library '%s'?"},
+    {75055, "Database already contains a %s. Would you like to replace the existing document?"},
+    {75057, "You cannot put the icon note on the clipboard."},
+    {75076, "%s cannot be replaced."},
+    {75098,
+     "The following error was encountered while opening the copy history database: '%s'.\r\nPlease check "
+     "the database and reopen Stavel."},
+    {0, nullptr},
+};
+
+const CKRVMessageTableRegistrar kEnglish(kHolbMessages, MESSAGE_LANGUAGE_ENGLISH);
+const CKRVMessageTableRegistrar kJapanese(kHolbMessages, MESSAGE_LANGUAGE_JAPANESE);
+
+}  // namespace
