@@ -4,7 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <chrono>
+#include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "data_dir.h"
@@ -438,6 +441,81 @@ TEST_F(ViewTest, DbLookupAndDbColumnReadAnotherDatabasesView) {
     ComputeStop(context);
   }
   NoteClose(note);
+}
+
+}  // namespace
+
+namespace {
+
+// Entries of a view as its cached index shows them, and as a whole rebuild does.
+std::vector<std::pair<NOTEID, uint16_t>> ReadView(DBHANDLE db, NOTEID view, uint32_t open_flags) {
+  HCOLLECTION collection = 0;
+  EXPECT_EQ(CollectionOpen(db, db, view, open_flags, NULLHANDLE, &collection, nullptr, nullptr, nullptr, nullptr),
+            NOERROR);
+  COLLECTIONPOSITION position{};
+  std::vector<std::pair<NOTEID, uint16_t>> order;
+  for (const Entry& entry : Read(collection, &position, NAVIGATE_NEXT, 0, NAVIGATE_NEXT))
+    order.emplace_back(entry.id, entry.level);
+  CollectionClose(collection);
+  return order;
+}
+
+TEST_F(ViewTest, ChangedDataKeepsEveryViewAsARebuildWouldShowIt) {
+  struct Case {
+    const char* name;
+    std::vector<Column> columns;
+  };
+  const Case cases[] = {
+      {"plain, newest number first", {{"Subject", kSorted, {}}, {"Number", kSorted | kDescending, {}}}},
+      {"categorised", {{"Category", kSorted | kCategorized, {}}, {"Subject", kSorted, {}}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const NOTEID first = AddDoc(db_, {"a"}, "Beta", 1);
+    const NOTEID second = AddDoc(db_, {"b"}, "beta", 2);
+    AddDoc(db_, {"a"}, "Delta", 3);
+    const NOTEID view = AddView(db_, c.name, "SELECT Form = \"Doc\"", c.columns);
+    HCOLLECTION held = 0;  // a reader holding the index while it changes
+    ASSERT_EQ(CollectionOpen(db_, db_, view, 0, NULLHANDLE, &held, nullptr, nullptr, nullptr, nullptr), NOERROR);
+    const auto set_text = [&](NOTEID id, const char* item, const std::string& value) {
+      NOTEHANDLE note = NULLHANDLE;
+      ASSERT_EQ(NoteOpenById(db_, id, 0, &note), NOERROR);
+      ItemSetText(note, item, value.data(), static_cast<uint16_t>(value.size()));
+      ASSERT_EQ(NoteSave(note, 0), NOERROR);
+      NoteClose(note);
+    };
+    NOTEID hidden = 0;  // a parent outside the view
+    const std::vector<std::function<void()>> changes = {
+        [&] { AddDoc(db_, {"c"}, "Alpha", 4); },
+        [&] { AddDoc(db_, {"a"}, "beta", 9); },  // equal subject: sorted by number
+        [&] { set_text(first, "Subject", "Zeta"); },
+        [&] { ASSERT_EQ(NoteDelete(db_, second, 0), NOERROR); },
+        [&] {
+          hidden = AddDoc(db_, {"d"}, "Hidden", 6);
+          set_text(hidden, "Form", "Other");
+        },
+        [&] {
+          AddDoc(db_, {"d"}, "Orphan", 7, hidden);  // shows at the top while its parent is out
+          std::this_thread::sleep_for(std::chrono::milliseconds(30));
+          set_text(hidden, "Subject", "Still hidden");  // the orphan is then out of the next search's reach
+        },
+        [&] { set_text(hidden, "Form", "Doc"); },  // the orphan then nests below it
+        [&] { AddDoc(db_, {"a"}, "Reply", 5, first); },  // a response nests below its parent
+        [&] { set_text(first, "Form", "Other"); },  // no longer selected
+    };
+    for (size_t step = 0; step < changes.size(); ++step) {
+      SCOPED_TRACE(step);
+      changes[step]();
+      const auto cached = ReadView(db_, view, 0);
+      EXPECT_EQ(cached, ReadView(db_, view, OPEN_REBUILD_INDEX));
+      EXPECT_EQ(ReadView(db_, view, 0), cached);  // an unchanged database reads the same
+    }
+    COLLECTIONPOSITION position{};
+    EXPECT_EQ(Read(held, &position, NAVIGATE_NEXT, 0, NAVIGATE_NEXT).size(), c.columns[0].flags & kCategorized ? 5u : 3u);
+    CollectionClose(held);
+    DbClose(db_);
+    db_ = rivov::testkit::CreateDatabase(std::string("apps/view") + std::to_string(&c - cases) + ".nsf");
+  }
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "rivov/db.h"
+#include "rivov/time.h"
 
 namespace rivov::view {
 
@@ -17,9 +18,15 @@ struct Stamp {
   bool operator==(const Stamp& other) const { return std::memcmp(times, other.times, sizeof times) == 0; }
 };
 
+// Only the data changed: the design of both databases is as it was.
+bool OnlyDataChanged(const Stamp& before, const Stamp& now) {
+  return std::memcmp(&before.times[1], &now.times[1], 2 * sizeof(TIMEDATE)) == 0;
+}
+
 struct Cached {
   Stamp stamp;
-  std::shared_ptr<const ViewIndex> index;
+  std::shared_ptr<ViewIndex> index;
+  TIMEDATE until{};  // the data database's time its notes were read at
   uint64_t last_use = 0;
 };
 
@@ -45,6 +52,61 @@ STATUS KeyAndStamp(DBHANDLE view_db, DBHANDLE data_db, NOTEID view_id, std::stri
   return status;
 }
 
+// A note saved in the hundredth the search ended in may not have been seen: the next
+// update starts one hundredth before.
+TIMEDATE SearchAgainFrom(TIMEDATE until) {
+  if (until.Innards[0] > 0) {
+    --until.Innards[0];
+  } else if (until.Innards[1] > 0) {
+    until.Innards[0] = TIME_HUNDREDTHS_PER_DAY - 1;
+    --until.Innards[1];
+  }
+  return until;
+}
+
+// Keeps an index for reuse, dropping the least recently used beyond the limit.
+void Keep(const std::string& key, Cached cached) {
+  std::lock_guard guard(g_lock);
+  auto& cache = Cache();
+  cached.last_use = ++g_uses;
+  cache[key] = std::move(cached);
+  if (cache.size() > kCacheLimit) {
+    auto oldest = cache.begin();
+    for (auto it = cache.begin(); it != cache.end(); ++it)
+      if (it->second.last_use < oldest->second.last_use) oldest = it;
+    cache.erase(oldest);
+  }
+}
+
+// The cached index when it is current; else, when only the data changed, the entry taken
+// out of the cache to be brought up to date (its index is then the only `taken` holds).
+bool FindCurrent(const std::string& key, const Stamp& stamp, std::shared_ptr<const ViewIndex>* index, Cached* taken) {
+  std::lock_guard guard(g_lock);
+  auto it = Cache().find(key);
+  if (it == Cache().end()) return false;
+  if (it->second.stamp == stamp) {
+    it->second.last_use = ++g_uses;
+    *index = it->second.index;
+    return true;
+  }
+  if (OnlyDataChanged(it->second.stamp, stamp)) *taken = std::move(it->second);
+  Cache().erase(it);
+  return false;
+}
+
+// Takes the notes changed since into an index taken out of the cache: in place when
+// nobody else holds it, else in a copy. Runs without the lock, as the formulas of a view
+// may look up other views.
+bool Update(DBHANDLE view_db, DBHANDLE data_db, NOTEID view_id, Cached* taken) {
+  if (taken->index.use_count() > 1) taken->index = std::make_shared<ViewIndex>(*taken->index);
+  bool updated = false;
+  TIMEDATE until{};
+  const STATUS status = UpdateViewIndex(view_db, data_db, view_id, SearchAgainFrom(taken->until),
+                                        taken->index.get(), &updated, &until);
+  taken->until = until;
+  return status == NOERROR && updated;
+}
+
 }  // namespace
 
 STATUS AcquireIndex(DBHANDLE view_db, DBHANDLE data_db, NOTEID view_id, bool rebuild,
@@ -53,27 +115,21 @@ STATUS AcquireIndex(DBHANDLE view_db, DBHANDLE data_db, NOTEID view_id, bool reb
   Stamp stamp;
   STATUS status = KeyAndStamp(view_db, data_db, view_id, &key, &stamp);
   if (status != NOERROR) return status;
-  if (!rebuild) {
-    std::lock_guard guard(g_lock);
-    auto it = Cache().find(key);
-    if (it != Cache().end() && it->second.stamp == stamp) {
-      it->second.last_use = ++g_uses;
-      *index = it->second.index;
-      return NOERROR;
-    }
+  Cached taken;
+  if (!rebuild && FindCurrent(key, stamp, index, &taken)) return NOERROR;
+  if (taken.index && Update(view_db, data_db, view_id, &taken)) {
+    taken.stamp = stamp;
+    *index = taken.index;
+    Keep(key, std::move(taken));
+    return NOERROR;
   }
   // Built outside the lock: a view over many notes takes a while.
-  status = BuildViewIndex(view_db, data_db, view_id, index);
+  std::shared_ptr<ViewIndex> built;
+  TIMEDATE until{};
+  status = BuildViewIndex(view_db, data_db, view_id, &built, &until);
   if (status != NOERROR) return status;
-  std::lock_guard guard(g_lock);
-  auto& cache = Cache();
-  cache[key] = Cached{stamp, *index, ++g_uses};
-  if (cache.size() > kCacheLimit) {
-    auto oldest = cache.begin();
-    for (auto it = cache.begin(); it != cache.end(); ++it)
-      if (it->second.last_use < oldest->second.last_use) oldest = it;
-    cache.erase(oldest);
-  }
+  *index = built;
+  Keep(key, Cached{stamp, built, until, 0});
   return NOERROR;
 }
 

@@ -8,8 +8,9 @@
 
 namespace rivov::view {
 
-// The index of `view_id`, rebuilt when `rebuild` is set or the databases changed since
-// it was built.
+// The index of `view_id`: rebuilt when `rebuild` is set or a design changed since it was
+// built; when only the data changed, a plain sorted index takes in the changed notes and
+// any other is rebuilt.
 STATUS AcquireIndex(DBHANDLE view_db, DBHANDLE data_db, NOTEID view_id, bool rebuild,
                     std::shared_ptr<const ViewIndex>* index);
 

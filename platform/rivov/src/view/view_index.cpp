@@ -6,6 +6,8 @@
 #include <cstring>
 #include <deque>
 #include <map>
+#include <numeric>
+#include <set>
 #include <span>
 
 #include "formula/formula_evaluator.h"
@@ -90,11 +92,16 @@ class IndexBuilder {
     }
   }
 
-  STATUS Collect();
+  STATUS Collect(TIMEDATE* until);
   std::shared_ptr<ViewIndex> Arrange();
+  // The incremental path: the notes changed after `since`, then merged into a plain index.
+  STATUS CollectChanges(const TIMEDATE& since, TIMEDATE* until);
+  bool CanMergeInto(const ViewIndex& index) const;
+  void Merge(ViewIndex* index);
 
  private:
   static STATUS OnMatch(void* context, const SEARCH_MATCH* match, const void* summary);
+  static STATUS OnChange(void* context, const SEARCH_MATCH* match, const void* summary);
   STATUS Add(const SEARCH_MATCH& match, std::span<const uint8_t> summary);
   std::vector<uint8_t> ColumnValue(const ViewColumn& column, const formula::EvaluationResult& result,
                                    SummaryNote& note) const;
@@ -107,6 +114,8 @@ class IndexBuilder {
     std::vector<FormulaValue> keys;
   };
   bool Categorized(size_t key) const;
+  bool Before(const SortKey* a, NOTEID a_id, const SortKey* b, NOTEID b_id) const;
+  ViewEntry DocumentEntry(size_t row, bool response);
   void SplitResponses(std::vector<size_t>* mains, std::multimap<std::string, size_t>* responses) const;
   std::vector<std::vector<FormulaValue>> Combinations(size_t r);
   std::vector<Instance> SortedInstances(const std::vector<size_t>& mains);
@@ -122,10 +131,69 @@ class IndexBuilder {
   std::vector<uint32_t> uses_;  // entries each row is still to give; its last one takes its values
   SortKeys sort_keys_;
   std::vector<SortKey> order_;
+  std::set<NOTEID> changed_;  // notes changed or deleted since the index was built
 };
 
-STATUS IndexBuilder::Collect() {
-  return DbSearch(db_, NULLHANDLE, nullptr, SEARCH_SUMMARY, design_.class_mask, nullptr, OnMatch, this, nullptr);
+STATUS IndexBuilder::Collect(TIMEDATE* until) {
+  return DbSearch(db_, NULLHANDLE, nullptr, SEARCH_SUMMARY, design_.class_mask, nullptr, OnMatch, this, until);
+}
+
+STATUS IndexBuilder::CollectChanges(const TIMEDATE& since, TIMEDATE* until) {
+  return DbSearch(db_, NULLHANDLE, nullptr, SEARCH_SUMMARY | SEARCH_ALL_STUBS, design_.class_mask, &since, OnChange,
+                  this, until);
+}
+
+STATUS IndexBuilder::OnChange(void* context, const SEARCH_MATCH* match, const void* summary) {
+  static_cast<IndexBuilder*>(context)->changed_.insert(match->ID & ~NOTEID_DELETED_FLAG);
+  return (match->ID & NOTEID_DELETED_FLAG) ? NOERROR : OnMatch(context, match, summary);
+}
+
+// A plain index stays plain: no categories, no notes naming a parent, every entry at the
+// top, no sorted response column, and no changed note that would nest.
+bool IndexBuilder::CanMergeInto(const ViewIndex& index) const {
+  if (index.has_responses || index.entries.size() != index.top.size() || index.sorted_columns != sorted_)
+    return false;
+  for (int32_t c : sorted_)
+    if (design_.columns[static_cast<size_t>(c)].flags & (kColumnCategorized | kColumnResponse)) return false;
+  return std::none_of(rows_.begin(), rows_.end(), [](const Row& row) { return row.has_parent; });
+}
+
+// Drops the changed notes' entries, then places each collected row after the entries that
+// do not sort after it, as a whole build would. Only the entries the search probes get keys.
+void IndexBuilder::Merge(ViewIndex* index) {
+  auto& kept = index->entries;
+  std::erase_if(kept, [&](const ViewEntry& entry) { return changed_.count(entry.id) != 0; });
+  std::vector<size_t> rows(rows_.size());
+  std::iota(rows.begin(), rows.end(), size_t{0});
+  const std::vector<Instance> added = SortedInstances(rows);
+  uses_.assign(rows_.size(), 1);
+  const size_t width = sorted_.size();
+  std::vector<SortKey> probed(width);
+  const auto keys_of = [&](const ViewEntry& entry) {
+    for (size_t k = 0; k < width; ++k) probed[k] = sort_keys_.Of(ValueOf(entry.columns[static_cast<size_t>(sorted_[k])]));
+    return probed.data();
+  };
+  std::vector<ViewEntry> merged;
+  merged.reserve(kept.size() + added.size());
+  auto from = kept.begin();
+  for (size_t a = 0; a < added.size(); ++a) {
+    const SortKey* keys = order_.data() + a * width;
+    const NOTEID id = rows_[added[a].row].match.ID;
+    const auto at = std::upper_bound(from, kept.end(), id, [&](NOTEID, const ViewEntry& entry) {
+      return Before(keys, id, keys_of(entry), entry.id);
+    });
+    merged.insert(merged.end(), std::make_move_iterator(from), std::make_move_iterator(at));
+    from = at;
+    merged.push_back(DocumentEntry(added[a].row, false));
+  }
+  merged.insert(merged.end(), std::make_move_iterator(from), std::make_move_iterator(kept.end()));
+  kept = std::move(merged);
+  index->top.resize(kept.size());
+  for (size_t i = 0; i < kept.size(); ++i) {
+    index->top[i] = static_cast<int32_t>(i);
+    kept[i].index_in_parent = static_cast<uint32_t>(i);
+  }
+  index->documents = static_cast<uint32_t>(kept.size());
 }
 
 STATUS IndexBuilder::OnMatch(void* context, const SEARCH_MATCH* match, const void* summary) {
@@ -211,12 +279,9 @@ int32_t IndexBuilder::Append(ViewIndex* index, ViewEntry entry, int32_t parent) 
 
 std::string UnidKey(const UNID& unid) { return std::string(reinterpret_cast<const char*>(&unid), sizeof unid); }
 
-// A document entry and, below it, its responses in note order (each placed once).
-void IndexBuilder::AddDocument(ViewIndex* index, size_t row, int32_t parent, std::vector<bool>* placed,
-                               const std::multimap<std::string, size_t>& responses) {
-  const ViewEntry* above = parent >= 0 ? &index->entries[static_cast<size_t>(parent)] : nullptr;
-  if (index->entries.size() >= 0x7FFFFFFF || (above && above->level + 1 >= COLLECTION_MAX_LEVELS)) return;
-  (*placed)[row] = true;
+// The entry of row `row`: a response shows only the response columns, a main document all
+// others. The row's last entry takes its values.
+ViewEntry IndexBuilder::DocumentEntry(size_t row, bool response) {
   Row& source = rows_[row];
   ViewEntry entry;
   entry.id = source.match.ID;
@@ -230,12 +295,19 @@ void IndexBuilder::AddDocument(ViewIndex* index, size_t row, int32_t parent, std
     entry.columns = std::move(source.columns);
     entry.summary = std::move(source.summary);
   }
-  // A response shows only the response columns; a main document all others.
-  const bool response = above != nullptr && !above->category;
   for (size_t c = 0; c < entry.columns.size(); ++c)
     if (((design_.columns[c].flags & kColumnResponse) != 0) != response) entry.columns[c].clear();
-  const int32_t at = Append(index, std::move(entry), parent);
-  auto [first, last] = responses.equal_range(UnidKey(UnidOf(source.match.OriginatorID)));
+  return entry;
+}
+
+// A document entry and, below it, its responses in note order (each placed once).
+void IndexBuilder::AddDocument(ViewIndex* index, size_t row, int32_t parent, std::vector<bool>* placed,
+                               const std::multimap<std::string, size_t>& responses) {
+  const ViewEntry* above = parent >= 0 ? &index->entries[static_cast<size_t>(parent)] : nullptr;
+  if (index->entries.size() >= 0x7FFFFFFF || (above && above->level + 1 >= COLLECTION_MAX_LEVELS)) return;
+  (*placed)[row] = true;
+  const int32_t at = Append(index, DocumentEntry(row, above != nullptr && !above->category), parent);
+  auto [first, last] = responses.equal_range(UnidKey(UnidOf(rows_[row].match.OriginatorID)));
   for (auto it = first; it != last; ++it)
     if (!(*placed)[it->second]) AddDocument(index, it->second, at, placed, responses);
 }
@@ -258,6 +330,17 @@ void IndexBuilder::SplitResponses(std::vector<size_t>* mains, std::multimap<std:
 
 bool IndexBuilder::Categorized(size_t key) const {
   return design_.columns[static_cast<size_t>(sorted_[key])].flags & kColumnCategorized;
+}
+
+// Whether the sort keys `a` of note `a_id` come before `b` of `b_id`: by the sorted columns
+// (descending ones reversed), then by note id.
+bool IndexBuilder::Before(const SortKey* a, NOTEID a_id, const SortKey* b, NOTEID b_id) const {
+  for (size_t k = 0; k < sorted_.size(); ++k) {
+    int c = sort_keys_.Compare(a[k], b[k]);
+    if (design_.columns[static_cast<size_t>(sorted_[k])].flags & kColumnDescending) c = -c;
+    if (c != 0) return c < 0;
+  }
+  return a_id < b_id;
 }
 
 // The key combinations of row `r`: one per combination of the entries of categorised
@@ -301,12 +384,8 @@ std::vector<IndexBuilder::Instance> IndexBuilder::SortedInstances(const std::vec
   std::vector<uint32_t> positions(instances.size());
   for (uint32_t i = 0; i < positions.size(); ++i) positions[i] = i;
   std::stable_sort(positions.begin(), positions.end(), [&](uint32_t a, uint32_t b) {
-    for (size_t k = 0; k < width; ++k) {
-      int c = sort_keys_.Compare(order[a * width + k], order[b * width + k]);
-      if (design_.columns[static_cast<size_t>(sorted_[k])].flags & kColumnDescending) c = -c;
-      if (c != 0) return c < 0;
-    }
-    return rows_[instances[a].row].match.ID < rows_[instances[b].row].match.ID;
+    return Before(order.data() + a * width, rows_[instances[a].row].match.ID, order.data() + b * width,
+                  rows_[instances[b].row].match.ID);
   });
   std::vector<Instance> sorted;
   sorted.reserve(instances.size());
@@ -337,6 +416,7 @@ std::shared_ptr<ViewIndex> IndexBuilder::Arrange() {
   auto index = std::make_shared<ViewIndex>();
   index->sorted_columns = sorted_;
   index->documents = static_cast<uint32_t>(rows_.size());
+  index->has_responses = std::any_of(rows_.begin(), rows_.end(), [](const Row& row) { return row.has_parent; });
   std::vector<size_t> mains;
   std::multimap<std::string, size_t> responses;
   SplitResponses(&mains, &responses);
@@ -383,15 +463,29 @@ bool ColumnEquals(const ViewEntry& entry, size_t column, std::string_view text) 
   return false;
 }
 
-STATUS BuildViewIndex(DBHANDLE view_db, DBHANDLE data_db, NOTEID view_id,
-                      std::shared_ptr<const ViewIndex>* index) {
+STATUS BuildViewIndex(DBHANDLE view_db, DBHANDLE data_db, NOTEID view_id, std::shared_ptr<ViewIndex>* index,
+                      TIMEDATE* until) {
   ViewDesign design;
   STATUS status = ReadViewDesign(view_db, view_id, &design);
   if (status != NOERROR) return status;
   IndexBuilder builder(design, data_db);
-  status = builder.Collect();
+  status = builder.Collect(until);
   if (status != NOERROR) return status;
   *index = builder.Arrange();
+  return NOERROR;
+}
+
+STATUS UpdateViewIndex(DBHANDLE view_db, DBHANDLE data_db, NOTEID view_id, const TIMEDATE& since,
+                       ViewIndex* index, bool* updated, TIMEDATE* until) {
+  *updated = false;
+  ViewDesign design;
+  STATUS status = ReadViewDesign(view_db, view_id, &design);
+  if (status != NOERROR) return status;
+  IndexBuilder builder(design, data_db);
+  status = builder.CollectChanges(since, until);
+  if (status != NOERROR || !builder.CanMergeInto(*index)) return status;
+  builder.Merge(index);
+  *updated = true;
   return NOERROR;
 }
 

@@ -32,14 +32,22 @@ struct ViewIndex {
   std::vector<int32_t> top;        // top-level entries in order
   std::vector<int32_t> sorted_columns;  // column numbers that order the view
   uint32_t documents = 0;
+  bool has_responses = false;  // some note names a parent, whether nested below it or not
 };
 
 // Whether an entry's value in `column` (one of its entries, as text) equals `text`
 // without regard to case.
 bool ColumnEquals(const ViewEntry& entry, size_t column, std::string_view text);
 
-// Builds the index of `view_id` (a note of `view_db`) over the notes of `data_db`.
-STATUS BuildViewIndex(DBHANDLE view_db, DBHANDLE data_db, NOTEID view_id,
-                      std::shared_ptr<const ViewIndex>* index);
+// Builds the index of `view_id` (a note of `view_db`) over the notes of `data_db`;
+// `until` (optional) receives the data database's time the search saw.
+STATUS BuildViewIndex(DBHANDLE view_db, DBHANDLE data_db, NOTEID view_id, std::shared_ptr<ViewIndex>* index,
+                      TIMEDATE* until);
+
+// Brings a plain sorted index (no categories, no responses) up to date with the notes of
+// `data_db` changed after `since`, and sets `*updated`; an index of any other shape, or
+// changes that would make it one, leave it untouched with `*updated` false.
+STATUS UpdateViewIndex(DBHANDLE view_db, DBHANDLE data_db, NOTEID view_id, const TIMEDATE& since,
+                       ViewIndex* index, bool* updated, TIMEDATE* until);
 
 }  // namespace rivov::view
