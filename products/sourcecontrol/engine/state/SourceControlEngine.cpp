@@ -3,6 +3,7 @@
 #include "core/servers/UserNames.h"
 #include "engine/state/NeverManagedDatabases.h"
 #include "engine/state/OwnerItems.h"
+#include "rivov/rivov.h"
 
 SourceControlEngine::SourceControlEngine()
     : m_cache(std::make_unique<DbConfigCache>(NOLVA_REFRESH_INCREMENTAL)) {}
@@ -33,6 +34,14 @@ KRVSTATUS SourceControlEngine::WriteOwnerItems(NOTEHANDLE note, int wanted, uint
 
 KRVSTATUS SourceControlEngine::RequireCheckedOutByMe(NOTEHANDLE note, bool quiet) const {
   return RequireCheckedOutBy(note, quiet, GetUserName());
+}
+
+KRVSTATUS SourceControlEngine::Config(DBHANDLE db, NolvaDbConfigPtr& config) { return m_cache->GetConfig(db, config); }
+
+KRVSTATUS SourceControlEngine::TakeIssueSettings(DBHANDLE db, CommentRequest& request) {
+  if (KRVSTATUS status = m_cache->Refresh(db)) return status;
+  request.issueSettings = std::dynamic_pointer_cast<const CNOLVAConfigInfo>(m_cache->CachedConfig(db));
+  return request.issueSettings ? NOERROR : STATUS_NOT_FOUND;
 }
 
 void SourceControlContext::Open() {
