@@ -121,15 +121,10 @@ KRVSTATUS SourceControlEngine::CheckInNote(DBHANDLE db, NOTEID noteId, CKRVStrin
 }
 
 KRVSTATUS SourceControlEngine::CheckInRivov(DBHANDLE db, DHANDLE noteIds, CKRVString* comment) {
-  NolvaDbConfigPtr config;
-  if (KRVSTATUS status = Config(db, config)) return status;
-  if (!config->IsAuthorized(NOLVA_ACTION_CHECKIN, GetUserName())) return RefuseUnauthorized();
   CommentRequest request;
-  request.options = OPTION_SET_START | CHECK_IN_MODE_ASK;
-  if (config->IsCommentForced(FORCE_COMMENT_CHECK_IN)) request.options |= COMMENT_OPTION_MANDATORY;
-  request.issueRequired = config->IsIssueRequired1();
+  if (KRVSTATUS status = StartSet(db, NOLVA_ACTION_CHECKIN, FORCE_COMMENT_CHECK_IN, *comment, request)) return status;
+  request.options |= CHECK_IN_MODE_ASK;
   request.dialogMode = COMMENT_MODE_CHECK_IN_MANY;
-  request.comment = *comment;
   TakeIssueSettings(db, request);  // the dialog works without issue settings
   if (KRVSTATUS status = RunOperationCommentDialog(MSG_NOLVA_TITLE_CHECK_IN, NULLHANDLE, request)) return status;
   *comment = request.comment;

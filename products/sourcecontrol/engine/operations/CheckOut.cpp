@@ -65,14 +65,9 @@ KRVSTATUS SourceControlEngine::CheckOutElement(DBHANDLE db, NOTEHANDLE note, CKR
 }
 
 KRVSTATUS SourceControlEngine::CheckOutRivov(DBHANDLE db, DHANDLE noteIds, CKRVString* comment) {
-  NolvaDbConfigPtr config;
-  if (KRVSTATUS status = Config(db, config)) return status;
-  if (!config->IsAuthorized(NOLVA_ACTION_CHECKOUT, GetUserName())) return RefuseUnauthorized();
   CommentRequest request;
-  request.options = OPTION_SET_START;
-  if (config->IsCommentForced(FORCE_COMMENT_CHECK_OUT)) request.options |= COMMENT_OPTION_MANDATORY;
-  request.issueRequired = config->IsIssueRequired2();
-  request.comment = *comment;
+  if (KRVSTATUS status = StartSet(db, NOLVA_ACTION_CHECKOUT, FORCE_COMMENT_CHECK_OUT, *comment, request))
+    return status;
   if (KRVSTATUS status = TakeIssueSettings(db, request)) return status;
   if (KRVSTATUS status = RunOperationCommentDialog(MSG_NOLVA_TITLE_CHECK_OUT, NULLHANDLE, request)) return status;
   *comment = request.comment;

@@ -9,15 +9,9 @@
 #include "rivov/rivov.h"
 
 KRVSTATUS SourceControlEngine::DeleteRivov(DBHANDLE db, DHANDLE noteIds, CKRVString* comment) {
-  NolvaDbConfigPtr config;
-  if (KRVSTATUS status = Config(db, config)) return status;
-  if (!config->IsAuthorized(NOLVA_ACTION_DELETE, GetUserName())) return RefuseUnauthorized();
   CommentRequest request;
-  request.options = OPTION_SET_START;
-  if (config->IsCommentForced(FORCE_COMMENT_DELETE)) request.options |= COMMENT_OPTION_MANDATORY;
-  request.issueRequired = config->IsIssueRequired2();
+  if (KRVSTATUS status = StartSet(db, NOLVA_ACTION_DELETE, FORCE_COMMENT_DELETE, *comment, request)) return status;
   if (KRVSTATUS status = TakeIssueSettings(db, request)) return status;
-  request.comment = *comment;
   if (KRVSTATUS status = RunDeleteCommentDialog(NULLHANDLE, comment, request)) return status;
   // Without a comment for the set each element asks for its own.
   const uint32_t options = comment->IsEmpty() ? OPTION_ASK_COMMENT : 0;

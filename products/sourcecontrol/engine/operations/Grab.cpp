@@ -26,15 +26,10 @@ bool GrabOwnAnyway(NOTEHANDLE note, uint32_t options, HUIVALUE* answer) {
 }  // namespace
 
 KRVSTATUS SourceControlEngine::GrabRivov(DBHANDLE db, DHANDLE noteIds, CKRVString* comment) {
-  NolvaDbConfigPtr config;
-  if (KRVSTATUS status = Config(db, config)) return status;
-  if (!config->IsAuthorized(NOLVA_ACTION_GRAB, GetUserName())) return RefuseUnauthorized();
-  if (AskQuestion(HUI_MESSAGE_BOX, HUI_BOX_YES_NO, MSG_NOLVA_GRAB_WARNING) != HUI_RESULT_YES) return STATUS_OPERATION_CANCELLED;
   CommentRequest request;
-  request.options = OPTION_SET_START;
-  if (config->IsCommentForced(FORCE_COMMENT_GRAB)) request.options |= COMMENT_OPTION_MANDATORY;
-  request.issueRequired = config->IsIssueRequired2();
-  request.comment = *comment;
+  if (KRVSTATUS status = StartSet(db, NOLVA_ACTION_GRAB, FORCE_COMMENT_GRAB, *comment, request)) return status;
+  if (AskQuestion(HUI_MESSAGE_BOX, HUI_BOX_YES_NO, MSG_NOLVA_GRAB_WARNING) != HUI_RESULT_YES)
+    return STATUS_OPERATION_CANCELLED;
   if (KRVSTATUS status = TakeIssueSettings(db, request)) return status;
   if (KRVSTATUS status = RunOperationCommentDialog(MSG_NOLVA_TITLE_GRAB, NULLHANDLE, request)) return status;
   *comment = request.comment;

@@ -1,6 +1,8 @@
 #include "engine/state/SourceControlEngine.h"
 
 #include "core/servers/UserNames.h"
+#include "engine/operations/OperationOptions.h"
+#include "engine/operations/OperationSupport.h"
 #include "engine/state/NeverManagedDatabases.h"
 #include "engine/state/OwnerItems.h"
 #include "rivov/rivov.h"
@@ -42,6 +44,18 @@ KRVSTATUS SourceControlEngine::TakeIssueSettings(DBHANDLE db, CommentRequest& re
   if (KRVSTATUS status = m_cache->Refresh(db)) return status;
   request.issueSettings = std::dynamic_pointer_cast<const CNOLVAConfigInfo>(m_cache->CachedConfig(db));
   return request.issueSettings ? NOERROR : STATUS_NOT_FOUND;
+}
+
+KRVSTATUS SourceControlEngine::StartSet(DBHANDLE db, uint32_t action, uint32_t forceSelector,
+                                        const CKRVString& comment, CommentRequest& request) {
+  NolvaDbConfigPtr config;
+  if (KRVSTATUS status = Config(db, config)) return status;
+  if (!config->IsAuthorized(action, GetUserName())) return RefuseUnauthorized();
+  request.options = OPTION_SET_START;
+  if (config->IsCommentForced(forceSelector)) request.options |= COMMENT_OPTION_MANDATORY;
+  request.issueRequired = action == NOLVA_ACTION_CHECKIN ? config->IsIssueRequired1() : config->IsIssueRequired2();
+  request.comment = comment;
+  return NOERROR;
 }
 
 void SourceControlContext::Open() {

@@ -60,6 +60,10 @@ class SourceControlEngine {
   // refreshed first (STATUS_NOT_FOUND when the entry has none).
   KRVSTATUS Config(DBHANDLE db, NolvaDbConfigPtr& config);
   KRVSTATUS TakeIssueSettings(DBHANDLE db, CommentRequest& request);
+  // The start of a set operation: the permission for `action` (refused: reported, 101737)
+  // and the set's request: its options, comment and whether an issue is required.
+  KRVSTATUS StartSet(DBHANDLE db, uint32_t action, uint32_t forceSelector, const CKRVString& comment,
+                     CommentRequest& request);
   // Check-in's decision for an element that did not change: log it or not, or 101679.
   KRVSTATUS DecideUnchanged(NOTEHANDLE note, uint32_t* options, bool* log);
   // The end of a check-in: the element kept checked out, or its state cleared.

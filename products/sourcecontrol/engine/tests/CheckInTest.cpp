@@ -10,9 +10,7 @@ class CheckInTest : public OperationsFixture {
  protected:
   // A form checked out to the user, then changed or left as its check-out left it.
   NOTEID CheckedOut(const std::string& title, bool changed, const char* comment = "") {
-    const NOTEID id = Form(title);
-    CKRVString text(comment);
-    EXPECT_EQ(Engine().CheckOutNote(m_orders, id, &text, nullptr, 0), 0u);
+    const NOTEID id = OperationsFixture::CheckedOut(Form(title), comment);
     if (changed) Edit(id, "changed");
     else Untouched(id);
     return id;

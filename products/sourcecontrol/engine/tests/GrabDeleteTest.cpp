@@ -8,11 +8,6 @@ namespace {
 
 class GrabDeleteTest : public OperationsFixture {
  protected:
-  NOTEID CheckedOut(NOTEID id) {
-    CKRVString comment;
-    EXPECT_EQ(Engine().CheckOutNote(m_orders, id, &comment, nullptr, 0), 0u);
-    return id;
-  }
   KRVSTATUS Grab(NOTEID id, const char* comment, uint32_t options = 0) {
     CKRVString text(comment);
     HUIVALUE answer = ANSWER_NOT_ASKED;

@@ -84,6 +84,12 @@ class OperationsFixture : public NolvaConfigFixture {
     items.insert(items.end(), extra.begin(), extra.end());
     return AddDocument(m_orders, items, NOTE_CLASS_FORM);
   }
+  // The element checked out to the current user.
+  NOTEID CheckedOut(NOTEID id, const char* comment = "") {
+    CKRVString text(comment);
+    EXPECT_EQ(Engine().CheckOutNote(m_orders, id, &text, nullptr, 0), 0u);
+    return id;
+  }
   // A user's change to an element: an item written and saved.
   void Edit(NOTEID id, const std::string& value) { UpdateDocument(m_orders, id, {{"Body", value}}); }
   // The element as it stands right after its state was written, when the state's own save

@@ -12,10 +12,6 @@ class RecoverRollBackTest : public OperationsFixture {
     OperationsFixture::SetUp();
     ASSERT_EQ(Engine().Cache().OpenLog(m_orders, m_logContext), 0u);
   }
-  void CheckOut(NOTEID id) {
-    CKRVString comment;
-    ASSERT_EQ(Engine().CheckOutNote(m_orders, id, &comment, nullptr, 0), 0u);
-  }
   // Changes the element and checks it in, kept checked out; the new entry's id.
   NOTEID Logged(NOTEID id, const std::string& body) {
     Edit(id, body);
@@ -44,7 +40,7 @@ class RecoverRollBackTest : public OperationsFixture {
 
 TEST_F(RecoverRollBackTest, ADeletedElementComesBackWithItsUniversalIdAndHistory) {
   const NOTEID id = Form("Order");
-  CheckOut(id);
+  CheckedOut(id);
   Logged(id, "v1");
   UNID unid{};
   {
@@ -74,7 +70,7 @@ TEST_F(RecoverRollBackTest, ADeletedElementComesBackWithItsUniversalIdAndHistory
 
 TEST_F(RecoverRollBackTest, RollingBackKeepsOnlyTheCheckOutTime) {
   const NOTEID id = Form("Order");
-  CheckOut(id);
+  CheckedOut(id);
   const NOTEID first = Logged(id, "v1");
   const NOTEID second = Logged(id, "v2");
   Edit(id, "v3");

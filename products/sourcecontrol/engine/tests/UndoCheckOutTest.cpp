@@ -9,11 +9,6 @@ namespace {
 
 class UndoCheckOutTest : public OperationsFixture {
  protected:
-  NOTEID CheckedOut(NOTEID id) {
-    CKRVString comment;
-    EXPECT_EQ(Engine().CheckOutNote(m_orders, id, &comment, nullptr, 0), 0u);
-    return id;
-  }
   KRVSTATUS Undo(NOTEID id) {
     HUIVALUE first = ANSWER_NOT_ASKED, second = ANSWER_NOT_ASKED;
     return Engine().RevertCheckOut(m_orders, id, &first, &second, nullptr);

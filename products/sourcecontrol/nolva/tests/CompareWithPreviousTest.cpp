@@ -24,10 +24,9 @@ TEST_F(CompareWithPreviousTest, ANeverLoggedElementHasNothingToCompare) {
 }
 
 TEST_F(CompareWithPreviousTest, ALoggedElementOpensTheMainDialogWithBothCaptions) {
-  const NOTEID id = Form("Order");
-  CKRVString comment;
-  ASSERT_EQ(Engine().CheckOutNote(m_orders, id, &comment, nullptr, 0), 0u);
+  const NOTEID id = CheckedOut(Form("Order"));
   Edit(id, "logged");
+  CKRVString comment;
   uint32_t options = CHECK_IN_KEEP_CHECKED_OUT;
   ASSERT_EQ(Engine().CheckInNote(m_orders, id, &comment, nullptr, &options, nullptr), 0u);
   Edit(id, "current");
