@@ -81,4 +81,15 @@ TEST_F(UndoCheckOutTest, ChangedElementWithoutEntriesCannotBeUndone) {
   EXPECT_TRUE(m_questions.empty());
 }
 
+TEST_F(UndoCheckOutTest, ASetAsksOnceWhenAnsweredYesToAll) {
+  const std::vector<NOTEID> ids{ChangedSinceLogged("Order"), ChangedSinceLogged("Invoice")};
+  m_answers.push_back(HUI_RESULT_YES_TO_ALL);
+  EXPECT_EQ(Engine().RevertCheckOuts(m_orders, Set(ids)), 0u);
+  EXPECT_EQ(m_questions.size(), 1u);
+  for (NOTEID id : ids) {
+    EXPECT_EQ(Text(id, "Body"), "logged");
+    EXPECT_TRUE(StateItems(id).empty());
+  }
+}
+
 }  // namespace
