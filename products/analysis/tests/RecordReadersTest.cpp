@@ -5,7 +5,9 @@
 #include <list>
 #include <vector>
 
+#include "QordFixture.h"
 #include "core/messages/FrameworkMessageIds.h"
+#include "design/filedata/FileData.h"
 #include "records/FindTextNode.h"
 #include "records/ListIterators.h"
 #include "records/NoteReferences.h"
@@ -120,3 +122,27 @@ TEST(MapEntryGetNameAndId, GivesKindIdAndTheNamesFirst130Characters) {
 }
 
 }  // namespace
+
+namespace qord_test {
+namespace {
+
+class NoteReferences : public AnalysisDatabase {};
+
+TEST_F(NoteReferences, AreCollectedThroughTheNotesDesignObject) {
+  NOTEHANDLE note = NULLHANDLE;
+  ASSERT_EQ(NoteCreate(sourceDb_, &note), NOERROR);
+  const uint16_t formClass = NOTE_CLASS_FORM;
+  NoteHeaderSet(note, NOTE_FIELD_CLASS, &formClass);
+  ItemSetText(note, "$Flags", "gK", 2);
+  ItemSetText(note, "$TITLE", "Home", 4);
+  const std::string markup = "<xp:view xmlns:xp=\"x\"><xp:include pageName=\"/other.xsp\"/></xp:view>";
+  ASSERT_EQ(WriteFileData(note, std::vector<uint8_t>(markup.begin(), markup.end())), 0u);
+  DesignReferenceList list;
+  EXPECT_EQ(CollectNoteReferences(note, nullptr, &list), 0u);
+  NoteClose(note);
+  ASSERT_EQ(list.GetCount(), 1u);
+  EXPECT_STREQ(list.GetReference(0).Name, "other.xsp");
+}
+
+}  // namespace
+}  // namespace qord_test
