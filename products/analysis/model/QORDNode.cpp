@@ -30,25 +30,21 @@ KRVSTATUS CQORDNode::Bind(NOTEID noteId, const void* summary, AnalysisRunContext
   return 0;
 }
 
-KRVSTATUS CQORDNode::GetParentPath(CKRVString* out) const {
-  if (m_parent) return m_parent->GetPath(out, true);
-  out->AssignCString("");
-  return 0;
-}
-
-void CQORDNode::AppendComponent(CKRVString* out, const CKRVString& component) {
-  out->Append(CKRVString("\\"));
-  out->Append(component);
+KRVSTATUS CQORDNode::GetPathWith(CKRVString* out, bool includeSelf, const CKRVString& component) const {
+  KRVSTATUS status = 0;
+  if (m_parent)
+    status = m_parent->GetPath(out, true);
+  else
+    out->AssignCString("");
+  if (includeSelf) {
+    out->Append(CKRVString("\\"));
+    out->Append(component);
+  }
+  return status;
 }
 
 KRVSTATUS CQORDNode::GetPath(CKRVString* out, bool includeSelf) const {
-  KRVSTATUS status = GetParentPath(out);
-  if (!includeSelf) return status;
-  if (m_key.IsEmpty())
-    out->Append(CKRVString("\\Untitled"));
-  else
-    AppendComponent(out, m_key);
-  return status;
+  return GetPathWith(out, includeSelf, m_key.IsEmpty() ? CKRVString("Untitled") : m_key);
 }
 
 bool CQORDNode::GetElementUnid(CKRVString* out) const { return m_parent && m_parent->GetElementUnid(out); }
@@ -87,13 +83,16 @@ void CQORDNode::PurgeChildren() {
   }
 }
 
-KRVSTATUS CQORDNode::PurgeSubnodes(bool deleteOwnDocument) {
-  PurgeChildren();
-  if (!deleteOwnDocument || IsDesignElement() || m_noteId == 0) return 0;
+void CQORDNode::DeleteOwnDocument() {
   if (KRVSTATUS status = NoteDelete(m_context->analysisDb, m_noteId, UPDATE_NAME_KEY_WARNING))
     ReportStatus(HUI_LEVEL_ERROR, status);
   else
     m_noteId = 0;
+}
+
+KRVSTATUS CQORDNode::PurgeSubnodes(bool deleteOwnDocument) {
+  PurgeChildren();
+  if (deleteOwnDocument && !IsDesignElement() && m_noteId != 0) DeleteOwnDocument();
   return 0;
 }
 

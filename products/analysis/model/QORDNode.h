@@ -84,12 +84,13 @@ class CQORDNode {
   DependencyMap& GetDependencies() { return m_dependencies; }
 
  protected:
-  // The path of the parent with its own component, or empty at the root.
-  KRVSTATUS GetParentPath(CKRVString* out) const;
-  // Appends "\" and `component` to `out`.
-  static void AppendComponent(CKRVString* out, const CKRVString& component);
+  // The path of the parent with its own component (empty at the root), and with self
+  // "\" and `component` after it.
+  KRVSTATUS GetPathWith(CKRVString* out, bool includeSelf, const CKRVString& component) const;
   // Purges every child, dropping those left without a document.
   void PurgeChildren();
+  // Deletes the node's document; a failure is reported and the document kept.
+  void DeleteOwnDocument();
   void CompleteChildren();
   void SetMoved() { m_moved = true; }
 

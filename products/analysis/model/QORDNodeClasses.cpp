@@ -2,9 +2,7 @@
 #include "model/QORDNodeClasses.h"
 
 KRVSTATUS CQORDStaticTextCollection::GetPath(CKRVString* out, bool includeSelf) const {
-  KRVSTATUS status = GetParentPath(out);
-  if (includeSelf) AppendComponent(out, GetKey());
-  return status;
+  return GetPathWith(out, includeSelf, GetKey());
 }
 
 KRVSTATUS CQORDProfileDocument::Bind(NOTEID noteId, const void* summary, AnalysisRunContext* context) {
@@ -14,13 +12,9 @@ KRVSTATUS CQORDProfileDocument::Bind(NOTEID noteId, const void* summary, Analysi
 }
 
 KRVSTATUS CQORDProfileDocument::GetPath(CKRVString* out, bool includeSelf) const {
-  KRVSTATUS status = GetParentPath(out);
-  if (includeSelf) AppendComponent(out, m_title);
-  return status;
+  return GetPathWith(out, includeSelf, m_title);
 }
 
 KRVSTATUS CQORDNamedPart::GetPath(CKRVString* out, bool includeSelf) const {
-  KRVSTATUS status = GetParentPath(out);
-  if (includeSelf) AppendComponent(out, m_name);
-  return status;
+  return GetPathWith(out, includeSelf, m_name);
 }

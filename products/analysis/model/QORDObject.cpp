@@ -2,10 +2,11 @@
 // and the element's universal id.
 #include "model/QORDObject.h"
 
+#include <cstring>
+
 #include "items/AnalysisItemNames.h"
 #include "rivov/item.h"
 #include "rivov/types.h"
-#include <cstring>
 
 int32_t ReadSummarySequence(const void* summary) {
   uint16_t type = 0, length = 0;
@@ -24,9 +25,7 @@ KRVSTATUS CQORDObject::Bind(NOTEID noteId, const void* summary, AnalysisRunConte
 }
 
 KRVSTATUS CQORDObject::GetPath(CKRVString* out, bool includeSelf) const {
-  KRVSTATUS status = GetParentPath(out);
-  if (includeSelf) AppendComponent(out, m_title);
-  return status;
+  return GetPathWith(out, includeSelf, m_title);
 }
 
 bool CQORDObject::GetElementUnid(CKRVString* out) const {

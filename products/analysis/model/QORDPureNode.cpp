@@ -2,7 +2,6 @@
 #include "model/QORDPureNode.h"
 
 #include "core/hostui/NoteErrorReports.h"
-#include "core/hostui/Reporting.h"
 #include "core/items/ItemText.h"
 #include "core/messages/MessageText.h"
 #include "items/AnalysisItemNames.h"
@@ -10,19 +9,12 @@
 #include "rivov/note.h"
 
 KRVSTATUS CQORDPureNode::GetPath(CKRVString* out, bool includeSelf) const {
-  KRVSTATUS status = GetParentPath(out);
-  if (includeSelf) AppendComponent(out, GetKey());
-  return status;
+  return GetPathWith(out, includeSelf, GetKey());
 }
 
 KRVSTATUS CQORDPureNode::PurgeSubnodes(bool deleteOwnDocument) {
   PurgeChildren();
-  if (!deleteOwnDocument || GetChildCount() != 0 || GetNoteId() == 0) return 0;
-  KRVSTATUS status = NoteDelete(GetContext()->analysisDb, GetNoteId(), UPDATE_NAME_KEY_WARNING);
-  if (status)
-    ReportStatus(HUI_LEVEL_ERROR, status);
-  else
-    SetNoteId(0);
+  if (deleteOwnDocument && GetChildCount() == 0 && GetNoteId() != 0) DeleteOwnDocument();
   return 0;
 }
 

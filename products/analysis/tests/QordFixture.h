@@ -71,7 +71,9 @@ class AnalysisDatabase : public ::testing::Test {
     EXPECT_EQ(NoteCreate(analysisDb_, &note), NOERROR);
     WriteTextItem(note, "$QORDKey", node.GetKey());
     node.WriteHeaderFields(note, false);
-    if (node.GetParent()) EXPECT_EQ(node.WriteParentRef(note, 0), 0u);
+    if (node.GetParent()) {
+      EXPECT_EQ(node.WriteParentRef(note, 0), 0u);
+    }
     EXPECT_EQ(NoteSave(note, 0), NOERROR);
     NOTEID id = 0;
     NoteHeaderGet(note, NOTE_FIELD_ID, &id);
@@ -98,8 +100,10 @@ class AnalysisDatabase : public ::testing::Test {
   std::string UnidText(NOTEID id) const {
     ORIGINATORID oid{};
     NoteInfoById(analysisDb_, id, &oid, nullptr, nullptr);
+    UNID unid;
+    std::memcpy(&unid, &oid, sizeof unid);
     CKRVString text;
-    FormatUnid(text, *reinterpret_cast<const UNID*>(&oid));
+    FormatUnid(text, unid);
     return text.GetText();
   }
   std::vector<rivov::testkit::ItemDump> Items(NOTEID id) const { return rivov::testkit::DumpItems(analysisDb_, id); }
