@@ -70,6 +70,58 @@ TEST_F(AnalysisTree, GetGroupNodeWritesTheHeadingDocumentOnce) {
   EXPECT_STREQ(made->GetDocUnid(), root_->GetDocUnid());
 }
 
+// Nodes bound to the documents a search of the analysis database finds, by their summaries.
+struct BoundNodes {
+  AnalysisRunContext* context;
+  std::vector<std::unique_ptr<CQORDNode>> nodes;
+};
+
+STATUS BindMatch(void* context, const SEARCH_MATCH* match, const void* summary) {
+  auto* bound = static_cast<BoundNodes*>(context);
+  auto& node = bound->nodes.emplace_back(std::make_unique<TestElement>(nullptr));
+  return node->Bind(match->ID, summary, bound->context);
+}
+
+TEST_F(AnalysisTree, BindReadsTheKeyAndTheSequenceFromTheSummary) {
+  const std::string longKey(1100, 'k');
+  const struct {
+    const char* key;
+    double sequence;
+    const char* boundKey;
+    int32_t boundSequence;
+  } cases[] = {
+      {"0123456789ABCDEF0123456789ABCDEF", 7.9, "0123456789ABCDEF0123456789ABCDEF", 7},
+      {nullptr, -1, "", 0},
+      {longKey.c_str(), 2, nullptr, 2},
+  };
+  std::vector<NOTEID> ids;
+  for (const auto& c : cases) {
+    NOTEHANDLE note = NULLHANDLE;
+    ASSERT_EQ(NoteCreate(analysisDb_, &note), NOERROR);
+    if (c.key) WriteTextItem(note, "$QORDKey", CKRVString(c.key));
+    if (c.sequence >= 0) ItemSetNumber(note, "$QORDSequence", c.sequence);
+    ASSERT_EQ(NoteSave(note, 0), NOERROR);
+    NOTEID id = 0;
+    NoteHeaderGet(note, NOTE_FIELD_ID, &id);
+    ids.push_back(id);
+    NoteClose(note);
+  }
+  BoundNodes bound{&context_, {}};
+  ASSERT_EQ(DbSearch(analysisDb_, NULLHANDLE, nullptr, SEARCH_SUMMARY, NOTE_CLASS_DOCUMENT, nullptr, BindMatch,
+                     &bound, nullptr),
+            NOERROR);
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    const CQORDNode* node = nullptr;
+    for (const auto& candidate : bound.nodes)
+      if (candidate->GetNoteId() == ids[i]) node = candidate.get();
+    ASSERT_NE(node, nullptr) << i;
+    EXPECT_EQ(node->GetContext(), &context_);
+    const std::string expectedKey = cases[i].boundKey ? cases[i].boundKey : longKey.substr(0, 1023);
+    EXPECT_EQ(std::string(node->GetKey().GetText()), expectedKey) << i;
+    EXPECT_EQ(static_cast<const TestElement*>(node)->GetSequence(), cases[i].boundSequence) << i;
+  }
+}
+
 // A form with a button below a heading, and a field with a formula part of its own.
 class PurgedForm : public AnalysisTree {
  protected:
