@@ -1,12 +1,17 @@
 // The analyzer services the node model declares but the element analyzers own: the writer
 // of an element's common items, the Analyze of the kinds stored as file data and of the
-// other service kinds, the form body walk, and the script-chunk and Java-class documents.
+// other service kinds, the form body walk, the access-control and profile documents, and
+// the script-chunk and Java-class documents.
 // Until those analyzers are built each writes nothing and answers 0.
 #include "model/QORDNodeClasses.h"
 
 KRVSTATUS CQORDObject::WriteCommonProperties(NOTEHANDLE) { return 0; }
 
 KRVSTATUS CQORDFormBase::AnalyzeBody(NOTEHANDLE, NOTEHANDLE, std::vector<CKRVString>*) { return 0; }
+
+KRVSTATUS CQORDACLInfo::Analyze(const char*, DHANDLE) { return 0; }
+
+KRVSTATUS CQORDProfileDocument::Analyze(const char*, const char*, NOTEID) { return 0; }
 
 KRVSTATUS CQORDScriptChunk::Analyze(CScriptChunkImpl*, int32_t) { return 0; }
 

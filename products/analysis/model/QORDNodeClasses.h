@@ -32,11 +32,17 @@ QORD_NODE_CLASS(CQORDResource, CQORDNode);
 QORD_NODE_CLASS(CQORDFormula, CQORDNode);
 QORD_NODE_CLASS(CQORDViewColumn, CQORDNode);
 QORD_NODE_CLASS(CQORDOutlineEntry, CQORDNode);
-QORD_NODE_CLASS(CQORDACLInfo, CQORDNode);
 QORD_NODE_CLASS(CQORDACLEntry, CQORDNode);
 QORD_NODE_CLASS(CQORDEmbeddedApplet, CQORDNode);
 QORD_NODE_CLASS(CQORDEmbeddedNavigator, CQORDNode);
 QORD_NODE_CLASS(CQORDPlaceHolder, CQORDNode);
+
+// The "ACL Info" document of the source database and, below it, one per entry.
+class CQORDACLInfo : public CQORDNode {
+ public:
+  using CQORDNode::CQORDNode;
+  KRVSTATUS Analyze(const char* nodeName, DHANDLE acl);
+};
 
 // The collection of an element's static texts: its key is its component, even when empty.
 class CQORDStaticTextCollection : public CQORDNode {
@@ -59,6 +65,8 @@ class CQORDProfileDocument : public CQORDNode {
   KRVSTATUS Bind(NOTEID noteId, const void* summary, AnalysisRunContext* context) override;
   KRVSTATUS GetPath(CKRVString* out, bool includeSelf) const override;
   bool IsDesignElement() const override { return true; }
+  // Writes and saves the profile document's analysis document.
+  KRVSTATUS Analyze(const char* formName, const char* userName, NOTEID noteId);
 
   const CKRVString& GetTitle() const { return m_title; }
   void SetTitle(const char* title) { m_title.AssignCString(title); }
