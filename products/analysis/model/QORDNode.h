@@ -30,7 +30,7 @@ struct DependencyKeyLess {
 typedef std::map<CKRVString, std::vector<DependencyEntry>, DependencyKeyLess> DependencyMap;
 
 // Node type of grouping documents ($QORDType).
-enum : int { QORD_TYPE_GROUP = 20, QORD_TYPE_DATABASE = 21 };
+enum : int { QORD_TYPE_GROUP = 20 };
 
 class CQORDNode {
  public:
