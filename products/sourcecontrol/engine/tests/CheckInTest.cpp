@@ -12,7 +12,6 @@ class CheckInTest : public OperationsFixture {
   NOTEID CheckedOut(const std::string& title, bool changed, const char* comment = "") {
     const NOTEID id = OperationsFixture::CheckedOut(Form(title), comment);
     if (changed) Edit(id, "changed");
-    else Untouched(id);
     return id;
   }
   KRVSTATUS CheckIn(NOTEID id, uint32_t* options, const char* comment = "done") {
@@ -98,6 +97,7 @@ TEST_F(CheckInTest, TheCheckOutCommentAndTheDialogComment) {
 
   // A mandatory comment missing, and an element not checked out to the user.
   Configure({{NOLVA_ITEM_FORCE_COMMENTS, std::vector<std::string>{"2"}}});
+  Edit(other, "changed again");
   options = 0;
   EXPECT_EQ(CheckIn(other, &options, ""), 68967u);
   const NOTEID free = Form("Customer");

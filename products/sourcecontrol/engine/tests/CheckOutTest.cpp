@@ -19,6 +19,12 @@ class CheckOutTest : public OperationsFixture {
     NoteHeaderGet(note.handle, NOTE_FIELD_OID, &oid);
     return oid;
   }
+  TIMEDATE Modified(NOTEID id) {
+    CINAPNoteHandle note(Open(id), true);
+    TIMEDATE modified{};
+    NoteHeaderGet(note.handle, NOTE_FIELD_MODIFIED, &modified);
+    return modified;
+  }
   int UpdatedByCount(NOTEID id) {
     CINAPNoteHandle note(Open(id), true);
     return ItemTextListCount(note.handle, FIELD_UPDATED_BY);
@@ -38,8 +44,10 @@ TEST_F(CheckOutTest, WritesTheStateItemsInOrderWithOneInternalSave) {
   EXPECT_EQ(StateItems(form), expected);
   EXPECT_EQ(Text(form, CHECK_OUT_OWNER_ITEM), ANN);
   EXPECT_EQ(Text(form, "$Comment"), "Ann Lee***Order entry");
-  EXPECT_EQ(Oid(form).Sequence, before.Sequence + 1);  // one save
-  EXPECT_EQ(UpdatedByCount(form), stamps);            // an internal one
+  EXPECT_EQ(Oid(form).Sequence, before.Sequence);  // an internal save: no new revision
+  EXPECT_EQ(UpdatedByCount(form), stamps);
+  const TIMEDATE saved = Modified(form);
+  EXPECT_GT(TimeCompare(&saved, &before.SequenceTime), 0);  // yet saved
   CINAPNoteHandle note(Open(form), true);
   TIMEDATE stamp{};
   ASSERT_TRUE(ItemGetTime(note.handle, SOURCE_CONTROL_TIME_ITEM, &stamp));
@@ -50,7 +58,8 @@ TEST_F(CheckOutTest, WritesTheStateItemsInOrderWithOneInternalSave) {
 
   // Checked out already: nothing is written.
   EXPECT_EQ(CheckOut(form), 0u);
-  EXPECT_EQ(Oid(form).Sequence, before.Sequence + 1);
+  const TIMEDATE again = Modified(form);
+  EXPECT_EQ(TimeCompare(&again, &saved), 0);
   EXPECT_TRUE(m_lines.empty());
 }
 

@@ -92,15 +92,6 @@ class OperationsFixture : public NolvaConfigFixture {
   }
   // A user's change to an element: an item written and saved.
   void Edit(NOTEID id, const std::string& value) { UpdateDocument(m_orders, id, {{"Body", value}}); }
-  // The element as it stands right after its state was written, when the state's own save
-  // does not count as a change: its stamp is not before its last change.
-  void Untouched(NOTEID id) {
-    CINAPNoteHandle note(Open(id), true);
-    TIMEDATE later{};
-    TimeConstantSet(TIME_CONSTANT_LATEST, &later);
-    ASSERT_EQ(ItemSetTime(note.handle, SOURCE_CONTROL_TIME_ITEM, &later), NOERROR);
-    ASSERT_EQ(NoteSave(note.handle, UPDATE_INTERNAL), NOERROR);
-  }
   NOTEHANDLE Open(NOTEID id) {
     NOTEHANDLE note = NULLHANDLE;
     EXPECT_EQ(NoteOpenById(m_orders, id, 0, &note), NOERROR);

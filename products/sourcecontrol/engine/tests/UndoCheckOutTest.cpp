@@ -29,7 +29,6 @@ class UndoCheckOutTest : public OperationsFixture {
 
 TEST_F(UndoCheckOutTest, UnchangedElementNeedsNoLog) {
   const NOTEID id = CheckedOut(Form("Order"));
-  Untouched(id);
   Configure({{NOLVA_ITEM_LOG_PATH, std::string("missing.nsf")}});
   EXPECT_EQ(Undo(id), 0u);
   EXPECT_TRUE(StateItems(id).empty());
