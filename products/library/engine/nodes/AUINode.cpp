@@ -54,7 +54,7 @@ void AUINode::CountInto(AUINodeCounts* counts, bool all) const {
 }
 
 KRVSTATUS AUINode::OpenNote(NOTEHANDLE* note) {
-  if (!IsElement()) return MSG_ENTRY_NOT_FOUND;
+  if (!m_element) return MSG_ENTRY_NOT_FOUND;
   auto opened = std::make_unique<CKRVEntryNote>(m_database->GetHandle(), m_element->entry.get());
   if (KRVSTATUS status = opened->GetStatus()) return status;
   *note = opened->GetNote();
@@ -66,10 +66,10 @@ void AUINode::CloseNote() {
   if (!m_opened.empty()) m_opened.pop_back();
 }
 
-DesignElementKind AUINode::GetKind() const { return IsElement() ? m_element->entry->Kind : DESIGN_KIND_NONE; }
+DesignElementKind AUINode::GetKind() const { return m_element ? m_element->entry->Kind : DESIGN_KIND_NONE; }
 
 KRVSTATUS AUINode::GetNoteIdAndUnid(NOTEID* id, uint8_t unid[16]) const {
-  if (!IsElement()) return MSG_ENTRY_NOT_FOUND;
+  if (!m_element) return MSG_ENTRY_NOT_FOUND;
   *id = m_element->entry->NoteId;
   std::memcpy(unid, m_element->entry->UniversalId, sizeof m_element->entry->UniversalId);
   return NOERROR;

@@ -57,12 +57,12 @@ class AUINode {
   // Adds the node to the counts of a selection; databases count as elements with `all`.
   virtual void CountInto(AUINodeCounts* counts, bool all) const;
 
-  // The element's note, opened on first use and shared by nested users; each OpenNote is
-  // matched by a CloseNote.
+  // The element's note (an action's too), opened on first use and shared by nested users;
+  // each OpenNote is matched by a CloseNote.
   virtual KRVSTATUS OpenNote(NOTEHANDLE* note);
   virtual void CloseNote();
 
-  // Reading.
+  // Reading. The kind and ids of an action are its element's.
   virtual DesignElementKind GetKind() const;
   virtual KRVSTATUS GetNoteIdAndUnid(NOTEID* id, uint8_t unid[16]) const;
   virtual void GetText(CKRVString* text, uint32_t flags) const;
