@@ -105,6 +105,7 @@ class HolbFixture : public rivov::testkit::PlatformTest {
   std::vector<std::pair<int, std::string>> m_lines;  // HUI_LOG lines
   std::vector<std::string> m_titles;                 // HUI_STATUS_TEXT texts
   std::vector<std::string> m_questions;              // message-box texts asked
+  std::vector<HUIVALUE> m_boxes;                     // their box types
   std::deque<HUIVALUE> m_answers;                    // answers to them, then Yes
 
  private:
@@ -113,8 +114,9 @@ class HolbFixture : public rivov::testkit::PlatformTest {
     const char* text = reinterpret_cast<const char*>(kind == HUI_LOG ? b : a);
     if (kind == HUI_LOG) self->m_lines.emplace_back(static_cast<int>(a), text);
     if (kind == HUI_STATUS_TEXT) self->m_titles.emplace_back(text);
-    if (kind != HUI_MESSAGE_BOX) return 0;
+    if (kind != HUI_MESSAGE_BOX && kind != HUI_MESSAGE_BOX_ALL) return 0;
     self->m_questions.emplace_back(text);
+    self->m_boxes.push_back(b);
     if (self->m_answers.empty()) return HUI_RESULT_YES;
     const HUIVALUE answer = self->m_answers.front();
     self->m_answers.pop_front();
