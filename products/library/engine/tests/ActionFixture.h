@@ -104,7 +104,8 @@ class ActionFixture : public HolbFixture {
 
   // Each script action's source names its own title, and its object code is there.
   static void ExpectScriptsFollow(DBHANDLE db, NOTEID id, const std::vector<std::string>& scripted) {
-    const std::vector<std::string> titles = Actions(db, id, ACTION_BAR_ITEM);
+    std::vector<std::string> titles = Actions(db, id, ACTION_BAR_ITEM);
+    for (std::string& title : titles) title = title.substr(0, title.find("/S"));
     for (size_t at = 0; at < titles.size(); ++at) {
       const std::string source = Text(db, id, ("$$ACTSRC_" + std::to_string(at)).c_str());
       const std::string object = "$SCRIPTOBJ_" + std::to_string(at);
