@@ -28,10 +28,6 @@ uint32_t EntryLabelFlags(uint32_t textFlags) {
 AUINode::AUINode(CHOLBDatabase* database, uint32_t itemKind, CKRVNoteSetNode* element)
     : m_database(database), m_itemKind(itemKind), m_element(element) {}
 
-AUINode::~AUINode() {
-  while (!m_opened.empty()) m_opened.pop_back();
-}
-
 bool AUINode::FindInDatabase(CHOLBDatabase& database, NOTEID* id, CKRVNoteSetNode** found) const {
   CKRVNoteSet* collection = IsElement() ? database.GetCollection() : nullptr;
   if (!collection) return false;

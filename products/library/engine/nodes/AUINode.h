@@ -39,7 +39,7 @@ class AUINode {
  public:
   // `element` is null for headers and databases.
   AUINode(CHOLBDatabase* database, uint32_t itemKind, CKRVNoteSetNode* element = nullptr);
-  virtual ~AUINode();
+  virtual ~AUINode() = default;
   AUINode(const AUINode&) = delete;
   AUINode& operator=(const AUINode&) = delete;
 

@@ -1,7 +1,5 @@
 // Pane nodes: what each kind of node answers, the changes of elements and databases read
 // back from their notes, and the element copy's name clashes.
-#include <sqlite3.h>
-
 #include <string>
 #include <vector>
 
@@ -135,6 +133,29 @@ TEST_F(AUINodeTest, ChangesReadBackFromTheNotes) {
   EXPECT_EQ(element.Reload(), static_cast<KRVSTATUS>(STATUS_NOTE_DELETED));
 }
 
+TEST_F(AUINodeTest, ReferrersAndTheSameElementElsewhere) {
+  const DBHANDLE db = m_db->GetHandle();
+  const NOTEID main = AddNote(db, NOTE_CLASS_FORM, "Main");
+  AddSubformReferences(db, main, {"Sub"});
+  AddNote(db, NOTE_CLASS_FORM, "Sub", {{"$Flags", "U"}});
+  AddNote(db, NOTE_CLASS_FORM, "Loose");
+  AUINode sub(m_db.get(), AUI_ITEM_ELEMENT, Entry(*m_db, "Sub"));
+  std::vector<NOTEID> ids;
+  ASSERT_EQ(sub.GetReferrers(&ids), NOERROR);
+  EXPECT_EQ(ids, std::vector<NOTEID>{main});
+  AUINode header(m_db.get(), AUI_ITEM_HEADER);
+  EXPECT_EQ(header.GetReferrers(&ids), MSG_ENTRY_NOT_FOUND);
+
+  CHOLBDatabase other(MakeDatabase("other.nsf", "Other", ""));
+  const NOTEID copy = AddNote(other.GetHandle(), NOTE_CLASS_FORM, "Main|Alias");
+  NOTEID id = 0;
+  CKRVNoteSetNode* found = nullptr;
+  AUINode mainNode(m_db.get(), AUI_ITEM_ELEMENT, Entry(*m_db, "Main"));
+  EXPECT_TRUE(mainNode.FindInDatabase(other, &id, &found));
+  EXPECT_EQ(id, copy);
+  EXPECT_FALSE(AUINode(m_db.get(), AUI_ITEM_ELEMENT, Entry(*m_db, "Loose")).FindInDatabase(other, &id, &found));
+}
+
 // Name clashes of a direct copy into a target that has every element already.
 TEST_F(AUINodeTest, ElementCopyAnswersNameClashes) {
   const DBHANDLE lib = m_db->GetHandle();
@@ -191,13 +212,7 @@ TEST_F(AUINodeTest, FailedReplacementKeepsTheElement) {
   AddNote(m_db->GetHandle(), NOTE_CLASS_FORM, "One", {{"Marker", "library"}});
   CHOLBDatabase target(MakeDatabase("target.nsf", "Target", ""));
   AddNote(target.GetHandle(), NOTE_CLASS_FORM, "One", {{"Marker", "target"}});
-  // The target can take no new note: its note ids are used up.
-  sqlite3* file = nullptr;
-  ASSERT_EQ(sqlite3_open(data_dir_.File("target.nsf").c_str(), &file), SQLITE_OK);
-  ASSERT_EQ(sqlite3_exec(file, "INSERT OR REPLACE INTO header(key, value) VALUES ('next_note_id', 2147483632)", nullptr,
-                         nullptr, nullptr),
-            SQLITE_OK);
-  sqlite3_close(file);
+  UseUpNoteIds("target.nsf");
   CopyOptions options;
   PrepareCopyOptions(&options, 0, {m_db.get()});
   options.askClash = [](const CKRVString&, bool) -> uint32_t { return CLASH_REPLACE; };

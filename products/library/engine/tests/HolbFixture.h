@@ -3,6 +3,7 @@
 // library and target databases, design elements with items, and documents read back.
 #pragma once
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <deque>
 #include <filesystem>
@@ -67,6 +68,16 @@ class HolbFixture : public rivov::testkit::PlatformTest {
               NOERROR);
     ASSERT_EQ(NoteSave(note, 0), NOERROR);
     NoteClose(note);
+  }
+
+  // A database that can take no new note: its note ids are used up (written to its file).
+  void UseUpNoteIds(const char* path) {
+    sqlite3* file = nullptr;
+    ASSERT_EQ(sqlite3_open(data_dir_.File(path).c_str(), &file), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(file, "INSERT OR REPLACE INTO header(key, value) VALUES ('next_note_id', 2147483632)",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(file);
   }
 
   // The ids of the notes of a class mask in the database, in search order.
