@@ -101,7 +101,7 @@ KRVSTATUS AUIActionNode::Move(int32_t to) {
 KRVSTATUS AUIActionNode::LinkedFromElsewhere(bool* linked) const {
   *linked = false;
   for (CKRVNoteSetNode& node : m_database->GetCollection()->GetEntries()) {
-    if (&node == m_element || (node.entry->SelectionBits & HOLB_ENTRY_DELETED)) continue;
+    if (node.entry->Kind == DESIGN_KIND_SHARED_ACTIONS || (node.entry->SelectionBits & HOLB_ENTRY_DELETED)) continue;
     CActionBarEdit edit;
     if (KRVSTATUS status = edit.Open(m_database->GetHandle(), node.entry->NoteId)) return status;
     if (edit.GetNumbering().FindShareId(m_fields.shareId) >= 0) {
