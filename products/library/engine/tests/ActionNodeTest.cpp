@@ -94,7 +94,8 @@ TEST_F(ActionNodeTest, SharedActionsDoNotMove) {
 }
 
 TEST_F(ActionNodeTest, CopyOntoADatabaseMakesItsSharedActions) {
-  const NOTEID form = AddActionElement(m_db->GetHandle(), "Form", {{"Go", 0, 0, true}});
+  // The form's own counter does not carry over: the new element's starts at 0.
+  const NOTEID form = AddActionElement(m_db->GetHandle(), "Form", {{"Go", 0, 0, true}}, WITH_BOTH, "", 5);
   CHOLBDatabase target(MakeDatabase("target.nsf", "Target", ""));
   AUINode into(&target, AUI_ITEM_ELEMENT);
   CopyOptions options;
