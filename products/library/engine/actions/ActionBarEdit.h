@@ -41,7 +41,9 @@ class CActionBarEdit {
   KRVSTATUS Save();
 
  private:
-  size_t NumberingItem() const { return m_items[ACTION_ITEM_ACTIONS].IsPresent() ? ACTION_ITEM_ACTIONS : ACTION_ITEM_V5; }
+  size_t NumberingItem() const {
+    return m_items[ACTION_ITEM_ACTIONS].IsPresent() ? ACTION_ITEM_ACTIONS : ACTION_ITEM_V5;
+  }
   template <class Change>
   KRVSTATUS ForEachItem(Change change);
 

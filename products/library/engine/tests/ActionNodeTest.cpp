@@ -162,7 +162,8 @@ TEST_F(ActionNodeTest, MakeSharedWithAnAnswerForAll) {
     uint32_t answers = SHARE_SEVERAL;
     for (NOTEID form : {first, second}) ASSERT_EQ(Action(form, 0)->ShareSelectedActions(true, &answers), NOERROR);
     ASSERT_EQ(m_questions.size(), 1u);
-    EXPECT_EQ(m_questions[0], "A shared action with that name already exists. Do you want to link to that one instead?");
+    EXPECT_EQ(m_questions[0],
+              "A shared action with that name already exists. Do you want to link to that one instead?");
     EXPECT_EQ(m_boxes[0], HUI_BOX_YES_NO_CANCEL | HUI_BOX_YES_TO_ALL | HUI_BOX_NO_TO_ALL);
     EXPECT_EQ(Both(shared), c.shared);
     EXPECT_EQ(Both(first), c.first);
