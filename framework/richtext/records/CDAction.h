@@ -20,7 +20,27 @@ struct ODS_ACTION_RECORD {
   uint16_t FormulaLength;
   uint32_t ShareId;
 };
+
+// Memory form of structure type 360, the action bar that heads an action-bar item (a byte
+// header). ShareId is the last share id given out to an action of the item.
+struct ODS_ACTION_BAR_RECORD {
+  uint8_t Signature;
+  uint8_t Length;
+  uint16_t BackColor;
+  uint16_t LineColor;
+  uint16_t LineStyle;
+  uint16_t BorderStyle;
+  uint16_t BorderWidth;
+  uint32_t Flags;
+  uint32_t ShareId;
+  uint32_t FontId;
+  uint16_t ButtonHeight;
+  uint16_t HeightSpacing;
+};
 #pragma pack(pop)
+
+// The action flag of a shared action, or of an action linked to one.
+constexpr uint32_t ACTION_FLAG_SHARED = 0x10000;
 
 // Body classes: what ClassifyActionBody answers for a body that is offered; any other value
 // (the action type itself) is a body copied unchanged.

@@ -20,6 +20,11 @@ const MessageTableEntry kHolbMessages[] = {
     {75055, "Database already contains a %s. Would you like to replace the existing document?"},
     {75057, "You cannot put the icon note on the clipboard."},
     {75076, "%s cannot be replaced."},
+    {75093, "Shared action this action is linked to is missing."},
+    {75095, "A shared action with that name already exists. Do you want to link to that one instead?"},
+    {75097,
+     "This shared action is currently being linked to by other actions. Unlink those actions before removing "
+     "this action."},
     {75098,
      "The following error was encountered while opening the copy history database: '%s'.\r\nPlease check "
      "the database and reopen Stavel."},

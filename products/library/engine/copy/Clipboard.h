@@ -4,12 +4,12 @@
 // pasted element in the copy history.
 #pragma once
 #include <cstdint>
-#include <functional>
 #include <map>
 #include <vector>
 
 #include "core/handles/INAPHandle.h"
 #include "design/notesets/NoteSet.h"
+#include "engine/copy/CopyOptions.h"
 
 class CHolbHistory;
 
@@ -33,10 +33,6 @@ enum : uint32_t {
 // The group-object name of each element copied as a member of a marked group object, by
 // note id.
 using HolbGroupNames = std::map<NOTEID, CKRVString>;
-
-// Answers the name-clash question (the element's kind label, ": " and title; whether
-// "Apply to all elements" is offered) with the clash choice bits.
-using HolbClashPrompt = std::function<uint32_t(const CKRVString& element, bool offerAll)>;
 
 // The clipboard database itself: opened (made when missing, with `create`), and the ids
 // of its notes.

@@ -146,7 +146,8 @@ void CopyReference(CKRVNoteSet& target, DesignReference& reference, const CKRVSt
 
 }  // namespace
 
-KRVSTATUS CopyElement(CKRVNoteSet& source, CKRVNoteSetNode& node, CKRVNoteSet& target, CopyOptions& options) {
+KRVSTATUS CopyElement(CKRVNoteSet& source, CKRVNoteSetNode& node, CKRVNoteSet& target, CopyOptions& options,
+                      CKRVNoteSetNode** copied) {
   CKRVDIEntry& entry = *node.entry;
   if (entry.SelectionBits & HOLB_ENTRY_COPIED) return NOERROR;
   ++options.copiedCount;
@@ -164,9 +165,12 @@ KRVSTATUS CopyElement(CKRVNoteSet& source, CKRVNoteSetNode& node, CKRVNoteSet& t
     return status | STATUS_REPORTED_BIT;
   }
   entry.SelectionBits |= HOLB_ENTRY_COPIED;
-  CKRVNoteSetNode* added = nullptr;
-  if (KRVSTATUS status = target.AddNote(copy.handle, &added)) return status;
+  NOTEID saved = 0;
+  NoteHeaderGet(copy.handle, NOTE_FIELD_ID, &saved);
+  CKRVNoteSetNode* added = target.FindById(saved);
+  if (KRVSTATUS status = added ? target.ReloadEntry(added) : target.AddNote(copy.handle, &added)) return status;
   added->entry->SelectionBits |= HOLB_ENTRY_COPIED;
+  if (copied) *copied = added;
   if (options.word & COPY_DEPENDENCIES) {
     // The saved copy is lent to its entry, so that the walk does not read it again.
     CKRVDIEntry& copied = *added->entry;

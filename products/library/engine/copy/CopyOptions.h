@@ -2,6 +2,7 @@
 // user chose on name clashes, the libraries dependencies are looked up in, and its counts.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <vector>
 
@@ -32,6 +33,10 @@ enum : uint32_t {
   CLASH_CANCEL = 0x40,  // the run stops
 };
 
+// Answers the name-clash question (the element's kind label, ": " and title; whether
+// "Apply to all elements" is offered) with the clash choice bits; 0 for Cancel.
+using HolbClashPrompt = std::function<uint32_t(const CKRVString& element, bool offerAll)>;
+
 struct CopyOptions {
   uint16_t word = 0;
   uint32_t clashChoice = 0;
@@ -39,6 +44,9 @@ struct CopyOptions {
   uint16_t copiedCount = 0;                                // elements CopyElement was asked to copy
   uint16_t notFoundCount = 0;                              // dependencies no library has
   std::map<const CKRVNoteSet*, CKRVString> templateNames;  // each library's, read once per run
+  HolbClashPrompt askClash;                                // name clashes of a direct copy
+  bool severalElements = false;                            // "Apply to all elements" offered
+  std::map<const CKRVNoteSetNode*, CKRVString> groupNames; // members copied for a group object
 };
 
 // Starts a run: the word stored, counts and choice zeroed, the libraries' collections

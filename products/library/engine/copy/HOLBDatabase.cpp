@@ -57,6 +57,7 @@ void CHOLBDatabase::SetInfoField(uint16_t field, const CKRVString& text) {
   // The icon keeps the information text as it is, fields separated by line feeds.
   if (ItemSetText(icon.handle, FIELD_TITLE, info, static_cast<uint16_t>(std::strlen(info))) == NOERROR)
     NoteSave(icon.handle, 0);
+  if (field == INFOFIELD_TITLE) m_title = text;
   if (field == INFOFIELD_CLASS) m_templateName = text;
   if (field == INFOFIELD_DESIGN_CLASS) m_inheritsFrom = text;
 }

@@ -3,6 +3,7 @@
 // and the collection of its design elements, loaded on first use.
 #pragma once
 #include <memory>
+#include <vector>
 
 #include "core/handles/INAPHandle.h"
 #include "core/string/KRVString.h"
@@ -27,6 +28,18 @@ class CHOLBDatabase {
   // A new shared-actions note saved in the database and added to its collection; the
   // first failing status.
   KRVSTATUS CreateSharedActionsNote(CKRVNoteSetNode** out);
+
+  // Group objects, items "$GroupObject_%d" of the icon note numbered from 0. The count
+  // stops at the first number missing (0 when the icon note cannot be opened); a new one
+  // is written at that number. Deleting one renumbers the rest in the icon note's stored
+  // item order. A group object's list: its name, then id and display text of each member.
+  int32_t GroupObjectCount() const;
+  KRVSTATUS DeleteGroupObject(int32_t index);
+  KRVSTATUS ReadGroupObject(int32_t index, std::vector<CKRVString>* list) const;
+
+  // The ids of the notes of the collection whose design refers to the element. 0, or the
+  // status of loading the collection or opening a note.
+  KRVSTATUS CollectReferencingIds(const CKRVNoteSetNode& element, std::vector<NOTEID>* ids);
 
   // Rewrites one field of the information text and the icon note's copy of it; a failed
   // read of either ends silently.

@@ -38,9 +38,6 @@ constexpr uint16_t SPECIAL_NOTE_INDEX = 0x8000;
 constexpr size_t PASTE_TITLE_BYTES = 130;
 constexpr size_t PASTE_CLASS_BYTES = 255;
 
-// Entry bit of an element a paste deleted from the target.
-constexpr uint32_t HOLB_ENTRY_DELETED = 0x20;
-
 bool IsSpecial(DesignElementKind kind) {
   return kind == DESIGN_KIND_DATABASE_ICON || kind == DESIGN_KIND_HELP_ABOUT || kind == DESIGN_KIND_HELP_USING;
 }

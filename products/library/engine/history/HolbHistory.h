@@ -19,6 +19,7 @@ constexpr char HOLB_HISTORY_TEMPLATE[] = "vezezed.izi";
 enum : uint32_t {
   HOLB_ENTRY_COPIED = 0x4,        // copied into the current target in this run
   HOLB_ENTRY_GROUP_MEMBER = 0x8,  // copied as a member of a marked group object
+  HOLB_ENTRY_DELETED = 0x20,      // its note deleted (the set keeps the entry)
 };
 
 // Entries of a clipboard note's "$LIBSource" list, then what a paste appends to it.

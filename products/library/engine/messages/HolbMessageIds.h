@@ -20,3 +20,10 @@ constexpr KRVSTATUS MSG_HOLB_ASK_INHERIT = 75054;          // "After being paste
 constexpr KRVSTATUS MSG_HOLB_ASK_REPLACE_SPECIAL = 75055;  // "Database already contains a %s. ..."
 constexpr KRVSTATUS MSG_HOLB_ICON_NOT_COPIED = 75057;      // "You cannot put the icon note on the clipboard."
 constexpr KRVSTATUS MSG_HOLB_CANNOT_REPLACE = 75076;       // "%s cannot be replaced."
+
+// Actions of design elements. 75091 and 75092 are statuses without texts of their own.
+constexpr KRVSTATUS MSG_HOLB_ACTION_TARGET_INVALID = 75091;  // an action copied onto a node that takes none
+constexpr KRVSTATUS MSG_HOLB_NOT_SHARED_ACTION = 75092;      // referrers asked of an action not shared
+constexpr KRVSTATUS MSG_HOLB_SHARED_ACTION_MISSING = 75093;  // "Shared action this action is linked to is missing."
+constexpr KRVSTATUS MSG_HOLB_ASK_LINK_SHARED = 75095;        // "A shared action with that name already exists. ..."
+constexpr KRVSTATUS MSG_HOLB_SHARED_ACTION_LINKED = 75097;   // "This shared action is currently being linked to ..."

@@ -1,7 +1,5 @@
 // The clipboard: copying from libraries, pasting with and without inheritance, name
 // clashes, special documents, and a replacement whose save fails.
-#include <sqlite3.h>
-
 #include <map>
 
 #include "HolbFixture.h"
@@ -201,13 +199,7 @@ TEST_F(ClipboardTest, FailedReplacementKeepsTheElement) {
   Copy(*m_library, {"A"}, CLIPBOARD_EMPTY_FIRST);
   CHOLBDatabase target(MakeDatabase("target.nsf", "Target", ""));
   AddNote(target.GetHandle(), NOTE_CLASS_FORM, "A", {{"Origin", "target"}});
-  // The target can take no new note: its note ids are used up.
-  sqlite3* file = nullptr;
-  ASSERT_EQ(sqlite3_open(data_dir_.File("target.nsf").c_str(), &file), SQLITE_OK);
-  ASSERT_EQ(sqlite3_exec(file, "INSERT OR REPLACE INTO header(key, value) VALUES ('next_note_id', 2147483632)", nullptr,
-                         nullptr, nullptr),
-            SQLITE_OK);
-  sqlite3_close(file);
+  UseUpNoteIds("target.nsf");
   ASSERT_EQ(PasteInto(target, 0, {CLASH_REPLACE}), NOERROR);
   EXPECT_EQ(Forms(target.GetHandle(), "Origin"), std::vector<std::string>{"A=target"});
   EXPECT_FALSE(m_lines.empty());

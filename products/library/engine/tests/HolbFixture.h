@@ -3,6 +3,7 @@
 // library and target databases, design elements with items, and documents read back.
 #pragma once
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <deque>
 #include <filesystem>
@@ -69,6 +70,16 @@ class HolbFixture : public rivov::testkit::PlatformTest {
     NoteClose(note);
   }
 
+  // A database that can take no new note: its note ids are used up (written to its file).
+  void UseUpNoteIds(const char* path) {
+    sqlite3* file = nullptr;
+    ASSERT_EQ(sqlite3_open(data_dir_.File(path).c_str(), &file), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(file, "INSERT OR REPLACE INTO header(key, value) VALUES ('next_note_id', 2147483632)",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(file);
+  }
+
   // The ids of the notes of a class mask in the database, in search order.
   static std::vector<NOTEID> NotesOf(DBHANDLE db, uint16_t classMask) {
     std::vector<NOTEID> ids;
@@ -105,6 +116,7 @@ class HolbFixture : public rivov::testkit::PlatformTest {
   std::vector<std::pair<int, std::string>> m_lines;  // HUI_LOG lines
   std::vector<std::string> m_titles;                 // HUI_STATUS_TEXT texts
   std::vector<std::string> m_questions;              // message-box texts asked
+  std::vector<HUIVALUE> m_boxes;                     // their box types
   std::deque<HUIVALUE> m_answers;                    // answers to them, then Yes
 
  private:
@@ -113,8 +125,9 @@ class HolbFixture : public rivov::testkit::PlatformTest {
     const char* text = reinterpret_cast<const char*>(kind == HUI_LOG ? b : a);
     if (kind == HUI_LOG) self->m_lines.emplace_back(static_cast<int>(a), text);
     if (kind == HUI_STATUS_TEXT) self->m_titles.emplace_back(text);
-    if (kind != HUI_MESSAGE_BOX) return 0;
+    if (kind != HUI_MESSAGE_BOX && kind != HUI_MESSAGE_BOX_ALL) return 0;
     self->m_questions.emplace_back(text);
+    self->m_boxes.push_back(b);
     if (self->m_answers.empty()) return HUI_RESULT_YES;
     const HUIVALUE answer = self->m_answers.front();
     self->m_answers.pop_front();
