@@ -8,7 +8,7 @@
 #include <string>
 
 #include "HookFixture.h"
-#include "TimerRecorder.h"
+#include "timer_fixture.h"
 #include "hook/ModuleInstrumenter.h"
 
 namespace {
@@ -40,7 +40,7 @@ class AgentRunTest : public HookTest {
     const std::string folder = std::filesystem::read_symlink("/proc/self/exe").parent_path().string();
     m_recorder = dlopen((folder + "/lib" + kRecorder + ".so").c_str(), RTLD_NOW | RTLD_LOCAL);
     ASSERT_NE(m_recorder, nullptr) << dlerror();
-    reinterpret_cast<TimerRecorderResetProc>(dlsym(m_recorder, "TimerRecorderReset"))();
+    reinterpret_cast<TimerFixtureResetProc>(dlsym(m_recorder, "TimerFixtureReset"))();
   }
   void TearDown() override {
     HookTest::TearDown();
@@ -48,8 +48,8 @@ class AgentRunTest : public HookTest {
     if (m_recorder) dlclose(m_recorder);
   }
 
-  const TimerRecorderCalls& Calls() {
-    return *reinterpret_cast<TimerRecorderGetProc>(dlsym(m_recorder, "TimerRecorderGet"))();
+  const TimerFixtureSeen& Calls() {
+    return *reinterpret_cast<TimerFixtureSeenProc>(dlsym(m_recorder, "TimerFixtureSeenGet"))();
   }
 
   // A compiled agent saved in the database.
@@ -120,8 +120,8 @@ TEST_F(AgentRunTest, InstrumentedAgentReportsItsCallsToTheTimers) {
       event(leaf, {1}),       event(leaf, {2}),
       event(initialize, {2}), event(initialize, {5}),
   };
-  const TimerRecorderCalls& calls = Calls();
-  ASSERT_EQ(calls.count, static_cast<int>(expected.size()));
+  const TimerFixtureSeen& calls = Calls();
+  ASSERT_EQ(calls.call_count, static_cast<int>(expected.size()));
   for (size_t i = 0; i < expected.size(); ++i)
     EXPECT_EQ(std::vector<uint32_t>(calls.calls[i].values, calls.calls[i].values + calls.calls[i].arguments),
               expected[i])
