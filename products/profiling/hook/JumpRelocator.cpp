@@ -47,7 +47,8 @@ bool JumpRelocator::Relocate(const OpcodeList& ops, const std::vector<uint8_t>& 
     if (own == m_shifts.end()) return false;
     const uint32_t end = op.GetOffset() + op.GetLength();
     if (single) {
-      if (op.GetLength() < 3 || !RelocateField({op.GetOffset(), end - 2, end, own->second}, original, code)) return false;
+      if (op.GetLength() < 3 || !RelocateField({op.GetOffset(), end - 2, end, own->second}, original, code))
+        return false;
       continue;
     }
     for (uint32_t field = op.GetOffset() + kMultiTargetHead; field + 2 <= end; field += 2)

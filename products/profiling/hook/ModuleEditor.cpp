@@ -246,11 +246,11 @@ uint16_t CModuleEditor::DeclareExternal(const CKRVString& name, const CKRVString
   for (uint16_t word : words) AppendWord(parameters, word);
   while (parameters.size() % 4) AppendWord(parameters, DECLARATION_PADDING_WORD);
   uint32_t at = 0;
-  const bool linked = id && SetWord(reference, SYMBOL_FIELD_SHORT_NEXT, m_module.GetHeader().GetWord(HEADER_LIBRARY_CHAIN)) &&
-                      SetHeaderWord(HEADER_LIBRARY_CHAIN, reference) && SetWord(id, SYMBOL_FIELD_LIBRARY, reference) &&
-                      SetWord(id, FIELD_PARAMETER_COUNT, static_cast<uint16_t>(words.size())) &&
-                      SetWord(id, SYMBOL_FIELD_NEXT, head) && SetHeaderWord(HEADER_PROCEDURE_CHAIN, id) &&
-                      (parameters.empty() || AppendSymbolBytes(parameters, &at));
+  const bool linked =
+      id && SetWord(reference, SYMBOL_FIELD_SHORT_NEXT, m_module.GetHeader().GetWord(HEADER_LIBRARY_CHAIN)) &&
+      SetHeaderWord(HEADER_LIBRARY_CHAIN, reference) && SetWord(id, SYMBOL_FIELD_LIBRARY, reference) &&
+      SetWord(id, FIELD_PARAMETER_COUNT, static_cast<uint16_t>(words.size())) && SetWord(id, SYMBOL_FIELD_NEXT, head) &&
+      SetHeaderWord(HEADER_PROCEDURE_CHAIN, id) && (parameters.empty() || AppendSymbolBytes(parameters, &at));
   return linked ? id : Damaged();
 }
 
@@ -275,8 +275,7 @@ uint16_t CModuleEditor::AddProcedure(const CKRVString& name) {
   const std::string text = name.GetText();
   if (text == "INITIALIZE" && !SetHeaderWord(HEADER_INITIALIZE, id)) return 0;
   if (text == "TERMINATE" && !SetHeaderWord(HEADER_TERMINATE, id)) return 0;
-  if (m_module.GetHeader().GetWord(HEADER_FIRST_PROCEDURE) == 0 && !SetHeaderWord(HEADER_FIRST_PROCEDURE, id))
-    return 0;
+  if (m_module.GetHeader().GetWord(HEADER_FIRST_PROCEDURE) == 0 && !SetHeaderWord(HEADER_FIRST_PROCEDURE, id)) return 0;
   return id;
 }
 
@@ -352,8 +351,7 @@ uint16_t CModuleEditor::AddLocalVariable(uint16_t procedure, const CKRVString& n
 
 uint32_t CModuleEditor::InsertCode(int64_t offset, const OpcodeList& ops) {
   std::vector<uint8_t> bytes;
-  for (size_t i = 0; i < ops.GetCount(); ++i)
-    ops.At(i)->Encode(bytes, static_cast<uint32_t>(bytes.size()));
+  for (size_t i = 0; i < ops.GetCount(); ++i) ops.At(i)->Encode(bytes, static_cast<uint32_t>(bytes.size()));
   CByteCode& code = m_module.GetByteCode();
   std::vector<uint8_t> data = code.GetData();
   const int64_t at = offset < 0 ? static_cast<int64_t>(data.size()) : offset;

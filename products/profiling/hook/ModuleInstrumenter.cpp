@@ -98,8 +98,10 @@ uint32_t CModuleInstrumenter::CreateTimerClass(uint32_t flags, const char* libra
   const uint16_t destruct = timerClass ? m_editor.ClassProcedure(timerClass, CKRVString("DELETE")) : 0;
   if (!construct || !destruct) return failed();
   uint16_t parameters[kIdentityCount] = {};
-  for (size_t i = 0; i < kIdentityCount; ++i) parameters[i] = m_editor.AddParameter(construct, CKRVString(kParameters[i]));
-  for (size_t i = 0; i < kIdentityCount; ++i) m_members[i] = m_editor.AddClassMember(timerClass, CKRVString(kMembers[i]));
+  for (size_t i = 0; i < kIdentityCount; ++i)
+    parameters[i] = m_editor.AddParameter(construct, CKRVString(kParameters[i]));
+  for (size_t i = 0; i < kIdentityCount; ++i)
+    m_members[i] = m_editor.AddClassMember(timerClass, CKRVString(kMembers[i]));
   const OpcodeList destructor = DestructorBody(flags);
   if (m_editor.IsDamaged() || !m_editor.InsertIntoProcedure(construct, ConstructorBody(parameters)) ||
       !m_editor.SetWord(construct, FIELD_EXTENDED_MARK, EXTENDED_MARK) ||

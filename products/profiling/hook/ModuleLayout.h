@@ -29,13 +29,13 @@ enum : uint32_t { MODULE_VERSION_EXTENDED = 4, MODULE_FLAG_EXTENDED = 0x400, STR
 
 // Fields of appended entries by byte offset (the reader's SYMBOL_FIELD_* name the others).
 enum : uint32_t {
-  FIELD_VARIABLE_CLASS = 10,     // variables: the class of an object variable
-  FIELD_PARAMETER_COUNT = 10,    // declarations
-  FIELD_VARIABLE_COUNT = 16,     // procedures and classes: parameters or members
+  FIELD_VARIABLE_CLASS = 10,   // variables: the class of an object variable
+  FIELD_PARAMETER_COUNT = 10,  // declarations
+  FIELD_VARIABLE_COUNT = 16,   // procedures and classes: parameters or members
   FIELD_LAST_VARIABLE = 22,
-  FIELD_INSTANCE_SIZE = 76,      // classes
-  FIELD_EXTENDED_MARK = 80,      // "NEW" and "DELETE" whose code was extended
-  FIELD_FRAME_SIZE = 88,         // procedures: the local frame
+  FIELD_INSTANCE_SIZE = 76,  // classes
+  FIELD_EXTENDED_MARK = 80,  // "NEW" and "DELETE" whose code was extended
+  FIELD_FRAME_SIZE = 88,     // procedures: the local frame
 };
 
 // Entry sizes of the kinds appended, procedure flag words and the extended mark.

@@ -8,8 +8,8 @@
 #include <string>
 
 #include "HookFixture.h"
-#include "timer_fixture.h"
 #include "hook/ModuleInstrumenter.h"
+#include "timer_fixture.h"
 
 namespace {
 
@@ -98,9 +98,9 @@ TEST_F(AgentRunTest, InstrumentedAgentReportsItsCallsToTheTimers) {
   ASSERT_EQ(ids.size(), 3u);
   const Bytes written = SerializeModule(*module);
   ItemDelete(note, "$AgentHScript_O", 15);
-  ASSERT_EQ(ItemAppend(note, 0, "$AgentHScript_O", 15, TYPE_LSOBJECT, written.data(),
-                       static_cast<uint32_t>(written.size())),
-            NOERROR);
+  ASSERT_EQ(
+      ItemAppend(note, 0, "$AgentHScript_O", 15, TYPE_LSOBJECT, written.data(), static_cast<uint32_t>(written.size())),
+      NOERROR);
   ASSERT_EQ(NoteSave(note, 0), NOERROR);
   NoteClose(note);
 
@@ -113,10 +113,10 @@ TEST_F(AgentRunTest, InstrumentedAgentReportsItsCallsToTheTimers) {
     return values;
   };
   const std::vector<std::vector<uint32_t>> expected = {
-      event(initialize, {1}), event(initialize, {3, 1}),                         // Call Helper
-      event(helper, {1}),     event(helper, {3, 2}),                             // Call Leaf, line 7
-      event(leaf, {1}),       event(leaf, {2}),         event(helper, {2}),
-      event(initialize, {3, 2}),                                                 // Call Leaf, line 3
+      event(initialize, {1}), event(initialize, {3, 1}),  // Call Helper
+      event(helper, {1}),     event(helper, {3, 2}),      // Call Leaf, line 7
+      event(leaf, {1}),       event(leaf, {2}),
+      event(helper, {2}),     event(initialize, {3, 2}),  // Call Leaf, line 3
       event(leaf, {1}),       event(leaf, {2}),
       event(initialize, {2}), event(initialize, {5}),
   };

@@ -103,19 +103,19 @@ class LineInstrumentationTest : public HookTest {
 };
 
 const char kSource[] =
-    "Class Account\n"       // 1
-    "  Sub Deposit\n"       // 2
-    "    Call Work\n"       // 3
-    "  End Sub\n"           // 4
-    "  Sub Empty\n"         // 5
-    "  End Sub\n"           // 6
-    "End Class\n"           // 7
-    "Sub Work\n"            // 8
-    "  Call Helper\n"       // 9
-    "  x = 1\n"             // 10
-    "  Call Helper\n"       // 11
-    "End Sub\n"             // 12
-    "Sub Helper\n"          // 13
+    "Class Account\n"  // 1
+    "  Sub Deposit\n"  // 2
+    "    Call Work\n"  // 3
+    "  End Sub\n"      // 4
+    "  Sub Empty\n"    // 5
+    "  End Sub\n"      // 6
+    "End Class\n"      // 7
+    "Sub Work\n"       // 8
+    "  Call Helper\n"  // 9
+    "  x = 1\n"        // 10
+    "  Call Helper\n"  // 11
+    "End Sub\n"        // 12
+    "Sub Helper\n"     // 13
     "End Sub\n";
 
 TEST_F(LineInstrumentationTest, MarkersGetLineCallsWithRelativeLines) {
@@ -147,8 +147,10 @@ TEST_F(LineInstrumentationTest, MarkersGetLineCallsWithRelativeLines) {
     const uint16_t id = c.body ? AddHandProcedure(*m_module, *c.body) : 0;
     const ProcedureRecord procedure = FindProcedure(*m_module, c.procedure);
     if (id) ASSERT_EQ(procedure.identifier, id);
-    const uint32_t helperStart = CModuleEditor(*m_module).SymbolLinkAtOffset(FindProcedure(*m_module, "HELPER").identifier);
-    ASSERT_EQ(m_instrumenter->InstrumentLines(procedure), 0u) << (m_profile->messages.empty() ? "" : m_profile->messages[0].GetText());
+    const uint32_t helperStart =
+        CModuleEditor(*m_module).SymbolLinkAtOffset(FindProcedure(*m_module, "HELPER").identifier);
+    ASSERT_EQ(m_instrumenter->InstrumentLines(procedure), 0u)
+        << (m_profile->messages.empty() ? "" : m_profile->messages[0].GetText());
     auto reloaded = Reloaded(*m_module);
     EXPECT_EQ(RelativeLines(*reloaded, procedure.identifier, m_profile->lineTimerId), c.lines);
     EXPECT_EQ(JumpLandings(*reloaded, procedure.identifier, m_profile->lineTimerId), c.landings);
@@ -200,10 +202,17 @@ TEST_F(LineInstrumentationTest, EntrySequenceCreatesTheTimerObjectOnce) {
   EXPECT_EQ(editor.Word(work.identifier, SYMBOL_FIELD_LOCALS), local);
   const uint16_t timerClass = static_cast<uint16_t>(m_profile->timerClassId);
   const uint32_t moduleId = editor.GetModuleId();
-  const std::vector<std::string> entry = {
-      "26:65535", "94:" + std::to_string(local), "42:" + std::to_string(timerClass),
-      "144:" + std::to_string(moduleId & 0xFFFF), "144:" + std::to_string(moduleId >> 16),
-      "144:" + std::to_string(work.identifier), "144:61453", "144:32769", "35", "166", "27"};
+  const std::vector<std::string> entry = {"26:65535",
+                                          "94:" + std::to_string(local),
+                                          "42:" + std::to_string(timerClass),
+                                          "144:" + std::to_string(moduleId & 0xFFFF),
+                                          "144:" + std::to_string(moduleId >> 16),
+                                          "144:" + std::to_string(work.identifier),
+                                          "144:61453",
+                                          "144:32769",
+                                          "35",
+                                          "166",
+                                          "27"};
   auto reloaded = Reloaded(*m_module);
   const std::vector<std::string> shape = Shape(*reloaded, work.identifier);
   ASSERT_GE(shape.size(), 22u);

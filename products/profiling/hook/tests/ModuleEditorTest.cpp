@@ -116,7 +116,8 @@ TEST_F(ModuleEditorTest, EditsWriteTheirEntriesAndReloadByName) {
        HEADER_CLASS_CHAIN, "CTimer", SYMBOL_CLASS},
       {"declared external", withProcedures,
        [](CModuleEditor& editor, CLSScriptModule& module) {
-         const uint16_t id = editor.DeclareExternal(CKRVString("Timer"), CKRVString("fixlib"), {0x0801, 0x0801, 0x0801});
+         const uint16_t id =
+             editor.DeclareExternal(CKRVString("Timer"), CKRVString("fixlib"), {0x0801, 0x0801, 0x0801});
          EXPECT_EQ(module.GetHeader().GetWord(HEADER_PROCEDURE_CHAIN), id);
          EXPECT_EQ(editor.Word(id, FIELD_PARAMETER_COUNT), 3);
          const uint16_t library = editor.Word(id, SYMBOL_FIELD_LIBRARY);
