@@ -1,6 +1,6 @@
-// The fixture of the hook's tests: a fresh database with the suite's script front end, the
-// object code the platform compiles from a source, that code loaded into the reader, and
-// the decoded shape of a procedure for comparing with what the edits inserted.
+// The fixture of the hook's tests: the object-code reader's compile fixture (a fresh
+// database with the suite's script front end), the object code the platform compiles, that
+// code loaded into the reader, and the decoded shape of a procedure.
 #pragma once
 #include <gtest/gtest.h>
 
@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "ScriptCompileTest.h"
 #include "common/LSProfileApp.h"
 #include "common/ProfileClock.h"
-#include "data_dir.h"
 #include "fixture_notes.h"
 #include "hook/ModuleSerializer.h"
 #include "objectcode/module/ScriptModule.h"
@@ -75,36 +75,28 @@ inline std::vector<std::string> Shape(CLSScriptModule& module, uint32_t procedur
   return shape;
 }
 
-class HookTest : public rivov::testkit::PlatformTest {
+class HookTest : public objectcode_test::ScriptCompileTest {
  protected:
-  void SetUp() override {
-    ASSERT_EQ(EnvironmentSetText(LS_FRONTEND_VARIABLE, "krvscriptfront"), NOERROR);
-    m_db = rivov::testkit::CreateDatabase("hook.nsf");
-  }
-  void TearDown() override {
-    DbClose(m_db);
-    EnvironmentSetText(LS_FRONTEND_VARIABLE, "");
-  }
-
-  // The object code the platform compiles from `source` in text item `item` (into `objectItem`,
-  // by default the item's name and "_O").
-  Bytes Compile(const char* item, const std::string& source, std::string objectItem = "") {
+  // The object code the platform compiles from item `item` of `type` (into `objectItem`).
+  Bytes CompileValue(const char* item, uint16_t type, const Bytes& value, const std::string& objectItem) {
     NOTEHANDLE note = NULLHANDLE;
     EXPECT_EQ(NoteCreate(m_db, &note), NOERROR);
-    EXPECT_EQ(ItemAppend(note, 0, item, static_cast<uint16_t>(std::strlen(item)), TYPE_TEXT, source.data(),
-                         static_cast<uint32_t>(source.size())),
+    EXPECT_EQ(ItemAppend(note, 0, item, static_cast<uint16_t>(std::strlen(item)), type, value.data(),
+                         static_cast<uint32_t>(value.size())),
               NOERROR);
     EXPECT_EQ(NSFNoteLSCompile(m_db, note, 0), NOERROR);
-    if (objectItem.empty()) objectItem = std::string(item) + "_O";
     Bytes code;
     for (const auto& dump : rivov::testkit::DumpItems(note))
       if (dump.name == objectItem) code.insert(code.end(), dump.value.begin() + 2, dump.value.end());
     NoteClose(note);
     return code;
   }
+  // From the source text of `item` (into the item's name and "_O" unless named).
+  Bytes Compile(const char* item, const std::string& source, std::string objectItem = "") {
+    if (objectItem.empty()) objectItem = std::string(item) + "_O";
+    return CompileValue(item, TYPE_TEXT, Bytes(source.begin(), source.end()), objectItem);
+  }
   Bytes CompileLibrary(const std::string& source) { return Compile("$ScriptLib", source); }
-
-  DBHANDLE m_db = NULLHANDLE;
 };
 
 }  // namespace hook_test

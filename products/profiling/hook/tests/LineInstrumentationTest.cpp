@@ -121,6 +121,7 @@ const char kSource[] =
 TEST_F(LineInstrumentationTest, MarkersGetLineCallsWithRelativeLines) {
   Assembler hand;
   hand.Statement(20).Statement(0xFFFF).Line(21).Statement(22).Line(23).Word(OP_JZ, 0).Separator();
+  hand.Line(24).Byte(OPCODE_DUP).Word(OP_INTEGER, 1).Separator();  // a case test: marked by the decoding
   Assembler jumps;
   const size_t top = jumps.Here();
   jumps.Statement(30);
@@ -138,7 +139,7 @@ TEST_F(LineInstrumentationTest, MarkersGetLineCallsWithRelativeLines) {
   } kCases[] = {
       {"module procedure from the line table", nullptr, "WORK", {1, 3}, {}, 2 * 29},
       {"class procedure, absolute lines", nullptr, "ACCOUNT::DEPOSIT", {3}, {}, 29},
-      {"no-line, repeated and jump markers; minus 2 rule", &hand.Get(), "HAND", {3, 5}, {-1}, 0},
+      {"no-line, repeated, marked and jump markers; minus 2 rule", &hand.Get(), "HAND", {3, 5}, {-1}, 0},
       {"single and multi-target jumps", &jumps.Get(), "HAND", {3, 4, 5, 6}, {3, 3, 4, 6}, 0},
   };
   for (const auto& c : kCases) {

@@ -1,9 +1,11 @@
-// Serialisation: modules the platform compiles give their bytes back unedited, with the
-// check word recomputed to what they carry; a module whose strings outgrow 16-bit ids is
-// written as a version-4 module with extended tables and loads again with its strings.
+// Serialisation: modules the platform compiles (an action record's with its prefix) give
+// their bytes back unedited, with the check word recomputed to what they carry; a module
+// whose strings outgrow 16-bit ids is written as a version-4 module with extended tables
+// and loads again with its strings.
 #include <string>
 
 #include "HookFixture.h"
+#include "ModuleBytes.h"
 #include "hook/ModuleEditor.h"
 #include "hook/ModuleLayout.h"
 #include "richtext/buffer/RecordReader.h"
@@ -38,6 +40,7 @@ TEST_F(ModuleSerializerTest, CompiledModulesWriteBackToTheirBytes) {
     std::string source;
     const char* objectItem;
   } kSources[] = {
+      {"$AssistAction", "Sub Initialize\n  Call Work\nEnd Sub\nSub Work\nEnd Sub\n", "$AssistAction_Ex"},
       {"$ScriptLib", kLibrary, ""},
       {"$AgentHScript", "Sub Initialize\n  Call Work\nEnd Sub\nSub Work\nEnd Sub\n", ""},
       {"$Script", "Dim count As Integer\nSub Initialize\nEnd Sub\nSub Terminate\nEnd Sub\n", "$$Script_O"},
@@ -46,9 +49,13 @@ TEST_F(ModuleSerializerTest, CompiledModulesWriteBackToTheirBytes) {
   };
   for (const auto& source : kSources) {
     SCOPED_TRACE(source.source);
-    const Bytes code = Compile(source.item, source.source, source.objectItem);
+    const bool action = std::string(source.item) == "$AssistAction";
+    const Bytes code = action ? CompileValue(source.item, TYPE_ACTION, objectcode_test::ActionRecord(source.source),
+                                             source.objectItem)
+                              : Compile(source.item, source.source, source.objectItem);
     ASSERT_FALSE(code.empty());
     auto module = LoadModule(code);
+    EXPECT_EQ(module->GetPrefix() != nullptr, action);
     EXPECT_EQ(SerializeModule(*module), code);
   }
 }
