@@ -19,7 +19,6 @@ constexpr char kTimerClass[] = "CKRVTimerManager";
 constexpr char kTimerLocal[] = "KRVTimerMgr";
 constexpr const char* kMembers[] = {"dwFnName_low", "dwFnName_high", "dwFnId", "dwNoteID_low", "dwNoteID_high"};
 constexpr const char* kParameters[] = {"dwFnName_low", "dwFnName_high", "dwFnId", "dwNoteID_low", "dwNoteID_hi"};
-constexpr size_t kIdentityCount = 5;
 constexpr size_t kProcedureMember = 2;  // "dwFnId"
 
 // The declarations' parameters: one word each, as the platform declares a Long passed by value.
@@ -62,7 +61,7 @@ void CModuleInstrumenter::AppendTimerCall(OpcodeList& list, uint16_t event) cons
 
 OpcodeList CModuleInstrumenter::ConstructorBody(const uint16_t* parameters) const {
   OpcodeList body;
-  for (size_t i = 0; i < kIdentityCount; ++i) {
+  for (size_t i = 0; i < TIMER_IDENTITY_COUNT; ++i) {
     AppendOp(AppendOp(body, OP_LINE, NO_SOURCE_LINE), OP_TLOAD_OBJ_PTR, m_members[i]);
     AppendOp(AppendOp(body, OP_PLOAD_OBJ, parameters[i]), OP_ASSIGN);
   }
@@ -97,10 +96,10 @@ uint32_t CModuleInstrumenter::CreateTimerClass(uint32_t flags, const char* libra
   const uint16_t construct = timerClass ? m_editor.ClassProcedure(timerClass, CKRVString("NEW")) : 0;
   const uint16_t destruct = timerClass ? m_editor.ClassProcedure(timerClass, CKRVString("DELETE")) : 0;
   if (!construct || !destruct) return failed();
-  uint16_t parameters[kIdentityCount] = {};
-  for (size_t i = 0; i < kIdentityCount; ++i)
+  uint16_t parameters[TIMER_IDENTITY_COUNT] = {};
+  for (size_t i = 0; i < TIMER_IDENTITY_COUNT; ++i)
     parameters[i] = m_editor.AddParameter(construct, CKRVString(kParameters[i]));
-  for (size_t i = 0; i < kIdentityCount; ++i)
+  for (size_t i = 0; i < TIMER_IDENTITY_COUNT; ++i)
     m_members[i] = m_editor.AddClassMember(timerClass, CKRVString(kMembers[i]));
   const OpcodeList destructor = DestructorBody(flags);
   if (m_editor.IsDamaged() || !m_editor.InsertIntoProcedure(construct, ConstructorBody(parameters)) ||

@@ -13,6 +13,9 @@
 // Instrumentation flags that ask for the agent-end test in the destructor.
 enum : uint32_t { INSTRUMENT_AGENT = 0x20, INSTRUMENT_WEB_SERVICE = 0x100 };
 
+// The members that identify a timed procedure (module id and note id halves, procedure id).
+enum : size_t { TIMER_IDENTITY_COUNT = 5 };
+
 // The hook's library, which the injected declarations name by default.
 inline constexpr char kTimerLibrary[] = "nhksamrel";
 
@@ -50,7 +53,7 @@ class CModuleInstrumenter {
 
   CLSProfileApp& m_profile;
   CModuleEditor m_editor;
-  uint16_t m_members[5] = {};
+  uint16_t m_members[TIMER_IDENTITY_COUNT] = {};
 };
 
 // Whether a line call may go in front of the line marker at `index`.
