@@ -4,7 +4,6 @@
 #pragma once
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -77,26 +76,7 @@ inline std::vector<std::string> Shape(CLSScriptModule& module, uint32_t procedur
 
 class HookTest : public objectcode_test::ScriptCompileTest {
  protected:
-  // The object code the platform compiles from item `item` of `type` (into `objectItem`).
-  Bytes CompileValue(const char* item, uint16_t type, const Bytes& value, const std::string& objectItem) {
-    NOTEHANDLE note = NULLHANDLE;
-    EXPECT_EQ(NoteCreate(m_db, &note), NOERROR);
-    EXPECT_EQ(ItemAppend(note, 0, item, static_cast<uint16_t>(std::strlen(item)), type, value.data(),
-                         static_cast<uint32_t>(value.size())),
-              NOERROR);
-    EXPECT_EQ(NSFNoteLSCompile(m_db, note, 0), NOERROR);
-    Bytes code;
-    for (const auto& dump : rivov::testkit::DumpItems(note))
-      if (dump.name == objectItem) code.insert(code.end(), dump.value.begin() + 2, dump.value.end());
-    NoteClose(note);
-    return code;
-  }
-  // From the source text of `item` (into the item's name and "_O" unless named).
-  Bytes Compile(const char* item, const std::string& source, std::string objectItem = "") {
-    if (objectItem.empty()) objectItem = std::string(item) + "_O";
-    return CompileValue(item, TYPE_TEXT, Bytes(source.begin(), source.end()), objectItem);
-  }
-  Bytes CompileLibrary(const std::string& source) { return Compile("$ScriptLib", source); }
+  Bytes CompileLibrary(const std::string& source) { return CompileText("$ScriptLib", source, "$ScriptLib_O"); }
 };
 
 }  // namespace hook_test

@@ -41,18 +41,18 @@ TEST_F(ModuleSerializerTest, CompiledModulesWriteBackToTheirBytes) {
     const char* objectItem;
   } kSources[] = {
       {"$AssistAction", "Sub Initialize\n  Call Work\nEnd Sub\nSub Work\nEnd Sub\n", "$AssistAction_Ex"},
-      {"$ScriptLib", kLibrary, ""},
-      {"$AgentHScript", "Sub Initialize\n  Call Work\nEnd Sub\nSub Work\nEnd Sub\n", ""},
+      {"$ScriptLib", kLibrary, "$ScriptLib_O"},
+      {"$AgentHScript", "Sub Initialize\n  Call Work\nEnd Sub\nSub Work\nEnd Sub\n", "$AgentHScript_O"},
       {"$Script", "Dim count As Integer\nSub Initialize\nEnd Sub\nSub Terminate\nEnd Sub\n", "$$Script_O"},
-      {"$ScriptLib", "Sub Caf\x82\nEnd Sub\n", ""},
-      {"$ScriptLib", "", ""},
+      {"$ScriptLib", "Sub Caf\x82\nEnd Sub\n", "$ScriptLib_O"},
+      {"$ScriptLib", "", "$ScriptLib_O"},
   };
   for (const auto& source : kSources) {
     SCOPED_TRACE(source.source);
     const bool action = std::string(source.item) == "$AssistAction";
-    const Bytes code = action ? CompileValue(source.item, TYPE_ACTION, objectcode_test::ActionRecord(source.source),
-                                             source.objectItem)
-                              : Compile(source.item, source.source, source.objectItem);
+    const Bytes code = action ? Compile(source.item, TYPE_ACTION, objectcode_test::ActionRecord(source.source),
+                                        source.objectItem)
+                              : CompileText(source.item, source.source, source.objectItem);
     ASSERT_FALSE(code.empty());
     auto module = LoadModule(code);
     EXPECT_EQ(module->GetPrefix() != nullptr, action);

@@ -51,7 +51,7 @@ TEST_F(TimerClassTest, ClassBodiesReportEntryExitAndAgentEnd) {
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.name);
-    auto module = LoadModule(Compile("$AgentHScript", c.source));
+    auto module = LoadModule(CompileText("$AgentHScript", c.source, "$AgentHScript_O"));
     auto profile = MakeProfile();
     uint16_t existing = 0;
     CModuleEditor(*module).FindSymbolInChain(module->GetHeader().GetWord(HEADER_PROCEDURE_CHAIN),
