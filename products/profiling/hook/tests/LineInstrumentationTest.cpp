@@ -147,7 +147,9 @@ TEST_F(LineInstrumentationTest, MarkersGetLineCallsWithRelativeLines) {
     Instrumented(CompileLibrary(kSource));
     const uint16_t id = c.body ? AddHandProcedure(*m_module, *c.body) : 0;
     const ProcedureRecord procedure = FindProcedure(*m_module, c.procedure);
-    if (id) ASSERT_EQ(procedure.identifier, id);
+    if (id) {
+      ASSERT_EQ(procedure.identifier, id);
+    }
     const uint32_t helperStart =
         CModuleEditor(*m_module).SymbolLinkAtOffset(FindProcedure(*m_module, "HELPER").identifier);
     ASSERT_EQ(m_instrumenter->InstrumentLines(procedure), 0u)

@@ -59,7 +59,9 @@ TEST_F(TimerClassTest, ClassBodiesReportEntryExitAndAgentEnd) {
     CModuleInstrumenter instrumenter(*profile, *module);
     ASSERT_EQ(instrumenter.CreateTimerClass(c.flags, "fixlib"), 0u);
     EXPECT_TRUE(profile->messages.empty());
-    if (existing) EXPECT_EQ(profile->functionTimerId, existing);
+    if (existing) {
+      EXPECT_EQ(profile->functionTimerId, existing);
+    }
     EXPECT_NE(profile->lineTimerId, profile->functionTimerId);
 
     auto reloaded = Reloaded(*module);
@@ -87,10 +89,11 @@ TEST_F(TimerClassTest, ClassBodiesReportEntryExitAndAgentEnd) {
     Shapes destructor = TimerCall(timer, members, 2);
     if (std::string(c.agentEnd) != "-") {
       uint16_t last = 0;
-      if (*c.agentEnd)
+      if (*c.agentEnd) {
         editor.FindSymbolInChain(reloaded->GetHeader().GetWord(HEADER_PROCEDURE_CHAIN), CKRVString(c.agentEnd),
                                  SYMBOL_SUB, SYMBOL_SUB, &last);
-      if (*c.agentEnd) EXPECT_NE(last, 0);
+        EXPECT_NE(last, 0);
+      }
       destructor = Joined({destructor,
                            {Op(OP_LINE, 0xFFFF), Op(OP_TLOAD_OBJ, members[2]), Op(OP_INTEGER, last),
                             std::to_string(OP_EQUAL), std::to_string(OP_JZ) + ":25"},
