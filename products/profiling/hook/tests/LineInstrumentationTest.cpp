@@ -170,6 +170,8 @@ TEST_F(LineInstrumentationTest, FailuresLeaveTheProcedureUnchanged) {
   loop.Statement(40);
   for (int i = 0; i < 1200; ++i) loop.Line(static_cast<uint16_t>(41 + i)).Word(OP_INTEGER, 1).Separator();
   loop.Line(2000).Word(OP_INTEGER, 1).JumpIfZero(0).Separator();
+  Assembler undecodable;
+  undecodable.Statement(60).Byte(1);  // no instruction has opcode 1
   const struct {
     const char* name;
     const Bytes* body;
@@ -177,6 +179,8 @@ TEST_F(LineInstrumentationTest, FailuresLeaveTheProcedureUnchanged) {
     uint32_t status;
     const char* message;
   } kCases[] = {
+      {"code that does not decode", &undecodable.Get(), "HAND", MSG_SAMREL_FUNCTION_NOT_LOADED,
+       "Instrument Lines: Could not load function HAND."},
       {"backward jump that would turn positive", &loop.Get(), "HAND", MSG_SAMREL_JUMP_TOO_BIG,
        "Instrument Lines: Jump too big: HAND."},
       {"class procedure without lines", nullptr, "ACCOUNT::EMPTY", MSG_SAMREL_NO_LINES,
