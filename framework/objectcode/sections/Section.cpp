@@ -33,6 +33,12 @@ uint16_t CHeader::GetWord(uint32_t at) const {
   return value;
 }
 
+bool CHeader::SetWord(uint32_t at, uint16_t value) {
+  if (uint64_t{at} + 2 > m_data.size()) return false;
+  WriteLittleWord(m_data.data() + at, value);
+  return true;
+}
+
 uint32_t CHeader::UpdateCrc(uint32_t crc) const {
   return UpdateCrc32(crc, m_data.data(), std::min<size_t>(m_data.size(), OBJECT_HEADER_SIZE));
 }

@@ -42,6 +42,8 @@ class CHeader : public CSection {
   uint8_t GetType() const override { return 1; }
   // The header's 16-bit word at byte `at`, 0 past the header.
   uint16_t GetWord(uint32_t at) const;
+  // Stores a word inside the header; false (nothing stored) past it.
+  bool SetWord(uint32_t at, uint16_t value);
   uint32_t UpdateCrc(uint32_t crc) const override;
 };
 

@@ -103,3 +103,9 @@ bool CStringTable::FindText(const char* text, uint32_t* offset) {
   *offset = found == m_offsetOfText.end() ? 0 : found->second;
   return found != m_offsetOfText.end();
 }
+
+void CStringTable::IndexText(uint32_t offset, const CKRVString& text) {
+  if (!m_indexed) return;
+  m_offsetOfText.emplace(text.GetText(), offset);
+  m_textAtOffset.emplace(offset, text.GetText());
+}

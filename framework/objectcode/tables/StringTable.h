@@ -34,6 +34,8 @@ class CStringTable : public CMultiSection {
   // STRING_NO_NAME or an offset that starts no text; the offset of a text's first entry.
   CKRVString GetNameAt(uint32_t identifier);
   bool FindText(const char* text, uint32_t* offset);
+  // Adds an entry appended after the indexes were built (nothing before they are).
+  void IndexText(uint32_t offset, const CKRVString& text);
 
  private:
   void BuildIndexes();

@@ -105,27 +105,7 @@ std::vector<std::string> Procedures(CLSScriptModule& module) {
   return names;
 }
 
-class CompiledModuleTest : public ScriptCompileTest {
- protected:
-  // Compiles a note holding `item` (type `type`) and answers the joined object-code item.
-  Bytes Compile(const char* item, uint16_t type, const Bytes& value, const char* objectItem) {
-    NOTEHANDLE note = NULLHANDLE;
-    EXPECT_EQ(NoteCreate(m_db, &note), NOERROR);
-    EXPECT_EQ(ItemAppend(note, 0, item, static_cast<uint16_t>(std::strlen(item)), type, value.data(),
-                         static_cast<uint32_t>(value.size())),
-              NOERROR);
-    EXPECT_EQ(NSFNoteLSCompile(m_db, note, 0), NOERROR);
-    Bytes code;
-    for (const auto& dump : rivov::testkit::DumpItems(note))
-      if (dump.name == objectItem) code.insert(code.end(), dump.value.begin() + 2, dump.value.end());
-    NoteClose(note);
-    return code;
-  }
-  Bytes CompileText(const char* item, const std::string& source, const char* objectItem) {
-    return Compile(item, TYPE_TEXT, Bytes(source.begin(), source.end()), objectItem);
-  }
-
-};
+class CompiledModuleTest : public ScriptCompileTest {};
 
 TEST_F(CompiledModuleTest, CompiledModulesLoadWithTheirSourceAndWriteBackUnchanged) {
   const std::string agent = "Sub Initialize\n  Call Work\nEnd Sub\nSub Work\nEnd Sub\n";

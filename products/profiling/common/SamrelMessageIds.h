@@ -1,4 +1,4 @@
-// Ids of the profiling messages the snapshot reader reports.
+// Ids of the profiling messages the snapshot reader and the instrumentation report.
 #pragma once
 #include <cstdint>
 
@@ -7,4 +7,8 @@ enum : uint32_t {
   MSG_SAMREL_CANNOT_OPEN_RESULTS = 75791,  // error number, path
   MSG_SAMREL_OTHER_VERSION = 75798,
   MSG_SAMREL_NOT_A_SNAPSHOT = 75803,  // the id itself as the number
+  MSG_SAMREL_FUNCTION_NOT_LOADED = 75523,  // procedure name
+  MSG_SAMREL_JUMP_TOO_BIG = 75524,         // procedure name
+  MSG_SAMREL_NO_DECLARATIONS = 75528,      // module name
+  MSG_SAMREL_NO_LINES = 75529,             // procedure name
 };

@@ -10,6 +10,10 @@ const MessageTableEntry kSamrelMessages[] = {
     {MSG_SAMREL_CANNOT_OPEN_RESULTS, "Error (0x%X): Could not open results file '%s'"},
     {MSG_SAMREL_OTHER_VERSION, "This data file was created with a different version of Samrel."},
     {MSG_SAMREL_NOT_A_SNAPSHOT, "Error ( %X ): The file selected is not a valid Korvane Samrel Snapshot."},
+    {MSG_SAMREL_FUNCTION_NOT_LOADED, "Instrument Lines: Could not load function %s."},
+    {MSG_SAMREL_JUMP_TOO_BIG, "Instrument Lines: Jump too big: %s."},
+    {MSG_SAMREL_NO_DECLARATIONS, "Instrument failed: Could not create declarations. Module:'%s'."},
+    {MSG_SAMREL_NO_LINES, "NO LINES: Line instrumentation skipped for function '%s'."},
     {0, nullptr},
 };
 
