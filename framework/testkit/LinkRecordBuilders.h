@@ -27,8 +27,7 @@ inline std::string ResourceRecord(uint32_t flags, uint16_t type, uint16_t resour
 }
 
 // The three NUL-terminated strings after an older link's fixed part.
-inline std::string LinkStrings(const std::string& fileHint, const std::string& serverHint,
-                               const std::string& anchor) {
+inline std::string LinkStrings(const std::string& fileHint, const std::string& serverHint, const std::string& anchor) {
   return fileHint + '\0' + serverHint + '\0' + anchor + '\0';
 }
 // A link by index into the note's link table (0xFF91), and one carrying its 40-byte note link

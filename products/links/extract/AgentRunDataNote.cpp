@@ -31,8 +31,8 @@ constexpr size_t kUnidSize = 16;
 bool FindDataNote(const uint8_t* object, size_t size, uint8_t* unid, bool* damaged) {
   *damaged = size < kEntriesEnd;
   if (*damaged || ReadLittleDword(object + kDataNoteLengthAt) == 0) return false;
-  const uint64_t at = uint64_t{kEntriesEnd} + ReadLittleDword(object + kInfoLengthAt) +
-                      ReadLittleDword(object + kLogLengthAt);
+  const uint64_t at =
+      uint64_t{kEntriesEnd} + ReadLittleDword(object + kInfoLengthAt) + ReadLittleDword(object + kLogLengthAt);
   *damaged = at + kUnidSize > size;
   if (*damaged) return false;
   std::memcpy(unid, object + at, kUnidSize);

@@ -29,8 +29,7 @@ STATUS CollectNoteItems(uint16_t itemFlags, const char* name, uint16_t nameLengt
     collector->names.push_back(itemName);
     return 0;
   }
-  if (itemName.IsEmpty() || itemName[0] == kInternalPrefix || SameTextNoCase(itemName, CKRVString(kFormItem)))
-    return 0;
+  if (itemName.IsEmpty() || itemName[0] == kInternalPrefix || SameTextNoCase(itemName, CKRVString(kFormItem))) return 0;
   const uint32_t length = valueLength >= kTypeWordSize ? valueLength - kTypeWordSize : 0;
   collector->items->emplace(itemName, FieldTypeInfo{type, itemFlags, length});
   return 0;

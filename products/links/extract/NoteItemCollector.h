@@ -7,8 +7,8 @@
 #include <map>
 #include <vector>
 
-#include "core/string/KRVString.h"
 #include "core/messages/MessageTable.h"
+#include "core/string/KRVString.h"
 #include "core/string/NoCaseLess.h"
 #include "rivov/types.h"
 

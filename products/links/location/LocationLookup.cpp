@@ -35,10 +35,10 @@ struct LocationSearch {
   CKRVString userName;
 };
 
-// "*", or the user's name over the entry's length.
+// "*", or the user's name over the entry's length; an empty entry names nobody.
 bool SourceEntryMatches(const char* entry, uint16_t length, const CKRVString& userName) {
   if (length == 1 && entry[0] == '*') return true;
-  return length <= userName.GetLength() && std::strncmp(entry, userName, length) == 0;
+  return length > 0 && length <= userName.GetLength() && std::strncmp(entry, userName, length) == 0;
 }
 
 bool SourceMatches(const void* summary, const CKRVString& userName) {
@@ -92,7 +92,7 @@ bool FindLocationDatabases(LocationLookup* lookup) {
   UserNameGet(userName, sizeof userName);
   LocationSearch search{lookup, CKRVString(location, comma ? comma - location : std::strlen(location)),
                         CKRVString(userName)};
-  DbSearch(database, NULLHANDLE, kLocationsView, SEARCH_SUMMARY, NOTE_CLASS_DOCUMENT, nullptr, MatchLocation,
-           &search, nullptr);
+  DbSearch(database, NULLHANDLE, kLocationsView, SEARCH_SUMMARY, NOTE_CLASS_DOCUMENT, nullptr, MatchLocation, &search,
+           nullptr);
   return true;
 }

@@ -7,12 +7,12 @@
 // Link kinds; values are stored in the report's link documents.
 enum LinkKind : int32_t {
   LINK_KIND_NONE = 0,
-  LINK_KIND_INDEXED = 1,        // an index into "$Links" (or "$FormLinks")
-  LINK_KIND_DOCLINK = 2,        // carries its own note link
-  LINK_KIND_URL = 3,            // URL texts
-  LINK_KIND_RIVOV_URL = 4,      // parsed Rivov URL targets
+  LINK_KIND_INDEXED = 1,    // an index into "$Links" (or "$FormLinks")
+  LINK_KIND_DOCLINK = 2,    // carries its own note link
+  LINK_KIND_URL = 3,        // URL texts
+  LINK_KIND_RIVOV_URL = 4,  // parsed Rivov URL targets
   LINK_KIND_NAMED_ELEMENT = 5,
-  LINK_KIND_EMPTY = 6,          // a link without a target
+  LINK_KIND_EMPTY = 6,  // a link without a target
   LINK_KIND_SCRIPT_URL = 7,
 };
 
@@ -70,4 +70,4 @@ enum CheckOptions : uint32_t {
 };
 
 // Note-link values: replica id, view and note universal ids.
-enum : uint32_t { NOTE_LINK_SIZE = 40, NOTE_LINK_REPLICA_SIZE = 8, NOTE_LINK_VIEW_AT = 8, NOTE_LINK_NOTE_AT = 24 };
+enum : uint32_t { NOTE_LINK_SIZE = 40, NOTE_LINK_REPLICA_SIZE = 8, NOTE_LINK_NOTE_AT = 24 };

@@ -8,8 +8,7 @@ LinkCheckResult::LinkCheckResult(const LinkRecord& checked)
 
 LinkCheckResult::LinkCheckResult(int32_t passed, int32_t code, int32_t statusKind, int32_t status,
                                  const LinkRecord& checked)
-    : passed(passed), code(code), statusKind(statusKind), status(status), detailKind(DETAIL_KIND_LINK),
-      link(checked) {}
+    : passed(passed), code(code), statusKind(statusKind), status(status), detailKind(DETAIL_KIND_LINK), link(checked) {}
 
 LinkCheckResult::LinkCheckResult(int32_t passed, int32_t code, int32_t statusKind, int32_t status)
     : passed(passed), code(code), statusKind(statusKind), status(status) {}
@@ -21,10 +20,15 @@ LinkCheckResult::LinkCheckResult(int32_t status, const CKRVString& text)
     : code(LINK_RESULT_MISSING_DEPENDENCY), status(status), statusText(text) {}
 
 LinkCheckResult::LinkCheckResult(int32_t status, const LoadFailureDetail& failure)
-    : code(LINK_RESULT_NOT_EVALUATED), statusKind(STATUS_KIND_EVALUATION), status(status),
-      detailKind(DETAIL_KIND_LOAD), load(failure) {}
+    : code(LINK_RESULT_NOT_EVALUATED),
+      statusKind(STATUS_KIND_EVALUATION),
+      status(status),
+      detailKind(DETAIL_KIND_LOAD),
+      load(failure) {}
 
 LinkCheckResult::LinkCheckResult(const KeywordMismatchDetail& mismatch)
-    : code(LINK_RESULT_KEYWORD_VALUES), statusKind(STATUS_KIND_MESSAGE),
-      status(static_cast<int32_t>(MSG_QUESSEL_KEYWORD_VALUES_NOT_IN_DESIGN)), detailKind(DETAIL_KIND_KEYWORD),
+    : code(LINK_RESULT_KEYWORD_VALUES),
+      statusKind(STATUS_KIND_MESSAGE),
+      status(static_cast<int32_t>(MSG_QUESSEL_KEYWORD_VALUES_NOT_IN_DESIGN)),
+      detailKind(DETAIL_KIND_KEYWORD),
       keyword(mismatch) {}

@@ -41,7 +41,9 @@ KRVSTATUS LinkRecord::SetFormula(const void* formula, uint16_t length) {
   DHANDLE block = 0;
   if (MemAlloc(MEM_SCRATCH, length, &block) != 0) return MSG_OUT_OF_MEMORY;
   auto owner = std::make_unique<CINAPMemoryHandle>(block, true);
-  if (length) std::memcpy(MemLock(block), formula, length);
+  void* bytes = MemLock(block);
+  if (!bytes) return MSG_OUT_OF_MEMORY;
+  if (length) std::memcpy(bytes, formula, length);
   MemUnlock(block);
   m_formula = std::move(owner);
   hasFormula = 1;
@@ -59,7 +61,8 @@ bool LinkRecord::ScanText(const CKRVString& text) {
     CKRVString match = text.Mid(static_cast<int32_t>(matchStart), static_cast<int32_t>(matchEnd - matchStart));
     match = match.TrimLeft();
     if (match.IsEmpty()) continue;
-    if (SameTextNoCase(match.Mid(0, kHrefPrefixChars), CKRVString(kHrefPrefix))) match = match.Mid(kHrefPrefixChars, -1);
+    if (SameTextNoCase(match.Mid(0, kHrefPrefixChars), CKRVString(kHrefPrefix)))
+      match = match.Mid(kHrefPrefixChars, -1);
     AddUrlText(match);
     found = true;
   }

@@ -4,7 +4,6 @@
 // text around it. A copy is deep, the compiled formula's memory block included.
 #pragma once
 #include <cstdint>
-#include <list>
 #include <memory>
 #include <vector>
 

@@ -48,13 +48,13 @@ struct NoteCheckContext {
   uint16_t noteClass = 0;
   char flags[NOTE_FLAGS_SIZE] = {};
   CKRVString formName;
-  DBHANDLE database = 0;                 // not owned
+  DBHANDLE database = 0;  // not owned
   char server[PATH_PART_SIZE] = {};
   char file[PATH_PART_SIZE] = {};
   const CKRVNoteSet* designRivov = nullptr;  // not owned
   LocationLookup* location = nullptr;        // the run's, not owned
   uint8_t parentUnid[16] = {};
-  NOTEHANDLE note = 0;                   // shared, never owned
+  NOTEHANDLE note = 0;  // shared, never owned
   uint32_t urlTimeout = 0;
   std::vector<CKRVString> fieldFilter;
   uint8_t isAgent = 0;

@@ -2,7 +2,6 @@
 #include "records/RivovUrlTarget.h"
 
 #include <algorithm>
-#include <cstring>
 
 #include "core/design/DesignElementKind.h"
 #include "url/RivovUrl.h"
@@ -75,15 +74,4 @@ void RivovUrlTarget::Parse(const CKRVString& text) {
   const int32_t hash = text.Find(CKRVString("#"));
   anchor = hash == URL_NONE ? CKRVString() : text.Mid(hash, UrlSegmentLength(text, hash));
   attachment = AttachmentPart(text, commandKind);
-}
-
-bool RivovUrlTarget::operator==(const RivovUrlTarget& other) const {
-  const CKRVString RivovUrlTarget::*const fields[] = {&RivovUrlTarget::url,     &RivovUrlTarget::server,
-                                                      &RivovUrlTarget::database, &RivovUrlTarget::view,
-                                                      &RivovUrlTarget::element, &RivovUrlTarget::command,
-                                                      &RivovUrlTarget::arguments, &RivovUrlTarget::anchor,
-                                                      &RivovUrlTarget::attachment};
-  for (auto field : fields)
-    if (std::strcmp(this->*field, other.*field) != 0) return false;
-  return true;
 }

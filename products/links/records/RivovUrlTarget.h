@@ -19,7 +19,6 @@ struct RivovUrlTarget {
 
   // Fills the nine texts from a URL text.
   void Parse(const CKRVString& text);
-  bool operator==(const RivovUrlTarget& other) const;
 };
 
 typedef std::vector<RivovUrlTarget> RivovUrlTargetList;

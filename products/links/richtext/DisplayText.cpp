@@ -4,7 +4,7 @@
 namespace {
 
 RecordAt NextText(RecordAt at, RecordAt end) {
-  while (at != end && (*at)->GetKind() != LINK_CD_TEXT) ++at;
+  while (at != end && (*at)->GetKind() != CD_KIND_TEXT) ++at;
   return at;
 }
 
@@ -16,7 +16,7 @@ void LinkRecord::GatherDisplayText(const CompositeRecordList& records, Composite
   if (text != end) nearbyText = RecordText(**text);
   for (RecordAt back = start; nearbyText.IsEmpty() && back != records.begin();) {
     --back;
-    if ((*back)->GetKind() == LINK_CD_TEXT) nearbyText = RecordText(**back);
+    if ((*back)->GetKind() == CD_KIND_TEXT) nearbyText = RecordText(**back);
   }
   while (nearbyText.IsEmpty() && text != end) {
     text = NextText(std::next(text), end);

@@ -17,7 +17,7 @@ constexpr uint16_t kEndClosesAt = 4;
 constexpr uint16_t kAreaElementSignature = 0xFFF5;
 
 bool IsHotspotEnd(int16_t kind) {
-  return kind == LINK_CD_HOTSPOT_END || kind == LINK_CD_HOTSPOT_END_V4 || kind == LINK_CD_HOTSPOT_END_V5;
+  return kind == LINK_CD_HOTSPOT_END_OLD || kind == CD_KIND_HOTSPOT_END || kind == LINK_CD_HOTSPOT_END_V5;
 }
 
 RecordAt FindHotspotEnd(RecordAt begin, RecordAt end) {
@@ -26,7 +26,7 @@ RecordAt FindHotspotEnd(RecordAt begin, RecordAt end) {
 }
 
 bool ClosesAreaElement(const CKRVCDRecord& record) {
-  return record.GetKind() == LINK_CD_END && record.GetLength() >= kEndClosesAt + 2 &&
+  return record.GetKind() == CD_KIND_END && record.GetLength() >= kEndClosesAt + 2 &&
          ReadLittleWord(record.GetData() + kEndClosesAt) == kAreaElementSignature;
 }
 
@@ -70,9 +70,9 @@ bool ReadHotspot(LinkRecord& link, const CompositeRecordList& records, RecordAt&
   ODS_HOTSPOT_BEGIN_RECORD begin;
   if (!reader.ReadOds(ODS_HOTSPOT_BEGIN, &begin)) return false;
   bool read = false;
-  if (record.GetKind() == LINK_CD_HOTSPOT_BEGIN_V5 && begin.Type == kHotspotV5Link)
+  if (record.GetKind() == CD_KIND_HOTSPOT_BEGIN_V5 && begin.Type == kHotspotV5Link)
     read = ReadV5Hotspot(link, records, position, end, context);
-  else if (record.GetKind() == LINK_CD_HOTSPOT_BEGIN_V4 && begin.Type == HOTSPOT_LINK && (begin.Flags & HOTSPOT_URL))
+  else if (record.GetKind() == CD_KIND_HOTSPOT_BEGIN && begin.Type == HOTSPOT_LINK && (begin.Flags & HOTSPOT_URL))
     read = ReadV4Hotspot(link, records, position, end, reader, begin.DataLength);
   if (read) position = end == records.end() ? std::prev(end) : end;
   return read;

@@ -10,10 +10,14 @@ struct LinkReaderRow {
   LinkReader read;
 };
 constexpr LinkReaderRow kReaders[] = {
-    {LINK_CD_VIEWMAP_ACTION, ReadViewMapAction},   {LINK_CD_VIEWMAP_ACTION2, ReadViewMapAction},
-    {LINK_CD_HOTSPOT_BEGIN_V5, ReadHotspot},       {LINK_CD_HOTSPOT_BEGIN, ReadHotspot},
-    {LINK_CD_HOTSPOT_BEGIN_V4, ReadHotspot},       {LINK_CD_TEXT, ReadTextRecord},
-    {LINK_CD_LINK2, ReadLink2},                    {LINK_CD_LINK_EXPORT2, ReadLinkExport2},
+    {LINK_CD_VIEWMAP_ACTION, ReadViewMapAction},
+    {LINK_CD_VIEWMAP_ACTION2, ReadViewMapAction},
+    {CD_KIND_HOTSPOT_BEGIN_V5, ReadHotspot},
+    {CD_KIND_HOTSPOT_BEGIN_BUTTON, ReadHotspot},
+    {CD_KIND_HOTSPOT_BEGIN, ReadHotspot},
+    {CD_KIND_TEXT, ReadTextRecord},
+    {LINK_CD_LINK2, ReadLink2},
+    {LINK_CD_LINK_EXPORT2, ReadLinkExport2},
     {LINK_CD_AREA_ELEMENT, ReadAreaElement},
 };
 

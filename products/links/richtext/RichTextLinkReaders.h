@@ -13,21 +13,16 @@ typedef CompositeRecordList::const_iterator RecordAt;
 // view-map action's 72 bytes are the largest read).
 enum : uint32_t { LINK_FIXED_PART_MAX = 128 };
 
-// Record kinds (signed 16-bit signatures as stored).
+// Record kinds (signed 16-bit signatures as stored) besides the composite's own: the text,
+// hotspot begin and end and End records are its CD_KIND_* kinds.
 enum : int16_t {
-  LINK_CD_TEXT = -123,               // 0xFF85
   LINK_CD_LINK2 = -111,              // 0xFF91
   LINK_CD_LINK_EXPORT2 = -110,       // 0xFF92
-  LINK_CD_HOTSPOT_BEGIN_V5 = -130,   // 0xFF7E
-  LINK_CD_HOTSPOT_BEGIN = -87,       // 0xFFA9
-  LINK_CD_HOTSPOT_BEGIN_V4 = -83,    // 0xFFAD
-  LINK_CD_HOTSPOT_END = 170,         // 0x00AA
-  LINK_CD_HOTSPOT_END_V4 = 174,      // 0x00AE
+  LINK_CD_HOTSPOT_END_OLD = 170,     // 0x00AA
   LINK_CD_HOTSPOT_END_V5 = 127,      // 0x007F
   LINK_CD_AREA_ELEMENT = -11,        // 0xFFF5
   LINK_CD_RESOURCE = -10,            // 0xFFF6
   LINK_CD_ID_NAME = -134,            // 0xFF7A
-  LINK_CD_END = 222,                 // 0x00DE, the signature it ends in the word at 4
   LINK_CD_VIEWMAP_ACTION = 181,      // 0x00B5
   LINK_CD_VIEWMAP_ACTION2 = -70,     // 0xFFBA
   LINK_CD_VIEWMAP_ACTION_OLD = 175,  // 0x00AF

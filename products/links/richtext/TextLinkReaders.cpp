@@ -50,7 +50,8 @@ CKRVString RecordText(const CKRVCDRecord& record) {
 CKRVString TakeRecordString(CKRVRecordReader& reader) {
   const uint32_t remaining = reader.GetRemaining();
   const void* nul = std::memchr(reader.GetCursor(), 0, remaining);
-  const uint32_t length = nul ? static_cast<uint32_t>(static_cast<const uint8_t*>(nul) - reader.GetCursor()) : remaining;
+  const uint32_t length =
+      nul ? static_cast<uint32_t>(static_cast<const uint8_t*>(nul) - reader.GetCursor()) : remaining;
   const uint8_t* text = nullptr;
   reader.Take(length, &text);
   CKRVString result(reinterpret_cast<const char*>(text), length);
@@ -80,8 +81,7 @@ bool ReadLink2(LinkRecord& link, const CompositeRecordList& records, RecordAt& p
   return true;
 }
 
-bool ReadLinkExport2(LinkRecord& link, const CompositeRecordList& records, RecordAt& position,
-                     const LinkReadContext&) {
+bool ReadLinkExport2(LinkRecord& link, const CompositeRecordList& records, RecordAt& position, const LinkReadContext&) {
   const CKRVCDRecord& record = **position;
   CKRVRecordReader reader(record.GetData(), record.GetLength());
   alignas(8) uint8_t fixed[LINK_FIXED_PART_MAX];

@@ -25,8 +25,7 @@ CKRVString ShapeLabel(const CKRVCDRecord& record, const ViewMapShapeLayout& shap
   const uint16_t header = shape.byteHeader ? RECORD_BYTE_HEADER_SIZE : RECORD_WORD_HEADER_SIZE;
   const uint8_t *name = nullptr, *label = nullptr;
   const uint16_t labelLength = GetFieldWord(fixed, header + VIEWMAP_SHAPE_LABEL_LENGTH);
-  if (!reader.Take(GetFieldWord(fixed, header + VIEWMAP_SHAPE_NAME_LENGTH), &name) ||
-      !reader.Take(labelLength, &label))
+  if (!reader.Take(GetFieldWord(fixed, header + VIEWMAP_SHAPE_NAME_LENGTH), &name) || !reader.Take(labelLength, &label))
     return CKRVString();
   return CKRVString(reinterpret_cast<const char*>(label), labelLength);
 }

@@ -21,7 +21,10 @@ LinkRecord FormulaLink() {
   LinkRecord link;
   link.kind = LINK_KIND_NAMED_ELEMENT;
   link.anchorText = CKRVString("Orders");
-  EXPECT_EQ(link.SetFormula("\x06\x00" "abcd", 6), 0u);
+  EXPECT_EQ(link.SetFormula("\x06\x00"
+                            "abcd",
+                            6),
+            0u);
   return link;
 }
 
@@ -80,7 +83,9 @@ LinkRecord AnchorLink() {
   link.anchorText = CKRVString("Anchor");
   return link;
 }
-LoadFailureDetail Failure() { return {CKRVString("Total"), CKRVString("@Sum(x)"), CKRVString("bad"), CKRVString("default")}; }
+LoadFailureDetail Failure() {
+  return {CKRVString("Total"), CKRVString("@Sum(x)"), CKRVString("bad"), CKRVString("default")};
+}
 KeywordMismatchDetail Keywords() {
   return {CKRVString("Orders"), CKRVString("Status"), {CKRVString("Open")}, {CKRVString("Gone")}};
 }

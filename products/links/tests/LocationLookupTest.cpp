@@ -22,6 +22,7 @@ class LocationLookupTest : public rivov::testkit::PlatformTest {
     AddLocation(names, "Office", "CN=Bob Ray/O=Org", "office-bookmarks.nsf");
     AddLocation(names, "Home \"Wi-Fi\"", "CN=Ann Lee/O=Org", "home-bookmarks.nsf");
     AddLocation(names, "Travel", "*", "travel-bookmarks.nsf");
+    AddLocation(names, "Nobody", "", "nobody-bookmarks.nsf");
     DbClose(names);
     ASSERT_EQ(EnvironmentSetText("NAMES", "names.nsf"), 0u);
   }
@@ -63,6 +64,7 @@ TEST_F(LocationLookupTest, OtherUsersAndFormulaTextFindNothing) {
   bool available = false;
   EXPECT_FALSE(Find("Office", &available).found);
   EXPECT_TRUE(available);
+  EXPECT_FALSE(Find("Nobody", &available).found);
   // Text that would have widened a compiled selection to every document.
   EXPECT_FALSE(Find("x\" | @True | \"", &available).found);
   EXPECT_TRUE(available);

@@ -23,7 +23,8 @@ using namespace composite_test;
 std::string Line(const LinkRecord& link) {
   std::string line = std::to_string(link.kind) + " " + link.sourceItem.GetText();
   for (const CKRVString& url : link.urls) line += " " + std::string(url);
-  for (const RivovUrlTarget& target : link.urlTargets) line += " " + std::string(target.url) + "|" + target.view.GetText();
+  for (const RivovUrlTarget& target : link.urlTargets)
+    line += " " + std::string(target.url) + "|" + target.view.GetText();
   return line;
 }
 
@@ -135,7 +136,8 @@ TEST_F(ExtractionTest, ShortTablesAndAnEmptyParentReadNothingPastTheirBytes) {
 
 TEST_F(ExtractionTest, WalksEveryRichTextItemOfAForm) {
   NOTEHANDLE note = NewNote(NOTE_CLASS_FORM);
-  Append(note, "$Body", TYPE_COMPOSITE, Records({Paragraph(), Link2Record(1, LinkStrings("", "", "Doc")), Text("Doc")}));
+  Append(note, "$Body", TYPE_COMPOSITE,
+         Records({Paragraph(), Link2Record(1, LinkStrings("", "", "Doc")), Text("Doc")}));
   Append(note, "Extra", TYPE_COMPOSITE, Records({Text("see http://form.example.com/x")}));
   SetText(note, "Title", "http://text.example.com/x");
   NoteCheckContext context;
@@ -177,8 +179,8 @@ TEST_F(ExtractionTest, AgentRunDataThatIsMissingOrDamaged) {
 
   // Entry 4 named, but entries 0 and 2 put its data past the object's end.
   std::string object = LongBytes(0) + LongBytes(5);
-  object += LongBytes(1000) + LongBytes(0) + LongBytes(0) + LongBytes(0) + LongBytes(0) + LongBytes(0) +
-            LongBytes(0) + LongBytes(0) + LongBytes(16) + LongBytes(0);
+  object += LongBytes(1000) + LongBytes(0) + LongBytes(0) + LongBytes(0) + LongBytes(0) + LongBytes(0) + LongBytes(0) +
+            LongBytes(0) + LongBytes(16) + LongBytes(0);
   uint32_t objectId = 0;
   ASSERT_EQ(DbObjectCreate(db_, object.data(), static_cast<uint32_t>(object.size()), &objectId), 0u);
   NOTEHANDLE note = NewNote(NOTE_CLASS_FILTER, "f");

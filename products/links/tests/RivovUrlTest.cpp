@@ -29,14 +29,13 @@ const UrlCase kUrls[] = {
     {"rivov://Srv/db.nsf/All", "Srv", "/db.nsf", "All", "All", "", "", "", "", 0},
     {"rivov://Srv/db.nsf/Main%20View/Doc%202", "Srv", "/db.nsf", "Main View", "Doc 2", "", "", "", "", 0},
     {"rivov://Srv/0123456789ABCDEF/People/Ann", "Srv", "/0123456789ABCDEF", "People", "Ann", "", "", "", "", 0},
-    {"rivov://Srv/db.nsf/Files/Doc/$file/a+b.txt?OpenElement", "Srv", "/db.nsf", "Files", "Doc", "?OpenElement",
-     "", "", "/$file/a+b.txt", 14},
-    {"rivov://Srv/db.nsf/Files/Doc/$FILE/a.txt?OpenDocument", "Srv", "/db.nsf", "Files", "Doc", "?OpenDocument",
-     "", "", "/$FILE/a.txt?OpenDocument", 15},
+    {"rivov://Srv/db.nsf/Files/Doc/$file/a+b.txt?OpenElement", "Srv", "/db.nsf", "Files", "Doc", "?OpenElement", "", "",
+     "/$file/a+b.txt", 14},
+    {"rivov://Srv/db.nsf/Files/Doc/$FILE/a.txt?OpenDocument", "Srv", "/db.nsf", "Files", "Doc", "?OpenDocument", "", "",
+     "/$FILE/a.txt?OpenDocument", 15},
     {"rivov://Srv/db.nsf?OpenDatabase", "Srv", "/db.nsf", "", "", "?OpenDatabase", "", "", "", 0},
     {"/help.nsf/Topics?OpenForm", "", "/help.nsf", "Topics", "Topics", "?OpenForm", "", "", "", 1},
-    {"rivov://Srv/db.nsf/Nav?OpenNavigator#part", "Srv", "/db.nsf", "Nav", "Nav", "?OpenNavigator", "", "#part", "",
-     4},
+    {"rivov://Srv/db.nsf/Nav?OpenNavigator#part", "Srv", "/db.nsf", "Nav", "Nav", "?OpenNavigator", "", "#part", "", 4},
 };
 
 class UrlTable : public ::testing::TestWithParam<UrlCase> {};
@@ -67,9 +66,9 @@ TEST(RivovUrl, TellsRivovUrlsFromWebUrls) {
       {"https://example.com/?q", false},
       {"mailto:ann@example.com", false},
       {"javascript:alert(1)", false},
-      {"HTTP://example.com/page", false},     // a scheme in capitals, nothing else of a Rivov URL
-      {"HTTP://example.com/db.nsf", true},    // ... with a database part
-      {"HTTP://example.com/page?x", true},    // ... with a query mark
+      {"HTTP://example.com/page", false},      // a scheme in capitals, nothing else of a Rivov URL
+      {"HTTP://example.com/db.nsf", true},     // ... with a database part
+      {"HTTP://example.com/page?x", true},     // ... with a query mark
       {"HTTP://example.com/x/$FILE/a", true},  // ... with an attachment
       {"ftp://host/0123456789abcdef/", false},
   };

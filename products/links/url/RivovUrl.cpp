@@ -17,16 +17,26 @@ struct UrlCommandKind {
   int32_t kind;
 };
 constexpr UrlCommandKind kCommandKinds[] = {
-    {"?OpenView", DESIGN_KIND_VIEW},         {"?ReadViewEntries", DESIGN_KIND_VIEW},
-    {"?OpenForm", DESIGN_KIND_FORM},         {"?ReadForm", DESIGN_KIND_FORM},
-    {"?RequestCert", DESIGN_KIND_FORM},      {"?OpenFrameset", DESIGN_KIND_FRAMESET},
-    {"?OpenAbout", DESIGN_KIND_HELP_ABOUT},  {"?OpenHelp", DESIGN_KIND_HELP_USING},
-    {"?OpenIcon", DESIGN_KIND_DATABASE_ICON}, {"?OpenNavigator", DESIGN_KIND_NAVIGATOR},
-    {"?OpenPage", DESIGN_KIND_PAGE},         {"?CreateDocument", DESIGN_KIND_DOCUMENT},
-    {"?DeleteDocument", DESIGN_KIND_DOCUMENT}, {"?EditDocument", DESIGN_KIND_DOCUMENT},
-    {"?OpenDocument", DESIGN_KIND_DOCUMENT}, {"?SaveDocument", DESIGN_KIND_DOCUMENT},
-    {"?SearchDomain", DESIGN_KIND_DESIGN_NOTE}, {"?SearchSite", DESIGN_KIND_DESIGN_NOTE},
-    {"?SearchView", DESIGN_KIND_DESIGN_NOTE}, {"?OpenElement", DESIGN_KIND_DESIGN_NOTE},
+    {"?OpenView", DESIGN_KIND_VIEW},
+    {"?ReadViewEntries", DESIGN_KIND_VIEW},
+    {"?OpenForm", DESIGN_KIND_FORM},
+    {"?ReadForm", DESIGN_KIND_FORM},
+    {"?RequestCert", DESIGN_KIND_FORM},
+    {"?OpenFrameset", DESIGN_KIND_FRAMESET},
+    {"?OpenAbout", DESIGN_KIND_HELP_ABOUT},
+    {"?OpenHelp", DESIGN_KIND_HELP_USING},
+    {"?OpenIcon", DESIGN_KIND_DATABASE_ICON},
+    {"?OpenNavigator", DESIGN_KIND_NAVIGATOR},
+    {"?OpenPage", DESIGN_KIND_PAGE},
+    {"?CreateDocument", DESIGN_KIND_DOCUMENT},
+    {"?DeleteDocument", DESIGN_KIND_DOCUMENT},
+    {"?EditDocument", DESIGN_KIND_DOCUMENT},
+    {"?OpenDocument", DESIGN_KIND_DOCUMENT},
+    {"?SaveDocument", DESIGN_KIND_DOCUMENT},
+    {"?SearchDomain", DESIGN_KIND_DESIGN_NOTE},
+    {"?SearchSite", DESIGN_KIND_DESIGN_NOTE},
+    {"?SearchView", DESIGN_KIND_DESIGN_NOTE},
+    {"?OpenElement", DESIGN_KIND_DESIGN_NOTE},
 };
 
 // Schemes that mark a web URL, and the one that marks a Rivov URL (exact prefixes).
