@@ -7,6 +7,7 @@
 #include <cstring>
 #include <iterator>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -342,6 +343,8 @@ const RecordCase kRecords[] = {
     {"IdNamePastTheEnd", {AreaElementRecord(), IdNameRecord("R", 300), EndRecord(kAreaSignature)}, 0, false},
     {"ViewMapUrlPastTheEnd", {ViewMapActionRecord(8, "http://x", "", 0xFFBA, 500)}, 0, false},
 };
+
+void PrintTo(const RecordCase& value, std::ostream* out) { *out << value.name; }
 
 class RecordTable : public rivov::testkit::PlatformTest, public ::testing::WithParamInterface<RecordCase> {};
 

@@ -2,6 +2,7 @@
 // and which texts count as Rivov URLs.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 #include "records/RivovUrlTarget.h"
@@ -37,6 +38,8 @@ const UrlCase kUrls[] = {
     {"/help.nsf/Topics?OpenForm", "", "/help.nsf", "Topics", "Topics", "?OpenForm", "", "", "", 1},
     {"rivov://Srv/db.nsf/Nav?OpenNavigator#part", "Srv", "/db.nsf", "Nav", "Nav", "?OpenNavigator", "", "#part", "", 4},
 };
+
+void PrintTo(const UrlCase& value, std::ostream* out) { *out << value.url; }
 
 class UrlTable : public ::testing::TestWithParam<UrlCase> {};
 

@@ -2,6 +2,7 @@
 // parsed, and a URL found only at the start of the text or after a blank.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -46,6 +47,8 @@ const ScanCase kScans[] = {
      {}},
     {"NoUrl", "nothing to see here.", false, 0, {}, {}},
 };
+
+void PrintTo(const ScanCase& value, std::ostream* out) { *out << value.text; }
 
 class ScanTable : public ::testing::TestWithParam<ScanCase> {};
 
