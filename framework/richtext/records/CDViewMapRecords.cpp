@@ -29,38 +29,6 @@ void SetHeaderLength(uint8_t* fixed, bool byteHeader, uint16_t length) {
     SetFieldWord(fixed, 2, length);
 }
 
-// Shapes by signature (the byte of a byte-header record, the word of the others): their
-// structure type (types above 471 are raw, the platform's otherwise), the offsets of their
-// name and label lengths, and the location code of the entry they push.
-struct ShapeLayout {
-  int16_t kind;
-  uint16_t type;
-  bool byteHeader;
-  int32_t locationCode;
-};
-constexpr ShapeLayout kShapes[] = {
-    {0xB0, ODS_VIEWMAP_BITMAP, true, 14},                      // "Bitmap"
-    {0xB1, ODS_VIEWMAP_RECT, true, 20},                        // "Rectangle"
-    {0xB6, ODS_VIEWMAP_RECT, true, 17},                        // "Ellipse"
-    {0xB8, ODS_VIEWMAP_RECT, true, 22},                        // "Round rect"
-    {0xB9, ODS_VIEWMAP_RECT, true, 15},                        // "Button"
-    {0xB2, ODS_VIEWMAP_POLYGON_BYTE, true, 18},                // "Polygon"
-    {0xC0, ODS_VIEWMAP_POLYGON_BYTE, true, 18},                // "Polygon"
-    {0xB3, ODS_VIEWMAP_POLYLINE_BYTE, true, 19},               // "Polyline"
-    {0xB4, ODS_VIEWMAP_REGION, true, 21},                      // "Hotspot rectangle"
-    {0xBF, ODS_VIEWMAP_REGION, true, 16},                      // "Circle"
-    {-69 /* 0xFFBB */, ODS_VIEWMAP_TEXTBOX, false, 23},        // "Text"
-    {-68 /* 0xFFBC */, ODS_VIEWMAP_POLYGON, false, 18},        // "Polygon"
-    {-66 /* 0xFFBE */, ODS_VIEWMAP_POLYGON, false, 18},        // "Polygon"
-    {-67 /* 0xFFBD */, ODS_VIEWMAP_POLYLINE, false, 19},       // "Polyline"
-};
-
-const ShapeLayout* FindShape(int16_t kind) {
-  for (const ShapeLayout& shape : kShapes)
-    if (shape.kind == kind) return &shape;
-  return nullptr;
-}
-
 // Action types of an action shape: the detail kind, the part kind of the action string and
 // the design kind it names (0 none). Types not listed are copied unchanged.
 struct ViewMapActionType {
@@ -114,7 +82,7 @@ KRVSTATUS FinishViewMapRecord(CKRVRecordReader& reader, const RecordPartWriter& 
 
 KRVSTATUS CKRVCDVMShape::Rewrite(uint32_t flags, CKRVGrowBuffer* out, CKRVLocationPath* path,
                                  TextRewriteCallback callback, void* userData) {
-  const ShapeLayout* shape = FindShape(GetKind());
+  const ViewMapShapeLayout* shape = FindViewMapShape(GetKind());
   if (!shape) return AppendTo(out);
   const uint16_t start = out->GetUsed();
   CKRVRecordReader reader(GetData(), GetLength());

@@ -70,3 +70,15 @@ enum : uint16_t {
   VIEWMAP_DATASET_BACKGROUND_VALUE = 216,  // colour group
   VIEWMAP_DATASET_SPARE = 222,             // fourteen 32-bit words
 };
+
+// Drawn shapes by signature (the byte of a byte-header record, the word of the others):
+// their structure type (types above 471 are raw, the platform's otherwise), their header
+// form and the location code of the entry their rewrite pushes.
+struct ViewMapShapeLayout {
+  int16_t kind;
+  uint16_t type;
+  bool byteHeader;
+  int32_t locationCode;
+};
+// The layout of a shape record's kind; null for a record that is no drawn shape.
+const ViewMapShapeLayout* FindViewMapShape(int16_t kind);

@@ -1,0 +1,36 @@
+// Text lists read within their block's size; server names compared exactly.
+#include "records/LinkCheckLists.h"
+
+#include <algorithm>
+
+#include "core/string/LmbcsText.h"
+#include "rivov/memory.h"
+#include "rivov/textlist.h"
+
+std::vector<CKRVString> ReadTextListHandle(DHANDLE list, int prefix) {
+  std::vector<CKRVString> entries;
+  const void* bytes = MemLock(list);
+  if (!bytes) return entries;
+  if (ListCheck(bytes, prefix, MemSize(list)) == 0) {
+    const uint16_t count = ListEntryCount(bytes, prefix);
+    for (uint16_t index = 0; index < count; ++index) {
+      const char* text = nullptr;
+      uint16_t length = 0;
+      if (ListEntryGet(bytes, prefix, index, &text, &length) == 0) entries.emplace_back(text, length);
+    }
+  }
+  MemUnlock(list);
+  return entries;
+}
+
+bool SameTextNoCase(const CKRVString& left, const CKRVString& right) {
+  return SameText(left, static_cast<uint32_t>(left.GetLength()), right, static_cast<uint32_t>(right.GetLength()),
+                  COMPARE_TEXT_NOCASE);
+}
+
+bool IsSkippedServer(const std::vector<CKRVString>& skippedServers, const CKRVString& server) {
+  return std::any_of(skippedServers.begin(), skippedServers.end(), [&](const CKRVString& skipped) {
+    return SameText(skipped, static_cast<uint32_t>(skipped.GetLength()), server,
+                    static_cast<uint32_t>(server.GetLength()), COMPARE_TEXT_EXACT);
+  });
+}

@@ -1,0 +1,16 @@
+// Small readers the checks share: the entries of a platform text list held in a memory
+// block, names compared without regard to case, and whether a server is one the run
+// already found unreachable.
+#pragma once
+#include <vector>
+
+#include "core/string/KRVString.h"
+#include "rivov/types.h"
+
+// One string per entry, in order; `prefix` says whether the list starts with its type word
+// (LIST_TYPE_PREFIX). A list that does not fit its block gives no entries.
+std::vector<CKRVString> ReadTextListHandle(DHANDLE list, int prefix);
+// Equality of two texts without regard to case, as the platform compares names.
+bool SameTextNoCase(const CKRVString& left, const CKRVString& right);
+// Whether `server` equals an entry of the run's skipped servers (exact comparison).
+bool IsSkippedServer(const std::vector<CKRVString>& skippedServers, const CKRVString& server);

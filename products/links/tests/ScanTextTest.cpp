@@ -1,0 +1,71 @@
+// URLs and HTML anchors found in a text: each web URL filed once as first met, Rivov URLs
+// parsed, and a URL found only at the start of the text or after a blank.
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "records/LinkRecord.h"
+
+namespace {
+
+struct ScanCase {
+  const char* name;
+  const char* text;
+  bool found;
+  int32_t kind;
+  std::vector<std::string> urls;
+  std::vector<std::string> targets;  // the whole URLs of the parsed targets
+};
+
+const ScanCase kScans[] = {
+    {"HrefPrefixInAnyCase", "<a HrEf=\"http://example.com/x\">x</a>", true, 3, {"http://example.com/x"}, {}},
+    {"OnlyThePrefix", "see href=\"", true, 3, {""}, {}},
+    {"SameUrlInOtherCaseOnce",
+     "see http://example.com/A and HTTP://EXAMPLE.COM/a end",
+     true,
+     3,
+     {"http://example.com/A "},
+     {}},
+    {"TwoDifferentUrls",
+     "see http://a.example.com/x and http://b.example.com/y",
+     true,
+     3,
+     {"http://a.example.com/x ", "http://b.example.com/y"},
+     {}},
+    {"TrailingBlankKept", "go http://example.com/page now", true, 3, {"http://example.com/page "}, {}},
+    {"SchemeInCapitalsWithDatabase", "open HTTP://srv/db.nsf/View", true, 4, {}, {"HTTP://srv/db.nsf/View"}},
+    {"RivovUrl", "open rivov://Srv/db.nsf/All?OpenView", true, 4, {}, {"rivov://Srv/db.nsf/All?OpenView"}},
+    {"UrlAtTheStart", "http://example.com/start", true, 3, {"http://example.com/start"}, {}},
+    {"UrlAfterALetter", "xhttp://example.com/glued", false, 0, {}, {}},
+    {"UrlGluedToThePrevious",
+     "http://a.example.com/x http://b.example.com/y",
+     true,
+     3,
+     {"http://a.example.com/x "},
+     {}},
+    {"NoUrl", "nothing to see here.", false, 0, {}, {}},
+};
+
+void PrintTo(const ScanCase& value, std::ostream* out) { *out << value.text; }
+
+class ScanTable : public ::testing::TestWithParam<ScanCase> {};
+
+TEST_P(ScanTable, FilesWhatTheTextHolds) {
+  const ScanCase& expected = GetParam();
+  LinkRecord link;
+  EXPECT_EQ(link.ScanText(CKRVString(expected.text)), expected.found);
+  EXPECT_STREQ(link.nearbyText, expected.text);
+  EXPECT_EQ(link.kind, expected.kind);
+  std::vector<std::string> urls, targets;
+  for (const CKRVString& url : link.urls) urls.emplace_back(url);
+  for (const RivovUrlTarget& target : link.urlTargets) targets.emplace_back(target.url);
+  EXPECT_EQ(urls, expected.urls);
+  EXPECT_EQ(targets, expected.targets);
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, ScanTable, ::testing::ValuesIn(kScans),
+                         [](const ::testing::TestParamInfo<ScanCase>& info) { return std::string(info.param.name); });
+
+}  // namespace
