@@ -1,16 +1,21 @@
-// CLogFile's trimming of one note's update snapshots to the configured depth. The search
-// reads every snapshot's identity from its summary; only the snapshots deleted are opened.
+// CLogFile's trimming of one note's update snapshots to the configured depth. The note's
+// snapshots are found under its universal id in the view by universal id, or by a search of
+// every snapshot where that view is missing, and told apart by their summaries; only the
+// snapshots deleted are touched.
+#include <algorithm>
 #include <cstring>
 #include <set>
 #include <utility>
 
 #include "common/LogFile.h"
+#include "common/SnapshotUnidView.h"
 #include "core/databases/DbPaths.h"
 #include "core/items/IdentifierText.h"
 #include "core/string/LmbcsText.h"
 #include "rivov/item.h"
 #include "rivov/note.h"
 #include "rivov/search.h"
+#include "rivov/status.h"
 #include "rivov/time.h"
 
 namespace {
@@ -37,10 +42,12 @@ struct PruneSearch {
   SnapshotsByTime snapshots;
 };
 
+// A text value of the summary, at most `size` - 1 bytes of it, equal to `expected`.
 bool SummaryTextIs(const void* summary, const char* item, uint16_t size, const CKRVString& expected) {
-  char text[PATH_BUFFER] = {};
-  SummaryValueGetText(summary, item, text, size);
-  return SameText(text, static_cast<uint32_t>(strnlen(text, sizeof text)), expected,
+  uint16_t type = 0, length = 0;
+  const void* value = nullptr;
+  if (!SummaryValueLocate(summary, item, &type, &value, &length) || type != TYPE_TEXT) return false;
+  return SameText(static_cast<const char*>(value), std::min<uint32_t>(length, size - 1u), expected,
                   static_cast<uint32_t>(expected.GetLength()), COMPARE_TEXT_EXACT);
 }
 
@@ -53,16 +60,30 @@ bool SummaryTime(const void* summary, const char* item, TIMEDATE* time) {
   return true;
 }
 
-STATUS CollectSnapshotForPruning(void* context, const SEARCH_MATCH* match, const void* summary) {
+// Records the snapshot when it is an update snapshot of the note (the universal id, the
+// most selective, compared first).
+void Consider(NOTEID id, const void* summary, void* context) {
   auto& search = *static_cast<PruneSearch*>(context);
   TIMEDATE copied{};
-  if (!summary || !SummaryTextIs(summary, SNAP_ITEM_UNID, UNID_BUFFER, search.unid) ||
-      !SummaryTextIs(summary, SNAP_ITEM_SERVER, SERVER_BUFFER, search.server) ||
-      !SummaryTextIs(summary, SNAP_ITEM_PATH, PATH_BUFFER, search.path) ||
-      !SummaryTime(summary, SNAP_ITEM_TIME_COPIED, &copied))
-    return NOERROR;
-  search.snapshots.emplace(copied, match->ID);
+  if (summary && SummaryTextIs(summary, SNAP_ITEM_UNID, UNID_BUFFER, search.unid) &&
+      SummaryTextIs(summary, SNAP_ITEM_SERVER, SERVER_BUFFER, search.server) &&
+      SummaryTextIs(summary, SNAP_ITEM_PATH, PATH_BUFFER, search.path) &&
+      SummaryTime(summary, SNAP_ITEM_TIME_COPIED, &copied))
+    search.snapshots.emplace(copied, id);
+}
+
+STATUS CollectSnapshotForPruning(void* context, const SEARCH_MATCH* match, const void* summary) {
+  Consider(match->ID, summary, context);
   return NOERROR;
+}
+
+// The note's snapshots through the view by universal id; a database without the view has
+// every snapshot searched.
+KRVSTATUS CollectSnapshots(DBHANDLE log, PruneSearch& search) {
+  const KRVSTATUS status = VisitSnapshotsOfUnid(log, search.unid, Consider, &search);
+  if (!IsStatus(status, STATUS_NOT_FOUND)) return status;
+  return DbSearch(log, NULLHANDLE, SNAPSHOT_VIEW_BY_UNID, SEARCH_SUMMARY, SNAPSHOT_CLASS_MASK, nullptr,
+                  CollectSnapshotForPruning, &search, nullptr);
 }
 
 }  // namespace
@@ -73,9 +94,7 @@ KRVSTATUS CLogFile::PruneSnapshots(DBHANDLE db, NOTEID noteId, int32_t depth) {
   if (STATUS status = NoteInfoById(db, noteId, &oid, nullptr, nullptr)) return status;
   FormatUnid(search.unid, UNID{oid.File, oid.Note});
   if (KRVSTATUS status = GetDbServerAndFile(db, nullptr, &search.server, &search.path, nullptr)) return status;
-  if (STATUS status = DbSearch(m_db, NULLHANDLE, SNAPSHOT_VIEW_BY_UNID, SEARCH_SUMMARY, SNAPSHOT_CLASS_MASK, nullptr,
-                               CollectSnapshotForPruning, &search, nullptr))
-    return status;
+  if (KRVSTATUS status = CollectSnapshots(m_db, search)) return status;
   while (search.snapshots.size() > static_cast<size_t>(depth)) {
     if (STATUS status = NoteDelete(m_db, search.snapshots.begin()->second, 0)) return status;
     search.snapshots.erase(search.snapshots.begin());

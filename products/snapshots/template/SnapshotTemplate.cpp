@@ -13,14 +13,23 @@ namespace {
 constexpr char TEMPLATE_TITLE[] = "Korvane Tolmek Snapshots";
 constexpr char TEMPLATE_NAME[] = "KRVUndoLog";
 constexpr char EVERY_SNAPSHOT[] = "SELECT @All";
+// The view format's table flag of a list without response levels: every snapshot is a
+// top-level entry, whatever "$REF" its note carried.
+constexpr uint16_t VIEW_TABLE_FLAT = 0x0002;
 
 // Summary names of the computed columns of the view by path: the snapshot's creation
 // time, and the title of a data document's snapshot.
 constexpr char CREATED_ITEM[] = "$SnapCreated";
 constexpr char DOCUMENT_TITLE_ITEM[] = "$SnapDocumentTitle";
 
-const TemplateView VIEW_BY_UNID{
-    SNAPSHOT_VIEW_BY_UNID, EVERY_SNAPSHOT, {{SNAP_ITEM_UNID, "UNID", TEMPLATE_COLUMN_SORTED}, {SNAP_ITEM_PATH, "Path"}}};
+// Pruning reads the note's identity and the copy time from these entries.
+const TemplateView VIEW_BY_UNID{SNAPSHOT_VIEW_BY_UNID,
+                                EVERY_SNAPSHOT,
+                                {{SNAP_ITEM_UNID, "UNID", TEMPLATE_COLUMN_SORTED},
+                                 {SNAP_ITEM_SERVER, "Server"},
+                                 {SNAP_ITEM_PATH, "Path"},
+                                 {SNAP_ITEM_TIME_COPIED, "Copied"}},
+                                VIEW_TABLE_FLAT};
 
 // The browser reads these columns by position (SnapshotPathColumn); within a database the
 // snapshots come newest first.
@@ -36,7 +45,8 @@ const TemplateView VIEW_BY_PATH{SNAPSHOT_VIEW_BY_PATH,
                                  {SNAP_ITEM_UPDATED_BY, "Updated by"},
                                  {SNAP_ITEM_OPERATION, "Operation"},
                                  {DOCUMENT_TITLE_ITEM, "Document", 0, "@Text(Subject)"},
-                                 {"$FlagsExt", "Flags ext"}}};
+                                 {"$FlagsExt", "Flags ext"}},
+                                VIEW_TABLE_FLAT};
 
 STATUS BuildTemplate(const char* path) {
   DBHANDLE db = NULLHANDLE;

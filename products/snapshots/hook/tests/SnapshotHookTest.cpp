@@ -169,6 +169,36 @@ TEST_F(SnapshotHook, SnapshotsCopiedAtTheSameTimeAreAllPruned) {
   EXPECT_EQ(SnapshotText(snapshots[0], "$Fields"), "v2");
 }
 
+TEST_F(SnapshotHook, PruningFindsEachNotesSnapshotsAmongThoseOfManyNotes) {
+  constexpr int kForms = 40;
+  Start("BufferDepth=2\n");
+  std::vector<NOTEID> forms;
+  for (int index = 0; index < kForms; ++index) forms.push_back(AddForm("Form " + std::to_string(index), "v0"));
+  for (const char* fields : {"v1", "v2", "v3"})
+    for (NOTEID form : forms) ASSERT_EQ(SaveText(form, "$Fields", fields), NOERROR);
+  std::map<std::string, std::vector<std::string>> kept;
+  for (NOTEID snapshot : Snapshots())
+    kept[SnapshotText(snapshot, SNAP_ITEM_UNID)].push_back(SnapshotText(snapshot, "$Fields"));
+  ASSERT_EQ(kept.size(), static_cast<size_t>(kForms));
+  for (NOTEID form : forms) EXPECT_EQ(kept[UnidOf(design_, form)], (std::vector<std::string>{"v1", "v2"}));
+}
+
+TEST_F(SnapshotHook, WithoutTheViewByUniversalIdEverySnapshotIsSearched) {
+  Start("BufferDepth=1\n");
+  const NOTEID form = AddForm("Order", "v1");
+  const NOTEID other = AddForm("Other", "v1");
+  ASSERT_EQ(SaveText(form, "$Fields", "v2"), NOERROR);  // the view is found and remembered
+  NOTEID view = 0;
+  ASSERT_EQ(DesignNoteFind(Log(), SNAPSHOT_VIEW_BY_UNID, NOTE_CLASS_VIEW, &view), NOERROR);
+  ASSERT_EQ(NoteDelete(Log(), view, 0), NOERROR);
+  for (const char* fields : {"v3", "v4"}) ASSERT_EQ(SaveText(form, "$Fields", fields), NOERROR);
+  ASSERT_EQ(SaveText(other, "$Fields", "v2"), NOERROR);
+  const std::vector<NOTEID> snapshots = Snapshots();
+  ASSERT_EQ(snapshots.size(), 2u);
+  EXPECT_EQ(SnapshotText(snapshots[0], "$Fields"), "v3");
+  EXPECT_EQ(SnapshotText(snapshots[1], SNAP_ITEM_UNID), UnidOf(design_, other));
+}
+
 TEST_F(SnapshotHook, NotesAndDatabasesThatAreNotSnapshotted) {
   Start();
   const struct {
