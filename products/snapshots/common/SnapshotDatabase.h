@@ -4,6 +4,8 @@
 #pragma once
 #include <cstdint>
 
+#include "rivov/types.h"
+
 // The database, relative to the data directory (always local), and its template, found in
 // the data directory as the suite's other templates are.
 constexpr char SNAPSHOT_DB_PATH[] = "korvane/undolog.nsf";
@@ -35,15 +37,8 @@ constexpr char SNAP_OPERATION_ADDITION[] = "ADDITION";
 // browser reads its columns by position).
 constexpr char SNAPSHOT_VIEW_BY_UNID[] = "KRVUndoViewByUnid";
 constexpr char SNAPSHOT_VIEW_BY_PATH[] = "KRVUndoViewByPath";
-enum SnapshotPathColumn : uint16_t {
-  SNAP_COLUMN_PATH = 0,
-  SNAP_COLUMN_UNID = 1,
-  SNAP_COLUMN_NOTE_CLASS = 2,
-  SNAP_COLUMN_FLAGS = 3,
-  SNAP_COLUMN_TITLE = 4,
-  SNAP_COLUMN_TIME = 5,
-  SNAP_COLUMN_UPDATED_BY = 6,
-  SNAP_COLUMN_OPERATION = 7,
-  SNAP_COLUMN_DOCUMENT_TITLE = 8,
-  SNAP_COLUMN_FLAGS_EXT = 9,
-};
+
+// Notes of these classes are never snapshotted: documents, the design collection, the
+// access control list and replication formulas.
+constexpr uint16_t NEVER_SNAPSHOTTED_CLASSES =
+    NOTE_CLASS_DOCUMENT | NOTE_CLASS_DESIGN | NOTE_CLASS_ACL | NOTE_CLASS_REPLFORMULA;

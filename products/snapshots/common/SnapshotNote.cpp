@@ -41,8 +41,8 @@ STATUS CollectPlaceholderItem(uint16_t flags, const char* name, uint16_t nameLen
   if (valueLength < TYPE_WORD_BYTES) return NOERROR;
   uint16_t type = 0;
   std::memcpy(&type, value, sizeof type);
-  const bool placeholder = (flags & SNAP_PLACEHOLDER_FLAG) ||
-                           (!(flags & SNAP_SUMMARY_FLAG) && (type == TYPE_NUMBER || type == TYPE_TIME));
+  const bool placeholder = (flags & ITEM_PLACEHOLDER) ||
+                           (!(flags & ITEM_SUMMARY) && (type == TYPE_NUMBER || type == TYPE_TIME));
   if (placeholder) (*static_cast<PlaceholderMap*>(context))[CKRVString(name, nameLength)] = {flags, type};
   return NOERROR;
 }
@@ -72,11 +72,11 @@ KRVSTATUS MoveReaders(NOTEHANDLE note) {
   uint32_t valueLength = 0;
   if (STATUS status = ItemQuery(note, item, name, sizeof name, &nameLength, &flags, &type, &value, &valueLength))
     return status;
-  if (!(flags & SNAP_READERS_FLAG) || valueLength < TYPE_WORD_BYTES) return NOERROR;
+  if (!(flags & ITEM_READERS) || valueLength < TYPE_WORD_BYTES) return NOERROR;
   const auto* bytes = static_cast<const uint8_t*>(MemLock(value));
   const std::vector<uint8_t> data(bytes + TYPE_WORD_BYTES, bytes + valueLength);
   MemUnlock(value);
-  if (STATUS status = ItemAppend(note, flags & ~SNAP_READERS_FLAG, SNAP_ITEM_READER, ItemNameLength(SNAP_ITEM_READER),
+  if (STATUS status = ItemAppend(note, flags & ~ITEM_READERS, SNAP_ITEM_READER, ItemNameLength(SNAP_ITEM_READER),
                                  type, data.data(), static_cast<uint32_t>(data.size())))
     return status;
   return ItemDelete(note, name, nameLength);

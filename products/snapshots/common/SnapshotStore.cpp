@@ -14,10 +14,6 @@
 
 namespace {
 
-// Notes of these classes are never snapshotted: documents, the design collection, the
-// access control list and replication formulas.
-constexpr uint16_t NEVER_SNAPSHOTTED_CLASSES =
-    NOTE_CLASS_DOCUMENT | NOTE_CLASS_DESIGN | NOTE_CLASS_ACL | NOTE_CLASS_REPLFORMULA;
 // "$Flags" read to find the "X" that keeps a note out, and the user name buffer.
 constexpr uint16_t FLAGS_BUFFER = 31;
 constexpr char NO_SNAPSHOT_FLAG = 'X';

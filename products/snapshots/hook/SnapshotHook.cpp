@@ -17,9 +17,6 @@ constexpr char KIT_TYPE_VARIABLE[] = "KitType";
 // Update flags: an update the hook leaves alone, and a deletion.
 constexpr uint16_t UPDATE_NOT_HANDLED = 0x0008;
 constexpr uint16_t UPDATE_IS_DELETION = EXTMGR_UPDATE_DELETED;
-// Classes whose saves are never looked at (deletions are tested on the stored note).
-constexpr uint16_t NEVER_SNAPSHOTTED_CLASSES =
-    NOTE_CLASS_DOCUMENT | NOTE_CLASS_DESIGN | NOTE_CLASS_ACL | NOTE_CLASS_REPLFORMULA;
 // Note ids that add a note rather than replace a stored one.
 constexpr NOTEID NEW_NOTE_IDS[] = {0, 0x80000000u, 0x80000001u};
 // The path buffer of DbPathGet.

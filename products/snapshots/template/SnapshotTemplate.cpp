@@ -10,7 +10,6 @@
 
 namespace {
 
-constexpr char TEMPLATE_TITLE[] = "Korvane Tolmek Snapshots";
 constexpr char TEMPLATE_NAME[] = "KRVUndoLog";
 constexpr char EVERY_SNAPSHOT[] = "SELECT @All";
 // The view format's table flag of a list without response levels: every snapshot is a
@@ -31,8 +30,9 @@ const TemplateView VIEW_BY_UNID{SNAPSHOT_VIEW_BY_UNID,
                                  {SNAP_ITEM_TIME_COPIED, "Copied"}},
                                 VIEW_TABLE_FLAT};
 
-// The browser reads these columns by position (SnapshotPathColumn); within a database the
-// snapshots come newest first.
+// The browser reads these columns by position: path (the key), universal id, note class,
+// "$Flags", title, time, user, operation (not read), a data document's title and
+// "$FlagsExt". Within a database the snapshots come newest first.
 const TemplateView VIEW_BY_PATH{SNAPSHOT_VIEW_BY_PATH,
                                 EVERY_SNAPSHOT,
                                 {{SNAP_ITEM_PATH, "Path", TEMPLATE_COLUMN_SORTED},
@@ -50,7 +50,7 @@ const TemplateView VIEW_BY_PATH{SNAPSHOT_VIEW_BY_PATH,
 
 STATUS BuildTemplate(const char* path) {
   DBHANDLE db = NULLHANDLE;
-  STATUS status = CreateTemplateDatabase(path, TEMPLATE_TITLE, TEMPLATE_NAME, &db);
+  STATUS status = CreateTemplateDatabase(path, SNAPSHOT_DB_TITLE, TEMPLATE_NAME, &db);
   for (const TemplateView* view : {&VIEW_BY_UNID, &VIEW_BY_PATH})
     if (status == NOERROR) status = AddTemplateView(db, *view);
   if (db) DbClose(db);

@@ -61,7 +61,7 @@ TEST(SnapshotCoverage, AnExcludeWinsOverAnInclude) {
   };
   for (const auto& c : cases) {
     SnapshotFilePatterns patterns{c.include, c.exclude};
-    EXPECT_EQ(IsDatabaseCovered(patterns, c.path), c.covered) << c.path << " " << Texts(c.include).size();
+    EXPECT_EQ(IsDatabaseCovered(patterns, c.path), c.covered) << c.path;
   }
 }
 

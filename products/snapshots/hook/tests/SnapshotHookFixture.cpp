@@ -37,18 +37,26 @@ void SnapshotHookTest::TearDown() {
   RuntimeTerminate();
 }
 
-NOTEID SnapshotHookTest::AddForm(const std::string& title, const std::string& fields, DBHANDLE db) {
+NOTEHANDLE NewForm(DBHANDLE db, const std::string& title, const std::string& fields) {
   NOTEHANDLE note = NULLHANDLE;
-  EXPECT_EQ(NoteCreate(db ? db : design_, &note), NOERROR);
+  EXPECT_EQ(NoteCreate(db, &note), NOERROR);
   const uint16_t formClass = NOTE_CLASS_FORM;
   NoteHeaderSet(note, NOTE_FIELD_CLASS, &formClass);
   ItemSetText(note, FIELD_TITLE, title.data(), static_cast<uint16_t>(title.size()));
   ItemSetText(note, "$Fields", fields.data(), static_cast<uint16_t>(fields.size()));
+  return note;
+}
+
+NOTEID SaveNew(NOTEHANDLE note) {
   EXPECT_EQ(NoteSave(note, 0), NOERROR);
   NOTEID id = 0;
   NoteHeaderGet(note, NOTE_FIELD_ID, &id);
   NoteClose(note);
   return id;
+}
+
+NOTEID SnapshotHookTest::AddForm(const std::string& title, const std::string& fields, DBHANDLE db) {
+  return SaveNew(NewForm(db ? db : design_, title, fields));
 }
 
 STATUS SnapshotHookTest::SaveText(NOTEID id, const char* item, const std::string& text, DBHANDLE db) {
@@ -67,8 +75,9 @@ DBHANDLE SnapshotHookTest::Log() const {
 
 std::vector<NOTEID> SnapshotHookTest::Snapshots() const {
   std::vector<NOTEID> ids;
-  if (Log())
+  if (Log()) {
     EXPECT_EQ(DbSearch(Log(), NULLHANDLE, nullptr, 0, NOTE_CLASS_DOCUMENT, nullptr, CollectId, &ids, nullptr), NOERROR);
+  }
   return ids;
 }
 

@@ -15,6 +15,10 @@ namespace tolmek_test {
 // Design notes of the fixture database "design.ntf".
 constexpr char kDesignDb[] = "design.ntf";
 
+// A new form, open and not yet saved; saving a new note and closing it, its id.
+NOTEHANDLE NewForm(DBHANDLE db, const std::string& title, const std::string& fields);
+NOTEID SaveNew(NOTEHANDLE note);
+
 class SnapshotHookTest : public rivov::testkit::PlatformTest {
  protected:
   void TearDown() override;

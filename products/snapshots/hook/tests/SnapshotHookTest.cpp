@@ -43,16 +43,11 @@ using SnapshotHook = SnapshotHookTest;
 // A form with placeholders (flagged, and non-summary numbers and times; one name twice),
 // a summary number that stays, and readers carrying the readers flag.
 NOTEID AddFormWithPlaceholders(DBHANDLE db, std::vector<ItemDump>* stored) {
-  NOTEHANDLE note = NULLHANDLE;
-  EXPECT_EQ(NoteCreate(db, &note), NOERROR);
-  const uint16_t formClass = NOTE_CLASS_FORM;
-  NoteHeaderSet(note, NOTE_FIELD_CLASS, &formClass);
+  NOTEHANDLE note = NewForm(db, "Order", "v1");
   const double number = 7;
   TIMEDATE time{};
   TimeNow(&time);
   const char readers[] = "CN=Ann Lee/O=Acme";
-  ItemSetText(note, FIELD_TITLE, "Order", 5);
-  ItemSetText(note, "$Fields", "v1", 2);
   EXPECT_EQ(Append(note, 0, "Alpha", TYPE_NUMBER, &number, sizeof number), NOERROR);
   EXPECT_EQ(Append(note, ITEM_PLACEHOLDER | ITEM_SUMMARY, "zeta", TYPE_TEXT, "p", 1), NOERROR);
   EXPECT_EQ(Append(note, 0, "beta", TYPE_TIME, &time, sizeof time), NOERROR);
@@ -60,10 +55,7 @@ NOTEID AddFormWithPlaceholders(DBHANDLE db, std::vector<ItemDump>* stored) {
   EXPECT_EQ(Append(note, ITEM_PLACEHOLDER, "ALPHA", TYPE_TEXT, "q", 1), NOERROR);
   EXPECT_EQ(Append(note, ITEM_READERS | ITEM_NAMES | ITEM_SUMMARY, "$Readers", TYPE_TEXT, readers, sizeof readers - 1),
             NOERROR);
-  EXPECT_EQ(NoteSave(note, 0), NOERROR);
-  NOTEID id = 0;
-  NoteHeaderGet(note, NOTE_FIELD_ID, &id);
-  NoteClose(note);
+  const NOTEID id = SaveNew(note);
   *stored = DumpItems(db, id);
   return id;
 }
