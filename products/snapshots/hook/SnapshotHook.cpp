@@ -19,8 +19,6 @@ constexpr uint16_t UPDATE_NOT_HANDLED = 0x0008;
 constexpr uint16_t UPDATE_IS_DELETION = EXTMGR_UPDATE_DELETED;
 // Note ids that add a note rather than replace a stored one.
 constexpr NOTEID NEW_NOTE_IDS[] = {0, 0x80000000u, 0x80000001u};
-// The path buffer of DbPathGet.
-constexpr size_t DB_PATH_BUFFER = 260;
 
 bool IsNewNoteId(NOTEID id) {
   for (NOTEID newId : NEW_NOTE_IDS)
@@ -34,8 +32,8 @@ SnapshotOperation ChooseOperation(NOTEID noteId, bool deleting) {
 }
 
 bool Covered(DBHANDLE db, const SnapshotHookConfig& config) {
-  char canonical[DB_PATH_BUFFER] = {}, expanded[DB_PATH_BUFFER] = {};
-  if (DbPathGet(db, canonical, expanded) != NOERROR) return false;
+  char canonical[DB_PATH_SIZE] = {};
+  if (DbPathGet(db, canonical, nullptr) != NOERROR) return false;
   CKRVString normalised;
   GetDbFilePath(normalised, CKRVString(canonical));
   return IsDatabaseCovered(config.patterns, normalised);

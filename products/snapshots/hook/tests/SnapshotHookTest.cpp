@@ -224,6 +224,23 @@ TEST_F(SnapshotHook, NotesAndDatabasesThatAreNotSnapshotted) {
   }
 }
 
+TEST_F(SnapshotHook, PatternsMatchThePathInTheDataDirectoryAndAnExcludeWins) {
+  Start("IncludeFiles=apps/*.ntf\nExcludeFiles=apps/old*.ntf\n");
+  std::filesystem::create_directories(data_dir_.File("apps"));
+  const struct {
+    const char* path;
+    size_t snapshots;
+  } cases[] = {{"apps/x.ntf", 1}, {"apps/old1.ntf", 0}, {kDesignDb, 0}};
+  for (const auto& c : cases) {
+    const DBHANDLE db = std::string(c.path) == kDesignDb ? design_ : rivov::testkit::CreateDatabase(c.path);
+    const size_t before = Snapshots().size();
+    EXPECT_EQ(SaveText(AddForm("Order", "v1", db), "$Fields", "v2", db), NOERROR) << c.path;
+    EXPECT_EQ(Snapshots().size() - before, c.snapshots) << c.path;
+    if (db != design_) DbClose(db);
+  }
+  EXPECT_EQ(SnapshotText(Snapshots().at(0), SNAP_ITEM_PATH), "apps/x.ntf");
+}
+
 TEST_F(SnapshotHook, AMissingSnapshotDatabaseIsMadeFromTheTemplate) {
   Start();
   ASSERT_FALSE(std::filesystem::exists(data_dir_.File(SNAPSHOT_DB_PATH)));
