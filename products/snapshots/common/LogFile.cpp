@@ -1,5 +1,7 @@
 #include "common/LogFile.h"
 
+#include <mutex>
+
 #include "core/platformcalls/DatabaseCreation.h"
 #include "rivov/db.h"
 #include "rivov/status.h"
@@ -12,11 +14,15 @@ CLogFile::~CLogFile() {
 
 KRVSTATUS CLogFile::Open(bool createMissing) {
   if (m_db) return NOERROR;
+  // Opening waits while another thread makes the database: a half-made file opened (or made
+  // a second time) at once would lose snapshots.
+  static std::mutex opening;
+  std::lock_guard guard(opening);
   const STATUS status = OpenOrClear();
   if (status == NOERROR || !createMissing || !IsStatus(status, STATUS_FILE_NOT_FOUND)) return status;
   const KRVSTATUS created = CreateDatabaseFromTemplate(m_path, SNAPSHOT_DB_TITLE, SNAPSHOT_TEMPLATE_FILE, &m_db);
   if (m_db) return NOERROR;
-  // Another thread or process may have made it meanwhile.
+  // Another process may have made it meanwhile.
   return OpenOrClear() == NOERROR ? NOERROR : created;
 }
 

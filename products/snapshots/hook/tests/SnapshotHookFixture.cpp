@@ -47,8 +47,8 @@ NOTEHANDLE NewForm(DBHANDLE db, const std::string& title, const std::string& fie
   return note;
 }
 
-NOTEID SaveNew(NOTEHANDLE note) {
-  EXPECT_EQ(NoteSave(note, 0), NOERROR);
+NOTEID SaveNew(NOTEHANDLE note, uint16_t flags) {
+  EXPECT_EQ(NoteSave(note, flags), NOERROR);
   NOTEID id = 0;
   NoteHeaderGet(note, NOTE_FIELD_ID, &id);
   NoteClose(note);

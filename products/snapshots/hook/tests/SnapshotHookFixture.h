@@ -17,7 +17,7 @@ constexpr char kDesignDb[] = "design.ntf";
 
 // A new form, open and not yet saved; saving a new note and closing it, its id.
 NOTEHANDLE NewForm(DBHANDLE db, const std::string& title, const std::string& fields);
-NOTEID SaveNew(NOTEHANDLE note);
+NOTEID SaveNew(NOTEHANDLE note, uint16_t flags = 0);
 
 class SnapshotHookTest : public rivov::testkit::PlatformTest {
  protected:

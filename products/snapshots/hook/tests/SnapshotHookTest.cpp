@@ -281,7 +281,10 @@ TEST_F(SnapshotHook, FourThreadsSavingAtOnceLeaveOneSnapshotPerSave) {
   constexpr int kSaves = 5;
   Start();
   std::vector<NOTEID> forms;
-  for (int index = 0; index < kThreads; ++index) forms.push_back(AddForm("Form " + std::to_string(index), "v0"));
+  // Saved as the hook lets through, so that the threads make the snapshot database.
+  for (int index = 0; index < kThreads; ++index)
+    forms.push_back(SaveNew(NewForm(design_, "Form " + std::to_string(index), "v0"), UPDATE_INTERNAL));
+  ASSERT_FALSE(std::filesystem::exists(data_dir_.File(SNAPSHOT_DB_PATH)));
   std::vector<std::thread> threads;
   std::vector<int> failures(kThreads, 0);
   for (int index = 0; index < kThreads; ++index)
