@@ -39,3 +39,22 @@ echo
 echo "To list the report's documents again, and to read one of them (rich text as text):"
 printf '  RIVOV_DATA=%q %q list reports.nsf\n' "$RIVOV_DATA" "$tool"
 printf '  RIVOV_DATA=%q %q dump reports.nsf NOTEID\n' "$RIVOV_DATA" "$tool"
+
+# Design snapshots: the snapshot hook (nhktolmek) named in rivov.ini keeps the stored version
+# of every design note of a covered database before it is saved again or deleted.
+echo
+echo "Design snapshots: the snapshot hook keeps earlier versions of a sample template's design."
+cp "$build/templates/undolog.ntf" "$RIVOV_DATA/"
+echo "EXTMGR_ADDINS=nhktolmek" >> "$RIVOV_DATA/rivov.ini"
+printf '[Tolmek]\nIncludeFiles=*.ntf\nBufferDepth=10\n' >> "$RIVOV_DATA/korvane.ini"
+quiet create orders.ntf "Orders template"
+template_form=$(rivov add orders.ntf form "Order|order")
+template_view=$(rivov add orders.ntf view "All Orders")
+quiet set orders.ntf "$template_form" '$Fields' "Subject;Customer"
+quiet set orders.ntf "$template_form" '$Fields' "Subject;Customer;Total"
+quiet delete orders.ntf "$template_view"
+echo "Made orders.ntf, saved its form twice and deleted its view."
+"$build/bin/tolmeksnapshots" orders.ntf
+echo "To list the snapshot database's documents, and to read one snapshot:"
+printf '  RIVOV_DATA=%q %q list korvane/undolog.nsf\n' "$RIVOV_DATA" "$tool"
+printf '  RIVOV_DATA=%q %q dump korvane/undolog.nsf NOTEID\n' "$RIVOV_DATA" "$tool"

@@ -1,0 +1,37 @@
+// CLogFile: the snapshot database as one operation uses it (opened on demand, closed when
+// the object goes), with the hook's operations that write and trim snapshot documents.
+#pragma once
+#include <cstdint>
+
+#include "common/SnapshotDatabase.h"
+#include "core/messages/MessageTable.h"
+#include "core/string/KRVString.h"
+#include "rivov/types.h"
+
+class CLogFile {
+ public:
+  CLogFile();
+  virtual ~CLogFile();
+  CLogFile(const CLogFile&) = delete;
+  CLogFile& operator=(const CLogFile&) = delete;
+
+  // Opening. With `createMissing`, a database that does not exist is made from the
+  // template; any other failure is answered and leaves the handle 0.
+  KRVSTATUS Open(bool createMissing);
+  DBHANDLE Handle() const { return m_db; }
+
+  // Writing (the hook). StoreSnapshot copies the stored version of `noteId` in `db` into a
+  // new snapshot document, then trims that note's update snapshots to `depth` (0: no
+  // trimming). Notes of the never-snapshotted classes and notes flagged "X" give nothing.
+  KRVSTATUS StoreSnapshot(DBHANDLE db, NOTEID noteId, int32_t depth, SnapshotOperation operation);
+  // The snapshot items of `note`, a note of `db`, for `operation`; the first failure.
+  KRVSTATUS WriteSnapshotItems(DBHANDLE db, NOTEHANDLE note, SnapshotOperation operation);
+  // Deletes the oldest update snapshots of `noteId` in `db` until `depth` are left.
+  KRVSTATUS PruneSnapshots(DBHANDLE db, NOTEID noteId, int32_t depth);
+
+ private:
+  STATUS OpenOrClear();
+
+  CKRVString m_path;
+  DBHANDLE m_db = NULLHANDLE;
+};

@@ -1,0 +1,101 @@
+#include "SnapshotHookFixture.h"
+
+#include <filesystem>
+#include <fstream>
+
+#include "common/SnapshotDatabase.h"
+#include "fixture_notes.h"
+
+namespace tolmek_test {
+
+namespace {
+
+constexpr uint16_t kTextBuffer = 1024;
+
+STATUS CollectId(void* context, const SEARCH_MATCH* match, const void*) {
+  static_cast<std::vector<NOTEID>*>(context)->push_back(match->ID);
+  return NOERROR;
+}
+
+}  // namespace
+
+void SnapshotHookTest::Start(const std::string& tolmekSection, int kitType) {
+  std::filesystem::copy_file(SNAPSHOT_TEMPLATE_PATH, data_dir_.File(SNAPSHOT_TEMPLATE_FILE));
+  std::ofstream(data_dir_.File("korvane.ini")) << "[Tolmek]\n" << tolmekSection;
+  DbClose(rivov::testkit::CreateDatabase("names.nsf"));
+  RuntimeTerminate();  // a start reads the hook list afresh
+  ASSERT_EQ(EnvironmentSetInt("KitType", kitType), NOERROR);
+  ASSERT_EQ(EnvironmentSetText(EXTMGR_ADDINS_VARIABLE, "nhktolmek"), NOERROR);
+  ASSERT_EQ(RivovInit(), NOERROR);
+  design_ = rivov::testkit::CreateDatabase(kDesignDb, "Design");
+}
+
+void SnapshotHookTest::TearDown() {
+  if (design_) DbClose(design_);
+  if (log_) DbClose(log_);
+  EnvironmentSetText(EXTMGR_ADDINS_VARIABLE, "");
+  RuntimeTerminate();
+}
+
+NOTEHANDLE NewForm(DBHANDLE db, const std::string& title, const std::string& fields) {
+  NOTEHANDLE note = NULLHANDLE;
+  EXPECT_EQ(NoteCreate(db, &note), NOERROR);
+  const uint16_t formClass = NOTE_CLASS_FORM;
+  NoteHeaderSet(note, NOTE_FIELD_CLASS, &formClass);
+  ItemSetText(note, FIELD_TITLE, title.data(), static_cast<uint16_t>(title.size()));
+  ItemSetText(note, "$Fields", fields.data(), static_cast<uint16_t>(fields.size()));
+  return note;
+}
+
+NOTEID SaveNew(NOTEHANDLE note, uint16_t flags) {
+  EXPECT_EQ(NoteSave(note, flags), NOERROR);
+  NOTEID id = 0;
+  NoteHeaderGet(note, NOTE_FIELD_ID, &id);
+  NoteClose(note);
+  return id;
+}
+
+NOTEID SnapshotHookTest::AddForm(const std::string& title, const std::string& fields, DBHANDLE db) {
+  return SaveNew(NewForm(db ? db : design_, title, fields));
+}
+
+STATUS SnapshotHookTest::SaveText(NOTEID id, const char* item, const std::string& text, DBHANDLE db) {
+  NOTEHANDLE note = NULLHANDLE;
+  if (STATUS status = NoteOpenById(db ? db : design_, id, 0, &note)) return status;
+  STATUS status = ItemSetText(note, item, text.data(), static_cast<uint16_t>(text.size()));
+  if (status == NOERROR) status = NoteSave(note, 0);
+  NoteClose(note);
+  return status;
+}
+
+DBHANDLE SnapshotHookTest::Log() const {
+  if (!log_ && DbOpenByPath(SNAPSHOT_DB_PATH, &log_) != NOERROR) log_ = NULLHANDLE;
+  return log_;
+}
+
+std::vector<NOTEID> SnapshotHookTest::Snapshots() const {
+  std::vector<NOTEID> ids;
+  if (Log()) {
+    EXPECT_EQ(DbSearch(Log(), NULLHANDLE, nullptr, 0, NOTE_CLASS_DOCUMENT, nullptr, CollectId, &ids, nullptr), NOERROR);
+  }
+  return ids;
+}
+
+std::string SnapshotHookTest::SnapshotText(NOTEID snapshot, const char* item) const {
+  if (!SnapshotHas(snapshot, item)) return "<missing>";
+  NOTEHANDLE note = NULLHANDLE;
+  char text[kTextBuffer] = {};
+  if (NoteOpenById(Log(), snapshot, 0, &note) == NOERROR) {
+    ItemConvertToText(note, item, text, sizeof text, '|');
+    NoteClose(note);
+  }
+  return text;
+}
+
+bool SnapshotHookTest::SnapshotHas(NOTEID snapshot, const char* item) const {
+  for (const auto& dumped : rivov::testkit::DumpItems(Log(), snapshot))
+    if (dumped.name == item) return true;
+  return false;
+}
+
+}  // namespace tolmek_test

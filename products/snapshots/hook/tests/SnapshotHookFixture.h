@@ -1,0 +1,52 @@
+// The snapshot hook as the platform loads it: a data directory with the snapshot template,
+// the suite's settings of the test, "nhktolmek" named in rivov.ini, and helpers that change
+// notes of a design database and read back the snapshots the hook kept.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "data_dir.h"
+#include "rivov/rivov.h"
+
+namespace tolmek_test {
+
+// Design notes of the fixture database "design.ntf".
+constexpr char kDesignDb[] = "design.ntf";
+
+// A new form, open and not yet saved; saving a new note and closing it, its id.
+NOTEHANDLE NewForm(DBHANDLE db, const std::string& title, const std::string& fields);
+NOTEID SaveNew(NOTEHANDLE note, uint16_t flags = 0);
+
+class SnapshotHookTest : public rivov::testkit::PlatformTest {
+ protected:
+  void TearDown() override;
+
+  // Writes `tolmekSection` as the suite's "Tolmek" section, sets "KitType" and starts the
+  // platform with the hook; the design database is made and left open in `design_`.
+  void Start(const std::string& tolmekSection = "", int kitType = 1);
+
+  // A new form titled `title` with "$Fields" holding `fields`, saved once (in the design
+  // database unless `db` is given).
+  NOTEID AddForm(const std::string& title, const std::string& fields, DBHANDLE db = NULLHANDLE);
+  // Opens the note, sets the text item, saves with flags 0; the save's status.
+  STATUS SaveText(NOTEID id, const char* item, const std::string& text, DBHANDLE db = NULLHANDLE);
+
+  // The snapshot documents in the order they were saved (none when the snapshot database
+  // does not exist).
+  std::vector<NOTEID> Snapshots() const;
+  // An item of a snapshot as the platform's text, list entries joined by "|" ("<missing>"
+  // when it has none), and whether it has the item.
+  std::string SnapshotText(NOTEID snapshot, const char* item) const;
+  bool SnapshotHas(NOTEID snapshot, const char* item) const;
+  // The snapshot database, opened on first use (NULLHANDLE while it does not exist).
+  DBHANDLE Log() const;
+
+  DBHANDLE design_ = NULLHANDLE;
+
+ private:
+  mutable DBHANDLE log_ = NULLHANDLE;
+};
+
+}  // namespace tolmek_test
