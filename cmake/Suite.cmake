@@ -48,6 +48,26 @@ function(suite_deliverable)
   add_dependencies(deliverables ${ARGN})
 endfunction()
 
+# A database template of the suite, made at build time by PROGRAM (given the file name) in
+# a scratch data directory, copied into the build's templates/ and installed with the
+# suite. OUTPUT_VARIABLE receives the built file's path.
+function(suite_template target)
+  cmake_parse_arguments(ARG "" "PROGRAM;FILE;OUTPUT_VARIABLE" "" ${ARGN})
+  set(dir ${CMAKE_BINARY_DIR}/templates)
+  set(scratch ${CMAKE_CURRENT_BINARY_DIR}/${target}-scratch)
+  add_custom_command(OUTPUT ${dir}/${ARG_FILE}
+    COMMAND ${CMAKE_COMMAND} -E rm -rf ${scratch}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${scratch} ${dir}
+    COMMAND ${CMAKE_COMMAND} -E env RIVOV_DATA=${scratch} $<TARGET_FILE:${ARG_PROGRAM}> ${ARG_FILE}
+    COMMAND ${CMAKE_COMMAND} -E copy ${scratch}/${ARG_FILE} ${dir}/${ARG_FILE}
+    DEPENDS ${ARG_PROGRAM}
+    COMMENT "Building the template ${ARG_FILE}")
+  add_custom_target(${target} ALL DEPENDS ${dir}/${ARG_FILE})
+  suite_deliverable(${target})
+  install(FILES ${dir}/${ARG_FILE} DESTINATION share/korvane/templates)
+  set(${ARG_OUTPUT_VARIABLE} ${dir}/${ARG_FILE} PARENT_SCOPE)
+endfunction()
+
 # One GoogleTest program per library folder, registered with CTest test by test.
 # Tests run from the build's bin folder with the suite's modules beside them.
 function(suite_test name)
