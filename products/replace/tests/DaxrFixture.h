@@ -52,7 +52,8 @@ class DaxrFixture : public rivov::testkit::PlatformTest {
 
   // Rewrites a saved note as the note pass does (an element entry, the object-code flag
   // set unless the note has "$HideInfo") and saves it when it changed; the rewrite's status.
-  KRVSTATUS RewriteNote(NOTEID id, bool save = true) {
+  // `inMemory` receives the items of the rewritten note before it is saved.
+  KRVSTATUS RewriteNote(NOTEID id, bool save = true, std::vector<rivov::testkit::ItemDump>* inMemory = nullptr) {
     NOTEHANDLE note = NULLHANDLE;
     EXPECT_EQ(NoteOpenById(m_db, id, 0, &note), NOERROR);
     m_path->Unwind();
@@ -65,7 +66,10 @@ class DaxrFixture : public rivov::testkit::PlatformTest {
     EXPECT_EQ(CreateDesignNote(note, &object), 0u);
     const KRVSTATUS status = object->Rewrite(m_run.rewriteFlags, m_path, MatchAndReplaceCallback, &m_run);
     object.reset();
-    if (save && status == 0 && m_run.noteChanged) EXPECT_EQ(NoteSave(note, UPDATE_FORCE), NOERROR);
+    if (inMemory) *inMemory = rivov::testkit::DumpItems(note);
+    if (save && status == 0 && m_run.noteChanged) {
+      EXPECT_EQ(NoteSave(note, UPDATE_FORCE), NOERROR);
+    }
     m_run.currentNote = NULLHANDLE;
     NoteClose(note);
     return status;
@@ -76,7 +80,9 @@ class DaxrFixture : public rivov::testkit::PlatformTest {
     NOTEHANDLE note = NULLHANDLE;
     EXPECT_EQ(NoteCreate(m_db, &note), NOERROR);
     EXPECT_EQ(NoteHeaderSet(note, NOTE_FIELD_CLASS, &noteClass), NOERROR);
-    if (*flags) EXPECT_EQ(ItemSetText(note, "$Flags", flags, static_cast<uint16_t>(strlen(flags))), NOERROR);
+    if (*flags) {
+      EXPECT_EQ(ItemSetText(note, "$Flags", flags, static_cast<uint16_t>(strlen(flags))), NOERROR);
+    }
     return note;
   }
   NOTEID SaveAndClose(NOTEHANDLE note) {
