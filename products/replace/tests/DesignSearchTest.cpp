@@ -49,17 +49,22 @@ class DesignSearch : public DaxrFixture {
     EXPECT_EQ(NSFNoteLSCompile(m_db, note, 0), NOERROR);
     return SaveAndClose(note);
   }
-  static void AppendFormula(NOTEHANDLE note, const char* name, const std::string& text) {
+  static std::string Compiled(const std::string& text) {
     DHANDLE formula = NULLHANDLE;
     uint16_t length = 0;
-    ASSERT_EQ(FormulaCompile(text.data(), static_cast<uint16_t>(text.size()), nullptr, 0, &formula, &length, nullptr,
+    EXPECT_EQ(FormulaCompile(text.data(), static_cast<uint16_t>(text.size()), nullptr, 0, &formula, &length, nullptr,
                              nullptr, nullptr),
               NOERROR);
-    EXPECT_EQ(ItemAppend(note, 0, name, static_cast<uint16_t>(strlen(name)), TYPE_FORMULA, OSLockObject(formula),
-                         length),
-              NOERROR);
+    const std::string bytes(static_cast<const char*>(OSLockObject(formula)), length);
     OSUnlockObject(formula);
     OSMemFree(formula);
+    return bytes;
+  }
+  static void AppendFormula(NOTEHANDLE note, const char* name, const std::string& text) {
+    const std::string formula = Compiled(text);
+    EXPECT_EQ(ItemAppend(note, 0, name, static_cast<uint16_t>(strlen(name)), TYPE_FORMULA, formula.data(),
+                         static_cast<uint32_t>(formula.size())),
+              NOERROR);
   }
 
   // A Java agent whose source archive, built by the JDK's tool, holds the files.
@@ -182,6 +187,21 @@ TEST_F(DesignSearch, AListWhoseTextEndsInALineBreakGetsAnEmptyLastEntry) {
   }
   NoteClose(note);
   EXPECT_EQ(entries, (std::vector<std::string>{"a", "b", ""}));
+}
+
+// A view's selection formula is searched and recompiled as a selection.
+TEST_F(DesignSearch, ASelectionFormulaStaysASelection) {
+  NOTEHANDLE note = NewNote(NOTE_CLASS_VIEW);
+  EXPECT_EQ(ItemSetText(note, "$TITLE", "All", 3), NOERROR);
+  AppendFormula(note, "$Formula", "SELECT Form = \"old\"");
+  const NOTEID view = SaveAndClose(note);
+  Search("select", "", SEARCH_MODE_FIND_ALL);
+  EXPECT_EQ(RewriteNote(view), 0u);
+  EXPECT_EQ(m_run.foundOnNote, 1);
+  Search("old", "new", SEARCH_MODE_REPLACE_ALL);
+  EXPECT_EQ(RewriteNote(view), 0u);
+  EXPECT_EQ(m_run.replacedOnNote, 1);
+  EXPECT_EQ(Values(view)["$Formula"].substr(2), Compiled("SELECT Form = \"new\""));
 }
 
 // The object code after a script source: dropped when the source changed, or when it is the
