@@ -20,14 +20,9 @@ namespace {
 constexpr int32_t kItemLocation = 6;
 constexpr size_t kItemLevel = 1;
 
-struct PartContext {
-  int32_t kind;
-  const uint8_t* bytes;
-  uint16_t length;
-  uint32_t flags;
+// The part and where its new bytes go.
+struct PartContext : TextPartInput {
   CKRVGrowBuffer* out;
-  CKRVLocationPath* path;
-  SearchRun* run;
 };
 
 // A part under an item the filter leaves out: the item level has no name, or is an item not listed.
@@ -166,19 +161,16 @@ void NoteOutcome(const PartContext& part, const WorkingText& working, bool chang
 
 KRVSTATUS SearchPart(const PartContext& part) {
   WorkingText working;
-  if (KRVSTATUS status = PrepareWorkingText(
-          TextPartInput{part.kind, part.bytes, part.length, part.flags, part.path, part.run}, &working))
-    return status;
+  if (KRVSTATUS status = PrepareWorkingText(part, &working)) return status;
   if (working.unreadable) {
     LogStatusText(part.path, 0, working.unreadable);
     return part.out->AppendBytes(part.bytes, part.length);
   }
-  const uint16_t searchedLength = working.droppedNul ? part.length - 1 : part.length;
+  PartContext searched = part;  // without a dropped last 0
+  if (working.droppedNul) --searched.length;
   bool changed = false;
-  KRVSTATUS status = working.text.empty() ? part.out->AppendBytes(part.bytes, searchedLength)
-                                          : SearchWorkingText(PartContext{part.kind, part.bytes, searchedLength,
-                                                                          part.flags, part.out, part.path, part.run},
-                                                              working, &changed);
+  KRVSTATUS status = working.text.empty() ? part.out->AppendBytes(searched.bytes, searched.length)
+                                          : SearchWorkingText(searched, working, &changed);
   NoteOutcome(part, working, changed);
   if (status == 0 && working.droppedNul) status = part.out->AppendZeros(1);
   return status;
@@ -192,7 +184,7 @@ KRVSTATUS MatchAndReplaceCallback(int32_t kind, const void* text, uint16_t lengt
   if (run->userBreakCheck) {
     if (KRVSTATUS status = run->userBreakCheck()) return status;
   }
-  const PartContext part{kind, static_cast<const uint8_t*>(text), length, flags, out, path, run};
+  const PartContext part{{kind, static_cast<const uint8_t*>(text), length, flags, path, run}, out};
   if (FilteredOut(path, *run)) return out->AppendBytes(text, length);
   const bool drop = run->dropNextObjectCode != 0;
   run->dropNextObjectCode = 0;

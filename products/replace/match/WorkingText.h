@@ -15,14 +15,14 @@ constexpr uint32_t WORKING_CHUNK_LIMIT = 65535;
 // The most bytes NUL-separated lines take once joined with CR LF.
 constexpr uint16_t WORKING_LINES_LIMIT = 65406;
 
-// The part as the rewrite offers it.
+// The part as the rewrite offers it, and the run searching it.
 struct TextPartInput {
   int32_t kind;
   const uint8_t* bytes;
   uint16_t length;
   uint32_t flags;
-  const CKRVLocationPath* path;
-  const SearchRun* run;
+  CKRVLocationPath* path;  // may be null
+  SearchRun* run;
 };
 
 struct WorkingText {

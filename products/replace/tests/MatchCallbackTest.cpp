@@ -129,6 +129,16 @@ TEST_F(MatchCallback, PartsAfterASkipAreCountedAndKeptAsTheyAre) {
   EXPECT_TRUE(ChunkLines().empty());
 }
 
+// The user break is asked before anything else and stops the rewrite.
+TEST_F(MatchCallback, TheUserBreakStopsBeforeThePartIsTouched) {
+  Search("old", "new", SEARCH_MODE_REPLACE_ALL);
+  m_run.userBreakCheck = [] { return static_cast<uint16_t>(413); };
+  std::string written = "unset";
+  EXPECT_EQ(OfferSubject("old", &written), 413u);
+  EXPECT_TRUE(written.empty());
+  EXPECT_EQ(m_run.foundOnNote, 0);
+}
+
 TEST_F(MatchCallback, TheItemFilterKeepsOtherItemsOutOfTheSearch) {
   struct Case {
     std::vector<Entry> entries;

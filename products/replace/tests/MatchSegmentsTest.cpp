@@ -42,14 +42,16 @@ std::vector<std::string> Matches(const std::string& find, int32_t options, const
 
 using Found = std::vector<std::string>;
 
+// A find text with its options, a chunk, and the matches expected in it.
+struct Case {
+  std::string find;
+  int32_t options;
+  std::string text;
+  Found found;
+};
+
 TEST(MatchOptions, FindWhatTheOptionsSay) {
   const std::string cafe = Lmbcs("un café, un CAFÉ");
-  struct Case {
-    std::string find;
-    int32_t options;
-    std::string text;
-    Found found;
-  };
   const Case cases[] = {
       {"word", 0, "Word words sword", {"Word", "word", "word"}},
       {"word", MATCH_WHOLE_WORD, "Word words sword word", {"Word", "word"}},
@@ -69,12 +71,6 @@ TEST(MatchOptions, FindWhatTheOptionsSay) {
 
 // An empty match is no match: the search moves one character on.
 TEST(MatchOptions, EmptyMatchesAreNeitherSegmentsNorCounted) {
-  struct Case {
-    std::string find;
-    int32_t options;
-    std::string text;
-    Found found;
-  };
   const Case cases[] = {
       {"x*", MATCH_EXPRESSION, "axxbx", {"xx", "x"}},
       {"*", MATCH_WILDCARDS, "ab, cd", {"ab", "cd"}},
