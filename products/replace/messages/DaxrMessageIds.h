@@ -9,7 +9,7 @@ constexpr KRVSTATUS MSG_DAXR_FIND_TOO_LONG = 69129;      // "Error: The find str
 constexpr KRVSTATUS MSG_DAXR_REPLACE_TOO_LONG = 69211;   // "Error: The replace string is must be less than ..."
 
 // Answers of a decision function that skip the rest of a note.
-constexpr KRVSTATUS MSG_DAXR_SKIPPED_SAVED = 69124;      // "The remainder of this note was skipped and changes were saved."
+constexpr KRVSTATUS MSG_DAXR_SKIPPED_SAVED = 69124;      // "The remainder of this note was skipped and changes ..."
 constexpr KRVSTATUS MSG_DAXR_SKIPPED_NOT_SAVED = 69125;  // "... and NO changes were saved."
 
 // Log lines of a searched chunk.

@@ -14,6 +14,7 @@
 
 class CKRVGrowBuffer;
 class CKRVLocationPath;
+class CKRVDIEntry;
 class CKRVNoteSet;
 class CKRVEditor;
 struct DesignTypeSelection;
@@ -111,7 +112,7 @@ struct SearchRun {
   DHANDLE dataFormula = NULLHANDLE;
   DHANDLE designFormula = NULLHANDLE;
   int32_t silent = 0;
-  const void* currentEntry = nullptr;
+  CKRVDIEntry* currentEntry = nullptr;
   DesignTypeSelection* designSelection = nullptr;
   int32_t reportEnabled = 0;
   SearchBreakProc userBreakCheck = nullptr;

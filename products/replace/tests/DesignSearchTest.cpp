@@ -132,7 +132,8 @@ TEST_F(DesignSearch, FindAllCountsAndLogsEveryPartAndChangesNoByte) {
     EXPECT_EQ(m_run.noteChanged, 0);
   }
   std::vector<std::string> expected = FormLog(false);
-  for (const char* line : {"131072|Element", "131072|  Java Agent", "65536|    Source", "0|      Found 3.  Replaced 0."})
+  for (const char* line :
+       {"131072|Element", "131072|  Java Agent", "65536|    Source", "0|      Found 3.  Replaced 0."})
     expected.push_back(line);
   EXPECT_EQ(m_log, expected);
 }

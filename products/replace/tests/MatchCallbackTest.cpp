@@ -31,7 +31,8 @@ KRVSTATUS AnswerAsTold(int32_t kind, const CKRVString&, MatchSegmentList& segmen
   const bool writes = answer.result == 0 || answer.result == MSG_DAXR_SKIPPED_SAVED ||
                       answer.result == MSG_DAXR_SKIPPED_NOT_SAVED;
   if (writes) {
-    const KRVSTATUS written = WriteResult(ReplacePart{kind, flags, &segments, run, out, path}, answer.handEdited).result;
+    const ReplacePart part{kind, flags, &segments, run, out, path};
+    const KRVSTATUS written = WriteResult(part, answer.handEdited).result;
     if (written) return written;
   }
   return answer.result;
