@@ -208,6 +208,27 @@ TEST_F(MatchCallback, PartsAreSearchedAsTheirWorkingText) {
   }
 }
 
+// A formula or list that cannot be read as text is logged and kept as it was.
+TEST_F(MatchCallback, UnreadablePartsAreLoggedAndKept) {
+  struct Case {
+    int32_t kind;
+    std::string bytes;
+  };
+  const Case cases[] = {
+      {TEXT_PART_FORMULA, std::string("\x40\0old", 5)},  // its length word says 64 bytes
+      {TEXT_PART_TEXT_LIST, std::string("\x02\0\x03\0\x09\0old", 9)},
+  };
+  Search("old", "new", SEARCH_MODE_REPLACE_ALL);
+  for (const Case& c : cases) {
+    m_log.clear();
+    std::string written;
+    EXPECT_EQ(Offer(c.kind, c.bytes, 0, {{kElementLocation, "Element"}}, &written), 0u) << c.kind;
+    EXPECT_EQ(written, c.bytes) << c.kind;
+    EXPECT_EQ(ChunkLines().size(), 1u) << c.kind;
+    EXPECT_EQ(m_run.foundOnNote, 0) << c.kind;
+  }
+}
+
 // A part that cannot be written answers the writer's status, reported; the note's
 // replacements are forgotten.
 TEST_F(MatchCallback, AFieldNameReplacedByNothingIsRefused) {
