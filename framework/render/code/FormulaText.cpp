@@ -17,7 +17,7 @@ void SetText(CKRVString* out, const char* text) {
 
 }  // namespace
 
-KRVSTATUS DecompileFormula(const void* formula, uint16_t length, CKRVString* out) {
+KRVSTATUS DecompileFormula(const void* formula, uint16_t length, CKRVString* out, bool selection) {
   SetText(out, "");
   if (length < 2) return 0;
   if (KRVSTATUS status = ValidateCompiledFormula(static_cast<const uint8_t*>(formula), length)) {
@@ -26,7 +26,7 @@ KRVSTATUS DecompileFormula(const void* formula, uint16_t length, CKRVString* out
   }
   DHANDLE text = NULLHANDLE;
   uint16_t textLength = 0;
-  if (KRVSTATUS status = FormulaDecompile(formula, length, 0, &text, &textLength)) {
+  if (KRVSTATUS status = FormulaDecompile(formula, length, selection ? 1 : 0, &text, &textLength)) {
     SetText(out, (status & STATUS_CODE_BITS) == STATUS_FORMULA_HIDDEN ? FORMULA_HIDDEN_TEXT : FORMULA_ERROR_TEXT);
     return status;
   }

@@ -47,6 +47,10 @@ TEST_F(FormulaText, CompiledFormulasReadBackAsTextOrAPlaceholder) {
     EXPECT_STREQ(text, c.text);
   }
   EXPECT_EQ(DecompileFormula(formula.data(), static_cast<uint16_t>(formula.size()), nullptr), 0u);
+  // A selection formula reads as one.
+  CKRVString selection;
+  EXPECT_EQ(DecompileFormula(formula.data(), static_cast<uint16_t>(formula.size()), &selection, true), 0u);
+  EXPECT_STREQ(selection, "SELECT @If(Form = \"Memo\"; 1; 0)");
 }
 
 TEST_F(FormulaText, OnlyCompiledFormulaItemsAreRead) {

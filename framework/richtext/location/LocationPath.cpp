@@ -132,17 +132,17 @@ void CKRVLocationPath::Format(char* out, const char* separator, int start, int c
   std::memcpy(out, cut.GetText(), cut.GetLength() + 1);
 }
 
-HUIVALUE CKRVLocationPath::LogLine(const char* text, size_t depth, uint16_t logFlags) const {
+HUIVALUE CKRVLocationPath::LogLine(const char* text, size_t depth, uint32_t logFlags) const {
   std::string line;
   for (size_t level = 0; level < depth; ++level) line += m_indent.GetText();
   line += text;
-  HUIVALUE level = logFlags & LOG_LEVEL_MASK;
+  HUIVALUE level = logFlags & (static_cast<uint32_t>(LOG_LEVEL_MASK) | LOG_LINE_KIND_MASK);
   if ((logFlags & LOG_CLASS_MASK) == LOG_DETAIL_KIND_LINE) level += LOG_LEVEL_DETAIL_KIND;
   if ((logFlags & LOG_CLASS_MASK) == LOG_LOCATION_HEADER_LINE) level += LOG_LEVEL_LOCATION_HEADER;
   return SendHostUI(HUI_LOG, level, reinterpret_cast<HUIVALUE>(line.c_str()));
 }
 
-KRVSTATUS CKRVLocationPath::ReportLine(uint16_t logFlags, const char* text) {
+KRVSTATUS CKRVLocationPath::ReportLine(uint32_t logFlags, const char* text) {
   if ((logFlags & LOG_CLASS_MASK) == LOG_DEFERRED_LINE) {
     if (m_lowWater == m_entries.size() && m_kindLineWritten) {
       m_deferredLine.SetCString(text);
@@ -153,17 +153,18 @@ KRVSTATUS CKRVLocationPath::ReportLine(uint16_t logFlags, const char* text) {
     }
     return 0;
   }
+  const uint32_t headerFlags = logFlags & ~LOG_LINE_KIND_MASK;
   CKRVString header;
   for (size_t depth = m_lowWater; depth < m_entries.size(); ++depth) {
     m_entries[depth].GetDisplayText(&header);
-    LogLine(header, depth, logFlags | LOG_LOCATION_HEADER_LINE);
+    LogLine(header, depth, headerFlags | LOG_LOCATION_HEADER_LINE);
   }
   m_lowWater = m_entries.size();
   size_t lineDepth = m_entries.size();
   if (m_detailKind) {
     if (!m_kindLineWritten) {
       GetKindText(&header);
-      LogLine(header, lineDepth, logFlags | LOG_DETAIL_KIND_LINE);
+      LogLine(header, lineDepth, headerFlags | LOG_DETAIL_KIND_LINE);
       m_kindLineWritten = true;
     }
     ++lineDepth;

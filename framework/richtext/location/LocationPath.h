@@ -25,8 +25,13 @@ enum : uint16_t {
   LOG_DETAIL_KIND_LINE = 0x9000,
   LOG_LOCATION_HEADER_LINE = 0xA000,
 };
-// Level bits the host receives with detail-kind and header lines.
-enum : uint32_t { LOG_LEVEL_DETAIL_KIND = 0x10000, LOG_LEVEL_LOCATION_HEADER = 0x20000 };
+// Level bits the host receives with detail-kind and header lines. A caller's own line kind
+// (bits 16 and up of its log flags) reaches the host with that line's level alone.
+enum : uint32_t {
+  LOG_LEVEL_DETAIL_KIND = 0x10000,
+  LOG_LEVEL_LOCATION_HEADER = 0x20000,
+  LOG_LINE_KIND_MASK = 0xFFFF0000,
+};
 
 // The size of a formatted location text, NUL included.
 enum : size_t { LOCATION_TEXT_BUFFER = 1024 };
@@ -82,8 +87,8 @@ class CKRVLocationPath {
   // line, then the text under them; a deferred line (class 0x8000) is held back while the
   // headers are up to date, until the next deferred line or Destroy.
   void SetIndentText(const char* indent) { m_indent.SetCString(indent); }
-  HUIVALUE LogLine(const char* text, size_t depth, uint16_t logFlags) const;
-  KRVSTATUS ReportLine(uint16_t logFlags, const char* text);
+  HUIVALUE LogLine(const char* text, size_t depth, uint32_t logFlags) const;
+  KRVSTATUS ReportLine(uint32_t logFlags, const char* text);
   size_t GetLowWaterMark() const { return m_lowWater; }
   bool IsKindLineWritten() const { return m_kindLineWritten; }
 
@@ -112,7 +117,7 @@ class CKRVLocationPath {
   size_t m_lowWater = 0;
   bool m_kindLineWritten = false;
   CKRVString m_deferredLine;
-  uint16_t m_deferredFlags = 0;
+  uint32_t m_deferredFlags = 0;
   CKRVString m_itemName;
   NOTEHANDLE m_note = NULLHANDLE;
   IKRVBodyRewriter* m_editor = nullptr;

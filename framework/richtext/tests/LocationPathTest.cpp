@@ -189,6 +189,19 @@ TEST(LocationPath, ReportWritesHeadersOnceThenLines) {
   EXPECT_EQ(log.Lines()[7].level, 2);
 }
 
+// A caller's line kind above the level bits reaches the host with its line only.
+TEST(LocationPath, ALineKindRidesWithItsLineAlone) {
+  LogCapture log;
+  CKRVLocationPath path;
+  path.Push(7, "Main");
+  path.SetDetailKind(13);
+  path.ReportLine(0x200001, "skipped");
+  ASSERT_EQ(log.Lines().size(), 3u);
+  EXPECT_EQ(log.Lines()[0].level, 0x20001);
+  EXPECT_EQ(log.Lines()[1].level, 0x10001);
+  EXPECT_EQ(log.Lines()[2].level, 0x200001);
+}
+
 TEST(LocationPath, DeferredLineWaitsForDestroy) {
   LogCapture log;
   CKRVLocationPath* path = nullptr;
