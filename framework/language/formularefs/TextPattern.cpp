@@ -4,6 +4,7 @@
 #include <unicode/regex.h>
 
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "core/messages/FrameworkMessageIds.h"
@@ -47,6 +48,19 @@ struct CKRVTextPattern::Expression {
   std::unique_ptr<icu::RegexPattern> pattern;
 };
 
+// A search through a text resumes where the last match ended: the text is converted and
+// its matcher made once, and the character the search starts at is reached from the last
+// one instead of from the start, so a text with many matches is searched in linear time.
+struct CKRVTextPattern::Subject {
+  std::string bytes;             // the text as given
+  std::u16string wide;           // all of it converted
+  icu::UnicodeString text;       // over `wide`
+  std::unique_ptr<icu::RegexMatcher> matcher;
+  uint32_t character = 0;        // a character index reached so far,
+  size_t byte = 0;               // its byte offset
+  int32_t unit = 0;              // and its UTF-16 offset in `wide`
+};
+
 CKRVTextPattern::CKRVTextPattern(int32_t options) : m_options(options) {}
 
 CKRVTextPattern::~CKRVTextPattern() = default;
@@ -76,24 +90,41 @@ KRVSTATUS CKRVTextPattern::Find(const char* text, uint16_t length, uint32_t* sta
                                 uint32_t* matchEnd) const {
   if (!m_expression) return STATUS_PATTERN_WITHOUT_EXPRESSION;
   if (length == 0) return MSG_SEARCH_TEXT_NOT_FOUND;
-  const char* at = text;
-  const char* end = text + length;
-  for (uint32_t skipped = 0; skipped < *start && at < end; ++skipped) {
+  std::lock_guard guard(m_subjectLock);
+  Subject* subject = m_subject.get();
+  if (!subject || subject->bytes.size() != length || std::memcmp(subject->bytes.data(), text, length) != 0) {
+    m_subject = std::make_unique<Subject>();
+    subject = m_subject.get();
+    subject->bytes.assign(text, length);
+    subject->wide = ToWide(text, length);
+    subject->text.setTo(false, subject->wide.data(), static_cast<int32_t>(subject->wide.size()));
+    UErrorCode status = U_ZERO_ERROR;
+    subject->matcher.reset(m_expression->pattern->matcher(subject->text, status));
+    if (U_FAILURE(status) || !subject->matcher) {
+      m_subject.reset();
+      return MSG_SEARCH_TEXT_NOT_FOUND;
+    }
+  }
+  if (*start < subject->character) subject->character = 0, subject->byte = 0, subject->unit = 0;
+  // Step over the characters from the one reached to `*start`; the whole text stays the
+  // subject, so "\A", "\b" and look-behinds see what lies before.
+  const char* from = subject->bytes.data() + subject->byte;
+  const char* at = from;
+  const char* end = subject->bytes.data() + subject->bytes.size();
+  for (uint32_t skipped = subject->character; skipped < *start && at < end; ++skipped) {
     const uint16_t step = CharNext(&at, CharCallRemaining(at, end), NativeCharSetInfo());
     if (step == 0) break;
     at += step;
   }
+  subject->unit += static_cast<int32_t>(ToWide(from, static_cast<uint16_t>(at - from)).size());
+  subject->byte = static_cast<size_t>(at - subject->bytes.data());
+  subject->character = *start;
   if (at >= end) return MSG_SEARCH_TEXT_NOT_FOUND;
-  // The whole text is the subject, the search starting where the skipped part ends.
-  std::u16string wide = ToWide(text, static_cast<uint16_t>(at - text));
-  const int32_t from = static_cast<int32_t>(wide.size());
-  wide += ToWide(at, static_cast<uint16_t>(end - at));
-  const icu::UnicodeString subject(false, wide.data(), static_cast<int32_t>(wide.size()));
   UErrorCode status = U_ZERO_ERROR;
-  std::unique_ptr<icu::RegexMatcher> matcher(m_expression->pattern->matcher(subject, status));
-  if (U_FAILURE(status) || !matcher->find(from, status) || U_FAILURE(status)) return MSG_SEARCH_TEXT_NOT_FOUND;
-  const int32_t first = matcher->start(status) - from;
-  const int32_t last = matcher->end(status) - from;
+  icu::RegexMatcher& matcher = *subject->matcher;
+  if (!matcher.find(subject->unit, status) || U_FAILURE(status)) return MSG_SEARCH_TEXT_NOT_FOUND;
+  const int32_t first = matcher.start(status) - subject->unit;
+  const int32_t last = matcher.end(status) - subject->unit;
   *matchStart = *start + static_cast<uint32_t>(first);
   *matchEnd = *start + static_cast<uint32_t>(last);
   *start = last > first ? *matchEnd : *matchStart + 1;

@@ -4,6 +4,7 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <string>
 
 #include "core/messages/MessageTable.h"
@@ -44,8 +45,11 @@ class CKRVTextPattern {
 
  private:
   struct Expression;  // the compiled expression (the engine's own object)
+  struct Subject;     // the text last searched, converted once for the searches that follow
   int32_t m_options;
   std::unique_ptr<Expression> m_expression;
+  mutable std::mutex m_subjectLock;
+  mutable std::unique_ptr<Subject> m_subject;
 };
 
 std::unique_ptr<CKRVTextPattern> WildcardToRegex(const char* pattern, uint16_t length, int32_t options);
