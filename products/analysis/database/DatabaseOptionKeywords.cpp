@@ -1,7 +1,6 @@
 // The replication cut-off and the keyword lists of the replication settings and of the
 // database's options, each keyword from one flag character or one option bit.
 #include <cstring>
-#include <span>
 #include <vector>
 
 #include "core/items/ItemInstances.h"
@@ -9,17 +8,9 @@
 #include "database/DatabaseDocument.h"
 #include "database/OptionalDbCalls.h"
 #include "rivov/item.h"
+#include "writers/KeywordTables.h"
 
 namespace {
-
-struct FlagKeyword {
-  char flag;
-  const char* keyword;
-};
-struct BitKeyword {
-  uint32_t bit;
-  const char* keyword;
-};
 
 // Options named by characters of the icon note's $Flags and $FlagsNoRefresh.
 constexpr FlagKeyword kIconOptions[] = {
@@ -56,16 +47,6 @@ constexpr BitKeyword kReplicationOptions[] = {
     {0x0040, "NoCatalog"},         {0x0080, "CutoffDelete"},         {0x0100, "NeverReplicate"},
     {0x0200, "Abstract"},          {0x0400, "NoOpenDatabaseDialog"}, {0x0800, "NoBackgroundMacros"},
     {0x1000, "IgnoreDestDeletes"}, {0x2000, "IncludeInMultiDbIndex"}, {0x0008, "ModifiedNotUnread"}};
-
-void AddFlagKeywords(const char* flags, std::span<const FlagKeyword> table, std::vector<CKRVString>* out) {
-  for (const FlagKeyword& entry : table)
-    if (std::strchr(flags, entry.flag)) out->emplace_back(entry.keyword);
-}
-
-void AddBitKeywords(uint32_t bits, std::span<const BitKeyword> table, std::vector<CKRVString>* out) {
-  for (const BitKeyword& entry : table)
-    if (bits & entry.bit) out->emplace_back(entry.keyword);
-}
 
 void AddDbOptionKeywords(DBHANDLE db, bool portfolio, std::vector<CKRVString>* out) {
   uint32_t options = 0;

@@ -7,6 +7,7 @@
 #include "core/items/ItemText.h"
 #include "database/DatabaseDocument.h"
 #include "rivov/item.h"
+#include "writers/KeywordTables.h"
 
 namespace {
 
@@ -20,10 +21,6 @@ constexpr const char* kIconItems[] = {
 
 // The client launch: the first $Flags character found gives the keyword; "l" depends on
 // "s" and "W" (Navigator, Page, OwnWindow, OwnWindowPage).
-struct FlagKeyword {
-  char flag;
-  const char* keyword;
-};
 constexpr FlagKeyword kClientLaunch[] = {{'p', "AlwaysPolicy"}, {'F', "Frameset"}, {'l', nullptr},
                                          {'a', "Attachment"},   {'d', "DocLink"},  {'?', "XPage"}};
 constexpr const char* kNavigatorLaunch[] = {"Navigator", "Page", "OwnWindow", "OwnWindowPage"};
@@ -107,8 +104,7 @@ void CDatabaseDocument::WriteIconItems() {
   if (web.targetItem) WriteTextListItem(m_note, web.targetItem, IconText(m_icon, web.sourceItem));
   if (m_hasIconFlags) {
     std::vector<CKRVString> launch{CKRVString(ClientLaunch(m_iconFlags))};
-    for (const FlagKeyword& option : kLaunchOptions)
-      if (IconFlag(option.flag)) launch.emplace_back(option.keyword);
+    AddFlagKeywords(m_iconFlags, kLaunchOptions, &launch);
     launch.emplace_back(web.keyword);
     WriteTextListFromList(m_note, "fdbpLaunch", launch);
   }

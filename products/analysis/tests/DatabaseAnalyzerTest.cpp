@@ -232,7 +232,9 @@ TEST_F(DatabaseAnalyzer, ReplicationPriorityCutoffAndKeywords) {
       {0xC000, "Low", {"IgnoreLocalSec"}},
       {0x8000, "Unknown", {"IgnoreLocalSec"}},
       {0x4000, "High", {"IgnoreLocalSec"}},
-      {0x0004 | 0x0008 | 0x2000, "Medium", {"IgnoreLocalSec", "Disabled", "IncludeInMultiDbIndex", "ModifiedNotUnread"}},
+      {0x0004 | 0x0008 | 0x2000,
+       "Medium",
+       {"IgnoreLocalSec", "Disabled", "IncludeInMultiDbIndex", "ModifiedNotUnread"}},
   };
   for (const Case& c : cases) {
     SetReplicationFlags(c.flags);

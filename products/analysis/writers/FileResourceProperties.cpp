@@ -9,15 +9,12 @@
 #include "core/items/ItemText.h"
 #include "design/itemvalues/ItemTextList.h"
 #include "rivov/item.h"
+#include "writers/KeywordTables.h"
 
 namespace {
 
 // $Flags characters with the option each names, in the order they are listed.
-struct ResourceOption {
-  char flag;
-  const char* name;
-};
-constexpr ResourceOption kResourceOptions[] = {{'$', "Refresh"},     {'&', "ReadOnly"},    {'P', "Preserve"},
+constexpr FlagKeyword kResourceOptions[] = {{'$', "Refresh"},     {'&', "ReadOnly"},    {'P', "Preserve"},
                                                {'r', "NoChange"},    {'w', "HideFromWeb"}, {'n', "HideFromRivov"}};
 
 // The items written only when their source can be read, by their name after the prefix.
@@ -40,8 +37,7 @@ std::vector<CKRVString> ResourceOptions(NOTEHANDLE designNote) {
   CKRVString flags;
   ReadTextItem(designNote, "$Flags", flags);
   std::vector<CKRVString> options;
-  for (const ResourceOption& option : kResourceOptions)
-    if (std::strchr(flags, option.flag)) options.emplace_back(option.name);
+  AddFlagKeywords(flags, kResourceOptions, &options);
   if (HasItem(designNote, "$PublicAccess")) options.emplace_back("PublicAccess");
   return options;
 }

@@ -11,6 +11,7 @@
 #include "model/QordMessageIds.h"
 #include "rivov/item.h"
 #include "writers/ColourProperty.h"
+#include "writers/KeywordTables.h"
 
 namespace {
 
@@ -19,11 +20,7 @@ constexpr uint8_t STANDARD_FACE_COUNT = 5;
 constexpr uint8_t DEFAULT_SANS_SERIF_FACE = 1;
 
 // Attribute bits with their style names, in the order they are listed.
-struct FontStyle {
-  uint8_t bit;
-  const char* name;
-};
-constexpr FontStyle kFontStyles[] = {{0x01, "Bold"}, {0x02, "Italic"}, {0x04, "Underline"}, {0x08, "Strikethrough"}};
+constexpr BitKeyword kFontStyles[] = {{0x01, "Bold"}, {0x02, "Italic"}, {0x04, "Underline"}, {0x08, "Strikethrough"}};
 
 CKRVString FaceName(uint32_t fontId, const CKRVFontList& fonts) {
   const uint8_t face = fontId == 0 ? DEFAULT_SANS_SERIF_FACE : static_cast<uint8_t>(fontId);
@@ -43,9 +40,7 @@ KRVSTATUS WriteFontProperties(NOTEHANDLE note, const char* prefix, uint32_t font
   WriteTextListItem(note, (name + "Name").c_str(), FaceName(fontId, fonts));
   ItemSetNumber(note, (name + "Size").c_str(), static_cast<uint8_t>(fontId >> 24));
   std::vector<CKRVString> styles;
-  const auto attributes = static_cast<uint8_t>(fontId >> 8);
-  for (const FontStyle& style : kFontStyles)
-    if (attributes & style.bit) styles.emplace_back(style.name);
+  AddBitKeywords(static_cast<uint8_t>(fontId >> 8), kFontStyles, &styles);
   if (styles.empty()) styles.emplace_back("Plain");
   WriteTextListFromList(note, (name + "Style").c_str(), styles);
   const auto colour = static_cast<uint8_t>(fontId >> 16);
