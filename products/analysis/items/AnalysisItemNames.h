@@ -8,6 +8,7 @@ constexpr const char* QORD_ITEM_KEY = "$QORDKey";
 constexpr const char* QORD_ITEM_TYPE = "$QORDType";
 constexpr const char* QORD_ITEM_SEQUENCE = "$QORDSequence";
 constexpr const char* QORD_ITEM_REF = "$REF";
+constexpr const char* QORD_ITEM_DB_KEY = "$QORDDBID";  // the database document's key
 
 // Header fields, in the order WriteHeaderFields writes them.
 constexpr const char* QORD_ITEM_CATEGORY = "fspvCategory_WB";

@@ -1,5 +1,5 @@
 // CQORDDatabase: the root of the analysis tree, the node of the source database. Its path is
-// the database's title alone.
+// the database's title alone; its analysis writes the document describing the database.
 #pragma once
 #include "model/QORDNode.h"
 
@@ -9,6 +9,11 @@ class CQORDDatabase : public CQORDNode {
 
   bool IsDesignElement() const override { return true; }
   KRVSTATUS GetPath(CKRVString* out, bool includeSelf) const override;
+
+  // Writes and saves the database document of `sourceDb` (the node's own when bound, else
+  // a new one) and binds the node to it. Only opening or saving the document fails it: the
+  // status, reported, with 0x8000.
+  KRVSTATUS Analyze(DBHANDLE sourceDb);
 
   // The title as shown to users ("<Unavailable>" when it cannot be had) and the replica id
   // as 16 upper-case hex digits; set by the database analyzer.

@@ -9,5 +9,13 @@ constexpr KRVSTATUS MSG_QORD_DELETED_ITEMS = 74298;      // "Deleted Items"
 constexpr KRVSTATUS MSG_QORD_DELETED_FROM = 74390;       // "Deleted From: " (trailing blank kept)
 constexpr KRVSTATUS MSG_QORD_NODE_NOT_FOUND = 74448;     // "Internal error: Node not found"
 
+// Replication directions of the database document's history lines.
+constexpr KRVSTATUS MSG_QORD_NEVER_RECEIVED = 74391;     // "(Never Received)"
+constexpr KRVSTATUS MSG_QORD_RECEIVE = 74392;            // "(Receive)"
+constexpr KRVSTATUS MSG_QORD_SEND = 74393;               // "(Send)"
+
+// The platform's standard faces 0 to 4 (74490 "Default Serif" to 74494 "Default Monospace").
+constexpr KRVSTATUS MSG_QORD_STANDARD_FACE_FIRST = 74490;
+
 // The first display name of the element-type codes (74513 "Action Bar" to 74567 "XPage Element").
 constexpr KRVSTATUS MSG_QORD_FIRST_ELEMENT_TYPE = 74513;

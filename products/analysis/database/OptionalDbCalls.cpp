@@ -1,0 +1,55 @@
+// Each routine is looked up in a function-local static: once per process, safe against
+// concurrent first use.
+#include "database/OptionalDbCalls.h"
+
+#include "core/messages/FrameworkMessageIds.h"
+#include "core/platformcalls/EntryPoints.h"
+#include "rivov/db.h"
+#include "rivov/memory.h"
+
+namespace {
+
+// Flags the analysis passes: user activity as a summary, the history as its summary form.
+constexpr uint32_t USER_ACTIVITY_FLAGS = 0;
+constexpr uint32_t REPL_HISTORY_FLAGS = 2;
+
+template <typename Function>
+Function Lookup(const char* name) {
+  return reinterpret_cast<Function>(LookupRivovEntryPoint(name));
+}
+
+}  // namespace
+
+KRVSTATUS DbGetOptionsExtCompat(DBHANDLE db, uint32_t options[4]) {
+  static const auto call = Lookup<decltype(&NSFDbGetOptionsExt)>("NSFDbGetOptionsExt");
+  return call ? call(db, options) : MSG_ENTRY_NOT_FOUND;
+}
+
+KRVSTATUS DbGetUserActivityCompat(DBHANDLE db) {
+  static const auto call = Lookup<decltype(&NSFDbGetUserActivity)>("NSFDbGetUserActivity");
+  if (!call) return MSG_ENTRY_NOT_FOUND;
+  DBACTIVITY summary{};
+  DHANDLE entries = NULLHANDLE;
+  uint16_t count = 0;
+  const KRVSTATUS status = call(db, USER_ACTIVITY_FLAGS, &summary, &entries, &count);
+  if (entries) MemFree(entries);
+  return status;
+}
+
+KRVSTATUS DbGetUnkTableSizeCompat(DBHANDLE db, uint32_t* size) {
+  static const auto call = Lookup<decltype(&NSFDbGetUNKTableSize)>("NSFDbGetUNKTableSize");
+  return call ? call(db, size) : MSG_ENTRY_NOT_FOUND;
+}
+
+KRVSTATUS DbGetReplHistoryCompat(DBHANDLE db, uint32_t* count, std::vector<uint8_t>* block) {
+  static const auto call = Lookup<decltype(&NSFDbGetReplHistorySummary)>("NSFDbGetReplHistorySummary");
+  if (!call) return MSG_ENTRY_NOT_FOUND;
+  DHANDLE history = NULLHANDLE;
+  *count = 0;
+  if (KRVSTATUS status = call(db, REPL_HISTORY_FLAGS, &history, count)) return status;
+  const auto* bytes = static_cast<const uint8_t*>(MemLock(history));
+  if (bytes) block->assign(bytes, bytes + MemSize(history));
+  if (bytes) MemUnlock(history);
+  MemFree(history);
+  return 0;
+}

@@ -1,0 +1,53 @@
+// Titles of design elements collected by kind and written as sorted lists.
+#include "writers/DesignNameMap.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "core/items/ItemInstances.h"
+#include "core/items/ItemText.h"
+#include "core/settings/CommaList.h"
+#include "core/string/LmbcsText.h"
+#include "rivov/note.h"
+
+namespace {
+
+// The shared field whose items describe the template's build.
+constexpr const char* TEMPLATE_BUILD_FIELD = "$TemplateBuild";
+
+int CompareNoCase(const CKRVString& a, const CKRVString& b) {
+  return CompareText(a, static_cast<uint32_t>(a.GetLength()), b, static_cast<uint32_t>(b.GetLength()),
+                     COMPARE_TEXT_NOCASE);
+}
+
+}  // namespace
+
+STATUS CollectDesignNamesCallback(void* context, const SEARCH_MATCH* match, const void*) {
+  auto* search = static_cast<DesignNameSearch*>(context);
+  NOTEHANDLE note = NULLHANDLE;
+  if (STATUS status = NoteOpenById(search->db, match->ID, 0, &note)) return status;
+  DesignElementKind kind = DESIGN_KIND_NONE;
+  GetDesignElementKind(note, &kind);
+  if (kind == DESIGN_KIND_V3_MACRO) kind = DESIGN_KIND_AGENT;
+  CKRVString title;
+  GetDesignElementTitle(note, DESIGN_TITLE_NO_ALIASES, &title);
+  std::vector<CKRVString>& titles = search->names[kind];
+  if (!FindInList(titles, title)) titles.push_back(title);
+  if (kind == DESIGN_KIND_SHARED_FIELD && std::strcmp(title, TEMPLATE_BUILD_FIELD) == 0)
+    search->templateBuildField = match->ID;
+  NoteClose(note);
+  return 0;
+}
+
+void WriteMappedProperty(NOTEHANDLE note, const char* itemName, DesignElementKind kind, const DesignNameMap& names) {
+  DeleteItemAll(note, itemName);
+  const auto found = names.find(kind);
+  if (found == names.end()) return;
+  std::vector<CKRVString> titles = found->second;
+  std::stable_sort(titles.begin(), titles.end(),
+                   [](const CKRVString& a, const CKRVString& b) { return CompareNoCase(a, b) < 0; });
+  titles.erase(std::unique(titles.begin(), titles.end(),
+                           [](const CKRVString& a, const CKRVString& b) { return CompareNoCase(a, b) == 0; }),
+               titles.end());
+  WriteTextListFromList(note, itemName, titles);
+}

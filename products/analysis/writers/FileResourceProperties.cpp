@@ -1,0 +1,69 @@
+// File and style-sheet resources: their design items copied under the caller's names.
+#include "writers/FileResourceProperties.h"
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "core/items/ItemInstances.h"
+#include "core/items/ItemText.h"
+#include "design/itemvalues/ItemTextList.h"
+#include "rivov/item.h"
+#include "writers/KeywordTables.h"
+
+namespace {
+
+// $Flags characters with the option each names, in the order they are listed.
+constexpr FlagKeyword kResourceOptions[] = {{'$', "Refresh"},     {'&', "ReadOnly"},    {'P', "Preserve"},
+                                               {'r', "NoChange"},    {'w', "HideFromWeb"}, {'n', "HideFromRivov"}};
+
+// The items written only when their source can be read, by their name after the prefix.
+constexpr const char* kConditionalItems[] = {"Title", "Alias", "FileName", "FileSize", "LastMod", "MIMEType",
+                                             "MIMEChar"};
+
+bool HasItem(NOTEHANDLE note, const char* name) {
+  return ItemInfo(note, name, ItemNameLength(name), nullptr, nullptr, nullptr, nullptr) == NOERROR;
+}
+
+void WriteTitleAndAliases(NOTEHANDLE designNote, NOTEHANDLE note, const std::string& prefix) {
+  std::vector<CKRVString> names;
+  if (ReadTextListItem(designNote, "$TITLE", names) != 0 || names.empty()) return;
+  WriteTextListItem(note, (prefix + "Title").c_str(), names.front());
+  names.erase(names.begin());
+  WriteTextListFromList(note, (prefix + "Alias").c_str(), names);
+}
+
+std::vector<CKRVString> ResourceOptions(NOTEHANDLE designNote) {
+  CKRVString flags;
+  ReadTextItem(designNote, "$Flags", flags);
+  std::vector<CKRVString> options;
+  AddFlagKeywords(flags, kResourceOptions, &options);
+  if (HasItem(designNote, "$PublicAccess")) options.emplace_back("PublicAccess");
+  return options;
+}
+
+// The text of `source` as prefix + `name`, when it can be read.
+void CopyText(NOTEHANDLE designNote, const char* source, NOTEHANDLE note, const std::string& name) {
+  CKRVString text;
+  if (ReadTextItem(designNote, source, text) == 0) WriteTextListItem(note, name.c_str(), text);
+}
+
+}  // namespace
+
+KRVSTATUS WriteFileResourceProperties(NOTEHANDLE designNote, NOTEHANDLE note, const char* prefix) {
+  const std::string name(prefix);
+  for (const char* item : kConditionalItems) DeleteItemAll(note, (name + item).c_str());
+  WriteTitleAndAliases(designNote, note, name);
+  CKRVString comment;
+  ReadTextItem(designNote, "$Comment", comment);
+  WriteTextListItem(note, (name + "Comment").c_str(), comment);
+  WriteTextListFromList(note, (name + "Options").c_str(), ResourceOptions(designNote));
+  CopyText(designNote, "$FileNames", note, name + "FileName");
+  double size = 0;
+  if (ItemGetNumber(designNote, "$FileSize", &size)) ItemSetNumber(note, (name + "FileSize").c_str(), size);
+  TIMEDATE modified{};
+  if (ItemGetTime(designNote, "$FileModDT", &modified)) ItemSetTime(note, (name + "LastMod").c_str(), &modified);
+  CopyText(designNote, "$MimeType", note, name + "MIMEType");
+  CopyText(designNote, "$MimeCharSet", note, name + "MIMEChar");
+  return 0;
+}

@@ -1,0 +1,29 @@
+// Option sets written as keyword lists: tables that name a flag character or an option bit,
+// and the lists they give, in table order.
+#pragma once
+#include <cstdint>
+#include <cstring>
+#include <span>
+#include <vector>
+
+#include "core/string/KRVString.h"
+
+struct FlagKeyword {
+  char flag;
+  const char* keyword;
+};
+struct BitKeyword {
+  uint32_t bit;
+  const char* keyword;
+};
+
+// Appends the keyword of every entry whose character `flags` holds.
+inline void AddFlagKeywords(const char* flags, std::span<const FlagKeyword> table, std::vector<CKRVString>* out) {
+  for (const FlagKeyword& entry : table)
+    if (std::strchr(flags, entry.flag)) out->emplace_back(entry.keyword);
+}
+// Appends the keyword of every entry whose bit `bits` holds.
+inline void AddBitKeywords(uint32_t bits, std::span<const BitKeyword> table, std::vector<CKRVString>* out) {
+  for (const BitKeyword& entry : table)
+    if (bits & entry.bit) out->emplace_back(entry.keyword);
+}
