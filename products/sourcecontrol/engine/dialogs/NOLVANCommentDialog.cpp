@@ -142,7 +142,7 @@ void CNOLVANCommentDialog::OnRemoveIssue() {
 }
 
 void CNOLVANCommentDialog::OnGetMinMaxInfo(MINMAXINFO* info) {
-  info->ptMinTrackSize.x = COMMENT_DIALOG_MIN_WIDTH;
+  info->ptMinTrackSize.x = m_issueListHidden ? COMMENT_DIALOG_SMALL_WIDTH : COMMENT_DIALOG_MIN_WIDTH;
   info->ptMinTrackSize.y = m_issueListHidden ? COMMENT_DIALOG_MIN_HEIGHT_SMALL : COMMENT_DIALOG_MIN_HEIGHT;
 }
 

@@ -7,12 +7,14 @@
 #include "core/string/KRVString.h"
 #include "engine/state/CommentRequest.h"
 
-// The window size without the issue list, and the minimum tracking sizes (pixels).
+// The window size without the issue list, and the minimum tracking sizes (pixels). Without
+// the issue list the window may be as narrow as it is made: a wider minimum would undo the
+// shrinking.
 constexpr int COMMENT_DIALOG_SMALL_WIDTH = 369;
 constexpr int COMMENT_DIALOG_SMALL_HEIGHT = 207;
 constexpr int COMMENT_DIALOG_MIN_WIDTH = 590;
-constexpr int COMMENT_DIALOG_MIN_HEIGHT_SMALL = 180;
 constexpr int COMMENT_DIALOG_MIN_HEIGHT = 317;
+constexpr int COMMENT_DIALOG_MIN_HEIGHT_SMALL = 180;
 
 class CNOLVANCommentDialog : public CDialog {
  public:
