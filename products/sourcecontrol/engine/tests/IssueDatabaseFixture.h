@@ -1,5 +1,6 @@
-// An issue database for the issue tests: documents of the form "Issue" with a number and a
-// description item, a view "Open Issues" showing both, and the issue settings naming it.
+// An issue database added to a configuration fixture: documents of the form "Issue" with a
+// number and a description item, a view "Open Issues" showing both, and the issue settings
+// naming it.
 #pragma once
 #include <memory>
 #include <string>
@@ -10,26 +11,27 @@
 #include "engine/config/NOLVAConfigInfo.h"
 #include "NolvaConfigFixture.h"
 
-class IssueDatabaseFixture : public NolvaConfigFixture {
+template <class Base>
+class WithIssueDatabase : public Base {
  protected:
   static constexpr char ISSUE_VIEW[] = "Open Issues";
 
   void SetUp() override {
-    NolvaConfigFixture::SetUp();
+    Base::SetUp();
     m_issues = rivov::testkit::CreateDatabase("issues.nsf", "Issues");
     ASSERT_EQ(AddTemplateView(m_issues, {ISSUE_VIEW, "SELECT Form = \"Issue\"", {{"Number", "#"}, {"Summary", "Summary"}}}),
               0u);
   }
   void TearDown() override {
     if (m_issues) DbClose(m_issues);
-    NolvaConfigFixture::TearDown();
+    Base::TearDown();
   }
 
   // An issue document with these items after its form.
   NOTEID Issue(const FixtureItems& items) {
     FixtureItems all{{"Form", std::string("Issue")}};
     all.insert(all.end(), items.begin(), items.end());
-    return AddDocument(m_issues, all);
+    return Base::AddDocument(m_issues, all);
   }
   NOTEID Issue(const std::string& number, const std::string& summary) {
     return Issue({{"Number", number}, {"Summary", summary}});
@@ -49,3 +51,5 @@ class IssueDatabaseFixture : public NolvaConfigFixture {
 
   DBHANDLE m_issues = NULLHANDLE;
 };
+
+using IssueDatabaseFixture = WithIssueDatabase<NolvaConfigFixture>;
