@@ -40,9 +40,10 @@ void CListDialogLayout::Apply(CWnd& dialog, CListCtrl& list, int cx, int cy) {
   const int buttonTop = cy - m_buttonHeight - MARGIN;
   const int listWidth = cx - 2 * MARGIN;
   HDWP batch = BeginDeferWindowPos(5);
-  batch = DeferControl(batch, dialog, m_rightButton, cx - m_buttonWidth - MARGIN, buttonTop, 0, 0, DEFER_MOVE | SWP_NOSIZE);
+  batch = DeferControl(batch, dialog, m_rightButton, cx - m_buttonWidth - MARGIN, buttonTop, 0, 0,
+                              DEFER_MOVE | SWP_NOSIZE);
   batch = DeferControl(batch, dialog, m_leftButton, cx - 2 * m_buttonWidth - MARGIN - BUTTON_GAP, buttonTop, 0, 0,
-                DEFER_MOVE | SWP_NOSIZE);
+                       DEFER_MOVE | SWP_NOSIZE);
   batch = DeferWindowPos(batch, list.GetSafeHwnd(), nullptr, MARGIN, m_captionHeight + LIST_BELOW_CAPTION, listWidth,
                          cy - m_buttonHeight - m_captionHeight - LIST_HEIGHT_LEFT, DEFER_MOVE);
   batch = DeferControl(batch, dialog, m_caption, CAPTION_LEFT, CAPTION_TOP, cx - CAPTION_NARROWER, m_captionHeight);

@@ -1,6 +1,6 @@
 #include "engine/dialogs/NOLVANCommentDialog.h"
 
-#include <algorithm>
+#include <cstring>
 
 #include "afxdd.h"
 #include "core/string/WideText.h"
@@ -30,13 +30,11 @@ constexpr int BOX_ABOVE = 15;
 constexpr UINT ISSUE_CONTROLS[] = {IDC_NOLVA_ISSUE_LIST, IDC_NOLVA_ISSUE_GROUP, IDC_NOLVA_SELECT_ISSUES,
                                    IDC_NOLVA_REMOVE_ISSUE};
 
-constexpr char CARRIAGE_RETURN = '\r';
-bool IsBlank(char c) { return c == ' ' || c == '\t' || c == CARRIAGE_RETURN || c == '\n'; }
+// What counts as blank at the start of a comment: spaces, tabs and line ends.
+constexpr char BLANKS[] = " \t\r\n";
 
 CKRVString WithoutLeadingBlanks(const CKRVString& text) {
-  const char* start = text.GetText();
-  while (IsBlank(*start)) ++start;
-  return CKRVString(start);
+  return CKRVString(text.GetText() + std::strspn(text.GetText(), BLANKS));
 }
 
 }  // namespace
@@ -174,10 +172,14 @@ void CNOLVANCommentDialog::Layout(int cx, int cy) {
   const int boxesTop = cy - m_buttonHeight - m_boxHeight - BOX_ABOVE;
   const int bottom = cy - m_buttonHeight - m_boxHeight;
   HDWP batch = BeginDeferWindowPos(6);
-  batch = DeferControl(batch, *this, IDCANCEL, cx - m_buttonWidth - MARGIN, buttonTop, 0, 0, DEFER_MOVE | SWP_NOSIZE);
-  batch = DeferControl(batch, *this, IDOK, cx - 2 * m_buttonWidth - MARGIN - BUTTON_GAP, buttonTop, 0, 0, DEFER_MOVE | SWP_NOSIZE);
-  batch = DeferControl(batch, *this, IDC_NOLVA_COMMENT, EDIT_LEFT, EDIT_TOP, cx - EDIT_NARROWER, bottom - EDIT_HEIGHT_LEFT);
-  batch = DeferControl(batch, *this, IDC_NOLVA_COMMENT_GROUP, MARGIN, GROUP_TOP, cx - 2 * MARGIN, bottom - GROUP_HEIGHT_LEFT);
+  batch = DeferControl(batch, *this, IDCANCEL, cx - m_buttonWidth - MARGIN, buttonTop, 0, 0,
+                       DEFER_MOVE | SWP_NOSIZE);
+  batch = DeferControl(batch, *this, IDOK, cx - 2 * m_buttonWidth - MARGIN - BUTTON_GAP, buttonTop, 0, 0,
+                       DEFER_MOVE | SWP_NOSIZE);
+  batch = DeferControl(batch, *this, IDC_NOLVA_COMMENT, EDIT_LEFT, EDIT_TOP, cx - EDIT_NARROWER,
+                       bottom - EDIT_HEIGHT_LEFT);
+  batch = DeferControl(batch, *this, IDC_NOLVA_COMMENT_GROUP, MARGIN, GROUP_TOP, cx - 2 * MARGIN,
+                       bottom - GROUP_HEIGHT_LEFT);
   if (m_record.keepCheckedOut)
     batch = DeferControl(batch, *this, IDC_NOLVA_KEEP_CHECKED_OUT, MARGIN, boxesTop, m_boxWidth, m_boxHeight);
   if (m_record.useCheckOutComment)

@@ -110,9 +110,10 @@ int CompareNumbers(const NolvaIssue& a, const NolvaIssue& b) {
 void SortAndDropDuplicates(std::vector<NolvaIssue>& issues) {
   std::stable_sort(issues.begin(), issues.end(),
                    [](const NolvaIssue& a, const NolvaIssue& b) { return CompareNumbers(a, b) < 0; });
-  issues.erase(std::unique(issues.begin(), issues.end(),
-                           [](const NolvaIssue& kept, const NolvaIssue& next) { return CompareNumbers(kept, next) == 0; }),
-               issues.end());
+  const auto sameNumber = [](const NolvaIssue& kept, const NolvaIssue& next) {
+    return CompareNumbers(kept, next) == 0;
+  };
+  issues.erase(std::unique(issues.begin(), issues.end(), sameNumber), issues.end());
 }
 
 }  // namespace

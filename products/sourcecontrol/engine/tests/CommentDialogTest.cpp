@@ -28,22 +28,6 @@ class CommentDialogTest : public IssueDatabaseFixture {
     return RunCommentDialog("Enter Check In Comment", "Order", m_request);
   }
   void ExpectBox(KRVSTATUS id) { m_driver.ExpectBox(IDOK, LoadMessageWide(id)); }
-  static RECT WindowRect(HWND window) {
-    RECT rect{};
-    GetWindowRect(window, &rect);
-    return rect;
-  }
-  static RECT Client(HWND window) {
-    RECT rect{};
-    GetClientRect(window, &rect);
-    return rect;
-  }
-  static void ExpectRect(const CDialogHandle& d, UINT id, int x, int y, int width, int height) {
-    const RECT rect = d.Rect(id);
-    EXPECT_EQ((std::vector<long>{rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top}),
-              (std::vector<long>{x, y, width, height}))
-        << "control " << id;
-  }
 
   // Sized below its minimum, the window stops at it.
   static void ExpectSmallest(const CDialogHandle& d, int width, int height) {
@@ -58,14 +42,9 @@ class CommentDialogTest : public IssueDatabaseFixture {
   // The texts of the issue list's rows ("number|description").
   static std::vector<std::u16string> Rows(const CDialogHandle& d, UINT list) {
     std::vector<std::u16string> rows;
-    for (int row = 0; row < RowCount(d, list); ++row) rows.push_back(d.CellText(list, row, 0) + u"|" + d.CellText(list, row, 1));
+    for (int row = 0; row < RowCount(d, list); ++row)
+      rows.push_back(d.CellText(list, row, 0) + u"|" + d.CellText(list, row, 1));
     return rows;
-  }
-  std::vector<std::string> RequestIssues() const {
-    std::vector<std::string> shown;
-    for (const NolvaIssue& issue : m_request.selectedIssues)
-      shown.push_back(std::string(issue.number) + "|" + issue.description.GetText() + "@" + std::to_string(issue.noteId));
-    return shown;
   }
 
   DialogHost m_host;
@@ -129,10 +108,11 @@ TEST_F(CommentDialogTest, WithoutIssueDatabaseTheWindowShrinksAndARequiredIssueI
               const RECT window = WindowRect(d.Hwnd());
               EXPECT_EQ(window.right - window.left, COMMENT_DIALOG_SMALL_WIDTH);
               EXPECT_EQ(window.bottom - window.top, COMMENT_DIALOG_SMALL_HEIGHT);
-              for (UINT id : {IDC_NOLVA_ISSUE_LIST, IDC_NOLVA_ISSUE_GROUP, IDC_NOLVA_SELECT_ISSUES, IDC_NOLVA_REMOVE_ISSUE})
+              for (UINT id :
+                   {IDC_NOLVA_ISSUE_LIST, IDC_NOLVA_ISSUE_GROUP, IDC_NOLVA_SELECT_ISSUES, IDC_NOLVA_REMOVE_ISSUE})
                 EXPECT_FALSE(d.IsVisible(id)) << id;
               // The layout's formulas from the client size and the controls' own sizes.
-              const RECT client = Client(d.Hwnd());
+              const RECT client = ClientRect(d.Hwnd());
               const int W = client.right, H = client.bottom;
               const RECT cancel = d.Rect(IDCANCEL), box = d.Rect(IDC_NOLVA_USE_CHECK_OUT_COMMENT);
               const int bw = cancel.right - cancel.left, bh = cancel.bottom - cancel.top;
@@ -218,7 +198,8 @@ TEST_F(CommentDialogTest, SelectIssuesReplacesTheRecordsIssuesAndRemoveIssueTake
               EXPECT_TRUE(d.Screenshot(ScreenshotPath("nolva-comment.png")));
               ExpectSmallest(d, COMMENT_DIALOG_MIN_WIDTH, COMMENT_DIALOG_MIN_HEIGHT);
               choose(d, {2, 0});
-              EXPECT_EQ(Rows(d, IDC_NOLVA_ISSUE_LIST), (std::vector<std::u16string>{u"A-1|Totals wrong", u"C-3|Crash on save"}));
+              EXPECT_EQ(Rows(d, IDC_NOLVA_ISSUE_LIST),
+                        (std::vector<std::u16string>{u"A-1|Totals wrong", u"C-3|Crash on save"}));
               choose(d, {1}, true);
               EXPECT_EQ(RowCount(d, IDC_NOLVA_ISSUE_LIST), 2);
               choose(d, {});
@@ -233,7 +214,7 @@ TEST_F(CommentDialogTest, SelectIssuesReplacesTheRecordsIssuesAndRemoveIssueTake
               d.Click(IDOK);
             }),
             0u);
-  EXPECT_EQ(RequestIssues(), std::vector<std::string>{"C-3|Crash on save@" + std::to_string(c)});
+  EXPECT_EQ(Shown(m_request.selectedIssues), std::vector<std::string>{"C-3|Crash on save@" + std::to_string(c)});
   // Removing the last row disables the button.
   m_request.selectedIssues = {{CKRVString("A-1"), CKRVString("Totals wrong"), a}};
   EXPECT_EQ(Run([&](CDialogHandle& d) {

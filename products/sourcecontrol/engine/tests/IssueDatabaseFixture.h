@@ -19,8 +19,8 @@ class WithIssueDatabase : public Base {
   void SetUp() override {
     Base::SetUp();
     m_issues = rivov::testkit::CreateDatabase("issues.nsf", "Issues");
-    ASSERT_EQ(AddTemplateView(m_issues, {ISSUE_VIEW, "SELECT Form = \"Issue\"", {{"Number", "#"}, {"Summary", "Summary"}}}),
-              0u);
+    const TemplateView view{ISSUE_VIEW, "SELECT Form = \"Issue\"", {{"Number", "#"}, {"Summary", "Summary"}}};
+    ASSERT_EQ(AddTemplateView(m_issues, view), 0u);
   }
   void TearDown() override {
     if (m_issues) DbClose(m_issues);
@@ -47,6 +47,15 @@ class WithIssueDatabase : public Base {
     settings->issueNumberItem = CKRVString("Number");
     settings->issueDescriptionItem = CKRVString("Summary");
     return settings;
+  }
+
+  // "number|description@noteId" of each issue.
+  static std::vector<std::string> Shown(const std::vector<NolvaIssue>& issues) {
+    std::vector<std::string> shown;
+    for (const NolvaIssue& issue : issues)
+      shown.push_back(std::string(issue.number) + "|" + issue.description.GetText() + "@" +
+                      std::to_string(issue.noteId));
+    return shown;
   }
 
   DBHANDLE m_issues = NULLHANDLE;

@@ -18,20 +18,9 @@ class IssueDialogTest : public IssueDatabaseFixture {
     EXPECT_EQ(m_driver.Finish(), "");
     IssueDatabaseFixture::TearDown();
   }
-  static RECT Client(HWND window) {
-    RECT rect{};
-    GetClientRect(window, &rect);
-    return rect;
-  }
-  static void ExpectRect(const CDialogHandle& d, UINT id, int x, int y, int width, int height) {
-    const RECT rect = d.Rect(id);
-    EXPECT_EQ((std::vector<long>{rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top}),
-              (std::vector<long>{x, y, width, height}))
-        << "control " << id;
-  }
   // The places the shared list layout gives for the dialog's client size.
   static void ExpectListLayout(const CDialogHandle& d) {
-    const RECT client = Client(d.Hwnd()), close = d.Rect(IDCANCEL), caption = d.Rect(IDC_NOLVA_LIST_CAPTION);
+    const RECT client = ClientRect(d.Hwnd()), close = d.Rect(IDCANCEL), caption = d.Rect(IDC_NOLVA_LIST_CAPTION);
     const int W = client.right, H = client.bottom;
     const int bw = close.right - close.left, bh = close.bottom - close.top, sh = caption.bottom - caption.top;
     ExpectRect(d, IDCANCEL, W - bw - 12, H - bh - 12, bw, bh);
@@ -59,7 +48,7 @@ TEST_F(IssueDialogTest, LayoutOnOpeningWideningAndAtTheSmallestSize) {
     window->SetWindowPos(nullptr, 0, 0, frame.right - frame.left + 120, frame.bottom - frame.top + 40,
                          SWP_NOMOVE | SWP_NOZORDER);
     ExpectListLayout(d);
-    const int W = Client(d.Hwnd()).right;
+    const int W = ClientRect(d.Hwnd()).right;
     EXPECT_EQ(d.ColumnWidth(IDC_NOLVA_LIST, 1), (W - 24) - d.ColumnWidth(IDC_NOLVA_LIST, 0) - 2);
     window->SetWindowPos(nullptr, 0, 0, 100, 100, SWP_NOMOVE | SWP_NOZORDER);
     GetWindowRect(d.Hwnd(), &frame);

@@ -16,7 +16,8 @@ struct Lines {
   std::vector<std::pair<int, std::string>> logged;
 };
 HUIVALUE RecordLines(uint16_t kind, HUIVALUE a, HUIVALUE b, void* data) {
-  if (kind == HUI_LOG) static_cast<Lines*>(data)->logged.emplace_back(static_cast<int>(a), reinterpret_cast<const char*>(b));
+  if (kind == HUI_LOG)
+    static_cast<Lines*>(data)->logged.emplace_back(static_cast<int>(a), reinterpret_cast<const char*>(b));
   return 0;
 }
 
@@ -26,10 +27,7 @@ class IssueReaderTest : public IssueDatabaseFixture {
   std::vector<std::string> Read(const CNOLVAConfigInfo& settings, KRVSTATUS expected = NOERROR) {
     std::vector<NolvaIssue> issues{{CKRVString("stale"), CKRVString("entry"), 1}};
     EXPECT_EQ(LoadIssuesFromDatabase(settings, nullptr, &issues), expected);
-    std::vector<std::string> shown;
-    for (const NolvaIssue& issue : issues)
-      shown.push_back(std::string(issue.number) + "|" + issue.description.GetText() + "@" + std::to_string(issue.noteId));
-    return shown;
+    return Shown(issues);
   }
   static std::string At(const char* text, NOTEID id) { return std::string(text) + "@" + std::to_string(id); }
 
