@@ -129,11 +129,11 @@ void CNOLVANCommentDialog::OnSelectIssues() {
 }
 
 void CNOLVANCommentDialog::OnRemoveIssue() {
-  std::vector<int> rows = SelectedRows(m_list);
+  // Rows and the record's issues are in the same order: removed together from the bottom.
+  const std::vector<int> rows = SelectedRows(m_list);
   std::vector<NolvaIssue>& issues = *m_record.selectedIssues;
   for (auto row = rows.rbegin(); row != rows.rend(); ++row) {
-    const DWORD_PTR index = m_list.GetItemData(*row);
-    if (index < issues.size()) issues.erase(issues.begin() + static_cast<ptrdiff_t>(index));
+    if (static_cast<size_t>(*row) < issues.size()) issues.erase(issues.begin() + *row);
     m_list.DeleteItem(*row);
   }
   GetDlgItem(IDC_NOLVA_REMOVE_ISSUE)->EnableWindow(m_list.GetItemCount() > 0);

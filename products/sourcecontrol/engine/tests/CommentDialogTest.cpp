@@ -175,7 +175,7 @@ TEST_F(CommentDialogTest, EnterActsAsOkAndLeadingBlanksAreRemoved) {
 
 TEST_F(CommentDialogTest, SelectIssuesReplacesTheRecordsIssuesAndRemoveIssueTakesThemOut) {
   const NOTEID a = Issue("A-1", "Totals wrong");
-  Issue("B-2", "Slow search");
+  const NOTEID b = Issue("B-2", "Slow search");
   const NOTEID c = Issue("C-3", "Crash on save");
   m_request.issueSettings = Settings(true);
   m_request.selectedIssues = {{CKRVString("Z-9"), CKRVString("Old"), 99}};
@@ -215,8 +215,20 @@ TEST_F(CommentDialogTest, SelectIssuesReplacesTheRecordsIssuesAndRemoveIssueTake
             }),
             0u);
   EXPECT_EQ(Shown(m_request.selectedIssues), std::vector<std::string>{"C-3|Crash on save@" + std::to_string(c)});
-  // Removing the last row disables the button.
-  m_request.selectedIssues = {{CKRVString("A-1"), CKRVString("Totals wrong"), a}};
+  // Removals one after another, the last row's disabling the button.
+  m_request.selectedIssues = {{CKRVString("A-1"), CKRVString("Totals wrong"), a},
+                              {CKRVString("B-2"), CKRVString("Slow search"), b},
+                              {CKRVString("C-3"), CKRVString("Crash on save"), c}};
+  EXPECT_EQ(Run([&](CDialogHandle& d) {
+              for (int row : {0, 1}) {
+                d.ClickCell(IDC_NOLVA_ISSUE_LIST, row, 0);
+                d.Click(IDC_NOLVA_REMOVE_ISSUE);
+              }
+              EXPECT_EQ(Rows(d, IDC_NOLVA_ISSUE_LIST), std::vector<std::u16string>{u"B-2|Slow search"});
+              d.Click(IDOK);
+            }),
+            0u);
+  EXPECT_EQ(Shown(m_request.selectedIssues), std::vector<std::string>{"B-2|Slow search@" + std::to_string(b)});
   EXPECT_EQ(Run([&](CDialogHandle& d) {
               d.ClickCell(IDC_NOLVA_ISSUE_LIST, 0, 0);
               d.Click(IDC_NOLVA_REMOVE_ISSUE);
