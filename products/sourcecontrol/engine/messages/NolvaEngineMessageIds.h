@@ -14,6 +14,14 @@ constexpr KRVSTATUS MSG_NOLVA_TITLE_DELETE = 68873;        // "Nolva!: Enter Rea
 constexpr KRVSTATUS MSG_NOLVA_TITLE_VERSION = 68884;       // "Enter Version Comment"
 constexpr KRVSTATUS MSG_NOLVA_MULTIPLE_NOTES = 68889;      // "Multiple Notes"
 
+// The comment dialog's refusals and the issue lists.
+constexpr KRVSTATUS MSG_NOLVA_COMMENT_EMPTY = 68963;              // "The comment cannot be empty."
+constexpr KRVSTATUS MSG_NOLVA_DEFAULT_COMMENT_MANDATORY = 68998;  // "The comment is mandatory. ..."
+constexpr KRVSTATUS MSG_NOLVA_ISSUE_REQUIRED = 69005;             // "You must select an issue ..."
+constexpr KRVSTATUS MSG_NOLVA_ISSUE_NUMBER_COLUMN = 69006;        // "Issue #"
+constexpr KRVSTATUS MSG_NOLVA_ISSUE_DESCRIPTION_COLUMN = 69007;   // "Description"
+constexpr KRVSTATUS MSG_NOLVA_ISSUE_LIST_CAPTION = 69008;         // "Issue list: "
+
 // Operations and the configuration database.
 constexpr KRVSTATUS MSG_NOLVA_CANCELLED = 68911;             // "Nolva!: Operation cancelled"
 constexpr KRVSTATUS MSG_NOLVA_BAD_STATE = 68912;             // "Internal error: Note has bad Nolva! status"

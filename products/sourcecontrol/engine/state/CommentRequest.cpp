@@ -1,16 +1,11 @@
 #include "engine/state/CommentRequest.h"
 
-#include <atomic>
-
 #include "core/design/DesignElementKind.h"
 #include "core/messages/MessageText.h"
+#include "engine/dialogs/CommentDialogProcedure.h"
 #include "engine/messages/NolvaEngineMessageIds.h"
 
 namespace {
-
-std::atomic<HostUIRunProc> g_commentDialogProc{nullptr};
-
-constexpr char CAPTION_SEPARATOR[] = " - ";
 
 CKRVString Message(KRVSTATUS id) {
   CKRVString text;
@@ -28,20 +23,23 @@ CKRVString Subtitle(NOTEHANDLE note) {
 
 }  // namespace
 
-void SetCommentDialogProc(HostUIRunProc procedure) { g_commentDialogProc = procedure; }
-
 KRVSTATUS RunCommentDialog(const char* title, const char* subtitle, CommentRequest& request) {
+  const uint32_t mode = request.optionsHidden ? COMMENT_MODE_PLAIN : request.dialogMode;
   CommentDialogRecord record;
-  record.caption = CKRVString(title);
-  record.caption.Append(CKRVString(CAPTION_SEPARATOR));
-  record.caption.Append(CKRVString(subtitle));
-  const bool checkIn = !request.optionsHidden && (request.dialogMode == COMMENT_MODE_CHECK_IN ||
-                                                  request.dialogMode == COMMENT_MODE_CHECK_IN_MANY);
-  record.offerKeepCheckedOut = checkIn;
-  record.offerUseCheckOutComment = checkIn && request.dialogMode == COMMENT_MODE_CHECK_IN_MANY;
-  record.request = &request;
+  record.comment = &request.comment;
+  record.keepCheckedOut = mode == COMMENT_MODE_CHECK_IN || mode == COMMENT_MODE_CHECK_IN_MANY
+                              ? &request.keepCheckedOut : nullptr;
+  record.title = title;
+  record.subtitle = subtitle;
+  record.options = request.options;
+  record.issueRequired = request.issueRequired;
+  record.issueDatabase = &request.issueDatabase;
+  record.issueView = &request.issueView;
+  record.selectedIssues = &request.selectedIssues;
+  record.useCheckOutComment = mode == COMMENT_MODE_CHECK_IN_MANY ? &request.useCheckOutComment : nullptr;
+  record.configuration = request.issueSettings;
   const HUIVALUE answer = SendHostUI(HUI_RUN_FUNCTION, reinterpret_cast<HUIVALUE>(&record),
-                                     reinterpret_cast<HUIVALUE>(g_commentDialogProc.load()));
+                                     reinterpret_cast<HUIVALUE>(&CommentDialogProcedure));
   return answer == HUI_RESULT_OK ? 0 : (MSG_NOLVA_CANCELLED | STATUS_REPORTED_BIT);
 }
 

@@ -19,7 +19,8 @@ struct NolvaIssue {
 
 // Dialog modes: no check-in options, one element checked in, several checked in.
 enum : uint32_t { COMMENT_MODE_PLAIN = 0, COMMENT_MODE_CHECK_IN = 1, COMMENT_MODE_CHECK_IN_MANY = 2 };
-// The option-word bit that makes the comment mandatory.
+// Option-word bits the dialog reads: the comment shown read-only, the comment mandatory.
+constexpr uint32_t COMMENT_OPTION_READ_ONLY = 0x10000000;
 constexpr uint32_t COMMENT_OPTION_MANDATORY = 0x20000000;
 
 struct CommentRequest {
@@ -35,17 +36,22 @@ struct CommentRequest {
   CKRVString issueDatabase, issueView;
 };
 
-// Filled for the dialog procedure: the caption and which check-in options it offers.
+// What the dialog procedure (or the designer plug-in) works on, built for one request:
+// every pointer refers into the caller's CommentRequest. A flag pointer is present exactly
+// when its option is offered.
 struct CommentDialogRecord {
-  CKRVString caption;  // title " - " subtitle
-  bool offerKeepCheckedOut = false;
-  bool offerUseCheckOutComment = false;
-  CommentRequest* request = nullptr;
+  CKRVString* comment = nullptr;
+  uint32_t* keepCheckedOut = nullptr;
+  const char* title = "";
+  const char* subtitle = "";
+  uint32_t options = 0;
+  uint8_t issueRequired = 0;
+  CKRVString* issueDatabase = nullptr;
+  CKRVString* issueView = nullptr;
+  std::vector<NolvaIssue>* selectedIssues = nullptr;
+  bool* useCheckOutComment = nullptr;
+  std::shared_ptr<const CNOLVAConfigInfo> configuration;
 };
-
-// The procedure the host runs with the dialog record (installed by the module that shows
-// the dialog; none answers as a cancel).
-void SetCommentDialogProc(HostUIRunProc procedure);
 
 // 0 when the host's run answered 295, else 101679 (cancelled, with 0x8000).
 KRVSTATUS RunCommentDialog(const char* title, const char* subtitle, CommentRequest& request);

@@ -200,16 +200,16 @@ class OperationsFixture : public NolvaConfigFixture {
     return answer;
   }
   HUIVALUE RunDialog(CommentDialogRecord& record) {
-    m_captions.emplace_back(record.caption.GetText());
+    m_captions.push_back(std::string(record.title) + " - " + record.subtitle);
     DialogAnswer answer;
     if (!m_dialogs.empty()) {
       answer = m_dialogs.front();
       m_dialogs.pop_front();
     }
     if (answer.result != HUI_RESULT_OK) return answer.result;
-    record.request->comment = CKRVString(answer.comment.c_str());
-    record.request->keepCheckedOut = answer.keepCheckedOut && record.offerKeepCheckedOut;
-    record.request->useCheckOutComment = answer.useCheckOutComment && record.offerUseCheckOutComment;
+    *record.comment = CKRVString(answer.comment.c_str());
+    if (record.keepCheckedOut) *record.keepCheckedOut = answer.keepCheckedOut;
+    if (record.useCheckOutComment) *record.useCheckOutComment = answer.useCheckOutComment;
     return HUI_RESULT_OK;
   }
 };

@@ -30,7 +30,8 @@ struct HostRecord {
   std::vector<std::string> lines;
   HUIVALUE runAnswer = HUI_RESULT_OK;
   int runs = 0;
-  CommentDialogRecord lastDialog;
+  std::string caption;
+  bool keepOffered = false, useCheckOutOffered = false;
 };
 HUIVALUE RecordHost(uint16_t kind, HUIVALUE a, HUIVALUE b, void* userData) {
   auto* record = static_cast<HostRecord*>(userData);
@@ -38,10 +39,10 @@ HUIVALUE RecordHost(uint16_t kind, HUIVALUE a, HUIVALUE b, void* userData) {
   if (kind == HUI_RUN_FUNCTION) {
     ++record->runs;
     const auto* dialog = reinterpret_cast<const CommentDialogRecord*>(a);
-    record->lastDialog.caption = dialog->caption;
-    record->lastDialog.offerKeepCheckedOut = dialog->offerKeepCheckedOut;
-    record->lastDialog.offerUseCheckOutComment = dialog->offerUseCheckOutComment;
-    if (record->runAnswer == HUI_RESULT_OK) dialog->request->comment = CKRVString("typed");
+    record->caption = std::string(dialog->title) + " - " + dialog->subtitle;
+    record->keepOffered = dialog->keepCheckedOut != nullptr;
+    record->useCheckOutOffered = dialog->useCheckOutComment != nullptr;
+    if (record->runAnswer == HUI_RESULT_OK) *dialog->comment = CKRVString("typed");
     return record->runAnswer;
   }
   return 0;
@@ -280,13 +281,13 @@ TEST_F(StateItemsTest, CommentDialogCaptionsOptionsAndAnswers) {
     request.dialogMode = c.mode;
     request.optionsHidden = c.hidden;
     EXPECT_EQ(RunCommentDialog("Enter Check In Comment", "Order", request), 0u);
-    EXPECT_EQ(std::string(host.lastDialog.caption.GetText()), "Enter Check In Comment - Order");
-    EXPECT_EQ(host.lastDialog.offerKeepCheckedOut, c.keep);
-    EXPECT_EQ(host.lastDialog.offerUseCheckOutComment, c.useCheckOut);
+    EXPECT_EQ(host.caption, "Enter Check In Comment - Order");
+    EXPECT_EQ(host.keepOffered, c.keep);
+    EXPECT_EQ(host.useCheckOutOffered, c.useCheckOut);
   }
   CommentRequest request;
   EXPECT_EQ(RunOperationCommentDialog(MSG_NOLVA_TITLE_GRAB, NULLHANDLE, request), 0u);
-  EXPECT_EQ(std::string(host.lastDialog.caption.GetText()), "Enter Reason For Grab - Multiple Notes");
+  EXPECT_EQ(host.caption, "Enter Reason For Grab - Multiple Notes");
   CKRVString comment("old");
   EXPECT_EQ(RunVersionCommentDialog("Enter Version Comment", "Orders", &comment, 0), 0u);
   EXPECT_STREQ(comment, "typed");

@@ -1,0 +1,30 @@
+// The layout the engine's list dialogs share (Issues, History, Recover): a group box with
+// its caption static on top, the list under them, and two buttons at the bottom right; on
+// widening the list's last column takes the width left.
+#pragma once
+#include "afxcmn.h"
+#include "afxwin.h"
+
+// Minimum tracking size of the list dialogs (pixels).
+constexpr int LIST_DIALOG_MIN_WIDTH = 315;
+constexpr int LIST_DIALOG_MIN_HEIGHT = 146;
+
+class CListDialogLayout {
+ public:
+  // The controls beside the list: its caption static and group box, the left and right
+  // buttons.
+  CListDialogLayout(UINT caption, UINT group, UINT leftButton, UINT rightButton);
+
+  // Places the controls for the client size; the first call measures the client width,
+  // the right button and the caption's height.
+  void Apply(CWnd& dialog, CListCtrl& list, int cx, int cy);
+  static void LimitTracking(MINMAXINFO* info);
+
+ private:
+  void Measure(CWnd& dialog);
+  static void FillLastColumn(CListCtrl& list, int listWidth);
+
+  UINT m_caption, m_group, m_leftButton, m_rightButton;
+  bool m_measured = false;
+  int m_lastWidth = 0, m_buttonWidth = 0, m_buttonHeight = 0, m_captionHeight = 0;
+};
