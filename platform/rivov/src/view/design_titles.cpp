@@ -9,6 +9,7 @@
 #include "rivov/db.h"
 #include "rivov/search.h"
 #include "search/summary_buffer.h"
+#include "view/recent_map.h"
 
 namespace rivov::view {
 
@@ -52,15 +53,7 @@ STATUS OnNote(void* context, const SEARCH_MATCH* match, const void* summary) {
 
 void Keep(const std::string& key, Cached cached) {
   std::lock_guard guard(g_lock);
-  auto& cache = Cache();
-  cached.last_use = ++g_uses;
-  cache[key] = std::move(cached);
-  if (cache.size() > kCacheLimit) {
-    auto oldest = cache.begin();
-    for (auto it = cache.begin(); it != cache.end(); ++it)
-      if (it->second.last_use < oldest->second.last_use) oldest = it;
-    cache.erase(oldest);
-  }
+  KeepRecent(Cache(), key, std::move(cached), kCacheLimit, &g_uses);
 }
 
 }  // namespace

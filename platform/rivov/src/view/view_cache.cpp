@@ -8,6 +8,7 @@
 
 #include "rivov/db.h"
 #include "rivov/time.h"
+#include "view/recent_map.h"
 
 namespace rivov::view {
 
@@ -67,15 +68,7 @@ TIMEDATE SearchAgainFrom(TIMEDATE until) {
 // Keeps an index for reuse, dropping the least recently used beyond the limit.
 void Keep(const std::string& key, Cached cached) {
   std::lock_guard guard(g_lock);
-  auto& cache = Cache();
-  cached.last_use = ++g_uses;
-  cache[key] = std::move(cached);
-  if (cache.size() > kCacheLimit) {
-    auto oldest = cache.begin();
-    for (auto it = cache.begin(); it != cache.end(); ++it)
-      if (it->second.last_use < oldest->second.last_use) oldest = it;
-    cache.erase(oldest);
-  }
+  KeepRecent(Cache(), key, std::move(cached), kCacheLimit, &g_uses);
 }
 
 // The cached index when it is current; else, when only the data changed, the entry taken
