@@ -417,8 +417,8 @@ def rule_files(sets, rules, tokens, source):
                         f"  return LeaveFoldingRule({writer.raw(expression)});\n}}\n")
         else:
             body.append(f"\n{writer.signature(name, True)} {{\n{start_test}"
-                        f"  OpenNode({constant});\n"
-                        f"  return FinishRule({writer.raw(expression)}, {constant});\n}}\n")
+                        f"  const GroupMark mark = OpenNode();\n"
+                        f"  return FinishRule({writer.raw(expression)}, mark, {constant});\n}}\n")
     return "".join(ids), "".join(names), "".join(declarations), "".join(body)
 
 
