@@ -40,6 +40,9 @@ class SummaryNote : public formula::FormulaNote {
   bool GetItem(std::string_view name, std::vector<uint8_t>* value) const override {
     return !summary_.empty() && CopySummaryValue(summary_.data(), name, value);
   }
+  bool ItemValue(std::string_view name, std::vector<uint8_t>*, std::span<const uint8_t>* value) const override {
+    return !summary_.empty() && FindSummaryItem(summary_.data(), name, value);
+  }
   NOTEID Id() const override { return match_.ID; }
   uint16_t Class() const override { return match_.NoteClass; }
   ORIGINATORID Oid() const override { return match_.OriginatorID; }
@@ -85,10 +88,12 @@ FormulaValue EntryOf(const FormulaValue& value, size_t i) {
 
 class IndexBuilder {
  public:
-  IndexBuilder(const ViewDesign& design, DBHANDLE data_db) : design_(design), db_(data_db) {
+  IndexBuilder(const ViewDesign& design, DBHANDLE data_db)
+      : design_(design), db_(data_db), selection_(formula::PrepareFormula(design.formula)) {
     for (size_t c = 0; c < design.columns.size(); ++c) {
       const uint16_t flags = design.columns[c].flags;
       if (flags & (kColumnSorted | kColumnCategorized)) sorted_.push_back(static_cast<int32_t>(c));
+      column_formulas_.push_back(formula::PrepareFormula(design.columns[c].formula));
     }
   }
 
@@ -103,8 +108,7 @@ class IndexBuilder {
   static STATUS OnMatch(void* context, const SEARCH_MATCH* match, const void* summary);
   static STATUS OnChange(void* context, const SEARCH_MATCH* match, const void* summary);
   STATUS Add(const SEARCH_MATCH& match, std::span<const uint8_t> summary);
-  std::vector<uint8_t> ColumnValue(const ViewColumn& column, const formula::EvaluationResult& result,
-                                   SummaryNote& note) const;
+  std::vector<uint8_t> ColumnValue(size_t c, const formula::EvaluationResult& result, SummaryNote& note) const;
   std::vector<uint8_t> EntrySummary(const Row& row, const formula::EvaluationResult& result,
                                     SummaryNote& note) const;
   // An instance of a main document in the view: its row and the values of its sorted
@@ -126,6 +130,8 @@ class IndexBuilder {
 
   const ViewDesign& design_;
   DBHANDLE db_;
+  formula::PreparedFormula selection_;                   // decoded once for every note
+  std::vector<formula::PreparedFormula> column_formulas_;  // by column
   std::vector<int32_t> sorted_;
   std::deque<Row> rows_;  // never moved as it grows
   std::vector<uint32_t> uses_;  // entries each row is still to give; its last one takes its values
@@ -208,12 +214,12 @@ STATUS IndexBuilder::Add(const SEARCH_MATCH& match, std::span<const uint8_t> sum
   SummaryNote note(row.match, summary, db_);
   formula::EvaluationResult result;
   if (!design_.formula.empty()) {
-    const STATUS status = formula::EvaluateFormula(design_.formula, &note, &result);
+    const STATUS status = formula::EvaluateFormula(selection_, &note, &result);
     if (ERR(status) == STATUS_FORMULA_INVALID) return status;  // a damaged view stops
     if (status != NOERROR || !result.selected()) return NOERROR;
   }
   row.columns.reserve(design_.columns.size());
-  for (const auto& column : design_.columns) row.columns.push_back(ColumnValue(column, result, note));
+  for (size_t c = 0; c < design_.columns.size(); ++c) row.columns.push_back(ColumnValue(c, result, note));
   row.keys.reserve(sorted_.size());
   for (int32_t c : sorted_) row.keys.push_back(ValueOf(row.columns[static_cast<size_t>(c)]));
   std::vector<uint8_t> ref;
@@ -224,13 +230,14 @@ STATUS IndexBuilder::Add(const SEARCH_MATCH& match, std::span<const uint8_t> sum
   return NOERROR;
 }
 
-std::vector<uint8_t> IndexBuilder::ColumnValue(const ViewColumn& column, const formula::EvaluationResult& result,
+std::vector<uint8_t> IndexBuilder::ColumnValue(size_t c, const formula::EvaluationResult& result,
                                                SummaryNote& note) const {
+  const ViewColumn& column = design_.columns[c];
   if (auto merged = result.columns.find(column.item_name); merged != result.columns.end())
     return formula::ValueToItem(merged->second);
   if (!column.formula.empty()) {
     formula::EvaluationResult own;
-    if (formula::EvaluateFormula(column.formula, &note, &own) != NOERROR) return {};
+    if (formula::EvaluateFormula(column_formulas_[c], &note, &own) != NOERROR) return {};
     if (own.has_value) return formula::ValueToItem(own.value);
     return own.columns.empty() ? std::vector<uint8_t>{} : formula::ValueToItem(own.columns.begin()->second);
   }
