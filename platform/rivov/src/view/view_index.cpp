@@ -41,6 +41,10 @@ class SummaryNote : public formula::FormulaNote {
     return !summary_.empty() && CopySummaryValue(summary_.data(), name, value);
   }
   bool ItemValue(std::string_view name, std::vector<uint8_t>*, std::span<const uint8_t>* value) const override {
+    return Find(name, value);
+  }
+  // An item's value in the summary, in place.
+  bool Find(std::string_view name, std::span<const uint8_t>* value) const {
     return !summary_.empty() && FindSummaryItem(summary_.data(), name, value);
   }
   NOTEID Id() const override { return match_.ID; }
@@ -92,7 +96,10 @@ class IndexBuilder {
       : design_(design), db_(data_db), selection_(formula::PrepareFormula(design.formula)) {
     for (size_t c = 0; c < design.columns.size(); ++c) {
       const uint16_t flags = design.columns[c].flags;
-      if (flags & (kColumnSorted | kColumnCategorized)) sorted_.push_back(static_cast<int32_t>(c));
+      if (flags & (kColumnSorted | kColumnCategorized)) {
+        sorted_.push_back(static_cast<int32_t>(c));
+        descending_.push_back((flags & kColumnDescending) != 0);
+      }
       column_formulas_.push_back(formula::PrepareFormula(design.columns[c].formula));
     }
   }
@@ -133,6 +140,7 @@ class IndexBuilder {
   formula::PreparedFormula selection_;                   // decoded once for every note
   std::vector<formula::PreparedFormula> column_formulas_;  // by column
   std::vector<int32_t> sorted_;
+  std::vector<bool> descending_;  // of each sorted column
   std::deque<Row> rows_;  // never moved as it grows
   std::vector<uint32_t> uses_;  // entries each row is still to give; its last one takes its values
   SortKeys sort_keys_;
@@ -251,25 +259,25 @@ std::vector<uint8_t> IndexBuilder::ColumnValue(size_t c, const formula::Evaluati
 // by a merged column record, or the note's item).
 std::vector<uint8_t> IndexBuilder::EntrySummary(const Row& row, const formula::EvaluationResult& result,
                                                 SummaryNote& note) const {
-  std::vector<std::pair<std::string, std::vector<uint8_t>>> items;
-  auto add = [&](const std::string& name, std::vector<uint8_t> value) {
+  std::vector<SummaryEntry> entries;
+  entries.reserve(design_.columns.size() + design_.summary_names.size());
+  std::vector<std::vector<uint8_t>> computed;  // values made here, kept until the summary is built
+  computed.reserve(design_.summary_names.size());
+  auto add = [&](std::string_view name, std::span<const uint8_t> value) {
     if (name.empty() || value.empty()) return;
-    for (const auto& item : items)
-      if (formula::SameName(item.first, name)) return;
-    items.emplace_back(name, std::move(value));
+    for (const auto& entry : entries)
+      if (formula::SameName(entry.name, name)) return;
+    entries.push_back({name, std::string_view(reinterpret_cast<const char*>(value.data()), value.size())});
   };
   for (size_t c = 0; c < design_.columns.size(); ++c) add(design_.columns[c].item_name, row.columns[c]);
   for (const auto& name : design_.summary_names) {
-    std::vector<uint8_t> value;
+    std::span<const uint8_t> value;
     if (auto merged = result.columns.find(name); merged != result.columns.end()) {
-      add(name, formula::ValueToItem(merged->second));
-    } else if (note.GetItem(name, &value)) {
-      add(name, std::move(value));
+      add(name, computed.emplace_back(formula::ValueToItem(merged->second)));
+    } else if (note.Find(name, &value)) {
+      add(name, value);
     }
   }
-  std::vector<SummaryEntry> entries;
-  for (const auto& [name, value] : items)
-    entries.push_back({name, std::string_view(reinterpret_cast<const char*>(value.data()), value.size())});
   return BuildSummary(entries);
 }
 
@@ -343,9 +351,8 @@ bool IndexBuilder::Categorized(size_t key) const {
 // (descending ones reversed), then by note id.
 bool IndexBuilder::Before(const SortKey* a, NOTEID a_id, const SortKey* b, NOTEID b_id) const {
   for (size_t k = 0; k < sorted_.size(); ++k) {
-    int c = sort_keys_.Compare(a[k], b[k]);
-    if (design_.columns[static_cast<size_t>(sorted_[k])].flags & kColumnDescending) c = -c;
-    if (c != 0) return c < 0;
+    const int c = sort_keys_.Compare(a[k], b[k]);
+    if (c != 0) return descending_[k] ? c > 0 : c < 0;
   }
   return a_id < b_id;
 }
@@ -389,10 +396,13 @@ std::vector<IndexBuilder::Instance> IndexBuilder::SortedInstances(const std::vec
     }
   }
   std::vector<uint32_t> positions(instances.size());
-  for (uint32_t i = 0; i < positions.size(); ++i) positions[i] = i;
+  std::vector<NOTEID> ids(instances.size());
+  for (uint32_t i = 0; i < positions.size(); ++i) {
+    positions[i] = i;
+    ids[i] = rows_[instances[i].row].match.ID;
+  }
   std::stable_sort(positions.begin(), positions.end(), [&](uint32_t a, uint32_t b) {
-    return Before(order.data() + a * width, rows_[instances[a].row].match.ID, order.data() + b * width,
-                  rows_[instances[b].row].match.ID);
+    return Before(order.data() + a * width, ids[a], order.data() + b * width, ids[b]);
   });
   std::vector<Instance> sorted;
   sorted.reserve(instances.size());
