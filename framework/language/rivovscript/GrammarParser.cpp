@@ -61,7 +61,8 @@ bool CKRVGrammarParser::MatchKeywordAsName(NameForm form) {
 // Puts the matches from `first` on (none when it is null) under a new node in their place.
 void CKRVGrammarParser::KeepNode(const GroupMark& mark, ParseNode* first, int32_t ruleId) {
   ParseNode* last = first ? m_root->lastChild : nullptr;
-  ParseNode* kept = NewHeapNode(ParseNode{mark.position, 1, this, first, nullptr, m_root, ruleId, 0, 0, 0, 0, last});
+  ParseNode* kept = NewHeapNode();
+  *kept = ParseNode{mark.position, 1, this, first, nullptr, m_root, ruleId, 0, 0, 0, 0, last};
   for (ParseNode* child = first; child; child = child->nextSibling) child->parent = kept;
   m_root->lastChild = mark.lastChild;
   if (mark.lastChild) mark.lastChild->nextSibling = nullptr;

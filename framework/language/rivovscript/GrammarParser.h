@@ -55,7 +55,7 @@ class CKRVGrammarParser {
   template <size_t N>
   bool StartsWithTokens(const TokenSet (&leads)[N]);
   void MissAt(int32_t position);
-  ParseNode* NewHeapNode(const ParseNode& value);
+  ParseNode* NewHeapNode();
   static void AppendChildren(ParseNode* parent, ParseNode* first, ParseNode* last);
   void AddTokenLeaf();
   bool ParseSeparatedList(bool (CKRVGrammarParser::*item)(), int32_t separatorToken);
@@ -166,10 +166,10 @@ inline bool CKRVGrammarParser::MatchTokenSet(const TokenSet& set) {
   return true;
 }
 
-inline ParseNode* CKRVGrammarParser::NewHeapNode(const ParseNode& value) {
+// Room for a node in the heap, filled in by the caller.
+inline ParseNode* CKRVGrammarParser::NewHeapNode() {
   auto* node = static_cast<ParseNode*>(m_nodeHeap.Allocate(sizeof(ParseNode)));
   if (!node) throw CParseException(CKRVString("Out of memory"));
-  *node = value;
   return node;
 }
 
@@ -188,9 +188,12 @@ inline void CKRVGrammarParser::AppendChildren(ParseNode* parent, ParseNode* firs
 // A token leaf has no children, so it stays as itself.
 inline void CKRVGrammarParser::AddTokenLeaf() {
   const LexerToken& token = m_tokens[static_cast<size_t>(m_position)];
-  ParseNode* leaf = NewHeapNode(ParseNode{m_position, 1, this, nullptr, nullptr, m_root, RULE_TOKEN, token.start,
-                                          token.end - token.start, token.line, token.id, nullptr});
-  AppendChildren(m_root, leaf, leaf);
+  ParseNode* leaf = NewHeapNode();
+  *leaf = ParseNode{m_position, 1, this, nullptr, nullptr, m_root, RULE_TOKEN, token.start, token.end - token.start,
+                    token.line, token.id, nullptr};
+  if (m_root->lastChild) m_root->lastChild->nextSibling = leaf;
+  else m_root->firstChild = leaf;
+  m_root->lastChild = leaf;
   ++m_position;
 }
 
