@@ -6,6 +6,7 @@
 #include "core/messages/FrameworkMessageIds.h"
 #include "core/messages/MessageTable.h"
 #include "core/messages/MessageText.h"
+#include "model/QordMessageIds.h"
 
 namespace {
 
@@ -17,7 +18,7 @@ TEST(MessageSpace, NoIdIsHeldByTwoTablesOfOneLanguage) {
       EXPECT_FALSE(entry->id > MESSAGE_ID_STATUS_MAX && (entry->id & (STATUS_REPORTED_BIT | STATUS_IGNORED_BIT))) << "id " << entry->id << " is never found";
   // The products' own tables are among them.
   SelectMessageLanguage(MESSAGE_LANGUAGE_ENGLISH);
-  for (KRVSTATUS id : {MSG_ENTER_DATABASE_NAME, MSG_COMPARE_MENU_TEXT}) EXPECT_NE(FindMessageText(id), nullptr) << id;
+  for (KRVSTATUS id : {MSG_ENTER_DATABASE_NAME, MSG_COMPARE_MENU_TEXT, MSG_QORD_DELETED_ITEMS}) EXPECT_NE(FindMessageText(id), nullptr) << id;
 }
 
 }  // namespace

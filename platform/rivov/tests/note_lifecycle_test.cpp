@@ -174,6 +174,40 @@ TEST_F(NoteLifecycleTest, ResponseTableFollowsRef) {
   NoteClose(note);
 }
 
+STATUS CountMatch(void* context, const SEARCH_MATCH*, const void*) {
+  ++*static_cast<int*>(context);
+  return NOERROR;
+}
+
+// An internal save is no revision: the originator id keeps its sequence and time, yet a
+// search for notes changed since the save before meets the note.
+TEST_F(NoteLifecycleTest, InternalSavesKeepTheRevisionAndStillCountAsChanges) {
+  NOTEHANDLE note = NULLHANDLE;
+  ASSERT_EQ(NoteCreate(db_, &note), NOERROR);
+  ASSERT_EQ(NoteSave(note, UPDATE_INTERNAL), NOERROR);  // a new note is a revision all the same
+  const ORIGINATORID first = Oid(note);
+  EXPECT_EQ(first.Sequence, 1u);
+  int met = 0;
+  TIMEDATE searched{};
+  ASSERT_EQ(DbSearch(db_, NULLHANDLE, nullptr, 0, NOTE_CLASS_ALL, nullptr, CountMatch, &met, &searched), NOERROR);
+
+  ASSERT_EQ(ItemSetText(note, "Subject", "internal", 8), NOERROR);
+  ASSERT_EQ(NoteSave(note, UPDATE_INTERNAL), NOERROR);
+  NOTEID id = 0;
+  NoteHeaderGet(note, NOTE_FIELD_ID, &id);
+  NoteClose(note);
+  note = Open(id);
+  const ORIGINATORID kept = Oid(note);
+  EXPECT_EQ(std::memcmp(&kept, &first, sizeof kept), 0);
+  met = 0;
+  ASSERT_EQ(DbSearch(db_, NULLHANDLE, nullptr, 0, NOTE_CLASS_ALL, &searched, CountMatch, &met, nullptr), NOERROR);
+  EXPECT_EQ(met, 1);
+
+  ASSERT_EQ(NoteSave(note, 0), NOERROR);
+  EXPECT_EQ(Oid(note).Sequence, 2u);
+  NoteClose(note);
+}
+
 TEST_F(NoteLifecycleTest, UpdatedByStampsTheSaverOnceUnlessInternal) {
   RivovTestSetUserName("CN=Ann Author/O=Korvane");
   NOTEHANDLE note = NULLHANDLE;

@@ -36,7 +36,7 @@
 // Update flags of NoteSave / NoteDelete.
 #define UPDATE_FORCE 0x0001
 #define UPDATE_NAME_KEY_WARNING 0x0004
-#define UPDATE_INTERNAL 0x0008       // an internal save: no $UpdatedBy stamp
+#define UPDATE_INTERNAL 0x0008       // an internal save: no $UpdatedBy stamp, no new revision
 #define UPDATE_NOSTUB 0x0200         // NoteDelete: leave no deletion stub
 #define UPDATE_DELETED 0x8000        // added for the hooks of a delete
 

@@ -84,7 +84,8 @@ RIVOV_API STATUS NoteSave(NOTEHANDLE handle, uint16_t update_flags) {
 
   StoredNote stored = note->ToStored();
   NOTEID requested = IsAddOrReplace(note->header.id) ? 0 : note->header.id;
-  if (STATUS status = file->SaveNote(stored, requested, NowKey())) return status;
+  // An internal save is no revision of the note: its originator id stays.
+  if (STATUS status = file->SaveNote(stored, requested, NowKey(), !(flags & UPDATE_INTERNAL))) return status;
   note->header = stored.header;
   ReleaseDroppedObjects(*note, *file, stored.items);
   if (note->responses) {

@@ -170,9 +170,12 @@ STATUS DatabaseFile::SetBlob(const char* key, std::span<const uint8_t> value) {
 
 namespace {
 #define NOTE_ROW_FROM_NOTES(SUM) NOTE_ROW_SELECT(SUM) " FROM notes "
-// Every row of a walk is read and checked, whatever its class, so a damaged one is met
-// rather than skipped.
-#define NOTES_CHANGED "WHERE modified > ?1 OR typeof(modified) != 'integer' ORDER BY id"
+// Every row of a whole walk is read and checked, whatever its class, so a damaged one is
+// met rather than skipped. A walk of the notes changed since a time goes through the
+// index of modification times (the caller puts them in id order); a text or blob put in
+// place of a time sorts above every number, so such damage is met there too.
+#define NOTES_ALL "ORDER BY id"
+#define NOTES_CHANGED "WHERE modified > ?1 ORDER BY modified"
 #define ITEMS_NAMED                                                                          \
   " FROM items i JOIN notes ON notes.id = i.note WHERE i.name = ?1 COLLATE NOCASE ORDER BY " \
   "notes.id, i.seq"
@@ -188,6 +191,7 @@ const Statement kSelectNoteHeader = {NOTE_ROW_FROM_NOTES("notes.sum") "WHERE id 
                                      NOTE_ROW_FROM_NOTES("NULL") "WHERE id = ?1"};
 const Statement kSelectNoteByUnid = {NOTE_ROW_FROM_NOTES("notes.sum") "WHERE unid = ?1",
                                      NOTE_ROW_FROM_NOTES("NULL") "WHERE unid = ?1"};
+const Statement kSelectNotes = {NOTE_ROW_FROM_NOTES("notes.sum") NOTES_ALL, NOTE_ROW_FROM_NOTES("NULL") NOTES_ALL};
 const Statement kSelectNotesChanged = {NOTE_ROW_FROM_NOTES("notes.sum") NOTES_CHANGED,
                                        NOTE_ROW_FROM_NOTES("NULL") NOTES_CHANGED};
 // A note's row, then one row per item in key order, by one statement in one read
@@ -452,16 +456,16 @@ STATUS DatabaseFile::MarkModified(uint16_t note_class, int64_t key) {
   return SetIntLocked(data ? header_key::kDataModified : header_key::kDesignModified, key);
 }
 
-STATUS DatabaseFile::SaveNote(StoredNote& note, NOTEID requested_id, int64_t now_key) {
+STATUS DatabaseFile::SaveNote(StoredNote& note, NOTEID requested_id, int64_t now_key, bool new_revision) {
   // What would be read back as damage is never written.
   if (!IsNoteClass(note.header.note_class)) return STATUS_ARGUMENT_INVALID;
   for (const StoredItem& item : note.items)
     if (!ValueSizeFits(item.type(), item.data())) return STATUS_VALUE_DAMAGED;
   std::lock_guard guard(lock_);
-  return WriteTransaction([&] { return SaveNoteLocked(note, requested_id, now_key); });
+  return WriteTransaction([&] { return SaveNoteLocked(note, requested_id, now_key, new_revision); });
 }
 
-STATUS DatabaseFile::SaveNoteLocked(StoredNote& note, NOTEID requested_id, int64_t now_key) {
+STATUS DatabaseFile::SaveNoteLocked(StoredNote& note, NOTEID requested_id, int64_t now_key, bool new_revision) {
   StoredNoteHeader existing;
   const UNID unid = UnidOf(note.header.oid);
   bool replacing = false;
@@ -480,9 +484,14 @@ STATUS DatabaseFile::SaveNoteLocked(StoredNote& note, NOTEID requested_id, int64
 
   StoredNoteHeader& header = note.header;
   header.id = id;
-  header.oid.Sequence = std::max(replacing ? existing.oid.Sequence : 0u, header.oid.Sequence) + 1;
-  header.oid.SequenceTime = TimeFromKey(key);
-  header.modified = header.oid.SequenceTime;
+  if (!new_revision && replacing && !existing.deleted) {
+    header.oid.Sequence = existing.oid.Sequence;
+    header.oid.SequenceTime = existing.oid.SequenceTime;
+  } else {
+    header.oid.Sequence = std::max(replacing ? existing.oid.Sequence : 0u, header.oid.Sequence) + 1;
+    header.oid.SequenceTime = TimeFromKey(key);
+  }
+  header.modified = TimeFromKey(key);
   header.added = replacing && !existing.deleted ? existing.added : header.modified;
   header.deleted = false;
 
@@ -555,11 +564,12 @@ STATUS DatabaseFile::ForEachNote(uint16_t class_mask, bool with_stubs, int64_t s
                                  const std::function<STATUS(const StoredNoteHeader&)>& visit) {
   // Read the headers first, so `visit` may call back into this file.
   std::vector<StoredNoteHeader> headers;
+  const bool all = since_key == kBeforeAllTimes;
   {
     std::lock_guard guard(lock_);
-    Query query = connection_.Prepare(kSelectNotesChanged.For(sums_.summed));
+    Query query = connection_.Prepare((all ? kSelectNotes : kSelectNotesChanged).For(sums_.summed));
     if (!query.ok()) return StatusFromSqlite(query.prepare_result());
-    query.Bind(1, since_key);
+    if (!all) query.Bind(1, since_key);
     for (;;) {
       StoredNoteHeader header;
       STATUS status = ReadHeaderLocked(query, &header);
@@ -568,6 +578,9 @@ STATUS DatabaseFile::ForEachNote(uint16_t class_mask, bool with_stubs, int64_t s
       if ((header.note_class & class_mask) != 0 && (!header.deleted || with_stubs)) headers.push_back(header);
     }
   }
+  if (!all)
+    std::sort(headers.begin(), headers.end(),
+              [](const StoredNoteHeader& a, const StoredNoteHeader& b) { return a.id < b.id; });
   for (const StoredNoteHeader& header : headers) {
     if (STATUS status = visit(header)) return status;
   }

@@ -72,7 +72,9 @@ class DatabaseFile {
   // else takes `requested_id` when it is a free plain id, else a new id. Raises the
   // sequence to max(stored, in memory) + 1 and stamps the save time; `note.header`
   // receives the stored header.
-  STATUS SaveNote(StoredNote& note, NOTEID requested_id, int64_t now_key);
+  // A save that is no new revision (`new_revision` false) keeps the stored note's
+  // originator id, its sequence and sequence time; the row still counts as modified.
+  STATUS SaveNote(StoredNote& note, NOTEID requested_id, int64_t now_key, bool new_revision = true);
   // Deletes a note, leaving a stub unless `leave_stub` is false; `header` receives the
   // header as it was before the delete.
   STATUS DeleteNote(NOTEID id, bool leave_stub, int64_t now_key, StoredNoteHeader* header);
@@ -129,7 +131,7 @@ class DatabaseFile {
   STATUS NextTimeKey(int64_t now_key, int64_t* key);
   STATUS IdTaken(NOTEID id, bool* taken);
   STATUS ChooseNoteId(NOTEID requested_id, const StoredNoteHeader* existing, NOTEID* id);
-  STATUS SaveNoteLocked(StoredNote& note, NOTEID requested_id, int64_t now_key);
+  STATUS SaveNoteLocked(StoredNote& note, NOTEID requested_id, int64_t now_key, bool new_revision);
   STATUS DeleteNoteLocked(NOTEID id, bool leave_stub, int64_t now_key, StoredNoteHeader* header);
   STATUS WriteItems(NOTEID id, const std::vector<StoredItem>& items);
   STATUS MarkModified(uint16_t note_class, int64_t key);

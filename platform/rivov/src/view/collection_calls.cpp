@@ -135,9 +135,14 @@ void PutEntry(std::vector<uint8_t>* out, const ViewIndex& index, int64_t at, uin
 }
 
 // The first entry (view order) matching `match`, and how many consecutive entries do.
+// A match needs the first sorted column to equal `first_key`, so an index ordered by it
+// is tried only where that holds.
 template <class Match>
-STATUS FindFirst(const ViewIndex& index, Match match, COLLECTIONPOSITION* position, uint32_t* count) {
-  for (size_t e = 0; e < index.entries.size(); ++e) {
+STATUS FindFirst(const ViewIndex& index, std::string_view first_key, Match match, COLLECTIONPOSITION* position,
+                 uint32_t* count) {
+  size_t begin = 0, end = index.entries.size();
+  if (!rivov::view::FirstTextRange(index, first_key, &begin, &end)) end = index.entries.size();
+  for (size_t e = begin; e < end; ++e) {
     if (!match(index.entries[e])) continue;
     uint32_t matches = 1;
     while (e + matches < index.entries.size() && match(index.entries[e + matches])) ++matches;
@@ -222,8 +227,9 @@ RIVOV_API STATUS CollectionFindByName(HCOLLECTION collection, const char* name, 
   const auto index = std::atomic_load(&held->index);
   if (index->sorted_columns.empty()) return STATUS_NOT_FOUND;
   const auto column = static_cast<size_t>(index->sorted_columns.front());
-  return FindFirst(*index, [&](const ViewEntry& entry) { return rivov::view::ColumnEquals(entry, column, name); },
-                   position, match_count);
+  return FindFirst(
+      *index, name, [&](const ViewEntry& entry) { return rivov::view::ColumnEquals(entry, column, name); }, position,
+      match_count);
 }
 
 RIVOV_API STATUS CollectionFindByKey(HCOLLECTION collection, const void* key_record, uint16_t,
@@ -236,7 +242,7 @@ RIVOV_API STATUS CollectionFindByKey(HCOLLECTION collection, const void* key_rec
   const auto index = std::atomic_load(&held->index);
   if (keys.empty() || keys.size() > index->sorted_columns.size()) return STATUS_NOT_FOUND;
   return FindFirst(
-      *index,
+      *index, keys.front(),
       [&](const ViewEntry& entry) {
         for (size_t k = 0; k < keys.size(); ++k)
           if (!rivov::view::ColumnEquals(entry, static_cast<size_t>(index->sorted_columns[k]), keys[k])) return false;

@@ -1,21 +1,20 @@
 // Finding design notes by title: every "|" alias of every title entry is compared with
 // the name, without regard to case.
-#include <string>
+#include <memory>
 #include <string_view>
+#include <vector>
 
 #include "formula/formula_functions.h"
-#include "formula/formula_value.h"
-#include "rivov/item.h"
-#include "rivov/search.h"
 #include "rivov/view.h"
-#include "search/summary_buffer.h"
+#include "view/design_titles.h"
 
 namespace {
+
+using rivov::view::DesignTitle;
 
 struct FindRequest {
   std::string_view name;
   bool extended = false;
-  NOTEID found = 0;
 };
 
 std::string_view Trim(std::string_view text) {
@@ -37,26 +36,13 @@ bool SameTitle(std::string_view alias, const FindRequest& request) {
          rivov::formula::CompareTexts(Unwrapped(alias), Unwrapped(request.name), true) == 0;
 }
 
-STATUS OnDesignNote(void* context, const SEARCH_MATCH* match, const void* summary) {
-  auto* request = static_cast<FindRequest*>(context);
-  std::vector<uint8_t> item;
-  if (summary == nullptr || !rivov::CopySummaryValue(summary, "$TITLE", &item)) return NOERROR;
-  rivov::formula::FormulaValue title;
-  if (!rivov::formula::ValueFromItem(item, &title) || title.kind != rivov::formula::ValueKind::kText)
-    return NOERROR;
-  for (const std::string& entry : title.texts) {
-    std::string_view rest = entry;
-    while (true) {
-      const size_t bar = rest.find('|');
-      if (SameTitle(rest.substr(0, bar), *request)) {
-        request->found = match->ID;
-        return STATUS_STOPPED;
-      }
-      if (bar == std::string_view::npos) break;
-      rest.remove_prefix(bar + 1);
-    }
+NOTEID FirstNamed(const std::vector<DesignTitle>& titles, uint16_t mask, const FindRequest& request) {
+  for (const DesignTitle& note : titles) {
+    if ((note.note_class & mask) == 0) continue;
+    for (const std::string& alias : note.names)
+      if (SameTitle(alias, request)) return note.id;
   }
-  return NOERROR;
+  return 0;
 }
 
 STATUS Find(DBHANDLE db, const char* name, uint16_t class_mask, bool extended, NOTEID* note_id) {
@@ -66,13 +52,19 @@ STATUS Find(DBHANDLE db, const char* name, uint16_t class_mask, bool extended, N
   uint16_t mask = class_mask;
   if (mask & NOTE_CLASS_VIEW) mask |= NOTE_CLASS_DESIGN;
   if (extended) mask |= NOTE_CLASS_PRIVATE;
-  FindRequest request{name, extended, 0};
-  const STATUS status = DbSearch(db, NULLHANDLE, nullptr, SEARCH_SUMMARY, mask, nullptr, OnDesignNote, &request, nullptr);
-  if (request.found != 0) {
-    *note_id = request.found;
-    return NOERROR;
+  // Design notes come from the kept titles; a find among documents reads them now.
+  std::shared_ptr<const std::vector<DesignTitle>> titles;
+  STATUS status = NOERROR;
+  if (mask & NOTE_CLASS_DOCUMENT) {
+    auto read = std::make_shared<std::vector<DesignTitle>>();
+    status = rivov::view::ReadDesignTitles(db, mask, read.get());
+    titles = read;
+  } else {
+    status = rivov::view::CurrentDesignTitles(db, &titles);
   }
-  return status != NOERROR ? status : STATUS_NOT_FOUND;
+  if (status != NOERROR) return status;
+  *note_id = FirstNamed(*titles, mask, FindRequest{name, extended});
+  return *note_id != 0 ? NOERROR : STATUS_NOT_FOUND;
 }
 
 }  // namespace

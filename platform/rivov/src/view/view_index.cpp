@@ -9,6 +9,7 @@
 #include <numeric>
 #include <set>
 #include <span>
+#include <unordered_set>
 
 #include "formula/formula_evaluator.h"
 #include "formula/formula_functions.h"
@@ -19,9 +20,11 @@
 #include "rivov/formula.h"
 #include "rivov/item.h"
 #include "rivov/search.h"
+#include "rivov/text.h"
 #include "search/summary_buffer.h"
 #include "store/parent_ref.h"
 #include "store/stored_note.h"
+#include "text/text_compare.h"
 #include "view/sort_key.h"
 
 namespace rivov::view {
@@ -78,6 +81,11 @@ FormulaValue ValueOf(const std::vector<uint8_t>& item) {
   FormulaValue value;
   if (!formula::ValueFromItem(item, &value)) value = FormulaValue::Text("");
   return value;
+}
+
+// A sorted value that key lookups can search by halves: one text, or nothing.
+bool OneTextAtMost(const FormulaValue& value) {
+  return value.size() == 0 || (value.kind == formula::ValueKind::kText && value.size() == 1);
 }
 
 // The single entry `i` of a value.
@@ -175,8 +183,6 @@ bool IndexBuilder::CanMergeInto(const ViewIndex& index) const {
 // Drops the changed notes' entries, then places each collected row after the entries that
 // do not sort after it, as a whole build would. Only the entries the search probes get keys.
 void IndexBuilder::Merge(ViewIndex* index) {
-  auto& kept = index->entries;
-  std::erase_if(kept, [&](const ViewEntry& entry) { return changed_.count(entry.id) != 0; });
   std::vector<size_t> rows(rows_.size());
   std::iota(rows.begin(), rows.end(), size_t{0});
   const std::vector<Instance> added = SortedInstances(rows);
@@ -187,8 +193,17 @@ void IndexBuilder::Merge(ViewIndex* index) {
     for (size_t k = 0; k < width; ++k) probed[k] = sort_keys_.Of(ValueOf(entry.columns[static_cast<size_t>(sorted_[k])]));
     return probed.data();
   };
+  // One pass: the entries of notes not changed move over in order, each added one goes in
+  // where the sort puts it. Entries of changed notes are still in their sorted places, so
+  // the search for a place may meet them.
+  const std::unordered_set<NOTEID> gone(changed_.begin(), changed_.end());
+  auto& kept = index->entries;
   std::vector<ViewEntry> merged;
   merged.reserve(kept.size() + added.size());
+  const auto move_over = [&](auto first, auto last) {
+    for (; first != last; ++first)
+      if (gone.count(first->id) == 0) merged.push_back(std::move(*first));
+  };
   auto from = kept.begin();
   for (size_t a = 0; a < added.size(); ++a) {
     const SortKey* keys = order_.data() + a * width;
@@ -196,11 +211,12 @@ void IndexBuilder::Merge(ViewIndex* index) {
     const auto at = std::upper_bound(from, kept.end(), id, [&](NOTEID, const ViewEntry& entry) {
       return Before(keys, id, keys_of(entry), entry.id);
     });
-    merged.insert(merged.end(), std::make_move_iterator(from), std::make_move_iterator(at));
+    move_over(from, at);
     from = at;
     merged.push_back(DocumentEntry(added[a].row, false));
+    index->ordered_by_first_text = index->ordered_by_first_text && OneTextAtMost(added[a].keys.front());
   }
-  merged.insert(merged.end(), std::make_move_iterator(from), std::make_move_iterator(kept.end()));
+  move_over(from, kept.end());
   kept = std::move(merged);
   index->top.resize(kept.size());
   for (size_t i = 0; i < kept.size(); ++i) {
@@ -467,6 +483,10 @@ std::shared_ptr<ViewIndex> IndexBuilder::Arrange() {
     const int32_t parent = index->entries[i].parent;
     if (parent >= 0) index->entries[static_cast<size_t>(parent)].descendants += 1 + index->entries[i].descendants;
   }
+  index->ordered_by_first_text =
+      !sorted_.empty() && !index->has_responses && categorized.empty() &&
+      !(design_.columns[static_cast<size_t>(sorted_.front())].flags & kColumnDescending) &&
+      std::all_of(instances.begin(), instances.end(), [](const Instance& i) { return OneTextAtMost(i.keys.front()); });
   return index;
 }
 
@@ -478,6 +498,26 @@ bool ColumnEquals(const ViewEntry& entry, size_t column, std::string_view text) 
   for (size_t i = 0; i < value.size(); ++i)
     if (formula::CompareTexts(formula::EntryText(value, i), text, true) == 0) return true;
   return false;
+}
+
+bool FirstTextRange(const ViewIndex& index, std::string_view text, size_t* first, size_t* last) {
+  *first = *last = 0;
+  if (!index.ordered_by_first_text) return false;
+  const size_t column = static_cast<size_t>(index.sorted_columns.front());
+  const std::string key = TextSortKey(text, TEXT_COMPARE_NOCASE);
+  // Below, equal to or above 0 as the entry sorts before, with or after the key; nothing
+  // sorts before every text.
+  const auto compare = [&](const ViewEntry& entry) {
+    const FormulaValue value = column < entry.columns.size() ? ValueOf(entry.columns[column]) : FormulaValue();
+    if (value.size() == 0) return -1;
+    return TextSortKey(value.texts.front(), TEXT_COMPARE_NOCASE).compare(key);
+  };
+  const auto& entries = index.entries;
+  const auto begin = std::partition_point(entries.begin(), entries.end(), [&](const ViewEntry& e) { return compare(e) < 0; });
+  const auto end = std::partition_point(begin, entries.end(), [&](const ViewEntry& e) { return compare(e) == 0; });
+  *first = static_cast<size_t>(begin - entries.begin());
+  *last = static_cast<size_t>(end - entries.begin());
+  return true;
 }
 
 STATUS BuildViewIndex(DBHANDLE view_db, DBHANDLE data_db, NOTEID view_id, std::shared_ptr<ViewIndex>* index,

@@ -33,11 +33,18 @@ struct ViewIndex {
   std::vector<int32_t> sorted_columns;  // column numbers that order the view
   uint32_t documents = 0;
   bool has_responses = false;  // some note names a parent, whether nested below it or not
+  // Every entry is a document at the top, in ascending order of its first sorted column,
+  // which holds one text or nothing: key lookups search it by halves.
+  bool ordered_by_first_text = false;
 };
 
 // Whether an entry's value in `column` (one of its entries, as text) equals `text`
 // without regard to case.
 bool ColumnEquals(const ViewEntry& entry, size_t column, std::string_view text);
+
+// The entries [*first, *last) whose first sorted column equals `text` without regard to
+// case, found by halves; false (and nothing found) unless `ordered_by_first_text`.
+bool FirstTextRange(const ViewIndex& index, std::string_view text, size_t* first, size_t* last);
 
 // Builds the index of `view_id` (a note of `view_db`) over the notes of `data_db`;
 // `until` (optional) receives the data database's time the search saw.

@@ -49,7 +49,10 @@ STATUS LookupInView(const LookupRequest& request, DBHANDLE db, FormulaValue* out
   if (status != NOERROR) return status;
   if (request.has_key && index->sorted_columns.empty()) return STATUS_NOT_FOUND;
   bool first = true;
-  for (const ViewEntry& entry : index->entries) {
+  size_t begin = 0, end = index->entries.size();
+  if (!request.has_key || !FirstTextRange(*index, request.key, &begin, &end)) end = index->entries.size();
+  for (size_t e = begin; e < end; ++e) {
+    const ViewEntry& entry = index->entries[e];
     if (entry.category) continue;
     if (request.has_key &&
         !ColumnEquals(entry, static_cast<size_t>(index->sorted_columns.front()), request.key))

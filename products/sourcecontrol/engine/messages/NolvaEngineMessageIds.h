@@ -17,6 +17,7 @@ constexpr KRVSTATUS MSG_NOLVA_MULTIPLE_NOTES = 68889;      // "Multiple Notes"
 // Operations and the configuration database.
 constexpr KRVSTATUS MSG_NOLVA_CANCELLED = 68911;             // "Nolva!: Operation cancelled"
 constexpr KRVSTATUS MSG_NOLVA_BAD_STATE = 68912;             // "Internal error: Note has bad Nolva! status"
+constexpr KRVSTATUS MSG_NOLVA_NO_PREVIOUS_VERSIONS = 68913;  // undo without a log entry (no text of its own)
 constexpr KRVSTATUS MSG_NOLVA_CONFIG_DB_UNAVAILABLE = 68914;  // "Unable to open Nolva! configuration database."
 
 // The log database named by a configuration.
@@ -30,6 +31,18 @@ constexpr KRVSTATUS MSG_NOLVA_LOG_NOT_SPECIFIED = 68924;       // "No Nolva! log
 constexpr KRVSTATUS MSG_NOLVA_VERSION_MAJOR = 68955;  // "Major"
 constexpr KRVSTATUS MSG_NOLVA_VERSION_MINOR = 68956;  // "Minor"
 constexpr KRVSTATUS MSG_NOLVA_VERSION_POINT = 68957;  // "Point"
+
+// Questions and refusals of check out, check in, undo, grab and delete.
+constexpr KRVSTATUS MSG_NOLVA_UNDO_WITHOUT_LOG = 68874;     // "Unable to undo check out for %s. ..."
+constexpr KRVSTATUS MSG_NOLVA_UNDO_MODIFIED = 68875;        // "%s has been modified since it was checked out. ..."
+constexpr KRVSTATUS MSG_NOLVA_UNDO_DELETION = 68876;        // "The most recent log entry for %s is a deletion. ..."
+constexpr KRVSTATUS MSG_NOLVA_GRAB_WARNING = 68877;         // "Grab will check out the selected items to you, ..."
+constexpr KRVSTATUS MSG_NOLVA_CHECK_IN_UNCHANGED = 68882;   // "%s has not been modified since it was checked out. ..."
+constexpr KRVSTATUS MSG_NOLVA_LINKED_TO_TEMPLATE = 68906;   // "Nolva!: %s is linked to template %s"
+constexpr KRVSTATUS MSG_NOLVA_GRAB_LINKED = 68964;          // "You cannot GRAB a template linked element."
+constexpr KRVSTATUS MSG_NOLVA_COMMENT_MANDATORY = 68967;    // "You did not specify a comment. ..."
+constexpr KRVSTATUS MSG_NOLVA_NOT_AUTHORIZED = 68969;       // "The Config document does not authorize you ..."
+constexpr KRVSTATUS MSG_NOLVA_GRAB_OWN = 69009;             // "%s is already checked out by you.  Grab anyway?"
 
 // Reading the log back.
 constexpr KRVSTATUS MSG_NOLVA_LOG_TOO_NEW = 68962;         // "This log document was created with a newer ..."

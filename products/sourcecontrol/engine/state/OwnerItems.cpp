@@ -18,12 +18,6 @@
 
 namespace {
 
-CKRVString ElementTitle(NOTEHANDLE note) {
-  CKRVString title;
-  GetDesignElementTitle(note, &title);
-  return title;
-}
-
 KRVSTATUS WriteWanted(NOTEHANDLE note, int wanted, uint32_t flags, const char* userName) {
   if (wanted == OWNER_NONE) {
     if (KRVSTATUS status = RemoveSourceControlItems(note)) return status;
@@ -49,6 +43,12 @@ KRVSTATUS WriteTimes(NOTEHANDLE note, uint32_t flags) {
 }
 
 }  // namespace
+
+CKRVString ElementTitle(NOTEHANDLE note) {
+  CKRVString title;
+  GetDesignElementTitle(note, &title);
+  return title;
+}
 
 CKRVString ReadOwner(NOTEHANDLE note) {
   std::vector<CKRVString> entries;

@@ -27,6 +27,8 @@ enum : uint32_t {
   OWNER_FLAGS_CLEAR = 0,
 };
 
+// The element's title as the state messages name it.
+CKRVString ElementTitle(NOTEHANDLE note);
 // The owner, list entries joined by line feeds; empty when none.
 CKRVString ReadOwner(NOTEHANDLE note);
 // OWNER_ME when `owner` is `userName` (letter case ignored), OWNER_OTHER, or OWNER_NONE.

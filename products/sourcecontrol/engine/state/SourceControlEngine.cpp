@@ -1,8 +1,11 @@
 #include "engine/state/SourceControlEngine.h"
 
 #include "core/servers/UserNames.h"
+#include "engine/operations/OperationOptions.h"
+#include "engine/operations/OperationSupport.h"
 #include "engine/state/NeverManagedDatabases.h"
 #include "engine/state/OwnerItems.h"
+#include "rivov/rivov.h"
 
 SourceControlEngine::SourceControlEngine()
     : m_cache(std::make_unique<DbConfigCache>(NOLVA_REFRESH_INCREMENTAL)) {}
@@ -33,6 +36,26 @@ KRVSTATUS SourceControlEngine::WriteOwnerItems(NOTEHANDLE note, int wanted, uint
 
 KRVSTATUS SourceControlEngine::RequireCheckedOutByMe(NOTEHANDLE note, bool quiet) const {
   return RequireCheckedOutBy(note, quiet, GetUserName());
+}
+
+KRVSTATUS SourceControlEngine::Config(DBHANDLE db, NolvaDbConfigPtr& config) { return m_cache->GetConfig(db, config); }
+
+KRVSTATUS SourceControlEngine::TakeIssueSettings(DBHANDLE db, CommentRequest& request) {
+  if (KRVSTATUS status = m_cache->Refresh(db)) return status;
+  request.issueSettings = std::dynamic_pointer_cast<const CNOLVAConfigInfo>(m_cache->CachedConfig(db));
+  return request.issueSettings ? NOERROR : STATUS_NOT_FOUND;
+}
+
+KRVSTATUS SourceControlEngine::StartSet(DBHANDLE db, uint32_t action, uint32_t forceSelector,
+                                        const CKRVString& comment, CommentRequest& request) {
+  NolvaDbConfigPtr config;
+  if (KRVSTATUS status = Config(db, config)) return status;
+  if (!config->IsAuthorized(action, GetUserName())) return RefuseUnauthorized();
+  request.options = OPTION_SET_START;
+  if (config->IsCommentForced(forceSelector)) request.options |= COMMENT_OPTION_MANDATORY;
+  request.issueRequired = action == NOLVA_ACTION_CHECKIN ? config->IsIssueRequired1() : config->IsIssueRequired2();
+  request.comment = comment;
+  return NOERROR;
 }
 
 void SourceControlContext::Open() {

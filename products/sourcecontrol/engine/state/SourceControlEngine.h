@@ -6,8 +6,10 @@
 #include <mutex>
 #include <vector>
 
+#include "core/hostui/HostUICallback.h"
 #include "core/string/KRVString.h"
 #include "engine/config/DbConfigCache.h"
+#include "engine/state/CommentRequest.h"
 
 class SourceControlEngine {
  public:
@@ -25,7 +27,48 @@ class SourceControlEngine {
   KRVSTATUS WriteOwnerItems(NOTEHANDLE note, int wanted, uint32_t flags) const;
   KRVSTATUS RequireCheckedOutByMe(NOTEHANDLE note, bool quiet) const;
 
+  // Check out, check in and undo check-out of one element and of a set (a note-id table;
+  // one comment for the set, each element's failure reported at level 2). Option words
+  // as in OperationOptions.h; check-in's word and undo's answers carry across a set.
+  KRVSTATUS CheckOutNote(DBHANDLE db, NOTEID noteId, CKRVString* comment, const std::vector<NolvaIssue>* issues,
+                         uint32_t options);
+  KRVSTATUS CheckOutElement(DBHANDLE db, NOTEHANDLE note, CKRVString* comment, const std::vector<NolvaIssue>* issues,
+                            uint32_t options);
+  KRVSTATUS CheckOutRivov(DBHANDLE db, DHANDLE noteIds, CKRVString* comment);
+  KRVSTATUS CheckInNote(DBHANDLE db, NOTEID noteId, CKRVString* comment, const std::vector<NolvaIssue>* issues,
+                        uint32_t* options, LogDbContext* log);
+  KRVSTATUS CheckInRivov(DBHANDLE db, DHANDLE noteIds, CKRVString* comment);
+  KRVSTATUS RevertCheckOut(DBHANDLE db, NOTEID noteId, HUIVALUE* firstAnswer, HUIVALUE* secondAnswer,
+                           LogDbContext* log);
+  KRVSTATUS RevertCheckOuts(DBHANDLE db, DHANDLE noteIds);
+
+  // Grab (take an element whoever holds it) and delete (with a deletion entry).
+  KRVSTATUS GrabRivov(DBHANDLE db, DHANDLE noteIds, CKRVString* comment);
+  KRVSTATUS GrabNote(DBHANDLE db, NOTEID noteId, CKRVString* comment, uint32_t options, HUIVALUE* answer,
+                     LogDbContext* log);
+  KRVSTATUS DeleteRivov(DBHANDLE db, DHANDLE noteIds, CKRVString* comment);
+  KRVSTATUS DeleteNote(DBHANDLE db, NOTEID noteId, CKRVString* comment, uint32_t options, LogDbContext* log);
+
+  // The work of the recover and history dialogs once an entry is chosen: a deletion entry
+  // restored as an element again (its universal id kept), and an element rolled back to an
+  // entry of its history (its check-out time kept, re-signed, saved with force).
+  KRVSTATUS RecoverFromEntry(const LogDbContext& log, NOTEID logNoteId);
+  KRVSTATUS RollBackToEntry(const LogDbContext& log, NOTEID noteId, NOTEID logNoteId);
+
  private:
+  // The database's configuration from the cache, and the issue settings of its cache entry
+  // refreshed first (STATUS_NOT_FOUND when the entry has none).
+  KRVSTATUS Config(DBHANDLE db, NolvaDbConfigPtr& config);
+  KRVSTATUS TakeIssueSettings(DBHANDLE db, CommentRequest& request);
+  // The start of a set operation: the permission for `action` (refused: reported, 101737)
+  // and the set's request: its options, comment and whether an issue is required.
+  KRVSTATUS StartSet(DBHANDLE db, uint32_t action, uint32_t forceSelector, const CKRVString& comment,
+                     CommentRequest& request);
+  // Check-in's decision for an element that did not change: log it or not, or 101679.
+  KRVSTATUS DecideUnchanged(NOTEHANDLE note, uint32_t* options, bool* log);
+  // The end of a check-in: the element kept checked out, or its state cleared.
+  KRVSTATUS FinishCheckIn(NOTEHANDLE note, bool keepCheckedOut, const INolvaDbConfig& config);
+
   mutable std::mutex m_lock;
   CKRVString m_userName;
   std::unique_ptr<DbConfigCache> m_cache;

@@ -1,0 +1,36 @@
+// The analyzer services the node model declares but the element analyzers own: the writer
+// of an element's common items, the Analyze of the kinds stored as file data and of the
+// other service kinds, the form body walk, the access-control and profile documents, and
+// the script-chunk and Java-class documents.
+// Until those analyzers are built each writes nothing and answers 0.
+#include "model/QORDNodeClasses.h"
+
+KRVSTATUS CQORDObject::WriteCommonProperties(NOTEHANDLE) { return 0; }
+
+KRVSTATUS CQORDFormBase::AnalyzeBody(NOTEHANDLE, NOTEHANDLE, std::vector<CKRVString>*) { return 0; }
+
+KRVSTATUS CQORDACLInfo::Analyze(const char*, DHANDLE) { return 0; }
+
+KRVSTATUS CQORDProfileDocument::Analyze(const char*, const char*, NOTEID) { return 0; }
+
+KRVSTATUS CQORDScriptChunk::Analyze(CScriptChunkImpl*, int32_t) { return 0; }
+
+KRVSTATUS CQORDJavaClass::Analyze(const char*, const char*, int32_t) { return 0; }
+
+#define QORD_SERVICE_ANALYZE(name) \
+  KRVSTATUS name::Analyze(NOTEHANDLE, NOTEHANDLE) { return 0; }
+QORD_SERVICE_ANALYZE(CQORDFileResource)
+QORD_SERVICE_ANALYZE(CQORDStyleSheet)
+QORD_SERVICE_ANALYZE(CQORDPropertiesFile)
+QORD_SERVICE_ANALYZE(CQORDJavaFile)
+QORD_SERVICE_ANALYZE(CQORDDataConnection)
+QORD_SERVICE_ANALYZE(CQORDXPage)
+QORD_SERVICE_ANALYZE(CQORDXPageElement)
+QORD_SERVICE_ANALYZE(CQORDCustomControl)
+QORD_SERVICE_ANALYZE(CQORDTheme)
+QORD_SERVICE_ANALYZE(CQORDWiringProp)
+QORD_SERVICE_ANALYZE(CQORDCAComponent)
+QORD_SERVICE_ANALYZE(CQORDCompositeApp)
+QORD_SERVICE_ANALYZE(CQORDDB2DAV)
+QORD_SERVICE_ANALYZE(CQORDWebServiceConsumer)
+#undef QORD_SERVICE_ANALYZE

@@ -1,0 +1,110 @@
+// CQORDNode: one node of the analysis tree, standing for one analysis document (the source
+// database, a design element, a grouping heading or a part of an element). The tree is
+// rebuilt from the analysis database at the start of a run, so that a run updates an
+// earlier analysis in place; vanished elements end below "Deleted Items".
+#pragma once
+#include <cstdint>
+#include <cstring>
+#include <list>
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "core/messages/MessageTable.h"
+#include "core/string/KRVString.h"
+#include "model/AnalysisRunContext.h"
+#include "rivov/types.h"
+
+// One design reference collected for a node: three texts and a value.
+struct DependencyEntry {
+  CKRVString text1;
+  CKRVString text2;
+  CKRVString text3;
+  uint32_t value = 0;
+};
+
+// Keys of the dependency map, ordered by their bytes.
+struct DependencyKeyLess {
+  bool operator()(const CKRVString& a, const CKRVString& b) const { return std::strcmp(a, b) < 0; }
+};
+typedef std::map<CKRVString, std::vector<DependencyEntry>, DependencyKeyLess> DependencyMap;
+
+// Node type of grouping documents ($QORDType).
+enum : int { QORD_TYPE_GROUP = 20 };
+
+class CQORDNode {
+ public:
+  explicit CQORDNode(AnalysisRunContext* context) : m_context(context) {}
+  CQORDNode(const CQORDNode&) = delete;
+  CQORDNode& operator=(const CQORDNode&) = delete;
+
+  // The node's operations, in their slot order.
+  virtual ~CQORDNode() = default;
+  virtual KRVSTATUS Bind(NOTEID noteId, const void* summary, AnalysisRunContext* context);
+  virtual bool IsPureNode() const { return false; }
+  virtual KRVSTATUS GetPath(CKRVString* out, bool includeSelf) const;
+  virtual bool GetElementUnid(CKRVString* out) const;
+  virtual bool IsDesignElement() const { return false; }
+  virtual KRVSTATUS PurgeSubnodes(bool deleteOwnDocument);
+  virtual KRVSTATUS Complete(int unused);
+
+  // The tree. AddChild takes ownership and answers the child; FindChildByName answers
+  // MSG_QORD_NODE_NOT_FOUND (out unchanged) when no key equals `name` ignoring case;
+  // GetGroupNode makes the heading and its document when missing.
+  CQORDNode* AddChild(std::unique_ptr<CQORDNode> child);
+  KRVSTATUS FindChildByName(const char* name, CQORDNode** out) const;
+  KRVSTATUS GetGroupNode(const char* name, CQORDNode** out);
+
+  // Document items every node writes (the header fields and $REF).
+  KRVSTATUS WriteHeaderFields(NOTEHANDLE note, bool includeSelf) const;
+  KRVSTATUS WriteParentRef(NOTEHANDLE note, NOTEID parentNoteId) const;
+  void GetParentDocUnid(CKRVString* out) const;
+
+  // The end of a run: marking, and moving a vanished element below "Deleted Items".
+  void MarkSeen();
+  void MarkDeletedTree();
+  KRVSTATUS MoveToDeletedItems();
+
+  // Data.
+  NOTEID GetNoteId() const { return m_noteId; }
+  void SetNoteId(NOTEID noteId) { m_noteId = noteId; }
+  const CKRVString& GetKey() const { return m_key; }
+  void SetKey(const char* key) { m_key.AssignCString(key); }
+  bool IsSeen() const { return m_seen; }
+  void SetSeen() { m_seen = true; }
+  bool IsMoved() const { return m_moved; }
+  bool IsInScope() const { return m_inScope; }
+  void SetInScope() { m_inScope = true; }
+  AnalysisRunContext* GetContext() const { return m_context; }
+  CQORDNode* GetParent() const { return m_parent; }
+  const CKRVString& GetDocUnid() const { return m_docUnid; }
+  void SetDocUnid(const char* unid) { m_docUnid.AssignCString(unid); }
+  const std::list<std::unique_ptr<CQORDNode>>& GetChildren() const { return m_children; }
+  size_t GetChildCount() const { return m_children.size(); }
+  DependencyMap& GetDependencies() { return m_dependencies; }
+
+ protected:
+  // The path of the parent with its own component (empty at the root), and with self
+  // "\" and `component` after it.
+  KRVSTATUS GetPathWith(CKRVString* out, bool includeSelf, const CKRVString& component) const;
+  // Purges every child, dropping those left without a document.
+  void PurgeChildren();
+  // Deletes the node's document; a failure is reported and the document kept.
+  void DeleteOwnDocument();
+  void CompleteChildren();
+  void SetMoved() { m_moved = true; }
+
+ private:
+  NOTEID m_noteId = 0;
+  CKRVString m_key;
+  bool m_seen = false;
+  AnalysisRunContext* m_context;
+  CQORDNode* m_parent = nullptr;
+  CKRVString m_docUnid;
+  std::list<std::unique_ptr<CQORDNode>> m_children;  // insertion order, constant-time append
+  bool m_moved = false;
+  bool m_inScope = false;
+  DependencyMap m_dependencies;
+
+  KRVSTATUS MoveBelow(NOTEHANDLE note, CQORDNode* deletedItems);
+};

@@ -1,0 +1,190 @@
+// The node classes of the analysis tree beside the base, the root, the headings and the
+// design-element base: every part of an element and every kind of design element. Each
+// analyzer class adds its own operations where its analyzer is built.
+#pragma once
+#include <cstdint>
+#include <vector>
+
+#include "model/QORDObject.h"
+#include "model/QORDPureNode.h"
+
+class CScriptChunkImpl;
+
+// Classes that add nothing to their base.
+#define QORD_NODE_CLASS(name, base) \
+  class name : public base {        \
+   public:                          \
+    using base::base;               \
+  }
+
+// Parts of an element and other sub-nodes (CQORDNode).
+QORD_NODE_CLASS(CQORDStaticText, CQORDNode);
+QORD_NODE_CLASS(CQORDProfileField, CQORDNode);
+QORD_NODE_CLASS(CQORDLink, CQORDNode);
+QORD_NODE_CLASS(CQORDFrame, CQORDNode);
+QORD_NODE_CLASS(CQORDPopup, CQORDNode);
+QORD_NODE_CLASS(CQORDActionBar, CQORDNode);
+QORD_NODE_CLASS(CQORDBar, CQORDNode);
+QORD_NODE_CLASS(CQORDButton, CQORDNode);
+QORD_NODE_CLASS(CQORDLayer, CQORDNode);
+QORD_NODE_CLASS(CQORDLayout, CQORDNode);
+QORD_NODE_CLASS(CQORDResource, CQORDNode);
+QORD_NODE_CLASS(CQORDFormula, CQORDNode);
+QORD_NODE_CLASS(CQORDViewColumn, CQORDNode);
+QORD_NODE_CLASS(CQORDOutlineEntry, CQORDNode);
+QORD_NODE_CLASS(CQORDACLEntry, CQORDNode);
+QORD_NODE_CLASS(CQORDEmbeddedApplet, CQORDNode);
+QORD_NODE_CLASS(CQORDEmbeddedNavigator, CQORDNode);
+QORD_NODE_CLASS(CQORDPlaceHolder, CQORDNode);
+
+// The "ACL Info" document of the source database and, below it, one per entry.
+class CQORDACLInfo : public CQORDNode {
+ public:
+  using CQORDNode::CQORDNode;
+  KRVSTATUS Analyze(const char* nodeName, DHANDLE acl);
+};
+
+// The collection of an element's static texts: its key is its component, even when empty.
+class CQORDStaticTextCollection : public CQORDNode {
+ public:
+  using CQORDNode::CQORDNode;
+  KRVSTATUS GetPath(CKRVString* out, bool includeSelf) const override;
+};
+
+// Fields persist from run to run as design elements do.
+class CQORDField : public CQORDNode {
+ public:
+  using CQORDNode::CQORDNode;
+  bool IsDesignElement() const override { return true; }
+};
+
+// One profile document: a design element named by its title, with a sequence number.
+class CQORDProfileDocument : public CQORDNode {
+ public:
+  using CQORDNode::CQORDNode;
+  KRVSTATUS Bind(NOTEID noteId, const void* summary, AnalysisRunContext* context) override;
+  KRVSTATUS GetPath(CKRVString* out, bool includeSelf) const override;
+  bool IsDesignElement() const override { return true; }
+  // Writes and saves the profile document's analysis document.
+  KRVSTATUS Analyze(const char* formName, const char* userName, NOTEID noteId);
+
+  const CKRVString& GetTitle() const { return m_title; }
+  void SetTitle(const char* title) { m_title.AssignCString(title); }
+  int32_t GetSequence() const { return m_sequence; }
+
+ private:
+  int32_t m_sequence = 0;
+  CKRVString m_title;
+};
+
+// One formula of a replication setting; analyzed as an element is, though it is none.
+class CQORDReplFormulaForumula : public CQORDNode {
+ public:
+  using CQORDNode::CQORDNode;
+  virtual KRVSTATUS Analyze(NOTEHANDLE analysisNote, NOTEHANDLE designNote) = 0;
+};
+
+// Parts named by a text of their own, which is their path component.
+class CQORDNamedPart : public CQORDNode {
+ public:
+  using CQORDNode::CQORDNode;
+  KRVSTATUS GetPath(CKRVString* out, bool includeSelf) const override;
+  const CKRVString& GetName() const { return m_name; }
+  void SetName(const char* name) { m_name.AssignCString(name); }
+
+ private:
+  CKRVString m_name;
+};
+QORD_NODE_CLASS(CQORDTable, CQORDNamedPart);
+QORD_NODE_CLASS(CQORDTableCell, CQORDNamedPart);
+QORD_NODE_CLASS(CQORDImageHotspot, CQORDNamedPart);
+
+// One chunk of RivovScript; its document is written by the chunk writer.
+class CQORDScriptChunk : public CQORDNamedPart {
+ public:
+  using CQORDNamedPart::CQORDNamedPart;
+  KRVSTATUS Analyze(CScriptChunkImpl* chunk, int32_t sequence);
+};
+
+// A Java class of an element: its "CJVC00" document.
+class CQORDJavaClass : public CQORDNode {
+ public:
+  using CQORDNode::CQORDNode;
+  KRVSTATUS Analyze(const char* fileName, const char* sourceText, int32_t counter);
+};
+
+// An image of a rich text, with the image's number.
+class CQORDImage : public CQORDNode {
+ public:
+  using CQORDNode::CQORDNode;
+  uint32_t GetNumber() const { return m_number; }
+  void SetNumber(uint32_t number) { m_number = number; }
+
+ private:
+  uint32_t m_number = 0;
+};
+
+// Embedded elements standing in the place of another.
+QORD_NODE_CLASS(CQORDEmbeddedView, CQORDPlaceHolder);
+QORD_NODE_CLASS(CQORDEmbeddedOutline, CQORDPlaceHolder);
+QORD_NODE_CLASS(CQORDEmbeddedSchedule, CQORDPlaceHolder);
+QORD_NODE_CLASS(CQORDEmbeddedCalendar, CQORDPlaceHolder);
+QORD_NODE_CLASS(CQORDEmbeddedEditor, CQORDPlaceHolder);
+QORD_NODE_CLASS(CQORDEmbeddedContact, CQORDPlaceHolder);
+
+// Design elements whose analyzers come with their own kinds (CQORDObject).
+QORD_NODE_CLASS(CQORDView, CQORDObject);
+QORD_NODE_CLASS(CQORDNavigator, CQORDObject);
+QORD_NODE_CLASS(CQORDSharedField, CQORDObject);
+QORD_NODE_CLASS(CQORDSharedColumn, CQORDObject);
+QORD_NODE_CLASS(CQORDDbIcon, CQORDObject);
+QORD_NODE_CLASS(CQORDAgent, CQORDObject);
+QORD_NODE_CLASS(CQORDWebService, CQORDObject);
+QORD_NODE_CLASS(CQORDDbScript, CQORDObject);
+QORD_NODE_CLASS(CQORDScriptLibrary, CQORDObject);
+QORD_NODE_CLASS(CQORDOutline, CQORDObject);
+QORD_NODE_CLASS(CQORDFrameset, CQORDObject);
+QORD_NODE_CLASS(CQORDImageResource, CQORDObject);
+QORD_NODE_CLASS(CQORDApplet, CQORDObject);
+QORD_NODE_CLASS(CQORDReplFormula, CQORDObject);
+
+// Design elements stored as file data, and the other kinds the analyzer services write.
+#define QORD_SERVICE_ELEMENT_CLASS(name)                                       \
+  class name : public CQORDObject {                                            \
+   public:                                                                     \
+    using CQORDObject::CQORDObject;                                            \
+    KRVSTATUS Analyze(NOTEHANDLE analysisNote, NOTEHANDLE designNote) override; \
+  }
+QORD_SERVICE_ELEMENT_CLASS(CQORDFileResource);
+QORD_SERVICE_ELEMENT_CLASS(CQORDStyleSheet);
+QORD_SERVICE_ELEMENT_CLASS(CQORDPropertiesFile);
+QORD_SERVICE_ELEMENT_CLASS(CQORDJavaFile);
+QORD_SERVICE_ELEMENT_CLASS(CQORDDataConnection);
+QORD_SERVICE_ELEMENT_CLASS(CQORDXPage);
+QORD_SERVICE_ELEMENT_CLASS(CQORDXPageElement);
+QORD_SERVICE_ELEMENT_CLASS(CQORDCustomControl);
+QORD_SERVICE_ELEMENT_CLASS(CQORDTheme);
+QORD_SERVICE_ELEMENT_CLASS(CQORDWiringProp);
+QORD_SERVICE_ELEMENT_CLASS(CQORDCAComponent);
+QORD_SERVICE_ELEMENT_CLASS(CQORDCompositeApp);
+QORD_SERVICE_ELEMENT_CLASS(CQORDDB2DAV);
+QORD_SERVICE_ELEMENT_CLASS(CQORDWebServiceConsumer);
+#undef QORD_SERVICE_ELEMENT_CLASS
+
+// Forms, subforms, pages, shared actions and help documents: elements with a rich-text body.
+class CQORDFormBase : public CQORDObject {
+ public:
+  using CQORDObject::CQORDObject;
+  // The body: its items, and the parts met in it as child nodes; field names read by
+  // formulas join `fieldNames`.
+  virtual KRVSTATUS AnalyzeBody(NOTEHANDLE analysisNote, NOTEHANDLE designNote, std::vector<CKRVString>* fieldNames);
+};
+QORD_NODE_CLASS(CQORDForm, CQORDFormBase);
+QORD_NODE_CLASS(CQORDSubform, CQORDFormBase);
+QORD_NODE_CLASS(CQORDPage, CQORDFormBase);
+QORD_NODE_CLASS(CQORDSharedActions, CQORDFormBase);
+QORD_NODE_CLASS(CQORDHelpDocument, CQORDFormBase);
+QORD_NODE_CLASS(CQORDHelpAbout, CQORDHelpDocument);
+QORD_NODE_CLASS(CQORDHelpUsing, CQORDHelpDocument);
+
+#undef QORD_NODE_CLASS

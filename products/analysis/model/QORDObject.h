@@ -1,0 +1,39 @@
+// CQORDObject: the base of every design-element analyzer. Its document persists from run to
+// run, found again by the element's universal id; the element's title is its path component.
+#pragma once
+#include <cstdint>
+
+#include "model/QORDNode.h"
+
+class CQORDObject : public CQORDNode {
+ public:
+  using CQORDNode::CQORDNode;
+
+  // The node's operations.
+  KRVSTATUS Bind(NOTEID noteId, const void* summary, AnalysisRunContext* context) override;
+  KRVSTATUS GetPath(CKRVString* out, bool includeSelf) const override;
+  bool GetElementUnid(CKRVString* out) const override;
+  bool IsDesignElement() const override { return true; }
+  // The element's own items, written into the open analysis note; its design kind.
+  virtual KRVSTATUS Analyze(NOTEHANDLE analysisNote, NOTEHANDLE designNote) = 0;
+  virtual int32_t GetKind() const = 0;
+
+  // The items every design element carries, then Analyze (analyzer services).
+  KRVSTATUS WriteCommonProperties(NOTEHANDLE designNote);
+
+  // Data.
+  int32_t GetSequence() const { return m_sequence; }
+  void SetSequence(int32_t sequence) { m_sequence = sequence; }
+  const CKRVString& GetTitle() const { return m_title; }
+  void SetTitle(const char* title) { m_title.AssignCString(title); }
+  const CKRVString& GetElementUnidText() const { return m_elementUnid; }
+  void SetElementUnid(const char* unid) { m_elementUnid.AssignCString(unid); }
+
+ private:
+  int32_t m_sequence = 0;
+  CKRVString m_title;
+  CKRVString m_elementUnid;
+};
+
+// Reads the number $QORDSequence of a summary buffer, truncated; 0 when it is missing.
+int32_t ReadSummarySequence(const void* summary);

@@ -1,0 +1,163 @@
+// Shared pieces of the analysis tests: an analysis database and a source database made in
+// code, a run context with its root, a concrete design-element node, and readers of the
+// analysis documents' items.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+#include "core/hostui/HostUICallback.h"
+#include "core/items/IdentifierText.h"
+#include "core/items/ItemText.h"
+#include "model/QORDDatabase.h"
+#include "model/QORDNodeClasses.h"
+#include "rivov/rivov.h"
+#include "fixture_notes.h"
+#include "scoped_data_dir.h"
+
+namespace qord_test {
+
+// A design element of the tests' own kind.
+class TestElement : public CQORDObject {
+ public:
+  using CQORDObject::CQORDObject;
+  KRVSTATUS Analyze(NOTEHANDLE, NOTEHANDLE) override { return 0; }
+  int32_t GetKind() const override { return 1; }
+};
+
+// Lines the run logs through the host callback, with their levels.
+struct LoggedLine {
+  int level;
+  std::string text;
+};
+inline std::vector<LoggedLine>& LoggedLines() {
+  static std::vector<LoggedLine> lines;
+  return lines;
+}
+inline HUIVALUE RecordLine(uint16_t kind, HUIVALUE a, HUIVALUE b) {
+  if (kind == HUI_LOG) LoggedLines().push_back({static_cast<int>(a), reinterpret_cast<const char*>(b)});
+  return 0;
+}
+
+class AnalysisDatabase : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    analysisDb_ = rivov::testkit::CreateDatabase("analysis.nsf", "Analysis");
+    sourceDb_ = rivov::testkit::CreateDatabase("source.nsf", "Source");
+    context_.analysisDb = analysisDb_;
+    context_.sourceDb = sourceDb_;
+    root_ = std::make_unique<CQORDDatabase>(&context_);
+    context_.root = root_.get();
+    root_->SetDbTitle("Sales");
+    root_->SetDbReplicaId("0123456789ABCDEF");
+    root_->SetSeen();
+    SaveDocument(*root_);
+    LoggedLines().clear();
+  }
+  void TearDown() override {
+    root_.reset();
+    DbClose(analysisDb_);
+    DbClose(sourceDb_);
+  }
+
+  // Writes the node's document (header fields, $REF to its parent's) and binds the node
+  // to it; a design element's document gives the node its docUnid.
+  NOTEID SaveDocument(CQORDNode& node) {
+    NOTEHANDLE note = NULLHANDLE;
+    EXPECT_EQ(NoteCreate(analysisDb_, &note), NOERROR);
+    WriteTextItem(note, "$QORDKey", node.GetKey());
+    node.WriteHeaderFields(note, false);
+    if (node.GetParent()) {
+      EXPECT_EQ(node.WriteParentRef(note, 0), 0u);
+    }
+    EXPECT_EQ(NoteSave(note, 0), NOERROR);
+    NOTEID id = 0;
+    NoteHeaderGet(note, NOTE_FIELD_ID, &id);
+    NoteClose(note);
+    node.SetNoteId(id);
+    if (node.IsDesignElement()) node.SetDocUnid(UnidText(id).c_str());
+    return id;
+  }
+
+  template <class Node = TestElement>
+  Node* AddElement(CQORDNode* parent, const char* title) {
+    auto* node = static_cast<Node*>(parent->AddChild(std::make_unique<Node>(&context_)));
+    if constexpr (std::is_base_of_v<CQORDObject, Node>) {
+      node->SetTitle(title);
+      node->SetElementUnid((std::string(32 - std::strlen(title), '0') + title).c_str());
+    } else {
+      node->SetKey(title);
+    }
+    SaveDocument(*node);
+    return node;
+  }
+
+  // Reading documents back.
+  std::string UnidText(NOTEID id) const {
+    ORIGINATORID oid{};
+    NoteInfoById(analysisDb_, id, &oid, nullptr, nullptr);
+    UNID unid;
+    std::memcpy(&unid, &oid, sizeof unid);
+    CKRVString text;
+    FormatUnid(text, unid);
+    return text.GetText();
+  }
+  std::vector<rivov::testkit::ItemDump> Items(NOTEID id) const { return rivov::testkit::DumpItems(analysisDb_, id); }
+  const rivov::testkit::ItemDump* Item(const std::vector<rivov::testkit::ItemDump>& items, const char* name) const {
+    for (const auto& item : items)
+      if (item.name == name) return &item;
+    return nullptr;
+  }
+  std::string Text(NOTEID id, const char* name) const {
+    NOTEHANDLE note = NULLHANDLE;
+    if (NoteOpenById(analysisDb_, id, 0, &note) != NOERROR) return "<no document>";
+    CKRVString text;
+    ReadTextItem(note, name, text);
+    NoteClose(note);
+    return text.GetText();
+  }
+  double Number(NOTEID id, const char* name) const {
+    NOTEHANDLE note = NULLHANDLE;
+    double number = -1;
+    if (NoteOpenById(analysisDb_, id, 0, &note) != NOERROR) return -2;
+    ItemGetNumber(note, name, &number);
+    NoteClose(note);
+    return number;
+  }
+  bool Exists(NOTEID id) const {
+    NOTEHANDLE note = NULLHANDLE;
+    if (NoteOpenById(analysisDb_, id, 0, &note) != NOERROR) return false;
+    NoteClose(note);
+    return true;
+  }
+  // The universal id the document's $REF names, as text.
+  std::string RefTarget(NOTEID id) const {
+    const auto items = Items(id);
+    const auto* ref = Item(items, "$REF");
+    if (!ref || ref->value.size() != 2 + 18) return "<no $REF>";
+    UNID unid;
+    std::memcpy(&unid, ref->value.data() + 4, sizeof unid);
+    CKRVString text;
+    FormatUnid(text, unid);
+    return text.GetText();
+  }
+  // The note ids of the documents whose $QORDKey is `key`.
+  std::vector<NOTEID> DocumentsKeyed(const char* key) const {
+    std::vector<NOTEID> found;
+    for (NOTEID id = 1; id < 0x400; ++id)
+      if (Exists(id) && Text(id, "$QORDKey") == key) found.push_back(id);
+    return found;
+  }
+
+  rivov::testkit::ScopedDataDir dataDir_;
+  DBHANDLE analysisDb_ = NULLHANDLE;
+  DBHANDLE sourceDb_ = NULLHANDLE;
+  AnalysisRunContext context_;
+  std::unique_ptr<CQORDDatabase> root_;
+};
+
+}  // namespace qord_test
