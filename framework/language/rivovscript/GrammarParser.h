@@ -63,8 +63,7 @@ class CKRVGrammarParser {
   [[noreturn]] void ThrowSyntaxError();
   [[noreturn]] void ThrowNestedTooDeeply();
 
-  // Where a rule or group began: the current node's last child, the token position and
-  // the heap.
+  // Where a rule or group began: the last match then, the token position and the heap.
   struct GroupMark {
     ParseNode* lastChild;
     int32_t position;
