@@ -21,7 +21,8 @@ std::atomic<LookupFunction> g_lookup{nullptr};
 
 char Fold(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; }
 
-// Values a record's code usually leaves on the stack at once, reserved before it runs.
+// Stack room reserved before a record's code runs: more values than the formulas of views
+// and forms usually hold at once (operators a few deep), so the stack seldom grows.
 constexpr size_t kUsualStackDepth = 8;
 
 class Evaluator {
