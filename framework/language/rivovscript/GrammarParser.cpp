@@ -1,5 +1,5 @@
-// The parser engine: token matching, opening, closing (with folding) and releasing nodes,
-// the separated lists and the top-level parse with its error message.
+// The parser engine: token matching, keeping the nodes of rules that do not fold, and the
+// top-level parse with its error message.
 #include "language/rivovscript/GrammarParser.h"
 
 #include <algorithm>
@@ -68,23 +68,6 @@ void CKRVGrammarParser::KeepNode(const GroupMark& mark, ParseNode* first, int32_
   if (mark.lastChild) mark.lastChild->nextSibling = nullptr;
   else m_root->firstChild = nullptr;
   AppendChildren(m_root, kept, kept);
-}
-
-// ---- lists ----------------------------------------------------------------------------
-
-bool CKRVGrammarParser::ParseSeparatedList(bool (CKRVGrammarParser::*item)(), int32_t separatorToken) {
-  if (!(this->*item)()) return false;
-  while (Group([&] { return MatchToken(separatorToken) && (this->*item)(); })) {
-  }
-  return true;
-}
-
-bool CKRVGrammarParser::ParseRuleSeparatedList(bool (CKRVGrammarParser::*item)(),
-                                               bool (CKRVGrammarParser::*separator)()) {
-  if (!(this->*item)()) return false;
-  while (Group([&] { return (this->*separator)() && (this->*item)(); })) {
-  }
-  return true;
 }
 
 // ---- the whole script -----------------------------------------------------------------

@@ -58,8 +58,12 @@ class CKRVGrammarParser {
   ParseNode* NewHeapNode();
   static void AppendChildren(ParseNode* parent, ParseNode* first, ParseNode* last);
   void AddTokenLeaf();
-  bool ParseSeparatedList(bool (CKRVGrammarParser::*item)(), int32_t separatorToken);
-  bool ParseRuleSeparatedList(bool (CKRVGrammarParser::*item)(), bool (CKRVGrammarParser::*separator)());
+  // Lists of items with a separator between each two: a token, or a rule's match. Each list
+  // is its own instance, so its calls are direct.
+  template <bool (CKRVGrammarParser::*Item)()>
+  bool ParseSeparatedList(int32_t separatorToken);
+  template <bool (CKRVGrammarParser::*Item)(), bool (CKRVGrammarParser::*Separator)()>
+  bool ParseRuleSeparatedList();
   [[noreturn]] void ThrowSyntaxError();
   [[noreturn]] void ThrowNestedTooDeeply();
 
@@ -231,5 +235,21 @@ inline bool CKRVGrammarParser::FinishRule(bool success, const GroupMark& mark, i
   --m_openNodes;
   ParseNode* first = mark.lastChild ? mark.lastChild->nextSibling : m_root->firstChild;
   if (!first || first != m_root->lastChild) KeepNode(mark, first, ruleId);
+  return true;
+}
+
+template <bool (CKRVGrammarParser::*Item)()>
+bool CKRVGrammarParser::ParseSeparatedList(int32_t separatorToken) {
+  if (!(this->*Item)()) return false;
+  while (Group([&] { return MatchToken(separatorToken) && (this->*Item)(); })) {
+  }
+  return true;
+}
+
+template <bool (CKRVGrammarParser::*Item)(), bool (CKRVGrammarParser::*Separator)()>
+bool CKRVGrammarParser::ParseRuleSeparatedList() {
+  if (!(this->*Item)()) return false;
+  while (Group([&] { return (this->*Separator)() && (this->*Item)(); })) {
+  }
   return true;
 }

@@ -287,9 +287,9 @@ class Writer:
         separator = inner[1][0]
         method = f"&CKRVGrammarParser::Parse{item[1]}"
         if separator[0] == "token":
-            return f"ParseSeparatedList({method}, {token_enumerator(separator[1])})"
+            return f"ParseSeparatedList<{method}>({token_enumerator(separator[1])})"
         if separator[0] == "set":
-            return f"ParseRuleSeparatedList({method}, &CKRVGrammarParser::MatchSet{separator[1]})"
+            return f"ParseRuleSeparatedList<{method}, &CKRVGrammarParser::MatchSet{separator[1]}>()"
         return None
 
     def sequence(self, items):
