@@ -1,5 +1,5 @@
-// The parser engine: token matching, opening, closing (with folding) and releasing nodes,
-// the separated lists and the top-level parse with its error message.
+// The parser engine: token matching, keeping the nodes of rules that do not fold, and the
+// top-level parse with its error message.
 #include "language/rivovscript/GrammarParser.h"
 
 #include <algorithm>
@@ -35,10 +35,8 @@ CKRVGrammarParser::CKRVGrammarParser(const LexerTokenList& tokens, const char* s
     m_sourceText.reset(new char[length + 1]);
     std::memcpy(m_sourceText.get(), sourceText, length + 1);
   }
-  m_frames = std::make_unique_for_overwrite<OpenFrame[]>(kMaxOpenNodes);  // only open frames are read
   m_root = static_cast<ParseNode*>(m_nodeHeap.Allocate(sizeof(ParseNode)));
   if (m_root) *m_root = ParseNode{0, 0, this, nullptr, nullptr, nullptr, RULE_ROOT, 0, 0, 0, 0, nullptr};
-  m_currentNode = m_root;
 }
 
 CKRVGrammarParser::~CKRVGrammarParser() = default;
@@ -58,21 +56,18 @@ bool CKRVGrammarParser::MatchKeywordAsName(NameForm form) {
   return MatchAnyToken();
 }
 
-// ---- lists ----------------------------------------------------------------------------
+// ---- nodes ----------------------------------------------------------------------------
 
-bool CKRVGrammarParser::ParseSeparatedList(bool (CKRVGrammarParser::*item)(), int32_t separatorToken) {
-  if (!(this->*item)()) return false;
-  while (Group([&] { return MatchToken(separatorToken) && (this->*item)(); })) {
-  }
-  return true;
-}
-
-bool CKRVGrammarParser::ParseRuleSeparatedList(bool (CKRVGrammarParser::*item)(),
-                                               bool (CKRVGrammarParser::*separator)()) {
-  if (!(this->*item)()) return false;
-  while (Group([&] { return (this->*separator)() && (this->*item)(); })) {
-  }
-  return true;
+// Puts the matches from `first` on (none when it is null) under a new node in their place.
+void CKRVGrammarParser::KeepNode(const GroupMark& mark, ParseNode* first, int32_t ruleId) {
+  ParseNode* last = first ? m_root->lastChild : nullptr;
+  ParseNode* kept = NewHeapNode();
+  *kept = ParseNode{mark.position, 1, this, first, nullptr, m_root, ruleId, 0, 0, 0, 0, last};
+  for (ParseNode* child = first; child; child = child->nextSibling) child->parent = kept;
+  m_root->lastChild = mark.lastChild;
+  if (mark.lastChild) mark.lastChild->nextSibling = nullptr;
+  else m_root->firstChild = nullptr;
+  AppendChildren(m_root, kept, kept);
 }
 
 // ---- the whole script -----------------------------------------------------------------
@@ -80,15 +75,13 @@ bool CKRVGrammarParser::ParseRuleSeparatedList(bool (CKRVGrammarParser::*item)()
 void CKRVGrammarParser::Parse() {
   if (!m_sourceText) Throw("Not initialized");
   if (!m_root) Throw("Out of memory");
-  const ParseNode* list = OpenNode(RULE_STATEMENT_LIST);
+  const GroupMark list = OpenNode();
   for (;;) {
     const int32_t before = m_position;
     if (!ParseStatement() || m_position == before) break;
   }
-  if (m_currentNode != list) throw CParseException();
-  CloseNode();
+  FinishRule(true, list, RULE_STATEMENT_LIST);
   if (m_position != m_tokenCount) ThrowSyntaxError();
-  if (m_currentNode != m_root) Throw("Parse tree corrupt");
 }
 
 void CKRVGrammarParser::ThrowNestedTooDeeply() { Throw("Script nested too deeply"); }

@@ -1,12 +1,12 @@
 // CKRVGrammarParser: the RivovScript grammar parser. Recursive descent with ordered choice
 // and full rollback over the lexer's tokens; one method per grammar rule, generated from
 // grammar/RivovScript.grammar. The tree folds single-child nodes and dissolves groups.
-// Open nodes live on a stack of frames; closing copies a node that stays into the node
-// heap, and a failed node rolls the heap back to where it stood when the node opened. A
-// group needs no node: its matches join the open node at once and are cut off again when
-// the group fails. Nor does a rule that always ends with one child (one call or token, or a
-// choice of them): its node would fold away. The engine steps every rule runs are inline,
-// below the class.
+// A rule's matches join the node above it at once: when the rule ends with one match, that
+// is its folded node already; with any other number a node is made in the node heap and
+// takes them over. A failed rule or group cuts its matches off again and rolls the heap back
+// to where it stood when the rule or group began. A rule that always ends with one child
+// (one call or token, or a choice of them) only counts towards the nesting limit. The
+// engine steps every rule runs are inline, below the class.
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -55,19 +55,19 @@ class CKRVGrammarParser {
   template <size_t N>
   bool StartsWithTokens(const TokenSet (&leads)[N]);
   void MissAt(int32_t position);
-  ParseNode* OpenNode(int32_t ruleId);
-  bool FinishRule(bool success, int32_t ruleId);
-  bool CloseNode();
-  void ReleaseNode();
-  ParseNode* NewHeapNode(const ParseNode& value);
+  ParseNode* NewHeapNode();
   static void AppendChildren(ParseNode* parent, ParseNode* first, ParseNode* last);
   void AddTokenLeaf();
-  bool ParseSeparatedList(bool (CKRVGrammarParser::*item)(), int32_t separatorToken);
-  bool ParseRuleSeparatedList(bool (CKRVGrammarParser::*item)(), bool (CKRVGrammarParser::*separator)());
+  // Lists of items with a separator between each two: a token, or a rule's match. Each list
+  // is its own instance, so its calls are direct.
+  template <bool (CKRVGrammarParser::*Item)()>
+  bool ParseSeparatedList(int32_t separatorToken);
+  template <bool (CKRVGrammarParser::*Item)(), bool (CKRVGrammarParser::*Separator)()>
+  bool ParseRuleSeparatedList();
   [[noreturn]] void ThrowSyntaxError();
   [[noreturn]] void ThrowNestedTooDeeply();
 
-  // Where a group started: the open node's last child, the token position and the heap.
+  // Where a rule or group began: the last match then, the token position and the heap.
   struct GroupMark {
     ParseNode* lastChild;
     int32_t position;
@@ -75,6 +75,10 @@ class CKRVGrammarParser {
   };
   GroupMark OpenGroup();
   bool FinishGroup(bool success, const GroupMark& mark);
+  // A rule that makes a node of its own unless it ends with exactly one match.
+  GroupMark OpenNode() { return OpenGroup(); }
+  bool FinishRule(bool success, const GroupMark& mark, int32_t ruleId);
+  void KeepNode(const GroupMark& mark, ParseNode* first, int32_t ruleId);
   // A rule whose node would always fold: it counts towards the nesting limit only.
   void EnterFoldingRule();
   bool LeaveFoldingRule(bool success);
@@ -115,17 +119,8 @@ class CKRVGrammarParser {
   int32_t m_furthestPosition = 0;
   std::unique_ptr<char[]> m_sourceText;
   int32_t m_sourceLength = 0;
-  ParseNode* m_currentNode = nullptr;
-  ParseNode* m_root = nullptr;
-  // An open node and the heap's mark when it opened; the stack is allocated once, so frames
-  // never move. Open groups and folding rules count towards the nesting limit without one.
-  struct OpenFrame {
-    ParseNode node;
-    void* heapMark;
-  };
-  std::unique_ptr<OpenFrame[]> m_frames;
-  int32_t m_openFrames = 0;
-  int32_t m_openWithoutFrames = 0;
+  ParseNode* m_root = nullptr;  // every match joins it first, and rules take theirs over
+  int32_t m_openNodes = 0;  // rules and groups begun and not yet finished
 };
 
 // ---- the engine steps every rule runs -----------------------------------------------------
@@ -174,10 +169,10 @@ inline bool CKRVGrammarParser::MatchTokenSet(const TokenSet& set) {
   return true;
 }
 
-inline ParseNode* CKRVGrammarParser::NewHeapNode(const ParseNode& value) {
+// Room for a node in the heap, filled in by the caller.
+inline ParseNode* CKRVGrammarParser::NewHeapNode() {
   auto* node = static_cast<ParseNode*>(m_nodeHeap.Allocate(sizeof(ParseNode)));
   if (!node) throw CParseException(CKRVString("Out of memory"));
-  *node = value;
   return node;
 }
 
@@ -196,77 +191,65 @@ inline void CKRVGrammarParser::AppendChildren(ParseNode* parent, ParseNode* firs
 // A token leaf has no children, so it stays as itself.
 inline void CKRVGrammarParser::AddTokenLeaf() {
   const LexerToken& token = m_tokens[static_cast<size_t>(m_position)];
-  ParseNode* leaf = NewHeapNode(ParseNode{m_position, 1, this, nullptr, nullptr, m_currentNode, RULE_TOKEN, token.start,
-                                          token.end - token.start, token.line, token.id, nullptr});
-  AppendChildren(m_currentNode, leaf, leaf);
+  ParseNode* leaf = NewHeapNode();
+  *leaf = ParseNode{m_position, 1, this, nullptr, nullptr, m_root, RULE_TOKEN, token.start, token.end - token.start,
+                    token.line, token.id, nullptr};
+  if (m_root->lastChild) m_root->lastChild->nextSibling = leaf;
+  else m_root->firstChild = leaf;
+  m_root->lastChild = leaf;
   ++m_position;
 }
 
-inline ParseNode* CKRVGrammarParser::OpenNode(int32_t ruleId) {
-  if (m_openFrames + m_openWithoutFrames >= kMaxOpenNodes) ThrowNestedTooDeeply();
-  OpenFrame& frame = m_frames[static_cast<size_t>(m_openFrames++)];
-  frame.node = ParseNode{m_position, 1, this, nullptr, nullptr, m_currentNode, ruleId, 0, 0, 0, 0, nullptr};
-  frame.heapMark = m_nodeHeap.Mark();
-  m_currentNode = &frame.node;
-  return m_currentNode;
-}
-
-inline bool CKRVGrammarParser::FinishRule(bool success, int32_t ruleId) {
-  if (m_openFrames == 0 || m_currentNode->ruleId != ruleId) throw CParseException();
-  if (success) return CloseNode();
-  ReleaseNode();
-  return false;
-}
-
-// Closes the current node: a single-child node hands its child to its parent; any other
-// node is kept, copied into the heap, at the end of the parent's list.
-inline bool CKRVGrammarParser::CloseNode() {
-  const ParseNode& node = m_frames[static_cast<size_t>(m_openFrames - 1)].node;
-  ParseNode* parent = node.parent;
-  if (node.foldable && node.firstChild && node.firstChild == node.lastChild) {
-    AppendChildren(parent, node.firstChild, node.lastChild);
-  } else {
-    ParseNode* kept = NewHeapNode(node);
-    for (ParseNode* child = kept->firstChild; child; child = child->nextSibling) child->parent = kept;
-    AppendChildren(parent, kept, kept);
-  }
-  --m_openFrames;
-  m_currentNode = parent;
-  return true;
-}
-
-// Rolls the current node back: its position, and every node allocated since it opened.
-inline void CKRVGrammarParser::ReleaseNode() {
-  const OpenFrame& frame = m_frames[static_cast<size_t>(--m_openFrames)];
-  m_position = frame.node.openingIndex;
-  m_currentNode = frame.node.parent;
-  m_nodeHeap.ReleaseTo(frame.heapMark);
-}
-
 inline CKRVGrammarParser::GroupMark CKRVGrammarParser::OpenGroup() {
-  if (m_openFrames + m_openWithoutFrames >= kMaxOpenNodes) ThrowNestedTooDeeply();
-  ++m_openWithoutFrames;
-  return GroupMark{m_currentNode->lastChild, m_position, m_nodeHeap.Mark()};
+  if (m_openNodes >= kMaxOpenNodes) ThrowNestedTooDeeply();
+  ++m_openNodes;
+  return GroupMark{m_root->lastChild, m_position, m_nodeHeap.Mark()};
 }
 
 inline void CKRVGrammarParser::EnterFoldingRule() {
-  if (m_openFrames + m_openWithoutFrames >= kMaxOpenNodes) ThrowNestedTooDeeply();
-  ++m_openWithoutFrames;
+  if (m_openNodes >= kMaxOpenNodes) ThrowNestedTooDeeply();
+  ++m_openNodes;
 }
 
 inline bool CKRVGrammarParser::LeaveFoldingRule(bool success) {
-  --m_openWithoutFrames;
+  --m_openNodes;
   return success;
 }
 
-// A failed group cuts the open node's children back to where the group started.
+// A failed group cuts the matches joined since it began off again.
 inline bool CKRVGrammarParser::FinishGroup(bool success, const GroupMark& mark) {
-  --m_openWithoutFrames;
+  --m_openNodes;
   if (success) return true;
-  m_currentNode->lastChild = mark.lastChild;
+  m_root->lastChild = mark.lastChild;
   if (mark.lastChild) mark.lastChild->nextSibling = nullptr;
-  else m_currentNode->firstChild = nullptr;
+  else m_root->firstChild = nullptr;
   m_position = mark.position;
   m_nodeHeap.ReleaseTo(mark.heapMark);
   return false;
+}
+
+// A rule that matched keeps a single match as it is (its node folds) and puts any other
+// number of matches under a node of its own.
+inline bool CKRVGrammarParser::FinishRule(bool success, const GroupMark& mark, int32_t ruleId) {
+  if (!success) return FinishGroup(false, mark);
+  --m_openNodes;
+  ParseNode* first = mark.lastChild ? mark.lastChild->nextSibling : m_root->firstChild;
+  if (!first || first != m_root->lastChild) KeepNode(mark, first, ruleId);
+  return true;
+}
+
+template <bool (CKRVGrammarParser::*Item)()>
+bool CKRVGrammarParser::ParseSeparatedList(int32_t separatorToken) {
+  if (!(this->*Item)()) return false;
+  while (Group([&] { return MatchToken(separatorToken) && (this->*Item)(); })) {
+  }
+  return true;
+}
+
+template <bool (CKRVGrammarParser::*Item)(), bool (CKRVGrammarParser::*Separator)()>
+bool CKRVGrammarParser::ParseRuleSeparatedList() {
+  if (!(this->*Item)()) return false;
+  while (Group([&] { return (this->*Separator)() && (this->*Item)(); })) {
+  }
+  return true;
 }

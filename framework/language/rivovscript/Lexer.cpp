@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -31,6 +32,31 @@ struct KeywordSlot {
   int32_t id = 0;
 };
 using KeywordTable = std::array<KeywordSlot, kKeywordSlots>;
+
+// A word of the text as the table keeps it: the bytes in upper case, zero after the word.
+// The text is read a whole PackedWord at a time (kTextPadding zero bytes follow it); ASCII
+// lower-case letters are found eight at a time: per byte, the high bit of `from_a` is set
+// from 'a' on and that of `past_z` after 'z', and bytes from 0x80 on are left as they are.
+static_assert(std::endian::native == std::endian::little, "the first byte of a word is its lowest");
+constexpr size_t kTextPadding = sizeof(PackedWord);
+uint64_t UpperAscii(uint64_t bytes) {
+  constexpr uint64_t kHigh = 0x8080808080808080ull;
+  constexpr uint64_t kOnes = 0x0101010101010101ull;
+  const uint64_t seven = bytes & ~kHigh;
+  const uint64_t from_a = seven + kOnes * (0x80 - 'a');
+  const uint64_t past_z = seven + kOnes * (0x80 - 'z' - 1);
+  return bytes ^ ((from_a & ~past_z & ~bytes & kHigh) >> 2);
+}
+uint64_t FirstBytes(uint64_t bytes, int32_t count) {
+  return count >= 8 ? bytes : count <= 0 ? 0 : bytes & ((uint64_t{1} << (8 * count)) - 1);
+}
+PackedWord UpperWordAt(const char* text, int32_t length) {
+  PackedWord word;
+  std::memcpy(word.parts, text, sizeof word.parts);
+  word.parts[0] = UpperAscii(FirstBytes(word.parts[0], length));
+  word.parts[1] = UpperAscii(FirstBytes(word.parts[1], length - 8));
+  return word;
+}
 
 size_t SlotOf(const PackedWord& word) {
   const uint64_t mixed = (word.parts[0] ^ (word.parts[1] * 0x9E3779B97F4A7C15ull)) * 0xC2B2AE3D27D4EB4Full;
@@ -99,12 +125,13 @@ constexpr std::array<bool, 256> kEndsWord = [] {
 
 char AsciiUpper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 
+// The text and kTextPadding zero bytes (its NUL the first of them).
 std::unique_ptr<char[]> CopyText(const char* text, int32_t* length) {
   const size_t bytes = text ? std::strlen(text) : 0;
-  *length = static_cast<int32_t>(std::min<size_t>(bytes, INT32_MAX - 1));
-  auto copy = std::make_unique_for_overwrite<char[]>(static_cast<size_t>(*length) + 1);
+  *length = static_cast<int32_t>(std::min<size_t>(bytes, INT32_MAX - kTextPadding));
+  auto copy = std::make_unique_for_overwrite<char[]>(static_cast<size_t>(*length) + kTextPadding);
   if (*length) std::memcpy(copy.get(), text, static_cast<size_t>(*length));
-  copy[*length] = '\0';
+  std::memset(copy.get() + *length, 0, kTextPadding);
   return copy;
 }
 
@@ -339,11 +366,9 @@ bool CLexer::ScanTypeSuffix() {
 bool CLexer::IsKeyword(int32_t from, int32_t to, int32_t* id) const {
   const int32_t length = to - from;
   if (length <= 0 || length > kLongestKeyword) return false;
-  char upper[kLongestKeyword] = {};
-  for (int32_t i = 0; i < length; ++i) upper[i] = AsciiUpper(m_text[from + i]);
-  if (upper[0] < 'A' || upper[0] > 'Z') return false;
-  PackedWord word;
-  std::memcpy(word.parts, upper, sizeof upper);
+  const PackedWord word = UpperWordAt(m_text.get() + from, length);
+  const auto first = static_cast<char>(word.parts[0]);
+  if (first < 'A' || first > 'Z') return false;
   const KeywordTable& keywords = Keywords();
   for (size_t slot = SlotOf(word); keywords[slot].name != PackedWord{}; slot = (slot + 1) & (kKeywordSlots - 1)) {
     if (keywords[slot].name == word) {

@@ -269,6 +269,7 @@ def rule_enumerator(name):
 class Writer:
     def __init__(self, rules):
         self.rules = rules
+        self.quick = set()  # rules that start only with known tokens
 
     def call(self, node):
         name, argument = node[1], node[2]
@@ -286,9 +287,9 @@ class Writer:
         separator = inner[1][0]
         method = f"&CKRVGrammarParser::Parse{item[1]}"
         if separator[0] == "token":
-            return f"ParseSeparatedList({method}, {token_enumerator(separator[1])})"
+            return f"ParseSeparatedList<{method}>({token_enumerator(separator[1])})"
         if separator[0] == "set":
-            return f"ParseRuleSeparatedList({method}, &CKRVGrammarParser::MatchSet{separator[1]})"
+            return f"ParseRuleSeparatedList<{method}, &CKRVGrammarParser::MatchSet{separator[1]}>()"
         return None
 
     def sequence(self, items):
@@ -324,14 +325,22 @@ class Writer:
             listed = self.separated_list(*node[1]) if len(node[1]) == 2 else None
             return listed or f"Group([&] {{ return {self.sequence(node[1])}; }})"
         if kind == "choice":
-            return "(" + " || ".join(self.contained(a) for a in node[1]) + ")"
+            return "(" + " || ".join(self.guarded(a) for a in node[1]) + ")"
         if kind == "opt":
-            return f"({self.contained(node[1])} || true)"
+            return f"({self.guarded(node[1])} || true)"
         if kind == "rep":
             return f"Repeat([&] {{ return {self.contained(node[1])}; }})"
         if kind == "consume":
             return f"GroupTakingTokens([&] {{ return {self.raw(node[1])}; }})"
         raise GrammarError(f"cannot write {kind}")
+
+    def guarded(self, node):
+        """An alternative or an option, which often fails: a rule that starts only with known
+        tokens is not called on any other token, where it would fail at once the same way."""
+        code = self.contained(node)
+        if node[0] == "call" and node[1] in self.quick:
+            return f"(StartsWith(kFirst{node[1]}) && {code})"
+        return code
 
     def signature(self, name, qualified):
         prefix = "CKRVGrammarParser::" if qualified else ""
@@ -386,6 +395,7 @@ def rule_files(sets, rules, tokens, source):
     # other token, as its first token match would.
     nullable, first = first_sets(sets, rules)
     quick = {name for name in rules if not nullable[name] and ANY not in first[name]}
+    writer.quick = quick
     def token_set(members):
         listed = ", ".join(token_enumerator(t) for t in sorted(members, key=lambda t: tokens[t][0]))
         return f"MakeTokenSet({{{listed}}})"
@@ -417,8 +427,8 @@ def rule_files(sets, rules, tokens, source):
                         f"  return LeaveFoldingRule({writer.raw(expression)});\n}}\n")
         else:
             body.append(f"\n{writer.signature(name, True)} {{\n{start_test}"
-                        f"  OpenNode({constant});\n"
-                        f"  return FinishRule({writer.raw(expression)}, {constant});\n}}\n")
+                        f"  const GroupMark mark = OpenNode();\n"
+                        f"  return FinishRule({writer.raw(expression)}, mark, {constant});\n}}\n")
     return "".join(ids), "".join(names), "".join(declarations), "".join(body)
 
 

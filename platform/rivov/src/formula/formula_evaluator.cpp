@@ -5,7 +5,6 @@
 
 #include <atomic>
 #include <cstring>
-#include <unordered_map>
 
 #include "formula/formula_arguments.h"
 #include "formula/formula_functions.h"
@@ -22,13 +21,9 @@ std::atomic<LookupFunction> g_lookup{nullptr};
 
 char Fold(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; }
 
-// One record's code with the lazy calls in it, keyed by their first argument's offset.
-struct CodeRun {
-  std::span<const uint8_t> code;
-  std::unordered_multimap<size_t, CallArguments> lazy_calls;
-};
-
-bool IsLazy(uint16_t operation) { return FindLazyHandler(operation) != nullptr; }
+// Stack room reserved before a record's code runs: more values than the formulas of views
+// and forms usually hold at once (operators a few deep), so the stack seldom grows.
+constexpr size_t kUsualStackDepth = 8;
 
 class Evaluator {
  public:
@@ -36,16 +31,17 @@ class Evaluator {
     context_.note = note;
     context_.environment = &environment_;
   }
-  STATUS Run(std::span<const uint8_t> formula, EvaluationResult* result);
+  STATUS Run(const PreparedFormula& formula, EvaluationResult* result);
 
  private:
   class Arguments;
-  STATUS RunCode(std::span<const uint8_t> code, FormulaValue* value);
-  STATUS RunRange(const CodeRun& run, size_t begin, size_t end, std::vector<FormulaValue>* stack,
+  STATUS RunCode(const PreparedRecord& run, FormulaValue* value);
+  STATUS RunRange(const PreparedRecord& run, size_t begin, size_t end, std::vector<FormulaValue>* stack,
                   FormulaValue* value, bool* ended);
-  STATUS RunLazy(const CodeRun& run, const CallArguments& call, std::vector<FormulaValue>* stack);
+  STATUS RunLazy(const PreparedRecord& run, const CallArguments& call, std::vector<FormulaValue>* stack);
   STATUS Call(const FormulaItem& item, std::vector<FormulaValue>* stack);
-  FormulaValue Read(const std::string& name) const;
+  STATUS Apply(const FormulaItem& item, std::span<FormulaValue> args, FormulaValue* out);
+  FormulaValue Read(std::string_view name) const;
   bool Available(const std::string& name) const;
   void WriteResults();
 
@@ -61,7 +57,7 @@ class Evaluator {
 // The arguments of one lazy call, run on demand over the evaluator's variables.
 class Evaluator::Arguments : public LazyArguments {
  public:
-  Arguments(Evaluator* evaluator, const CodeRun& run, const CallArguments& call)
+  Arguments(Evaluator* evaluator, const PreparedRecord& run, const CallArguments& call)
       : evaluator_(evaluator), run_(run), call_(call) {}
   size_t size() const override { return call_.starts.size(); }
   STATUS Run(size_t k, FormulaValue* out) override {
@@ -81,7 +77,7 @@ class Evaluator::Arguments : public LazyArguments {
 
  private:
   Evaluator* evaluator_;
-  const CodeRun& run_;
+  const PreparedRecord& run_;
   const CallArguments& call_;
 };
 
@@ -93,22 +89,12 @@ std::string NameOf(const FormulaValue& value) {
   return value.origin.empty() ? FirstText(value) : value.origin;
 }
 
-STATUS Evaluator::Run(std::span<const uint8_t> formula, EvaluationResult* result) {
-  std::vector<FormulaRecord> records;
-  if (!ReadRecords(formula, &records)) return STATUS_FORMULA_INVALID;
-  for (const auto& record : records) {
-    const std::string name(record.name);
+STATUS Evaluator::Run(const PreparedFormula& formula, EvaluationResult* result) {
+  if (!formula.readable) return STATUS_FORMULA_INVALID;
+  for (const PreparedRecord& record : formula.records) {
+    const std::string& name = record.name;
     FormulaValue value;
-    switch (record.type) {
-      case FORMULA_RECORD_MAIN:
-      case FORMULA_RECORD_EXPRESSION:
-      case FORMULA_RECORD_TEMPORARY:
-      case FORMULA_RECORD_FIELD:
-      case FORMULA_RECORD_ENVIRONMENT:
-      case FORMULA_RECORD_COLUMN: break;
-      default: continue;  // comments, markers, summary items
-    }
-    const STATUS status = RunCode(record.code, &value);
+    const STATUS status = RunCode(record, &value);
     if (status != NOERROR) return status;
     if (returned_) {
       result->value = std::move(returned_value_);
@@ -133,12 +119,12 @@ STATUS Evaluator::Run(std::span<const uint8_t> formula, EvaluationResult* result
   return NOERROR;
 }
 
-STATUS Evaluator::RunCode(std::span<const uint8_t> code, FormulaValue* value) {
-  CodeRun run{code, {}};
-  if (!FindCallArguments(code, IsLazy, &run.lazy_calls)) return STATUS_FORMULA_INVALID;
+STATUS Evaluator::RunCode(const PreparedRecord& run, FormulaValue* value) {
+  if (!run.balanced) return STATUS_FORMULA_INVALID;
   std::vector<FormulaValue> stack;
+  stack.reserve(kUsualStackDepth);
   bool ended = false;
-  const STATUS status = RunRange(run, 0, code.size(), &stack, value, &ended);
+  const STATUS status = RunRange(run, 0, run.code.size(), &stack, value, &ended);
   if (status != NOERROR || ended || returned_) return status;
   if (stack.empty()) return STATUS_FORMULA_INVALID;
   *value = std::move(stack.back());
@@ -146,7 +132,7 @@ STATUS Evaluator::RunCode(std::span<const uint8_t> code, FormulaValue* value) {
 }
 
 // The outermost lazy call inside [at, end) whose arguments begin at `at`, if any.
-const CallArguments* LazyCallAt(const CodeRun& run, size_t at, size_t end) {
+const CallArguments* LazyCallAt(const PreparedRecord& run, size_t at, size_t end) {
   const CallArguments* found = nullptr;
   if (run.lazy_calls.empty()) return found;
   const auto [first, last] = run.lazy_calls.equal_range(at);
@@ -156,7 +142,7 @@ const CallArguments* LazyCallAt(const CodeRun& run, size_t at, size_t end) {
 }
 
 // Runs the items in [begin, end); a statement end gives `*value` and sets `*ended`.
-STATUS Evaluator::RunRange(const CodeRun& run, size_t begin, size_t end, std::vector<FormulaValue>* stack,
+STATUS Evaluator::RunRange(const PreparedRecord& run, size_t begin, size_t end, std::vector<FormulaValue>* stack,
                            FormulaValue* value, bool* ended) {
   const std::span<const uint8_t> code = run.code;
   size_t at = begin;
@@ -196,7 +182,7 @@ STATUS Evaluator::RunRange(const CodeRun& run, size_t begin, size_t end, std::ve
           continue;
         }
         case FORMULA_ITEM_NAME: {
-          const std::string name(reinterpret_cast<const char*>(item.data.data()), item.data.size());
+          const std::string_view name(reinterpret_cast<const char*>(item.data.data()), item.data.size());
           stack->push_back(Read(name));
           stack->back().origin = name;
           at = next;
@@ -234,7 +220,7 @@ STATUS Evaluator::RunRange(const CodeRun& run, size_t begin, size_t end, std::ve
   return NOERROR;
 }
 
-STATUS Evaluator::RunLazy(const CodeRun& run, const CallArguments& call, std::vector<FormulaValue>* stack) {
+STATUS Evaluator::RunLazy(const PreparedRecord& run, const CallArguments& call, std::vector<FormulaValue>* stack) {
   FormulaItem item;
   if (!DecodeItem(run.code, call.call, &item)) return STATUS_FORMULA_INVALID;
   if (!ArgumentsFit(item.operation, call.starts.size())) return STATUS_FORMULA_TOO_FEW_ARGUMENTS;
@@ -247,12 +233,22 @@ STATUS Evaluator::RunLazy(const CodeRun& run, const CallArguments& call, std::ve
   return NOERROR;
 }
 
+// Applies the call to the values on top of the stack, in their place, and puts its
+// result there instead.
 STATUS Evaluator::Call(const FormulaItem& item, std::vector<FormulaValue>* stack) {
   if (stack->size() < item.operands) return STATUS_FORMULA_INVALID;
-  std::vector<FormulaValue> args(std::make_move_iterator(stack->end() - item.operands),
-                                 std::make_move_iterator(stack->end()));
-  stack->resize(stack->size() - item.operands);
+  const size_t base = stack->size() - item.operands;
   FormulaValue out;
+  const STATUS status = Apply(item, std::span<FormulaValue>(stack->data() + base, item.operands), &out);
+  if (status != NOERROR || returned_) return status;
+  stack->erase(stack->begin() + static_cast<std::ptrdiff_t>(base), stack->end());
+  out.origin.clear();
+  stack->push_back(std::move(out));
+  return NOERROR;
+}
+
+STATUS Evaluator::Apply(const FormulaItem& item, std::span<FormulaValue> args, FormulaValue* result) {
+  FormulaValue& out = *result;
   switch (item.operation) {
     case FORMULA_OP_ASSIGN_TEMPORARY:
     case FORMULA_OP_SET:
@@ -297,24 +293,24 @@ STATUS Evaluator::Call(const FormulaItem& item, std::vector<FormulaValue>* stack
       const FunctionHandler handler = FindHandler(item.operation);
       if (handler == nullptr) return STATUS_FORMULA_EVALUATION;
       if (!ArgumentsFit(item.operation, args.size())) return STATUS_FORMULA_TOO_FEW_ARGUMENTS;
-      const STATUS status = handler(context_, args, &out);
-      if (status != NOERROR) return status;
+      return handler(context_, args, &out);
     }
   }
-  out.origin.clear();
-  stack->push_back(std::move(out));
   return NOERROR;
 }
 
-FormulaValue Evaluator::Read(const std::string& name) const {
+FormulaValue Evaluator::Read(std::string_view name) const {
   if (auto it = temporaries_.find(name); it != temporaries_.end()) return it->second;
   if (auto it = fields_.find(name); it != fields_.end()) return it->second;
-  FormulaValue value = FormulaValue::Text("");
-  std::vector<uint8_t> item;
-  if (context_.note != nullptr && context_.note->GetItem(name, &item)) {
+  FormulaValue value;
+  std::vector<uint8_t> scratch;
+  std::span<const uint8_t> item;
+  if (context_.note != nullptr && context_.note->ItemValue(name, &scratch, &item)) {
     if (!ValueFromItem(item, &value)) value = FormulaValue::Text("");
   } else if (auto it = defaults_.find(name); it != defaults_.end()) {
     value = it->second;
+  } else {
+    value = FormulaValue::Text("");
   }
   return value;
 }
@@ -336,13 +332,20 @@ void Evaluator::WriteResults() {
 
 }  // namespace
 
-bool NameLess::operator()(const std::string& a, const std::string& b) const {
+bool NameLess::operator()(std::string_view a, std::string_view b) const {
   const size_t n = std::min(a.size(), b.size());
   for (size_t i = 0; i < n; ++i) {
     const char x = Fold(a[i]), y = Fold(b[i]);
     if (x != y) return x < y;
   }
   return a.size() < b.size();
+}
+
+bool FormulaNote::ItemValue(std::string_view name, std::vector<uint8_t>* scratch,
+                            std::span<const uint8_t>* value) const {
+  if (!GetItem(name, scratch)) return false;
+  *value = *scratch;
+  return true;
 }
 
 STATUS FormulaNote::SetItem(std::string_view, const std::vector<uint8_t>&) {
@@ -359,6 +362,10 @@ LookupFunction CurrentLookupFunction() { return g_lookup; }
 
 STATUS EvaluateFormula(std::span<const uint8_t> formula, FormulaNote* note,
                        EvaluationResult* result) {
+  return EvaluateFormula(PrepareFormula(formula), note, result);
+}
+
+STATUS EvaluateFormula(const PreparedFormula& formula, FormulaNote* note, EvaluationResult* result) {
   *result = EvaluationResult{};
   return Evaluator(note).Run(formula, result);
 }

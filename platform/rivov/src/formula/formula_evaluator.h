@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "formula/formula_value.h"
+#include "formula/prepared_formula.h"
 #include "rivov/types.h"
 
 namespace rivov::formula {
@@ -19,6 +20,10 @@ class FormulaNote {
  public:
   virtual ~FormulaNote() = default;
   virtual bool GetItem(std::string_view name, std::vector<uint8_t>* value) const = 0;
+  // The same value without a copy where the note holds it in place (it stays valid while
+  // the note does), else copied into `scratch`.
+  virtual bool ItemValue(std::string_view name, std::vector<uint8_t>* scratch,
+                         std::span<const uint8_t>* value) const;
   // FIELD assignments; a read-only note refuses them.
   virtual STATUS SetItem(std::string_view name, const std::vector<uint8_t>& value);
   virtual NOTEID Id() const { return 0; }
@@ -49,8 +54,10 @@ using LookupFunction = STATUS (*)(const LookupRequest& request, FormulaValue* ou
 void SetLookupFunction(LookupFunction lookup);
 LookupFunction CurrentLookupFunction();
 
+// Names in any case; lookups may pass a view of the name.
 struct NameLess {
-  bool operator()(const std::string& a, const std::string& b) const;
+  using is_transparent = void;
+  bool operator()(std::string_view a, std::string_view b) const;
 };
 
 struct EvaluationResult {
@@ -63,5 +70,7 @@ struct EvaluationResult {
 // Evaluates `formula` over `note` (nullptr: no note; fields read as "").
 STATUS EvaluateFormula(std::span<const uint8_t> formula, FormulaNote* note,
                        EvaluationResult* result);
+// The same for a formula decoded once, to be evaluated over many notes.
+STATUS EvaluateFormula(const PreparedFormula& formula, FormulaNote* note, EvaluationResult* result);
 
 }  // namespace rivov::formula

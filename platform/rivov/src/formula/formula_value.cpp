@@ -1,6 +1,7 @@
 // Formula values and their item layouts.
 #include "formula/formula_value.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -80,10 +81,19 @@ void WriteRange(const std::vector<T>& entries, std::vector<uint8_t>* out) {
 }  // namespace
 
 bool ValueFromItem(std::span<const uint8_t> item, FormulaValue* out) {
+  const uint16_t type = item.size() < 2 ? 0 : ReadU16(item.data());
+  const auto data = item.subspan(std::min<size_t>(item.size(), 2));
+  // A single number or time, the commonest values, made at once.
+  if (type == TYPE_NUMBER && data.size() >= 8) {
+    *out = FormulaValue::Number(ReadAt<double>(data.data()));
+    return true;
+  }
+  if (type == TYPE_TIME && data.size() >= 8) {
+    *out = FormulaValue::Time(ReadAt<TIMEDATE>(data.data()));
+    return true;
+  }
   *out = FormulaValue::Text("");
   if (item.size() < 2) return false;
-  const uint16_t type = ReadU16(item.data());
-  const auto data = item.subspan(2);
   switch (type) {
     case TYPE_TEXT:
       out->texts[0].assign(reinterpret_cast<const char*>(data.data()), data.size());
@@ -95,17 +105,11 @@ bool ValueFromItem(std::span<const uint8_t> item, FormulaValue* out) {
       for (std::string_view entry : list.entries) out->texts.emplace_back(entry);
       return true;
     }
-    case TYPE_NUMBER:
-      if (data.size() < 8) return false;
-      *out = FormulaValue::Number(ReadAt<double>(data.data()));
-      return true;
+    case TYPE_NUMBER: return false;  // too short
     case TYPE_NUMBER_RANGE:
       *out = FormulaValue::Numbers({});
       return ReadRange(data, &out->numbers);
-    case TYPE_TIME:
-      if (data.size() < 8) return false;
-      *out = FormulaValue::Time(ReadAt<TIMEDATE>(data.data()));
-      return true;
+    case TYPE_TIME: return false;  // too short
     case TYPE_TIME_RANGE:
       *out = FormulaValue::Times({});
       if (!ReadRange(data, &out->times)) return false;

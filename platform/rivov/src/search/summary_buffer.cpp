@@ -66,9 +66,16 @@ bool FindSummaryValue(const void* summary, std::string_view name, std::string_vi
   return false;
 }
 
-bool CopySummaryValue(const void* summary, std::string_view name, std::vector<uint8_t>* value) {
+bool FindSummaryItem(const void* summary, std::string_view name, std::span<const uint8_t>* value) {
   std::string_view found;
   if (!FindSummaryValue(summary, name, &found) || found.size() < 2) return false;
+  *value = std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(found.data()), found.size());
+  return true;
+}
+
+bool CopySummaryValue(const void* summary, std::string_view name, std::vector<uint8_t>* value) {
+  std::span<const uint8_t> found;
+  if (!FindSummaryItem(summary, name, &found)) return false;
   value->assign(found.begin(), found.end());
   return true;
 }

@@ -2,6 +2,7 @@
 // {u16 name length, u16 value length} per item, then each item's name and value bytes
 // (every value beginning with its type word). Little-endian throughout.
 #pragma once
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -19,7 +20,9 @@ std::vector<uint8_t> BuildSummary(const std::vector<SummaryEntry>& entries);
 // Finds `name` (without regard to case) in an untrusted buffer; false when the buffer is
 // damaged or holds no such item.
 bool FindSummaryValue(const void* summary, std::string_view name, std::string_view* value);
-// A copy of that value (type word first); false as above or when it lacks a type word.
+// That value in place (type word first); false as above or when it lacks a type word.
+bool FindSummaryItem(const void* summary, std::string_view name, std::span<const uint8_t>* value);
+// A copy of that value, on the same terms.
 bool CopySummaryValue(const void* summary, std::string_view name, std::vector<uint8_t>* value);
 
 }  // namespace rivov

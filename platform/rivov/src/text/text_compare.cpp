@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <mutex>
 
 #include "charset_info.h"
@@ -87,6 +88,7 @@ RIVOV_API int TextCompare(const char* text1, uint32_t bytes1, const char* text2,
                           uint32_t bytes2, uint16_t flags) {
   if (!text1) bytes1 = 0;
   if (!text2) bytes2 = 0;
+  if (bytes1 == bytes2 && (bytes1 == 0 || std::memcmp(text1, text2, bytes1) == 0)) return 0;  // the same bytes
   thread_local std::u16string wide1;
   thread_local std::u16string wide2;
   const CharSetInfo& lmbcs = rivov::LmbcsInfo();

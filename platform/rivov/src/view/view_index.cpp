@@ -43,6 +43,13 @@ class SummaryNote : public formula::FormulaNote {
   bool GetItem(std::string_view name, std::vector<uint8_t>* value) const override {
     return !summary_.empty() && CopySummaryValue(summary_.data(), name, value);
   }
+  bool ItemValue(std::string_view name, std::vector<uint8_t>*, std::span<const uint8_t>* value) const override {
+    return Find(name, value);
+  }
+  // An item's value in the summary, in place.
+  bool Find(std::string_view name, std::span<const uint8_t>* value) const {
+    return !summary_.empty() && FindSummaryItem(summary_.data(), name, value);
+  }
   NOTEID Id() const override { return match_.ID; }
   uint16_t Class() const override { return match_.NoteClass; }
   ORIGINATORID Oid() const override { return match_.OriginatorID; }
@@ -93,10 +100,15 @@ FormulaValue EntryOf(const FormulaValue& value, size_t i) {
 
 class IndexBuilder {
  public:
-  IndexBuilder(const ViewDesign& design, DBHANDLE data_db) : design_(design), db_(data_db) {
+  IndexBuilder(const ViewDesign& design, DBHANDLE data_db)
+      : design_(design), db_(data_db), selection_(formula::PrepareFormula(design.formula)) {
     for (size_t c = 0; c < design.columns.size(); ++c) {
       const uint16_t flags = design.columns[c].flags;
-      if (flags & (kColumnSorted | kColumnCategorized)) sorted_.push_back(static_cast<int32_t>(c));
+      if (flags & (kColumnSorted | kColumnCategorized)) {
+        sorted_.push_back(static_cast<int32_t>(c));
+        descending_.push_back((flags & kColumnDescending) != 0);
+      }
+      column_formulas_.push_back(formula::PrepareFormula(design.columns[c].formula));
     }
   }
 
@@ -111,8 +123,7 @@ class IndexBuilder {
   static STATUS OnMatch(void* context, const SEARCH_MATCH* match, const void* summary);
   static STATUS OnChange(void* context, const SEARCH_MATCH* match, const void* summary);
   STATUS Add(const SEARCH_MATCH& match, std::span<const uint8_t> summary);
-  std::vector<uint8_t> ColumnValue(const ViewColumn& column, const formula::EvaluationResult& result,
-                                   SummaryNote& note) const;
+  std::vector<uint8_t> ColumnValue(size_t c, const formula::EvaluationResult& result, SummaryNote& note) const;
   std::vector<uint8_t> EntrySummary(const Row& row, const formula::EvaluationResult& result,
                                     SummaryNote& note) const;
   // An instance of a main document in the view: its row and the values of its sorted
@@ -134,7 +145,10 @@ class IndexBuilder {
 
   const ViewDesign& design_;
   DBHANDLE db_;
+  formula::PreparedFormula selection_;                   // decoded once for every note
+  std::vector<formula::PreparedFormula> column_formulas_;  // by column
   std::vector<int32_t> sorted_;
+  std::vector<bool> descending_;  // of each sorted column
   std::deque<Row> rows_;  // never moved as it grows
   std::vector<uint32_t> uses_;  // entries each row is still to give; its last one takes its values
   SortKeys sort_keys_;
@@ -224,12 +238,12 @@ STATUS IndexBuilder::Add(const SEARCH_MATCH& match, std::span<const uint8_t> sum
   SummaryNote note(row.match, summary, db_);
   formula::EvaluationResult result;
   if (!design_.formula.empty()) {
-    const STATUS status = formula::EvaluateFormula(design_.formula, &note, &result);
+    const STATUS status = formula::EvaluateFormula(selection_, &note, &result);
     if (ERR(status) == STATUS_FORMULA_INVALID) return status;  // a damaged view stops
     if (status != NOERROR || !result.selected()) return NOERROR;
   }
   row.columns.reserve(design_.columns.size());
-  for (const auto& column : design_.columns) row.columns.push_back(ColumnValue(column, result, note));
+  for (size_t c = 0; c < design_.columns.size(); ++c) row.columns.push_back(ColumnValue(c, result, note));
   row.keys.reserve(sorted_.size());
   for (int32_t c : sorted_) row.keys.push_back(ValueOf(row.columns[static_cast<size_t>(c)]));
   std::vector<uint8_t> ref;
@@ -240,13 +254,14 @@ STATUS IndexBuilder::Add(const SEARCH_MATCH& match, std::span<const uint8_t> sum
   return NOERROR;
 }
 
-std::vector<uint8_t> IndexBuilder::ColumnValue(const ViewColumn& column, const formula::EvaluationResult& result,
+std::vector<uint8_t> IndexBuilder::ColumnValue(size_t c, const formula::EvaluationResult& result,
                                                SummaryNote& note) const {
+  const ViewColumn& column = design_.columns[c];
   if (auto merged = result.columns.find(column.item_name); merged != result.columns.end())
     return formula::ValueToItem(merged->second);
   if (!column.formula.empty()) {
     formula::EvaluationResult own;
-    if (formula::EvaluateFormula(column.formula, &note, &own) != NOERROR) return {};
+    if (formula::EvaluateFormula(column_formulas_[c], &note, &own) != NOERROR) return {};
     if (own.has_value) return formula::ValueToItem(own.value);
     return own.columns.empty() ? std::vector<uint8_t>{} : formula::ValueToItem(own.columns.begin()->second);
   }
@@ -260,25 +275,25 @@ std::vector<uint8_t> IndexBuilder::ColumnValue(const ViewColumn& column, const f
 // by a merged column record, or the note's item).
 std::vector<uint8_t> IndexBuilder::EntrySummary(const Row& row, const formula::EvaluationResult& result,
                                                 SummaryNote& note) const {
-  std::vector<std::pair<std::string, std::vector<uint8_t>>> items;
-  auto add = [&](const std::string& name, std::vector<uint8_t> value) {
+  std::vector<SummaryEntry> entries;
+  entries.reserve(design_.columns.size() + design_.summary_names.size());
+  std::vector<std::vector<uint8_t>> computed;  // values made here, kept until the summary is built
+  computed.reserve(design_.summary_names.size());
+  auto add = [&](std::string_view name, std::span<const uint8_t> value) {
     if (name.empty() || value.empty()) return;
-    for (const auto& item : items)
-      if (formula::SameName(item.first, name)) return;
-    items.emplace_back(name, std::move(value));
+    for (const auto& entry : entries)
+      if (formula::SameName(entry.name, name)) return;
+    entries.push_back({name, std::string_view(reinterpret_cast<const char*>(value.data()), value.size())});
   };
   for (size_t c = 0; c < design_.columns.size(); ++c) add(design_.columns[c].item_name, row.columns[c]);
   for (const auto& name : design_.summary_names) {
-    std::vector<uint8_t> value;
+    std::span<const uint8_t> value;
     if (auto merged = result.columns.find(name); merged != result.columns.end()) {
-      add(name, formula::ValueToItem(merged->second));
-    } else if (note.GetItem(name, &value)) {
-      add(name, std::move(value));
+      add(name, computed.emplace_back(formula::ValueToItem(merged->second)));
+    } else if (note.Find(name, &value)) {
+      add(name, value);
     }
   }
-  std::vector<SummaryEntry> entries;
-  for (const auto& [name, value] : items)
-    entries.push_back({name, std::string_view(reinterpret_cast<const char*>(value.data()), value.size())});
   return BuildSummary(entries);
 }
 
@@ -352,9 +367,8 @@ bool IndexBuilder::Categorized(size_t key) const {
 // (descending ones reversed), then by note id.
 bool IndexBuilder::Before(const SortKey* a, NOTEID a_id, const SortKey* b, NOTEID b_id) const {
   for (size_t k = 0; k < sorted_.size(); ++k) {
-    int c = sort_keys_.Compare(a[k], b[k]);
-    if (design_.columns[static_cast<size_t>(sorted_[k])].flags & kColumnDescending) c = -c;
-    if (c != 0) return c < 0;
+    const int c = sort_keys_.Compare(a[k], b[k]);
+    if (c != 0) return descending_[k] ? c > 0 : c < 0;
   }
   return a_id < b_id;
 }
@@ -398,10 +412,13 @@ std::vector<IndexBuilder::Instance> IndexBuilder::SortedInstances(const std::vec
     }
   }
   std::vector<uint32_t> positions(instances.size());
-  for (uint32_t i = 0; i < positions.size(); ++i) positions[i] = i;
+  std::vector<NOTEID> ids(instances.size());
+  for (uint32_t i = 0; i < positions.size(); ++i) {
+    positions[i] = i;
+    ids[i] = rows_[instances[i].row].match.ID;
+  }
   std::stable_sort(positions.begin(), positions.end(), [&](uint32_t a, uint32_t b) {
-    return Before(order.data() + a * width, rows_[instances[a].row].match.ID, order.data() + b * width,
-                  rows_[instances[b].row].match.ID);
+    return Before(order.data() + a * width, ids[a], order.data() + b * width, ids[b]);
   });
   std::vector<Instance> sorted;
   sorted.reserve(instances.size());
