@@ -1,0 +1,150 @@
+// Synchronising databases from templates on a server of the data directory: which elements
+// are replaced, links to other templates, failures, and the database-level settings.
+#include <filesystem>
+#include <memory>
+
+#include "HolbFixture.h"
+#include "design/notes/DesignRefreshFlag.h"
+#include "directory_fixture.h"
+#include "engine/copy/HOLBDatabase.h"
+#include "engine/messages/HolbMessageIds.h"
+#include "engine/sync/DesignSync.h"
+
+namespace {
+
+constexpr char SERVER[] = "Srv/Org";
+
+class DesignSyncTest : public HolbFixture {
+ protected:
+  void SetUp() override {
+    HolbFixture::SetUp();
+    std::filesystem::create_directories(data_dir_.File("srvdata"));
+    AddressBookFixture book;
+    book.AddServer("CN=Srv/O=Org", data_dir_.File("srvdata"));
+    m_template = MakeDatabase("srvdata/std.ntf", "Standard", "StdLib");
+    for (const char* title : {"Same", "Prohibited", "TplChanged", "DbChanged"})
+      AddNote(m_template, NOTE_CLASS_FORM, title, {{"Marker", "tpl"}});
+    AddNote(m_template, NOTE_CLASS_REPLFORMULA, "Repl", {{"Marker", "tpl"}});
+    // The icon note keeps the information text, so it is written again.
+    AddNote(m_template, NOTE_CLASS_ICON, "", {{"$Flags", "G7"}});
+    DbInfoSet(m_template, "Standard\n\nStdLib\n");
+    const DBHANDLE other = MakeDatabase("srvdata/other.ntf", "Other", "OtherLib");
+    AddNote(other, NOTE_CLASS_FORM, "Linked", {{"Marker", "other"}});
+    DbClose(other);
+  }
+  void TearDown() override { DbClose(m_template); }
+
+  // A file copy of the template that inherits from it: its elements keep the template's
+  // sequence times through internal saves.
+  DBHANDLE MakeTarget(const char* path) {
+    DbClose(m_template);
+    std::filesystem::copy_file(data_dir_.File("srvdata/std.ntf"), data_dir_.File(path),
+                               std::filesystem::copy_options::overwrite_existing);
+    EXPECT_EQ(DbOpenByPath("srvdata/std.ntf", &m_template), NOERROR);
+    DBHANDLE db = NULLHANDLE;
+    EXPECT_EQ(DbOpenByPath(path, &db), NOERROR);
+    DbInfoSet(db, "Target\n\n\nStdLib");
+    for (NOTEID id : NotesOf(db, NOTE_CLASS_FORM | NOTE_CLASS_REPLFORMULA)) Change(db, id, "db", UPDATE_INTERNAL);
+    return db;
+  }
+  static void Change(DBHANDLE db, NOTEID id, const char* marker, uint16_t flags = 0, bool prohibit = false) {
+    NOTEHANDLE note = NULLHANDLE;
+    ASSERT_EQ(NoteOpenById(db, id, 0, &note), NOERROR);
+    WriteTextItem(note, "Marker", CKRVString(marker));
+    if (prohibit) SetDesignRefreshFlag(note, true, false);
+    EXPECT_EQ(NoteSave(note, flags), NOERROR);
+    NoteClose(note);
+  }
+  static NOTEID Find(DBHANDLE db, const char* title, uint16_t classes = NOTE_CLASS_FORM) {
+    for (NOTEID id : NotesOf(db, classes))
+      if (Text(db, id, FIELD_TITLE) == title) return id;
+    return 0;
+  }
+  // The markers of the notes of that title (one per note).
+  static std::vector<std::string> Markers(DBHANDLE db, const char* title, uint16_t classes = NOTE_CLASS_FORM) {
+    std::vector<std::string> markers;
+    for (NOTEID id : NotesOf(db, classes))
+      if (Text(db, id, FIELD_TITLE) == title) markers.push_back(Text(db, id, "Marker"));
+    return markers;
+  }
+  void Run(const std::vector<CHOLBDatabase*>& targets, bool formulas, const HolbSyncSettings& settings = {}) {
+    HolbSyncChoices choices;
+    choices.server = CKRVString(SERVER);
+    choices.settings = settings;
+    choices.replicationFormula = formulas;
+    EXPECT_EQ(SynchronizeDesign(targets, choices, {}), NOERROR);
+  }
+
+  DBHANDLE m_template = NULLHANDLE;
+};
+
+TEST_F(DesignSyncTest, ElementsReplacedOnlyWhenTheirTimesDiffer) {
+  for (bool formulas : {false, true}) {
+    SCOPED_TRACE(formulas ? "with replication formulas" : "without replication formulas");
+    std::filesystem::remove(data_dir_.File("target.nsf"));
+    const DBHANDLE db = MakeTarget("target.nsf");
+    Change(db, Find(db, "DbChanged"), "db");
+    Change(db, Find(db, "Prohibited"), "db", 0, true);
+    Change(m_template, Find(m_template, "TplChanged"), "tpl2");
+    Change(m_template, Find(m_template, "Repl", NOTE_CLASS_REPLFORMULA), "tpl2");
+    const char* added = formulas ? "Added2" : "Added1";
+    AddNote(m_template, NOTE_CLASS_FORM, added, {{"Marker", "tpl"}});
+    CHOLBDatabase target(db);
+    Run({&target}, formulas);
+    struct Case {
+      const char* title;
+      uint16_t noteClass;
+      std::string marker;
+    };
+    const Case cases[] = {
+        {"Same", NOTE_CLASS_FORM, "db"},
+        {"Prohibited", NOTE_CLASS_FORM, "db"},
+        {"TplChanged", NOTE_CLASS_FORM, "tpl2"},
+        {"DbChanged", NOTE_CLASS_FORM, "tpl"},
+        {"Repl", NOTE_CLASS_REPLFORMULA, formulas ? "tpl2" : "db"},
+        {added, NOTE_CLASS_FORM, "tpl"},
+    };
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.title);
+      EXPECT_EQ(Markers(db, c.title, c.noteClass), std::vector<std::string>{c.marker});
+    }
+    EXPECT_TRUE(Logged(MSG_HOLB_SYNC_STARTING, HUI_LEVEL_INFO));
+    EXPECT_TRUE(Logged(MSG_HOLB_DONE, HUI_LEVEL_INFO));
+  }
+}
+
+TEST_F(DesignSyncTest, LinkedElementsRefreshedFromTheirOwnTemplates) {
+  const DBHANDLE db = MakeTarget("target.nsf");
+  AddNote(db, NOTE_CLASS_FORM, "Linked", {{"Marker", "db"}, {"$Class", "OtherLib"}});
+  AddNote(db, NOTE_CLASS_FORM, "Orphan", {{"Marker", "db"}, {"$Class", "OtherLib"}});
+  const DBHANDLE lost = MakeDatabase("lost.nsf", "Lost", "", "Missing");
+  AddNote(lost, NOTE_CLASS_FORM, "Linked", {{"Marker", "db"}, {"$Class", "OtherLib"}});
+  const DBHANDLE full = MakeDatabase("full.nsf", "Full", "", "Missing");
+  AddNote(full, NOTE_CLASS_FORM, "Linked", {{"Marker", "db"}, {"$Class", "OtherLib"}});
+  UseUpNoteIds("full.nsf");
+  CHOLBDatabase target(db), withoutTemplate(lost), failing(full);
+  Run({&target, &withoutTemplate, &failing}, false);
+
+  struct Case {
+    const char* name;
+    DBHANDLE db;
+    const char* title;
+    std::vector<std::string> markers;
+  };
+  const Case cases[] = {
+      {"linked element replaced", db, "Linked", {"other"}},
+      {"not in its template", db, "Orphan", {"db"}},
+      {"own template missing", lost, "Linked", {"other"}},
+      {"failed copy keeps the element", full, "Linked", {"db"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(Markers(c.db, c.title), c.markers);
+  }
+  EXPECT_EQ(Text(db, Find(db, "Linked"), "$Class"), "OtherLib");
+  EXPECT_TRUE(Logged(MSG_HOLB_NOT_IN_LIBRARY, HUI_LEVEL_ERROR));
+  EXPECT_TRUE(Logged(MSG_HOLB_LIBRARY_NOT_FOUND, HUI_LEVEL_ERROR));
+  EXPECT_TRUE(Logged(MSG_HOLB_SYNC_FAILED, HUI_LEVEL_ERROR));
+}
+
+}  // namespace
