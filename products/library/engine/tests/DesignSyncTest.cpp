@@ -147,4 +147,102 @@ TEST_F(DesignSyncTest, LinkedElementsRefreshedFromTheirOwnTemplates) {
   EXPECT_TRUE(Logged(MSG_HOLB_SYNC_FAILED, HUI_LEVEL_ERROR));
 }
 
+// An access control list of one entry and the roles of the given slots.
+void StoreAcl(DBHANDLE db, const char* entry, const std::vector<std::pair<uint16_t, const char*>>& roles) {
+  DHANDLE acl = NULLHANDLE;
+  ASSERT_EQ(AclCreate(&acl), NOERROR);
+  ACL_PRIVILEGES privileges{};
+  EXPECT_EQ(AclEntryAdd(acl, entry, 3, &privileges, 0), NOERROR);
+  for (const auto& [slot, name] : roles) EXPECT_EQ(AclRoleNameSet(acl, slot, name), NOERROR);
+  EXPECT_EQ(AclStore(db, acl, 0), NOERROR);
+  MemFree(acl);
+}
+
+// What the list of a database has: whether the entry is there, and the role names of slots
+// 0 and 5 ("" for none).
+std::string AclSummary(DBHANDLE db, const char* entry) {
+  DHANDLE acl = NULLHANDLE;
+  if (AclRead(db, &acl) != NOERROR) return "<unreadable>";
+  uint16_t level = 0, flags = 0;
+  ACL_PRIVILEGES privileges{};
+  std::string summary = AclEntryGet(acl, entry, &level, &privileges, &flags) == NOERROR ? "entry" : "no entry";
+  for (uint16_t slot : {0, 5}) {
+    char name[256] = {};
+    AclRoleNameGet(acl, slot, name, sizeof name);
+    summary += std::string(" ") + std::to_string(slot) + "=" + name;
+  }
+  MemFree(acl);
+  return summary;
+}
+
+TEST_F(DesignSyncTest, AccessControlListOrOnlyItsRoles) {
+  StoreAcl(m_template, "CN=Tpl/O=Org", {{0, "[Admin]"}});
+  struct Case {
+    const char* name;
+    HolbSyncSettings settings;
+    std::string templateEntry;
+    std::string ownEntry;
+  };
+  const Case cases[] = {
+      {"nothing chosen", {}, "no entry 0=[Old] 5=[Gone]", "entry 0=[Old] 5=[Gone]"},
+      {"ACL", {false, true, false, false}, "entry 0=[Admin] 5=", "no entry 0=[Admin] 5="},
+      {"roles only", {false, false, true, false}, "no entry 0=[Admin] 5=", "entry 0=[Admin] 5="},
+      {"ACL wins over roles only", {false, true, true, false}, "entry 0=[Admin] 5=", "no entry 0=[Admin] 5="},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CHOLBDatabase target(MakeTarget("target.nsf"));
+    StoreAcl(target.GetHandle(), "CN=Db/O=Org", {{0, "[Old]"}, {5, "[Gone]"}});
+    Run({&target}, false, c.settings);
+    EXPECT_EQ(AclSummary(target.GetHandle(), "CN=Tpl/O=Org"), c.templateEntry);
+    EXPECT_EQ(AclSummary(target.GetHandle(), "CN=Db/O=Org"), c.ownEntry);
+  }
+}
+
+TEST_F(DesignSyncTest, OptionsIconFlagsAndReplicationSettings) {
+  const uint32_t extended[4] = {1, 2, 3, 4}, all[4] = {~0u, ~0u, ~0u, ~0u};
+  ASSERT_EQ(DbOptionsSet(m_template, 0x1234, ~0u), NOERROR);
+  ASSERT_EQ(NSFDbSetOptionsExt(m_template, extended, all), NOERROR);
+  DBREPLICAINFO templateInfo{};
+  ASSERT_EQ(DbReplicationInfoGet(m_template, &templateInfo), NOERROR);
+  templateInfo.CutoffInterval = 90;
+  ASSERT_EQ(DbReplicationInfoSet(m_template, &templateInfo), NOERROR);
+
+  for (bool hidden : {false, true}) {
+    SCOPED_TRACE(hidden ? "extended options missing" : "extended options there");
+    m_lines.clear();
+    const DBHANDLE db = MakeTarget("target.nsf");
+    DBREPLICAINFO own{};
+    DbReplicationInfoGet(db, &own);
+    own.ID.Innards[0] ^= 0x5555;
+    own.CutoffInterval = 10;
+    ASSERT_EQ(DbReplicationInfoSet(db, &own), NOERROR);
+    ASSERT_EQ(DbOptionsSet(db, 0, ~0u), NOERROR);
+    const uint32_t none[4] = {};
+    ASSERT_EQ(NSFDbSetOptionsExt(db, none, all), NOERROR);
+    NOTEHANDLE icon = NULLHANDLE;
+    ASSERT_EQ(NoteOpenById(db, NOTEID_ICON, 0, &icon), NOERROR);
+    WriteTextItem(icon, FIELD_FLAGS, CKRVString("e"));
+    ASSERT_EQ(NoteSave(icon, 0), NOERROR);
+    NoteClose(icon);
+
+    RivovTestHideExport("NSFDbGetOptionsExt", hidden);
+    CHOLBDatabase target(db);
+    Run({&target}, false, {true, false, false, true});
+    RivovTestHideExport("NSFDbGetOptionsExt", 0);
+
+    uint32_t options = 0, copied[4] = {};
+    DbOptionsGet(db, &options);
+    NSFDbGetOptionsExt(db, copied);
+    EXPECT_EQ(options, 0x1234u);
+    EXPECT_EQ(copied[3], hidden ? 0u : 4u);
+    EXPECT_EQ(Logged(STATUS_ITEM_NOT_FOUND, HUI_LEVEL_ERROR), hidden);
+    EXPECT_EQ(Text(db, NOTEID_ICON, FIELD_FLAGS), "7e");
+    DBREPLICAINFO info{};
+    DbReplicationInfoGet(db, &info);
+    EXPECT_EQ(info.CutoffInterval, 90);
+    EXPECT_EQ(info.ID.Innards[0], own.ID.Innards[0]);
+  }
+}
+
 }  // namespace
