@@ -25,9 +25,8 @@ class DesignSyncTest : public HolbFixture {
     for (const char* title : {"Same", "Prohibited", "TplChanged", "DbChanged"})
       AddNote(m_template, NOTE_CLASS_FORM, title, {{"Marker", "tpl"}});
     AddNote(m_template, NOTE_CLASS_REPLFORMULA, "Repl", {{"Marker", "tpl"}});
-    // The icon note keeps the information text, so it is written again.
-    AddNote(m_template, NOTE_CLASS_ICON, "", {{"$Flags", "G7"}});
-    DbInfoSet(m_template, "Standard\n\nStdLib\n");
+    rivov::testkit::AddIconNote(m_template, "Standard\n\nStdLib\n");
+    SetIconFlags(m_template, "G7");
     const DBHANDLE other = MakeDatabase("srvdata/other.ntf", "Other", "OtherLib");
     AddNote(other, NOTE_CLASS_FORM, "Linked", {{"Marker", "other"}});
     DbClose(other);
@@ -54,6 +53,13 @@ class DesignSyncTest : public HolbFixture {
     if (prohibit) SetDesignRefreshFlag(note, true, false);
     EXPECT_EQ(NoteSave(note, flags), NOERROR);
     NoteClose(note);
+  }
+  static void SetIconFlags(DBHANDLE db, const char* flags) {
+    NOTEHANDLE icon = NULLHANDLE;
+    ASSERT_EQ(NoteOpenById(db, NOTEID_ICON, 0, &icon), NOERROR);
+    WriteTextItem(icon, FIELD_FLAGS, CKRVString(flags));
+    EXPECT_EQ(NoteSave(icon, 0), NOERROR);
+    NoteClose(icon);
   }
   static NOTEID Find(DBHANDLE db, const char* title, uint16_t classes = NOTE_CLASS_FORM) {
     for (NOTEID id : NotesOf(db, classes))
@@ -220,11 +226,7 @@ TEST_F(DesignSyncTest, OptionsIconFlagsAndReplicationSettings) {
     ASSERT_EQ(DbOptionsSet(db, 0, ~0u), NOERROR);
     const uint32_t none[4] = {};
     ASSERT_EQ(NSFDbSetOptionsExt(db, none, all), NOERROR);
-    NOTEHANDLE icon = NULLHANDLE;
-    ASSERT_EQ(NoteOpenById(db, NOTEID_ICON, 0, &icon), NOERROR);
-    WriteTextItem(icon, FIELD_FLAGS, CKRVString("e"));
-    ASSERT_EQ(NoteSave(icon, 0), NOERROR);
-    NoteClose(icon);
+    SetIconFlags(db, "e");
 
     RivovTestHideExport("NSFDbGetOptionsExt", hidden);
     CHOLBDatabase target(db);
