@@ -39,3 +39,10 @@ void CHOLBNewDbDlg::OnOK() {
   }
   EndDialog(IDOK);
 }
+
+bool AskHistoryTitleWithDialog(CKRVString* title) {
+  CHOLBNewDbDlg dialog(*title);
+  if (dialog.DoModal() != IDOK) return false;
+  *title = dialog.m_title;
+  return true;
+}

@@ -20,3 +20,7 @@ class CHOLBNewDbDlg : public CDialog {
   void DoDataExchange(CDataExchange* dx) override;
   void OnOK() override;
 };
+
+// The copy-history log's title question answered through the dialog, preset with `title`:
+// false when cancelled.
+bool AskHistoryTitleWithDialog(CKRVString* title);

@@ -360,4 +360,19 @@ TEST_F(HolbDialogsTest, NewDatabaseTitleLimitFollowsThePlatformRelease) {
   }
 }
 
+TEST_F(HolbDialogsTest, NewHistoryLogTitledThroughTheDialog) {
+  CHolbHistory history;
+  history.askTitle = AskHistoryTitleWithDialog;
+  m_driver.ExpectBox(IDYES, u"The database does not exist. Do you want to create it?");
+  Expect(IDD_HOLB_NEW_DATABASE, "holb_new_history_log.png", [](CDialogHandle& d) {
+    EXPECT_EQ(d.Text(IDC_HOLB_TITLE), u"Stavel Copy History");
+    d.Type(IDC_HOLB_TITLE, u"Library Log");
+    d.Click(IDOK);
+  });
+  ASSERT_EQ(history.SetLog(CKRVString("librarylog.nsf")), NOERROR);
+  char info[DB_INFO_SIZE] = {};
+  DbInfoGet(history.GetLog(), info, sizeof info);
+  EXPECT_EQ(std::string(info).substr(0, 12), "Library Log\n");
+}
+
 }  // namespace
