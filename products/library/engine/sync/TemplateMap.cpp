@@ -21,11 +21,6 @@ CKRVNoteSet* CHolbTemplateMap::Find(const CKRVString& name) const {
   return found == m_templates.end() ? nullptr : found->second.collection;
 }
 
-bool CHolbTemplateMap::IsOpenedHere(const CKRVString& name) const {
-  const auto found = m_templates.find(name);
-  return found != m_templates.end() && found->second.opened;
-}
-
 void CHolbTemplateMap::ClearCopiedMarks() {
   for (auto& [name, entry] : m_templates)
     for (CKRVNoteSetNode& node : entry.collection->GetEntries()) node.entry->SelectionBits &= ~HOLB_ENTRY_COPIED;

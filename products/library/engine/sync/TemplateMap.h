@@ -17,8 +17,6 @@ class CHolbTemplateMap {
 
   // The collection of a template name; null when the map lacks it.
   CKRVNoteSet* Find(const CKRVString& name) const;
-  // Whether the run opened the template itself.
-  bool IsOpenedHere(const CKRVString& name) const;
   // Clears the copied mark on every entry of every template.
   void ClearCopiedMarks();
 

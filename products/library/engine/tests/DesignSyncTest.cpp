@@ -73,12 +73,13 @@ class DesignSyncTest : public HolbFixture {
       if (Text(db, id, FIELD_TITLE) == title) markers.push_back(Text(db, id, "Marker"));
     return markers;
   }
-  void Run(const std::vector<CHOLBDatabase*>& targets, bool formulas, const HolbSyncSettings& settings = {}) {
+  void Run(const std::vector<CHOLBDatabase*>& targets, bool formulas, const HolbSyncSettings& settings = {},
+           const std::vector<CHOLBDatabase*>& libraries = {}) {
     HolbSyncChoices choices;
     choices.server = CKRVString(SERVER);
     choices.settings = settings;
     choices.replicationFormula = formulas;
-    EXPECT_EQ(SynchronizeDesign(targets, choices, {}), NOERROR);
+    EXPECT_EQ(SynchronizeDesign(targets, choices, libraries), NOERROR);
   }
 
   DBHANDLE m_template = NULLHANDLE;
@@ -117,6 +118,19 @@ TEST_F(DesignSyncTest, ElementsReplacedOnlyWhenTheirTimesDiffer) {
     EXPECT_TRUE(Logged(MSG_HOLB_SYNC_STARTING, HUI_LEVEL_INFO));
     EXPECT_TRUE(Logged(MSG_HOLB_DONE, HUI_LEVEL_INFO));
   }
+}
+
+TEST_F(DesignSyncTest, AnOpenLibraryLendsItsCollection) {
+  DBHANDLE libraryHandle = NULLHANDLE;
+  ASSERT_EQ(DbOpenByPath("srvdata/std.ntf", &libraryHandle), NOERROR);
+  CHOLBDatabase library(libraryHandle);
+  ASSERT_NE(library.GetCollection(), nullptr);
+  CHOLBDatabase target(MakeTarget("target.nsf"));
+  AddNote(m_template, NOTE_CLASS_FORM, "Late", {{"Marker", "tpl"}});  // not in the library's list
+  Run({&target}, false, {}, {&library});
+  EXPECT_TRUE(Markers(target.GetHandle(), "Late").empty());
+  Run({&target}, false);
+  EXPECT_EQ(Markers(target.GetHandle(), "Late"), std::vector<std::string>{"tpl"});
 }
 
 TEST_F(DesignSyncTest, LinkedElementsRefreshedFromTheirOwnTemplates) {
