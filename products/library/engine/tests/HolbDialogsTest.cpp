@@ -83,8 +83,9 @@ TEST_F(PropertyDialogTest, ControlsShownDisabledAndHiddenByNodeAndMode) {
   std::unique_ptr<AUIActionNode> action;
   ASSERT_EQ(AUIActionNode::Create(m_db.get(), Element("Bar"), 0, &action), NOERROR);
   AUINode database(m_db.get(), AUI_ITEM_ELEMENT), element(m_db.get(), AUI_ITEM_ELEMENT, Element("Main"));
-  const UINT controls[] = {IDC_HOLB_TITLE,           IDC_HOLB_INHERIT_FROM, IDC_HOLB_TEMPLATE_NAME, IDC_HOLB_TEMPLATE_LABEL,
-                           IDC_HOLB_PROHIBIT_REFRESH, IDC_HOLB_COMMENT,      IDC_HOLB_SAVE,          IDC_HOLB_CANCEL};
+  const UINT controls[] = {IDC_HOLB_TITLE,   IDC_HOLB_INHERIT_FROM, IDC_HOLB_TEMPLATE_NAME,
+                           IDC_HOLB_TEMPLATE_LABEL, IDC_HOLB_PROHIBIT_REFRESH, IDC_HOLB_COMMENT,
+                           IDC_HOLB_SAVE,    IDC_HOLB_CANCEL};
   struct Case {
     const char* name;  // also the screenshot's
     AUINode* node;
