@@ -15,6 +15,22 @@ constexpr KRVSTATUS MSG_HOLB_HISTORY_GROUP_CREATED = 75032;  // "Group Object %s
 constexpr KRVSTATUS MSG_HOLB_HISTORY_GROUP_EDITED = 75033;   // "Group Object %s edited at %s"
 constexpr KRVSTATUS MSG_HOLB_HISTORY_OPEN_FAILED = 75098;    // "The following error was encountered ..."
 
+// Synchronising design from templates; the texts of 67618 and 68367 are the framework's.
+constexpr KRVSTATUS MSG_HOLB_SELECT_TARGET = 75038;     // "Please select a target database in database pane"
+constexpr KRVSTATUS MSG_HOLB_DONE = 75065;              // "Done."
+constexpr KRVSTATUS MSG_HOLB_LIBRARY_NOT_FOUND = 75067; // "%s: Library '%s' cannot be found."
+constexpr KRVSTATUS MSG_HOLB_SYNC_STARTING = 75090;     // "Starting Sync..."
+constexpr KRVSTATUS MSG_HOLB_NOT_IN_LIBRARY = 67618;    // "%s: not found in library '%s'"
+constexpr KRVSTATUS MSG_HOLB_SYNC_FAILED = 68367;       // "Could not sync '%s'."
+
+// The dialogs' captions and refusals.
+constexpr KRVSTATUS MSG_HOLB_GROUP_NAME_EMPTY = 75015;       // "Please enter the Group Object name."
+constexpr KRVSTATUS MSG_HOLB_SELECT_REPORT_DATABASE = 75022; // "Select Report Database"
+constexpr KRVSTATUS MSG_HOLB_PATH_NOT_BUILT = 75024;         // "Unable to construct a valid path to the database. ..."
+constexpr KRVSTATUS MSG_HOLB_NO_DATABASE_TITLE = 75028;      // "Please enter a database title."
+constexpr KRVSTATUS MSG_HOLB_OPEN_USED_LIBRARIES = 75047;    // "Open Used Libraries"
+constexpr KRVSTATUS MSG_HOLB_OPEN_INHERITED = 75048;         // "Open Inherited Databases"
+
 // The clipboard and pasting.
 constexpr KRVSTATUS MSG_HOLB_ASK_INHERIT = 75054;          // "After being pasted, would you like '%s' to inherit ..."
 constexpr KRVSTATUS MSG_HOLB_ASK_REPLACE_SPECIAL = 75055;  // "Database already contains a %s. ..."

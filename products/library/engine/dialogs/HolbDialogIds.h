@@ -1,0 +1,46 @@
+// Template and control ids of the library manager's dialogs (resources/HolbDialogs.wrc);
+// the scripted tests name controls by these, so the values are fixed.
+#pragma once
+
+// Dialog templates.
+enum : unsigned {
+  IDD_HOLB_PROPERTY = 103,
+  IDD_HOLB_CHOOSE_SERVER = 105,
+  IDD_HOLB_NEW_GROUP_OBJECT = 108,
+  IDD_HOLB_HISTORY_LOG = 110,
+  IDD_HOLB_NAME_CLASH = 112,
+  IDD_HOLB_SYNC_OPTIONS = 123,
+  IDD_HOLB_NEW_DATABASE = 133,
+};
+
+// The name-clash dialog's icon.
+enum : unsigned { IDI_HOLB_NAME_CLASH = 116 };
+
+// Controls.
+enum : unsigned {
+  IDC_HOLB_TITLE = 1000,  // the property dialog's title, the new database's title
+  IDC_HOLB_SERVER_COMBO = 1025,
+  IDC_HOLB_SAVE = 1041,
+  IDC_HOLB_CANCEL = 1042,
+  IDC_HOLB_INHERIT_FROM = 1045,
+  IDC_HOLB_GROUP_OBJECT_NAME = 1046,
+  IDC_HOLB_FILE_PATH = 1047,
+  IDC_HOLB_TEMPLATE_NAME = 1050,
+  IDC_HOLB_LOG_SERVER = 1052,
+  IDC_HOLB_LOG_SELECT = 1053,
+  IDC_HOLB_LOG_PATH = 1054,
+  IDC_HOLB_CLASH_ADD = 1055,
+  IDC_HOLB_CLASH_ALL = 1056,
+  IDC_HOLB_CLASH_REPLACE = 1057,
+  IDC_HOLB_CLASH_ELEMENT = 1058,
+  IDC_HOLB_CLASH_SKIP = 1059,
+  IDC_HOLB_PROHIBIT_REFRESH = 1060,
+  IDC_HOLB_SYNC_OPTIONS = 1062,
+  IDC_HOLB_SYNC_ACL = 1063,
+  IDC_HOLB_SYNC_ROLES = 1064,
+  IDC_HOLB_SYNC_REPLICATION = 1065,
+  IDC_HOLB_SYNC_FORMULA = 1066,
+  IDC_HOLB_SYNC_SERVER = 1067,
+  IDC_HOLB_TEMPLATE_LABEL = 1068,
+  IDC_HOLB_COMMENT = 1069,
+};
