@@ -1,4 +1,4 @@
-// Ids of the profiling messages the snapshot reader and the instrumentation report.
+// Ids of the profiling messages: the snapshot reader, the instrumentation and the viewer.
 #pragma once
 #include <cstdint>
 
@@ -11,4 +11,10 @@ enum : uint32_t {
   MSG_SAMREL_JUMP_TOO_BIG = 75524,         // procedure name
   MSG_SAMREL_NO_DECLARATIONS = 75528,      // module name
   MSG_SAMREL_NO_LINES = 75529,             // procedure name
+};
+
+// Ids of the viewer's source lookup (68391 is the framework's text).
+enum : uint32_t {
+  MSG_SAMREL_SOURCE_MODIFIED = 68391,
+  MSG_SAMREL_MODULE_MATCHED = 68371,  // internal result of the module test, no text
 };
