@@ -385,4 +385,28 @@ TEST_F(ResultsWindow, TheSourceBarsBelongToTheirLines) {
   EXPECT_EQ(failures, "");
 }
 
+TEST_F(ResultsWindow, ASnapshotThatDoesNotLoadEndsTheWindow) {
+  CScriptedDriver driver;
+  driver.ExpectBox(IDOK, u"Could not open results file");
+  EXPECT_EQ(window_.RunWithPath(CKRVString(data_dir_.File("none.qvf").c_str())), IDOK);
+  EXPECT_EQ(driver.Finish(), "");
+  EXPECT_EQ(window_.GetFunctionList().GetSafeHwnd(), nullptr);
+}
+
+TEST_F(ResultsWindow, KeysMoveTheSelectionAndTheSourceFollows) {
+  const std::string failures = Run(WriteRun("run.qvf"), [&](CDialogHandle& d) {
+    CSourceList& list = window_.GetSourcePane().GetList();
+    EXPECT_TRUE(d.ClickCell(IDC_SAMREL_FUNCTIONS, 0, 0));
+    EXPECT_EQ(Utf8(list.GetItemText(0, SOURCE_COLUMN_TEXT).GetString()), "Sub Compute");
+    EXPECT_TRUE(d.PressKey(IDC_SAMREL_FUNCTIONS, VK_DOWN));
+    EXPECT_EQ(d.SelectedRows(IDC_SAMREL_FUNCTIONS), std::vector<int>{1});
+    EXPECT_EQ(Utf8(list.GetItemText(0, SOURCE_COLUMN_TEXT).GetString()), "Class Worker");
+    EXPECT_TRUE(d.PressKey(IDC_SAMREL_FUNCTIONS, VK_END));
+    EXPECT_EQ(d.SelectedRows(IDC_SAMREL_FUNCTIONS), std::vector<int>{3});
+    EXPECT_NE(Utf8(list.GetItemText(0, SOURCE_COLUMN_TEXT).GetString()).find("Entry not found"), std::string::npos);
+    d.PressKey(IDC_SAMREL_FUNCTIONS, VK_ESCAPE);
+  });
+  EXPECT_EQ(failures, "");
+}
+
 }  // namespace

@@ -126,16 +126,9 @@ void CFunctionCallList::OnColumnClick(NMHDR* header, LRESULT* result) {
 }
 
 void CFunctionCallList::OnCustomDraw(NMHDR* header, LRESULT* result) {
-  auto* draw = reinterpret_cast<NMLVCUSTOMDRAW*>(header);
-  *result = CDRF_DODEFAULT;
-  if (draw->nmcd.dwDrawStage == CDDS_PREPAINT) {
-    *result = CDRF_NOTIFYITEMDRAW;
-  } else if (draw->nmcd.dwDrawStage == CDDS_ITEMPREPAINT) {
-    *result = CDRF_NOTIFYSUBITEMDRAW;
-  } else if (draw->nmcd.dwDrawStage == (CDDS_ITEMPREPAINT | CDDS_SUBITEM) && draw->iSubItem == FUNCTION_COLUMN_PARENT) {
-    const auto* aggregate = reinterpret_cast<const CAggregateTimes*>(draw->nmcd.lItemlParam);
-    if (!aggregate) return;
-    m_brushes.Draw(draw->nmcd.hdc, draw->nmcd.rc, aggregate->percentOfParent);
-    *result = CDRF_SKIPDEFAULT;
-  }
+  const auto& draw = *reinterpret_cast<NMLVCUSTOMDRAW*>(header);
+  if (!IsPercentBarCell(draw, FUNCTION_COLUMN_PARENT, result)) return;
+  const auto* aggregate = reinterpret_cast<const CAggregateTimes*>(draw.nmcd.lItemlParam);
+  m_brushes.Draw(draw.nmcd.hdc, draw.nmcd.rc, aggregate->percentOfParent);
+  *result = CDRF_SKIPDEFAULT;
 }

@@ -16,6 +16,14 @@ int PercentBarWidth(int cellWidth, double percent) {
   return std::max(1, static_cast<int>(cellWidth * percent / 100));
 }
 
+bool IsPercentBarCell(const NMLVCUSTOMDRAW& draw, int column, LRESULT* result) {
+  *result = CDRF_DODEFAULT;
+  if (draw.nmcd.dwDrawStage == CDDS_PREPAINT) *result = CDRF_NOTIFYITEMDRAW;
+  if (draw.nmcd.dwDrawStage == CDDS_ITEMPREPAINT) *result = CDRF_NOTIFYSUBITEMDRAW;
+  return draw.nmcd.dwDrawStage == (CDDS_ITEMPREPAINT | CDDS_SUBITEM) && draw.iSubItem == column &&
+         draw.nmcd.lItemlParam != 0;
+}
+
 CPercentBarBrushes::CPercentBarBrushes()
     : m_bar(CreateSolidBrush(PERCENT_BAR_COLOUR)), m_background(CreateSolidBrush(PERCENT_BAR_BACKGROUND)) {}
 

@@ -1,6 +1,7 @@
 // The share bar of the function and source lists: a cell filled grey, a blue bar as wide as
 // the share, and the share written over it in white on the bar and black beside it.
 #pragma once
+#include "commctrl.h"
 #include "userdraw.h"
 #include "windows.h"
 
@@ -10,6 +11,11 @@ constexpr COLORREF PERCENT_BAR_BACKGROUND = RGB(230, 230, 230);
 
 // Cell width times percent / 100 (truncated), at least 1 pixel.
 int PercentBarWidth(int cellWidth, double percent);
+
+// Custom draw of a list whose `column` shows bars: asks for its items and their cells and
+// leaves the rest to the default drawing; true for a cell of that column, which the caller
+// draws (then answering CDRF_SKIPDEFAULT) or leaves as it is.
+bool IsPercentBarCell(const NMLVCUSTOMDRAW& draw, int column, LRESULT* result);
 
 // The two brushes a list keeps while it lives.
 class CPercentBarBrushes {

@@ -33,6 +33,8 @@ constexpr double kTabShare = 0.55;
 // The column the lists sort by when filled.
 constexpr int kDefaultSortColumn = FUNCTION_COLUMN_WITH_CHILDREN;
 constexpr size_t kDataDirBuffer = 1024;
+// Posted when the first load failed, to end the window once its modal loop runs.
+constexpr UINT WM_SAMREL_END_WINDOW = WM_APP + 1;
 
 void ShowMessage(const CKRVString& text, uint32_t type = HUI_BOX_OK) { ShowMessageBox(text.GetText(), type); }
 
@@ -65,6 +67,7 @@ BEGIN_MESSAGE_MAP(CProfileResultsDialog, CKRVHelpDialog)
   ON_WM_DESTROY()
   ON_WM_SIZE()
   ON_WM_GETMINMAXINFO()
+  ON_MESSAGE(WM_SAMREL_END_WINDOW, &CProfileResultsDialog::OnEndWindow)
   ON_NOTIFY(TCN_SELCHANGE, IDC_SAMREL_TABS, &CProfileResultsDialog::OnTabChange)
   ON_NOTIFY(LVN_ITEMCHANGED, IDC_SAMREL_FUNCTIONS, &CProfileResultsDialog::OnRowChanged)
   ON_BN_CLICKED(IDC_SAMREL_HELP, &CProfileResultsDialog::OnHelp)
@@ -123,7 +126,7 @@ void CProfileResultsDialog::LoadAndShow(bool readFile) {
   if (readFile && !m_path.IsEmpty()) {
     RestoreWindowPlacement(GetSafeHwnd(), SAMREL_SETTINGS_SECTION, SAMREL_RESULTS_MIN_WIDTH, SAMREL_RESULTS_MIN_HEIGHT);
     if (!LoadSnapshot()) {
-      EndDialog(IDOK);
+      PostMessage(WM_SAMREL_END_WINDOW);
       return;
     }
     if (!m_model.GetErrors().empty()) {
@@ -227,6 +230,11 @@ void CProfileResultsDialog::OnOK() {
 }
 
 void CProfileResultsDialog::OnClose() { OnOK(); }
+
+LRESULT CProfileResultsDialog::OnEndWindow(WPARAM, LPARAM) {
+  EndDialog(IDOK);
+  return 0;
+}
 
 void CProfileResultsDialog::OnDestroy() {
   WINDOWPLACEMENT placement{};

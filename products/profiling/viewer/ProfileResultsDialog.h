@@ -44,6 +44,8 @@ class CProfileResultsDialog : public CKRVHelpDialog {
   // Close asks to save an unsaved run; Esc does not.
   void OnOK() override;
   afx_msg void OnClose();
+  // Ends the window without the save question, when a load failed.
+  afx_msg LRESULT OnEndWindow(WPARAM, LPARAM);
   afx_msg void OnDestroy();
   afx_msg void OnSize(UINT type, int cx, int cy);
   afx_msg void OnGetMinMaxInfo(MINMAXINFO* info);

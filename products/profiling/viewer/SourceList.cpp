@@ -37,24 +37,14 @@ void CSourceList::SetupColumns(int width) {
   }
 }
 
+// The bar of row r belongs to line r + the row shift.
 void CSourceList::OnCustomDraw(NMHDR* header, LRESULT* result) {
-  auto* draw = reinterpret_cast<NMLVCUSTOMDRAW*>(header);
-  *result = CDRF_DODEFAULT;
-  if (draw->nmcd.dwDrawStage == CDDS_PREPAINT) {
-    *result = CDRF_NOTIFYITEMDRAW;
-    return;
-  }
-  if (draw->nmcd.dwDrawStage == CDDS_ITEMPREPAINT) {
-    *result = CDRF_NOTIFYSUBITEMDRAW;
-    return;
-  }
-  const auto* aggregate = reinterpret_cast<const CAggregateTimes*>(draw->nmcd.lItemlParam);
-  if (draw->nmcd.dwDrawStage != (CDDS_ITEMPREPAINT | CDDS_SUBITEM) || draw->iSubItem != SOURCE_COLUMN_PERCENT ||
-      !aggregate)
-    return;
-  const int32_t line = static_cast<int32_t>(draw->nmcd.dwItemSpec) + SourceRowShift(m_startLine);
+  const auto& draw = *reinterpret_cast<NMLVCUSTOMDRAW*>(header);
+  if (!IsPercentBarCell(draw, SOURCE_COLUMN_PERCENT, result)) return;
+  const auto* aggregate = reinterpret_cast<const CAggregateTimes*>(draw.nmcd.lItemlParam);
+  const int32_t line = static_cast<int32_t>(draw.nmcd.dwItemSpec) + SourceRowShift(m_startLine);
   const auto found = aggregate->lines.find(line);
   if (found == aggregate->lines.end() || found->second.count < 1) return;
-  m_brushes.Draw(draw->nmcd.hdc, draw->nmcd.rc, found->second.percent);
+  m_brushes.Draw(draw.nmcd.hdc, draw.nmcd.rc, found->second.percent);
   *result = CDRF_SKIPDEFAULT;
 }
