@@ -89,10 +89,12 @@ class ResultsWindow : public SourceNotes {
   // Runs `window` on `path`; `expect` lists what the driver meets, in order. The driver's
   // failures.
   std::string Run(CProfileResultsDialog& window, const std::string& path,
-                  const std::function<void(CScriptedDriver&)>& expect) {
+                  const std::function<void(CScriptedDriver&)>& expect,
+                  std::vector<FileDialogRequest>* fileDialogs = nullptr) {
     CScriptedDriver driver;
     expect(driver);
     window.RunWithPath(CKRVString(path.c_str()));
+    if (fileDialogs) *fileDialogs = driver.FileDialogs();
     return driver.Finish();
   }
   std::string Run(const std::string& path, const CScriptedDriver::DialogScript& script) {
@@ -212,11 +214,10 @@ TEST_F(ResultsWindow, ErrorsAreOfferedOnlyForASnapshotWithMessages) {
 TEST_F(ResultsWindow, OpenAndSaveAsGoThroughTheFileDialogs) {
   const std::string first = WriteRun("first.qvf");
   const std::string second = WriteRun("second.qvf");
-  std::string upper = first;
-  upper.replace(upper.size() - 9, 5, "FIRST");
   const std::string copy = data_dir_.File("copy.qvf");
   const std::string unreachable = data_dir_.File("missing/copy.qvf");
   std::string title;
+  std::vector<FileDialogRequest> requests;
   const std::string failures = Run(window_, first, [&](CScriptedDriver& driver) {
     driver.ExpectDialog(IDD_SAMREL_RESULTS, [&](CDialogHandle& d) {
       EXPECT_TRUE(d.ChooseMenuCommand(ID_SAMREL_OPEN));
@@ -238,8 +239,18 @@ TEST_F(ResultsWindow, OpenAndSaveAsGoThroughTheFileDialogs) {
     driver.ExpectFileDialog(TextToWideString(unreachable.c_str()));
     driver.ExpectBox(IDOK, u"Could not save results.");
     driver.ExpectFileDialog(TextToWideString(copy.c_str()));
-  });
+  }, &requests);
   EXPECT_EQ(failures, "");
+  ASSERT_EQ(requests.size(), 4u);
+  EXPECT_TRUE(requests[0].open);
+  EXPECT_FALSE(requests[1].open);
+  for (const FileDialogRequest& request : requests) {
+    EXPECT_EQ(Utf8(request.initialName), "report.qvf");
+    EXPECT_EQ(Utf8(request.defaultExtension), "qvf");
+    EXPECT_EQ(Utf8(request.initialFolder) + "/run.qvf", data_dir_.File("run.qvf"));
+    ASSERT_FALSE(request.filters.empty());
+    EXPECT_EQ(Utf8(request.filters[0].second), "*.qvf");
+  }
   EXPECT_FALSE(std::filesystem::exists(second.substr(0, second.size() - 10) + "SECOND.QVF"));
   EXPECT_TRUE(std::filesystem::exists(copy));
   EXPECT_EQ(title, copy + " - Korvane Samrel");

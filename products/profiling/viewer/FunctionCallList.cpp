@@ -16,7 +16,7 @@ namespace {
 using NumberOf = double (*)(const CAggregateTimes&);
 using TextOf = const CKRVString& (*)(const CAggregateTimes&);
 
-struct ColumnSpec {
+struct ColumnLayout {
   KRVSTATUS heading;
   int width;
   const char* format;  // of the number; null for a text or a drawn column
@@ -36,7 +36,7 @@ const CKRVString& Title(const CAggregateTimes& a) { return a.procedure->noteTitl
 const CKRVString& Module(const CAggregateTimes& a) { return a.procedure->moduleName; }
 
 // Headings, widths in pixels, row texts; the module name shows but does not sort.
-const ColumnSpec kColumns[] = {
+const ColumnLayout kColumns[] = {
     {MSG_SAMREL_COLUMN_FUNCTION, 200, nullptr, nullptr, Name},
     {MSG_SAMREL_COLUMN_CALLS, 50, "%.0f", Calls, nullptr},
     {MSG_SAMREL_COLUMN_WITH_CHILDREN, 80, "%.3f", WithChildren, nullptr},
@@ -56,24 +56,24 @@ struct SortOrder {
 };
 
 std::u16string CellText(const CAggregateTimes& aggregate, int column) {
-  const ColumnSpec& spec = kColumns[column];
-  if (spec.text) return ToWideString(spec.text(aggregate));
-  if (!spec.format) return u"";
+  const ColumnLayout& layout = kColumns[column];
+  if (layout.text) return ToWideString(layout.text(aggregate));
+  if (!layout.format) return u"";
   char text[64];
-  std::snprintf(text, sizeof text, spec.format, spec.number(aggregate));
+  std::snprintf(text, sizeof text, layout.format, layout.number(aggregate));
   return TextToWideString(text);
 }
 
 int Compare(const CAggregateTimes& a, const CAggregateTimes& b, int column) {
   if (column < 0 || column >= kColumnCount) return 1;
-  const ColumnSpec& spec = kColumns[column];
-  if (!spec.sorts) return 0;
-  if (spec.text) {
-    const CKRVString &x = spec.text(a), &y = spec.text(b);
+  const ColumnLayout& layout = kColumns[column];
+  if (!layout.sorts) return 0;
+  if (layout.text) {
+    const CKRVString &x = layout.text(a), &y = layout.text(b);
     return CompareText(x.GetText(), static_cast<uint32_t>(x.GetLength()), y.GetText(),
                        static_cast<uint32_t>(y.GetLength()), COMPARE_TEXT_NOCASE);
   }
-  const double x = spec.number(a), y = spec.number(b);
+  const double x = layout.number(a), y = layout.number(b);
   return x < y ? -1 : x > y ? 1 : 0;
 }
 

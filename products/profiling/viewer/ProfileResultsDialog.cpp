@@ -23,7 +23,7 @@ namespace {
 constexpr char kHelpTopic[] = "samrel/results";
 constexpr char kTitleSuffix[] = " - Korvane Samrel";
 // Snapshot files in the file dialogs.
-constexpr char16_t kSnapshotExtension[] = u".qvf";
+constexpr char16_t kSnapshotExtension[] = u"qvf";
 constexpr char16_t kSnapshotName[] = u"report.qvf";
 // Layout margins in pixels, and the tab control's share of the window's height.
 constexpr int kEdge = 14;

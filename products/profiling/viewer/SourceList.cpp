@@ -10,12 +10,12 @@ namespace {
 
 // Headings (a message id, or 0 for the literal) and widths in pixels; the source column
 // takes what the others leave.
-struct SourceColumnSpec {
+struct SourceColumnLayout {
   const char16_t* heading;
   KRVSTATUS message;
   int width;
 };
-const SourceColumnSpec kColumns[] = {
+const SourceColumnLayout kColumns[] = {
     {u"#", 0, 40}, {nullptr, MSG_SAMREL_COLUMN_SOURCE, 0}, {u"#", 0, 60}, {u"%", 0, 80},
     {nullptr, MSG_SAMREL_COLUMN_LINE_TIME, 80},
 };
@@ -31,9 +31,9 @@ void CSourceList::SetupColumns(int width) {
   SetExtendedStyle(GetExtendedStyle() | LVS_EX_FULLROWSELECT);
   ModifyStyle(0, LVS_SINGLESEL | LVS_SHOWSELALWAYS);
   for (int column = 0; column < static_cast<int>(std::size(kColumns)); ++column) {
-    const SourceColumnSpec& spec = kColumns[column];
-    const std::u16string heading = spec.heading ? spec.heading : LoadMessageWide(spec.message);
-    InsertColumn(column, heading.c_str(), LVCFMT_LEFT, column == SOURCE_COLUMN_TEXT ? width - kFixedWidth : spec.width);
+    const SourceColumnLayout& layout = kColumns[column];
+    const std::u16string heading = layout.heading ? layout.heading : LoadMessageWide(layout.message);
+    InsertColumn(column, heading.c_str(), LVCFMT_LEFT, column == SOURCE_COLUMN_TEXT ? width - kFixedWidth : layout.width);
   }
 }
 
