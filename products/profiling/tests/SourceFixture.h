@@ -69,7 +69,9 @@ class SourceNotes : public rivov::testkit::PlatformTest {
     NOTEHANDLE note = NULLHANDLE;
     EXPECT_EQ(NoteCreate(db_, &note), NOERROR);
     fill(note);
-    if (compile) EXPECT_EQ(NSFNoteLSCompile(db_, note, 0), NOERROR);
+    if (compile) {
+      EXPECT_EQ(NSFNoteLSCompile(db_, note, 0), NOERROR);
+    }
     EXPECT_EQ(NoteSave(note, 0), NOERROR);
     NOTEID id = 0;
     NoteHeaderGet(note, NOTE_FIELD_ID, &id);
