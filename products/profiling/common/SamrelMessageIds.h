@@ -1,4 +1,4 @@
-// Ids of the profiling messages the snapshot reader and the instrumentation report.
+// Ids of the profiling messages: the snapshot reader, the instrumentation and the viewer.
 #pragma once
 #include <cstdint>
 
@@ -11,4 +11,34 @@ enum : uint32_t {
   MSG_SAMREL_JUMP_TOO_BIG = 75524,         // procedure name
   MSG_SAMREL_NO_DECLARATIONS = 75528,      // module name
   MSG_SAMREL_NO_LINES = 75529,             // procedure name
+};
+
+// Ids of the viewer's source lookup (68391 is the framework's text).
+enum : uint32_t {
+  MSG_SAMREL_SOURCE_MODIFIED = 68391,
+  MSG_SAMREL_MODULE_MATCHED = 68371,  // internal result of the module test, no text
+};
+
+// Ids of the results window and its panes.
+enum : uint32_t {
+  MSG_SAMREL_MILLISECONDS = 75777,
+  MSG_SAMREL_SECONDS = 75778,
+  MSG_SAMREL_COLUMN_FUNCTION = 75780,
+  MSG_SAMREL_COLUMN_CALLS = 75781,
+  MSG_SAMREL_COLUMN_TIME = 75782,
+  MSG_SAMREL_COLUMN_WITH_CHILDREN = 75783,
+  MSG_SAMREL_COLUMN_PARENT = 75784,
+  MSG_SAMREL_COLUMN_AVERAGE = 75785,
+  MSG_SAMREL_COLUMN_AVERAGE_CHILDREN = 75786,
+  MSG_SAMREL_FILE_FILTER = 75788,
+  MSG_SAMREL_TAB_CHILDREN = 75789,
+  MSG_SAMREL_TAB_SOURCE = 75790,
+  MSG_SAMREL_CANNOT_SAVE = 75792,  // error number
+  MSG_SAMREL_SAVE_QUESTION = 75793,
+  MSG_SAMREL_COLUMN_LINE_TIME = 75794,
+  MSG_SAMREL_COLUMN_SOURCE = 75795,
+  MSG_SAMREL_COLUMN_ELEMENT = 75796,
+  MSG_SAMREL_COLUMN_ITEM = 75797,
+  MSG_SAMREL_SOURCE_ERROR = 75799,  // status, its text
+  MSG_SAMREL_SESSION_ERRORS = 75802,
 };

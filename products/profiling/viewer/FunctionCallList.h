@@ -1,0 +1,45 @@
+// CFunctionCallList: a report list of procedures with their aggregate times, one row per
+// aggregate (its item data), sorted by a clicked column and drawing the share of the parent
+// time as a bar. The results window's list and the child-calls pane's list are such lists.
+#pragma once
+#include "afxcmn.h"
+#include "common/AggregateTimes.h"
+#include "viewer/PercentBar.h"
+
+// Columns of the list, in the order shown.
+enum FunctionListColumn : int {
+  FUNCTION_COLUMN_NAME = 0,
+  FUNCTION_COLUMN_CALLS = 1,
+  FUNCTION_COLUMN_WITH_CHILDREN = 2,
+  FUNCTION_COLUMN_TIME = 3,
+  FUNCTION_COLUMN_PARENT = 4,
+  FUNCTION_COLUMN_AVERAGE = 5,
+  FUNCTION_COLUMN_AVERAGE_CHILDREN = 6,
+  FUNCTION_COLUMN_ELEMENT = 7,
+  FUNCTION_COLUMN_ITEM = 8,
+};
+
+class CFunctionCallList : public CListCtrl {
+ public:
+  // Full-row single selection, always shown, and the nine columns.
+  void SetupColumns();
+  // Inserts row `row` showing `aggregate` (which the list does not own).
+  void AddRow(int row, CAggregateTimes* aggregate);
+  // Sorts by `column` in the current direction.
+  void SortByColumn(int column);
+  const CAggregateTimes* GetAggregate(int row) const;
+
+  // Rows' order: the first aggregate against the second for ascending, else the reverse.
+  static int CompareFunctionRows(LPARAM first, LPARAM second, LPARAM sort);
+
+  // False sorts descending.
+  bool m_ascending = false;
+
+ protected:
+  afx_msg void OnCustomDraw(NMHDR* header, LRESULT* result);
+  afx_msg void OnColumnClick(NMHDR* header, LRESULT* result);
+  DECLARE_MESSAGE_MAP()
+
+ private:
+  CPercentBarBrushes m_brushes;
+};

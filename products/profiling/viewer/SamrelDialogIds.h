@@ -1,0 +1,36 @@
+// Resource ids of the profile viewer's windows: dialogs, controls, the menu bar and its
+// commands, as the resource script numbers them.
+#pragma once
+
+// Dialogs and the menu bar.
+enum : unsigned {
+  IDD_SAMREL_RESULTS = 7002,
+  IDD_SAMREL_SOURCE = 7004,
+  IDD_SAMREL_CHILD_CALLS = 7007,
+  IDD_SAMREL_ERRORS = 7014,
+  IDR_SAMREL_RESULTS_MENU = 7012,
+  IDI_SAMREL = 3,
+};
+
+// Controls of the results window and its panes.
+enum : unsigned {
+  IDC_SAMREL_FUNCTIONS = 7003,
+  IDC_SAMREL_TOTAL_TIME = 7011,
+  IDC_SAMREL_TABS = 7015,
+  IDC_SAMREL_UNITS = 7024,
+  IDC_SAMREL_HELP = 7026,
+  IDC_SAMREL_SOURCE_LIST = 7019,
+  IDC_SAMREL_ERROR_TEXT = 7031,
+};
+
+// Commands of the menu bar.
+enum : unsigned {
+  ID_SAMREL_OPEN = 57601,
+  ID_SAMREL_SAVE_AS = 57603,
+  ID_SAMREL_CALL_TREE = 32771,
+  ID_SAMREL_SECONDS = 32772,
+  ID_SAMREL_MILLISECONDS = 32773,
+  ID_SAMREL_ABOUT = 32774,
+  ID_SAMREL_HELP_TOPICS = 32775,
+  ID_SAMREL_ERRORS = 32776,
+};
