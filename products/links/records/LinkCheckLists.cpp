@@ -4,8 +4,10 @@
 #include <algorithm>
 
 #include "core/string/LmbcsText.h"
+#include "core/string/WideText.h"
 #include "rivov/memory.h"
 #include "rivov/textlist.h"
+#include "wchar16.h"
 
 std::vector<CKRVString> ReadTextListHandle(DHANDLE list, int prefix) {
   std::vector<CKRVString> entries;
@@ -26,6 +28,11 @@ std::vector<CKRVString> ReadTextListHandle(DHANDLE list, int prefix) {
 bool SameTextNoCase(const CKRVString& left, const CKRVString& right) {
   return SameText(left, static_cast<uint32_t>(left.GetLength()), right, static_cast<uint32_t>(right.GetLength()),
                   COMPARE_TEXT_NOCASE);
+}
+
+bool IsPrintableText(const CKRVString& text) {
+  const std::u16string wide = ToWideString(text);
+  return std::all_of(wide.begin(), wide.end(), [](char16_t c) { return win::iswprint(c) != 0; });
 }
 
 bool IsSkippedServer(const std::vector<CKRVString>& skippedServers, const CKRVString& server) {
