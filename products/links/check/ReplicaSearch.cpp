@@ -3,7 +3,9 @@
 // for the rest of the run, and a replica id found nowhere answers 693 from then on.
 #include <algorithm>
 #include <cstdio>
+#include <cctype>
 #include <cstring>
+#include <string>
 
 #include "records/LinkCheckLists.h"
 #include "records/LinkCheckResult.h"
@@ -47,6 +49,13 @@ KRVSTATUS OpenOnLocation(DBHANDLE location, const CKRVString& candidate, const u
   return status;
 }
 
+// The status a skipped location answered when it was tried.
+KRVSTATUS SkippedStatus(const LinkCheckRun& run, const CKRVString& candidate) {
+  for (size_t index = 0; index < run.skippedServers.size(); ++index)
+    if (std::strcmp(run.skippedServers[index], candidate) == 0) return run.skippedStatuses[index];
+  return STATUS_FILE_NOT_FOUND;
+}
+
 bool IsHexText(const CKRVString& text, size_t length) {
   if (static_cast<size_t>(text.GetLength()) != length) return false;
   return std::all_of(text.GetText(), text.GetText() + length, [](char c) { return std::isxdigit(static_cast<unsigned char>(c)) != 0; });
@@ -66,14 +75,22 @@ KRVSTATUS NoteCheckContext::FindReplica(const uint8_t* replicaId, const CKRVStri
     if (EnvironmentGetText(kMailServerVariable, mailServer, sizeof mailServer)) candidates.push_back(NetworkPath(mailServer));
     if (std::strcmp(server, hintServer) != 0) candidates.push_back(NetworkPath(server));
   }
-  // Every candidate skipped: the status remembered with the last one.
+  // When every candidate is skipped, the status remembered with the last one is answered.
   KRVSTATUS status = STATUS_FILE_NOT_FOUND;
+  bool tried = false;
   for (const CKRVString& candidate : candidates) {
-    if (run && IsSkippedServer(run->skippedServers, candidate)) continue;
+    if (run && IsSkippedServer(run->skippedServers, candidate)) {
+      if (!tried) status = SkippedStatus(*run, candidate);
+      continue;
+    }
+    tried = true;
     DBHANDLE location = 0;
     status = DbOpenByPath(candidate, &location);
     if (status != 0) {
-      if (run) run->skippedServers.push_back(candidate);
+      if (run) {
+        run->skippedServers.push_back(candidate);
+        run->skippedStatuses.push_back(status);
+      }
       continue;
     }
     status = OpenOnLocation(location, candidate, replicaId, opened);

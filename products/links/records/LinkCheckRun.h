@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include "core/messages/MessageTable.h"
 #include "core/string/KRVString.h"
 #include "url/UrlProbePool.h"
 
@@ -18,7 +19,9 @@ struct LinkCheckRun {
   explicit LinkCheckRun(uint32_t urlConcurrency = URL_CONCURRENCY_DEFAULT)
       : probes(std::make_unique<UrlProbePool>(urlConcurrency)) {}
 
+  // Locations that did not open, and the status each answered (same index).
   std::vector<CKRVString> skippedServers;
+  std::vector<KRVSTATUS> skippedStatuses;
   std::vector<ReplicaIdValue> missingReplicaIds;
   std::unique_ptr<UrlProbePool> probes;
 };
