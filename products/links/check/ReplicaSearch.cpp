@@ -3,7 +3,6 @@
 // for the rest of the run, and a replica id found nowhere answers 693 from then on.
 #include <algorithm>
 #include <cstdio>
-#include <cctype>
 #include <cstring>
 #include <string>
 
@@ -54,11 +53,6 @@ KRVSTATUS SkippedStatus(const LinkCheckRun& run, const CKRVString& candidate) {
   for (size_t index = 0; index < run.skippedServers.size(); ++index)
     if (std::strcmp(run.skippedServers[index], candidate) == 0) return run.skippedStatuses[index];
   return STATUS_FILE_NOT_FOUND;
-}
-
-bool IsHexText(const CKRVString& text, size_t length) {
-  if (static_cast<size_t>(text.GetLength()) != length) return false;
-  return std::all_of(text.GetText(), text.GetText() + length, [](char c) { return std::isxdigit(static_cast<unsigned char>(c)) != 0; });
 }
 
 }  // namespace
@@ -130,7 +124,7 @@ bool NoteCheckContext::OpenReplicaByText(const CKRVString& serverName, const CKR
                                          const LinkRecord& link, LinkCheckResultList& results, DBHANDLE* opened) {
   uint32_t words[2] = {};
   uint8_t replicaId[NOTE_LINK_REPLICA_SIZE] = {};
-  if (IsHexText(replicaText, kReplicaTextLength) &&
+  if (IsHexDigitsText(replicaText, kReplicaTextLength) &&
       std::sscanf(replicaText.GetText(), "%8X%8X", &words[1], &words[0]) == 2) {
     std::memcpy(replicaId, words, sizeof replicaId);
   }

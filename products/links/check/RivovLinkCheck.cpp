@@ -2,7 +2,6 @@
 // and Rivov URLs target by target (database by replica id or path, then view, document
 // or design element). Every database opened here is closed before the check returns.
 #include <algorithm>
-#include <cctype>
 #include <cstring>
 #include <memory>
 
@@ -38,12 +37,6 @@ constexpr size_t kReplicaTextLength = 16;
 constexpr size_t kUnidSize = 16;
 // Buffers of the platform's path calls.
 constexpr uint32_t kPathSize = 256;
-
-bool IsHexText(const CKRVString& text, size_t length) {
-  return static_cast<size_t>(text.GetLength()) == length &&
-         std::all_of(text.GetText(), text.GetText() + length,
-                     [](char c) { return std::isxdigit(static_cast<unsigned char>(c)) != 0; });
-}
 
 bool IsZero(const uint8_t* bytes, size_t size) {
   return std::all_of(bytes, bytes + size, [](uint8_t b) { return b == 0; });
@@ -156,7 +149,7 @@ NoteCheckContext::TargetCheck NoteCheckContext::CheckRivovUrlTarget(const RivovU
   const CKRVString serverName = target.server.IsEmpty() ? CKRVString(server) : target.server;
   const CKRVString path = DatabasePath(target.database);
   OpenedDatabase opened;
-  if (IsHexText(path, kReplicaTextLength)) {
+  if (IsHexDigitsText(path, kReplicaTextLength)) {
     if (!OpenReplicaByText(serverName, path, link, results, &opened.handle)) return TARGET_PROBLEM;
   } else {
     char networkPath[kPathSize] = {};
@@ -195,7 +188,7 @@ bool NoteCheckContext::CheckTargetElements(DBHANDLE target, const RivovUrlTarget
       status = design->FindByName(url.view, DESIGN_KIND_VIEW, nullptr, &node);
       if (status == 0 && node) viewId = node->entry->NoteId;
     }
-    if (status != 0 && !Equals(url.view, kDefaultViewName) && IsHexText(url.view, kUnidTextLength))
+    if (status != 0 && !Equals(url.view, kDefaultViewName) && IsHexDigitsText(url.view, kUnidTextLength))
       status = OpenByUnidText(target, url.view);
     if (status != 0) {
       results.emplace_back(0, LINK_RESULT_VIEW_NOT_FOUND, STATUS_KIND_LOOKUP, static_cast<int32_t>(status), link);
@@ -207,7 +200,7 @@ bool NoteCheckContext::CheckTargetElements(DBHANDLE target, const RivovUrlTarget
   if (!url.view.IsEmpty()) {
     if (!viewId) status = SpecialNoteIdGet(target, kDefaultViewNote, &viewId);
     if (status == 0) status = FindDocumentByViewKey(target, viewId, url.element, nullptr);
-    if (status != 0 && IsHexText(url.element, kUnidTextLength)) status = OpenByUnidText(target, url.element);
+    if (status != 0 && IsHexDigitsText(url.element, kUnidTextLength)) status = OpenByUnidText(target, url.element);
   } else if (!Equals(url.element, kFirstDocumentName)) {
     NOTEID noteId = 0;
     status = DesignNoteFind(target, url.element, kDesignClassMask, &noteId);

@@ -2,6 +2,7 @@
 #include "records/LinkCheckLists.h"
 
 #include <algorithm>
+#include <cctype>
 
 #include "core/string/LmbcsText.h"
 #include "core/string/WideText.h"
@@ -33,6 +34,12 @@ bool SameTextNoCase(const CKRVString& left, const CKRVString& right) {
 bool IsPrintableText(const CKRVString& text) {
   const std::u16string wide = ToWideString(text);
   return std::all_of(wide.begin(), wide.end(), [](char16_t c) { return win::iswprint(c) != 0; });
+}
+
+bool IsHexDigitsText(const CKRVString& text, size_t length) {
+  return static_cast<size_t>(text.GetLength()) == length &&
+         std::all_of(text.GetText(), text.GetText() + length,
+                     [](char c) { return std::isxdigit(static_cast<unsigned char>(c)) != 0; });
 }
 
 bool IsSkippedServer(const std::vector<CKRVString>& skippedServers, const CKRVString& server) {
