@@ -111,7 +111,8 @@ TEST_F(UrlCheckTest, NetworkFailuresGiveOneRowPerUrlAndTheOthersStillRun) {
   const std::vector<std::string> lines = Check(UrlLink({Http("/slow"), refused, Http("/fine")}), CHECK_REPORT_ALL, 500);
   EXPECT_LT(Clock::now() - start, std::chrono::milliseconds(3000));  // the time-out, not the 5 s delay
   ASSERT_EQ(lines.size(), 3u);
-  EXPECT_EQ(lines[0].substr(0, 13), "0 5 0 " + std::to_string(ERROR_INTERNET_TIMEOUT) + " \"");
+  EXPECT_EQ(lines[0], "0 5 0 " + std::to_string(ERROR_INTERNET_TIMEOUT) + " \"The operation timed out.\" kind 3 [" +
+                          Http("/slow") + "]");
   EXPECT_EQ(lines[1].substr(0, 13), "0 5 0 " + std::to_string(ERROR_INTERNET_CANNOT_CONNECT) + " \"");
   EXPECT_EQ(lines[2], "1 0 0 0 kind 3 [" + Http("/fine") + "]");
 }

@@ -14,8 +14,10 @@ namespace {
 constexpr char16_t kScriptScheme[] = u"javascript:";
 constexpr size_t kScriptSchemeLength = 11;
 constexpr char16_t kDefaultScheme[] = u"http://";
-// Longest system message of a network failure, in characters.
+// Longest system message of a network failure, in characters, and the white space trimmed
+// around it (system messages end with a line break).
 constexpr DWORD kMessageLimit = 1024;
+constexpr char16_t kMessageSpace[] = u" \t\r\n";
 // Request flags: use an existing connection and keep it.
 constexpr DWORD kRequestFlags = INTERNET_FLAG_EXISTING_CONNECT | INTERNET_FLAG_KEEP_CONNECTION;
 // Query buffer of the status text, in bytes.
@@ -65,8 +67,9 @@ UrlOutcome NetworkFailure(DWORD error) {
   const DWORD length = FormatMessageW(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, error, 0,
                                       message, kMessageLimit, nullptr);
   std::u16string text(message, std::min(length, kMessageLimit));
-  const size_t first = text.find_first_not_of(u' ');
-  text = first == std::u16string::npos ? std::u16string() : text.substr(first, text.find_last_not_of(u' ') - first + 1);
+  const size_t first = text.find_first_not_of(kMessageSpace);
+  text = first == std::u16string::npos ? std::u16string()
+                                       : text.substr(first, text.find_last_not_of(kMessageSpace) - first + 1);
   return {URL_OUTCOME_NETWORK_FAILURE, error, std::move(text)};
 }
 
