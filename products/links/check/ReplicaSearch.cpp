@@ -44,7 +44,8 @@ KRVSTATUS OpenOnLocation(DBHANDLE location, const CKRVString& candidate, const u
   std::memcpy(&id, replicaId, sizeof id);
   char path[kPathSize] = {};
   KRVSTATUS status = DbPathByReplicaId(location, &id, path, sizeof path);
-  if (status == 0) status = DbOpenByPath((std::string(candidate.GetText(), candidate.GetLength()) + path).c_str(), opened);
+  if (status == 0)
+    status = DbOpenByPath((std::string(candidate.GetText(), candidate.GetLength()) + path).c_str(), opened);
   return status;
 }
 
@@ -60,13 +61,14 @@ KRVSTATUS SkippedStatus(const LinkCheckRun& run, const CKRVString& candidate) {
 KRVSTATUS NoteCheckContext::FindReplica(const uint8_t* replicaId, const CKRVString& hintServer, bool searchOthers,
                                         DBHANDLE* opened) {
   const ReplicaIdValue replica = ReplicaValue(replicaId);
-  if (run && std::find(run->missingReplicaIds.begin(), run->missingReplicaIds.end(), replica) !=
-                 run->missingReplicaIds.end())
+  if (run &&
+      std::find(run->missingReplicaIds.begin(), run->missingReplicaIds.end(), replica) != run->missingReplicaIds.end())
     return STATUS_REPLICA_NOT_FOUND;
   std::vector<CKRVString> candidates = {CKRVString(), NetworkPath(hintServer)};
   if (searchOthers) {
     char mailServer[kServerNameSize] = {};
-    if (EnvironmentGetText(kMailServerVariable, mailServer, sizeof mailServer)) candidates.push_back(NetworkPath(mailServer));
+    if (EnvironmentGetText(kMailServerVariable, mailServer, sizeof mailServer))
+      candidates.push_back(NetworkPath(mailServer));
     if (std::strcmp(server, hintServer) != 0) candidates.push_back(NetworkPath(server));
   }
   // When every candidate is skipped, the status remembered with the last one is answered.

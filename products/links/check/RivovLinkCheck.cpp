@@ -155,7 +155,8 @@ NoteCheckContext::TargetCheck NoteCheckContext::CheckRivovUrlTarget(const RivovU
     char networkPath[kPathSize] = {};
     PathBuildNetwork(nullptr, serverName, path, networkPath, sizeof networkPath);
     if (!*networkPath) {
-      results.emplace_back(0, LINK_RESULT_DATABASE_NOT_FOUND, STATUS_KIND_MESSAGE, MSG_QUESSEL_DATABASE_NOT_FOUND, link);
+      results.emplace_back(0, LINK_RESULT_DATABASE_NOT_FOUND, STATUS_KIND_MESSAGE, MSG_QUESSEL_DATABASE_NOT_FOUND,
+                           link);
       return TARGET_PROBLEM;
     }
     const bool external = !SameTextNoCase(serverName, CKRVString(server)) || !SameTextNoCase(path, CKRVString(file));

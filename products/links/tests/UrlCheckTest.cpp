@@ -156,7 +156,8 @@ TEST_F(UrlCheckTest, SerialAndConcurrentProbesGiveTheSameResultsAndFetchAUrlOnce
   EXPECT_EQ(run(16), serial);
   int fetchesOfA = 0;
   const auto received = http_.Received();
-  for (size_t index = fetchesBefore; index < received.size(); ++index) fetchesOfA += received[index] == "GET /a HTTP/1.1";
+  for (size_t index = fetchesBefore; index < received.size(); ++index)
+    fetchesOfA += received[index] == "GET /a HTTP/1.1";
   EXPECT_EQ(fetchesOfA, 1);
   // By code, then link order: six passes, the 503, the 404 and the second 503, the script.
   ASSERT_EQ(serial.size(), 10u);

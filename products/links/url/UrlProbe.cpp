@@ -43,9 +43,8 @@ struct UrlParts {
 
 bool IsScriptUrl(const std::u16string& url) {
   if (url.size() < kScriptSchemeLength) return false;
-  return std::equal(url.begin(), url.begin() + kScriptSchemeLength, kScriptScheme, [](char16_t a, char16_t b) {
-    return (a >= u'A' && a <= u'Z' ? a + 32 : a) == b;
-  });
+  return std::equal(url.begin(), url.begin() + kScriptSchemeLength, kScriptScheme,
+                    [](char16_t a, char16_t b) { return (a >= u'A' && a <= u'Z' ? a + 32 : a) == b; });
 }
 
 bool Crack(const std::u16string& url, UrlParts* parts) {
@@ -94,7 +93,8 @@ UrlOutcome ProbeHttp(HINTERNET session, const UrlParts& parts) {
   if (!connection.handle) return NetworkFailure(GetLastError());
   InternetHandle request(HttpOpenRequestW(connection.handle, u"GET", parts.path.c_str(), nullptr, nullptr, nullptr,
                                           kRequestFlags | secure, 1));
-  if (!request.handle || !HttpSendRequestW(request.handle, nullptr, 0, nullptr, 0)) return NetworkFailure(GetLastError());
+  if (!request.handle || !HttpSendRequestW(request.handle, nullptr, 0, nullptr, 0))
+    return NetworkFailure(GetLastError());
   DWORD status = 0;
   DWORD length = sizeof status;
   if (!HttpQueryInfoW(request.handle, HTTP_QUERY_STATUS_CODE | HTTP_QUERY_FLAG_NUMBER, &status, &length, nullptr))

@@ -14,15 +14,6 @@ namespace {
 // How long a passive data connection is awaited.
 constexpr int kReadTimeoutMs = 5000;
 
-}  // namespace
-
-std::vector<std::string> LoopbackFtpServer::Received() {
-  std::lock_guard guard(receivedLock_);
-  return received_;
-}
-
-namespace {
-
 // The data connection: to the client's address in active mode (loopback only), or the
 // client's connection to the passive listener.
 int OpenDataConnection(const std::string& address, int port, int passiveListener) {
@@ -42,6 +33,11 @@ int OpenDataConnection(const std::string& address, int port, int passiveListener
 }
 
 }  // namespace
+
+std::vector<std::string> LoopbackFtpServer::Received() {
+  std::lock_guard guard(receivedLock_);
+  return received_;
+}
 
 void LoopbackFtpServer::SendListing(LoopbackChannel& control, int data, const std::string& folder) {
   if (data < 0) {

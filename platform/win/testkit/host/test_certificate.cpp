@@ -68,7 +68,8 @@ struct TestCertificate {
     X509* certificate = key ? MakeCertificate(key) : nullptr;
     if (certificate) {
       context = SSL_CTX_new(TLS_server_method());
-      if (context && (SSL_CTX_use_certificate(context, certificate) != 1 || SSL_CTX_use_PrivateKey(context, key) != 1)) {
+      if (context &&
+          (SSL_CTX_use_certificate(context, certificate) != 1 || SSL_CTX_use_PrivateKey(context, key) != 1)) {
         SSL_CTX_free(context);
         context = nullptr;
       }
