@@ -8,7 +8,7 @@ source scripts/steps.sh
 
 packages=(
   g++ cmake ninja-build pkg-config ccache
-  libsqlite3-dev libicu-dev zlib1g-dev libminizip-dev libtinyxml2-dev libcurl4-openssl-dev libxxhash-dev
+  libsqlite3-dev libicu-dev zlib1g-dev libminizip-dev libtinyxml2-dev libcurl4-openssl-dev libssl-dev libxxhash-dev
   qt6-base-dev libqscintilla2-qt6-dev python3
   libgtest-dev libgmock-dev libbenchmark-dev
   openjdk-17-jdk-headless fonts-dejavu-core

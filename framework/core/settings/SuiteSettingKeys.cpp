@@ -102,6 +102,7 @@ constexpr SuiteSettingKey kSuiteSettingKeys[] = {
     {"Quessel", "LastReport", false},
     {"Quessel", "LastFormula", false},
     {"Quessel", "URLTimeOut", false},
+    {"Quessel", "URLConcurrency", false},
     // Snapshot hook and browser.
     {"Tolmek", "IncludeFiles", false},
     {"Tolmek", "ExcludeFiles", false},

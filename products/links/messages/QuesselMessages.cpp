@@ -7,9 +7,15 @@
 namespace {
 
 const MessageTableEntry kQuesselMessages[] = {
+    {MSG_QUESSEL_UNPRINTABLE_PARAMETERS,
+     "One or more of the parameters in the link contained unprintable characters. Link may be corrupt."},
+    {MSG_QUESSEL_UNSUPPORTED_LINK_TYPE, "Quessel encountered an unsupported link type."},
+    {MSG_QUESSEL_INVALID_VIEW_UNID, "An invalid view UNID was specified for the document link."},
+    {MSG_QUESSEL_EXTERNAL_LINK, "Links that do not point to this database are not allowed."},
     {MSG_QUESSEL_KEYWORD_VALUES_NOT_IN_DESIGN, "Keyword Field contains values that are not present in the design."},
     {MSG_QUESSEL_FIELDS_INCONSISTENT, "Fields inconsistency"},
     {MSG_QUESSEL_NO_TARGET, "Link target is not specified"},
+    {MSG_QUESSEL_TARGET_NOT_SPECIFIED, "Error: Link target is not specified."},
     {MSG_QUESSEL_LABEL_URL, "URL"},
     {MSG_QUESSEL_LABEL_NAMED_ELEMENT, "Named Element"},
     {MSG_QUESSEL_LABEL_DOCLINK, "DocLink"},
@@ -28,6 +34,7 @@ const MessageTableEntry kQuesselMessages[] = {
     {MSG_QUESSEL_MISSING_DEPENDENCY, "Missing Dependency."},
     {MSG_QUESSEL_OTHER, "Other"},
     {MSG_QUESSEL_NOT_EVALUATED, "Could not validate document with form."},
+    {MSG_QUESSEL_BAD_NAMED_ELEMENT, "Bad named element reference (%s: %s)."},
     {MSG_QUESSEL_EXPLAIN_DATABASE_NOT_FOUND,
      "The database specified in the document link wasn't found. This means that the replica id is no longer valid "
      "or the server that the database resides on is unavailable."},

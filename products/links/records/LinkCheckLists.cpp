@@ -2,10 +2,13 @@
 #include "records/LinkCheckLists.h"
 
 #include <algorithm>
+#include <cctype>
 
 #include "core/string/LmbcsText.h"
+#include "core/string/WideText.h"
 #include "rivov/memory.h"
 #include "rivov/textlist.h"
+#include "wchar16.h"
 
 std::vector<CKRVString> ReadTextListHandle(DHANDLE list, int prefix) {
   std::vector<CKRVString> entries;
@@ -26,6 +29,17 @@ std::vector<CKRVString> ReadTextListHandle(DHANDLE list, int prefix) {
 bool SameTextNoCase(const CKRVString& left, const CKRVString& right) {
   return SameText(left, static_cast<uint32_t>(left.GetLength()), right, static_cast<uint32_t>(right.GetLength()),
                   COMPARE_TEXT_NOCASE);
+}
+
+bool IsPrintableText(const CKRVString& text) {
+  const std::u16string wide = ToWideString(text);
+  return std::all_of(wide.begin(), wide.end(), [](char16_t c) { return win::iswprint(c) != 0; });
+}
+
+bool IsHexDigitsText(const CKRVString& text, size_t length) {
+  return static_cast<size_t>(text.GetLength()) == length &&
+         std::all_of(text.GetText(), text.GetText() + length,
+                     [](char c) { return std::isxdigit(static_cast<unsigned char>(c)) != 0; });
 }
 
 bool IsSkippedServer(const std::vector<CKRVString>& skippedServers, const CKRVString& server) {

@@ -1,6 +1,6 @@
 // Small readers the checks share: the entries of a platform text list held in a memory
-// block, names compared without regard to case, and whether a server is one the run
-// already found unreachable.
+// block, names compared without regard to case, printable and hexadecimal texts, and
+// whether a server is one the run already found unreachable.
 #pragma once
 #include <vector>
 
@@ -12,5 +12,11 @@
 std::vector<CKRVString> ReadTextListHandle(DHANDLE list, int prefix);
 // Equality of two texts without regard to case, as the platform compares names.
 bool SameTextNoCase(const CKRVString& left, const CKRVString& right);
+// Whether every character of the text (taken to UTF-16) is printable: letters, digits,
+// punctuation and the blank; an empty text is.
+bool IsPrintableText(const CKRVString& text);
+// Whether the text is exactly `length` hexadecimal digits (a replica id's 16, a universal
+// id's 32).
+bool IsHexDigitsText(const CKRVString& text, size_t length);
 // Whether `server` equals an entry of the run's skipped servers (exact comparison).
 bool IsSkippedServer(const std::vector<CKRVString>& skippedServers, const CKRVString& server);

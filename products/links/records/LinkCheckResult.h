@@ -72,3 +72,9 @@ struct LinkCheckResult {
   KeywordMismatchDetail keyword;
   ConflictDetail conflict;
 };
+
+typedef std::vector<LinkCheckResult> LinkCheckResultList;
+
+// Sorts `own` by code (stable) and merges it into `results`, sorted the same way first;
+// among equal codes the results already there come first. `own` is left empty.
+void MergeResultsByCode(LinkCheckResultList& results, LinkCheckResultList& own);

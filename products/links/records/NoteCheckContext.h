@@ -10,10 +10,12 @@
 
 #include "core/string/KRVString.h"
 #include "design/itemvalues/ItemComposite.h"
+#include "records/LinkCheckResult.h"
 #include "records/LinkRecord.h"
 #include "rivov/types.h"
 
 class CKRVNoteSet;
+struct LinkCheckRun;
 struct LocationLookup;
 
 typedef std::array<uint8_t, NOTE_LINK_SIZE> NoteLinkValue;
@@ -39,6 +41,28 @@ struct NoteCheckContext {
   // link itself.
   void AddFoundLinks(const LinkRecord& link, const CKRVString& itemName);
 
+  // The links phase: tests every link and leaves the results in `results`, sorted by code
+  // (equal codes in link order, and within a link in the order they were found).
+  void CheckLinks(LinkCheckResultList& results);
+  // One warning per text of the link that holds an unprintable character; false when any did.
+  bool CheckLinkTextPrintable(const LinkRecord& link, LinkCheckResultList& results) const;
+  // The tests by kind; each appends what it finds and answers whether the link passed.
+  bool CheckDocLink(LinkRecord link, LinkCheckResultList& results);
+  bool CheckRivovUrlLink(const LinkRecord& link, LinkCheckResultList& results);
+  bool CheckUrlLink(const LinkRecord& link, LinkCheckResultList& results);
+  bool CheckUrlFormulaLink(const LinkRecord& link, LinkCheckResultList& results);
+  bool CheckNamedElementFormulaLink(const LinkRecord& link, LinkCheckResultList& results);
+
+  // Finding a link's database: the checked one again, or a replica found by
+  // FindReplica. On false the result is appended (or, with NoExtern and NoWarning, nothing).
+  bool OpenLinkDatabase(const CKRVString& serverHint, const LinkRecord& link, LinkCheckResultList& results,
+                        DBHANDLE* opened, const uint8_t* replicaId);
+  bool OpenReplicaByText(const CKRVString& server, const CKRVString& replicaText, const LinkRecord& link,
+                         LinkCheckResultList& results, DBHANDLE* opened);
+  // The replica on this machine, the hint server, and (with searchOthers) the mail server
+  // and the checked database's server, in that order; 0 with an open database.
+  KRVSTATUS FindReplica(const uint8_t* replicaId, const CKRVString& hintServer, bool searchOthers, DBHANDLE* opened);
+
   uint32_t options = 0;
   std::vector<LinkRecord> links;
   NoteLinkTable noteLinks;
@@ -53,6 +77,7 @@ struct NoteCheckContext {
   char file[PATH_PART_SIZE] = {};
   const CKRVNoteSet* designRivov = nullptr;  // not owned
   LocationLookup* location = nullptr;        // the run's, not owned
+  LinkCheckRun* run = nullptr;               // the run's, not owned; null: nothing kept
   uint8_t parentUnid[16] = {};
   NOTEHANDLE note = 0;  // shared, never owned
   uint32_t urlTimeout = 0;
@@ -61,6 +86,16 @@ struct NoteCheckContext {
   uint8_t agentDataUnid[16] = {};
 
  private:
+  // How one target of a Rivov URL came out: passed, a problem, or the whole check ends.
+  enum TargetCheck { TARGET_PASSED, TARGET_PROBLEM, TARGET_STOP };
+  TargetCheck CheckRivovUrlTarget(const RivovUrlTarget& target, const LinkRecord& link, LinkCheckResultList& results);
+  // The view and element of a target in its open database; false when either is missing.
+  bool CheckTargetElements(DBHANDLE target, const RivovUrlTarget& url, const LinkRecord& link,
+                           LinkCheckResultList& results) const;
+  // The test a link's kind calls for; whether the link passed.
+  bool CheckLinkByKind(const LinkRecord& link, LinkCheckResultList& own);
+  // Queues the probes of the URLs the links will test, for the run's workers.
+  void PrefetchUrlProbes() const;
   KRVSTATUS ScanFormRichText();
   KRVSTATUS ScanNavigatorLayout();
   KRVSTATUS ReadAgentRunData();

@@ -18,6 +18,7 @@ CurlHandle NewTransfer(const InternetConnection& connection, const InternetOptio
   curl_easy_setopt(c, CURLOPT_USERAGENT, connection.session->agent.c_str());
   curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, protocols);
   curl_easy_setopt(c, CURLOPT_REDIR_PROTOCOLS_STR, protocols);
+  TrustAddedCertificates(c);
   // Connecting has its own limit; afterwards a transfer that moves nothing for the longer
   // of the send and receive time-outs ends, and the sum of all three bounds the whole.
   curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(std::max<DWORD>(options.connectMs, 1)));

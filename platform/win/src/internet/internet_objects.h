@@ -62,6 +62,8 @@ struct CurlDeleter {
 };
 using CurlHandle = std::unique_ptr<CURL, CurlDeleter>;
 CurlHandle NewTransfer(const InternetConnection& connection, const InternetOptions& options, const char* protocols);
+// Makes a transfer trust the certificates a test added besides the system's store.
+void TrustAddedCertificates(CURL* curl);
 
 // The WinInet error number of a curl result (never 0 for a failure).
 DWORD InternetErrorOf(CURLcode code);

@@ -1,13 +1,17 @@
 // WinInet against servers of this test on the loopback address: the status and reason of
 // a GET whose body is never read, redirects, time-outs, refused connections, TLS against a
-// plain server, FTP finds, and URL cracking.
+// plain server and against a server trusted by the test control, FTP finds, and URL cracking.
 #include <chrono>
 #include <string>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "loopback_servers.h"
+#include "loopback_ftp_server.h"
+#include "loopback_http_server.h"
+#include "loopback_https_server.h"
+#include "test_certificate.h"
+#include "win/test_controls.h"
 #include "win/text.h"
 #include "windows.h"
 #include "wininet.h"
@@ -120,6 +124,23 @@ TEST(WinInetHttp, FailuresGiveTheirInternetNumbersAndTexts) {
     // Bounded by the three one-second time-outs (with room for a loaded machine).
     EXPECT_LT(Clock::now() - start, std::chrono::seconds(5));
   }
+}
+
+TEST(WinInetHttps, VerifiesPeersAgainstTheStoreAndTheCertificatesATestAdded) {
+  LoopbackHttpsServer server;
+  server.SetAnswer("/gone", {404, "Gone Fishing", 0});
+  Session session(5000);
+  const GetResult untrusted = Get(session, server.port(), u"/gone", INTERNET_FLAG_SECURE);
+  EXPECT_FALSE(untrusted.sent);
+  EXPECT_EQ(untrusted.error, ERROR_INTERNET_INVALID_CA);
+
+  EXPECT_FALSE(WinTestTrustCertificateFile("/nonexistent/certificate.pem"));
+  EXPECT_EQ(GetLastError(), ERROR_FILE_NOT_FOUND);
+  ASSERT_TRUE(WinTestTrustCertificateFile(TestCertificateFile().c_str()));
+  const GetResult trusted = Get(session, server.port(), u"/gone", INTERNET_FLAG_SECURE);
+  ASSERT_TRUE(trusted.sent) << trusted.error;
+  EXPECT_EQ(trusted.status, 404u);
+  EXPECT_EQ(trusted.reason, u"Gone Fishing");
 }
 
 TEST(WinInetHttp, QueriesAnswerLengthsInBytes) {
