@@ -1,7 +1,12 @@
 // Windows without dialogs: the handle table, geometry and deferred moves, posted messages,
-// timers, procedure chains, menus with command state, placement and the wait cursor.
+// timers, procedure chains, menus with command state, placement, the wait cursor and
+// check boxes whose text wraps.
 #include <gtest/gtest.h>
 
+#include <QImage>
+
+#include <filesystem>
+#include <set>
 #include <vector>
 
 #include "afxdriver.h"
@@ -212,6 +217,48 @@ TEST(WindowTest, WaitCursorNests) {
     EXPECT_EQ(app.GetWaitCursorCount(), 1);
   }
   EXPECT_EQ(AfxGetWaitCursorDepth(), 0);
+}
+
+
+// The text lines a button shows: bands of rows holding dark pixels right of the indicator.
+int TextLines(const QImage& image, const RECT& button) {
+  std::set<int> rows;
+  for (int y = button.top; y < button.bottom; ++y)
+    for (int x = button.left + 20; x < button.right; ++x)
+      if (image.pixelColor(x, y).lightness() < 100) rows.insert(y);
+  int bands = 0;
+  for (auto it = rows.begin(); it != rows.end(); ++it)
+    if (it == rows.begin() || *it > *std::prev(it) + 1) ++bands;
+  return bands;
+}
+
+TEST(WindowTest, MultilineCheckBoxesWrapTheirTextAndPlainOnesDoNot) {
+  HWND frame = CreateWindowW(u"KorvaneTestFrame", u"Frame", WS_OVERLAPPEDWINDOW, 10, 20, 320, 200, nullptr, nullptr,
+                             nullptr, nullptr);
+  const char16_t* text = u"Use a separate response document for every change";
+  const DWORD check = WS_CHILD | WS_VISIBLE | BS_AUTOCHECKBOX;
+  HWND wrapped = CreateWindowW(u"BUTTON", text, check | BS_MULTILINE, 10, 10, 140, 60, frame, nullptr, nullptr, nullptr);
+  HWND plain = CreateWindowW(u"BUTTON", text, check, 10, 90, 140, 60, frame, nullptr, nullptr, nullptr);
+  ShowWindow(frame, SW_SHOW);
+  const std::filesystem::path dir = MFC_SCREENSHOT_DIR;
+  std::filesystem::create_directories(dir);
+  const std::string shot = (dir / "checkbox_multiline.png").string();
+  ASSERT_TRUE(CDialogHandle(frame).Screenshot(shot));
+  QImage image(QString::fromStdString(shot));
+  ASSERT_FALSE(image.isNull());
+  RECT wrappedRect{}, plainRect{};
+  GetWindowRect(wrapped, &wrappedRect);
+  GetWindowRect(plain, &plainRect);
+  POINT origin{0, 0};
+  ClientToScreen(frame, &origin);
+  for (RECT* r : {&wrappedRect, &plainRect}) OffsetRect(r, -origin.x, -origin.y);
+  EXPECT_GE(TextLines(image, wrappedRect), 2);
+  EXPECT_EQ(TextLines(image, plainRect), 1);
+  // The window's own text is the text as given.
+  char16_t back[64] = {};
+  GetWindowTextW(wrapped, back, 64);
+  EXPECT_EQ(std::u16string(back), text);
+  DestroyWindow(frame);
 }
 
 }  // namespace

@@ -5,6 +5,9 @@
 #include <QGroupBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyleOptionButton>
+
+#include <type_traits>
 
 #include "paint_bridge.h"
 #include "window_record.h"
@@ -32,6 +35,56 @@ class OwnerDrawButton : public QPushButton {
   HWND m_hwnd;
 };
 
+// The text cut into lines no wider than `width` at blanks; a word wider than that keeps a
+// line of its own.
+QString WrapText(const QString& text, const QFontMetrics& metrics, int width) {
+  QString wrapped, line;
+  for (const QString& word : text.split(u' ', Qt::SkipEmptyParts)) {
+    const QString longer = line.isEmpty() ? word : line + u' ' + word;
+    if (!line.isEmpty() && metrics.horizontalAdvance(longer) > width) {
+      wrapped += line + u'\n';
+      line = word;
+    } else {
+      line = longer;
+    }
+  }
+  return wrapped + line;
+}
+
+// A check box or radio button of style BS_MULTILINE: its text wraps to the width beside
+// the indicator, again whenever the button is resized.
+class TextWrapping {
+ public:
+  virtual ~TextWrapping() = default;
+  virtual void SetFullText(const QString& text) = 0;
+};
+
+template <class Base>
+class WrappingButton : public Base, public TextWrapping {
+ public:
+  using Base::Base;
+  void SetFullText(const QString& text) override {
+    m_text = text;
+    Rewrap();
+  }
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override {
+    Base::resizeEvent(event);
+    Rewrap();
+  }
+
+ private:
+  void Rewrap() {
+    QStyleOptionButton option;
+    this->initStyleOption(&option);
+    constexpr QStyle::SubElement contents =
+        std::is_same_v<Base, QCheckBox> ? QStyle::SE_CheckBoxContents : QStyle::SE_RadioButtonContents;
+    this->setText(WrapText(m_text, this->fontMetrics(), this->style()->subElementRect(contents, &option, this).width()));
+  }
+  QString m_text;
+};
+
 void ClickButton(HWND hwnd);
 
 QWidget* CreateButtonWidget(WindowRecord& record, QWidget* parent) {
@@ -46,11 +99,11 @@ QWidget* CreateButtonWidget(WindowRecord& record, QWidget* parent) {
   if (kind == BS_OWNERDRAW) {
     button = new OwnerDrawButton(record.hwnd, parent);
   } else if (IsCheckKind(kind)) {
-    auto* check = new QCheckBox(parent);
+    auto* check = (record.style & BS_MULTILINE) ? new WrappingButton<QCheckBox>(parent) : new QCheckBox(parent);
     check->setTristate(kind == BS_3STATE || kind == BS_AUTO3STATE);
     button = check;
   } else if (IsRadioKind(kind)) {
-    auto* radio = new QRadioButton(parent);
+    auto* radio = (record.style & BS_MULTILINE) ? new WrappingButton<QRadioButton>(parent) : new QRadioButton(parent);
     radio->setAutoExclusive(false);
     button = radio;
   } else {
@@ -72,7 +125,10 @@ void SyncButton(WindowRecord& record) {
   auto* button = qobject_cast<QAbstractButton*>(record.widget);
   if (!button) return;
   QSignalBlocker block(button);
-  button->setText(MnemonicToQt(record.text, true));
+  if (auto* wrapping = dynamic_cast<TextWrapping*>(button))
+    wrapping->SetFullText(MnemonicToQt(record.text, true));
+  else
+    button->setText(MnemonicToQt(record.text, true));
   if (auto* check = qobject_cast<QCheckBox*>(button)) {
     check->setCheckState(state->check == BST_CHECKED ? Qt::Checked
                          : state->check == BST_INDETERMINATE ? Qt::PartiallyChecked
