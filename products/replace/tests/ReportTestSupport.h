@@ -11,6 +11,7 @@
 
 #include "compare/report/SearchReportDocument.h"
 #include "core/items/ItemText.h"
+#include "design/walks/ViewWalk.h"
 #include "data_dir.h"
 #include "fixture_notes.h"
 #include "rivov/rivov.h"
@@ -25,6 +26,7 @@ struct ReportRun {
 
 // A report document as read back.
 struct ReportDocument {
+  NOTEID noteId = 0;
   std::string form, noteTitle, reportTitle;
   UNID id{};
   std::vector<UNID> parents;  // one per "$REF" instance
@@ -111,10 +113,40 @@ inline std::vector<ReportDocument> ReadDocuments(const char* path) {
     NOTEHANDLE note = NULLHANDLE;
     EXPECT_EQ(NoteOpenById(db, id, 0, &note), NOERROR);
     documents.push_back(ReadDocument(note));
+    documents.back().noteId = id;
     NoteClose(note);
   }
   DbClose(db);
   return documents;
+}
+
+// The note titles a view of the database shows, indented two blanks per level (the
+// category by its report title).
+inline std::vector<std::string> ViewOutline(const char* path, const char* view,
+                                            const std::vector<ReportDocument>& documents) {
+  DBHANDLE db = NULLHANDLE;
+  EXPECT_EQ(DbOpenByPath(path, &db), NOERROR);
+  NOTEID viewId = 0;
+  EXPECT_EQ(DesignNoteFind(db, view, NOTE_CLASS_VIEW, &viewId), NOERROR);
+  std::vector<std::pair<NOTEID, uint16_t>> entries;
+  auto collect = [](DBHANDLE, uint32_t, const void* entry, void* context) -> KRVSTATUS {
+    NOTEID id;
+    uint16_t indent;
+    std::memcpy(&id, entry, sizeof id);
+    std::memcpy(&indent, static_cast<const uint8_t*>(entry) + sizeof id, sizeof indent);
+    static_cast<std::vector<std::pair<NOTEID, uint16_t>>*>(context)->push_back({id, indent});
+    return 0;
+  };
+  EXPECT_EQ(WalkViewEntries(db, viewId, nullptr, NAVIGATE_NEXT, ENTRY_NOTEID | ENTRY_INDENT, WALK_ALL_ENTRIES, collect,
+                            &entries),
+            0u);
+  DbClose(db);
+  std::vector<std::string> shown;
+  for (const auto& [id, indent] : entries)
+    for (const ReportDocument& doc : documents)
+      if (doc.noteId == id)
+        shown.push_back(std::string(indent * 2u, ' ') + (doc.noteTitle.empty() ? doc.form : doc.noteTitle));
+  return shown;
 }
 
 }  // namespace report_support

@@ -121,6 +121,9 @@ TEST_F(SearchReportTest, CategorySummaryAndElementDocumentsWithTheFontOfEachLeve
   }
   // Every line reached the window too.
   EXPECT_EQ(m_window.size(), std::size(levels) + 1);
+  // The template's view shows the element below the summary below the category.
+  EXPECT_EQ(report_support::ViewOutline(kReportPath, "searchreports", docs),
+            std::vector<std::string>({"PndxCategory", "  Summary", "    Form A"}));
 }
 
 TEST_F(SearchReportTest, WithoutOneDocumentPerElementEveryLineLandsInTheSummary) {
