@@ -1,9 +1,9 @@
 // Builds the suite's report template, the design every report database is made from: the
 // forms of comparison reports and category headings and a view that lists the reports
 // below their category headings, the forms and view of the library manager's copy
-// history, and the forms and view of search-and-replace reports. Run at build time with the platform's data directory
-// (RIVOV_DATA) set to the output folder and the template's file name as the argument;
-// products add their own forms to the same template.
+// history, and the forms and view of search-and-replace reports. Run at build time with
+// the platform's data directory (RIVOV_DATA) set to the output folder and the template's
+// file name as the argument; products add their own forms to the same template.
 #include <cstdio>
 #include <initializer_list>
 
