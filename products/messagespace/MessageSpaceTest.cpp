@@ -6,6 +6,7 @@
 #include "core/messages/FrameworkMessageIds.h"
 #include "core/messages/MessageTable.h"
 #include "core/messages/MessageText.h"
+#include "messages/DaxrMessageIds.h"
 #include "model/QordMessageIds.h"
 
 namespace {
@@ -18,7 +19,7 @@ TEST(MessageSpace, NoIdIsHeldByTwoTablesOfOneLanguage) {
       EXPECT_FALSE(entry->id > MESSAGE_ID_STATUS_MAX && (entry->id & (STATUS_REPORTED_BIT | STATUS_IGNORED_BIT))) << "id " << entry->id << " is never found";
   // The products' own tables are among them.
   SelectMessageLanguage(MESSAGE_LANGUAGE_ENGLISH);
-  for (KRVSTATUS id : {MSG_ENTER_DATABASE_NAME, MSG_COMPARE_MENU_TEXT, MSG_QORD_DELETED_ITEMS}) EXPECT_NE(FindMessageText(id), nullptr) << id;
+  for (KRVSTATUS id : {MSG_ENTER_DATABASE_NAME, MSG_COMPARE_MENU_TEXT, MSG_QORD_DELETED_ITEMS, MSG_DAXR_NOT_REPORT_DATABASE}) EXPECT_NE(FindMessageText(id), nullptr) << id;
 }
 
 }  // namespace

@@ -6,19 +6,25 @@
 #include "core/messages/FrameworkMessageIds.h"
 #include "core/opendb/DataExchange.h"
 
+const NewDbDialogForm COMPARE_NEW_DB_FORM = {IDD_DIFF_NEW_DATABASE, IDC_DIFF_DATABASE_TITLE, MSG_NO_DATABASE_TITLE};
+
 CDIFFNewDbDialog::CDIFFNewDbDialog(const CKRVString& title, uint16_t maxTitleBytes, CWnd* parent)
-    : CDialog(IDD_DIFF_NEW_DATABASE, parent), m_title(title), m_maxTitleBytes(maxTitleBytes) {}
+    : CDIFFNewDbDialog(COMPARE_NEW_DB_FORM, title, maxTitleBytes, parent) {}
+
+CDIFFNewDbDialog::CDIFFNewDbDialog(const NewDbDialogForm& form, const CKRVString& title, uint16_t maxTitleBytes,
+                                   CWnd* parent)
+    : CDialog(form.templateId, parent), m_title(title), m_form(form), m_maxTitleBytes(maxTitleBytes) {}
 
 void CDIFFNewDbDialog::DoDataExchange(CDataExchange* dx) {
   CDialog::DoDataExchange(dx);
-  DDXTextString(dx, IDC_DIFF_DATABASE_TITLE, &m_title);
+  DDXTextString(dx, m_form.titleEdit, &m_title);
 }
 
 void CDIFFNewDbDialog::OnOK() {
   UpdateData(TRUE);
   if (m_title.GetLength() == 0) {
-    ShowMessageText(MSG_NO_DATABASE_TITLE);
-    GetDlgItem(IDC_DIFF_DATABASE_TITLE)->SetFocus();
+    ShowMessageText(m_form.emptyTitleMessage);
+    GetDlgItem(m_form.titleEdit)->SetFocus();
     return;
   }
   if (m_title.GetLength() > m_maxTitleBytes) {

@@ -35,14 +35,16 @@ KRVSTATUS CDIFFReportDocument::CreateCategoryDocument(const CKRVString& text, in
 }
 
 // The value of a note-reference list: its 16-bit count, then the universal ids.
-void CDIFFReportDocument::LinkToParent(const UNID& parent) {
-  while (ItemDelete(m_note, REPORT_ITEM_PARENT, ItemNameLength(REPORT_ITEM_PARENT)) == NOERROR) {
+KRVSTATUS SetParentReference(NOTEHANDLE note, const UNID& parent) {
+  while (ItemDelete(note, REPORT_ITEM_PARENT, ItemNameLength(REPORT_ITEM_PARENT)) == NOERROR) {
   }
   uint8_t value[sizeof(uint16_t) + sizeof(UNID)] = {1, 0};
   std::memcpy(value + sizeof(uint16_t), &parent, sizeof parent);
-  ItemAppend(m_note, ITEM_SUMMARY, REPORT_ITEM_PARENT, ItemNameLength(REPORT_ITEM_PARENT), TYPE_NOTEREF_LIST, value,
-             sizeof value);
+  return ItemAppend(note, ITEM_SUMMARY, REPORT_ITEM_PARENT, ItemNameLength(REPORT_ITEM_PARENT), TYPE_NOTEREF_LIST,
+                    value, sizeof value);
 }
+
+void CDIFFReportDocument::LinkToParent(const UNID& parent) { SetParentReference(m_note, parent); }
 
 void CDIFFReportDocument::SaveAndClose() {
   NoteSave(m_note, 0);

@@ -32,6 +32,8 @@ constexpr int32_t REPORT_NO_DIFFERENCE_TYPE = -1;
 
 // The text up to (not including) the first `separator`; the whole text without one.
 CKRVString TextBefore(const CKRVString& text, char separator);
+// Makes the note a response to the document `parent`: its only "$REF"; the append's status.
+KRVSTATUS SetParentReference(NOTEHANDLE note, const UNID& parent);
 
 class CDIFFReportDocument {
  public:

@@ -81,6 +81,7 @@ const MessageTableEntry kDaxrMessages[] = {
     {69210, "Summary"},
     {69211, "Error: The replace string is must be less than 1024 characters."},
     {69213, "%s was not compiled"},
+    {69214, "The database specified is not a Pendax report database."},
     {0, nullptr},
 };
 

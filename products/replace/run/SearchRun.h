@@ -9,6 +9,7 @@
 #include "core/hostui/HostUICallback.h"
 #include "core/string/KRVString.h"
 #include "language/formularefs/TextPattern.h"
+#include "report/SearchReport.h"
 #include "richtext/rewrite/TextRewrite.h"
 #include "rivov/types.h"
 
@@ -83,6 +84,13 @@ struct SearchRun {
   // Frees the compiled formulas, the pattern, the item filter and the formula texts.
   void Release();
 
+  // The report database the start page names: a missing one is offered for creation (its
+  // title asked with the longest title the platform's major version allows), an existing
+  // one must have been made from the report template (else MSG_DAXR_NOT_REPORT_DATABASE).
+  // On success the report is open and enabled; otherwise the status and no report.
+  KRVSTATUS OpenReportDatabase(const char* path, const char* reportTitle);
+  KRVSTATUS OpenReportDatabase(const char* path, const char* reportTitle, uint16_t platformMajor);
+
   // What is searched and how.
   DBHANDLE database = NULLHANDLE;
   CKRVNoteSet* noteSet = nullptr;
@@ -115,6 +123,7 @@ struct SearchRun {
   CKRVDIEntry* currentEntry = nullptr;
   DesignTypeSelection* designSelection = nullptr;
   int32_t reportEnabled = 0;
+  SearchReport report;
   SearchBreakProc userBreakCheck = nullptr;
   HUIVALUE progressWindow = 0;
 

@@ -1,14 +1,15 @@
 // Builds the suite's report template, the design every report database is made from: the
 // forms of comparison reports and category headings and a view that lists the reports
-// below their category headings, and the forms and view of the library manager's copy
-// history. Run at build time with the platform's data directory
-// (RIVOV_DATA) set to the output folder and the template's file name as the argument;
-// products add their own forms to the same template.
+// below their category headings, the forms and view of the library manager's copy
+// history, and the forms and view of search-and-replace reports. Run at build time with
+// the platform's data directory (RIVOV_DATA) set to the output folder and the template's
+// file name as the argument; products add their own forms to the same template.
 #include <cstdio>
 #include <initializer_list>
 
 #include "compare/report/CopyHistoryDocument.h"
 #include "compare/report/ReportDocument.h"
+#include "compare/report/SearchReportDocument.h"
 #include "design/templates/TemplateDesign.h"
 #include "rivov/rivov.h"
 
@@ -35,6 +36,11 @@ const TemplateForm FORMS[] = {
      {HISTORY_ITEM_ACTION, HISTORY_ITEM_TYPE, HISTORY_ITEM_GROUP_NAME, HISTORY_ITEM_GROUP_MEMBERS,
       HISTORY_ITEM_TARGET_DB, HISTORY_ITEM_TARGET_SERVER, HISTORY_ITEM_TARGET_FILE, HISTORY_ITEM_TARGET_DBID,
       HISTORY_ITEM_TEMPLATE, HISTORY_ITEM_TIME_UPDATED, HISTORY_ITEM_DESCRIPTION}},
+    {SEARCH_FORM_CATEGORY, {SEARCH_ITEM_DESCRIPTION, SEARCH_ITEM_REPORT_TITLE}},
+    {SEARCH_FORM_REPORT,
+     {SEARCH_ITEM_DESCRIPTION, SEARCH_ITEM_DATABASE, SEARCH_ITEM_REPORT_TITLE, SEARCH_ITEM_NOTE_TITLE, SEARCH_ITEM_SORT,
+      SEARCH_ITEM_TOTAL_SEARCHED, SEARCH_ITEM_TOTAL_FOUND, SEARCH_ITEM_TOTAL_REPLACED, SEARCH_ITEM_TOTAL_ERRORS,
+      SEARCH_ITEM_BODY}},
 };
 
 // The view lists reports below their category headings (responses below their parents).
@@ -57,12 +63,24 @@ const TemplateView HISTORY_VIEW{
      {HISTORY_ITEM_SOURCE_DB, "Library"}},
 };
 
+// Search-and-replace reports: each category with its summary and element documents below
+// it, the summary first.
+const TemplateView SEARCH_VIEW{
+    "Search Reports|searchreports",
+    "SELECT Form = \"PndxCategory\" | Form = \"PNDXReport\"",
+    {{SEARCH_ITEM_SORT, "#", TEMPLATE_COLUMN_SORTED},
+     {"SearchTitle", "Report", 0, "@If(Form = \"PndxCategory\"; frptReportTitle; frptNoteTitle)"},
+     {SEARCH_ITEM_TOTAL_FOUND, "Found"},
+     {SEARCH_ITEM_TOTAL_REPLACED, "Replaced"},
+     {SEARCH_ITEM_TOTAL_ERRORS, "Errors"}},
+};
+
 STATUS BuildTemplate(const char* path) {
   DBHANDLE db = NULLHANDLE;
   STATUS status = CreateTemplateDatabase(path, TEMPLATE_TITLE, TEMPLATE_NAME, &db);
   for (const TemplateForm& form : FORMS)
     if (status == NOERROR) status = AddTemplateForm(db, form);
-  for (const TemplateView* view : {&REPORTS_VIEW, &HISTORY_VIEW})
+  for (const TemplateView* view : {&REPORTS_VIEW, &HISTORY_VIEW, &SEARCH_VIEW})
     if (status == NOERROR) status = AddTemplateView(db, *view);
   if (db) DbClose(db);
   return status;
