@@ -14,7 +14,7 @@ std::set<uint32_t> ObjectsNamedBy(const std::vector<StoredItem>& items) {
   for (const StoredItem& item : items) {
     if (SameItemName(item.name, ATTACH_ITEM_NAME) &&
         ReadFileObject(item.value.data(), static_cast<uint32_t>(item.value.size()), &file))
-      ids.insert(file.object.ObjectId);
+      ids.insert(uint32_t{file.object.ObjectId});  // a copy: the packed field may not be aligned
   }
   return ids;
 }
@@ -24,7 +24,8 @@ void RemoveUnnamedObjects(DatabaseFile& file, const std::set<uint32_t>& candidat
   std::set<uint32_t> unnamed = candidates;
   AttachedFile attached;
   const STATUS status = file.ForEachItemNamed(ATTACH_ITEM_NAME, 0xFFFF, [&](NOTEID, const std::vector<uint8_t>& value) {
-    if (ReadFileObject(value.data(), static_cast<uint32_t>(value.size()), &attached)) unnamed.erase(attached.object.ObjectId);
+    if (ReadFileObject(value.data(), static_cast<uint32_t>(value.size()), &attached))
+      unnamed.erase(uint32_t{attached.object.ObjectId});
     return STATUS(NOERROR);
   });
   if (status) return;  // an unreadable store: keep everything
