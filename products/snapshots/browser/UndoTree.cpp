@@ -124,6 +124,9 @@ void CUndoTree::FillCovered(bool append) {
   context.db = db.handle;
   context.tree = this;
   context.insertAt = append ? TVI_LAST : TVI_FIRST;
+  const bool wasEmpty = GetCount() == 0;
   ReadViewEntries(view.Handle(), &position, matches, context);
   if (GetCount() == 0) ShowMessageEntry(MSG_TOLMEK_BUFFER_EMPTY);
+  // Items inserted before the first one shown would stay scrolled out of sight.
+  if (wasEmpty && GetRootItem()) Select(GetRootItem(), TVGN_FIRSTVISIBLE);
 }
