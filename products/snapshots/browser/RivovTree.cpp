@@ -178,6 +178,7 @@ void CRivovTree::OnLButtonDown(UINT flags, CPoint point) {
     Default();
     return;
   }
+  MoveCaret(item);
   if ((hit & TVHT_ONITEMSTATEICON) && ItemHasChildren(item)) Toggle(item);
   const bool branch = ItemHasChildren(item);
   if ((flags & MK_CONTROL) && m_multiSelect) {
@@ -219,7 +220,17 @@ void CRivovTree::OnKeyDown(UINT key, UINT, UINT) {
   }
 }
 
-void CRivovTree::OnSelChanging(NMHDR*, LRESULT* result) { *result = TRUE; }
+void CRivovTree::MoveCaret(HTREEITEM item) {
+  const HTREEITEM previous = GetSelectedItem();
+  m_movingCaret = true;
+  Select(item, TVGN_CARET);
+  m_movingCaret = false;
+  // The caret is no mark: only marked leaves show as selected.
+  for (HTREEITEM changed : {previous, item})
+    if (changed) SetItemState(changed, StatePicture(changed) == STATE_MARKED ? TVIS_SELECTED : 0, TVIS_SELECTED);
+}
+
+void CRivovTree::OnSelChanging(NMHDR*, LRESULT* result) { *result = m_movingCaret ? FALSE : TRUE; }
 
 void CRivovTree::OnRButtonDown(UINT, CPoint point) {
   CMenu menu;

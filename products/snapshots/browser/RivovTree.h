@@ -75,6 +75,8 @@ class CRivovTree : public CTreeCtrl {
   void Unmark(HTREEITEM item);
   void UnmarkAll();
   void UpdateButtons();
+  // Puts the caret on `item`, the one selection change the tree lets through.
+  void MoveCaret(HTREEITEM item);
   void EnableParentButton(UINT id, bool enable);
   // Deletes the data of `item` and its children, and the items (not the categories).
   void DeleteItemData(HTREEITEM item);
@@ -102,4 +104,5 @@ class CRivovTree : public CTreeCtrl {
   std::vector<std::pair<HTREEITEM, HTREEITEM>> m_selection;
   bool m_multiSelect = false;
   bool m_compareEnabled = false;
+  bool m_movingCaret = false;
 };

@@ -87,6 +87,8 @@ void CUndoTree::Fill(const char* path, bool append) {
     return;
   }
   FillCovered(append);
+  // Marks that survive the refresh keep counting.
+  UpdateButtons();
 }
 
 void CUndoTree::FillCovered(bool append) {
