@@ -1,6 +1,7 @@
 #include "BrowserFixture.h"
 
 #include "browser/TolmekDialogIds.h"
+#include "core/items/IdentifierText.h"
 #include "fixture_notes.h"
 #include "rivov/hosts.h"
 #include "rivov/test_controls.h"
@@ -70,6 +71,11 @@ void BrowserTest::AddSnapshots() {
   m_view = rivov::testkit::AddDesignNote(design_, NOTE_CLASS_VIEW, "Main");
   ASSERT_EQ(SaveText(m_view, "$Comment", "changed"), NOERROR);
   m_agent = rivov::testkit::AddDesignNote(design_, NOTE_CLASS_FILTER, "Nightly", "f");
+  ORIGINATORID oid{};
+  NoteInfoById(design_, m_agent, &oid, nullptr, nullptr);
+  CKRVString unid;
+  FormatUnid(unid, UNID{oid.File, oid.Note});
+  m_agentUnid = unid.GetText();
   ASSERT_EQ(NoteDelete(design_, m_agent, 0), NOERROR);
 }
 

@@ -40,6 +40,7 @@ class BrowserTest : public SnapshotHookTest {
 
   CScriptedDriver m_driver;
   NOTEID m_alpha = 0, m_beta = 0, m_view = 0, m_agent = 0;
+  std::string m_agentUnid;  // kept from before its deletion
 };
 
 }  // namespace tolmek_test
