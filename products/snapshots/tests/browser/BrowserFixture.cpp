@@ -52,7 +52,7 @@ int StatePicture(HWND tree, HTREEITEM item) {
 }
 
 void BrowserTest::SetUp() {
-  Start();
+  Start(TolmekSection());
   RivovTestSetWorkspaceLoaded(1);  // as in the client: boxes are the framework's own
 }
 

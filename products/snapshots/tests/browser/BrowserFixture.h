@@ -26,6 +26,8 @@ class BrowserTest : public SnapshotHookTest {
  protected:
   void SetUp() override;
   void TearDown() override;
+  // The suite's "Tolmek" section the test starts with.
+  virtual std::string TolmekSection() const { return ""; }
 
   // The snapshots of the fixture: Alpha (v1, then v2), Beta, the view Main, the deleted
   // agent Nightly.
