@@ -80,7 +80,7 @@ TEST_F(BrowserOperations, RollbackOfADeletedNoteCreatesItAgainUnderItsUniversalI
   EXPECT_NE(found, 0u);
 }
 
-TEST_F(BrowserOperations, ARollbackThatFailsIsShownAndChangesNothing) {
+TEST_F(BrowserOperations, ARollbackOrCompareThatFailsIsShownAndChangesNothing) {
   AddSnapshots();
   const std::filesystem::path file = data_dir_.File(kDesignDb), aside = data_dir_.File("aside.ntf");
   RunBrowser(kDesignDb, [&](CDialogHandle& d) {
@@ -91,6 +91,8 @@ TEST_F(BrowserOperations, ARollbackThatFailsIsShownAndChangesNothing) {
     std::filesystem::rename(file, aside);  // the database can no longer be opened
     m_driver.ExpectBox(IDOK, u"File does not exist");
     d.Click(IDC_TOLMEK_ROLLBACK);
+    m_driver.ExpectBox(IDOK, u"File does not exist");  // nor can it be compared
+    d.Click(IDC_TOLMEK_COMPARE);
     std::filesystem::rename(aside, file);
     EXPECT_EQ(SnapshotsOf(d, u"Form", u"Alpha").size(), 2u);
     EXPECT_EQ(StatePicture(tree, oldest), 4);

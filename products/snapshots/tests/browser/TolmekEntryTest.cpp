@@ -1,6 +1,6 @@
 // The browser as its callers reach it: exactly its exports, the launcher's entry with a
-// quoted path and with none (the open dialog, cancelled), and a database that does not
-// open shown in a box before any window.
+// quoted path and with none (the open dialog, cancelled), a database that does not open
+// shown in a box before any window, and the warning of a run without the hook.
 #include <gtest/gtest.h>
 
 #include <set>
@@ -58,6 +58,16 @@ TEST_F(TolmekEntry, ADatabaseThatDoesNotOpenIsShownAndNoWindowFollows) {
   uint32_t length = 0;
   EXPECT_EQ(DriverRun(kLibrary, "missing.ntf", &result, &length), STATUS_FILE_NOT_FOUND);
   // The run left nothing behind: the next one works as the first.
+  EXPECT_EQ(RunBrowser(kDesignDb, [](CDialogHandle& d) { d.Click(IDCANCEL); }), NOERROR);
+}
+
+TEST_F(TolmekEntry, WithoutTheHookTheRunWarnsAndGoesOn) {
+  DbClose(design_);
+  design_ = NULLHANDLE;
+  RuntimeTerminate();
+  ASSERT_EQ(EnvironmentSetText(EXTMGR_ADDINS_VARIABLE, ""), NOERROR);
+  ASSERT_EQ(RivovInit(), NOERROR);
+  m_driver.ExpectBox(IDOK, u"The Tolmek hook is not running.");
   EXPECT_EQ(RunBrowser(kDesignDb, [](CDialogHandle& d) { d.Click(IDCANCEL); }), NOERROR);
 }
 
