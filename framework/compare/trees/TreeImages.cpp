@@ -13,12 +13,12 @@ constexpr int kDesignKindImages[] = {
     22, 22, 24, 25, 26, 22, 22, 27, 28, 29, 33, 34, 35, 36, 37, 38, 39, 40, 41, 42, 27, 27,
 };
 
+}  // namespace
+
 int DesignKindImage(DesignElementKind kind) {
   const auto index = static_cast<size_t>(kind);
   return index < std::size(kDesignKindImages) ? kDesignKindImages[index] : KIND_IMAGE_EMPTY;
 }
-
-}  // namespace
 
 int KindImageOf(const CDIFFNodeData& payload) {
   switch (payload.GetKind()) {

@@ -4,6 +4,8 @@
 #pragma once
 #include <cstdint>
 
+#include "core/design/DesignElementKind.h"
+
 class CDIFFNodeData;
 
 // The bitmaps the two image lists are made from.
@@ -18,5 +20,7 @@ enum : int { KIND_IMAGE_EMPTY = 22, KIND_IMAGE_DATABASE = 13, KIND_IMAGE_ACL = 2
 constexpr int STATE_IMAGE_SIZE = 13;
 constexpr int STATE_IMAGE_COUNT = 7;
 
-// The kind image of a payload in the trees.
+// The kind image of a design kind (0 to 44; any other the empty one), and of a payload in
+// the trees.
+int DesignKindImage(DesignElementKind kind);
 int KindImageOf(const CDIFFNodeData& payload);

@@ -2,8 +2,11 @@
 
 #include <mutex>
 
+#include "common/SnapshotRestore.h"
+#include "core/handles/INAPHandle.h"
 #include "core/platformcalls/DatabaseCreation.h"
 #include "rivov/db.h"
+#include "rivov/note.h"
 #include "rivov/status.h"
 
 CLogFile::CLogFile() : m_path(SNAPSHOT_DB_PATH) {}
@@ -30,4 +33,30 @@ STATUS CLogFile::OpenOrClear() {
   const STATUS status = DbOpenByPath(m_path, &m_db);
   if (status != NOERROR) m_db = NULLHANDLE;
   return status;
+}
+
+KRVSTATUS CLogFile::LoadSnapshotNote(NOTEID snapshotId, NOTEHANDLE* note) {
+  *note = NULLHANDLE;
+  CINAPNoteHandle opened;
+  if (STATUS status = NoteOpenById(m_db, snapshotId, 0, &opened.handle)) return status;
+  opened.owns = true;
+  if (KRVSTATUS status = RestoreSnapshotFields(opened.handle)) return status;
+  DeleteSnapshotItems(opened.handle);
+  *note = opened.handle;
+  opened.owns = false;
+  return NOERROR;
+}
+
+KRVSTATUS CLogFile::RestoreSnapshot(DBHANDLE db, NOTEID targetId, NOTEID snapshotId, NOTEID* newId) {
+  CINAPNoteHandle loaded;
+  if (KRVSTATUS status = LoadSnapshotNote(snapshotId, &loaded.handle)) return status;
+  loaded.owns = true;
+  CINAPNoteHandle copy;
+  if (STATUS status = NoteCopy(loaded.handle, &copy.handle)) return status;
+  copy.owns = true;
+  NoteHeaderSet(copy.handle, NOTE_FIELD_DB, &db);
+  NoteHeaderSet(copy.handle, NOTE_FIELD_ID, &targetId);
+  const STATUS saved = NoteSave(copy.handle, UPDATE_FORCE);
+  if (saved == NOERROR && newId) NoteHeaderGet(copy.handle, NOTE_FIELD_ID, newId);
+  return saved;
 }

@@ -1,5 +1,6 @@
 // CLogFile: the snapshot database as one operation uses it (opened on demand, closed when
-// the object goes), with the hook's operations that write and trim snapshot documents.
+// the object goes), with the hook's operations that write and trim snapshot documents and
+// the browser's that read a snapshot back as its note and restore it.
 #pragma once
 #include <cstdint>
 
@@ -28,6 +29,13 @@ class CLogFile {
   KRVSTATUS WriteSnapshotItems(DBHANDLE db, NOTEHANDLE note, SnapshotOperation operation);
   // Deletes the oldest update snapshots of `noteId` in `db` until `depth` are left.
   KRVSTATUS PruneSnapshots(DBHANDLE db, NOTEID noteId, int32_t depth);
+
+  // Reading back (the browser; the database open). LoadSnapshotNote opens snapshot
+  // `snapshotId` as the note it was taken from, in memory (the caller closes it).
+  // RestoreSnapshot saves that note into `db` over `targetId` (0: as a new note, its id in
+  // `newId` when given), forced over any change made since.
+  KRVSTATUS LoadSnapshotNote(NOTEID snapshotId, NOTEHANDLE* note);
+  KRVSTATUS RestoreSnapshot(DBHANDLE db, NOTEID targetId, NOTEID snapshotId, NOTEID* newId);
 
  private:
   STATUS OpenOrClear();

@@ -1,0 +1,17 @@
+// The snapshot browser's own messages (texts in messages/TolmekMessages.cpp).
+#pragma once
+#include "core/messages/MessageTable.h"
+
+// Snapshot labels and the caption line.
+constexpr KRVSTATUS MSG_TOLMEK_SNAPSHOT_LABEL = 76054;   // "%s by %s " (time, common name)
+constexpr KRVSTATUS MSG_TOLMEK_CURRENT_DATABASE = 76055; // "Current database: %s"
+// Entries the tree shows in place of snapshots.
+constexpr KRVSTATUS MSG_TOLMEK_LOG_OPEN_ERROR = 76056;   // "Error: '%s' opening Tolmek log file."
+constexpr KRVSTATUS MSG_TOLMEK_BUFFER_EMPTY = 76057;
+constexpr KRVSTATUS MSG_TOLMEK_NOT_COVERED = 76058;
+// After the title of a note no longer in the database.
+constexpr KRVSTATUS MSG_TOLMEK_DELETED = 76062;
+// The right caption when a snapshot is compared with its note.
+constexpr KRVSTATUS MSG_TOLMEK_CURRENT_VERSION = 76076;
+// A run that finds the snapshot hook not loaded.
+constexpr KRVSTATUS MSG_TOLMEK_HOOK_NOT_RUNNING = 76079;

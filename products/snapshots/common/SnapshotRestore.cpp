@@ -1,0 +1,140 @@
+#include "common/SnapshotRestore.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "common/SnapshotDatabase.h"
+#include "core/items/IdentifierText.h"
+#include "core/items/ItemInstances.h"
+#include "rivov/item.h"
+#include "rivov/memory.h"
+#include "rivov/note.h"
+#include "rivov/status.h"
+
+namespace {
+
+// The bytes of the type word that begins every item value.
+constexpr uint32_t TYPE_WORD_BYTES = 2;
+// Buffers: a text-list entry, the readers item's name, the universal-id text.
+constexpr uint16_t PLACEHOLDER_ENTRY_BUFFER = 65535;
+constexpr uint16_t READERS_NAME_BUFFER = 33;
+constexpr uint16_t UNID_TEXT_BUFFER = 33;
+// The value a restored number or time placeholder gets: 0, or the zero time.
+constexpr uint8_t ZERO_VALUE[8] = {};
+
+// The items restore removes again, in the order they are deleted.
+constexpr const char* SNAPSHOT_ITEMS[] = {SNAP_ITEM_NOTE_CLASS, SNAP_ITEM_PLACEHOLDERS, SNAP_ITEM_READER,
+                                          SNAP_ITEM_SERVER,     SNAP_ITEM_PATH,         SNAP_ITEM_UNID,
+                                          SNAP_ITEM_TIME_COPIED, SNAP_ITEM_OPERATION,   SNAP_ITEM_UPDATED_BY};
+
+struct Placeholder {
+  const char* name;
+  uint16_t nameLength;
+  uint16_t flags;
+  uint16_t type;
+};
+
+// A decimal 16-bit number running up to `end`; false when the text is anything else.
+bool ParseWord(const char* text, const char* end, uint16_t* value) {
+  if (text == end || end - text > 5) return false;
+  unsigned long number = 0;
+  for (const char* c = text; c != end; ++c) {
+    if (*c < '0' || *c > '9') return false;
+    number = number * 10 + static_cast<unsigned long>(*c - '0');
+  }
+  if (number > 0xFFFF) return false;
+  *value = static_cast<uint16_t>(number);
+  return true;
+}
+
+// "name;flags;type" of `length` bytes.
+bool ParsePlaceholder(const char* entry, uint16_t length, Placeholder* placeholder) {
+  const char* end = entry + length;
+  const char* first = static_cast<const char*>(std::memchr(entry, ';', length));
+  if (!first || first == entry || first - entry > ITEM_NAME_MAX) return false;
+  const char* second = static_cast<const char*>(std::memchr(first + 1, ';', static_cast<size_t>(end - first - 1)));
+  if (!second) return false;
+  placeholder->name = entry;
+  placeholder->nameLength = static_cast<uint16_t>(first - entry);
+  return ParseWord(first + 1, second, &placeholder->flags) && ParseWord(second + 1, end, &placeholder->type);
+}
+
+STATUS AppendPlaceholder(NOTEHANDLE note, const Placeholder& item) {
+  const bool zeroValue = !(item.flags & ITEM_SUMMARY) && (item.type == TYPE_NUMBER || item.type == TYPE_TIME);
+  return ItemAppend(note, item.flags, item.name, item.nameLength, item.type, zeroValue ? ZERO_VALUE : nullptr,
+                    zeroValue ? sizeof ZERO_VALUE : 0);
+}
+
+bool HasItem(NOTEHANDLE note, const char* name) {
+  return ItemInfo(note, name, ItemNameLength(name), nullptr, nullptr, nullptr, nullptr) == NOERROR;
+}
+
+KRVSTATUS RestoreNoteClass(NOTEHANDLE note) {
+  double number = 0;
+  if (!ItemGetNumber(note, SNAP_ITEM_NOTE_CLASS, &number)) return STATUS_ITEM_NOT_FOUND;
+  const auto noteClass = static_cast<uint16_t>(static_cast<int32_t>(number));
+  return NoteHeaderSet(note, NOTE_FIELD_CLASS, &noteClass);
+}
+
+// "$SnapReader" becomes "$Readers" again, with the readers flag.
+KRVSTATUS RestoreReaders(NOTEHANDLE note) {
+  BLOCKID item{};
+  if (ItemInfo(note, SNAP_ITEM_READER, ItemNameLength(SNAP_ITEM_READER), &item, nullptr, nullptr, nullptr) != NOERROR)
+    return NOERROR;
+  char name[READERS_NAME_BUFFER] = {};
+  uint16_t nameLength = 0, flags = 0, type = 0;
+  DHANDLE value = NULLHANDLE;
+  uint32_t valueLength = 0;
+  if (STATUS status = ItemQuery(note, item, name, sizeof name, &nameLength, &flags, &type, &value, &valueLength))
+    return status;
+  if (valueLength < TYPE_WORD_BYTES) return STATUS_VALUE_DAMAGED;
+  const auto* bytes = static_cast<const uint8_t*>(MemLock(value));
+  if (!bytes) return STATUS_INVALID_HANDLE;
+  const std::vector<uint8_t> data(bytes + TYPE_WORD_BYTES, bytes + valueLength);
+  MemUnlock(value);
+  return ItemAppend(note, flags | ITEM_READERS, SNAP_NOTE_READERS_ITEM, ItemNameLength(SNAP_NOTE_READERS_ITEM), type,
+                    data.data(), static_cast<uint32_t>(data.size()));
+}
+
+// The note's universal id from "$SnapUNID"; the sequence of the snapshot's own id stays.
+KRVSTATUS RestoreUnid(NOTEHANDLE note) {
+  char text[UNID_TEXT_BUFFER] = {};
+  ItemGetText(note, SNAP_ITEM_UNID, text, sizeof text);
+  ORIGINATORID oid{};
+  if (STATUS status = NoteHeaderGet(note, NOTE_FIELD_OID, &oid)) return status;
+  UNID unid{};
+  if (ParseUnidText(text, &unid) < 4) return STATUS_VALUE_DAMAGED;
+  oid.File = unid.File;
+  oid.Note = unid.Note;
+  return NoteHeaderSet(note, NOTE_FIELD_OID, &oid);
+}
+
+}  // namespace
+
+KRVSTATUS RestorePlaceholderItems(NOTEHANDLE note) {
+  std::vector<char> entry(PLACEHOLDER_ENTRY_BUFFER);
+  KRVSTATUS last = NOERROR;
+  const uint16_t count = ItemTextListCount(note, SNAP_ITEM_PLACEHOLDERS);
+  for (uint16_t i = 0; i < count; ++i) {
+    const uint16_t length = ItemTextListEntryGet(note, SNAP_ITEM_PLACEHOLDERS, i, entry.data(), PLACEHOLDER_ENTRY_BUFFER);
+    Placeholder placeholder{};
+    last = ParsePlaceholder(entry.data(), length, &placeholder) ? AppendPlaceholder(note, placeholder)
+                                                                : STATUS_VALUE_DAMAGED;
+  }
+  return last;
+}
+
+KRVSTATUS RestoreSnapshotFields(NOTEHANDLE note) {
+  if (HasItem(note, SNAP_ITEM_PLACEHOLDERS)) {
+    if (KRVSTATUS status = RestorePlaceholderItems(note)) return status;
+  }
+  if (KRVSTATUS status = RestoreNoteClass(note)) return status;
+  if (KRVSTATUS status = RestoreReaders(note)) return status;
+  return RestoreUnid(note);
+}
+
+void DeleteSnapshotItems(NOTEHANDLE note) {
+  for (const char* name : SNAPSHOT_ITEMS) ItemDelete(note, name, ItemNameLength(name));
+}

@@ -1,0 +1,48 @@
+// The snapshot browser as its callers start it, in a process with the real snapshot hook:
+// a design database with snapshots of two forms (one changed twice), a view and a deleted
+// agent; the window run through the platform's driver host and read back through the tree
+// control's messages.
+#pragma once
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "SnapshotHookFixture.h"
+#include "afxdriver.h"
+
+namespace tolmek_test {
+
+// The library and its window's tree, read as any process reads a tree control.
+constexpr char kLibrary[] = "ndbtolmek";
+std::vector<HTREEITEM> TreeChildren(HWND tree, HTREEITEM parent);
+std::u16string TreeText(HWND tree, HTREEITEM item);
+// The first child of `parent` whose text starts with `prefix` (expanding nothing).
+HTREEITEM TreeChild(HWND tree, HTREEITEM parent, const std::u16string& prefix);
+// The texts of a level, and a state picture.
+std::vector<std::u16string> TreeTexts(HWND tree, HTREEITEM parent);
+int StatePicture(HWND tree, HTREEITEM item);
+
+class BrowserTest : public SnapshotHookTest {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+  // The suite's "Tolmek" section the test starts with.
+  virtual std::string TolmekSection() const { return ""; }
+
+  // The snapshots of the fixture: Alpha (v1, then v2), Beta, the view Main, the deleted
+  // agent Nightly.
+  void AddSnapshots();
+  // Runs the browser on `path` through the driver host with `script` in its window.
+  STATUS RunBrowser(const std::string& path, CScriptedDriver::DialogScript script);
+  // Opens every branch of the window's tree by its state picture.
+  static void ExpandAll(CDialogHandle& d);
+  // The snapshot items of a note, first child first.
+  static std::vector<HTREEITEM> SnapshotsOf(CDialogHandle& d, const std::u16string& category,
+                                            const std::u16string& note);
+
+  CScriptedDriver m_driver;
+  NOTEID m_alpha = 0, m_beta = 0, m_view = 0, m_agent = 0;
+  std::string m_agentUnid;  // kept from before its deletion
+};
+
+}  // namespace tolmek_test

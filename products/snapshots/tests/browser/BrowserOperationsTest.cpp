@@ -1,0 +1,145 @@
+// Rolling marked snapshots back and comparing them, from the browser's buttons: the note
+// restored in place or created again, the tree refreshed; the comparison window with the
+// snapshot left; a failure shown in a box with nothing changed.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <utility>
+
+#include "BrowserFixture.h"
+#include "browser/TolmekDialogIds.h"
+#include "compare/maindialog/DIFFNMainDialog.h"
+#include "compare/maindialog/MainDialogIds.h"
+#include "browser/UndoNodes.h"
+#include "core/items/IdentifierText.h"
+
+namespace tolmek_test {
+namespace {
+
+std::string FieldsOf(DBHANDLE db, NOTEID id) {
+  NOTEHANDLE note = NULLHANDLE;
+  char text[64] = {};
+  if (NoteOpenById(db, id, 0, &note) != NOERROR) return "<none>";
+  ItemGetText(note, "$Fields", text, sizeof text);
+  NoteClose(note);
+  return text;
+}
+
+std::string UnidOf(DBHANDLE db, NOTEID id) {
+  ORIGINATORID oid{};
+  if (NoteInfoById(db, id, &oid, nullptr, nullptr) != NOERROR) return "<none>";
+  CKRVString text;
+  FormatUnid(text, UNID{oid.File, oid.Note});
+  return text.GetText();
+}
+
+// The captions of the comparison the window shows.
+std::pair<std::string, std::string> Captions(CDialogHandle& compare) {
+  const auto* window = static_cast<CDIFFNMainDialog*>(CWnd::FromHandlePermanent(compare.Hwnd()));
+  if (!window) return {};
+  return {window->GetSession().m_leftCaption.GetText(), window->GetSession().m_rightCaption.GetText()};
+}
+
+
+using BrowserOperations = BrowserTest;
+
+TEST_F(BrowserOperations, RollbackOverwritesANoteInPlaceAndTheRefreshShowsTheReplacedVersion) {
+  AddSnapshots();
+  const std::string unid = UnidOf(design_, m_alpha);
+  RunBrowser(kDesignDb, [&](CDialogHandle& d) {
+    ExpandAll(d);
+    const std::vector<HTREEITEM> before = SnapshotsOf(d, u"Form", u"Alpha");
+    ASSERT_EQ(before.size(), 2u);
+    d.ClickTreeItem(IDC_TOLMEK_TREE, before[1]);  // the oldest: "v1"
+    d.Click(IDC_TOLMEK_ROLLBACK);
+    EXPECT_EQ(FieldsOf(design_, m_alpha), "v1");
+    EXPECT_EQ(UnidOf(design_, m_alpha), unid);
+    const std::vector<HTREEITEM> after = SnapshotsOf(d, u"Form", u"Alpha");
+    ASSERT_EQ(after.size(), 3u);
+    EXPECT_EQ(after[1], before[0]);
+    EXPECT_EQ(after[2], before[1]);
+    d.Click(IDCANCEL);
+  });
+}
+
+TEST_F(BrowserOperations, RollbackOfADeletedNoteCreatesItAgainUnderItsUniversalId) {
+  AddSnapshots();
+  const std::string unid = m_agentUnid;
+  RunBrowser(kDesignDb, [&](CDialogHandle& d) {
+    const HWND tree = d.Item(IDC_TOLMEK_TREE);
+    ExpandAll(d);
+    d.ClickTreeItem(IDC_TOLMEK_TREE, SnapshotsOf(d, u"Agent", u"Nightly").at(0));
+    d.Click(IDC_TOLMEK_ROLLBACK);
+    EXPECT_EQ(TreeTexts(tree, TreeChild(tree, nullptr, u"Agent")), (std::vector<std::u16string>{u"Nightly"}));
+    d.Click(IDCANCEL);
+  });
+  UNID parsed{};
+  ParseUnidText(unid.c_str(), &parsed);
+  NOTEID found = 0;
+  EXPECT_EQ(NoteInfoByUnid(design_, &parsed, &found), NOERROR);
+  EXPECT_NE(found, 0u);
+}
+
+TEST_F(BrowserOperations, ARollbackOrCompareThatFailsIsShownAndChangesNothing) {
+  AddSnapshots();
+  const std::filesystem::path file = data_dir_.File(kDesignDb), aside = data_dir_.File("aside.ntf");
+  RunBrowser(kDesignDb, [&](CDialogHandle& d) {
+    const HWND tree = d.Item(IDC_TOLMEK_TREE);
+    ExpandAll(d);
+    const HTREEITEM oldest = SnapshotsOf(d, u"Form", u"Alpha").at(1);
+    d.ClickTreeItem(IDC_TOLMEK_TREE, oldest);
+    std::filesystem::rename(file, aside);  // the database can no longer be opened
+    m_driver.ExpectBox(IDOK, u"File does not exist");
+    d.Click(IDC_TOLMEK_ROLLBACK);
+    m_driver.ExpectBox(IDOK, u"File does not exist");  // nor can it be compared
+    d.Click(IDC_TOLMEK_COMPARE);
+    std::filesystem::rename(aside, file);
+    EXPECT_EQ(SnapshotsOf(d, u"Form", u"Alpha").size(), 2u);
+    EXPECT_EQ(StatePicture(tree, oldest), 4);
+    d.Click(IDCANCEL);
+  });
+  EXPECT_EQ(FieldsOf(design_, m_alpha), "v3");
+}
+
+TEST_F(BrowserOperations, CompareOpensTheComparisonWindowForOneOrTwoSnapshots) {
+  AddSnapshots();
+  RunBrowser(kDesignDb, [&](CDialogHandle& d) {
+    ExpandAll(d);
+    const std::vector<HTREEITEM> alpha = SnapshotsOf(d, u"Form", u"Alpha");
+    ASSERT_EQ(alpha.size(), 2u);
+    for (const std::vector<HTREEITEM>& marks : {std::vector<HTREEITEM>{alpha[1]}, std::vector<HTREEITEM>{alpha[1], alpha[0]}}) {
+      for (size_t i = 0; i < marks.size(); ++i)
+        d.ClickTreeItem(IDC_TOLMEK_TREE, marks[i], CDialogHandle::TreePart::Label, i > 0);
+      m_driver.ExpectDialog(IDD_DIFF_MAIN, [](CDialogHandle& compare) { compare.Click(IDOK); });
+      d.Click(IDC_TOLMEK_COMPARE);
+    }
+    d.Click(IDCANCEL);
+  });
+  EXPECT_EQ(FieldsOf(design_, m_alpha), "v3");  // comparing changed nothing
+}
+
+// In this process, so that the comparison's session can be read from its window.
+TEST_F(BrowserOperations, TheSnapshotGoesLeftAndTheCurrentVersionOrTheOtherSnapshotRight) {
+  AddSnapshots();
+  const std::vector<NOTEID> snapshots = Snapshots();
+  CUndoTargetNode note(CKRVString("unused"), m_alpha);
+  const CUndoSourceNode older(DESIGN_KIND_FORM, snapshots.at(0), &note, CKRVString("Older"));
+  const CUndoSourceNode newer(DESIGN_KIND_FORM, snapshots.at(1), &note, CKRVString("Newer"));
+  const struct {
+    const CUndoSourceNode* other;
+    std::pair<std::string, std::string> captions;
+  } cases[] = {{nullptr, {"Older", "Current Version"}}, {&newer, {"Older", "Newer"}}};
+  for (const auto& c : cases) {
+    m_driver.ExpectDialog(IDD_DIFF_MAIN, [&](CDialogHandle& compare) {
+      EXPECT_EQ(Captions(compare), c.captions);
+      compare.Click(IDOK);
+    });
+    EXPECT_EQ(older.Compare(kDesignDb, c.other), 0u);
+  }
+  CUndoTargetNode gone(CKRVString("unused"), 0x7FFFFFF0);
+  const CUndoSourceNode orphan(DESIGN_KIND_FORM, snapshots.at(0), &gone, CKRVString("x"));
+  EXPECT_NE(orphan.Compare(kDesignDb, nullptr), 0u);  // no current version to compare with
+}
+
+}  // namespace
+}  // namespace tolmek_test

@@ -1,0 +1,152 @@
+// What the browser's tree shows for a database with snapshots, and how marks, keys and the
+// context menu act on it.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "BrowserFixture.h"
+#include "browser/TolmekDialogIds.h"
+
+namespace tolmek_test {
+namespace {
+
+std::string PicturePath(const std::string& folder, const std::string& name) {
+  const char* chosen = std::getenv("TOLMEK_SCREENSHOT_DIR");
+  return (chosen ? std::string(chosen) : folder) + "/" + name;
+}
+
+using BrowserTree = BrowserTest;
+
+TEST_F(BrowserTree, ShowsKindsInOrderNotesByTitleAndLabelledSnapshots) {
+  AddSnapshots();
+  EXPECT_EQ(RunBrowser(kDesignDb,
+                       [&](CDialogHandle& d) {
+                         const HWND tree = d.Item(IDC_TOLMEK_TREE);
+                         EXPECT_EQ(d.Text(IDC_TOLMEK_CAPTION), u"Current database: design.ntf");
+                         EXPECT_EQ(TreeTexts(tree, nullptr),
+                                   (std::vector<std::u16string>{u"Form", u"View", u"Agent"}));
+                         EXPECT_EQ(TreeTexts(tree, TreeChild(tree, nullptr, u"Form")),
+                                   (std::vector<std::u16string>{u"Alpha", u"Beta"}));
+                         EXPECT_EQ(TreeTexts(tree, TreeChild(tree, nullptr, u"Agent")),
+                                   (std::vector<std::u16string>{u"Nightly ( Deleted )"}));
+                         ExpandAll(d);
+                         const std::vector<HTREEITEM> alpha = SnapshotsOf(d, u"Form", u"Alpha");
+                         ASSERT_EQ(alpha.size(), 2u);
+                         for (HTREEITEM snapshot : alpha) {
+                           const std::u16string label = TreeText(tree, snapshot);
+                           EXPECT_NE(label.find(u" by "), std::u16string::npos) << std::string(label.begin(), label.end());
+                           EXPECT_TRUE(label.ends_with(u" ")) ;
+                           EXPECT_EQ(StatePicture(tree, snapshot), 3);
+                         }
+                         EXPECT_FALSE(d.IsEnabled(IDC_TOLMEK_ROLLBACK));
+                         EXPECT_FALSE(d.IsEnabled(IDC_TOLMEK_COMPARE));
+                         EXPECT_TRUE(d.Screenshot(PicturePath(data_dir_.path(), "tolmek_browser_tree.png")));
+                         d.Click(IDCANCEL);
+                       }),
+            NOERROR);
+}
+
+// A click and whether Ctrl is held.
+struct Click {
+  int snapshot;  // index into the fixture's snapshot items
+  bool ctrl;
+};
+
+TEST_F(BrowserTree, MarksEnableTheButtonsForWhatTheOperationsAccept) {
+  AddSnapshots();
+  enum { ALPHA_NEW, ALPHA_OLD, BETA, VIEW, AGENT };
+  const struct {
+    const char* what;
+    std::vector<Click> clicks;
+    size_t marked;
+    bool rollback, compare;
+  } cases[] = {
+      {"a plain click marks one snapshot", {{ALPHA_OLD, false}}, 1, true, true},
+      {"a plain click replaces the marks", {{ALPHA_OLD, false}, {BETA, false}}, 1, true, true},
+      {"two snapshots of one note", {{ALPHA_NEW, false}, {ALPHA_OLD, true}}, 2, false, true},
+      {"snapshots of two notes", {{ALPHA_NEW, false}, {BETA, true}}, 2, true, true},
+      {"snapshots of two kinds", {{ALPHA_NEW, false}, {VIEW, true}}, 2, true, false},
+      {"a Ctrl-click on a marked snapshot unmarks it", {{ALPHA_NEW, false}, {VIEW, true}, {VIEW, true}}, 1, true, true},
+      {"the single snapshot of a deleted note", {{AGENT, false}}, 1, true, false},
+      {"three snapshots", {{ALPHA_NEW, false}, {BETA, true}, {VIEW, true}}, 3, true, false},
+  };
+  RunBrowser(kDesignDb, [&](CDialogHandle& d) {
+    const HWND tree = d.Item(IDC_TOLMEK_TREE);
+    ExpandAll(d);
+    const std::vector<HTREEITEM> alpha = SnapshotsOf(d, u"Form", u"Alpha");
+    ASSERT_EQ(alpha.size(), 2u);
+    const HTREEITEM items[] = {alpha[0], alpha[1], SnapshotsOf(d, u"Form", u"Beta").at(0),
+                               SnapshotsOf(d, u"View", u"Main").at(0), SnapshotsOf(d, u"Agent", u"Nightly").at(0)};
+    for (const auto& c : cases) {
+      for (const Click& click : c.clicks) d.ClickTreeItem(IDC_TOLMEK_TREE, items[click.snapshot], CDialogHandle::TreePart::Label, click.ctrl);
+      size_t marked = 0;
+      for (HTREEITEM item : items) marked += StatePicture(tree, item) == 4;
+      EXPECT_EQ(marked, c.marked) << c.what;
+      EXPECT_EQ(d.IsEnabled(IDC_TOLMEK_ROLLBACK), c.rollback) << c.what;
+      EXPECT_EQ(d.IsEnabled(IDC_TOLMEK_COMPARE), c.compare) << c.what;
+    }
+    // A plain click on a category clears the marks.
+    d.ClickTreeItem(IDC_TOLMEK_TREE, TreeChild(tree, nullptr, u"View"));
+    for (HTREEITEM item : items) EXPECT_EQ(StatePicture(tree, item), 3);
+    EXPECT_FALSE(d.IsEnabled(IDC_TOLMEK_ROLLBACK));
+    d.Click(IDCANCEL);
+  });
+}
+
+TEST_F(BrowserTree, KeysOpenAndCloseTheBranchUnderTheCaret) {
+  AddSnapshots();
+  RunBrowser(kDesignDb, [&](CDialogHandle& d) {
+    const HWND tree = d.Item(IDC_TOLMEK_TREE);
+    const HTREEITEM form = TreeChild(tree, nullptr, u"Form");
+    const HTREEITEM alpha = TreeChild(tree, form, u"Alpha");
+    d.ClickTreeItem(IDC_TOLMEK_TREE, form);
+    const struct {
+      UINT key;
+      bool formOpen, alphaOpen;
+      int formState;
+    } steps[] = {
+        {VK_RIGHT, true, false, 2}, {VK_LEFT, false, false, 1}, {VK_ADD, true, false, 2},
+        {VK_SUBTRACT, false, false, 1}, {VK_MULTIPLY, true, true, 2}, {VK_DOWN, true, true, 2},
+    };
+    for (const auto& step : steps) {
+      d.PressKey(IDC_TOLMEK_TREE, step.key);
+      EXPECT_EQ(d.TreeExpanded(IDC_TOLMEK_TREE, form), step.formOpen) << step.key;
+      EXPECT_EQ(d.TreeExpanded(IDC_TOLMEK_TREE, alpha), step.alphaOpen) << step.key;
+      EXPECT_EQ(StatePicture(tree, form), step.formState) << step.key;
+      EXPECT_EQ(d.TreeCaret(IDC_TOLMEK_TREE), form) << step.key;
+    }
+    EXPECT_EQ(StatePicture(tree, alpha), 2);
+    d.Click(IDCANCEL);
+  });
+}
+
+TEST_F(BrowserTree, RefreshFromTheContextMenuKeepsMarksAndAddsNewSnapshotsFirst) {
+  AddSnapshots();
+  RunBrowser(kDesignDb, [&](CDialogHandle& d) {
+    const HWND tree = d.Item(IDC_TOLMEK_TREE);
+    ExpandAll(d);
+    const HTREEITEM marked = SnapshotsOf(d, u"Form", u"Beta").at(0);
+    d.ClickTreeItem(IDC_TOLMEK_TREE, marked);
+    ASSERT_EQ(SaveText(m_beta, "$Fields", "v3"), NOERROR);  // a new snapshot meanwhile
+    m_driver.ExpectMenu(ID_TOLMEK_REFRESH);
+    RECT row{};
+    std::memcpy(&row, &marked, sizeof marked);
+    SendMessage(tree, TVM_GETITEMRECT, TRUE, reinterpret_cast<LPARAM>(&row));
+    d.RightClick(tree, POINT{row.left + 3, (row.top + row.bottom) / 2});
+    d.Wait(50);  // the chosen command arrives as a message
+    const std::vector<HTREEITEM> beta = SnapshotsOf(d, u"Form", u"Beta");
+    ASSERT_EQ(beta.size(), 2u);
+    EXPECT_EQ(beta[1], marked);
+    EXPECT_EQ(StatePicture(tree, marked), 4);
+    EXPECT_EQ(StatePicture(tree, beta[0]), 3);
+    EXPECT_TRUE(d.IsEnabled(IDC_TOLMEK_ROLLBACK));  // what is marked still counts
+    m_driver.ExpectMenu(ID_TOLMEK_CLOSE);
+    d.RightClick(tree, POINT{row.left + 3, (row.top + row.bottom) / 2});
+    d.Wait(50);
+  });
+}
+
+}  // namespace
+}  // namespace tolmek_test
