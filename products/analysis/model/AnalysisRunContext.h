@@ -3,7 +3,10 @@
 // node stack of the earlier analysis and the tree's root. Every node keeps a pointer to it.
 #pragma once
 #include <cstdint>
+#include <map>
 #include <memory>
+#include <string>
+#include <utility>
 
 #include "DesignTypeSelection.h"
 #include "core/hostui/HostUICallback.h"
@@ -84,10 +87,16 @@ struct AnalysisRunContext {
   void SetProgressText(uint16_t kind, KRVSTATUS message);
   KRVSTATUS CheckUserBreak();
   bool IsPreselected(const void* match) const;
+  bool SkipUnchangedMatch(NOTEID noteId, const void* match);
   KRVSTATUS AnalyzeElement(NOTEID noteId, NOTEHANDLE note);
   KRVSTATUS UpdateElement(CQORDNode* node, NOTEID noteId, NOTEHANDLE note, int32_t typeCode);
   bool IsUnchanged(CQORDNode* node, uint32_t sequence, int32_t typeCode) const;
   void StackEntry(uint16_t indent, CQORDNode* node);
+  // Design elements by heading and key (upper case): the scan's look-up, which would
+  // otherwise compare every key of a heading per element.
+  void IndexElement(const CQORDNode* group, CQORDNode* node);
+  CQORDNode* FindElement(const CQORDNode* group, const CKRVString& key) const;
 
   std::unique_ptr<CQORDDatabase> m_root;
+  std::map<std::pair<const CQORDNode*, std::string>, CQORDNode*> m_elements;
 };

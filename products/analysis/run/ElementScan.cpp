@@ -1,6 +1,7 @@
 // The element scan: each design note the search finds is taken or left by the selection
 // before it is opened, then analysed again unless its sequence number shows no change; each
 // profile document likewise.
+#include <cctype>
 #include <cstring>
 
 #include "core/hostui/NoteErrorReports.h"
@@ -99,6 +100,7 @@ KRVSTATUS AnalysisRunContext::VisitDesignNote(uint32_t flags, const void* match)
   if ((flags & DESIGN_SEARCH_ENTRY_FLAGS) != DESIGN_SEARCH_ENTRY_FLAGS || !IsPreselected(match)) return 0;
   NOTEID noteId = 0;
   std::memcpy(&noteId, match, sizeof noteId);
+  if (SkipUnchangedMatch(noteId, match)) return 0;
   NOTEHANDLE note = NULLHANDLE;
   if (KRVSTATUS status = NoteOpenById(sourceDb, noteId, 0, &note)) {
     ReportNoteOpenError(status, sourceDb);
@@ -127,6 +129,31 @@ bool AnalysisRunContext::IsPreselected(const void* match) const {
   return kind >= 0 && kind < DESIGN_TYPE_FLAG_COUNT && selection->typeFlags[kind] == 1;
 }
 
+// An element of the earlier analysis whose sequence number shows no change is recognised
+// from the match, without opening its note: it and its parts count as seen.
+bool AnalysisRunContext::SkipUnchangedMatch(NOTEID noteId, const void* match) {
+  uint16_t noteClass = 0;
+  std::memcpy(&noteClass, static_cast<const uint8_t*>(match) + kClassOffset, sizeof noteClass);
+  DesignElementKind kind = DESIGN_KIND_NONE;
+  if (!MatchKind(noteClass, static_cast<const uint8_t*>(match) + kSummaryOffset, &kind)) return false;
+  const int32_t typeCode = TypeCodeOfDesignKind(kind);
+  CKRVString heading, name;
+  CQORDNode* group = nullptr;
+  if (typeCode == 0 || LoadMessageString(GroupMessageOfType(typeCode), &heading) != 0 ||
+      root->FindChildByName(heading, &group) != 0)
+    return false;
+  const UNID unid = MatchUnid(match);
+  FormatUnid(name, unid);
+  CQORDNode* node = FindElement(group, name);
+  ORIGINATORID oid{};
+  if (!node || NoteInfoById(sourceDb, noteId, &oid, nullptr, nullptr) != NOERROR ||
+      !IsUnchanged(node, oid.Sequence, typeCode))
+    return false;
+  auditIds.Insert(unid);
+  node->MarkSeen();
+  return true;
+}
+
 // The open note's node below its kind's heading, made or found, analysed unless unchanged.
 KRVSTATUS AnalysisRunContext::AnalyzeElement(NOTEID noteId, NOTEHANDLE note) {
   DesignElementKind kind = DESIGN_KIND_NONE;
@@ -147,13 +174,13 @@ KRVSTATUS AnalysisRunContext::AnalyzeElement(NOTEID noteId, NOTEHANDLE note) {
   std::memcpy(&unid, &oid, sizeof unid);
   auditIds.Insert(unid);
   FormatUnid(name, unid);
-  CQORDNode* node = nullptr;
-  if (group->FindChildByName(name, &node) == 0) return UpdateElement(node, noteId, note, typeCode);
+  if (CQORDNode* node = FindElement(group, name)) return UpdateElement(node, noteId, note, typeCode);
   std::unique_ptr<CQORDNode> made;
   CreateNode(typeCode, &made);
   if (!made) return MSG_OUT_OF_MEMORY;
   auto* object = static_cast<CQORDObject*>(group->AddChild(std::move(made)));
   object->SetKey(name);
+  IndexElement(group, object);
   object->SetElementUnid(name);
   object->SetTitle(title);
   object->SetSeen();
@@ -178,6 +205,18 @@ bool AnalysisRunContext::IsUnchanged(CQORDNode* node, uint32_t sequence, int32_t
   uint32_t last = 0;
   return !(options & QORD_OPTION_FULL_ANALYSIS) && typeCode != QORD_TYPE_AGENT && LastSequence(node, &last) &&
          last == sequence;
+}
+
+void AnalysisRunContext::IndexElement(const CQORDNode* group, CQORDNode* node) {
+  if (!node->IsDesignElement()) return;
+  std::string key = node->GetKey().GetText();
+  for (char& c : key) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  m_elements.emplace(std::make_pair(group, std::move(key)), node);
+}
+
+CQORDNode* AnalysisRunContext::FindElement(const CQORDNode* group, const CKRVString& key) const {
+  const auto found = m_elements.find(std::make_pair(group, std::string(key.GetText())));
+  return found == m_elements.end() ? nullptr : found->second;
 }
 
 void AnalysisRunContext::ScanProfileDocuments() {

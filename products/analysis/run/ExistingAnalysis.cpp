@@ -97,10 +97,11 @@ KRVSTATUS AnalysisRunContext::BindExistingEntry(uint16_t indent, NOTEID noteId, 
   if (!made) return MSG_OUT_OF_MEMORY;
   made->Bind(noteId, summary, this);
   CQORDNode* node = made.get();
-  if (parent)
-    parent->AddChild(std::move(made));
-  else
+  if (parent) {
+    IndexElement(parent, parent->AddChild(std::move(made)));
+  } else {
     SetRoot(std::unique_ptr<CQORDDatabase>(static_cast<CQORDDatabase*>(made.release())));
+  }
   StackEntry(indent, node);
   const DesignElementKind kind = SelectionIndexOfType(typeCode);
   if ((selection && selection->typeFlags[kind] == 1) || (parent && parent->IsInScope() && typeCode != 0))
