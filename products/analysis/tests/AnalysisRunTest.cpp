@@ -13,6 +13,7 @@
 #include "core/items/IdentifierText.h"
 #include "core/items/ItemText.h"
 #include "design/notesets/NoteSet.h"
+#include "design/walks/ViewWalk.h"
 #include "items/AnalysisItemNames.h"
 #include "model/AnalysisRunContext.h"
 #include "model/QORDDatabase.h"
@@ -289,20 +290,70 @@ TEST_F(AnalysisRun, Refusals) {
   DbClose(plain);
 }
 
-// An entry nested 64 levels deep is skipped with what is below it, and said once per run.
+// The template name must be the design template exactly, or stand among the categories.
+TEST_F(AnalysisRun, TemplateNameOrCategories) {
+  const struct {
+    const char* designTemplate;
+    const char* categories;
+    KRVSTATUS status;
+  } cases[] = {
+      {"QORDTemplate", "", 0},
+      {"", "Tools, QORDTemplate", 0},
+      {"QORDTemplate2", "", 74501},
+      {"qordtemplate", "Tools", 74501},
+  };
+  for (const auto& c : cases) {
+    char info[DB_INFO_SIZE] = {};
+    ASSERT_EQ(DbInfoGet(analysisDb_, info, sizeof info), NOERROR);
+    DbInfoFieldSet(info, sizeof info, INFOFIELD_DESIGN_CLASS, c.designTemplate);
+    DbInfoFieldSet(info, sizeof info, INFOFIELD_CATEGORIES, c.categories);
+    ASSERT_EQ(DbInfoSet(analysisDb_, info), NOERROR);
+    EXPECT_EQ(Run(0), c.status) << c.designTemplate << " / " << c.categories;
+  }
+}
+
+// Summaries of the analysis database's "LoadView" entries, in view order.
+KRVSTATUS CopySummary(DBHANDLE, uint32_t, const void* entry, void* summaries) {
+  const auto* summary = static_cast<const uint8_t*>(entry) + sizeof(NOTEID);
+  uint16_t length = 0;
+  std::memcpy(&length, summary, sizeof length);
+  static_cast<std::vector<std::vector<uint8_t>>*>(summaries)->emplace_back(summary, summary + length);
+  return 0;
+}
+
+// An entry nested 64 levels deep (the view index nests less, so the entries are fed by
+// hand) is skipped with what is below it, and said once per run.
 TEST_F(AnalysisRun, DeepEntriesSkippedAndReportedOnce) {
+  ASSERT_EQ(Run(0), 0u);
+  NOTEID view = 0;
+  ASSERT_EQ(DesignNoteFind(analysisDb_, "LoadView", NOTE_CLASS_VIEW, &view), NOERROR);
+  std::vector<std::vector<uint8_t>> summaries;
+  ASSERT_EQ(WalkViewEntries(analysisDb_, view, nullptr, NAVIGATE_NEXT, ENTRY_NOTEID | ENTRY_SUMMARY,
+                            WALK_ALL_ENTRIES, CopySummary, &summaries),
+            0u);
+  ASSERT_GE(summaries.size(), 2u);
+  const void* database = summaries[0].data();  // the database document, then a heading
+  const void* heading = summaries[1].data();
+
   AnalysisRunContext context;
   context.analysisDb = analysisDb_;
   context.selection = &selection_;
-  for (uint16_t indent = 0; indent < QORD_NODE_STACK_DEPTH; ++indent)
-    ASSERT_EQ(context.BindExistingEntry(indent, 0, nullptr), 0u);  // a root, then plain nodes
-  EXPECT_EQ(context.BindExistingEntry(64, 0, nullptr), 0u);
-  EXPECT_EQ(context.BindExistingEntry(65, 0, nullptr), 0u);
-  EXPECT_EQ(context.BindExistingEntry(64, 0, nullptr), 0u);
-  ASSERT_EQ(Record().lines.size(), 1u);
-  EXPECT_EQ(Record().lines[0].first, 2);
-  // The deepest bound node has no child.
-  EXPECT_EQ(context.nodeStack[63], nullptr);
+  Record().lines.clear();
+  ASSERT_EQ(context.BindExistingEntry(0, 1, database), 0u);
+  for (uint16_t indent = 1; indent <= 70; ++indent) ASSERT_EQ(context.BindExistingEntry(indent, 1, heading), 0u);
+  ASSERT_EQ(context.BindExistingEntry(1, 1, heading), 0u);
+  ASSERT_EQ(context.BindExistingEntry(64, 1, heading), 0u);  // below no bound node
+  ASSERT_EQ(context.BindExistingEntry(2, 1, heading), 0u);
+  EXPECT_EQ(Record().lines.size(), 1u);
+  EXPECT_EQ(Record().lines.at(0).first, 2);
+  int depth = 0;
+  for (CQORDNode* node = context.root; node && node->GetChildCount(); node = node->GetChildren().front().get())
+    ++depth;
+  EXPECT_EQ(depth, 63);  // levels 0 to 63 bound, nothing deeper
+  ASSERT_EQ(context.root->GetChildCount(), 2u);
+  EXPECT_EQ(context.root->GetChildren().back()->GetChildCount(), 1u);
+  // Another database's document ends the walk.
+  EXPECT_EQ(context.BindExistingEntry(0, 1, database), 74447u);
 }
 
 // Profile documents are visited when their kind is selected; without the platform's
