@@ -1,11 +1,24 @@
-// AnalysisRunContext: the state of one analysis run as the nodes of the analysis tree see
-// it: the source and analysis databases, the run's option bits and the tree's root.
+// AnalysisRunContext: the state of one analysis run: the source and analysis databases, the
+// type selection, the source's note set, the run's option bits, progress and user break, the
+// node stack of the earlier analysis and the tree's root. Every node keeps a pointer to it.
 #pragma once
 #include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <utility>
 
+#include "DesignTypeSelection.h"
+#include "core/hostui/HostUICallback.h"
+#include "core/string/KRVString.h"
+#include "rivov/runtime.h"
 #include "rivov/types.h"
 
+class CKRVNoteSet;
 class CQORDDatabase;
+class CQORDNode;
+class CQORDObject;
+struct AnalysisRunContext;
 
 // Option bits of a run (the run options word).
 enum : uint16_t {
@@ -18,9 +31,72 @@ enum : uint16_t {
   QORD_OPTION_NO_ANALYSIS = 0x0040,
 };
 
+// Indent levels of the earlier analysis' entries the node stack holds (0 to 63); entries
+// nested deeper are skipped with their descendants.
+constexpr uint16_t QORD_NODE_STACK_DEPTH = 64;
+
+// The design template name an analysis database carries.
+constexpr const char* QORD_TEMPLATE_NAME = "QORDTemplate";
+
+// The element writer: a design element's common items and its analysis from its open note.
+typedef KRVSTATUS (*QordElementWriter)(CQORDObject* node, NOTEHANDLE designNote);
+// The audit run after the analysis (option 0x0004), given the run's options.
+typedef KRVSTATUS (*QordAuditRoutine)(AnalysisRunContext* context, uint16_t options);
+
+// The writer the run uses unless told otherwise: CQORDObject::WriteCommonProperties.
+KRVSTATUS WriteElementCommonProperties(CQORDObject* node, NOTEHANDLE designNote);
+
 struct AnalysisRunContext {
+  AnalysisRunContext();
+  ~AnalysisRunContext();
+  AnalysisRunContext(const AnalysisRunContext&) = delete;
+  AnalysisRunContext& operator=(const AnalysisRunContext&) = delete;
+
+  // The run: the whole of it, the element factory, the earlier analysis and the visits.
+  KRVSTATUS Execute(uint16_t runOptions);
+  KRVSTATUS CreateNode(int32_t typeCode, std::unique_ptr<CQORDNode>* out);
+  KRVSTATUS LoadExistingAnalysis(const char* templateName);
+  KRVSTATUS BindExistingEntry(uint16_t indent, NOTEID noteId, const void* summary);
+  KRVSTATUS VisitDesignNote(uint32_t flags, const void* match);
+  KRVSTATUS VisitProfileDocument(const CKRVString& form, const CKRVString& user, NOTEID noteId);
+  // The root becomes the context's (and `root` points to it).
+  void SetRoot(std::unique_ptr<CQORDDatabase> node);
+
   DBHANDLE sourceDb = NULLHANDLE;
   DBHANDLE analysisDb = NULLHANDLE;
+  const DesignTypeSelection* selection = nullptr;
+  CKRVNoteSet* noteSet = nullptr;
   uint16_t options = 0;
-  CQORDDatabase* root = nullptr;  // owned by the run
+  BreakRoutine breakRoutine = nullptr;  // none unless the run checks for a user break
+  HUIVALUE progress = 0;                // the progress window, or none
+  CQORDNode* nodeStack[QORD_NODE_STACK_DEPTH] = {};
+  CQORDDatabase* root = nullptr;        // owned by the run
+  bool aclEntriesWanted = true;         // the ACL analyzer writes one document per entry
+  QordElementWriter elementWriter = WriteElementCommonProperties;
+  QordAuditRoutine audit = nullptr;     // none: option 0x0004 audits nothing
+  UnidSet auditIds;                     // the elements the scan met inside the selection
+  bool deepEntriesReported = false;
+
+ private:
+  KRVSTATUS Analyze();
+  KRVSTATUS CheckEarlierAnalysis(KRVSTATUS loadStatus);
+  KRVSTATUS AnalyzeDatabase();
+  void AnalyzeAcl();
+  KRVSTATUS ScanDesign();
+  void ScanProfileDocuments();
+  void SetProgressText(uint16_t kind, KRVSTATUS message);
+  KRVSTATUS CheckUserBreak();
+  bool IsPreselected(const void* match) const;
+  bool SkipUnchangedMatch(NOTEID noteId, const void* match);
+  KRVSTATUS AnalyzeElement(NOTEID noteId, NOTEHANDLE note);
+  KRVSTATUS UpdateElement(CQORDNode* node, NOTEID noteId, NOTEHANDLE note, int32_t typeCode);
+  bool IsUnchanged(CQORDNode* node, uint32_t sequence, int32_t typeCode) const;
+  void StackEntry(uint16_t indent, CQORDNode* node);
+  // Design elements by heading and key (upper case): the scan's look-up, which would
+  // otherwise compare every key of a heading per element.
+  void IndexElement(const CQORDNode* group, CQORDNode* node);
+  CQORDNode* FindElement(const CQORDNode* group, const CKRVString& key) const;
+
+  std::unique_ptr<CQORDDatabase> m_root;
+  std::map<std::pair<const CQORDNode*, std::string>, CQORDNode*> m_elements;
 };

@@ -7,6 +7,8 @@
 
 KRVSTATUS CQORDObject::WriteCommonProperties(NOTEHANDLE) { return 0; }
 
+KRVSTATUS CQORDObject::Analyze(NOTEHANDLE, NOTEHANDLE) { return 0; }
+
 KRVSTATUS CQORDFormBase::AnalyzeBody(NOTEHANDLE, NOTEHANDLE, std::vector<CKRVString>*) { return 0; }
 
 KRVSTATUS CQORDACLInfo::Analyze(const char*, DHANDLE) { return 0; }

@@ -25,13 +25,15 @@ KRVSTATUS CQORDDatabase::Analyze(DBHANDLE sourceDb) {
   {
     CDatabaseDocument document(note, sourceDb);
     document.WriteIdentity(this);
+    // Before the long lists: the view index reads the header fields from the summary,
+    // which ends at 64 KB.
+    WriteHeaderFields(note, false);
     document.WriteIconItems();
     document.WriteOptions();
     document.WriteTimesAndSpace();
     document.WriteContents();
     document.WriteDesignLists();
   }
-  WriteHeaderFields(note, false);
   if ((status = NoteSave(note, UPDATE_NAME_KEY_WARNING)) != NOERROR) {
     ReportNoteUpdateError(status, note);
     NoteClose(note);

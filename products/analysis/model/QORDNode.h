@@ -75,6 +75,8 @@ class CQORDNode {
   bool IsMoved() const { return m_moved; }
   bool IsInScope() const { return m_inScope; }
   void SetInScope() { m_inScope = true; }
+  int32_t GetTypeCode() const { return m_typeCode; }
+  void SetTypeCode(int32_t typeCode) { m_typeCode = typeCode; }
   AnalysisRunContext* GetContext() const { return m_context; }
   CQORDNode* GetParent() const { return m_parent; }
   const CKRVString& GetDocUnid() const { return m_docUnid; }
@@ -105,6 +107,7 @@ class CQORDNode {
   bool m_moved = false;
   bool m_inScope = false;
   DependencyMap m_dependencies;
+  int32_t m_typeCode = 0;  // $QORDType of the document, set by the element factory
 
   KRVSTATUS MoveBelow(NOTEHANDLE note, CQORDNode* deletedItems);
 };

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "items/AnalysisItemNames.h"
+#include "model/ElementFactory.h"
 #include "rivov/item.h"
 #include "rivov/types.h"
 
@@ -32,3 +33,5 @@ bool CQORDObject::GetElementUnid(CKRVString* out) const {
   *out = m_elementUnid;
   return true;
 }
+
+int32_t CQORDObject::GetKind() const { return SelectionIndexOfType(GetTypeCode()); }

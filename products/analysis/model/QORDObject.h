@@ -14,9 +14,10 @@ class CQORDObject : public CQORDNode {
   KRVSTATUS GetPath(CKRVString* out, bool includeSelf) const override;
   bool GetElementUnid(CKRVString* out) const override;
   bool IsDesignElement() const override { return true; }
-  // The element's own items, written into the open analysis note; its design kind.
-  virtual KRVSTATUS Analyze(NOTEHANDLE analysisNote, NOTEHANDLE designNote) = 0;
-  virtual int32_t GetKind() const = 0;
+  // The element's own items, written into the open analysis note (nothing until the kind's
+  // analyzer overrides it); its design kind, by default the one its type code is selected by.
+  virtual KRVSTATUS Analyze(NOTEHANDLE analysisNote, NOTEHANDLE designNote);
+  virtual int32_t GetKind() const;
 
   // The items every design element carries, then Analyze (analyzer services).
   KRVSTATUS WriteCommonProperties(NOTEHANDLE designNote);

@@ -19,3 +19,17 @@ constexpr KRVSTATUS MSG_QORD_STANDARD_FACE_FIRST = 74490;
 
 // The first display name of the element-type codes (74513 "Action Bar" to 74567 "XPage Element").
 constexpr KRVSTATUS MSG_QORD_FIRST_ELEMENT_TYPE = 74513;
+
+// The run: refusals, progress titles, headings and its own statuses.
+constexpr KRVSTATUS MSG_QORD_PROFILE_DOCUMENTS = 74422;  // "Profile Documents"
+constexpr KRVSTATUS MSG_QORD_PROFILE_NAME = 74426;       // "Form-%s, User-%s"
+constexpr KRVSTATUS MSG_QORD_ACL_INFO = 74435;           // "ACL Info"
+constexpr KRVSTATUS MSG_QORD_SCAN_FINISHED = 74447;      // "Internal error: Scan finished"
+constexpr KRVSTATUS MSG_QORD_NO_DELETE_ACCESS = 74452;   // "Existing analysis cannot be updated, ..."
+constexpr KRVSTATUS MSG_QORD_DEEP_ENTRIES = 74453;       // "Warning: analysis documents nested deeper than %d ..."
+constexpr KRVSTATUS MSG_QORD_DATABASE_PROPERTIES = 74469;  // "Database Properties"
+constexpr KRVSTATUS MSG_QORD_COUNTING = 74471;           // "Counting Design Notes..."
+constexpr KRVSTATUS MSG_QORD_SCANNING = 74472;           // "Scanning Analysis..."
+constexpr KRVSTATUS MSG_QORD_UPDATING = 74473;           // "Updating Analysis..."
+constexpr KRVSTATUS MSG_QORD_DELETING_OLD = 74474;       // "Deleting Old Notes..."
+constexpr KRVSTATUS MSG_QORD_NOT_ANALYSIS_DB = 74501;    // the analysis database is none (never shown)

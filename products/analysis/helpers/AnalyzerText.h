@@ -1,0 +1,18 @@
+// Small text and item helpers several analyzers share: numbers read from texts, names
+// compared ignoring case, number items, and texts for XML as UTF-8.
+#pragma once
+#include <string>
+
+#include "core/messages/MessageTable.h"
+#include "core/string/KRVString.h"
+#include "rivov/types.h"
+
+// The number at the start of the text in the manner of the C library (leading white space
+// skipped, stopping at the first character that does not fit); 0 when there is none.
+double ParseDouble(const CKRVString& text);
+// 0 when the two texts are equal ignoring case, else non-zero.
+int NameEqualsIgnoreCase(const CKRVString& name, const char* text);
+// Writes `name` as a number item.
+KRVSTATUS WriteNumberItem(NOTEHANDLE note, const char* name, double number);
+// The text as UTF-8 bytes.
+std::string ToUtf8String(const CKRVString& text);
