@@ -8,6 +8,7 @@
 #include <initializer_list>
 
 #include "compare/report/CopyHistoryDocument.h"
+#include "compare/report/LinkReportDocument.h"
 #include "compare/report/ReportDocument.h"
 #include "design/templates/TemplateDesign.h"
 #include "rivov/rivov.h"
@@ -35,6 +36,10 @@ const TemplateForm FORMS[] = {
      {HISTORY_ITEM_ACTION, HISTORY_ITEM_TYPE, HISTORY_ITEM_GROUP_NAME, HISTORY_ITEM_GROUP_MEMBERS,
       HISTORY_ITEM_TARGET_DB, HISTORY_ITEM_TARGET_SERVER, HISTORY_ITEM_TARGET_FILE, HISTORY_ITEM_TARGET_DBID,
       HISTORY_ITEM_TEMPLATE, HISTORY_ITEM_TIME_UPDATED, HISTORY_ITEM_DESCRIPTION}},
+    {LINK_REPORT_FORM,
+     {LINK_REPORT_ITEM_TIME, LINK_REPORT_ITEM_ERROR_TYPE, LINK_REPORT_ITEM_TEST_NAME, LINK_REPORT_ITEM_NOTE_TITLE,
+      LINK_REPORT_ITEM_RESULT, LINK_REPORT_ITEM_ERROR, LINK_REPORT_ITEM_MESSAGE, LINK_REPORT_ITEM_SOURCE_TITLE,
+      LINK_REPORT_ITEM_SOURCE_PATH, LINK_REPORT_ITEM_OPTIONS, LINK_REPORT_ITEM_DETAIL_TYPE}},
 };
 
 // The view lists reports below their category headings (responses below their parents).
@@ -57,12 +62,22 @@ const TemplateView HISTORY_VIEW{
      {HISTORY_ITEM_SOURCE_DB, "Library"}},
 };
 
+// The link checker's reports, by run time and then by error type.
+const TemplateView LINK_REPORTS_VIEW{
+    "Link Reports|LinkReports",
+    "SELECT Form = \"LINKREPORT\"",
+    {{LINK_REPORT_ITEM_TIME, "Run", TEMPLATE_COLUMN_SORTED | TEMPLATE_COLUMN_DESCENDING},
+     {LINK_REPORT_ITEM_ERROR_TYPE, "Type", TEMPLATE_COLUMN_SORTED},
+     {LINK_REPORT_ITEM_NOTE_TITLE, "Note"},
+     {LINK_REPORT_ITEM_RESULT, "Result"}},
+};
+
 STATUS BuildTemplate(const char* path) {
   DBHANDLE db = NULLHANDLE;
   STATUS status = CreateTemplateDatabase(path, TEMPLATE_TITLE, TEMPLATE_NAME, &db);
   for (const TemplateForm& form : FORMS)
     if (status == NOERROR) status = AddTemplateForm(db, form);
-  for (const TemplateView* view : {&REPORTS_VIEW, &HISTORY_VIEW})
+  for (const TemplateView* view : {&REPORTS_VIEW, &HISTORY_VIEW, &LINK_REPORTS_VIEW})
     if (status == NOERROR) status = AddTemplateView(db, *view);
   if (db) DbClose(db);
   return status;
