@@ -99,7 +99,6 @@ const MessageTableEntry kQuesselMessages[] = {
     {MSG_QUESSEL_AGENT_DATA_REMOVE,
      "To remove these orphaned agent data notes, use 'Remove Agent Data' action above."},
     {MSG_QUESSEL_RUN_STOPPED, "The check was stopped before it finished; the report is incomplete."},
-    {MSG_QUESSEL_REPORT_IS_DIRECTORY, "Error: The file specified was a directory and not a Rivov database."},
     {MSG_QUESSEL_RUN_FAILED, "The check could not finish: %s"},
     {0, nullptr},
 };

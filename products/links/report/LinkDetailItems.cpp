@@ -173,7 +173,8 @@ void WriteConflictDetails(NOTEHANDLE note, const ConflictDetail& conflict, const
   }
   UNID unid;
   std::memcpy(&unid, conflict.mainUnid, sizeof unid);
-  if ((*links)->AppendHotspotText(context.database, unid, mainText, 0, 0) == 0) (*links)->AppendToNote(0);
+  (*links)->AppendHotspotText(context.database, unid, mainText, 0, 0);
+  if (!(*links)->IsEmpty()) (*links)->AppendToNote(0);
 }
 
 void WriteLoadDetails(NOTEHANDLE note, const LoadFailureDetail& load) {

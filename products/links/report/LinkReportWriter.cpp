@@ -67,7 +67,9 @@ void WriteSourceLink(NOTEHANDLE note, const NoteCheckContext& context, const CKR
   if (CKRVRichTextField::Create(RICH_TEXT_REPORT_SIZE, note, "frptLinkSourceLink", field) != 0) return;
   UNID unid;
   std::memcpy(&unid, context.noteUnid, sizeof unid);
-  if ((*field)->AppendHotspotText(context.database, unid, title, 0, 0) == 0) (*field)->AppendToNote(0);
+  // A link whose target database could not be described is still written.
+  (*field)->AppendHotspotText(context.database, unid, title, 0, 0);
+  if (!(*field)->IsEmpty()) (*field)->AppendToNote(0);
 }
 
 KRVSTATUS SaveAndClose(NOTEHANDLE note) {

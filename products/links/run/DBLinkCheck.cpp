@@ -67,7 +67,7 @@ KRVSTATUS ForEachViewEntry(DBHANDLE database, NOTEID viewId, uint32_t readFlags,
 
 uint32_t UrlConcurrencySetting() {
   const int32_t workers = ReadIniInt(QUESSEL_SECTION, kUrlConcurrencyKey);
-  return workers == INI_MISSING_INT || workers <= 0 ? URL_CONCURRENCY_DEFAULT : static_cast<uint32_t>(workers);
+  return workers <= 0 ? URL_CONCURRENCY_DEFAULT : static_cast<uint32_t>(workers);
 }
 
 }  // namespace
@@ -93,7 +93,7 @@ KRVSTATUS CDBLinkCheck::OpenReportDatabase(const char* reportPath, const char* r
 KRVSTATUS CDBLinkCheck::Run(const char* reportPath, const char* reportTitle, DHANDLE compiledFormula,
                             const char* viewName, uint32_t runFlags) {
   const int32_t timeout = ReadIniInt(QUESSEL_SECTION, kUrlTimeOutKey);
-  urlTimeout = timeout == INI_MISSING_INT ? URL_TIMEOUT_DEFAULT_MS : static_cast<uint32_t>(timeout);
+  urlTimeout = timeout <= 0 ? URL_TIMEOUT_DEFAULT_MS : static_cast<uint32_t>(timeout);  // missing or no file
   if (KRVSTATUS status = OpenReportDatabase(reportPath, reportTitle)) return status;
   writer.Prepare(database);
   m_run = std::make_unique<LinkCheckRun>(UrlConcurrencySetting());
