@@ -31,13 +31,15 @@ namespace {
 constexpr uint16_t kNameSize = 256;
 constexpr size_t kIdTextSize = 24;
 
-// The system's text of an error code; empty when it has none.
+// The system's text of an error code without its line end; empty when it has none.
 constexpr uint32_t kSystemTextUnits = 512;
 CKRVString SystemErrorText(uint32_t error) {
   char16_t text[kSystemTextUnits] = {};
-  const DWORD length = FormatMessageW(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, error, 0,
-                                      text, kSystemTextUnits - 1, nullptr);
-  return FromWideString(std::u16string(text, length < kSystemTextUnits ? length : 0));
+  DWORD length = FormatMessageW(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, error, 0, text,
+                                kSystemTextUnits - 1, nullptr);
+  if (length >= kSystemTextUnits) length = 0;
+  while (length > 0 && (text[length - 1] == u'\r' || text[length - 1] == u'\n' || text[length - 1] == u' ')) --length;
+  return FromWideString(std::u16string(text, length));
 }
 
 // The product's text of message or status `id`.
