@@ -202,4 +202,19 @@ TEST_F(LinkCheckRunTest, ReportPathThatIsADirectoryIsRefused) {
   EXPECT_EQ(check.writer.reportDb, 0u);
 }
 
+
+TEST_F(LinkCheckRunTest, DesignRunListsOrphanedAgentData) {
+  // $Flags "X" (3 bytes with its type word) and 95 text bytes (97): 100 bytes before the save.
+  const NOTEID data = AddNote(0x0200, {{"$Flags", "X"}, {"Data", std::string(95, 'd')}});
+  ASSERT_EQ(RunCheck(0, RUN_DESIGN), 0u);
+  const auto report = ReadReport();
+  ASSERT_EQ(Column(report, "frptDetailType"), std::vector<std::string>{"AGENTDATA"});
+  char name[16];
+  std::snprintf(name, sizeof name, "0x%.4x", data);
+  EXPECT_EQ(report[0].at("frptAgentdataList"), name);
+  EXPECT_EQ(report[0].at("frptAgentdataNumber"), "1");
+  EXPECT_GE(std::stoi(report[0].at("frptAgentdataByteSize")), 100);
+  EXPECT_EQ(problems_, 1u);
+}
+
 }  // namespace
