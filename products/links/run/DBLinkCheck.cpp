@@ -34,12 +34,26 @@ bool IsAllZero(const uint8_t* bytes, size_t length) {
   return std::all_of(bytes, bytes + length, [](uint8_t byte) { return byte == 0; });
 }
 
-// Entries of walks and searches: the note id is their first part.
-KRVSTATUS CountEntry(DBHANDLE, uint32_t, const void*, void* userData) {
-  ++*static_cast<uint32_t*>(userData);
+// The counting walk: the total, and with probe workers each note's URLs queued for them,
+// so the network waits overlap the checks.
+struct CountWalk {
+  CDBLinkCheck* check;
+  bool prefetch;
+  uint32_t total = 0;
+};
+
+KRVSTATUS CountNoteId(NOTEID noteId, void* userData) {
+  auto* walk = static_cast<CountWalk*>(userData);
+  ++walk->total;
+  if (walk->prefetch) walk->check->PrefetchNote(noteId);
   return 0;
 }
-KRVSTATUS CountNoteId(NOTEID, void* userData) { return CountEntry(0, 0, nullptr, userData); }
+// Entries of walks and searches: the note id is their first part.
+KRVSTATUS CountEntry(DBHANDLE, uint32_t, const void* entry, void* userData) {
+  NOTEID noteId = 0;
+  std::memcpy(&noteId, entry, sizeof noteId);
+  return CountNoteId(noteId, userData);
+}
 
 KRVSTATUS CheckNoteId(NOTEID noteId, void* userData) {
   if (noteId & NOTEID_DELETED_FLAG) return 0;
@@ -96,7 +110,8 @@ KRVSTATUS CDBLinkCheck::Run(const char* reportPath, const char* reportTitle, DHA
   urlTimeout = timeout <= 0 ? URL_TIMEOUT_DEFAULT_MS : static_cast<uint32_t>(timeout);  // missing or no file
   if (KRVSTATUS status = OpenReportDatabase(reportPath, reportTitle)) return status;
   writer.Prepare(database);
-  m_run = std::make_unique<LinkCheckRun>(UrlConcurrencySetting());
+  m_urlConcurrency = UrlConcurrencySetting();
+  m_run = std::make_unique<LinkCheckRun>(m_urlConcurrency);
   uint32_t total = 0;
   if (KRVSTATUS status = CountNotes(compiledFormula, viewName, runFlags, &total)) {
     DbClose(writer.reportDb);
@@ -108,16 +123,39 @@ KRVSTATUS CDBLinkCheck::Run(const char* reportPath, const char* reportTitle, DHA
 }
 
 KRVSTATUS CDBLinkCheck::CountNotes(DHANDLE formula, const char* viewName, uint32_t runFlags, uint32_t* total) {
-  if (runFlags & RUN_DESIGN)
-    if (KRVSTATUS status = SearchDesignRivov(database, CountEntry, total, 0)) return status;
-  if (!(runFlags & RUN_DOCUMENTS)) return 0;
-  if (formula) return SearchMatchingNotes(database, formula, NOTE_CLASS_DOCUMENT, CountNoteId, total);
-  NOTEID viewId = 0;
-  if (KRVSTATUS status = FindView(designRivov, viewName, &viewId)) return status;
-  uint32_t count = 0;
-  if (KRVSTATUS status = ForEachViewEntry(database, viewId, WALK_COUNT_ONLY, CountEntry, &count)) return status;
-  *total += count;
-  return 0;
+  CountWalk walk{this, m_urlConcurrency > 1 && !(options & (CHECK_NO_URLS | CHECK_NO_EXTERNAL))};
+  KRVSTATUS status = 0;
+  if (runFlags & RUN_DESIGN) status = SearchDesignRivov(database, CountEntry, &walk, 0);
+  if (status == 0 && (runFlags & RUN_DOCUMENTS)) {
+    if (formula) {
+      status = SearchMatchingNotes(database, formula, NOTE_CLASS_DOCUMENT, CountNoteId, &walk);
+    } else {
+      NOTEID viewId = 0;
+      uint32_t count = 0;
+      status = FindView(designRivov, viewName, &viewId);
+      if (status == 0) status = ForEachViewEntry(database, viewId, WALK_COUNT_ONLY, nullptr, &count);
+      walk.total += count;
+    }
+  }
+  *total = walk.total;
+  return status;
+}
+
+void CDBLinkCheck::PrefetchNote(NOTEID noteId) {
+  NoteCheckContext context = NewContext(noteId);
+  if (context.ExtractLinks() == 0) context.PrefetchUrlProbes();
+  context.CloseNote();
+}
+
+NoteCheckContext CDBLinkCheck::NewContext(NOTEID noteId) const {
+  NoteCheckContext context;
+  context.options = options;
+  context.database = database;
+  context.designRivov = designRivov;
+  context.urlTimeout = urlTimeout;
+  context.noteId = noteId;
+  context.run = m_run.get();
+  return context;
 }
 
 void CDBLinkCheck::OpenProgress(uint32_t total) {
@@ -184,13 +222,7 @@ bool CDBLinkCheck::WritePhase(uint32_t testName, LinkCheckResultList& results, c
 }
 
 KRVSTATUS CDBLinkCheck::CheckNote(NOTEID noteId) {
-  NoteCheckContext context;
-  context.options = options;
-  context.database = database;
-  context.designRivov = designRivov;
-  context.urlTimeout = urlTimeout;
-  context.noteId = noteId;
-  context.run = m_run.get();
+  NoteCheckContext context = NewContext(noteId);
   LinkCheckResultList results;
   if (KRVSTATUS status = context.ExtractLinks()) {
     results.emplace_back(0, LINK_RESULT_NOTE_NOT_FOUND, STATUS_KIND_EVALUATION, status);

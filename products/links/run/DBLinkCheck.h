@@ -46,6 +46,8 @@ class CDBLinkCheck {
                 uint32_t runFlags);
   // The checks of one note; 0, or the non-zero answer of a stop request.
   KRVSTATUS CheckNote(NOTEID noteId);
+  // Queues the probes of the note's URLs for the run's workers.
+  void PrefetchNote(NOTEID noteId);
 
   DBHANDLE database;                // not owned
   const CKRVNoteSet* designRivov;   // not owned
@@ -63,6 +65,7 @@ class CDBLinkCheck {
   KRVSTATUS WalkNotes(DHANDLE formula, const char* viewName, uint32_t runFlags);
   KRVSTATUS CollectAgentData();
   KRVSTATUS Finish(KRVSTATUS walkStatus);
+  NoteCheckContext NewContext(NOTEID noteId) const;
   // The phases of CheckNote after the links; the first stop answer, else 0.
   KRVSTATUS CheckFieldPhases(NoteCheckContext& context, bool* wrote);
   void CheckFormEvaluation(NoteCheckContext& context, LinkCheckResultList& results) const;
@@ -72,6 +75,7 @@ class CDBLinkCheck {
   // The host's answer to "stop?"; a stop is kept for the end of the run.
   KRVSTATUS AskStop();
 
+  uint32_t m_urlConcurrency = 1;  // the "URLConcurrency" setting
   std::unique_ptr<LinkCheckRun> m_run;
   KRVSTATUS m_stopped = 0;
   KRVSTATUS m_writeFailure = 0;
