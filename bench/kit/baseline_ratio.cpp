@@ -108,7 +108,8 @@ void PrintComparison(const RatioReporter& reporter, const Comparison& comparison
     return;
   }
   const double ratio = seconds(*measured) / seconds(*baseline);
-  std::printf("  %s / %s: %.2f  (%s%s / %s%s)%s\n", comparison.measured, comparison.baseline, ratio,
+  std::printf("  %s / %s: %.2f%s  (%s%s / %s%s)%s\n", comparison.measured, comparison.baseline, ratio,
+              comparison.wallClock ? " by wall clock" : "",
               TimeText(seconds(*measured)).c_str(), Throughput(*measured).c_str(),
               TimeText(seconds(*baseline)).c_str(), Throughput(*baseline).c_str(),
               GoalVerdict(comparison.goal, ratio, *measured).c_str());

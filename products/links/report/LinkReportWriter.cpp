@@ -138,6 +138,7 @@ KRVSTATUS LinkReportWriter::WriteResult(uint32_t testName, const LinkCheckResult
   WriteReportText(note, "frptLinkNoteSourceID", NoteIdText(context.noteId));
   NoteCheckContext copy = context;
   const CKRVString title = NoteDisplayTitle(copy);
+  if (copy.note != context.note) copy.CloseNote();  // opened for the title only
   WriteReportText(note, LINK_REPORT_ITEM_NOTE_TITLE, title);
   CKRVString unidText;
   UNID unid;
