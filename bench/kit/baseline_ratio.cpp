@@ -29,6 +29,7 @@ const DefaultFlag kDefaults[] = {
 // A case's median over its repetitions.
 struct Median {
   double cpu_seconds = 0;
+  double wall_seconds = 0;
   double bytes_per_second = 0;  // 0 when the case counts no bytes
   int64_t repetitions = 0;
 };
@@ -45,6 +46,7 @@ class RatioReporter : public benchmark::BenchmarkReporter {
       if (run.run_type != Run::RT_Aggregate || run.aggregate_name != "median" || run.error_occurred) continue;
       Median& median = medians_[run.run_name.function_name];
       median.cpu_seconds = run.GetAdjustedCPUTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
+      median.wall_seconds = run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
       median.repetitions = run.repetitions;
       if (auto bytes = run.counters.find("bytes_per_second"); bytes != run.counters.end())
         median.bytes_per_second = bytes->second.value;
@@ -99,15 +101,17 @@ void PrintComparison(const RatioReporter& reporter, const Comparison& comparison
   const Median* measured = reporter.Find(comparison.measured);
   const Median* baseline = reporter.Find(comparison.baseline);
   if (!measured && !baseline) return;  // filtered out
-  if (!measured || !baseline || baseline->cpu_seconds <= 0) {
+  auto seconds = [&](const Median& median) { return comparison.wallClock ? median.wall_seconds : median.cpu_seconds; };
+  if (!measured || !baseline || seconds(*baseline) <= 0) {
     std::printf("  %s / %s: not compared (both must run, with at least 2 repetitions)\n", comparison.measured,
                 comparison.baseline);
     return;
   }
-  const double ratio = measured->cpu_seconds / baseline->cpu_seconds;
-  std::printf("  %s / %s: %.2f  (%s%s / %s%s)%s\n", comparison.measured, comparison.baseline, ratio,
-              TimeText(measured->cpu_seconds).c_str(), Throughput(*measured).c_str(),
-              TimeText(baseline->cpu_seconds).c_str(), Throughput(*baseline).c_str(),
+  const double ratio = seconds(*measured) / seconds(*baseline);
+  std::printf("  %s / %s: %.2f%s  (%s%s / %s%s)%s\n", comparison.measured, comparison.baseline, ratio,
+              comparison.wallClock ? " by wall clock" : "",
+              TimeText(seconds(*measured)).c_str(), Throughput(*measured).c_str(),
+              TimeText(seconds(*baseline)).c_str(), Throughput(*baseline).c_str(),
               GoalVerdict(comparison.goal, ratio, *measured).c_str());
 }
 

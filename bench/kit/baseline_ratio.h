@@ -29,6 +29,9 @@ struct Comparison {
   const char* measured;
   const char* baseline;
   Goal goal = {};
+  // Cases that mostly wait (on the network, on other threads) compare their wall-clock
+  // medians instead.
+  bool wallClock = false;
 };
 
 // Program set-up and run: benchmark::Initialize with the defaults above, then the cases

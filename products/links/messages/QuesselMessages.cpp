@@ -84,6 +84,22 @@ const MessageTableEntry kQuesselMessages[] = {
      "considered as a conflict. However, you usually would want to manually merge these documents with the main "
      "copy."},
     {MSG_QUESSEL_ORPHANED_AGENT_DATA, "Orphaned Agent Data Notes"},
+    {MSG_QUESSEL_DOCUMENT_TITLE, "Document: %s"},
+    {MSG_QUESSEL_NO_ERRORS, "There were no errors."},
+    {MSG_QUESSEL_EXPLAIN_OTHER, "This failure has no further explanation."},
+    {MSG_QUESSEL_TEST_LINKS, "Verify DocLinks and URLs"},
+    {MSG_QUESSEL_TEST_PARENT, "Verify Parent Document Exists"},
+    {MSG_QUESSEL_TEST_FIELDS, "Verify Field Consistency"},
+    {MSG_QUESSEL_TEST_KEYWORDS, "Verify Keyword values"},
+    {MSG_QUESSEL_TEST_DEFAULTS, "Verify Default Value formulas"},
+    {MSG_QUESSEL_CONFLICT_FOUND, "A conflict document has been found."},
+    {MSG_QUESSEL_TEST_CONFLICTS, "Verify Replication or Save Conflicts"},
+    {MSG_QUESSEL_AGENT_DATA_TITLE, "Orphaned Agent Data Notes"},
+    {MSG_QUESSEL_AGENT_DATA_COUNT, "%d orphaned agent data notes found"},
+    {MSG_QUESSEL_AGENT_DATA_REMOVE,
+     "To remove these orphaned agent data notes, use 'Remove Agent Data' action above."},
+    {MSG_QUESSEL_RUN_STOPPED, "The check was stopped before it finished; the report is incomplete."},
+    {MSG_QUESSEL_RUN_FAILED, "The check could not finish: %s"},
     {0, nullptr},
 };
 

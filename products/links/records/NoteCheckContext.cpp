@@ -54,6 +54,8 @@ KRVSTATUS NoteCheckContext::OpenNote() {
   return 0;
 }
 
+KRVSTATUS ReopenContextNote(NoteCheckContext& context) { return context.note ? 0 : context.OpenNote(); }
+
 void NoteCheckContext::CloseNote() {
   if (note) NoteClose(note);
   note = 0;

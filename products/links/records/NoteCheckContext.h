@@ -20,6 +20,10 @@ struct LocationLookup;
 
 typedef std::array<uint8_t, NOTE_LINK_SIZE> NoteLinkValue;
 typedef std::map<uint16_t, NoteLinkValue> NoteLinkTable;
+struct NoteCheckContext;
+
+// Opens the context's note when it is closed; 0 when it is open.
+KRVSTATUS ReopenContextNote(NoteCheckContext& context);
 
 // Buffers of the note's flags and of the database path's parts.
 enum : uint16_t { NOTE_FLAGS_SIZE = 32, PATH_PART_SIZE = 256 };
@@ -40,6 +44,11 @@ struct NoteCheckContext {
   // Appends the links of one finding: a link per parsed Rivov URL and per URL text, else the
   // link itself.
   void AddFoundLinks(const LinkRecord& link, const CKRVString& itemName);
+
+  // The conflict phase: a result when the note is a replication or save conflict.
+  void CheckConflict(LinkCheckResultList& results);
+  // Queues the probes of the URLs the links will test, for the run's workers.
+  void PrefetchUrlProbes() const;
 
   // The links phase: tests every link and leaves the results in `results`, sorted by code
   // (equal codes in link order, and within a link in the order they were found).
@@ -94,8 +103,6 @@ struct NoteCheckContext {
                            LinkCheckResultList& results) const;
   // The test a link's kind calls for; whether the link passed.
   bool CheckLinkByKind(const LinkRecord& link, LinkCheckResultList& own);
-  // Queues the probes of the URLs the links will test, for the run's workers.
-  void PrefetchUrlProbes() const;
   KRVSTATUS ScanFormRichText();
   KRVSTATUS ScanNavigatorLayout();
   KRVSTATUS ReadAgentRunData();

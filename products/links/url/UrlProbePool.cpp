@@ -34,6 +34,11 @@ UrlOutcome UrlProbePool::Outcome(const std::u16string& url, uint32_t timeoutMs) 
   return entry.outcome;
 }
 
+void UrlProbePool::DropQueued() {
+  std::lock_guard guard(m_lock);
+  m_queue.clear();
+}
+
 UrlOutcome UrlProbePool::Run(const std::u16string& url, std::unique_lock<std::mutex>& lock) {
   Entry& started = m_entries[url];
   started.state = RUNNING;

@@ -30,6 +30,9 @@ class UrlProbePool {
   void Prefetch(const std::u16string& url, uint32_t timeoutMs);
   // The outcome of `url`: kept, awaited from a worker, or probed now on this thread.
   UrlOutcome Outcome(const std::u16string& url, uint32_t timeoutMs);
+  // Forgets the probes no worker has started (a stopped run); one asked for later runs
+  // on the asking thread.
+  void DropQueued();
 
  private:
   enum State : uint8_t { QUEUED, RUNNING, DONE };

@@ -8,6 +8,7 @@
 #include <initializer_list>
 
 #include "compare/report/CopyHistoryDocument.h"
+#include "compare/report/LinkReportDocument.h"
 #include "compare/report/ReportDocument.h"
 #include "compare/report/SearchReportDocument.h"
 #include "design/templates/TemplateDesign.h"
@@ -41,6 +42,10 @@ const TemplateForm FORMS[] = {
      {SEARCH_ITEM_DESCRIPTION, SEARCH_ITEM_DATABASE, SEARCH_ITEM_REPORT_TITLE, SEARCH_ITEM_NOTE_TITLE, SEARCH_ITEM_SORT,
       SEARCH_ITEM_TOTAL_SEARCHED, SEARCH_ITEM_TOTAL_FOUND, SEARCH_ITEM_TOTAL_REPLACED, SEARCH_ITEM_TOTAL_ERRORS,
       SEARCH_ITEM_BODY}},
+    {LINK_REPORT_FORM,
+     {LINK_REPORT_ITEM_TIME, LINK_REPORT_ITEM_ERROR_TYPE, LINK_REPORT_ITEM_TEST_NAME, LINK_REPORT_ITEM_NOTE_TITLE,
+      LINK_REPORT_ITEM_RESULT, LINK_REPORT_ITEM_ERROR, LINK_REPORT_ITEM_MESSAGE, LINK_REPORT_ITEM_SOURCE_TITLE,
+      LINK_REPORT_ITEM_SOURCE_PATH, LINK_REPORT_ITEM_OPTIONS, LINK_REPORT_ITEM_DETAIL_TYPE}},
 };
 
 // The view lists reports below their category headings (responses below their parents).
@@ -75,12 +80,22 @@ const TemplateView SEARCH_VIEW{
      {SEARCH_ITEM_TOTAL_ERRORS, "Errors"}},
 };
 
+// The link checker's reports, by run time and then by error type.
+const TemplateView LINK_REPORTS_VIEW{
+    "Link Reports|LinkReports",
+    "SELECT Form = \"LINKREPORT\"",
+    {{LINK_REPORT_ITEM_TIME, "Run", TEMPLATE_COLUMN_SORTED | TEMPLATE_COLUMN_DESCENDING},
+     {LINK_REPORT_ITEM_ERROR_TYPE, "Type", TEMPLATE_COLUMN_SORTED},
+     {LINK_REPORT_ITEM_NOTE_TITLE, "Note"},
+     {LINK_REPORT_ITEM_RESULT, "Result"}},
+};
+
 STATUS BuildTemplate(const char* path) {
   DBHANDLE db = NULLHANDLE;
   STATUS status = CreateTemplateDatabase(path, TEMPLATE_TITLE, TEMPLATE_NAME, &db);
   for (const TemplateForm& form : FORMS)
     if (status == NOERROR) status = AddTemplateForm(db, form);
-  for (const TemplateView* view : {&REPORTS_VIEW, &HISTORY_VIEW, &SEARCH_VIEW})
+  for (const TemplateView* view : {&REPORTS_VIEW, &HISTORY_VIEW, &SEARCH_VIEW, &LINK_REPORTS_VIEW})
     if (status == NOERROR) status = AddTemplateView(db, *view);
   if (db) DbClose(db);
   return status;
