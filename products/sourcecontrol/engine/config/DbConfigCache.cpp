@@ -163,6 +163,7 @@ CNOLVAConfigCache::CNOLVAConfigCache(const CKRVString& path) { Reset(path); }
 
 void CNOLVAConfigCache::Reset(const CKRVString& path) {
   m_reloadAll = false;
+  m_read = false;
   m_configs.clear();
   m_projects.clear();
   m_lastOpen = m_searchSince = m_lastCheck = NoTime();
@@ -303,7 +304,12 @@ CNOLVAConfigCache& DbConfigCache::GetEntry(DBHANDLE db) {
   return entry;
 }
 
-KRVSTATUS DbConfigCache::RefreshLocked(DBHANDLE db, CKRVString* outdatedWarning) {
+KRVSTATUS DbConfigCache::RefreshLocked(DBHANDLE db, CKRVString* outdatedWarning, uint32_t refreshMode) {
+  if (refreshMode == NOLVA_REFRESH_NONE) {
+    CNOLVAConfigCache& entry = GetEntry(db);
+    if (entry.WasRead()) return NOERROR;
+    refreshMode = NOLVA_REFRESH_INCREMENTAL;
+  }
   if (m_entries.count(DatabaseServerName(db))) {
     CNOLVAConfigCache& existing = GetEntry(db);
     TIMEDATE now{};
@@ -313,7 +319,8 @@ KRVSTATUS DbConfigCache::RefreshLocked(DBHANDLE db, CKRVString* outdatedWarning)
     existing.LastCheck() = now;
   }
   CNOLVAConfigCache& entry = GetEntry(db);
-  switch (m_refreshMode) {
+  entry.MarkRead();
+  switch (refreshMode) {
     case NOLVA_REFRESH_FULL: return entry.RefreshFull(db, outdatedWarning);
     case NOLVA_REFRESH_INCREMENTAL: return entry.RefreshIncremental(db);
     default: return NOERROR;
@@ -342,7 +349,7 @@ KRVSTATUS DbConfigCache::RunLocked(const std::function<KRVSTATUS(CKRVString* out
 }
 
 KRVSTATUS DbConfigCache::Refresh(DBHANDLE db) {
-  return RunLocked([&](CKRVString* warning) { return RefreshLocked(db, warning); });
+  return RunLocked([&](CKRVString* warning) { return RefreshLocked(db, warning, m_refreshMode); });
 }
 
 KRVSTATUS DbConfigCache::RefreshFullNow(DBHANDLE db) {
@@ -350,8 +357,12 @@ KRVSTATUS DbConfigCache::RefreshFullNow(DBHANDLE db) {
 }
 
 KRVSTATUS DbConfigCache::GetConfig(DBHANDLE db, NolvaDbConfigPtr& config) {
+  return GetConfig(db, config, m_refreshMode);
+}
+
+KRVSTATUS DbConfigCache::GetConfig(DBHANDLE db, NolvaDbConfigPtr& config, uint32_t refreshMode) {
   return RunLocked([&](CKRVString* warning) {
-    KRVSTATUS status = RefreshLocked(db, warning);
+    KRVSTATUS status = RefreshLocked(db, warning, refreshMode);
     if (IsStatus(status, STATUS_NOT_FOUND)) status = NOERROR;
     if (status == NOERROR && !GetEntry(db).FindConfig(db, config)) config = std::make_shared<CNolvaNullDbConfig>();
     return status;
