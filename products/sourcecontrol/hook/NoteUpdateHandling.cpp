@@ -6,6 +6,7 @@
 
 #include "core/design/DesignElementKind.h"
 #include "core/items/ItemInstances.h"
+#include "core/items/ItemText.h"
 #include "core/items/SourceControlItemNames.h"
 #include "engine/messages/NolvaEngineMessageIds.h"
 #include "engine/operations/OperationOptions.h"
@@ -208,6 +209,12 @@ KRVSTATUS NoteUpdateHandling::Refuse(KRVSTATUS id, const char* argument, const c
 }
 
 KRVSTATUS NoteUpdateHandling::ClearSaved(uint32_t flags) const {
+  // Clearing removes every source-control item; the switch that takes the element out of
+  // control is the user's and stays.
+  CKRVString disabled;
+  const bool disable = HasItem(m_saved, CHECK_OUT_DISABLE_ITEM);
+  if (disable) ReadTextItem(m_saved, CHECK_OUT_DISABLE_ITEM, disabled);
   ::WriteOwnerItems(m_saved, OWNER_NONE, flags, m_user);
+  if (disable) WriteTextItem(m_saved, CHECK_OUT_DISABLE_ITEM, disabled);
   return NOERROR;
 }

@@ -9,16 +9,17 @@
 
 namespace {
 
-// The engine and user of the innermost ActingUser scope of this thread.
+// The engine and user of the innermost ActingUser scope of this thread (plain pointers: a
+// thread-local with a destructor would keep a hook library from being unloaded).
 thread_local const SourceControlEngine* t_actingEngine = nullptr;
-thread_local CKRVString t_actingName;
+thread_local const CKRVString* t_actingName = nullptr;
 
 }  // namespace
 
 SourceControlEngine::ActingUser::ActingUser(const SourceControlEngine& engine, const CKRVString& name)
-    : m_previousEngine(t_actingEngine), m_previousName(t_actingName) {
+    : m_name(name), m_previousEngine(t_actingEngine), m_previousName(t_actingName) {
   t_actingEngine = &engine;
-  t_actingName = name;
+  t_actingName = &m_name;
 }
 
 SourceControlEngine::ActingUser::~ActingUser() {
@@ -35,7 +36,7 @@ void SourceControlEngine::SetUserName(const CKRVString& name) {
 }
 
 CKRVString SourceControlEngine::GetUserName() const {
-  if (t_actingEngine == this && !t_actingName.IsEmpty()) return t_actingName;
+  if (t_actingEngine == this && !t_actingName->IsEmpty()) return *t_actingName;
   {
     std::lock_guard<std::mutex> hold(m_lock);
     if (!m_userName.IsEmpty()) return m_userName;

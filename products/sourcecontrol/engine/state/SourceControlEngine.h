@@ -30,8 +30,9 @@ class SourceControlEngine {
     ActingUser& operator=(const ActingUser&) = delete;
 
    private:
+    const CKRVString m_name;
     const SourceControlEngine* m_previousEngine;
-    CKRVString m_previousName;
+    const CKRVString* m_previousName;
   };
 
   DbConfigCache& Cache() { return *m_cache; }
