@@ -2,6 +2,7 @@
 // directory, a client or a server, the controlled database and its log of the engine
 // tests, boxes answered by the scripted driver, and the console log read back.
 #pragma once
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -41,6 +42,14 @@ class HookFixture : public OperationsFixture {
     OperationsFixture::SetUp();
     m_started = true;
     if (!config.empty()) Configure(config);
+  }
+
+  // Ends a start and empties the data directory for the next.
+  void Stop() {
+    TearDown();
+    m_started = false;
+    for (const auto& entry : std::filesystem::directory_iterator(data_dir_.File("")))
+      std::filesystem::remove_all(entry.path());
   }
 
   // Saves an item's new text with the flags; the save's status.
