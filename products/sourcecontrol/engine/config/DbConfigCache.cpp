@@ -35,6 +35,9 @@ constexpr uint16_t SUMMARY_TEXT_BUFFER = 257;
 constexpr uint16_t USER_NAME_BUFFER = 256;
 constexpr size_t NET_PART_BUFFER = 1024;
 
+// The cache whose locked work this thread is running, if any.
+thread_local const DbConfigCache* t_busyCache = nullptr;
+
 TIMEDATE NoTime() {
   TIMEDATE time{};
   TimeConstantSet(TIME_CONSTANT_NONE, &time);
@@ -338,11 +341,14 @@ void DbConfigCache::ShowOutdatedWarning(const CKRVString& path) {
 }
 
 KRVSTATUS DbConfigCache::RunLocked(const std::function<KRVSTATUS(CKRVString* outdatedWarning)>& work) {
+  if (IsBusyOnThisThread()) return NOERROR;
   CKRVString warning;
   KRVSTATUS status;
   {
     std::lock_guard guard(m_lock);
+    t_busyCache = this;
     status = work(&warning);
+    t_busyCache = nullptr;
   }
   ShowOutdatedWarning(warning);
   return status;
@@ -360,7 +366,14 @@ KRVSTATUS DbConfigCache::GetConfig(DBHANDLE db, NolvaDbConfigPtr& config) {
   return GetConfig(db, config, m_refreshMode);
 }
 
+bool DbConfigCache::IsBusyOnThisThread() const { return t_busyCache == this; }
+
 KRVSTATUS DbConfigCache::GetConfig(DBHANDLE db, NolvaDbConfigPtr& config, uint32_t refreshMode) {
+  // Asked while this thread reads the configuration database: that database is not controlled.
+  if (IsBusyOnThisThread()) {
+    config = std::make_shared<CNolvaNullDbConfig>();
+    return NOERROR;
+  }
   return RunLocked([&](CKRVString* warning) {
     KRVSTATUS status = RefreshLocked(db, warning, refreshMode);
     if (IsStatus(status, STATUS_NOT_FOUND)) status = NOERROR;

@@ -115,10 +115,14 @@ class DbConfigCache {
   // name another configuration database. Callers hold the lock.
   CNOLVAConfigCache& GetEntry(DBHANDLE db);
   std::mutex& Lock() { return m_lock; }
+  // Whether the calling thread is inside the cache's locked work: a refresh opens the
+  // configuration's documents, and a database hook sees those opens on the same thread.
+  bool IsBusyOnThisThread() const;
 
  private:
   KRVSTATUS RefreshLocked(DBHANDLE db, CKRVString* outdatedWarning, uint32_t refreshMode);
-  // Runs the work under the lock, then shows the warning it left, if any.
+  // Runs the work under the lock, then shows the warning it left, if any; a call made
+  // from inside the work (through a hook) does nothing and answers 0.
   KRVSTATUS RunLocked(const std::function<KRVSTATUS(CKRVString* outdatedWarning)>& work);
   static void ShowOutdatedWarning(const CKRVString& path);
 

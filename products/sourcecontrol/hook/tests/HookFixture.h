@@ -36,7 +36,7 @@ class HookFixture : public OperationsFixture {
     std::ofstream(data_dir_.File("korvane.ini")) << "[NOLVA]\n" << nolvaSection;
     RuntimeTerminate();
     ASSERT_EQ(EnvironmentSetInt("KitType", kitType), NOERROR);
-    ASSERT_EQ(EnvironmentSetText("Config_DB", "config.nsf"), NOERROR);
+    ASSERT_EQ(EnvironmentSetText("Config_DB", m_configOutOfControl ? "config.nsf" : ""), NOERROR);
     ASSERT_EQ(EnvironmentSetText(EXTMGR_ADDINS_VARIABLE, "nhknolva"), NOERROR);
     ASSERT_EQ(RivovInit(), NOERROR);
     OperationsFixture::SetUp();
@@ -87,4 +87,5 @@ class HookFixture : public OperationsFixture {
 
   CScriptedDriver m_driver;
   bool m_started = false;
+  bool m_configOutOfControl = true;
 };

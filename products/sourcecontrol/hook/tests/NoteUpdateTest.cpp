@@ -20,6 +20,13 @@ TEST_F(NoteUpdate, ANewElementIsCheckedOutToItsCreator) {
   EXPECT_EQ(Text(id, CHECK_OUT_OWNER_ITEM), ANN);
 }
 
+// Reading the configuration opens its documents, which come back through the hook.
+TEST_F(NoteUpdate, AConfigurationDatabaseTheHookSeesIsReadWithoutDeadlock) {
+  m_configOutOfControl = false;
+  Start(CLIENT);
+  EXPECT_EQ(Text(Form("Order"), CHECK_OUT_OWNER_ITEM), ANN);
+}
+
 TEST_F(NoteUpdate, ANewElementIsRefusedWithoutTheAddPermission) {
   Start(CLIENT, {{NOLVA_AUTH_ITEMS[NOLVA_ACTION_ADD], std::vector<std::string>{BOB}}});
   m_driver.ExpectBox(IDOK, Wide(Message(MSG_NOLVA_NOT_AUTHORIZED)));
