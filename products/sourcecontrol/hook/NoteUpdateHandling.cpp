@@ -13,7 +13,7 @@
 #include "engine/state/Eligibility.h"
 #include "engine/state/OwnerItems.h"
 #include "HookReport.h"
-#include "messages/HookMessageIds.h"
+#include "hook/messages/HookMessageIds.h"
 #include "rivov/rivov.h"
 #include "SourceControlHook.h"
 

@@ -1,7 +1,7 @@
 // The hook's own messages, registered with the framework's tables; the hook always shows
 // them in English, so the Japanese table carries the same texts.
 #include "core/messages/FrameworkMessages.h"
-#include "messages/HookMessageIds.h"
+#include "hook/messages/HookMessageIds.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include "core/about/SuiteLibraryProtocol.h"
 #include "engine/dialogs/NolvaEngineDialogIds.h"
 #include "HookFixture.h"
-#include "messages/HookMessageIds.h"
+#include "hook/messages/HookMessageIds.h"
 #include "SourceControlHook.h"
 
 namespace {
