@@ -35,6 +35,9 @@ constexpr uint16_t SUMMARY_TEXT_BUFFER = 257;
 constexpr uint16_t USER_NAME_BUFFER = 256;
 constexpr size_t NET_PART_BUFFER = 1024;
 
+// The cache whose locked work this thread is running, if any.
+thread_local const DbConfigCache* t_busyCache = nullptr;
+
 TIMEDATE NoTime() {
   TIMEDATE time{};
   TimeConstantSet(TIME_CONSTANT_NONE, &time);
@@ -163,6 +166,7 @@ CNOLVAConfigCache::CNOLVAConfigCache(const CKRVString& path) { Reset(path); }
 
 void CNOLVAConfigCache::Reset(const CKRVString& path) {
   m_reloadAll = false;
+  m_read = false;
   m_configs.clear();
   m_projects.clear();
   m_lastOpen = m_searchSince = m_lastCheck = NoTime();
@@ -303,7 +307,12 @@ CNOLVAConfigCache& DbConfigCache::GetEntry(DBHANDLE db) {
   return entry;
 }
 
-KRVSTATUS DbConfigCache::RefreshLocked(DBHANDLE db, CKRVString* outdatedWarning) {
+KRVSTATUS DbConfigCache::RefreshLocked(DBHANDLE db, CKRVString* outdatedWarning, uint32_t refreshMode) {
+  if (refreshMode == NOLVA_REFRESH_NONE) {
+    CNOLVAConfigCache& entry = GetEntry(db);
+    if (entry.WasRead()) return NOERROR;
+    refreshMode = NOLVA_REFRESH_INCREMENTAL;
+  }
   if (m_entries.count(DatabaseServerName(db))) {
     CNOLVAConfigCache& existing = GetEntry(db);
     TIMEDATE now{};
@@ -313,7 +322,8 @@ KRVSTATUS DbConfigCache::RefreshLocked(DBHANDLE db, CKRVString* outdatedWarning)
     existing.LastCheck() = now;
   }
   CNOLVAConfigCache& entry = GetEntry(db);
-  switch (m_refreshMode) {
+  entry.MarkRead();
+  switch (refreshMode) {
     case NOLVA_REFRESH_FULL: return entry.RefreshFull(db, outdatedWarning);
     case NOLVA_REFRESH_INCREMENTAL: return entry.RefreshIncremental(db);
     default: return NOERROR;
@@ -331,18 +341,21 @@ void DbConfigCache::ShowOutdatedWarning(const CKRVString& path) {
 }
 
 KRVSTATUS DbConfigCache::RunLocked(const std::function<KRVSTATUS(CKRVString* outdatedWarning)>& work) {
+  if (IsBusyOnThisThread()) return NOERROR;
   CKRVString warning;
   KRVSTATUS status;
   {
     std::lock_guard guard(m_lock);
+    t_busyCache = this;
     status = work(&warning);
+    t_busyCache = nullptr;
   }
   ShowOutdatedWarning(warning);
   return status;
 }
 
 KRVSTATUS DbConfigCache::Refresh(DBHANDLE db) {
-  return RunLocked([&](CKRVString* warning) { return RefreshLocked(db, warning); });
+  return RunLocked([&](CKRVString* warning) { return RefreshLocked(db, warning, m_refreshMode); });
 }
 
 KRVSTATUS DbConfigCache::RefreshFullNow(DBHANDLE db) {
@@ -350,8 +363,19 @@ KRVSTATUS DbConfigCache::RefreshFullNow(DBHANDLE db) {
 }
 
 KRVSTATUS DbConfigCache::GetConfig(DBHANDLE db, NolvaDbConfigPtr& config) {
+  return GetConfig(db, config, m_refreshMode);
+}
+
+bool DbConfigCache::IsBusyOnThisThread() const { return t_busyCache == this; }
+
+KRVSTATUS DbConfigCache::GetConfig(DBHANDLE db, NolvaDbConfigPtr& config, uint32_t refreshMode) {
+  // Asked while this thread reads the configuration database: that database is not controlled.
+  if (IsBusyOnThisThread()) {
+    config = std::make_shared<CNolvaNullDbConfig>();
+    return NOERROR;
+  }
   return RunLocked([&](CKRVString* warning) {
-    KRVSTATUS status = RefreshLocked(db, warning);
+    KRVSTATUS status = RefreshLocked(db, warning, refreshMode);
     if (IsStatus(status, STATUS_NOT_FOUND)) status = NOERROR;
     if (status == NOERROR && !GetEntry(db).FindConfig(db, config)) config = std::make_shared<CNolvaNullDbConfig>();
     return status;

@@ -47,6 +47,9 @@ class CNOLVAConfigCache {
   const std::vector<CKRVString>& Projects() const { return m_projects; }
   bool LastCheckIsSet() const;
   TIMEDATE& LastCheck() { return m_lastCheck; }
+  // Whether a refresh has read the configuration database since the entry was made or reset.
+  bool WasRead() const { return m_read; }
+  void MarkRead() { m_read = true; }
 
   // Refreshing. The full refresh reports an outdated configuration design by setting
   // `outdatedWarning` to the configuration database's path (shown by the caller).
@@ -68,6 +71,7 @@ class CNOLVAConfigCache {
   bool OpenForRefresh(DBHANDLE db, uint32_t flags, CINAPDbHandle& config, KRVSTATUS* status);
 
   bool m_reloadAll = false;
+  bool m_read = false;
   std::map<NOTEID, std::shared_ptr<const CNOLVAConfigInfo>> m_configs;
   std::vector<CKRVString> m_projects;
   TIMEDATE m_lastOpen{}, m_searchSince{}, m_lastCheck{};
@@ -95,6 +99,9 @@ class DbConfigCache {
   // The operations source control asks; each takes the cache's lock.
   KRVSTATUS Refresh(DBHANDLE db);
   KRVSTATUS GetConfig(DBHANDLE db, NolvaDbConfigPtr& config);
+  // The same with the caller's refresh mode instead of the cache's (each hook handling has
+  // its own); with NOLVA_REFRESH_NONE a server entry never read is read once, incrementally.
+  KRVSTATUS GetConfig(DBHANDLE db, NolvaDbConfigPtr& config, uint32_t refreshMode);
   KRVSTATUS OpenLog(DBHANDLE db, LogDbContext& context);
   // A full refresh now, whatever the mode and the interval (after a document was made).
   KRVSTATUS RefreshFullNow(DBHANDLE db);
@@ -108,10 +115,14 @@ class DbConfigCache {
   // name another configuration database. Callers hold the lock.
   CNOLVAConfigCache& GetEntry(DBHANDLE db);
   std::mutex& Lock() { return m_lock; }
+  // Whether the calling thread is inside the cache's locked work: a refresh opens the
+  // configuration's documents, and a database hook sees those opens on the same thread.
+  bool IsBusyOnThisThread() const;
 
  private:
-  KRVSTATUS RefreshLocked(DBHANDLE db, CKRVString* outdatedWarning);
-  // Runs the work under the lock, then shows the warning it left, if any.
+  KRVSTATUS RefreshLocked(DBHANDLE db, CKRVString* outdatedWarning, uint32_t refreshMode);
+  // Runs the work under the lock, then shows the warning it left, if any; a call made
+  // from inside the work (through a hook) does nothing and answers 0.
   KRVSTATUS RunLocked(const std::function<KRVSTATUS(CKRVString* outdatedWarning)>& work);
   static void ShowOutdatedWarning(const CKRVString& path);
 

@@ -7,6 +7,26 @@
 #include "engine/state/OwnerItems.h"
 #include "rivov/rivov.h"
 
+namespace {
+
+// The engine and user of the innermost ActingUser scope of this thread (plain pointers: a
+// thread-local with a destructor would keep a hook library from being unloaded).
+thread_local const SourceControlEngine* t_actingEngine = nullptr;
+thread_local const CKRVString* t_actingName = nullptr;
+
+}  // namespace
+
+SourceControlEngine::ActingUser::ActingUser(const SourceControlEngine& engine, const CKRVString& name)
+    : m_name(name), m_previousEngine(t_actingEngine), m_previousName(t_actingName) {
+  t_actingEngine = &engine;
+  t_actingName = &m_name;
+}
+
+SourceControlEngine::ActingUser::~ActingUser() {
+  t_actingEngine = m_previousEngine;
+  t_actingName = m_previousName;
+}
+
 SourceControlEngine::SourceControlEngine()
     : m_cache(std::make_unique<DbConfigCache>(NOLVA_REFRESH_INCREMENTAL)) {}
 
@@ -16,6 +36,7 @@ void SourceControlEngine::SetUserName(const CKRVString& name) {
 }
 
 CKRVString SourceControlEngine::GetUserName() const {
+  if (t_actingEngine == this && !t_actingName->IsEmpty()) return *t_actingName;
   {
     std::lock_guard<std::mutex> hold(m_lock);
     if (!m_userName.IsEmpty()) return m_userName;

@@ -20,6 +20,21 @@ class SourceControlEngine {
   void SetUserName(const CKRVString& name);
   CKRVString GetUserName() const;
 
+  // While it lives, GetUserName answers `name` on the calling thread only, so that the
+  // hook's concurrent handlings each act for their own user; scopes nest.
+  class ActingUser {
+   public:
+    ActingUser(const SourceControlEngine& engine, const CKRVString& name);
+    ~ActingUser();
+    ActingUser(const ActingUser&) = delete;
+    ActingUser& operator=(const ActingUser&) = delete;
+
+   private:
+    const CKRVString m_name;
+    const SourceControlEngine* m_previousEngine;
+    const CKRVString* m_previousName;
+  };
+
   DbConfigCache& Cache() { return *m_cache; }
 
   // The state operations for the user GetUserName answers.

@@ -1,0 +1,61 @@
+// The source-control operations with the hook loaded: their own saves pass it, and what
+// the hook keeps (the stored state of the owner's element) is what they expect.
+#include "engine/log/LogLookup.h"
+#include "HookFixture.h"
+#include "SourceControlHook.h"
+
+namespace {
+
+class EngineWithHook : public HookFixture {
+ protected:
+  KRVSTATUS CheckIn(NOTEID id, uint32_t options) {
+    CKRVString comment("done");
+    return Engine().CheckInNote(m_orders, id, &comment, nullptr, &options, nullptr);
+  }
+};
+
+TEST_F(EngineWithHook, CheckOutCheckInUndoAndGrabPassTheHook) {
+  Start(KIT_TYPE_CLIENT);
+  const NOTEID id = Unheld("Order");
+  CheckedOut(id);
+  EXPECT_EQ(Text(id, CHECK_OUT_OWNER_ITEM), ANN);
+  Edit(id, "v1");
+  EXPECT_EQ(CheckIn(id, 0), 0u);
+  EXPECT_EQ(Text(id, CHECK_OUT_OWNER_ITEM), "");
+  EXPECT_EQ(LogEntries(NOLVA_LOG_HISTORY).size(), 1u);
+
+  CheckedOut(id);
+  HUIVALUE first = ANSWER_NOT_ASKED, second = ANSWER_NOT_ASKED;
+  EXPECT_EQ(Engine().RevertCheckOut(m_orders, id, &first, &second, nullptr), 0u);
+  EXPECT_EQ(Text(id, CHECK_OUT_OWNER_ITEM), "");
+
+  const NOTEID bobs = HeldBy(BOB, "Bobs");
+  CKRVString reason("needed");
+  HUIVALUE answer = ANSWER_NOT_ASKED;
+  EXPECT_EQ(Engine().GrabNote(m_orders, bobs, &reason, 0, &answer, nullptr), 0u);
+  EXPECT_EQ(Text(bobs, CHECK_OUT_OWNER_ITEM), ANN);
+}
+
+TEST_F(EngineWithHook, ARollBackKeepsOnesOwnElementCheckedOutAndRefusesAnothers) {
+  Start(KIT_TYPE_CLIENT);
+  LogDbContext log;
+  ASSERT_EQ(Engine().Cache().OpenLog(m_orders, log), 0u);
+  const NOTEID id = Form("Order");
+  Edit(id, "v1");
+  ASSERT_EQ(CheckIn(id, CHECK_IN_KEEP_CHECKED_OUT), 0u);
+  const NOTEID entry = LogEntries(NOLVA_LOG_HISTORY).back();
+  Edit(id, "v2");
+  EXPECT_EQ(Engine().RollBackToEntry(log, id, entry), 0u);
+  EXPECT_EQ(Text(id, "Body"), "v1");
+  EXPECT_EQ(Text(id, CHECK_OUT_OWNER_ITEM), ANN);
+
+  NOTEHANDLE note = Open(id);
+  WriteOwnerItems(note, OWNER_ME, OWNER_WRITE_FORCE, BOB);
+  ASSERT_EQ(NoteSave(note, UPDATE_INTERNAL), NOERROR);
+  NoteClose(note);
+  m_driver.ExpectBox(IDOK, Wide(Message(MSG_NOLVA_CHECKED_OUT_TO, "Form Order", BOB)));
+  EXPECT_NE(Engine().RollBackToEntry(log, id, entry), 0u);
+  EXPECT_EQ(Text(id, CHECK_OUT_OWNER_ITEM), BOB);
+}
+
+}  // namespace

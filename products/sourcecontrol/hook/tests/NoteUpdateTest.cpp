@@ -1,0 +1,172 @@
+// The hook's decisions on saves and deletions of the controlled database, through the
+// platform, on a client (boxes answered by the script) and on a server (console lines).
+#include "core/about/SuiteLibraryProtocol.h"
+#include "engine/dialogs/NolvaEngineDialogIds.h"
+#include "HookFixture.h"
+#include "hook/messages/HookMessageIds.h"
+#include "SourceControlHook.h"
+
+namespace {
+
+constexpr int CLIENT = KIT_TYPE_CLIENT;
+constexpr int SERVER = KIT_TYPE_SERVER;
+
+using NoteUpdate = HookFixture;
+
+// The first save after the start already finds the configuration.
+TEST_F(NoteUpdate, ANewElementIsCheckedOutToItsCreator) {
+  Start(CLIENT);
+  const NOTEID id = Form("Order");
+  EXPECT_EQ(Text(id, CHECK_OUT_OWNER_ITEM), ANN);
+}
+
+// Reading the configuration opens its documents, which come back through the hook.
+TEST_F(NoteUpdate, AConfigurationDatabaseTheHookSeesIsReadWithoutDeadlock) {
+  m_configOutOfControl = false;
+  Start(CLIENT);
+  EXPECT_EQ(Text(Form("Order"), CHECK_OUT_OWNER_ITEM), ANN);
+}
+
+TEST_F(NoteUpdate, ANewElementIsRefusedWithoutTheAddPermission) {
+  Start(CLIENT, {{NOLVA_AUTH_ITEMS[NOLVA_ACTION_ADD], std::vector<std::string>{BOB}}});
+  m_driver.ExpectBox(IDOK, Wide(Message(MSG_NOLVA_NOT_AUTHORIZED)));
+  NOTEHANDLE note = NULLHANDLE;
+  ASSERT_EQ(NoteCreate(m_orders, &note), NOERROR);
+  const uint16_t formClass = NOTE_CLASS_FORM;
+  NoteHeaderSet(note, NOTE_FIELD_CLASS, &formClass);
+  ItemSetText(note, FIELD_TITLE, "Invoice", 7);
+  EXPECT_EQ(NoteSave(note, 0), HOOK_REFUSED);
+  NoteClose(note);
+}
+
+TEST_F(NoteUpdate, TheOwnersSaveKeepsTheStoredStateItems) {
+  Start(CLIENT);
+  const NOTEID id = Form("Order");
+  NOTEHANDLE note = Open(id);
+  ItemSetText(note, CHECK_OUT_OWNER_ITEM, "CN=Someone", 10);
+  ItemSetText(note, "$NOLVAExtra", "kept", 4);
+  EXPECT_EQ(NoteSave(note, 0), NOERROR);
+  NoteClose(note);
+  EXPECT_EQ(Text(id, CHECK_OUT_OWNER_ITEM), ANN);
+  EXPECT_EQ(Text(id, "$NOLVAExtra"), "kept");
+}
+
+class HeldByAnother : public HookFixture, public testing::WithParamInterface<int> {};
+
+TEST_P(HeldByAnother, ASaveIsRefusedNamingTheOwner) {
+  const int kit = GetParam();
+  Start(kit);
+  const NOTEID id = HeldBy(BOB, "Order");
+  const std::string refusal = Message(MSG_NOLVA_CHECKED_OUT_TO, "Form Order", BOB);
+  if (kit == CLIENT) m_driver.ExpectBox(IDOK, Wide(refusal));
+  EXPECT_EQ(SaveText(id, "Body", "changed"), HOOK_REFUSED);
+  EXPECT_EQ(Text(id, "Body"), "");
+  EXPECT_EQ(ConsoleLog().find(refusal) != std::string::npos, kit == SERVER);
+}
+
+INSTANTIATE_TEST_SUITE_P(ClientAndServer, HeldByAnother, testing::Values(CLIENT, SERVER));
+
+TEST_F(NoteUpdate, AnInternalSaveWithoutForcePassesUntested) {
+  Start(CLIENT);
+  const NOTEID id = HeldBy(BOB, "Order");
+  EXPECT_EQ(SaveText(id, "Body", "changed", UPDATE_INTERNAL), NOERROR);
+  EXPECT_EQ(Text(id, "Body"), "changed");
+}
+
+TEST_F(NoteUpdate, OnAClientASaveOfAnUnheldElementAsksToCheckItOut) {
+  Start(CLIENT);
+  const NOTEID id = Unheld("Order");
+  const std::u16string question = Wide(Message(MSG_HOOK_ASK_CHECK_OUT, "Form Order"));
+  m_driver.ExpectBox(IDNO, question);
+  EXPECT_EQ(SaveText(id, "Body", "refused"), HOOK_REFUSED);
+  EXPECT_EQ(Text(id, "Body"), "");
+  EXPECT_EQ(Text(id, CHECK_OUT_OWNER_ITEM), "");
+  m_driver.ExpectBox(IDYES, question);
+  EXPECT_EQ(SaveText(id, "Body", "taken"), NOERROR);
+  EXPECT_EQ(Text(id, "Body"), "taken");
+  EXPECT_EQ(Text(id, CHECK_OUT_OWNER_ITEM), ANN);
+}
+
+TEST_F(NoteUpdate, OnAClientASaveOfAnOlderVersionOfAnUnheldElementIsRefused) {
+  Start(CLIENT);
+  const NOTEID id = Unheld("Order");
+  NOTEHANDLE older = Open(id);
+  m_driver.ExpectBox(IDYES);
+  ASSERT_EQ(SaveText(id, "Body", "newer"), NOERROR);
+  NOTEHANDLE release = Open(id);
+  WriteOwnerItems(release, OWNER_NONE, OWNER_WRITE_FORCE, ANN);
+  ASSERT_EQ(NoteSave(release, UPDATE_INTERNAL), NOERROR);
+  NoteClose(release);
+  m_driver.ExpectBox(IDOK, Wide(Message(MSG_HOOK_OLDER_VERSION, "Form Order")));
+  ItemSetText(older, "Body", "older", 5);
+  EXPECT_EQ(NoteSave(older, 0), HOOK_REFUSED);
+  NoteClose(older);
+  EXPECT_EQ(Text(id, "Body"), "newer");
+}
+
+TEST_F(NoteUpdate, OnAServerASaveOfAnUnheldElementIsRefusedWithoutAQuestion) {
+  Start(SERVER);
+  const NOTEID id = Unheld("Order");
+  EXPECT_EQ(SaveText(id, "Body", "changed"), HOOK_REFUSED);
+  EXPECT_NE(ConsoleLog().find(Message(MSG_NOLVA_NOT_CHECKED_OUT, "Form Order")), std::string::npos);
+  EXPECT_TRUE(m_driver.Boxes().empty());
+}
+
+// Taking an element out of control: only its owner may, and the saved note loses its state.
+TEST_F(NoteUpdate, TakingAnElementOutOfControlNeedsItsOwner) {
+  Start(CLIENT);
+  const NOTEID others = HeldBy(BOB, "Bobs");
+  m_driver.ExpectBox(IDOK, Wide(Message(MSG_NOLVA_CHECKED_OUT_TO, "Form Bobs", BOB)));
+  EXPECT_EQ(SaveText(others, CHECK_OUT_DISABLE_ITEM, CHECK_OUT_DISABLE_VALUE), HOOK_REFUSED);
+  const NOTEID own = Form("Mine");
+  EXPECT_EQ(SaveText(own, CHECK_OUT_DISABLE_ITEM, CHECK_OUT_DISABLE_VALUE), NOERROR);
+  EXPECT_EQ(Text(own, CHECK_OUT_OWNER_ITEM), "");
+  EXPECT_EQ(Text(own, CHECK_OUT_DISABLE_ITEM), CHECK_OUT_DISABLE_VALUE);
+}
+
+TEST_F(NoteUpdate, OnAServerADeletionIsLoggedForItsUser) {
+  Start(SERVER);
+  const NOTEID id = Form("Order");
+  EXPECT_EQ(NoteDelete(m_orders, id, 0), NOERROR);
+  EXPECT_FALSE(Exists(id));
+  const std::vector<NOTEID> entries = LogEntries(NOLVA_LOG_DELETE);
+  ASSERT_EQ(entries.size(), 1u);
+  EXPECT_EQ(LogText(entries[0], LOG_ITEM_USER), ANN);
+}
+
+// Nobody can give the comment on a server.
+TEST_F(NoteUpdate, OnAServerADeletionWithAMandatoryCommentIsRefused) {
+  Start(SERVER, {{NOLVA_ITEM_FORCE_COMMENT_ON, std::string("Yes")},
+                 {NOLVA_ITEM_FORCE_COMMENTS, std::vector<std::string>{"4"}}});
+  const NOTEID forced = Form("Forced");
+  EXPECT_EQ(NoteDelete(m_orders, forced, 0), HOOK_COMMENT_MISSING);
+  EXPECT_TRUE(Exists(forced));
+  EXPECT_NE(ConsoleLog().find(Message(MSG_NOLVA_COMMENT_MANDATORY)), std::string::npos);
+}
+
+TEST_F(NoteUpdate, OnAClientADeletionAsksForTheCommentAndLogsItOnce) {
+  Start(CLIENT);
+  const NOTEID id = Form("Order");
+  m_driver.ExpectDialog(IDD_NOLVA_COMMENT, [](CDialogHandle& d) {
+    d.Type(IDC_NOLVA_COMMENT, u"no longer needed");
+    d.Click(IDOK);
+  });
+  EXPECT_EQ(NoteDelete(m_orders, id, 0), NOERROR);
+  EXPECT_FALSE(Exists(id));
+  const std::vector<NOTEID> entries = LogEntries(NOLVA_LOG_DELETE);
+  ASSERT_EQ(entries.size(), 1u);
+  EXPECT_EQ(LogText(entries[0], LOG_ITEM_COMMENT), "no longer needed");
+}
+
+TEST_F(NoteUpdate, WhileSuspendedDeletionsAreNotLogged) {
+  Start(SERVER);
+  DbClose(rivov::testkit::CreateDatabase("names.nsf"));
+  ASSERT_EQ(PingHook(HOOK_MARKER_SOURCE_CONTROL, HOOK_REQUEST_TOGGLE_SUSPEND), HOOK_REPLY_DONE);
+  EXPECT_EQ(NoteDelete(m_orders, Form("Order"), 0), NOERROR);
+  EXPECT_TRUE(LogEntries(NOLVA_LOG_DELETE).empty());
+  ASSERT_EQ(PingHook(HOOK_MARKER_SOURCE_CONTROL, HOOK_REQUEST_TOGGLE_SUSPEND), HOOK_REPLY_DONE);
+  EXPECT_EQ(NoteDelete(m_orders, Form("Other"), 0), NOERROR);
+  EXPECT_EQ(LogEntries(NOLVA_LOG_DELETE).size(), 1u);
+}
+
+}  // namespace
