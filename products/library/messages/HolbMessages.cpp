@@ -6,7 +6,6 @@
 namespace {
 
 const MessageTableEntry kHolbMessages[] = {
-    {67705, "Group Object wasn't saved."},
     {75009, "Selecting dependencies..."},
     {75011, "Copying elements..."},
     {75015, "Please enter the Group Object name."},

@@ -51,6 +51,6 @@ constexpr KRVSTATUS MSG_HOLB_SELECTING_DEPENDENCIES = 75009;    // "Selecting de
 constexpr KRVSTATUS MSG_HOLB_SELECTING_REFERENCES = 75094;      // "Selecting References..."
 constexpr KRVSTATUS MSG_HOLB_MEMBERS_NOT_FOUND = 75021;         // "Following element(s) cannot be found ..."
 constexpr KRVSTATUS MSG_HOLB_CANNOT_INCLUDE = 75030;            // "Cannot include %s in the group object."
-constexpr KRVSTATUS MSG_HOLB_GROUP_NOT_SAVED = 67705;           // "Group Object wasn't saved."
+constexpr KRVSTATUS MSG_HOLB_GROUP_NOT_SAVED = 67705;           // "Group Object wasn't saved." (the framework's text)
 constexpr KRVSTATUS MSG_HOLB_COPYING = 75011;                   // "Copying elements..."
 constexpr KRVSTATUS MSG_HOLB_COPY_TO = 75040;                   // "Copy To: '%s'"
