@@ -169,6 +169,10 @@ class AHolbrineTree : public ADesignerTree {
   ATreeNode* AddNode(ATreeNode* parent, std::unique_ptr<AUINode> data, UINT state);
   void FillDatabaseNode(ATreeNode* node);
   void AddActionNodes(ATreeNode* node);
+  // Adds to the collection the design notes saved since it was read.
+  void AddNewElements(CHOLBDatabase& database);
+  // Writes the history of what one copy into a target copied, clearing the copied bits.
+  void RecordCopies(const AUINode& source, const CopyOptions& options, CHOLBDatabase& target);
   // Kinds whose elements list their actions below them.
   static bool ListsActions(DesignElementKind kind);
   void SortDatabaseNode(ATreeNode* node);

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/hostui/Reporting.h"
+#include "core/handles/INAPHandle.h"
 #include "core/messages/MessageText.h"
 #include "engine/history/HolbHistory.h"
 #include "engine/messages/HolbMessageIds.h"
@@ -36,11 +37,11 @@ void AHolbrineTree::CopyElementsTo(AHolbrineTree& target, bool inherit, bool wit
         CKRVString text;
         LoadMessageString(status, &text);
         if (!(status & STATUS_REPORTED_BIT)) m_owner->LogLine(HUI_LEVEL_ERROR, text);
-        continue;
+      } else {
+        RecordCopies(*source, options, *into->GetDatabase());
       }
-      HolbCopiedElement copied{source->GetDatabase(), source->GetElement(), CKRVString(), source->IsGroupObject()};
-      m_owner->GetHistory().WriteCopyDocument(copied, *into->GetDatabase());
-      source->SetEntryFlags(0, HOLB_ENTRY_COPIED);
+      // Dependencies copied along are copied again into the next target.
+      ClearEntryFlags(0);
     }
     if (options.clashChoice & CLASH_CANCEL) break;
   }
@@ -48,6 +49,20 @@ void AHolbrineTree::CopyElementsTo(AHolbrineTree& target, bool inherit, bool wit
   target.m_dropTarget = nullptr;
   if (KRVSTATUS status = target.Resync()) ReportStatus(HUI_LEVEL_ERROR, status);
   LogMessage(HUI_LEVEL_INFO, MSG_HOLB_DONE);
+}
+
+void AHolbrineTree::RecordCopies(const AUINode& source, const CopyOptions& options, CHOLBDatabase& target) {
+  // Only what was copied is recorded: a skipped or cancelled element has no copied bit.
+  auto record = [&](CKRVNoteSetNode* entry, const CKRVString& groupName) {
+    if (!(entry->entry->SelectionBits & HOLB_ENTRY_COPIED)) return;
+    m_owner->GetHistory().WriteCopyDocument({source.GetDatabase(), entry, groupName, false}, target);
+    entry->entry->SelectionBits &= ~HOLB_ENTRY_COPIED;
+  };
+  if (source.IsGroupObject()) {
+    for (const auto& [member, name] : options.groupNames) record(const_cast<CKRVNoteSetNode*>(member), name);
+  } else if (source.IsElement()) {
+    record(source.GetElement(), CKRVString());
+  }
 }
 
 KRVSTATUS AHolbrineTree::ReloadNode(ATreeNode* node, uint32_t value, uint32_t mask) {
@@ -68,6 +83,37 @@ KRVSTATUS AHolbrineTree::ReloadNode(ATreeNode* node, uint32_t value, uint32_t ma
   return NOERROR;
 }
 
+namespace {
+
+// Classes of the design notes a collection lists.
+constexpr uint16_t DESIGN_NOTE_CLASSES = NOTE_CLASS_FORM | NOTE_CLASS_VIEW | NOTE_CLASS_ICON | NOTE_CLASS_DESIGN |
+                                         NOTE_CLASS_HELP | NOTE_CLASS_FILTER | NOTE_CLASS_FIELD |
+                                         NOTE_CLASS_REPLFORMULA;
+// Search matches of deleted notes carry this bit in their id.
+constexpr NOTEID DELETED_MATCH = 0x80000000u;
+
+}  // namespace
+
+void AHolbrineTree::AddNewElements(CHOLBDatabase& database) {
+  CKRVNoteSet* collection = database.GetCollection();
+  if (!collection) return;
+  std::vector<NOTEID> found;
+  DbSearch(
+      database.GetHandle(), NULLHANDLE, nullptr, 0, DESIGN_NOTE_CLASSES, nullptr,
+      [](void* out, const SEARCH_MATCH* match, const void*) -> STATUS {
+        if (!(match->ID & DELETED_MATCH)) static_cast<std::vector<NOTEID>*>(out)->push_back(match->ID);
+        return NOERROR;
+      },
+      &found, nullptr);
+  for (NOTEID id : found) {
+    if (collection->FindById(id)) continue;
+    CINAPNoteHandle note(NULLHANDLE, false);
+    if (NoteOpenById(database.GetHandle(), id, 0, &note.handle) != NOERROR) continue;
+    note.owns = true;
+    collection->AddNote(note.handle);
+  }
+}
+
 KRVSTATUS AHolbrineTree::Resync() {
   auto clearListed = [this] {
     for (const auto& database : m_databases)
@@ -85,6 +131,8 @@ KRVSTATUS AHolbrineTree::Resync() {
     ATreeNode* databaseNode = FindDatabaseNode(database.get());
     CKRVNoteSet* collection = database->GetCollection();
     if (!databaseNode || !collection || !(databaseNode->item.state & ATREE_STATE_CHILDREN_LOADED)) continue;
+    // Elements another program added since the collection was read join it first.
+    AddNewElements(*database);
     for (CKRVNoteSetNode& entry : collection->GetEntries()) {
       const uint32_t bits = entry.entry->SelectionBits;
       // A deleted entry stays in the collection, which other walks skip, so that nothing
