@@ -27,6 +27,8 @@ AHolbrineTree::~AHolbrineTree() {
   // The nodes refer to the records: they go first.
   DeleteNode(TVI_ROOT);
   m_databases.clear();
+  for (HCURSOR cursor : {m_cursorSingle, m_cursorSelection, m_cursorRefused})
+    if (cursor) DestroyCursor(cursor);
 }
 
 BOOL AHolbrineTree::CreatePane(const RECT& rect, CWnd* parent, UINT id) {

@@ -193,6 +193,10 @@ class AHolbrineTree : public ADesignerTree {
   HolbPaneOwner* m_owner = nullptr;
   std::list<std::unique_ptr<CHOLBDatabase>> m_databases;
   std::unique_ptr<CRecentFileList> m_recentFiles;
+  // The drag cursors, owned.
+  HCURSOR m_cursorSingle = nullptr;
+  HCURSOR m_cursorSelection = nullptr;
+  HCURSOR m_cursorRefused = nullptr;
 
  private:
   CFont* StyledFont(uint32_t style);
@@ -205,9 +209,6 @@ class AHolbrineTree : public ADesignerTree {
   bool m_pendingActionPress = false;
   bool m_selectionCursor = false;
   CWnd* m_dragWindow = nullptr;
-  HCURSOR m_cursorSingle = nullptr;
-  HCURSOR m_cursorSelection = nullptr;
-  HCURSOR m_cursorRefused = nullptr;
   CFont m_styledFonts[HOLB_FONT_STYLES];
 };
 

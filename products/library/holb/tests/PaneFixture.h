@@ -45,6 +45,9 @@ class CTestPane : public AHolbrineTree {
   void ExpandAll() { Select(HOLB_SELECT_ALL); Select(HOLB_SELECT_NONE); }
 
   using ATree::NodeAt;
+  HCURSOR Cursor(UINT id) const {
+    return id == HOLB_CURSOR_SINGLE ? m_cursorSingle : id == HOLB_CURSOR_SELECTION ? m_cursorSelection : m_cursorRefused;
+  }
   std::vector<AUINode*> previews;
   bool filtered = false;
 
