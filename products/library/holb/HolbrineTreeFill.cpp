@@ -26,20 +26,25 @@ bool Contains(const List& list, Value value) {
   return std::find(std::begin(list), std::end(list), value) != std::end(list);
 }
 
+// A child and what it sorts by: the display text of an element or database, read once.
+struct SortKey {
+  ATreeNode* node;
+  const AUINode* data;
+  CKRVString text;
+};
+
 // Nodes of different item kinds compare equal.
-int CompareNodes(const AUINode& a, const AUINode& b) {
-  if (a.GetItemKind() != b.GetItemKind()) return 0;
-  if (a.IsAction()) {
-    const size_t left = static_cast<const AUIActionNode&>(a).GetNumber();
-    const size_t right = static_cast<const AUIActionNode&>(b).GetNumber();
+int CompareNodes(const SortKey& a, const SortKey& b) {
+  if (a.data->GetItemKind() != b.data->GetItemKind()) return 0;
+  if (a.data->IsAction()) {
+    const size_t left = static_cast<const AUIActionNode*>(a.data)->GetNumber();
+    const size_t right = static_cast<const AUIActionNode*>(b.data)->GetNumber();
     return left < right ? -1 : left > right;
   }
-  if (a.IsHeader()) return a.GetKind() < b.GetKind() ? -1 : a.GetKind() > b.GetKind();
-  if (a.GetItemKind() != AUI_ITEM_ELEMENT) return 0;
-  CKRVString left, right;
-  a.GetText(&left, AUI_TEXT_TITLE_ONLY);
-  b.GetText(&right, AUI_TEXT_TITLE_ONLY);
-  return CompareText(left.GetText(), left.GetLength(), right.GetText(), right.GetLength(), 0);
+  if (a.data->IsHeader()) return a.data->GetKind() < b.data->GetKind() ? -1 : a.data->GetKind() > b.data->GetKind();
+  if (a.data->GetItemKind() != AUI_ITEM_ELEMENT) return 0;
+  return CompareText(a.text.GetText(), static_cast<uint32_t>(a.text.GetLength()), b.text.GetText(),
+                     static_cast<uint32_t>(b.text.GetLength()), 0);
 }
 
 }  // namespace
@@ -107,20 +112,24 @@ void AHolbrineTree::RemoveChildren(ATreeNode* node) {
 }
 
 void AHolbrineTree::SortChildren(ATreeNode* node) {
-  std::vector<ATreeNode*> children;
-  for (ATreeNode* child = node->firstChild; child; child = child->next) children.push_back(child);
+  std::vector<SortKey> children;
+  for (ATreeNode* child = node->firstChild; child; child = child->next) {
+    children.push_back({child, DataOf(child), CKRVString()});
+    if (children.back().data->GetItemKind() == AUI_ITEM_ELEMENT)
+      children.back().data->GetText(&children.back().text, AUI_TEXT_TITLE_ONLY);
+  }
   if (children.size() < 2) return;
   std::stable_sort(children.begin(), children.end(),
-                   [](const ATreeNode* a, const ATreeNode* b) { return CompareNodes(*DataOf(a), *DataOf(b)) < 0; });
+                   [](const SortKey& a, const SortKey& b) { return CompareNodes(a, b) < 0; });
   ATreeNode* previous = nullptr;
-  for (ATreeNode* child : children) {
-    child->previous = previous;
-    child->next = nullptr;
-    if (previous) previous->next = child;
-    previous = child;
+  for (const SortKey& child : children) {
+    child.node->previous = previous;
+    child.node->next = nullptr;
+    if (previous) previous->next = child.node;
+    previous = child.node;
   }
-  node->firstChild = children.front();
-  node->lastChild = children.back();
+  node->firstChild = children.front().node;
+  node->lastChild = children.back().node;
 }
 
 void AHolbrineTree::SortDatabaseNode(ATreeNode* node) {
