@@ -143,13 +143,12 @@ void AHolbrineTree::RemoveAllDatabases() {
 
 void AHolbrineTree::CloseSelectedDatabases() {
   if (m_databases.empty()) return;
-  bool removed = false;
-  for (ATreeNode* node : SelectedNodes())
-    if (node->parent == Root() && DataOf(node)->IsDatabase()) {
-      RemoveDatabaseNode(node);
-      removed = true;
-    }
-  if (removed) ShowInPreview(nullptr);
+  // Only database nodes are removed, each with its subtree: they are gathered first.
+  std::vector<ATreeNode*> selected;
+  for (ATreeNode* node = Root()->firstChild; node; node = node->next)
+    if (node->item.state & ATREE_STATE_SELECTED) selected.push_back(node);
+  for (ATreeNode* node : selected) RemoveDatabaseNode(node);
+  if (!selected.empty()) ShowInPreview(nullptr);
   else LogMessage(HUI_LEVEL_ERROR, MSG_HOLB_SELECT_DATABASE_TO_CLOSE);
 }
 

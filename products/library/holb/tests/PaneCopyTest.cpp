@@ -86,10 +86,13 @@ TEST_F(PaneCopyTest, SelectionModes) {
 TEST_F(PaneCopyTest, GroupObjectsSavedMarkedAndMissingMembersLogged) {
   CHOLBDatabase* library = m_owner.libraries[0];
   std::vector<CKRVString> members;
-  // Only refused kinds: nothing written.
-  m_library.SelectOnly({"Database Icon"});
+  // Only refused kinds: nothing written, one line each.
+  AddActionElement(m_lib, "$ACTIONS", {{"Go", SHARED, 1}}, WITH_BOTH, SHARED_ACTIONS_FLAGS, 1);
+  m_library.Resync();
+  m_library.SelectOnly({"Database Icon", "$ACTIONS"});
   EXPECT_EQ(m_library.SaveGroupObject(library, &members, CKRVString("Icons"), -1), MSG_HOLB_GROUP_NOT_SAVED);
-  EXPECT_EQ(m_owner.log, Lines{"2 Cannot include Database Icon in the group object."});
+  EXPECT_EQ(m_owner.log, (Lines{"2 Cannot include Database Icon in the group object.",
+                                "2 Cannot include Shared Actions in the group object."}));
   EXPECT_EQ(library->GroupObjectCount(), 0);
 
   m_library.SelectOnly({"Database Icon", "Beta"});
