@@ -62,13 +62,15 @@ class ADesignerTree : public ATree {
   CBitmap m_buttonExpanded;
   CBitmap m_imageStrip;
 
+  // Copies a cell of a bitmap (from sourceX) to the entry.
+  void DrawBitmap(CDC* dc, CBitmap& bitmap, int x, int y, int width, int height, int sourceX);
+
   afx_msg void OnLButtonDown(UINT flags, CPoint point);
   DECLARE_MESSAGE_MAP()
 
  private:
   void CreateFonts();
   void MeasureFonts();
-  void DrawBitmap(CDC* dc, CBitmap& bitmap, int x, int y, int width, int height, int sourceX);
   // Asks the hook, then expands or collapses the caret's node.
   void ChangeCaretNode(ATreeNode* node, UINT action);
 };

@@ -6,7 +6,10 @@
 namespace {
 
 const MessageTableEntry kHolbMessages[] = {
+    {75009, "Selecting dependencies..."},
+    {75011, "Copying elements..."},
     {75015, "Please enter the Group Object name."},
+    {75021, "Following element(s) cannot be found in the database.\r\n%s"},
     {75022, "Select Report Database"},
     {75023, "Stavel Copy History"},
     {75024, "Unable to construct a valid path to the database.\nCheck that the server & path entries are correct."},
@@ -17,10 +20,14 @@ const MessageTableEntry kHolbMessages[] = {
     {75027, "The Copy History will be recorded in %s."},
     {75028, "Please enter a database title."},
     {75029, "The database does not exist. Do you want to create it?"},
+    {75030, "Cannot include %s in the group object."},
     {75031, "%s copied at %s"},
     {75032, "Group Object %s created at %s"},
     {75033, "Group Object %s edited at %s"},
     {75038, "Please select a target database in database pane"},
+    {75039, "You must select a database to close."},
+    {75040, "Copy To: '%s'"},
+    {75044, "Added database '%s'."},
     {75047, "Open Used Libraries"},
     {75048, "Open Inherited Databases"},
     {75054, "After being pasted, would you like '%s' to inherit its design from library '%s'?"},
@@ -31,6 +38,7 @@ const MessageTableEntry kHolbMessages[] = {
     {75076, "%s cannot be replaced."},
     {75090, "Starting Sync..."},
     {75093, "Shared action this action is linked to is missing."},
+    {75094, "Selecting References..."},
     {75095, "A shared action with that name already exists. Do you want to link to that one instead?"},
     {75097,
      "This shared action is currently being linked to by other actions. Unlink those actions before removing "

@@ -36,6 +36,8 @@ class CHOLBDatabase {
   int32_t GroupObjectCount() const;
   KRVSTATUS DeleteGroupObject(int32_t index);
   KRVSTATUS ReadGroupObject(int32_t index, std::vector<CKRVString>* list) const;
+  // Writes a group object's list at the index (-1: after the last) and saves the icon note.
+  KRVSTATUS WriteGroupObject(int32_t index, const std::vector<CKRVString>& list);
 
   // The ids of the notes of the collection whose design refers to the element. 0, or the
   // status of loading the collection or opening a note.

@@ -84,3 +84,12 @@ KRVSTATUS CHOLBDatabase::DeleteGroupObject(int32_t index) {
       return status;
   return NoteSave(icon.handle, 0);
 }
+
+KRVSTATUS CHOLBDatabase::WriteGroupObject(int32_t index, const std::vector<CKRVString>& list) {
+  if (index < 0) index = GroupObjectCount();
+  CINAPNoteHandle icon(NULLHANDLE, false);
+  if (KRVSTATUS status = NoteOpenById(m_database.handle, NOTEID_ICON, 0, &icon.handle)) return status;
+  icon.owns = true;
+  if (KRVSTATUS status = WriteTextListFromList(icon.handle, GroupObjectItem(index).c_str(), list)) return status;
+  return NoteSave(icon.handle, 0);
+}

@@ -43,3 +43,14 @@ constexpr KRVSTATUS MSG_HOLB_NOT_SHARED_ACTION = 75092;      // referrers asked 
 constexpr KRVSTATUS MSG_HOLB_SHARED_ACTION_MISSING = 75093;  // "Shared action this action is linked to is missing."
 constexpr KRVSTATUS MSG_HOLB_ASK_LINK_SHARED = 75095;        // "A shared action with that name already exists. ..."
 constexpr KRVSTATUS MSG_HOLB_SHARED_ACTION_LINKED = 75097;   // "This shared action is currently being linked to ..."
+
+// The panes: databases, selections, group objects and copy runs.
+constexpr KRVSTATUS MSG_HOLB_SELECT_DATABASE_TO_CLOSE = 75039;  // "You must select a database to close."
+constexpr KRVSTATUS MSG_HOLB_ADDED_DATABASE = 75044;            // "Added database '%s'."
+constexpr KRVSTATUS MSG_HOLB_SELECTING_DEPENDENCIES = 75009;    // "Selecting dependencies..."
+constexpr KRVSTATUS MSG_HOLB_SELECTING_REFERENCES = 75094;      // "Selecting References..."
+constexpr KRVSTATUS MSG_HOLB_MEMBERS_NOT_FOUND = 75021;         // "Following element(s) cannot be found ..."
+constexpr KRVSTATUS MSG_HOLB_CANNOT_INCLUDE = 75030;            // "Cannot include %s in the group object."
+constexpr KRVSTATUS MSG_HOLB_GROUP_NOT_SAVED = 67705;           // "Group Object wasn't saved." (the framework's text)
+constexpr KRVSTATUS MSG_HOLB_COPYING = 75011;                   // "Copying elements..."
+constexpr KRVSTATUS MSG_HOLB_COPY_TO = 75040;                   // "Copy To: '%s'"

@@ -20,12 +20,13 @@ class AUIGONode : public AUINode {
   KRVSTATUS CopyTo(AUINode& target, CopyOptions& options) override;
   void SetName(const CKRVString& name);
 
+  // The member an id text names, among the entries not deleted; null when none.
+  CKRVNoteSetNode* FindMember(const CKRVString& unidText) const;
+
   int32_t GetIndex() const { return m_index; }
   const std::vector<CKRVString>& GetList() const { return m_list; }
 
  private:
-  CKRVNoteSetNode* FindMember(const CKRVString& unidText) const;
-
   int32_t m_index;
   std::vector<CKRVString> m_list;
 };

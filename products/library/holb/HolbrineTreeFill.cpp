@@ -1,0 +1,183 @@
+// Filling a database's node with its design elements, the elements' actions, sorting the
+// children and finding nodes.
+#include <algorithm>
+#include <vector>
+
+#include "afxwin.h"
+#include "core/hostui/Reporting.h"
+#include "core/string/LmbcsText.h"
+#include "engine/history/HolbHistory.h"
+#include "engine/nodes/AUIActionNode.h"
+#include "engine/nodes/AUIHeaderNode.h"
+#include "engine/options/HolbrineOptions.h"
+#include "holb/AHolbrineTree.h"
+
+namespace {
+
+// Kinds never listed, and the kinds whose elements list their actions.
+constexpr DesignElementKind UNLISTED_KINDS[] = {DESIGN_KIND_DESIGN_NOTE, DESIGN_KIND_DOCUMENT};
+constexpr DesignElementKind KINDS_WITH_ACTIONS[] = {DESIGN_KIND_FORM,   DESIGN_KIND_SUBFORM, DESIGN_KIND_VIEW,
+                                                    DESIGN_KIND_FOLDER, DESIGN_KIND_PAGE,    DESIGN_KIND_SHARED_ACTIONS};
+// Action types of system commands, listed only with the option.
+constexpr uint16_t SYSTEM_ACTION_TYPES[] = {4, 5};
+
+template <typename List, typename Value>
+bool Contains(const List& list, Value value) {
+  return std::find(std::begin(list), std::end(list), value) != std::end(list);
+}
+
+// A child and what it sorts by: the display text of an element or database, read once.
+struct SortKey {
+  ATreeNode* node;
+  const AUINode* data;
+  CKRVString text;
+};
+
+// Nodes of different item kinds compare equal.
+int CompareNodes(const SortKey& a, const SortKey& b) {
+  if (a.data->GetItemKind() != b.data->GetItemKind()) return 0;
+  if (a.data->IsAction()) {
+    const size_t left = static_cast<const AUIActionNode*>(a.data)->GetNumber();
+    const size_t right = static_cast<const AUIActionNode*>(b.data)->GetNumber();
+    return left < right ? -1 : left > right;
+  }
+  if (a.data->IsHeader()) return a.data->GetKind() < b.data->GetKind() ? -1 : a.data->GetKind() > b.data->GetKind();
+  if (a.data->GetItemKind() != AUI_ITEM_ELEMENT) return 0;
+  return CompareText(a.text.GetText(), static_cast<uint32_t>(a.text.GetLength()), b.text.GetText(),
+                     static_cast<uint32_t>(b.text.GetLength()), 0);
+}
+
+}  // namespace
+
+BOOL AHolbrineTree::OnItemExpanding(UINT action, TVITEMW* item) {
+  auto* node = reinterpret_cast<ATreeNode*>(item->hItem);
+  if ((action & 0xFF) == TVE_EXPAND && !(node->item.state & ATREE_STATE_CHILDREN_LOADED)) FillDatabaseNode(node);
+  return FALSE;
+}
+
+void AHolbrineTree::FillDatabaseNode(ATreeNode* node) {
+  CWaitCursor wait;
+  CHOLBDatabase* database = DataOf(node)->GetDatabase();
+  KRVSTATUS status = NOERROR;
+  if (CKRVNoteSet* collection = database->GetCollection(&status))
+    for (CKRVNoteSetNode& entry : collection->GetEntries()) FillElementNode(database, &entry);
+  else ReportStatus(HUI_LEVEL_ERROR, status);
+  node->item.state |= ATREE_STATE_CHILDREN_LOADED;
+  SortDatabaseNode(node);
+}
+
+void AHolbrineTree::FillElementNode(CHOLBDatabase* database, CKRVNoteSetNode* entry) {
+  if (!entry) {
+    AddNode(nullptr, std::make_unique<AUINode>(database, AUI_ITEM_ELEMENT), 0);
+    return;
+  }
+  const DesignElementKind kind = entry->entry->Kind;
+  if (Contains(UNLISTED_KINDS, kind) || (entry->entry->SelectionBits & HOLB_ENTRY_DELETED)) return;
+  if (kind == DESIGN_KIND_PROFILE_DOCUMENT && !m_showProfileDocuments) return;
+  if (kind == DESIGN_KIND_DATABASE_ICON) {
+    if (!m_mainPane) return;
+    if (database->GroupObjectCount() > 0) FillGroupObjects(database, nullptr);
+  }
+  if (GetFilter() && !(entry->entry->SelectionBits & HOLB_ENTRY_MATCH)) return;
+  ATreeNode* header = FindKindHeader(database, kind);
+  if (!header) {
+    if (kind == DESIGN_KIND_SHARED_ACTIONS && m_hideSharedActions) return;
+    header = AddNode(FindDatabaseNode(database), std::make_unique<AUIHeaderNode>(database, kind),
+                     ATREE_STATE_CHILDREN_LOADED);
+  }
+  ATreeNode* node = AddNode(header, std::make_unique<AUINode>(database, AUI_ITEM_ELEMENT, entry),
+                            ATREE_STATE_CHILDREN_LOADED);
+  if (ListsActions(kind)) AddActionNodes(node);
+}
+
+bool AHolbrineTree::ListsActions(DesignElementKind kind) { return Contains(KINDS_WITH_ACTIONS, kind); }
+
+void AHolbrineTree::AddActionNodes(ATreeNode* node) {
+  RemoveChildren(node);
+  node->item.state |= ATREE_STATE_CHILDREN_LOADED;
+  AUINode* element = DataOf(node);
+  std::vector<std::unique_ptr<AUIActionNode>> actions;
+  // An element without an action bar has no actions to list.
+  if (AUIActionNode::List(element->GetDatabase(), element->GetElement(), &actions) != NOERROR) return;
+  const bool showSystem = HolbrineOptions::Get().showSystemActions;
+  for (auto& action : actions)
+    if (showSystem || !Contains(SYSTEM_ACTION_TYPES, action->GetFields().type))
+      AddNode(node, std::move(action), ATREE_STATE_CHILDREN_LOADED);
+}
+
+void AHolbrineTree::RemoveChildren(ATreeNode* node) {
+  if (!node) node = Root();
+  while (node->firstChild) DeleteNode(reinterpret_cast<HTREEITEM>(node->firstChild));
+  if (node != Root()) node->item.state &= ~ATREE_STATE_CHILDREN_LOADED;
+}
+
+void AHolbrineTree::SortChildren(ATreeNode* node) {
+  std::vector<SortKey> children;
+  for (ATreeNode* child = node->firstChild; child; child = child->next) {
+    children.push_back({child, DataOf(child), CKRVString()});
+    if (children.back().data->GetItemKind() == AUI_ITEM_ELEMENT)
+      children.back().data->GetText(&children.back().text, AUI_TEXT_TITLE_ONLY);
+  }
+  if (children.size() < 2) return;
+  std::stable_sort(children.begin(), children.end(),
+                   [](const SortKey& a, const SortKey& b) { return CompareNodes(a, b) < 0; });
+  ATreeNode* previous = nullptr;
+  for (const SortKey& child : children) {
+    child.node->previous = previous;
+    child.node->next = nullptr;
+    if (previous) previous->next = child.node;
+    previous = child.node;
+  }
+  node->firstChild = children.front().node;
+  node->lastChild = children.back().node;
+}
+
+void AHolbrineTree::SortDatabaseNode(ATreeNode* node) {
+  SortChildren(node);
+  for (ATreeNode* header = node->firstChild; header; header = header->next) SortChildren(header);
+  RefreshNodeItems(nullptr);
+}
+
+ATreeNode* AHolbrineTree::FindDatabaseNode(const CHOLBDatabase* database) {
+  for (ATreeNode* node = Root()->firstChild; node; node = node->next)
+    if (DataOf(node)->GetDatabase() == database) return node;
+  return nullptr;
+}
+
+ATreeNode* AHolbrineTree::FindKindHeader(const CHOLBDatabase* database, DesignElementKind kind) {
+  ATreeNode* databaseNode = FindDatabaseNode(database);
+  for (ATreeNode* node = databaseNode ? databaseNode->firstChild : nullptr; node; node = node->next)
+    if (DataOf(node)->IsHeader() && DataOf(node)->GetKind() == kind) return node;
+  return nullptr;
+}
+
+ATreeNode* AHolbrineTree::FindNodeByElement(const CKRVNoteSetNode* entry) {
+  ATreeNode* found = nullptr;
+  ForEachNode([&](ATreeNode* node) {
+    if (!found && DataOf(node)->IsElement() && DataOf(node)->GetElement() == entry) found = node;
+  });
+  return found;
+}
+
+ATreeNode* AHolbrineTree::FindNodeByData(const AUINode* data) {
+  ATreeNode* found = nullptr;
+  ForEachNode([&](ATreeNode* node) {
+    if (!found && DataOf(node) == data) found = node;
+  });
+  return found;
+}
+
+void AHolbrineTree::ExpandAncestors(ATreeNode* node) {
+  std::vector<ATreeNode*> ancestors;
+  for (ATreeNode* parent = node->parent; parent && parent != Root(); parent = parent->parent) ancestors.push_back(parent);
+  for (auto at = ancestors.rbegin(); at != ancestors.rend(); ++at)
+    if (!(*at)->IsExpanded()) SetNodeState(*at, TVE_EXPAND);
+}
+
+void AHolbrineTree::ExpandNode(ATreeNode* node) {
+  if (!node->IsExpanded() && NodeHasChildren(node)) SetNodeState(node, TVE_EXPAND);
+}
+
+void AHolbrineTree::RebuildList() { RefreshNodeItems(nullptr); }
+
+void AHolbrineTree::SetFilter(const void*) {}
