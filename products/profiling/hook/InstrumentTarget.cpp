@@ -88,6 +88,7 @@ InstrumentTarget BuildInstrumentTarget(const CLSProfileApp& profile, NOTEHANDLE 
   std::memcpy(target.noteTime, &oid.SequenceTime, sizeof target.noteTime);
   NoteHeaderGet(note, NOTE_FIELD_ID, &target.noteId);
   if (IsDesignCacheDatabase(DatabasePathOf(note))) ApplyCacheSource(note, target);
+  target.noteItem = CKRVString(itemName);
   target.itemName = CKRVString(std::strcmp(itemName, kScriptLib) == 0 ? kScriptLibObject : itemName);
   target.title = TitleOf(note);
   return target;

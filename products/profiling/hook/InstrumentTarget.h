@@ -16,7 +16,8 @@ struct InstrumentTarget {
   uint8_t noteTime[PROFILED_NOTE_TIME_BYTES] = {};
   uint32_t noteId = 0;
   int32_t recordIndex = 0;
-  CKRVString itemName;
+  CKRVString itemName;    // as registered
+  CKRVString noteItem;    // as the note names it
   CKRVString title;
   CKRVString recordName;
   NOTEHANDLE note = NULLHANDLE;

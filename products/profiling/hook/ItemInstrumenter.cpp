@@ -102,11 +102,11 @@ uint32_t CItemInstrumenter::InstrumentItem(NOTEHANDLE note, const char* itemName
 uint32_t CItemInstrumenter::InstrumentObjectCodeItem(InstrumentTarget& target) {
   m_profile.lineTimerId = m_profile.functionTimerId = m_profile.timerClassId = PROFILE_TIMER_UNKNOWN;
   CLSScriptModule module;
-  if (!LoadObjectCodeItem(module, target.note, target.itemName)) return 0;
+  if (!LoadObjectCodeItem(module, target.note, target.noteItem)) return 0;
   bool instrumented = false;
   uint32_t status = InstrumentOrRegister(module, target, &instrumented);
   if (!status && instrumented)
-    status = WriteModuleToNote(module, target.note, target.itemName, target.flags & INSTRUMENT_UNSIGN);
+    status = WriteModuleToNote(module, target.note, target.noteItem, target.flags & INSTRUMENT_UNSIGN);
   if (status) return status;
   MapModuleId(module, target.note);
   return 0;
@@ -117,7 +117,7 @@ uint32_t CItemInstrumenter::InstrumentRichTextItem(InstrumentTarget& target) {
   if (KRVSTATUS status = CKRVLocationPath::Create(&path)) return status;
   RecordRewrite rewrite{this, &target};
   const KRVSTATUS status =
-      RewriteNoteItem(target.note, target.itemName, REWRITE_OFFER_OBJECT_CODE, path, RewriteScriptRecord, &rewrite);
+      RewriteNoteItem(target.note, target.noteItem, REWRITE_OFFER_OBJECT_CODE, path, RewriteScriptRecord, &rewrite);
   CKRVLocationPath::Destroy(path);
   return status;
 }
