@@ -11,6 +11,7 @@
 #include "core/about/SuiteLibraryProtocol.h"
 #include "core/entry/HookAnswer.h"
 #include "core/messages/MessageText.h"
+#include "core/messages/ModuleLanguage.h"
 #include "core/string/WideText.h"
 #include "core/string/LmbcsText.h"
 #include "hook/InstrumentTarget.h"
@@ -57,7 +58,7 @@ bool TimerPolledAndEnabled() {
 // Whether the current profile filters on `path` (its first filter database).
 bool ProfilesDatabase(const CKRVString& path) {
   CLSProfileApp* profile = g_app->CurrentProfile();
-  return profile && !profile->filterDatabases.empty() && profile->filterDatabases.front() == path;
+  return profile && !profile->filterDatabases.empty() && std::strcmp(profile->filterDatabases.front(), path) == 0;
 }
 
 uint16_t NoteClass(NOTEHANDLE note) {
@@ -91,6 +92,7 @@ STATUS RefuseDesignSave() {
 CHKSamrelApp* SamrelApp() { return g_app; }
 
 STATUS InstallSamrelHook(EMHOOKVECTOR* vector, const SamrelHookCallbacks& callbacks) {
+  SelectModuleMessageLanguage();  // the module's own table of texts
   vector->note_open = nullptr;
   vector->note_update = nullptr;
   vector->stamp_notes = nullptr;
