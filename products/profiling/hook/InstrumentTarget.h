@@ -4,8 +4,8 @@
 #pragma once
 #include <cstdint>
 
-#include "common/ProfiledModule.h"
 #include "common/LSProfileApp.h"
+#include "common/ProfiledModule.h"
 #include "core/string/KRVString.h"
 #include "rivov/types.h"
 

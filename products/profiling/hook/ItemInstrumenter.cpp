@@ -67,7 +67,11 @@ KRVSTATUS RewriteScriptRecord(int32_t kind, const void* text, uint16_t length, u
   if (length <= OBJECT_PART_MIN || !module.Load(static_cast<const uint8_t*>(text), length).IsOk()) return copy();
   module.SetOrigin(target.recordName, target.title, target.noteId, 0);
   bool instrumented = false;
-  if (rewrite.instrumenter->InstrumentOrRegister(module, target, &instrumented) || !instrumented) return copy();
+  if (rewrite.instrumenter->InstrumentOrRegister(module, target, &instrumented)) return copy();
+  if (!instrumented) {
+    rewrite.instrumenter->MapModuleId(module, target.note);
+    return copy();
+  }
   const std::vector<uint8_t> bytes = SerializeModule(module);
   rewrite.instrumenter->MapModuleId(module, target.note);
   const uint16_t start = out->GetUsed();

@@ -22,8 +22,9 @@ class CItemInstrumenter {
  public:
   explicit CItemInstrumenter(CLSProfileApp& profile) : m_profile(profile) {}
 
-  // Builds the target of item `itemName` (flags joined with the profile's mode) and instruments it: "$Body" and
-  // "$ViewMapLayout" as rich text, every other item as object code. The first failing status.
+  // Builds the target of item `itemName` (flags joined with the profile's mode) and
+  // instruments it: "$Body" and "$ViewMapLayout" as rich text, every other item as object
+  // code. The first failing status.
   uint32_t InstrumentItem(NOTEHANDLE note, const char* itemName, uint32_t flags);
   uint32_t InstrumentObjectCodeItem(InstrumentTarget& target);
   uint32_t InstrumentRichTextItem(InstrumentTarget& target);

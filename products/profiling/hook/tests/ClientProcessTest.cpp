@@ -18,10 +18,13 @@
 #include "common/ProfileResults.h"
 #include "data_dir.h"
 #include "fixture_notes.h"
+#include "RunMutex.h"
 #include "hook/HKSamrelApp.h"
 #include "rivov/rivov.h"
 
 namespace {
+
+using hook_test::RunMutexExists;
 
 const char kAgent[] = "Sub Initialize\n  Call Work\nEnd Sub\nSub Work\n  x = 1\nEnd Sub\n";
 
@@ -32,12 +35,6 @@ bool WaitFor(const std::function<bool()>& condition) {
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
   }
   return condition();
-}
-
-bool MutexExists() {
-  HANDLE mutex = OpenMutexW(SYNCHRONIZE, FALSE, reinterpret_cast<LPCWSTR>(kRunMutexName));
-  if (mutex) CloseHandle(mutex);
-  return mutex != nullptr;
 }
 
 class ClientProcessTest : public rivov::testkit::PlatformTest {
@@ -86,10 +83,10 @@ TEST_F(ClientProcessTest, AViewerDrivesARunOfTheClientInAnotherProcess) {
   std::fputs("run\n", client);
   std::fflush(client);
   EXPECT_TRUE(WaitFor([&] { return std::filesystem::exists(data_dir_.File("ran")); }));
-  EXPECT_TRUE(MutexExists());
+  EXPECT_TRUE(RunMutexExists());
   const std::string finalize = "FINALIZERUN," + report + ",0";
   EXPECT_EQ(QueuePut(queue, 0xFFFF, finalize.data(), static_cast<uint16_t>(finalize.size()), 0), NOERROR);
-  EXPECT_TRUE(WaitFor([] { return !MutexExists(); }));
+  EXPECT_TRUE(WaitFor([] { return !RunMutexExists(); }));
   QueueClose(queue);
   std::fputs("quit\n", client);
   const int status = pclose(client);

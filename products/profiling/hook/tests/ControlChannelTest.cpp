@@ -5,6 +5,8 @@
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <thread>
@@ -12,10 +14,13 @@
 
 #include "common/ProfileResults.h"
 #include "data_dir.h"
+#include "RunMutex.h"
 #include "hook/HKSamrelApp.h"
 #include "rivov/rivov.h"
 
 namespace {
+
+using hook_test::RunMutexExists;
 
 // The viewer's message length.
 constexpr uint16_t VIEWER_MESSAGE_LENGTH = 254;
@@ -53,12 +58,6 @@ class ControlChannelTest : public rivov::testkit::PlatformTest {
     m_app->PollControlQueue();
   }
 
-  static bool MutexExists() {
-    HANDLE mutex = OpenMutexW(SYNCHRONIZE, FALSE, reinterpret_cast<LPCWSTR>(kRunMutexName));
-    if (mutex) CloseHandle(mutex);
-    return mutex != nullptr;
-  }
-
   std::unique_ptr<CHKSamrelApp> m_app;
   MQHANDLE m_viewer = 0;
 };
@@ -86,7 +85,7 @@ TEST_F(ControlChannelTest, MessagesChangeTheRunAsTheirCommandAndFieldsSay) {
     Restart();
     Send(c.messages);
     EXPECT_EQ(m_app->IsEnabled(), c.enabled);
-    EXPECT_EQ(MutexExists(), c.enabled);
+    EXPECT_EQ(RunMutexExists(), c.enabled);
     CLSProfileApp* profile = m_app->CurrentProfile();
     EXPECT_EQ(profile ? profile->mode : -1, c.mode);
     std::vector<std::string> filter;
@@ -100,14 +99,14 @@ TEST_F(ControlChannelTest, FinalizeWritesTheSnapshotInTheReportFolderAndEndsTheR
   for (const char* last : {"0", "7"}) {
     const std::string path = data_dir_.File(std::string("report") + last + ".qvf");
     Send({"ENABLE,1,1,3", "SETFILTER,orders.nsf"});
-    ASSERT_TRUE(MutexExists());
+    ASSERT_TRUE(RunMutexExists());
     CLSProfileApp* profile = m_app->CurrentProfile();
     ASSERT_NE(profile, nullptr);
     profile->EnterFunction(0x12345678, 7);
     profile->ExitFunction();
     Send({"FINALIZERUN," + path + "," + last});
     EXPECT_FALSE(m_app->IsEnabled());
-    EXPECT_FALSE(MutexExists());
+    EXPECT_FALSE(RunMutexExists());
     EXPECT_EQ(m_app->CurrentProfile(), nullptr);
     CProfileResults results;
     EXPECT_EQ(results.LoadSnapshotFile(path.c_str()).status, SnapshotStatus::Ok) << last;
@@ -126,8 +125,21 @@ TEST_F(ControlChannelTest, FinalizeOutsideTheReportFolderWritesNothing) {
     Send({"ENABLE,1,1,3", "FINALIZERUN," + path + ",0"});
     EXPECT_FALSE(std::filesystem::exists(path));
     EXPECT_FALSE(m_app->IsEnabled());
-    EXPECT_FALSE(MutexExists());
+    EXPECT_FALSE(RunMutexExists());
   }
+}
+
+// A link at the snapshot's name is replaced by the snapshot, never written through.
+TEST_F(ControlChannelTest, FinalizeDoesNotWriteThroughALink) {
+  std::filesystem::create_directory(data_dir_.File("elsewhere"));
+  const std::string kept = data_dir_.File("elsewhere/kept.txt");
+  std::ofstream(kept) << "keep";
+  const std::string path = data_dir_.File("report.qvf");
+  std::filesystem::create_symlink(kept, path);
+  Send({"ENABLE,1,1,3", "FINALIZERUN," + path + ",0"});
+  std::ifstream in(kept);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()), "keep");
+  EXPECT_FALSE(std::filesystem::is_symlink(path));
 }
 
 TEST_F(ControlChannelTest, TheWorkerPollsWhileTheRunLasts) {

@@ -18,12 +18,15 @@
 #include "data_dir.h"
 #include "exported_names.h"
 #include "fixture_notes.h"
+#include "RunMutex.h"
 #include "hook/HKSamrelApp.h"
 #include "hook/ProcessRules.h"
 #include "rivov/rivov.h"
 #include "rivov/test_controls.h"
 
 namespace {
+
+using hook_test::RunMutexExists;
 
 const char kAgent[] =
     "Sub Initialize\n"
@@ -72,12 +75,6 @@ class HookEntryTest : public rivov::testkit::PlatformTest {
     NoteClose(note);
   }
   void StartRun() { Send({"ENABLE,1,1,3", "SETFILTER,orders.nsf"}); }
-
-  static bool MutexExists() {
-    HANDLE mutex = OpenMutexW(SYNCHRONIZE, FALSE, reinterpret_cast<LPCWSTR>(kRunMutexName));
-    if (mutex) CloseHandle(mutex);
-    return mutex != nullptr;
-  }
 
   // A design note of the profiled database with compiled `item` (`source`), saved.
   NOTEID AddCompiled(uint16_t noteClass, const char* item, const char* source) {
@@ -171,11 +168,11 @@ TEST_F(HookEntryTest, AnAgentOfTheProfiledDatabaseIsInstrumentedRunAndReported) 
   const NOTEID agent = AddCompiled(NOTE_CLASS_FILTER, "$AgentHScript", kAgent);
   const auto clean = Stored(agent, "$AgentHScript_O");
   StartRun();
-  ASSERT_TRUE(MutexExists());
+  ASSERT_TRUE(RunMutexExists());
   ASSERT_EQ(AgentRun(m_db, agent, 0), NOERROR);
   const std::string report = data_dir_.File("report.qvf");
   Send({"FINALIZERUN," + report + ",0"});
-  EXPECT_FALSE(MutexExists());
+  EXPECT_FALSE(RunMutexExists());
   EXPECT_EQ(Stored(agent, "$AgentHScript_O"), clean);
 
   CProfileResults results;
@@ -227,9 +224,9 @@ TEST_F(HookEntryTest, AnInternalSaveOfAnInstrumentedNoteStoresItsCleanCode) {
 TEST_F(HookEntryTest, EndingTheRuntimeDuringARunEndsTheWorker) {
   Start("nlrivov");
   StartRun();
-  ASSERT_TRUE(MutexExists());
+  ASSERT_TRUE(RunMutexExists());
   RuntimeTerminate();
-  EXPECT_FALSE(MutexExists());
+  EXPECT_FALSE(RunMutexExists());
 }
 
 TEST(HookLibrary, ExportsExactlyItsNames) {
