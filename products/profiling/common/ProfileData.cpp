@@ -1,20 +1,15 @@
 #include "common/ProfileData.h"
 
-#include <cstring>
-
+#include "common/DesignCacheDatabase.h"
 #include "common/SnapshotContents.h"
 #include "common/SnapshotFile.h"
 #include "core/string/LmbcsText.h"
 
 namespace {
 
-// Databases of the client's design cache, whose records are always written.
-constexpr const char* DESIGN_CACHE_DATABASES[] = {"cache.dsk", "cache.ndk"};
-
 bool IsWritten(const ProfiledModule& module, const std::vector<CKRVString>& filterDatabases) {
   const CKRVString& path = module.databasePath;
-  for (const char* cache : DESIGN_CACHE_DATABASES)
-    if (std::strcmp(path, cache) == 0) return true;
+  if (IsDesignCacheDatabase(path)) return true;
   for (const CKRVString& filter : filterDatabases)
     if (SameText(path, static_cast<uint32_t>(path.GetLength()), filter, static_cast<uint32_t>(filter.GetLength()),
                  COMPARE_TEXT_NOCASE))

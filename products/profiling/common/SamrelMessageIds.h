@@ -11,6 +11,8 @@ enum : uint32_t {
   MSG_SAMREL_JUMP_TOO_BIG = 75524,         // procedure name
   MSG_SAMREL_NO_DECLARATIONS = 75528,      // module name
   MSG_SAMREL_NO_LINES = 75529,             // procedure name
+  MSG_SAMREL_HOTSPOT_TOO_BIG = 75526,      // record index, record name
+  MSG_SAMREL_NO_DESIGN_SAVE = 76803,
 };
 
 // Ids of the viewer's source lookup (68391 is the framework's text).

@@ -61,11 +61,12 @@ void WritePrefixed(const std::vector<uint8_t>& prefix, std::vector<uint8_t>& out
 
 }  // namespace
 
-std::vector<uint8_t> SerializeModule(CLSScriptModule& module) {
+std::vector<uint8_t> SerializeModule(CLSScriptModule& module, bool withPrefix) {
+  const std::vector<uint8_t>* prefix = withPrefix ? module.GetPrefix() : nullptr;
   MarkExtended(module);
   StoreCheckWord(module);
   const bool pairTables = module.GetHeader().GetData()[HEADER_VERSION] > 3;
-  std::vector<uint8_t> out(module.GetPrefix() ? size_t{OBJECT_PREFIX_SIZE} : 0, 0);
+  std::vector<uint8_t> out(prefix ? size_t{OBJECT_PREFIX_SIZE} : 0, 0);
   module.GetHeader().Write(out);
   if (pairTables) WriteEmptyPairTable(PAIR_TABLE_FIRST, out);
   module.GetStringTable().GetExtendedStringTable().Write(out);
@@ -81,6 +82,6 @@ std::vector<uint8_t> SerializeModule(CLSScriptModule& module) {
   module.GetJumpTable().Write(out);
   WriteKept(module, KEPT_AFTER_JUMPS, out);
   module.GetProductMacros().Write(out);
-  if (module.GetPrefix()) WritePrefixed(*module.GetPrefix(), out);
+  if (prefix) WritePrefixed(*prefix, out);
   return out;
 }

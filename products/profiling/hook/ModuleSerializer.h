@@ -11,4 +11,5 @@
 // empty one (type, length, a zero cursor and the default value).
 enum : uint16_t { PAIR_TABLE_FIRST = 8, PAIR_TABLE_SECOND = 13, PAIR_TABLE_EMPTY_LENGTH = 8 };
 
-std::vector<uint8_t> SerializeModule(CLSScriptModule& module);
+// `withPrefix` false leaves out the optional prefix the module was loaded with.
+std::vector<uint8_t> SerializeModule(CLSScriptModule& module, bool withPrefix = true);

@@ -14,6 +14,9 @@ const MessageTableEntry kSamrelMessages[] = {
     {MSG_SAMREL_JUMP_TOO_BIG, "Instrument Lines: Jump too big: %s."},
     {MSG_SAMREL_NO_DECLARATIONS, "Instrument failed: Could not create declarations. Module:'%s'."},
     {MSG_SAMREL_NO_LINES, "NO LINES: Line instrumentation skipped for function '%s'."},
+    {MSG_SAMREL_HOTSPOT_TOO_BIG, "Instrument failed: Hotspot > 64k: (%d) %s."},
+    {MSG_SAMREL_NO_DESIGN_SAVE,
+     "You cannot save design elements while Samrel is running.\nPlease shut down Samrel before making design changes."},
     // The results window and its panes.
     {MSG_SAMREL_MILLISECONDS, "milliseconds"},
     {MSG_SAMREL_SECONDS, "seconds"},

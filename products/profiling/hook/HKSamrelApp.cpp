@@ -1,0 +1,218 @@
+// The application object: profiles, the run and its worker, instrumentation and held copies.
+#include "hook/HKSamrelApp.h"
+
+#include <cstring>
+
+#include "common/ProfileClock.h"
+#include "core/settings/SuiteSettings.h"
+#include "core/string/LmbcsText.h"
+#include "design/walks/ItemNameLists.h"
+#include "hook/ItemInstrumenter.h"
+#include "hook/ReportPathCheck.h"
+#include "rivov/item.h"
+#include "rivov/note.h"
+#include "rivov/runtime.h"
+
+namespace {
+
+// The module's name in its profiles, the worker's wait, the line a refused report path
+// leaves on the console, and items a restore takes from the held copy besides the script items.
+constexpr char kModuleName[] = "nhksamrel";
+constexpr DWORD WORKER_WAIT_MS = 100;
+constexpr char kRefusedReportPath[] = "SAMREL: snapshot path refused (not a .qvf file of the report folder): ";
+constexpr char kModuleIdItemSuffix[] = "_KRV";
+constexpr const char* kInstrumentationItems[] = {"$AssistAction_Ex", FIELD_SIGNATURE};
+
+// Settings a run reads.
+constexpr char kSamrelSection[] = "Samrel";
+constexpr char kFilterBindEventsKey[] = "FilterBindEvents";
+
+ItemNameList ScriptItemNames(NOTEHANDLE note) {
+  ItemNameList names;
+  ScriptObjectNames context{note, &names};
+  ItemScan(note, CollectScriptObjectItemNames, &context);
+  return names;
+}
+
+// An ItemScan callback collecting the names of the "%X_KRV" items.
+STATUS CollectModuleIdItems(uint16_t, const char* name, uint16_t length, const void*, uint32_t, void* names) {
+  const size_t suffix = std::strlen(kModuleIdItemSuffix);
+  if (length > suffix && std::memcmp(name + length - suffix, kModuleIdItemSuffix, suffix) == 0)
+    static_cast<ItemNameList*>(names)->emplace_back(std::string(name, length).c_str());
+  return NOERROR;
+}
+
+uint16_t NameLength(const char* name) { return static_cast<uint16_t>(std::strlen(name)); }
+
+// Replaces every instance of `name` in `note` by the instances of `copy`.
+void RestoreItem(NOTEHANDLE note, NOTEHANDLE copy, const char* name) {
+  ItemDelete(note, name, NameLength(name));
+  BLOCKID item{};
+  for (STATUS found = ItemInfo(copy, name, NameLength(name), &item, nullptr, nullptr, nullptr); found == NOERROR;
+       found = ItemInfoNext(copy, item, name, NameLength(name), &item, nullptr, nullptr, nullptr))
+    ItemCopy(note, item);
+}
+
+// The queue worker: polls every WORKER_WAIT_MS until told to stop or the run ends.
+void ProfileQueueWorker(CHKSamrelApp* app, std::shared_ptr<std::atomic<bool>> stop) {
+  ThreadInit();
+  HANDLE event = CreateEventW(nullptr, TRUE, FALSE, reinterpret_cast<LPCWSTR>(kWorkerEventName));
+  if (event) ResetEvent(event);
+  while (!stop->load()) {
+    if (event && WaitForSingleObject(event, WORKER_WAIT_MS) == WAIT_OBJECT_0) break;
+    if (stop->load() || !app->IsEnabled()) break;
+    app->PollControlQueue();
+  }
+  if (event) CloseHandle(event);
+  ThreadTerminate();
+}
+
+}  // namespace
+
+CHKSamrelApp::CHKSamrelApp(int32_t baseFlags) : m_baseFlags(baseFlags), m_moduleName(kModuleName) {
+  InitializeCriticalSection(&m_lock);
+}
+
+CHKSamrelApp::~CHKSamrelApp() {
+  Lock();
+  if (IsEnabled()) Enable(false, false, PROFILE_MODE_KEEP);
+  m_profiles.clear();
+  Unlock();
+  for (std::thread& worker : m_workers)
+    if (worker.joinable()) worker.join();
+  if (m_controlQueue) QueueClose(m_controlQueue);
+  for (auto& [id, copy] : m_heldCopies) NoteClose(copy);
+  DeleteCriticalSection(&m_lock);
+}
+
+STATUS CHKSamrelApp::OpenControlQueue() {
+  if (STATUS status = QueueCreate(kControlQueueName, 0, 0, nullptr, 0)) return status;
+  return QueueOpen(kControlQueueName, 0, &m_controlQueue);
+}
+
+STATUS CHKSamrelApp::PollControlQueue() {
+  if (!m_controlQueue) return NOERROR;
+  Lock();
+  char buffer[QUEUE_MESSAGE_MAX] = {};
+  const STATUS status = QueueGet(m_controlQueue, buffer, sizeof buffer, DispatchControlMessage, this);
+  Unlock();
+  return status;
+}
+
+void CHKSamrelApp::Enable(bool enable, bool resetData, int32_t mode) {
+  Lock();
+  if (enable) {
+    if (!IsEnabled()) {
+      m_runMutex.store(CreateMutexW(nullptr, FALSE, reinterpret_cast<LPCWSTR>(kRunMutexName)));
+      StartWorker();
+    }
+    CLSProfileApp* profile = CurrentProfile() ? CurrentProfile() : CreateProfile();
+    profile->enabled = 1;
+    if (ReadIniInt(kSamrelSection, kFilterBindEventsKey) == 0) profile->filterBindEvents = 0;
+    profile->lineTimerId = profile->functionTimerId = profile->timerClassId = PROFILE_TIMER_UNKNOWN;
+    if (mode != PROFILE_MODE_KEEP) profile->mode = mode;
+    if (resetData) profile->ResetData();
+  } else {
+    if (CurrentProfile()) DeleteCurrentProfile();
+    StopWorker();
+    if (HANDLE mutex = m_runMutex.exchange(nullptr)) CloseHandle(mutex);
+  }
+  Unlock();
+}
+
+void CHKSamrelApp::StartWorker() {
+  m_workerStop = std::make_shared<std::atomic<bool>>(false);
+  m_workers.emplace_back(ProfileQueueWorker, this, m_workerStop);
+}
+
+void CHKSamrelApp::StopWorker() {
+  if (m_workerStop) m_workerStop->store(true);
+  if (HANDLE event = OpenEventW(EVENT_MODIFY_STATE, FALSE, reinterpret_cast<LPCWSTR>(kWorkerEventName))) {
+    SetEvent(event);
+    CloseHandle(event);
+  }
+}
+
+CLSProfileApp* CHKSamrelApp::CreateProfile() {
+  auto profile = std::make_unique<CLSProfileApp>(m_moduleName, m_serverName, m_baseFlags,
+                                                 std::make_unique<CSteadyProfileClock>());
+  CLSProfileApp* created = profile.get();
+  Lock();
+  m_profiles[GetRunKey()].push_back(std::move(profile));
+  Unlock();
+  return created;
+}
+
+CLSProfileApp* CHKSamrelApp::CurrentProfile() {
+  const auto stack = m_profiles.find(GetRunKey());
+  return stack == m_profiles.end() || stack->second.empty() ? nullptr : stack->second.back().get();
+}
+
+void CHKSamrelApp::DeleteCurrentProfile() {
+  Lock();
+  const auto stack = m_profiles.find(GetRunKey());
+  if (stack != m_profiles.end()) {
+    if (!stack->second.empty()) stack->second.pop_back();
+    if (stack->second.empty()) m_profiles.erase(stack);
+  }
+  Unlock();
+}
+
+void CHKSamrelApp::SetDatabaseFilter(const char* path) {
+  Lock();
+  if (CLSProfileApp* profile = CurrentProfile()) profile->filterDatabases = {CKRVString(path)};
+  Unlock();
+}
+
+void CHKSamrelApp::FinalizeRun(const char* path) {
+  Lock();
+  const bool accepted = IsAcceptedReportPath(path, ReportFolder());
+  if (!accepted) ConsoleLogLine((std::string(kRefusedReportPath) + path).c_str());
+  if (CLSProfileApp* profile = CurrentProfile()) profile->WriteReport(accepted ? path : nullptr, false);
+  Enable(false, false, PROFILE_MODE_KEEP);
+  Unlock();
+}
+
+CHKSamrelApp::UniversalId CHKSamrelApp::UniversalIdOf(NOTEHANDLE note) {
+  ORIGINATORID oid{};
+  NoteHeaderGet(note, NOTE_FIELD_OID, &oid);
+  UniversalId id{};
+  std::memcpy(id.data(), &oid, id.size());
+  return id;
+}
+
+void CHKSamrelApp::HoldCleanCopy(NOTEHANDLE note) {
+  const UniversalId id = UniversalIdOf(note);
+  if (m_heldCopies.count(id)) return;
+  NOTEHANDLE copy = NULLHANDLE;
+  if (NoteCopy(note, &copy) == NOERROR) m_heldCopies.emplace(id, copy);
+}
+
+void CHKSamrelApp::InstrumentNote(NOTEHANDLE note, uint32_t flags) {
+  Lock();
+  if (CLSProfileApp* profile = CurrentProfile()) {
+    ItemNameList names = ScriptItemNames(note);
+    RemoveAdjacentDuplicatesNoCase(&names);
+    SortListNoCase(&names);
+    if (!names.empty()) HoldCleanCopy(note);
+    CItemInstrumenter instrumenter(*profile);
+    for (const CKRVString& name : names)
+      instrumenter.InstrumentItem(note, name, flags | static_cast<uint32_t>(m_baseFlags));
+  }
+  Unlock();
+}
+
+bool CHKSamrelApp::RestoreCleanItems(NOTEHANDLE note) {
+  Lock();
+  const auto held = m_heldCopies.find(UniversalIdOf(note));
+  if (held != m_heldCopies.end()) {
+    ItemNameList remove;
+    ItemScan(note, CollectModuleIdItems, &remove);
+    for (const CKRVString& name : remove) ItemDelete(note, name, NameLength(name));
+    for (const CKRVString& name : ScriptItemNames(note)) ItemDelete(note, name, NameLength(name));
+    for (const CKRVString& name : ScriptItemNames(held->second)) RestoreItem(note, held->second, name);
+    for (const char* name : kInstrumentationItems) RestoreItem(note, held->second, name);
+  }
+  Unlock();
+  return held != m_heldCopies.end();
+}
