@@ -10,6 +10,7 @@
 #include "core/string/KRVString.h"
 #include "engine/config/DbConfigCache.h"
 #include "engine/state/CommentRequest.h"
+#include "engine/version/VersionOptions.h"
 
 class SourceControlEngine {
  public:
@@ -55,7 +56,18 @@ class SourceControlEngine {
   KRVSTATUS RecoverFromEntry(const LogDbContext& log, NOTEID logNoteId);
   KRVSTATUS RollBackToEntry(const LogDbContext& log, NOTEID noteId, NOTEID logNoteId);
 
+  // Make version (option and interface words as in VersionOptions.h): refused while an
+  // element is checked out; the copy in a version document, then a label entry for every
+  // manageable element (one never logged gets its history entry first).
+  KRVSTATUS MakeVersion(DBHANDLE db, const CKRVString& label, const CKRVString& comment, uint32_t optionWord,
+                        uint32_t uiWord);
+  bool AllCheckedIn(DBHANDLE db);
+  KRVSTATUS LabelElement(DBHANDLE db, NOTEID noteId, const LogDbContext& log, const CKRVString& comment,
+                         const NolvaVersionOptions& options);
+
  private:
+  // The version comment: asked through the dialog when the interface word allows it.
+  KRVSTATUS AskVersionComment(DBHANDLE db, bool forced, uint32_t uiWord, CKRVString* comment);
   // The database's configuration from the cache, and the issue settings of its cache entry
   // refreshed first (STATUS_NOT_FOUND when the entry has none).
   KRVSTATUS Config(DBHANDLE db, NolvaDbConfigPtr& config);
