@@ -10,6 +10,7 @@
 #include "design/walks/DesignWalk.h"
 #include "engine/log/LogLookup.h"
 #include "engine/messages/NolvaEngineMessageIds.h"
+#include "engine/operations/HostProgress.h"
 #include "engine/operations/OperationSupport.h"
 #include "engine/state/Eligibility.h"
 #include "engine/state/OwnerItems.h"
@@ -72,12 +73,15 @@ struct LabelWalk {
   const LogDbContext* log;
   const CKRVString* comment;
   const NolvaVersionOptions* options;
+  HostProgress* progress;
 };
 
 KRVSTATUS LabelEntry(DBHANDLE db, uint32_t fieldFlags, const void* entry, void* userData) {
   auto* walk = static_cast<LabelWalk*>(userData);
   if (NOTEID id = EntryNoteId(fieldFlags, entry))
-    ReportElementFailure(walk->engine->LabelElement(db, id, *walk->log, *walk->comment, *walk->options));
+    ReportElementFailure(
+        walk->engine->LabelElement(db, id, *walk->log, *walk->comment, *walk->options, walk->progress));
+  walk->progress->Step();
   return NOERROR;
 }
 
@@ -96,6 +100,12 @@ KRVSTATUS FindCheckedOut(DBHANDLE db, uint32_t fieldFlags, const void* entry, vo
   if (!search->watchLinked) GetInheritanceTemplate(note.handle, &inherits, nullptr);
   search->found = !inherits;
   return search->found ? STATUS_FOUND_CHECKED_OUT : NOERROR;
+}
+
+uint32_t CountEntries(DBHANDLE db, NOTEID viewId) {
+  uint32_t count = 0;
+  if (viewId) WalkViewEntries(db, viewId, nullptr, NAVIGATE_NEXT, WALK_COUNT_ONLY, WALK_ALL_ENTRIES, nullptr, &count);
+  return count;
 }
 
 bool WalkFailed(KRVSTATUS status) {
@@ -123,12 +133,14 @@ bool SourceControlEngine::AllCheckedIn(DBHANDLE db) {
 }
 
 KRVSTATUS SourceControlEngine::LabelElement(DBHANDLE db, NOTEID noteId, const LogDbContext& log,
-                                            const CKRVString& comment, const NolvaVersionOptions& options) {
+                                            const CKRVString& comment, const NolvaVersionOptions& options,
+                                            HostProgress* progress) {
   CINAPNoteHandle note;
   if (NoteOpenById(db, noteId, 0, &note.handle) != NOERROR) return NOERROR;
   note.owns = true;
   bool manageable = false;
   if (IsManageableElement(note.handle, &manageable) != NOERROR || !manageable) return NOERROR;
+  progress->SecondLineText(ElementTitle(note.handle).GetText());
   LogLatestEntry latest;
   if (FindLatestLogEntry(log, note.handle, &latest) != NOERROR)
     if (KRVSTATUS status = WriteLogDocument(log, note.handle, comment, nullptr, CKRVString(), nullptr, GetUserName(),
@@ -166,20 +178,33 @@ KRVSTATUS SourceControlEngine::MakeVersion(DBHANDLE db, const CKRVString& label,
   std::array<uint16_t, 3> increments{};
   for (size_t position = 0; position < increments.size(); ++position)
     increments[position] = info->versions.positions[position].increment;
-  options.numbers = NextVersionNumbers(options.numbers, increments, options.incrementPosition);
+  if ((uiWord & VERSION_UI_DIALOG) && m_versionDialog) {
+    if (m_versionDialog(db, options) != NOERROR) return STATUS_OPERATION_CANCELLED;
+  } else {
+    options.numbers = NextVersionNumbers(options.numbers, increments, options.incrementPosition);
+  }
+  NOTEID designView = 0;
+  KRVSTATUS result = FindDesignView(db, &designView, 0);
+  HostProgress progress;
+  if (uiWord & VERSION_UI_PROGRESS) {
+    progress.Open(MSG_NOLVA_MAKE_VERSION_TITLE);
+    progress.FirstLine(MSG_NOLVA_VERSIONING);
+    progress.Range(CountEntries(db, designView) + CountEntries(db, dataView));
+    progress.SecondLine(MSG_NOLVA_CREATING_VERSION);
+  }
   const uint32_t extraFlags = config->WatchesData() ? uint32_t{COPY_DATA_VIEW_DOCUMENTS} : 0u;
   if (WriteVersionDocument(log, text, options, extraFlags) != NOERROR)
     return Refuse(MSG_NOLVA_VERSION_NOT_SAVED, STATUS_VERSION_NOT_SAVED);
   if (uiWord & VERSION_UI_FINAL_STATUS) StatusLine(MSG_NOLVA_READING_DESIGN);
-  NOTEID designView = 0;
-  KRVSTATUS result = FindDesignView(db, &designView, 0);
-  LabelWalk walk{this, &log, &text, &options};
+  progress.FirstLine(MSG_NOLVA_READING_DESIGN);
+  LabelWalk walk{this, &log, &text, &options, &progress};
   if (result == NOERROR)
     result = WalkViewEntries(db, designView, nullptr, NAVIGATE_NEXT, DESIGN_VIEW_ENTRY_FLAGS, WALK_ALL_ENTRIES,
                              LabelEntry, &walk);
   if (result == NOERROR && dataView)
     result = WalkViewEntries(db, dataView, nullptr, NAVIGATE_NEXT, ENTRY_NOTEID, WALK_ALL_ENTRIES, LabelEntry, &walk);
   WalkFailed(result);
+  progress.Step();
   if (uiWord & VERSION_UI_FINAL_STATUS) StatusLine(0);
   return NOERROR;
 }

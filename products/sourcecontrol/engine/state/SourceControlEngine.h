@@ -2,6 +2,7 @@
 // (set by the designer plug-in's thread, read by the operations) and the configuration
 // cache, and the context that owns it with the databases source control never manages.
 #pragma once
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -11,6 +12,8 @@
 #include "engine/config/DbConfigCache.h"
 #include "engine/state/CommentRequest.h"
 #include "engine/version/VersionOptions.h"
+
+class HostProgress;
 
 class SourceControlEngine {
  public:
@@ -62,8 +65,12 @@ class SourceControlEngine {
   KRVSTATUS MakeVersion(DBHANDLE db, const CKRVString& label, const CKRVString& comment, uint32_t optionWord,
                         uint32_t uiWord);
   bool AllCheckedIn(DBHANDLE db);
+  // The version dialog (interface bit 0x001), installed by the module that has it: edits
+  // the options and numbers; anything but 0 cancels the version.
+  using VersionDialog = std::function<KRVSTATUS(DBHANDLE db, NolvaVersionOptions& options)>;
+  void SetVersionDialog(VersionDialog dialog) { m_versionDialog = std::move(dialog); }
   KRVSTATUS LabelElement(DBHANDLE db, NOTEID noteId, const LogDbContext& log, const CKRVString& comment,
-                         const NolvaVersionOptions& options);
+                         const NolvaVersionOptions& options, HostProgress* progress);
 
  private:
   // The version comment: asked through the dialog when the interface word allows it.
@@ -81,6 +88,7 @@ class SourceControlEngine {
   // The end of a check-in: the element kept checked out, or its state cleared.
   KRVSTATUS FinishCheckIn(NOTEHANDLE note, bool keepCheckedOut, const INolvaDbConfig& config);
 
+  VersionDialog m_versionDialog;
   mutable std::mutex m_lock;
   CKRVString m_userName;
   std::unique_ptr<DbConfigCache> m_cache;

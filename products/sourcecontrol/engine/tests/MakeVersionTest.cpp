@@ -202,6 +202,48 @@ TEST_F(MakeVersionTest, ZippedCopyHoldsTheDatabaseAsAsked) {
   EXPECT_EQ(LeftoverFolders(), 0);
 }
 
+TEST_F(MakeVersionTest, ProgressWindowAndFinalStatusTexts) {
+  Form("Order");
+  Form("Invoice");
+  ASSERT_EQ(Make(0, "V", "c", VERSION_UI_PROGRESS | VERSION_UI_FINAL_STATUS), 0u);
+  const std::vector<uint16_t> progress = [&] {
+    std::vector<uint16_t> kinds;
+    for (uint16_t kind : m_kinds)
+      if (kind >= HUI_PROGRESS_OPEN && kind <= HUI_PROGRESS_CLOSE) kinds.push_back(kind);
+    return kinds;
+  }();
+  ASSERT_GE(progress.size(), 6u);
+  EXPECT_EQ(progress.front(), HUI_PROGRESS_OPEN);
+  EXPECT_EQ(progress.back(), HUI_PROGRESS_CLOSE);
+  for (uint16_t kind : {HUI_PROGRESS_RANGE, HUI_PROGRESS_STEP, HUI_PROGRESS_TEXT1, HUI_PROGRESS_TEXT2})
+    EXPECT_NE(std::find(progress.begin(), progress.end(), kind), progress.end()) << kind;
+  // Two elements labelled and the version itself.
+  EXPECT_EQ(std::count(progress.begin(), progress.end(), HUI_PROGRESS_STEP), 3);
+  EXPECT_EQ(m_statusTexts, (std::vector<std::string>{Message(MSG_NOLVA_COPYING_DATABASE),
+                                                     Message(MSG_NOLVA_CREATING_LOG_ENTRY),
+                                                     Message(MSG_NOLVA_READING_DESIGN), ""}));
+}
+
+TEST_F(MakeVersionTest, WatchedDataDocumentsCopiedAndLabelled) {
+  Form("Order");
+  AddDocument(m_orders, {{"Form", std::string("Customer")}, {"$KRVTitle", std::string("Ada")}});
+  Configure(Configuration({{NOLVA_ITEM_WATCH_DATA, std::string("Yes")}}));
+  ASSERT_EQ(Make(0), 0u);
+  EXPECT_EQ(Extract(Versions()[0], "watched.nsf"), "version.nsf");
+  DBHANDLE copy = NULLHANDLE;
+  ASSERT_EQ(DbOpenByPath("watched.nsf", &copy), NOERROR);
+  int documents = 0;
+  DbSearch(
+      copy, NULLHANDLE, nullptr, 0, NOTE_CLASS_DOCUMENT, nullptr,
+      [](void* out, const SEARCH_MATCH*, const void*) -> STATUS {
+        ++*static_cast<int*>(out);
+        return NOERROR;
+      },
+      &documents, nullptr);
+  DbClose(copy);
+  EXPECT_EQ(documents, 1);
+}
+
 TEST_F(MakeVersionTest, OdsTextByClassAndRelease) {
   const struct {
     uint16_t dbClass, major;
