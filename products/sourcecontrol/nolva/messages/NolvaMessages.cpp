@@ -15,6 +15,22 @@ const MessageTableEntry kNolvaMessages[] = {
      "This database was not found at the location specified in the Nolva! Configuration Database.  Error: "},
     {MSG_NOLVA_NOT_FOUND_PREFIX, "Not found: "},
     {MSG_NOLVA_TIME_UNAVAILABLE, "Unavailable"},
+    {MSG_NOLVA_CURRENT_LABEL, "Current"},
+    {MSG_NOLVA_CAPTION_BEFORE, "How it looked before"},
+    {MSG_NOLVA_CAPTION_AFTER, "How it looked after it was Checked in"},
+    {MSG_NOLVA_NO_PREVIOUS, "No previous version to compare with"},
+    {MSG_NOLVA_WAS_DELETED, "This element was deleted from the database."},
+    {MSG_NOLVA_WAS_ADDED, "This %s was added to the database."},
+    {MSG_NOLVA_KIND_DOCUMENT, "document"},
+    {MSG_NOLVA_KIND_ELEMENT, "design element"},
+    {MSG_NOLVA_FINDING_CHANGES, "Finding changes....."},
+    {MSG_NOLVA_FIRST_IN_VERSION,
+     "NOTE: This %s  was first checked in during a Make Version.\nThere are a few reasons why this may happen:\n  - "
+     "Nolva! was not active for this database at the time it was created.\n  - The Nolva! hook was not running."},
+    {MSG_NOLVA_DOCUMENT_EXISTED,
+     "\n  - Since this is a document, it may have already existed when you first started to watch documents."},
+    {MSG_NOLVA_CHANGE_DATABASE, "Database: %s"},
+    {MSG_NOLVA_CREATING_CHANGES, "Creating Change List..."},
     {0, nullptr},
 };
 
