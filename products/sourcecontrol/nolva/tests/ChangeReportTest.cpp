@@ -9,22 +9,17 @@
 #include "nolva/messages/NolvaMessageIds.h"
 #include "nolva/reports/ChangeReport.h"
 #include "rivov/test_controls.h"
-#include "OperationsFixture.h"
+#include "ReportFixture.h"
 
 namespace {
 
 constexpr int32_t HUNDREDTHS_PER_SECOND = 100;
 
-class ChangeReportTest : public OperationsFixture {
+class ChangeReportTest : public ReportFixture {
  protected:
-  void SetUp() override {
-    OperationsFixture::SetUp();
-    m_report = rivov::testkit::CreateDatabase("report.nsf", "Report");
-  }
   void TearDown() override {
     RivovTestSetBreak(0);
-    if (m_report) DbClose(m_report);
-    OperationsFixture::TearDown();
+    ReportFixture::TearDown();
   }
   // A label now, or `seconds` earlier (the test never runs across midnight's first minutes).
   static ReportLabel Label(const char* text, int32_t secondsEarlier = 0) {
@@ -48,34 +43,22 @@ class ChangeReportTest : public OperationsFixture {
   std::vector<Doc> Run(const ReportLabel& first, const ReportLabel& second, uint32_t options) {
     ChangeReport report(Engine().Cache(), m_report);
     EXPECT_EQ(report.Run(first, second, options, m_orders), 0u);
-    std::vector<NOTEID> ids;
-    DbSearch(
-        m_report, NULLHANDLE, nullptr, 0, NOTE_CLASS_DOCUMENT, nullptr,
-        [](void* out, const SEARCH_MATCH* match, const void*) -> STATUS {
-          static_cast<std::vector<NOTEID>*>(out)->push_back(match->ID);
-          return NOERROR;
-        },
-        &ids, nullptr);
     std::vector<Doc> docs;
-    for (NOTEID id : ids) {
-      CINAPNoteHandle note;
-      EXPECT_EQ(NoteOpenById(m_report, id, 0, &note.handle), NOERROR);
-      note.owns = true;
-      Doc doc{Read(note.handle, "frptChangeType"), Read(note.handle, "frptNOLVADiffElement"),
-              Read(note.handle, "frptNOLVADiffOwner"), Read(note.handle, "frptNOLVADiffComment"), false,
-              Has(note.handle, "frptNOLVADiffDate"), ""};
+    ForEachReportDocument([&](NOTEID, NOTEHANDLE note) {
+      Doc doc{Read(note, "frptChangeType"), Read(note, "frptNOLVADiffElement"), Read(note, "frptNOLVADiffOwner"),
+              Read(note, "frptNOLVADiffComment"), false, Has(note, "frptNOLVADiffDate"), ""};
       BLOCKID item{};
       uint16_t type = 0;
       DHANDLE value = NULLHANDLE;
       uint32_t length = 0;
       const char body[] = "frptNOLVADifference";
-      doc.body = ItemInfo(note.handle, body, sizeof body - 1, &item, &type, &value, &length) == NOERROR;
+      doc.body = ItemInfo(note, body, sizeof body - 1, &item, &type, &value, &length) == NOERROR;
       if (doc.body) {
         doc.bodyBytes.assign(static_cast<const char*>(OSLockObject(value)), length);
         OSUnlockObject(value);
       }
       docs.push_back(doc);
-    }
+    });
     return docs;
   }
   static bool Has(NOTEHANDLE note, const char* item) {
@@ -85,17 +68,11 @@ class ChangeReportTest : public OperationsFixture {
     uint32_t length = 0;
     return ItemInfo(note, item, static_cast<uint16_t>(std::strlen(item)), &block, &type, &value, &length) == NOERROR;
   }
-  static std::string Read(NOTEHANDLE note, const char* item) {
-    CKRVString text;
-    ReadTextItem(note, item, text);
-    return text.GetText();
-  }
   static bool Says(const Doc& doc, KRVSTATUS id, const char* argument = nullptr) {
     const std::string text = Message(id, argument);
     const std::string firstLine = text.substr(0, text.find('\n'));
     return doc.bodyBytes.find(firstLine) != std::string::npos;
   }
-  DBHANDLE m_report = NULLHANDLE;
 };
 
 TEST_F(ChangeReportTest, NothingCheckedInGivesOneNoChangeDocument) {

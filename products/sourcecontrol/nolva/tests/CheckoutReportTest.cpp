@@ -6,54 +6,28 @@
 #include "compare/report/ReportDocument.h"
 #include "nolva/messages/NolvaMessageIds.h"
 #include "nolva/reports/CheckoutReport.h"
-#include "OperationsFixture.h"
+#include "ReportFixture.h"
 
 namespace {
 
 constexpr char FAR_SERVER[] = "CN=Far/O=Acme";
 
-class CheckoutReportTest : public OperationsFixture {
+class CheckoutReportTest : public ReportFixture {
  protected:
-  void SetUp() override {
-    OperationsFixture::SetUp();
-    m_report = rivov::testkit::CreateDatabase("report.nsf", "Report");
-  }
-  void TearDown() override {
-    if (m_report) DbClose(m_report);
-    OperationsFixture::TearDown();
-  }
   struct ReportDoc {
     NOTEID id;
     std::string form, description, comment, time;
     NOTEID parent;
   };
   std::vector<ReportDoc> Documents() {
-    std::vector<NOTEID> ids;
-    DbSearch(
-        m_report, NULLHANDLE, nullptr, 0, NOTE_CLASS_DOCUMENT, nullptr,
-        [](void* out, const SEARCH_MATCH* match, const void*) -> STATUS {
-          static_cast<std::vector<NOTEID>*>(out)->push_back(match->ID);
-          return NOERROR;
-        },
-        &ids, nullptr);
     std::vector<ReportDoc> docs;
-    for (NOTEID id : ids) {
-      CINAPNoteHandle note;
-      EXPECT_EQ(NoteOpenById(m_report, id, 0, &note.handle), NOERROR);
-      note.owns = true;
-      ReportDoc doc{id, Read(note.handle, "Form"), Read(note.handle, RPT_DESCRIPTION), Read(note.handle, RPT_COMMENT),
-                    Read(note.handle, RPT_TIME), 0};
-      NoteHeaderGet(note.handle, NOTE_FIELD_PARENT_NOTEID, &doc.parent);
+    ForEachReportDocument([&](NOTEID id, NOTEHANDLE note) {
+      ReportDoc doc{id, Read(note, "Form"), Read(note, RPT_DESCRIPTION), Read(note, RPT_COMMENT), Read(note, RPT_TIME), 0};
+      NoteHeaderGet(note, NOTE_FIELD_PARENT_NOTEID, &doc.parent);
       docs.push_back(doc);
-    }
+    });
     return docs;
   }
-  static std::string Read(NOTEHANDLE note, const char* item) {
-    CKRVString text;
-    ReadTextItem(note, item, text);
-    return text.GetText();
-  }
-  DBHANDLE m_report = NULLHANDLE;
 };
 
 TEST_F(CheckoutReportTest, EveryDatabaseReportedAndOnlyCheckedOutElements) {
