@@ -65,7 +65,7 @@ TEST_F(CheckoutReportTest, EveryDatabaseReportedAndOnlyCheckedOutElements) {
   EXPECT_EQ(databases[notFound + "Nowhere"].comment, because + Message(MSG_NOLVA_DATABASE_PATH_EMPTY));
   ASSERT_TRUE(databases.count(notFound + "Far A"));
   EXPECT_EQ(databases[notFound + "Far A"].comment.rfind(because, 0), 0u);
-  EXPECT_EQ(databases[notFound + "Far B"].comment.rfind(because, 0), 0u);
+  EXPECT_EQ(databases[notFound + "Far B"].comment, because + StatusText(2051).GetText());
 
   std::map<std::string, ReportDoc> elements;
   for (const ReportDoc& doc : byForm[NOLVA_REPORT_ITEM_FORM]) {
