@@ -99,6 +99,24 @@ TEST_F(MakeVersionTest, RefusedWhileAnElementIsCheckedOutByAnyone) {
   EXPECT_TRUE(Versions().empty());
 }
 
+TEST_F(MakeVersionTest, NoLogOrNoRightRefusedWith68885) {
+  Form("Order");
+  const struct {
+    FixtureItems config;
+    KRVSTATUS line;
+  } cases[] = {{{{NOLVA_ITEM_LOG_PATH, std::string("missing.nsf")}}, MSG_NOLVA_LOG_OPEN_FAILED},
+               {{{"$NOLVAMakeVersionAuth", std::vector<std::string>{BOB}}}, MSG_NOLVA_NOT_AUTHORIZED}};
+  for (const auto& c : cases) {
+    Configure(Configuration(c.config));
+    m_lines.clear();
+    EXPECT_EQ(Make(0), MSG_NOLVA_VERSION_NOT_SAVED) << c.line;
+    ASSERT_FALSE(m_lines.empty()) << c.line;
+    EXPECT_EQ(m_lines[0].first, HUI_LEVEL_ERROR);
+    EXPECT_EQ(m_lines[0].second.substr(0, 20), Message(c.line).substr(0, 20)) << c.line;
+  }
+  EXPECT_TRUE(Versions().empty());
+}
+
 TEST_F(MakeVersionTest, TemplateLinkedCheckedOutElementCountsOnlyWhenWatched) {
   const NOTEID id = Form("Shared", {{"$Class", std::string("Base")}});
   UpdateDocument(m_orders, id, {{CHECK_OUT_OWNER_ITEM, std::string(BOB)}});
@@ -272,6 +290,59 @@ TEST_F(MakeVersionTest, UnzippedCopyUnderAReducedName) {
   EXPECT_EQ(dbClass, DBCLASS_V4NOTEFILE);
   DbClose(copy);
   EXPECT_EQ(LeftoverFolders(), 0);
+}
+
+TEST_F(MakeVersionTest, CopyFlagsDecideDocumentsReplicaAndAcl) {
+  Form("Order");
+  AddDocument(m_orders, {{"Form", std::string("Customer")}});
+  {
+    CINAPMemoryHandle acl;
+    ASSERT_EQ(AclRead(m_orders, &acl.handle), NOERROR);
+    acl.owns = true;
+    ASSERT_EQ(AclEntryAdd(acl.handle, "CN=Carol/O=Acme", 3, nullptr, 0), NOERROR);
+    ASSERT_EQ(AclStore(m_orders, acl.handle, 0), NOERROR);
+  }
+  LogDbContext log;
+  ASSERT_EQ(Engine().Cache().OpenLog(m_orders, log), NOERROR);
+  DBREPLICAINFO original{};
+  DbReplicationInfoGet(m_orders, &original);
+  const struct {
+    uint32_t optionWord;
+    bool documents, replica, acl;
+  } cases[] = {{0, false, false, false},
+               {VERSION_INCLUDE_DATA, true, false, false},
+               {VERSION_MAKE_REPLICA, false, true, false},
+               {VERSION_COPY_ACL, false, false, true}};
+  int run = 0;
+  for (const auto& c : cases) {
+    NolvaVersionOptions options = VersionOptionsFromWord(c.optionWord, CKRVString("V"));
+    ASSERT_EQ(WriteVersionDocument(log, CKRVString("c"), options, 0), NOERROR);
+    NOTEID latest = 0;
+    for (NOTEID id : Versions()) latest = std::max(latest, id);
+    const std::string file = "flags" + std::to_string(++run) + ".nsf";
+    Extract(latest, file);
+    DBHANDLE copy = NULLHANDLE;
+    ASSERT_EQ(DbOpenByPath(file.c_str(), &copy), NOERROR);
+    int documents = 0;
+    DbSearch(
+        copy, NULLHANDLE, nullptr, 0, NOTE_CLASS_DOCUMENT, nullptr,
+        [](void* out, const SEARCH_MATCH*, const void*) -> STATUS {
+          ++*static_cast<int*>(out);
+          return NOERROR;
+        },
+        &documents, nullptr);
+    DBREPLICAINFO copied{};
+    DbReplicationInfoGet(copy, &copied);
+    CINAPMemoryHandle acl;
+    AclRead(copy, &acl.handle);
+    acl.owns = acl.handle != NULLHANDLE;
+    uint16_t level = 0;
+    const bool hasEntry = acl.handle && AclEntryGet(acl.handle, "CN=Carol/O=Acme", &level, nullptr, nullptr) == NOERROR;
+    DbClose(copy);
+    EXPECT_EQ(documents > 0, c.documents) << std::hex << c.optionWord;
+    EXPECT_EQ(std::memcmp(&original.ID, &copied.ID, sizeof original.ID) == 0, c.replica) << std::hex << c.optionWord;
+    EXPECT_EQ(hasEntry, c.acl) << std::hex << c.optionWord;
+  }
 }
 
 TEST_F(MakeVersionTest, FileNamesReduced) {
