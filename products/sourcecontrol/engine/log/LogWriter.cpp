@@ -265,3 +265,5 @@ KRVSTATUS WriteLogDocument(const LogDbContext& context, NOTEHANDLE element, cons
   if (status == NOERROR) status = WriteKindItems(element, copy.handle, request, noteClass, next);
   return status == NOERROR ? SaveInLog(context, copy.handle) : status;
 }
+
+KRVSTATUS WriteLogDatabaseItems(const LogDbContext& context, NOTEHANDLE note) { return WriteDatabaseItems(context, note); }

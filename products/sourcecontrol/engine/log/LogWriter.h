@@ -17,6 +17,10 @@ KRVSTATUS WriteLogDocument(const LogDbContext& context, NOTEHANDLE element, cons
                            const std::vector<NolvaIssue>* issues, const CKRVString& versionLabel,
                            const NolvaVersionNumbers* versionNumbers, const char* userName, NolvaLogKind kind);
 
+// The controlled database's items of every log document (replica id, log key, project,
+// database text, server and path).
+KRVSTATUS WriteLogDatabaseItems(const LogDbContext& context, NOTEHANDLE note);
+
 // The item renames of a log copy: each element item to its stored name, and back.
 KRVSTATUS StoreRenamedItems(NOTEHANDLE copy, bool frameset);
 KRVSTATUS RestoreRenamedItems(NOTEHANDLE note);

@@ -60,3 +60,18 @@ constexpr KRVSTATUS MSG_NOLVA_LOG_VIEW_MISSING = 68987;    // "Could not locate 
 constexpr KRVSTATUS MSG_NOLVA_LOCATION_DISABLED = 68966;        // source control is off for the location
 constexpr KRVSTATUS MSG_NOLVA_CONFIG_LOCATION_FORCED = 69002;   // the database's own server holds it
 constexpr KRVSTATUS MSG_NOLVA_CONFIG_DESIGN_OUTDATED = 69012;   // "Your configuration: %s does not appear ..."
+
+// Making a version.
+constexpr KRVSTATUS MSG_NOLVA_READING_DESIGN = 68883;       // "Nolva!: Reading database design..."
+constexpr KRVSTATUS MSG_NOLVA_VERSION_NOT_SAVED = 68885;    // "Nolva! was unable to create a version document. ..."
+constexpr KRVSTATUS MSG_NOLVA_COPYING_DATABASE = 68886;     // "Nolva!: Creating local copy of database..."
+constexpr KRVSTATUS MSG_NOLVA_CREATING_LOG_ENTRY = 68887;   // "Nolva!: Creating log entry..."
+constexpr KRVSTATUS MSG_NOLVA_ATTACH_FAILED = 68888;        // "Nolva! Error: %s attaching file"
+constexpr KRVSTATUS MSG_NOLVA_STILL_CHECKED_OUT = 68915;    // "Nolva!: Some design notes are still checked out. ..."
+constexpr KRVSTATUS MSG_NOLVA_NO_TEMP_NAME = 68916;         // "Nolva! Error: Unable to create a temporary file name."
+constexpr KRVSTATUS MSG_NOLVA_VERSIONING = 68939;           // "Versioning...."
+constexpr KRVSTATUS MSG_NOLVA_CREATING_VERSION = 68941;     // "Creating version document..."
+constexpr KRVSTATUS MSG_NOLVA_MAKE_VERSION_TITLE = 68944;   // "Nolva! Make Version"
+constexpr KRVSTATUS MSG_NOLVA_LOG_OPEN_FAILED = 68948;      // "Could not open the Nolva! Log database.\nError: %s"
+constexpr KRVSTATUS MSG_NOLVA_TEMP_NOT_WRITABLE = 68989;    // "Nolva!: Cannot write to temporary file %s. ..."
+constexpr KRVSTATUS MSG_NOLVA_ZIP_FAILED = 68990;           // "Nolva!: Cannot create ZIP file %s. ..."

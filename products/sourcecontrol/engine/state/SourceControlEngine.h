@@ -2,6 +2,7 @@
 // (set by the designer plug-in's thread, read by the operations) and the configuration
 // cache, and the context that owns it with the databases source control never manages.
 #pragma once
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -10,6 +11,9 @@
 #include "core/string/KRVString.h"
 #include "engine/config/DbConfigCache.h"
 #include "engine/state/CommentRequest.h"
+#include "engine/version/VersionOptions.h"
+
+class HostProgress;
 
 class SourceControlEngine {
  public:
@@ -70,7 +74,22 @@ class SourceControlEngine {
   KRVSTATUS RecoverFromEntry(const LogDbContext& log, NOTEID logNoteId);
   KRVSTATUS RollBackToEntry(const LogDbContext& log, NOTEID noteId, NOTEID logNoteId);
 
+  // Make version (option and interface words as in VersionOptions.h): refused while an
+  // element is checked out; the copy in a version document, then a label entry for every
+  // manageable element (one never logged gets its history entry first).
+  KRVSTATUS MakeVersion(DBHANDLE db, const CKRVString& label, const CKRVString& comment, uint32_t optionWord,
+                        uint32_t uiWord);
+  bool AllCheckedIn(DBHANDLE db);
+  // The version dialog (interface bit 0x001), installed by the module that has it: edits
+  // the options and numbers; anything but 0 cancels the version.
+  using VersionDialog = std::function<KRVSTATUS(DBHANDLE db, NolvaVersionOptions& options)>;
+  void SetVersionDialog(VersionDialog dialog) { m_versionDialog = std::move(dialog); }
+  KRVSTATUS LabelElement(DBHANDLE db, NOTEID noteId, const LogDbContext& log, const CKRVString& comment,
+                         const NolvaVersionOptions& options, HostProgress* progress);
+
  private:
+  // The version comment: asked through the dialog when the interface word allows it.
+  KRVSTATUS AskVersionComment(DBHANDLE db, bool forced, uint32_t uiWord, CKRVString* comment);
   // The database's configuration from the cache, and the issue settings of its cache entry
   // refreshed first (STATUS_NOT_FOUND when the entry has none).
   KRVSTATUS Config(DBHANDLE db, NolvaDbConfigPtr& config);
@@ -84,6 +103,7 @@ class SourceControlEngine {
   // The end of a check-in: the element kept checked out, or its state cleared.
   KRVSTATUS FinishCheckIn(NOTEHANDLE note, bool keepCheckedOut, const INolvaDbConfig& config);
 
+  VersionDialog m_versionDialog;
   mutable std::mutex m_lock;
   CKRVString m_userName;
   std::unique_ptr<DbConfigCache> m_cache;

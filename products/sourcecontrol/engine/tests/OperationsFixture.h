@@ -181,11 +181,18 @@ class OperationsFixture : public NolvaConfigFixture {
   std::vector<std::pair<int, std::string>> m_lines;
   std::vector<std::string> m_captions;    // of the comment dialogs
   std::deque<CINAPTableHandle> m_tables;
+  std::vector<uint16_t> m_kinds;           // of every request, in order
+  std::vector<std::string> m_statusTexts;  // status-line texts
+
+  static constexpr HUIVALUE PROGRESS_WINDOW = 77;
 
  private:
   static HUIVALUE Host(uint16_t kind, HUIVALUE a, HUIVALUE b, void* data) {
     auto* self = static_cast<OperationsFixture*>(data);
+    self->m_kinds.push_back(kind);
     switch (kind) {
+      case HUI_PROGRESS_OPEN: return PROGRESS_WINDOW;
+      case HUI_STATUS_TEXT: self->m_statusTexts.emplace_back(reinterpret_cast<const char*>(a)); return 0;
       case HUI_LOG: self->m_lines.emplace_back(static_cast<int>(a), reinterpret_cast<const char*>(b)); return 0;
       case HUI_MESSAGE_BOX: case HUI_MESSAGE_BOX_ALL: return self->Answer(kind, a, b);
       case HUI_RUN_FUNCTION: return self->RunDialog(*reinterpret_cast<CommentDialogRecord*>(a));
