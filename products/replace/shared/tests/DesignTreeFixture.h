@@ -47,7 +47,8 @@ class DesignTreeFixture : public rivov::testkit::PlatformTest {
     m_page->m_labelChanged = [](CKRVDialogEx*) { ++s_labelChanges; };
   }
 
-  ADatabaseCtrl& Tree() { return m_page->Tree(); }
+  // The tree the helpers below read: the page's, or one a test names.
+  ADatabaseCtrl& Tree() { return m_tree ? *m_tree : m_page->Tree(); }
   std::string Label() const { return m_page->m_tabLabel.GetText(); }
   std::string Text(HTREEITEM item) {
     const CString text = Tree().GetItemText(item);
@@ -72,4 +73,5 @@ class DesignTreeFixture : public rivov::testkit::PlatformTest {
   std::unique_ptr<CKRVNoteSet> m_set;
   CDialog m_host;
   std::unique_ptr<CDesignTreeDlgEx> m_page;
+  ADatabaseCtrl* m_tree = nullptr;
 };
