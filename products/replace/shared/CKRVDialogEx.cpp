@@ -1,0 +1,5 @@
+// The page base.
+#include "CKRVDialogEx.h"
+
+CKRVDialogEx::CKRVDialogEx(UINT templateId, CWnd* parent, const char* helpKey)
+    : CKRVHelpDialog(templateId, parent, helpKey) {}
