@@ -52,6 +52,6 @@ constexpr KRVSTATUS MSG_DAXR_SCRIPT_HIDDEN = 69200;       // "Pendax cannot comp
 constexpr KRVSTATUS MSG_DAXR_ACL = 69206;                 // "Access Control List"
 constexpr KRVSTATUS MSG_DAXR_SEARCHING_ACL = 69207;       // "Searching Access Control List"
 constexpr KRVSTATUS MSG_DAXR_NOT_COMPILED = 69213;        // "%s was not compiled"
-// The framework's texts the passes log.
+// The framework's texts the passes log (registered with the framework's tables).
 constexpr KRVSTATUS MSG_DAXR_ERROR_STATUS = 67932;        // "Error (%d) %s."
 constexpr KRVSTATUS MSG_DAXR_DESIGN_HIDDEN = 68372;       // "The database design is hidden"

@@ -6,8 +6,6 @@
 namespace {
 
 const MessageTableEntry kDaxrMessages[] = {
-    {67932, "Error (%d) %s."},
-    {68372, "The database design is hidden"},
     {69120, "The regular expression syntax is incorrect."},
     {69123, "You cannot use 'PNDX_MATCH_WILDCARD' or 'PNDX_MATCH_REGEXP' durring a replace."},
     {69124, "The remainder of this note was skipped and changes were saved."},

@@ -5,7 +5,6 @@
 #include <memory>
 
 #include "core/hostui/HostUICallback.h"
-#include "core/hostui/MessageBoxes.h"
 #include "core/messages/MessageText.h"
 #include "design/itemvalues/DbInfoRewrite.h"
 #include "match/MatchAndReplaceCallback.h"
@@ -17,6 +16,7 @@
 #include "rivov/db.h"
 #include "rivov/memory.h"
 #include "rivov/status.h"
+#include "run/HostQuestion.h"
 #include "run/LocationLog.h"
 #include "run/SearchRun.h"
 
@@ -79,13 +79,14 @@ KRVSTATUS SearchHeaderFields(DBHANDLE database, SearchRun* run, bool* readFailed
     run->noteChanged = run->skipRestOfNote = 0;
     run->designEditor = nullptr;
     KRVSTATUS status = RewriteDbInfo(info, run->rewriteFlags, run->location, MatchAndReplaceCallback, run);
+    run->location->Unwind();
+    run->location->SetDetailKind(0);
     if (status || !run->noteChanged) return status;
     HUIVALUE answer = HUI_RESULT_YES;
     if (run->mode != SEARCH_MODE_REPLACE_ALL) {
-      CKRVString name, question;
+      CKRVString name;
       LoadMessageString(MSG_DAXR_DATABASE_HEADER, &name);
-      FormatMessageString(MSG_DAXR_SAVE_CHANGES, &question, name.GetText());
-      answer = ShowMessageBox(question.GetText(), HUI_BOX_YES_NO_CANCEL);
+      answer = AskHost(MSG_DAXR_SAVE_CHANGES, HUI_BOX_YES_NO_CANCEL, name.GetText());
     }
     if (answer == HUI_RESULT_YES) return DbInfoSet(database, info);
     if (answer == HUI_RESULT_NO) {

@@ -9,7 +9,6 @@
 
 #include "core/design/DesignElementKind.h"
 #include "core/hostui/HostUICallback.h"
-#include "core/hostui/MessageBoxes.h"
 #include "core/messages/FrameworkMessageIds.h"
 #include "core/messages/MessageText.h"
 #include "design/compile/CompileNoteScript.h"
@@ -28,6 +27,7 @@
 #include "rivov/note.h"
 #include "rivov/status.h"
 #include "rivov/time.h"
+#include "run/HostQuestion.h"
 #include "run/LocationLog.h"
 #include "run/SearchRun.h"
 #include "shared/DesignTypeSelection.h"
@@ -50,6 +50,7 @@ struct NotePass {
   CKRVString name;
   int32_t noteErrors = 0;
   bool restart = false;
+  size_t depth = 0;  // of the note's entry on the location path
 };
 
 bool KindIn(DesignElementKind kind, std::initializer_list<DesignElementKind> kinds) {
@@ -67,11 +68,7 @@ void Log(const NotePass& pass, int level, KRVSTATUS id, ...) {
   LogAtLocation(pass.run->location, static_cast<uint32_t>(level), text);
 }
 
-HUIVALUE Ask(const NotePass& pass, KRVSTATUS id, uint32_t style) {
-  CKRVString text;
-  FormatMessageString(id, &text, pass.name.GetText());
-  return ShowMessageBox(text.GetText(), style);
-}
+HUIVALUE Ask(const NotePass& pass, KRVSTATUS id, uint32_t style) { return AskHost(id, style, pass.name.GetText()); }
 
 void CountError(NotePass* pass) {
   ++pass->run->errors;
@@ -132,6 +129,9 @@ KRVSTATUS RewriteNote(NotePass* pass) {
   const KRVSTATUS status = object->Rewrite(run->rewriteFlags, run->location, MatchAndReplaceCallback, run);
   run->location->SetEditor(nullptr);
   run->designEditor = nullptr;
+  // The note's own lines go under its entry.
+  while (run->location->GetDepth() > pass->depth) CKRVLocationPath::Pop(run->location);
+  run->location->SetDetailKind(0);
   return status;
 }
 
@@ -289,6 +289,7 @@ KRVSTATUS SearchOnce(NotePass* pass) {
   run->location->Unwind();
   run->location->Push(kElementLocation, pass->name.GetText());
   run->location->MarkTopTransient();
+  pass->depth = run->location->GetDepth();
   if (run->progressWindow) SendHostUI(HUI_PROGRESS_TEXT1, run->progressWindow, reinterpret_cast<HUIVALUE>(pass->name.GetText()));
   run->noteChanged = run->skipRestOfNote = 0;
   pass->noteErrors = 0;

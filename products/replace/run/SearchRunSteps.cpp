@@ -4,7 +4,6 @@
 #include <cstring>
 
 #include "core/databases/DbDisplayPath.h"
-#include "core/hostui/MessageBoxes.h"
 #include "core/hostui/Reporting.h"
 #include "core/messages/MessageText.h"
 #include "compare/report/SearchReportDocument.h"
@@ -18,6 +17,7 @@
 #include "rivov/collection.h"
 #include "rivov/db.h"
 #include "rivov/item.h"
+#include "run/HostQuestion.h"
 #include "run/MatchedNotes.h"
 #include "run/SearchRun.h"
 #include "shared/DesignTypeSelection.h"
@@ -183,9 +183,7 @@ void LogTotals(SearchRun* run) {
   if (run->silent) {
     ReportMessage(HUI_LEVEL_WARNING, MSG_DAXR_RUN_HAD_ERRORS);
   } else {
-    CKRVString text;
-    LoadMessageString(MSG_DAXR_RUN_HAD_ERRORS, &text);
-    ShowMessageBox(text.GetText(), HUI_BOX_OK);
+    AskHost(MSG_DAXR_RUN_HAD_ERRORS, HUI_BOX_OK);
   }
 }
 
