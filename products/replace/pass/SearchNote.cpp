@@ -36,7 +36,8 @@ namespace {
 
 // The location code of an element's own entry.
 constexpr int32_t kElementLocation = 7;
-// The platform's refusal of a save by a hook or the access list.
+// The platform's refusal of a save by a hook or the access list (a refused update, 582,
+// with the reported bit).
 constexpr KRVSTATUS kNotAuthorized = 33350;
 constexpr char kAssistVersion[] = "$AssistVersion";
 constexpr char kHideInfo[] = "$HideInfo";
@@ -247,7 +248,7 @@ KRVSTATUS SettleChanged(NotePass* pass) {
 KRVSTATUS SettleFailure(NotePass* pass, KRVSTATUS status) {
   CountError(pass);
   CKRVLocationPath* path = pass->run->location;
-  if (IsStatus(status, kNotAuthorized)) {
+  if (status == kNotAuthorized) {
     path->SetIndentText("");
     Log(*pass, HUI_LEVEL_ERROR, MSG_DAXR_NOT_UPDATED);
     Log(*pass, HUI_LEVEL_ERROR, MSG_DAXR_NOT_AUTHORIZED);

@@ -72,6 +72,14 @@ class RunFixture : public DaxrFixture {
     LoadMessageString(id, &text);
     return text.GetText();
   }
+  static std::string Title(DBHANDLE db, NOTEID id) {
+    NOTEHANDLE note = NULLHANDLE;
+    EXPECT_EQ(NoteOpenById(db, id, 0, &note), NOERROR);
+    char title[256] = {};
+    ItemGetText(note, "$TITLE", title, sizeof title);
+    NoteClose(note);
+    return title;
+  }
   static uint32_t Sequence(DBHANDLE db, NOTEID id) {
     NOTEHANDLE note = NULLHANDLE;
     EXPECT_EQ(NoteOpenById(db, id, 0, &note), NOERROR);

@@ -67,7 +67,7 @@ TEST_F(SearchPasses, NotesTurnedAwayAreCountedDownWithoutALineOrReportElement) {
   EXPECT_EQ(Run(SEARCH_SCOPE_DESIGN), 0u);
   EXPECT_TRUE(Logged("1|Grand total replaced: 4"));
   EXPECT_EQ(Sequence(m_db, forms[0]), before + 1);
-  EXPECT_EQ(rivov::testkit::DumpItems(m_db, forms[0]).empty(), false);
+  EXPECT_EQ(Title(m_db, forms[0]), "Form new 0");
 }
 
 TEST_F(SearchPasses, ADataDocumentIsNamedAfterItsWindowTitle) {
@@ -123,10 +123,8 @@ TEST_F(SearchPasses, AChangedNoteIsSavedOnceAndKeepsWhetherItWasSigned) {
     int isSigned = 0, isSealed = 0;
     EXPECT_EQ(NoteSignedState(saved, &isSigned, &isSealed), NOERROR);
     EXPECT_EQ(isSigned != 0, c.signedAfter) << c.signedBefore << " " << c.options;
-    char title[32] = {};
-    ItemGetText(saved, "$TITLE", title, sizeof title);
-    EXPECT_STREQ(title, "Form new");
     NoteClose(saved);
+    EXPECT_EQ(Title(m_db, id), "Form new");
   }
 }
 
