@@ -222,4 +222,32 @@ TEST_F(SearchPasses, AUserBreakStopsTheRunWithoutTotals) {
   EXPECT_NE(m_status, "Finished.");
 }
 
+// The documents of a view, or those a formula selects; an empty view counts nothing.
+TEST_F(SearchPasses, DocumentsByViewAndByFormula) {
+  rivov::testkit::AddSortedView(m_db, "Orders", "Subject");
+  LoadNoteSet();
+  std::snprintf(m_run.viewName, sizeof m_run.viewName, "Orders");
+  Search("old", "new", SEARCH_MODE_FIND_ALL);
+  EXPECT_EQ(Run(SEARCH_SCOPE_VIEW), 0u);
+  EXPECT_TRUE(Logged("1|Total Notes Searched: 0")) << ::testing::PrintToString(m_log);
+
+  for (const char* subject : {"old 1", "old 2", "other"}) {
+    NOTEHANDLE document = NewNote(NOTE_CLASS_DOCUMENT);
+    EXPECT_EQ(ItemSetText(document, "Subject", subject, static_cast<uint16_t>(strlen(subject))), NOERROR);
+    SaveAndClose(document);
+  }
+  EXPECT_EQ(Run(SEARCH_SCOPE_VIEW), 0u);
+  EXPECT_TRUE(Logged("1|Total Notes Searched: 3")) << ::testing::PrintToString(m_log);
+  EXPECT_TRUE(Logged("1|Grand total found: 2"));
+
+  constexpr char kSelection[] = "SELECT Subject = \"old 2\"";
+  uint16_t length = 0;
+  ASSERT_EQ(FormulaCompile(kSelection, sizeof kSelection - 1, nullptr, 0, &m_run.dataFormula, &length, nullptr,
+                           nullptr, nullptr),
+            NOERROR);
+  EXPECT_EQ(Run(SEARCH_SCOPE_FORMULA), 0u);
+  EXPECT_TRUE(Logged("1|Total Notes Searched: 1")) << ::testing::PrintToString(m_log);
+  EXPECT_TRUE(Logged("1|Grand total found: 1"));
+}
+
 }  // namespace
