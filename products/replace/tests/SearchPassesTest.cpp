@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "CompositeRecordBuilder.h"
 #include "RunFixture.h"
 #include "messages/DaxrMessageIds.h"
 #include "rivov/acl.h"
@@ -248,6 +249,47 @@ TEST_F(SearchPasses, DocumentsByViewAndByFormula) {
   EXPECT_EQ(Run(SEARCH_SCOPE_FORMULA), 0u);
   EXPECT_TRUE(Logged("1|Total Notes Searched: 1")) << ::testing::PrintToString(m_log);
   EXPECT_TRUE(Logged("1|Grand total found: 1"));
+}
+
+}  // namespace
+
+namespace {
+
+// Two fields with one name after replacing: never saved; Yes searches the note again, No
+// and Replace All give up the note as an error.
+TEST_F(SearchPasses, TwoFieldsWithOneNameAfterReplacing) {
+  using composite_test::Field;
+  using composite_test::Paragraph;
+  NOTEHANDLE note = NewNote(NOTE_CLASS_FORM);
+  EXPECT_EQ(ItemSetText(note, "$TITLE", "Fields", 6), NOERROR);
+  const std::string body = composite_test::Records({Paragraph(), Field("OldName"), Field("NewName")});
+  EXPECT_EQ(ItemAppend(note, 0, "$Body", 5, TYPE_COMPOSITE, body.data(), static_cast<uint32_t>(body.size())), NOERROR);
+  const NOTEID id = SaveAndClose(note);
+  const auto before = rivov::testkit::DumpItems(m_db, id);
+  struct Case {
+    int32_t mode;
+    std::deque<HUIVALUE> answers;
+    size_t restarts;
+  };
+  const Case cases[] = {
+      {SEARCH_MODE_REPLACE_ALL, {}, 0},
+      {SEARCH_MODE_FIND, {HUI_RESULT_NO}, 0},
+      {SEARCH_MODE_FIND, {HUI_RESULT_YES, HUI_RESULT_NO}, 1},
+  };
+  for (const Case& c : cases) {
+    Search("Old", "New", c.mode);
+    m_run.decision = ReplaceEvery;
+    m_run.errors = 0;
+    m_answers = c.answers;
+    m_log.clear();
+    EXPECT_EQ(SearchNote(m_db, 0, &id, &m_run), 0u);
+    EXPECT_EQ(CountLogged("2|  " + Text(MSG_DAXR_DUPLICATE_FIELDS)), c.restarts + 1) << ::testing::PrintToString(m_log);
+    EXPECT_EQ(CountLogged("2|  " + Text(MSG_DAXR_RESTARTING)), c.restarts);
+    EXPECT_EQ(CountLogged("2|  " + Text(MSG_DAXR_NOT_SAVED)), 1u);
+    EXPECT_EQ(m_run.errors, 1);
+    EXPECT_TRUE(m_answers.empty());
+    EXPECT_EQ(rivov::testkit::DumpItems(m_db, id), before);
+  }
 }
 
 }  // namespace
