@@ -23,14 +23,7 @@ class DocumentWindowTitleTest : public rivov::testkit::PlatformTest {
   void AddForm(const std::string& name, const std::string& windowTitle) {
     NOTEHANDLE form = NULLHANDLE;
     ASSERT_EQ(NoteOpenById(m_db, rivov::testkit::AddDesignNote(m_db, NOTE_CLASS_FORM, name), 0, &form), NOERROR);
-    DHANDLE formula = NULLHANDLE;
-    uint16_t length = 0;
-    ASSERT_EQ(FormulaCompile(windowTitle.data(), static_cast<uint16_t>(windowTitle.size()), nullptr, 0, &formula,
-                             &length, nullptr, nullptr, nullptr),
-              NOERROR);
-    ASSERT_EQ(ItemAppend(form, 0, "$WindowTitle", 12, TYPE_FORMULA, MemLock(formula), length), NOERROR);
-    MemUnlock(formula);
-    MemFree(formula);
+    rivov::testkit::AppendFormula(form, "$WindowTitle", windowTitle);
     ASSERT_EQ(NoteSave(form, 0), NOERROR);
     NoteClose(form);
   }

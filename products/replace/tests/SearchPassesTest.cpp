@@ -73,12 +73,7 @@ TEST_F(SearchPasses, NotesTurnedAwayAreCountedDownWithoutALineOrReportElement) {
 
 TEST_F(SearchPasses, ADataDocumentIsNamedAfterItsWindowTitle) {
   NOTEHANDLE form = NewForm("Invoice");
-  DHANDLE formula = NULLHANDLE;
-  uint16_t length = 0;
-  ASSERT_EQ(FormulaCompile("\"Invoice\"", 9, nullptr, 0, &formula, &length, nullptr, nullptr, nullptr), NOERROR);
-  EXPECT_EQ(ItemAppend(form, 0, "$WindowTitle", 12, TYPE_FORMULA, OSLockObject(formula), length), NOERROR);
-  OSUnlockObject(formula);
-  OSMemFree(formula);
+  rivov::testkit::AppendFormula(form, "$WindowTitle", "\"Invoice\"");
   SaveAndClose(form);
   NOTEHANDLE document = NewNote(NOTE_CLASS_DOCUMENT);
   EXPECT_EQ(ItemSetText(document, "Form", "Invoice", 7), NOERROR);
