@@ -11,6 +11,7 @@
 #include "design/notes/DocumentWindowTitle.h"
 #include "design/notesets/NoteSet.h"
 #include "fixture_notes.h"
+#include "formula_item.h"
 #include "rivov/rivov.h"
 
 namespace {

@@ -78,24 +78,16 @@ std::vector<NOTEID> AddDesignOfEveryClass(DBHANDLE db) {
   return ids;
 }
 
-void AppendFormula(NOTEHANDLE note, const char* item, const std::string& text) {
-  DHANDLE formula = NULLHANDLE;
-  uint16_t size = 0;
-  if (!Check(FormulaCompile(text.data(), static_cast<uint16_t>(text.size()), nullptr, 0, &formula, &size, nullptr,
-                            nullptr, nullptr),
-             "FormulaCompile")) {
-    return;
-  }
-  Check(ItemAppend(note, 0, item, static_cast<uint16_t>(std::strlen(item)), TYPE_FORMULA, MemLock(formula), size),
-        "ItemAppend");
-  MemUnlock(formula);
-  MemFree(formula);
-}
-
 NOTEID AddSortedView(DBHANDLE db, const std::string& title, const std::string& column) {
   NOTEHANDLE view = NewNote(db, NOTE_CLASS_VIEW);
   SetText(view, "$TITLE", title);
-  AppendFormula(view, "$Formula", "SELECT @ALL");
+  DHANDLE selection = NULLHANDLE;
+  uint16_t size = 0;
+  if (Check(FormulaCompile("SELECT @ALL", 11, nullptr, 0, &selection, &size, nullptr, nullptr, nullptr), "FormulaCompile")) {
+    Check(ItemAppend(view, 0, "$Formula", 8, TYPE_FORMULA, MemLock(selection), size), "ItemAppend");
+    MemUnlock(selection);
+    MemFree(selection);
+  }
   Append(view, ITEM_SUMMARY, "$ViewFormat", TYPE_VIEW_FORMAT, view_fixture::ViewFormat({{column, view_fixture::kSorted, {}}}));
   return SaveAndClose(view);
 }

@@ -18,9 +18,6 @@ NOTEID AddDesignNote(DBHANDLE db, uint16_t note_class, const std::string& title,
 // One design note of each design class (form, view, agent, ...); their ids.
 std::vector<NOTEID> AddDesignOfEveryClass(DBHANDLE db);
 
-// The formula `text` compiled and appended to the note as the item `item`.
-void AppendFormula(NOTEHANDLE note, const char* item, const std::string& text);
-
 // A saved view `title` of every document, sorted by the item `column`; its id.
 NOTEID AddSortedView(DBHANDLE db, const std::string& title, const std::string& column);
 

@@ -223,7 +223,6 @@ KRVSTATUS Compile(NotePass* pass, HUIVALUE* answer) {
       *answer = HUI_RESULT_NO;
       return status | STATUS_REPORTED_BIT;
     }
-    if (IsStatus(status, STATUS_ITEM_NOT_FOUND) || status == 0) status = 0;
   }
   *answer = replaceAll ? HUI_RESULT_YES : Ask(*pass, MSG_DAXR_SAVE_CHANGES, HUI_BOX_YES_NO_CANCEL);
   return 0;

@@ -7,7 +7,9 @@
 #include <cstdio>
 
 #include "CompositeRecordBuilder.h"
+#include "ReportTestSupport.h"
 #include "RunFixture.h"
+#include "formula_item.h"
 #include "messages/DaxrMessageIds.h"
 #include "rivov/acl.h"
 #include "rivov/db.h"
@@ -94,31 +96,41 @@ TEST_F(SearchPasses, ADataDocumentIsNamedAfterItsWindowTitle) {
 
 TEST_F(SearchPasses, AChangedNoteIsSavedOnceAndKeepsWhetherItWasSigned) {
   struct Case {
+    uint16_t noteClass;
+    const char* flags;
     bool signedBefore;
     int32_t options;
     bool signedAfter;
+    bool stamped;  // "$AssistVersion"
   };
   const Case cases[] = {
-      {true, 0, true},
-      {false, 0, false},
-      {true, SEARCH_OPTION_KEEP_SIGNATURES, true},
+      {NOTE_CLASS_FORM, "", true, 0, true, false},
+      {NOTE_CLASS_FORM, "", false, 0, false, false},
+      {NOTE_CLASS_FORM, "", false, SEARCH_OPTION_KEEP_SIGNATURES, false, false},
+      {NOTE_CLASS_FILTER, "f", true, 0, true, true},  // an agent
+      {NOTE_CLASS_DOCUMENT, "", false, 0, false, false},  // a profile document
   };
+  m_selection.typeFlags[DESIGN_KIND_AGENT] = 1;
+  m_selection.typeFlags[DESIGN_KIND_PROFILE_DOCUMENT] = 1;
   for (const Case& c : cases) {
-    NOTEHANDLE note = NewForm("Form old");
+    NOTEHANDLE note = c.noteClass == NOTE_CLASS_FORM ? NewForm("Form old") : NewNote(c.noteClass, c.flags);
+    if (c.noteClass != NOTE_CLASS_FORM) EXPECT_EQ(ItemSetText(note, "$TITLE", "Form old", 8), NOERROR);
+    if (c.noteClass == NOTE_CLASS_FILTER) rivov::testkit::AppendFormula(note, "$AssistAction", "@True");
+    if (c.noteClass == NOTE_CLASS_DOCUMENT) EXPECT_EQ(ItemSetText(note, "$Name", "$profile_008settings_", 21), NOERROR);
     if (c.signedBefore) EXPECT_EQ(NoteSign(note), NOERROR);
     const NOTEID id = SaveAndClose(note);
     const uint32_t before = Sequence(m_db, id);
     m_run.options = c.options;
-    m_run.mode = SEARCH_MODE_REPLACE_ALL;
     Search("old", "new", SEARCH_MODE_REPLACE_ALL);
     EXPECT_EQ(SearchNote(m_db, 0, &id, &m_run), 0u);
 
-    EXPECT_EQ(Sequence(m_db, id), before + 1) << c.signedBefore;
+    EXPECT_EQ(Sequence(m_db, id), before + 1) << c.noteClass << " " << c.signedBefore;
     NOTEHANDLE saved = NULLHANDLE;
     ASSERT_EQ(NoteOpenById(m_db, id, 0, &saved), NOERROR);
     int isSigned = 0, isSealed = 0;
     EXPECT_EQ(NoteSignedState(saved, &isSigned, &isSealed), NOERROR);
-    EXPECT_EQ(isSigned != 0, c.signedAfter) << c.signedBefore << " " << c.options;
+    EXPECT_EQ(isSigned != 0, c.signedAfter) << c.noteClass << " " << c.signedBefore << " " << c.options;
+    EXPECT_EQ(ItemInfo(saved, "$AssistVersion", 14, nullptr, nullptr, nullptr, nullptr) == NOERROR, c.stamped);
     NoteClose(saved);
     EXPECT_EQ(Title(m_db, id), "Form new");
   }
@@ -285,6 +297,35 @@ TEST_F(SearchPasses, TwoFieldsWithOneNameAfterReplacing) {
     EXPECT_TRUE(m_answers.empty());
     EXPECT_EQ(rivov::testkit::DumpItems(m_db, id), before);
   }
+}
+
+}  // namespace
+
+namespace {
+
+// A run with a report writes its totals on the summary document, not into its body.
+TEST_F(SearchPasses, TheTotalsGoOnTheReportSummary) {
+  std::filesystem::copy_file(REPORT_TEMPLATE_FILE, data_dir_.File("vezezed.izi"));
+  const std::string path = "report.nsf";
+  AddForm("Form old");
+  LoadNoteSet();
+  Search("old", "new", SEARCH_MODE_FIND_ALL);
+  ASSERT_EQ(m_run.report.Open(path.c_str(), m_db, "Reports", "Nightly", 0), 0u);
+  m_run.reportEnabled = 1;
+  m_run.keepCallbacks = 0;
+
+  EXPECT_EQ(Run(SEARCH_SCOPE_DESIGN), 0u);
+  EXPECT_EQ(m_run.reportEnabled, 0);
+  const std::vector<ReportDocument> documents = report_support::ReadDocuments(path.c_str());
+  const auto summary = std::find_if(documents.begin(), documents.end(),
+                                    [](const ReportDocument& d) { return d.searched >= 0; });
+  ASSERT_NE(summary, documents.end());
+  EXPECT_EQ(summary->searched, 2);  // the form and the header
+  EXPECT_EQ(summary->found, 1);
+  EXPECT_EQ(summary->replaced, 0);
+  EXPECT_EQ(summary->errors, 0);
+  for (const auto& paragraph : summary->paragraphs)
+    for (const ReportRun& run : paragraph) EXPECT_EQ(run.text.find("Total Notes Searched"), std::string::npos);
 }
 
 }  // namespace
