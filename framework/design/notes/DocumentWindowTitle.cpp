@@ -2,6 +2,7 @@
 #include "design/notes/DocumentWindowTitle.h"
 
 #include <cstring>
+#include <memory>
 
 #include "core/items/ItemText.h"
 #include "core/messages/FrameworkMessageIds.h"
@@ -74,23 +75,39 @@ void UntitledForm(const CKRVString& formName, CKRVString* caption) {
   KeepWholeChars(caption, WINDOW_TITLE_MAX - 1);
 }
 
+// The form named `formName`: from the set, else among the database's forms (read into a
+// set of their own only on a miss). A null node when neither has it.
+CKRVNoteSetNode* FindForm(DBHANDLE database, const CKRVNoteSet& designs, const char* formName,
+                          std::unique_ptr<CKRVNoteSet>* databaseForms) {
+  CKRVNoteSetNode* form = nullptr;
+  if (designs.FindByName(formName, DESIGN_KIND_FORM, nullptr, &form) == 0 && form) return form;
+  if (CKRVNoteSet::Create(database, NOTESET_BY_SEARCH, databaseForms)) return nullptr;
+  form = nullptr;
+  if ((*databaseForms)->FindByName(formName, DESIGN_KIND_FORM, nullptr, &form)) return nullptr;
+  return form;
+}
+
 }  // namespace
 
 void GetDocumentWindowTitle(DBHANDLE database, const CKRVNoteSet& designs, NOTEHANDLE note, NOTEID noteId,
                             CKRVString* caption) {
   CKRVString formName;
-  ReadTextItem(note, FORM_ITEM, formName);
-  CKRVNoteSetNode* form = nullptr;
-  if (designs.FindByName(formName.GetText(), DESIGN_KIND_FORM, nullptr, &form) || !form) {
+  if (ReadTextItem(note, FORM_ITEM, formName)) {
+    LoadMessageString(MSG_UNTITLED, caption);
+    return;
+  }
+  std::unique_ptr<CKRVNoteSet> databaseForms;
+  CKRVNoteSetNode* form = FindForm(database, designs, formName.GetText(), &databaseForms);
+  if (!form) {
     UntitledForm(formName, caption);
     return;
   }
   CKRVEntryNote formNote(database, form->entry.get());
-  if (formNote.GetStatus()) {
+  const CKRVString computed = formNote.GetStatus() ? CKRVString() : ComputeTitle(formNote.GetNote(), note);
+  if (computed.IsEmpty()) {
     UntitledForm(formName, caption);
     return;
   }
-  const CKRVString computed = ComputeTitle(formNote.GetNote(), note);
   char title[WINDOW_TITLE_MAX] = {};
   if (WindowTitleFinish(computed.GetText(), static_cast<uint16_t>(computed.GetLength()), noteId, title, sizeof title)) {
     title[0] = '\0';

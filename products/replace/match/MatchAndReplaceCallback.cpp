@@ -2,8 +2,6 @@
 // handshake, the working text, then chunk by chunk the matches, the decision and the log.
 #include "match/MatchAndReplaceCallback.h"
 
-#include <cstdarg>
-
 #include "core/messages/FrameworkMessageIds.h"
 #include "core/messages/MessageText.h"
 #include "core/settings/CommaList.h"
@@ -12,6 +10,7 @@
 #include "messages/DaxrMessageIds.h"
 #include "richtext/buffer/GrowBuffer.h"
 #include "richtext/location/LocationPath.h"
+#include "run/LocationLog.h"
 #include "run/SearchRun.h"
 
 namespace {
@@ -33,35 +32,20 @@ bool FilteredOut(const CKRVLocationPath* path, const SearchRun& run) {
   return entry.code == kItemLocation && !FindInList(run.itemFilter, entry.name);
 }
 
-void LogText(CKRVLocationPath* path, uint32_t logFlags, const char* text) {
-  if (path)
-    path->ReportLine(logFlags, text);
-  else
-    SendHostUI(HUI_LOG, logFlags, reinterpret_cast<HUIVALUE>(text));
-}
-
-void LogMessage(CKRVLocationPath* path, uint32_t logFlags, KRVSTATUS id, ...) {
-  char text[MESSAGE_TEXT_BUFFER];
-  va_list arguments;
-  va_start(arguments, id);
-  FormatMessageV(id, text, sizeof text, arguments);
-  va_end(arguments);
-  LogText(path, logFlags, text);
-}
 
 void LogStatusText(CKRVLocationPath* path, uint32_t logFlags, KRVSTATUS status) {
   char text[MESSAGE_TEXT_BUFFER];
-  if (LoadMessageText(status, text, sizeof text) == 0) LogText(path, logFlags, text);
+  if (LoadMessageText(status, text, sizeof text) == 0) LogAtLocation(path, logFlags, text);
 }
 
 // "Found n.  Manually edited." or "Found n.  Replaced m."; whether the chunk changed the part.
 bool LogChunkResult(const PartContext& part, int32_t found) {
   const SearchRun& run = *part.run;
   if (run.handEdited) {
-    LogMessage(part.path, SEARCH_LOG_HAND_EDITED, MSG_DAXR_FOUND_EDITED, found);
+    LogMessageAtLocation(part.path, SEARCH_LOG_HAND_EDITED, MSG_DAXR_FOUND_EDITED, found);
     return true;
   }
-  LogMessage(part.path, 0, MSG_DAXR_FOUND_REPLACED, found, run.replacedInChunk);
+  LogMessageAtLocation(part.path, 0, MSG_DAXR_FOUND_REPLACED, found, run.replacedInChunk);
   return run.replacedInChunk > 0 && run.mode != SEARCH_MODE_FIND_ALL;
 }
 
@@ -76,13 +60,13 @@ KRVSTATUS TakeDecision(const PartContext& part, int32_t found, KRVSTATUS result,
       run.noteChanged = 1;
       run.skipRestOfNote = 1;
       *changed = LogChunkResult(part, found);
-      LogMessage(part.path, SEARCH_LOG_REST_SKIPPED, MSG_DAXR_REST_SKIPPED);
+      LogMessageAtLocation(part.path, SEARCH_LOG_REST_SKIPPED, MSG_DAXR_REST_SKIPPED);
       return 0;
     case MSG_DAXR_SKIPPED_NOT_SAVED:
       run.skipRestOfNote = 1;
       run.noteChanged = 0;
       run.replacedOnNote = run.replacedInChunk = 0;
-      LogMessage(part.path, SEARCH_LOG_REST_SKIPPED, MSG_DAXR_REST_ABANDONED);
+      LogMessageAtLocation(part.path, SEARCH_LOG_REST_SKIPPED, MSG_DAXR_REST_ABANDONED);
       return 0;
     default:
       LogStatusText(part.path, 0, result);

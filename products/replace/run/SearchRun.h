@@ -15,7 +15,7 @@
 
 class CKRVGrowBuffer;
 class CKRVLocationPath;
-class CKRVDIEntry;
+struct CKRVNoteSetNode;
 class CKRVNoteSet;
 class CKRVEditor;
 struct DesignTypeSelection;
@@ -84,6 +84,17 @@ struct SearchRun {
   // Frees the compiled formulas, the pattern, the item filter and the formula texts.
   void Release();
 
+  // The steps of a run, in calling order. BeginRun installs the callbacks, creates the
+  // location path and the progress window, counts the notes and logs the settings (the
+  // view look-up's status, else 0). RunSearch searches the design, the header and the
+  // documents and logs the totals: 0 at the end, else the status that stopped it (no
+  // totals then). EndRun closes what BeginRun opened and the report.
+  KRVSTATUS BeginRun();
+  KRVSTATUS CountRivov();
+  void LogSettings();
+  KRVSTATUS RunSearch();
+  void EndRun();
+
   // The report database the start page names: a missing one is offered for creation (its
   // title asked with the longest title the platform's major version allows), an existing
   // one must have been made from the report template (else MSG_DAXR_NOT_REPORT_DATABASE).
@@ -120,7 +131,7 @@ struct SearchRun {
   DHANDLE dataFormula = NULLHANDLE;
   DHANDLE designFormula = NULLHANDLE;
   int32_t silent = 0;
-  CKRVDIEntry* currentEntry = nullptr;
+  CKRVNoteSetNode* currentEntry = nullptr;
   DesignTypeSelection* designSelection = nullptr;
   int32_t reportEnabled = 0;
   SearchReport report;

@@ -1,0 +1,88 @@
+// Notes that fail in a run: a script that no longer compiles after replacing, a save the
+// platform refuses, and how a run with errors ends.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "RunFixture.h"
+#include "messages/DaxrMessageIds.h"
+#include "rivov/extension.h"
+#include "rivov/script.h"
+#include "rivov/status.h"
+
+namespace {
+
+// Runs with the suite's script front end and the hook that refuses saves of marked notes.
+class SearchErrors : public RunFixture {
+ protected:
+  void SetUp() override {
+    RunFixture::SetUp();
+    RuntimeTerminate();  // a start reads the hook list afresh
+    ASSERT_EQ(EnvironmentSetText(EXTMGR_ADDINS_VARIABLE, "daxrfixhook"), 0);
+    ASSERT_EQ(EnvironmentSetText(LS_FRONTEND_VARIABLE, "krvscriptfront"), NOERROR);
+    ASSERT_EQ(RivovInit(), 0);
+  }
+  void TearDown() override {
+    RunFixture::TearDown();
+    EnvironmentSetText(LS_FRONTEND_VARIABLE, "");
+    EnvironmentSetText(EXTMGR_ADDINS_VARIABLE, "");
+    RuntimeTerminate();
+  }
+  // Index of the first line from `from` on; the log's size when there is none.
+  size_t Find(const std::string& line, size_t from = 0) const {
+    return std::find(m_log.begin() + from, m_log.end(), line) - m_log.begin();
+  }
+};
+
+TEST_F(SearchErrors, ASyntaxErrorInReplaceAllLeavesTheNoteUnsavedWithTwoErrors) {
+  NOTEHANDLE note = NewForm("Orders");
+  constexpr char kScript[] = "Sub Initialize\n  x = old\nEnd Sub\n";
+  ASSERT_EQ(ItemAppend(note, 0, "$$FormScript", 12, TYPE_TEXT, kScript, sizeof kScript - 1), NOERROR);
+  ASSERT_EQ(NSFNoteLSCompile(m_db, note, 0), NOERROR);
+  const NOTEID id = SaveAndClose(note);
+  const auto before = rivov::testkit::DumpItems(m_db, id);
+  LoadNoteSet();
+  Search("old", "(", SEARCH_MODE_REPLACE_ALL);
+  m_run.options = SEARCH_OPTION_COMPILE;
+
+  EXPECT_EQ(Run(SEARCH_SCOPE_DESIGN | SEARCH_SCOPE_NO_HEADER), 0u);
+  const std::string name = "Form Orders";
+  const size_t notCompiled = Find("1|  " + name + " was not compiled");
+  ASSERT_LT(notCompiled + 4, m_log.size()) << ::testing::PrintToString(m_log);
+  EXPECT_EQ(m_log[notCompiled + 1].rfind("1|  ", 0), 0u);  // the compiler's text
+  EXPECT_EQ(m_log[notCompiled + 2], "3|  A syntax error was found in " + name + ".");
+  EXPECT_EQ(m_log[notCompiled + 3], "2|  " + Text(MSG_DAXR_NOT_SAVED));
+  EXPECT_EQ(m_log[notCompiled + 4], "3|  " + Text(STATUS_SCRIPT_SYNTAX));
+  EXPECT_EQ(m_run.errors, 2);
+  EXPECT_EQ(rivov::testkit::DumpItems(m_db, id), before);
+}
+
+// A refused save is logged with its two lines, leaves the stored note as it was and lets
+// the run go on; the run then ends with its errors as a box, or as a line when silent.
+TEST_F(SearchErrors, ARefusedSaveIsCountedAndTheRunGoesOn) {
+  for (const int32_t silent : {0, 1}) {
+    NOTEHANDLE refused = NewForm("Refused old");
+    ASSERT_EQ(ItemSetText(refused, "RefuseSave", "1", 1), NOERROR);
+    const NOTEID refusedId = SaveAndClose(refused);
+    const NOTEID savedId = AddForm("Saved old");
+    const auto before = rivov::testkit::DumpItems(m_db, refusedId);
+    LoadNoteSet();
+    Search("old", "new", SEARCH_MODE_REPLACE_ALL);
+    m_run.silent = silent;
+
+    EXPECT_EQ(Run(SEARCH_SCOPE_DESIGN | SEARCH_SCOPE_NO_HEADER), 0u);
+    const size_t notUpdated = Find("3|" + Text(MSG_DAXR_NOT_UPDATED));
+    ASSERT_LT(notUpdated + 1, m_log.size()) << ::testing::PrintToString(m_log);
+    EXPECT_EQ(m_log[notUpdated + 1], "3|" + Text(MSG_DAXR_NOT_AUTHORIZED));
+    EXPECT_EQ(rivov::testkit::DumpItems(m_db, refusedId), before);
+    EXPECT_EQ(Title(m_db, savedId), "Saved new");
+    EXPECT_EQ(m_run.errors, 1);
+    EXPECT_EQ(Logged("box|" + Text(MSG_DAXR_RUN_HAD_ERRORS)), !silent);
+    EXPECT_EQ(Logged("2|" + Text(MSG_DAXR_RUN_HAD_ERRORS)), silent != 0);
+    EXPECT_EQ(Logged("1|Total Errors: 1"), !silent);
+    NoteDelete(m_db, refusedId, 0);
+    NoteDelete(m_db, savedId, 0);
+  }
+}
+
+}  // namespace
