@@ -19,6 +19,20 @@ constexpr KRVSTATUS STILL_CHECKED_OUT = MSG_NOLVA_STILL_CHECKED_OUT | STATUS_REP
 
 class MakeVersionTest : public OperationsFixture {
  protected:
+  // The version's temporary folders go to a folder of the test's own, so tests running side
+  // by side do not count each other's.
+  void SetUp() override {
+    OperationsFixture::SetUp();
+    const std::string temp = data_dir_.File("temp");
+    std::filesystem::create_directories(temp);
+    if (const char* old = std::getenv("TMPDIR")) m_oldTemp = old;
+    setenv("TMPDIR", temp.c_str(), 1);
+  }
+  void TearDown() override {
+    if (m_oldTemp.empty()) unsetenv("TMPDIR");
+    else setenv("TMPDIR", m_oldTemp.c_str(), 1);
+    OperationsFixture::TearDown();
+  }
   KRVSTATUS Make(uint32_t optionWord, const char* label = "V", const char* comment = "release",
                  uint32_t uiWord = NO_UI) {
     return Engine().MakeVersion(m_orders, CKRVString(label), CKRVString(comment), optionWord, uiWord);
@@ -87,6 +101,7 @@ class MakeVersionTest : public OperationsFixture {
     return count;
   }
   uint16_t m_compression = 0;
+  std::string m_oldTemp;
 };
 
 TEST_F(MakeVersionTest, RefusedWhileAnElementIsCheckedOutByAnyone) {
