@@ -170,10 +170,32 @@ TEST_F(SearchPasses, ADesignHiddenByItsDatabaseIsSkippedButTheHeaderIsSearched) 
   EXPECT_TRUE(Logged("1|Grand total found: 1"));  // the header's title, not the form
 }
 
-// The header's title and the access-control list: searched find-only in Find All, the
+// The header's four fields: title, categories, class and design class, each holding "old".
+void OldHeader(char (&header)[DB_INFO_SIZE]) {
+  header[0] = '\0';
+  const char* values[] = {"old title", "old categories", "old class", "old template"};
+  for (uint16_t field = INFOFIELD_TITLE; field <= INFOFIELD_DESIGN_CLASS; ++field)
+    ASSERT_EQ(DbInfoFieldSet(header, sizeof header, field, values[field]), NOERROR);
+}
+
+// Each header field after a run, read back from the database.
+std::vector<std::string> HeaderFields(DBHANDLE db) {
+  char info[DB_INFO_SIZE] = {};
+  EXPECT_EQ(DbInfoGet(db, info, sizeof info), NOERROR);
+  std::vector<std::string> fields;
+  for (uint16_t field = INFOFIELD_TITLE; field <= INFOFIELD_DESIGN_CLASS; ++field) {
+    char value[DB_INFO_FIELD_MAX + 1] = {};
+    DbInfoFieldGet(info, field, value, sizeof value);
+    fields.emplace_back(value);
+  }
+  return fields;
+}
+
+// The header's fields and the access-control list: searched find-only in Find All, the
 // list left out in Replace All, and never written.
 TEST_F(SearchPasses, HeaderAndAccessControlList) {
-  char header[DB_INFO_SIZE] = "old title";
+  char header[DB_INFO_SIZE] = {};
+  OldHeader(header);
   ASSERT_EQ(DbInfoSet(m_db, header), NOERROR);
   DHANDLE acl = NULLHANDLE;
   ASSERT_EQ(AclCreate(&acl), NOERROR);
@@ -193,14 +215,13 @@ TEST_F(SearchPasses, HeaderAndAccessControlList) {
   const auto aclTotal = std::find(m_log.begin(), m_log.end(), "1|  Total Found on note: 6");
   ASSERT_NE(aclTotal, m_log.end());
   EXPECT_EQ((aclTotal + 1)->find("Total Replaced"), std::string::npos);
-  EXPECT_TRUE(Logged("1|Grand total found: 7"));
+  EXPECT_TRUE(Logged("1|Grand total found: 10"));  // four header fields and six in the list
 
   Search("old", "new", SEARCH_MODE_REPLACE_ALL);
   EXPECT_EQ(Run(SEARCH_SCOPE_DESIGN), 0u);
-  EXPECT_TRUE(Logged("1|Grand total found: 1"));
-  char title[DB_INFO_SIZE] = {};
-  ASSERT_EQ(DbInfoGet(m_db, title, sizeof title), NOERROR);
-  EXPECT_STREQ(title, "new title");
+  EXPECT_TRUE(Logged("1|Grand total found: 4"));
+  const std::vector<std::string> replaced{"new title", "new categories", "new class", "new template"};
+  EXPECT_EQ(HeaderFields(m_db), replaced);
   ASSERT_EQ(AclRead(m_db, &acl), NOERROR);
   char role[ACL_ROLE_NAME_SIZE] = {};
   EXPECT_EQ(AclRoleNameGet(acl, 5, role, sizeof role), NOERROR);
@@ -214,8 +235,7 @@ TEST_F(SearchPasses, HeaderAndAccessControlList) {
   m_answers = {HUI_RESULT_CANCEL, HUI_RESULT_YES};
   EXPECT_EQ(Run(SEARCH_SCOPE_DESIGN), 0u);
   EXPECT_EQ(CountLogged("2|  " + Text(MSG_DAXR_RESTARTING)), 1u);
-  ASSERT_EQ(DbInfoGet(m_db, title, sizeof title), NOERROR);
-  EXPECT_STREQ(title, "new title");
+  EXPECT_EQ(HeaderFields(m_db), replaced);
 }
 
 uint16_t UserBreak() { return STATUS_STOPPED; }
