@@ -55,6 +55,7 @@ class CDialogHandle {
   // and a rest on an item (the info tip then shows).
   enum class TreePart { Label, Button, CheckBox };
   bool ClickTreeItem(UINT id, HTREEITEM item, TreePart part = TreePart::Label, bool ctrl = false);
+  bool DoubleClickTreeItem(UINT id, HTREEITEM item);
   bool HoverTreeItem(UINT id, HTREEITEM item);
 
   // The mouse anywhere: moves, a right click, a drag from a point of one window to a

@@ -240,6 +240,12 @@ bool CDialogHandle::ClickTreeItem(UINT id, HTREEITEM item, TreePart part, bool c
   return TreePoint(id, item, part, at) && ClickAt(Item(id), at, WM_LBUTTONDOWN, WM_LBUTTONUP, ctrl ? MK_CONTROL : 0);
 }
 
+bool CDialogHandle::DoubleClickTreeItem(UINT id, HTREEITEM item) {
+  POINT at{};
+  if (!TreePoint(id, item, TreePart::Label, at) || !ClickAt(Item(id), at, WM_LBUTTONDOWN, WM_LBUTTONUP, 0)) return false;
+  return ClickAt(Item(id), at, WM_LBUTTONDBLCLK, WM_LBUTTONUP, 0);
+}
+
 bool CDialogHandle::HoverTreeItem(UINT id, HTREEITEM item) {
   POINT at{};
   return TreePoint(id, item, TreePart::Label, at) && MoveMouse(Item(id), at);

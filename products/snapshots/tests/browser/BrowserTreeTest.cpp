@@ -122,6 +122,30 @@ TEST_F(BrowserTree, KeysOpenAndCloseTheBranchUnderTheCaret) {
   });
 }
 
+// A double click opens or closes a branch; on a snapshot it changes no branch.
+TEST_F(BrowserTree, DoubleClicksToggleBranches) {
+  AddSnapshots();
+  RunBrowser(kDesignDb, [&](CDialogHandle& d) {
+    const HWND tree = d.Item(IDC_TOLMEK_TREE);
+    const HTREEITEM form = TreeChild(tree, nullptr, u"Form");
+    const bool open = d.TreeExpanded(IDC_TOLMEK_TREE, form);
+    EXPECT_TRUE(d.DoubleClickTreeItem(IDC_TOLMEK_TREE, form));
+    EXPECT_EQ(d.TreeExpanded(IDC_TOLMEK_TREE, form), !open);
+    EXPECT_TRUE(d.DoubleClickTreeItem(IDC_TOLMEK_TREE, form));
+    EXPECT_EQ(d.TreeExpanded(IDC_TOLMEK_TREE, form), open);
+    if (!open) d.DoubleClickTreeItem(IDC_TOLMEK_TREE, form);
+    const HTREEITEM alpha = TreeChild(tree, form, u"Alpha");
+    if (!d.TreeExpanded(IDC_TOLMEK_TREE, alpha)) d.DoubleClickTreeItem(IDC_TOLMEK_TREE, alpha);
+    ASSERT_TRUE(d.TreeExpanded(IDC_TOLMEK_TREE, alpha));
+    const auto snapshot = reinterpret_cast<HTREEITEM>(SendMessage(tree, TVM_GETNEXTITEM, TVGN_CHILD, reinterpret_cast<LPARAM>(alpha)));
+    ASSERT_NE(snapshot, nullptr);
+    EXPECT_TRUE(d.DoubleClickTreeItem(IDC_TOLMEK_TREE, snapshot));
+    EXPECT_TRUE(d.TreeExpanded(IDC_TOLMEK_TREE, alpha));
+    EXPECT_TRUE(d.TreeExpanded(IDC_TOLMEK_TREE, form));
+    d.Click(IDCANCEL);
+  });
+}
+
 TEST_F(BrowserTree, RefreshFromTheContextMenuKeepsMarksAndAddsNewSnapshotsFirst) {
   AddSnapshots();
   RunBrowser(kDesignDb, [&](CDialogHandle& d) {
