@@ -9,6 +9,7 @@
 #include <iterator>
 #include <memory>
 #include <string>
+#include <utility>
 #include <thread>
 #include <vector>
 
@@ -96,15 +97,19 @@ TEST_F(ControlChannelTest, MessagesChangeTheRunAsTheirCommandAndFieldsSay) {
 }
 
 TEST_F(ControlChannelTest, FinalizeWritesTheSnapshotInTheReportFolderAndEndsTheRun) {
-  for (const char* last : {"0", "7"}) {
-    const std::string path = data_dir_.File(std::string("report") + last + ".qvf");
+  // The last field, and the separator the viewer joins the folder and the name with.
+  const std::pair<const char*, const char*> cases[] = {{"0", "/"}, {"7", "/"}, {"0", "\\"}};
+  for (const auto& [last, separator] : cases) {
+    SCOPED_TRACE(std::string(last) + separator);
+    const std::string name = std::string("report") + last + (*separator == '/' ? "" : "-back") + ".qvf";
+    const std::string path = data_dir_.File(name);
     Send({"ENABLE,1,1,3", "SETFILTER,orders.nsf"});
     ASSERT_TRUE(RunMutexExists());
     CLSProfileApp* profile = m_app->CurrentProfile();
     ASSERT_NE(profile, nullptr);
     profile->EnterFunction(0x12345678, 7);
     profile->ExitFunction();
-    Send({"FINALIZERUN," + path + "," + last});
+    Send({"FINALIZERUN," + data_dir_.path() + separator + name + "," + last});
     EXPECT_FALSE(m_app->IsEnabled());
     EXPECT_FALSE(RunMutexExists());
     EXPECT_EQ(m_app->CurrentProfile(), nullptr);
@@ -118,12 +123,14 @@ TEST_F(ControlChannelTest, FinalizeWritesTheSnapshotInTheReportFolderAndEndsTheR
 // here); the run ends all the same.
 TEST_F(ControlChannelTest, FinalizeOutsideTheReportFolderWritesNothing) {
   std::filesystem::create_directory(data_dir_.File("elsewhere"));
-  const std::string refused[] = {data_dir_.File("elsewhere/report.qvf"), data_dir_.File("report.txt"),
-                                 data_dir_.File("elsewhere/../report.qvf"), "report.qvf"};
+  const std::string refused[] = {data_dir_.File("elsewhere/report.qvf"),   data_dir_.File("report.txt"),
+                                 data_dir_.File("elsewhere/../report.qvf"), "report.qvf",
+                                 data_dir_.path() + "\\elsewhere\\report.qvf", data_dir_.File("elsewhere\\report.qvf")};
   for (const std::string& path : refused) {
     SCOPED_TRACE(path);
     Send({"ENABLE,1,1,3", "FINALIZERUN," + path + ",0"});
-    EXPECT_FALSE(std::filesystem::exists(path));
+    for (const std::string& written : {path, data_dir_.File("report.qvf"), data_dir_.File("elsewhere/report.qvf")})
+      EXPECT_FALSE(std::filesystem::exists(written)) << written;
     EXPECT_FALSE(m_app->IsEnabled());
     EXPECT_FALSE(RunMutexExists());
   }

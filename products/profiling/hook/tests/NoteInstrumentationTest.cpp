@@ -29,21 +29,40 @@ const char kLibrary[] =
     "  Total = n\n"
     "End Function\n";
 
-// A rich-text body of button hotspots, each running `sources[i]`.
-Bytes Buttons(const std::vector<std::string>& sources) {
-  Bytes body;
+// The rich-text records that run a script: a signature, a fixed part and where in it the
+// script is marked (the source follows the fixed part).
+struct ScriptRecordShape {
+  uint16_t signature;
+  uint16_t fixed;
+  void (*mark)(Bytes& record, size_t at, uint16_t sourceLength);
+};
+// A button hotspot: its type (7) at 4, the flag "runs a script" at 6, the source's length at 10.
+const ScriptRecordShape kButton = {0xFFA9, 12, [](Bytes& record, size_t at, uint16_t length) {
+                                     PutWord(record, at + 4, 7);
+                                     PutDword(record, at + 6, 0x100);
+                                     PutWord(record, at + 10, length);
+                                   }};
+// A navigator action: the action type (5, a script) at 12 and the source's length at 14.
+const ScriptRecordShape kNavigatorAction = {0xFFBA, 72, [](Bytes& record, size_t at, uint16_t length) {
+                                              PutWord(record, at + 12, 5);
+                                              PutWord(record, at + 14, length);
+                                            }};
+
+// Records of `shape`, each running `sources[i]`.
+Bytes ScriptRecords(const ScriptRecordShape& shape, const std::vector<std::string>& sources) {
+  Bytes records;
   for (const std::string& source : sources) {
-    const size_t at = body.size();
-    PutWord(body, at, 0xFFA9);
-    PutWord(body, at + 2, static_cast<uint16_t>(12 + source.size()));
-    PutWord(body, at + 4, 7);
-    PutDword(body, at + 6, 0x100);
-    PutWord(body, at + 10, static_cast<uint16_t>(source.size()));
-    body.insert(body.end(), source.begin(), source.end());
-    if (body.size() % 2) body.push_back(0);
+    const size_t at = records.size();
+    records.resize(at + shape.fixed, 0);
+    PutWord(records, at, shape.signature);
+    PutWord(records, at + 2, static_cast<uint16_t>(shape.fixed + source.size()));
+    shape.mark(records, at, static_cast<uint16_t>(source.size()));
+    records.insert(records.end(), source.begin(), source.end());
+    if (records.size() % 2) records.push_back(0);
   }
-  return body;
+  return records;
 }
+Bytes Buttons(const std::vector<std::string>& sources) { return ScriptRecords(kButton, sources); }
 
 // The values of every instance of `name`, in note order.
 std::vector<Bytes> Instances(NOTEHANDLE note, const std::string& name) {
@@ -192,6 +211,27 @@ TEST_F(NoteInstrumentationTest, EachScriptRecordOfABodyIsRewrittenAndRegisteredW
   m_app->InstrumentNote(form, 0);
   EXPECT_EQ(Instances(form, "$Body"), instrumented);
   NoteClose(form);
+}
+
+// A navigator's layout without a body: its script actions are rewritten and registered under
+// the layout's item, and restored from the clean copy.
+TEST_F(NoteInstrumentationTest, ANavigatorLayoutIsRewrittenAndRegisteredOnItsOwn) {
+  const NOTEHANDLE navigator =
+      Compiled(NOTE_CLASS_VIEW, "$ViewMapLayout", TYPE_COMPOSITE,
+               {ScriptRecords(kNavigatorAction, {"Sub Click\n  Call Go\nEnd Sub\nSub Go\nEnd Sub\n"})});
+  const std::vector<Bytes> clean = Instances(navigator, "$ViewMapLayout");
+  m_app->InstrumentNote(navigator, 0);
+  std::set<std::string> procedures;
+  for (const auto& [key, record] : Profile().data.GetModules()) {
+    EXPECT_STREQ(record->itemName.GetText(), "$ViewMapLayout");
+    EXPECT_EQ(record->recordIndex, 1);
+    procedures.insert(record->procedureName.GetText());
+  }
+  EXPECT_EQ(procedures, (std::set<std::string>{"CLICK", "GO"}));
+  EXPECT_NE(Instances(navigator, "$ViewMapLayout"), clean);
+  EXPECT_TRUE(m_app->RestoreCleanItems(navigator));
+  EXPECT_EQ(Instances(navigator, "$ViewMapLayout"), clean);
+  NoteClose(navigator);
 }
 
 TEST_F(NoteInstrumentationTest, AScriptRecordThatWouldPass64KIsKeptWithAMessage) {
