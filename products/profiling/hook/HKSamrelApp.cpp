@@ -191,9 +191,10 @@ void CHKSamrelApp::HoldCleanCopy(NOTEHANDLE note) {
 void CHKSamrelApp::InstrumentNote(NOTEHANDLE note, uint32_t flags) {
   Lock();
   if (CLSProfileApp* profile = CurrentProfile()) {
+    // Sorted first, so that every repeated name is adjacent and instrumented once.
     ItemNameList names = ScriptItemNames(note);
-    RemoveAdjacentDuplicatesNoCase(&names);
     SortListNoCase(&names);
+    RemoveAdjacentDuplicatesNoCase(&names);
     if (!names.empty()) HoldCleanCopy(note);
     CItemInstrumenter instrumenter(*profile);
     for (const CKRVString& name : names)
