@@ -25,8 +25,14 @@ WINBASEAPI BOOL CopyFileW(LPCWSTR existing, LPCWSTR target, BOOL failIfExists);
 WINBASEAPI BOOL MoveFileW(LPCWSTR existing, LPCWSTR target);
 WINBASEAPI BOOL MoveFileExW(LPCWSTR existing, LPCWSTR target, DWORD flags);
 
-// Folders.
-WINBASEAPI BOOL CreateDirectoryW(LPCWSTR path, struct _SECURITY_ATTRIBUTES* security);
+// Folders. A new folder is readable by everyone; given any `security`, only its owner can
+// use it (whatever descriptor the attributes hold, which is not read).
+typedef struct _SECURITY_ATTRIBUTES {
+  DWORD nLength;
+  LPVOID lpSecurityDescriptor;
+  BOOL bInheritHandle;
+} SECURITY_ATTRIBUTES, *PSECURITY_ATTRIBUTES, *LPSECURITY_ATTRIBUTES;
+WINBASEAPI BOOL CreateDirectoryW(LPCWSTR path, LPSECURITY_ATTRIBUTES security);
 WINBASEAPI BOOL RemoveDirectoryW(LPCWSTR path);
 
 // Temporary files: the folder (ending in a separator) and a unique file made in it,

@@ -2,6 +2,8 @@
 // runtime's descriptor calls.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <fstream>
 
 #include "io.h"
@@ -41,6 +43,21 @@ TEST(Files, CopyMoveDeleteWithLastErrors) {
   EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_FILE_NOT_FOUND));
   EXPECT_EQ(GetFileAttributesW(c.c_str()), INVALID_FILE_ATTRIBUTES);
   EXPECT_TRUE(RemoveDirectoryW(W(folder / "sub").c_str()));
+}
+
+TEST(Files, FolderWithSecurityAttributesIsTheOwnersAlone) {
+  TestFolder folder;
+  SECURITY_ATTRIBUTES security{sizeof(SECURITY_ATTRIBUTES), nullptr, FALSE};
+  const mode_t mask = umask(022);
+  const bool madePrivate = CreateDirectoryW(W(folder / "private").c_str(), &security);
+  const bool madeShared = CreateDirectoryW(W(folder / "shared").c_str(), nullptr);
+  umask(mask);
+  ASSERT_TRUE(madePrivate && madeShared);
+  struct stat info {};
+  ASSERT_EQ(stat((folder / "private").c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 0777, 0700u);
+  ASSERT_EQ(stat((folder / "shared").c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 0777, 0755u);
 }
 
 TEST(Files, TempFileNamesAreUniqueAndCreated) {

@@ -1,9 +1,10 @@
 // Builds the suite's report template, the design every report database is made from: the
 // forms of comparison reports and category headings and a view that lists the reports
 // below their category headings, the forms and view of the library manager's copy
-// history, and the forms and view of search-and-replace reports. Run at build time with
-// the platform's data directory (RIVOV_DATA) set to the output folder and the template's
-// file name as the argument; products add their own forms to the same template.
+// history, and the forms and views of search-and-replace, link and source-control
+// reports. Run at build time with the platform's data directory (RIVOV_DATA) set to the
+// output folder and the template's file name as the argument; products add their own
+// forms to the same template.
 #include <cstdio>
 #include <initializer_list>
 
@@ -11,6 +12,7 @@
 #include "compare/report/LinkReportDocument.h"
 #include "compare/report/ReportDocument.h"
 #include "compare/report/SearchReportDocument.h"
+#include "compare/report/SourceControlReportDocument.h"
 #include "design/templates/TemplateDesign.h"
 #include "rivov/rivov.h"
 
@@ -46,6 +48,19 @@ const TemplateForm FORMS[] = {
      {LINK_REPORT_ITEM_TIME, LINK_REPORT_ITEM_ERROR_TYPE, LINK_REPORT_ITEM_TEST_NAME, LINK_REPORT_ITEM_NOTE_TITLE,
       LINK_REPORT_ITEM_RESULT, LINK_REPORT_ITEM_ERROR, LINK_REPORT_ITEM_MESSAGE, LINK_REPORT_ITEM_SOURCE_TITLE,
       LINK_REPORT_ITEM_SOURCE_PATH, LINK_REPORT_ITEM_OPTIONS, LINK_REPORT_ITEM_DETAIL_TYPE}},
+    {NOLVA_REPORT_CATEGORY_FORM, {NOLVA_RPT_DESCRIPTION, NOLVA_RPT_TITLE, NOLVA_RPT_REPORT_TIME}},
+    {NOLVA_REPORT_CONFIG_FORM,
+     {NOLVA_RPT_DESCRIPTION, NOLVA_RPT_DATABASE, NOLVA_RPT_PROJECT, NOLVA_RPT_TITLE, NOLVA_RPT_REPORT_TIME,
+      NOLVA_RPT_COMMENT}},
+    {NOLVA_REPORT_ITEM_FORM,
+     {NOLVA_RPT_DESCRIPTION, NOLVA_RPT_ITEM_NAME, NOLVA_RPT_TYPE, NOLVA_RPT_OWNER, NOLVA_RPT_TIME, NOLVA_RPT_COMMENT,
+      NOLVA_RPT_ISSUE, NOLVA_RPT_DATABASE, NOLVA_RPT_PROJECT, NOLVA_RPT_TITLE, NOLVA_RPT_REPORT_TIME}},
+    {NOLVA_REPORT_DIFF_FORM,
+     {NOLVA_DIFF_CHANGE_TYPE, NOLVA_DIFF_ELEMENT, NOLVA_DIFF_ELEMENT_TYPE, NOLVA_DIFF_BEGIN_TEXT, NOLVA_DIFF_BEGIN_TIME,
+      NOLVA_DIFF_END_TEXT, NOLVA_DIFF_END_TIME, NOLVA_RPT_DATABASE, NOLVA_DIFF_DATABASE_DBID,
+      NOLVA_DIFF_DATABASE_SERVER, NOLVA_DIFF_DATABASE_PATH, NOLVA_RPT_PROJECT, NOLVA_RPT_REPORT_TIME, NOLVA_DIFF_OWNER,
+      NOLVA_DIFF_SORT, NOLVA_DIFF_DATE, NOLVA_DIFF_CHECK_OUT_DATE, NOLVA_DIFF_COMMENT, NOLVA_DIFF_ISSUES_DATABASE,
+      NOLVA_DIFF_ISSUES_LIST, NOLVA_DIFF_BODY}},
 };
 
 // The view lists reports below their category headings (responses below their parents).
@@ -90,12 +105,24 @@ const TemplateView LINK_REPORTS_VIEW{
      {LINK_REPORT_ITEM_RESULT, "Result"}},
 };
 
+// Source-control reports: each check-out report's category with its databases below it
+// and their checked-out elements below them, and the change documents in time order.
+const TemplateView SOURCE_CONTROL_VIEW{
+    "Source Control Reports|NOLVAReports",
+    "SELECT Form = \"NOLVACategory\" | Form = \"NOLVAConfig\" | Form = \"NOLVAItemReport\" | Form = \"NOLVADIFF\"",
+    {{NOLVA_DIFF_SORT, "#", TEMPLATE_COLUMN_SORTED},
+     {"NOLVAReportTitle", "Report", 0, "@If(Form = \"NOLVADIFF\"; frptNOLVADiffElement; frptDescription)"},
+     {NOLVA_DIFF_CHANGE_TYPE, "Change"},
+     {NOLVA_RPT_OWNER, "Owner"},
+     {NOLVA_RPT_COMMENT, "Comment"}},
+};
+
 STATUS BuildTemplate(const char* path) {
   DBHANDLE db = NULLHANDLE;
   STATUS status = CreateTemplateDatabase(path, TEMPLATE_TITLE, TEMPLATE_NAME, &db);
   for (const TemplateForm& form : FORMS)
     if (status == NOERROR) status = AddTemplateForm(db, form);
-  for (const TemplateView* view : {&REPORTS_VIEW, &HISTORY_VIEW, &SEARCH_VIEW, &LINK_REPORTS_VIEW})
+  for (const TemplateView* view : {&REPORTS_VIEW, &HISTORY_VIEW, &SEARCH_VIEW, &LINK_REPORTS_VIEW, &SOURCE_CONTROL_VIEW})
     if (status == NOERROR) status = AddTemplateView(db, *view);
   if (db) DbClose(db);
   return status;

@@ -15,6 +15,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// Modes of new folders: readable by everyone, or with security attributes the owner's alone.
+constexpr mode_t FOLDER_MODE_SHARED = 0755;
+constexpr mode_t FOLDER_MODE_OWNER_ONLY = 0700;
+
 BOOL Fail(int error) {
   SetLastError(win::detail::ErrorFromErrno(error));
   return FALSE;
@@ -78,8 +82,8 @@ BOOL MoveFileExW(LPCWSTR existing, LPCWSTR target, DWORD flags) {
   return DeleteFileW(existing);
 }
 
-BOOL CreateDirectoryW(LPCWSTR path, struct _SECURITY_ATTRIBUTES*) {
-  if (mkdir(Path(path).c_str(), 0755) == 0) return Succeed();
+BOOL CreateDirectoryW(LPCWSTR path, LPSECURITY_ATTRIBUTES security) {
+  if (mkdir(Path(path).c_str(), security ? FOLDER_MODE_OWNER_ONLY : FOLDER_MODE_SHARED) == 0) return Succeed();
   if (errno == EEXIST) {
     SetLastError(ERROR_ALREADY_EXISTS);
     return FALSE;

@@ -1,6 +1,8 @@
 // Make version on real databases: refused while anything is checked out, the comment asked
 // or required, the numbering from the latest version, labels for every element (history
 // first for one never logged) and the version document with the copy zipped or not.
+#include <sys/stat.h>
+
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -91,15 +93,17 @@ class MakeVersionTest : public OperationsFixture {
                                 data_dir_.File(zip) + "' '" + member + "' '" + data_dir_.File("unzipped") + "'";
     return std::system(command.c_str()) == 0;
   }
-  // Folders the version left in the temporary folder.
-  static int LeftoverFolders() {
+  // The version's folders now in the temporary folder.
+  static std::vector<std::filesystem::path> TempFolders() {
     char16_t directory[MAX_PATH] = {};
     GetTempPathW(MAX_PATH, directory);
-    int count = 0;
+    std::vector<std::filesystem::path> folders;
     for (const auto& entry : std::filesystem::directory_iterator(win::NativePath(win::WideView(directory))))
-      count += entry.is_directory() && entry.path().filename().string().rfind("CPL", 0) == 0;
-    return count;
+      if (entry.is_directory() && entry.path().filename().string().rfind("CPL", 0) == 0)
+        folders.push_back(entry.path());
+    return folders;
   }
+  static int LeftoverFolders() { return static_cast<int>(TempFolders().size()); }
   uint16_t m_compression = 0;
   std::string m_oldTemp;
 };
@@ -232,6 +236,23 @@ TEST_F(MakeVersionTest, ZippedCopyHoldsTheDatabaseAsAsked) {
   (void)forms;
   EXPECT_GE(documents, 1);
   DbClose(copy);
+  EXPECT_EQ(LeftoverFolders(), 0);
+}
+
+TEST_F(MakeVersionTest, TemporaryFolderIsTheUsersAloneWhileTheCopyIsInIt) {
+  Form("Order");
+  const std::string creatingEntry = Message(MSG_NOLVA_CREATING_LOG_ENTRY);
+  std::vector<std::filesystem::perms> seen;
+  m_onStatusText = [&](const std::string& text) {
+    if (text != creatingEntry) return;
+    for (const auto& folder : TempFolders()) seen.push_back(std::filesystem::status(folder).permissions());
+  };
+  const mode_t mask = umask(022);  // a mask that would leave a plain folder open to others
+  const KRVSTATUS made = Make(VERSION_ZIP);
+  umask(mask);
+  ASSERT_EQ(made, 0u);
+  ASSERT_EQ(seen.size(), 1u);
+  EXPECT_EQ(seen[0], std::filesystem::perms::owner_all);
   EXPECT_EQ(LeftoverFolders(), 0);
 }
 

@@ -5,6 +5,7 @@
 #pragma once
 #include <deque>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -183,6 +184,7 @@ class OperationsFixture : public NolvaConfigFixture {
   std::deque<CINAPTableHandle> m_tables;
   std::vector<uint16_t> m_kinds;           // of every request, in order
   std::vector<std::string> m_statusTexts;  // status-line texts
+  std::function<void(const std::string&)> m_onStatusText;  // run at each status-line text, when set
 
   static constexpr HUIVALUE PROGRESS_WINDOW = 77;
 
@@ -192,7 +194,10 @@ class OperationsFixture : public NolvaConfigFixture {
     self->m_kinds.push_back(kind);
     switch (kind) {
       case HUI_PROGRESS_OPEN: return PROGRESS_WINDOW;
-      case HUI_STATUS_TEXT: self->m_statusTexts.emplace_back(reinterpret_cast<const char*>(a)); return 0;
+      case HUI_STATUS_TEXT:
+        self->m_statusTexts.emplace_back(reinterpret_cast<const char*>(a));
+        if (self->m_onStatusText) self->m_onStatusText(self->m_statusTexts.back());
+        return 0;
       case HUI_LOG: self->m_lines.emplace_back(static_cast<int>(a), reinterpret_cast<const char*>(b)); return 0;
       case HUI_MESSAGE_BOX: case HUI_MESSAGE_BOX_ALL: return self->Answer(kind, a, b);
       case HUI_RUN_FUNCTION: return self->RunDialog(*reinterpret_cast<CommentDialogRecord*>(a));

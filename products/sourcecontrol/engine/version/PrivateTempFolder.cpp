@@ -19,7 +19,8 @@ bool PrivateTempFolder::Create() {
     if (GetTempFileNameW(directory, TEMP_PREFIX, 0, unique) == 0) return false;
     std::u16string folder(win::WideView(unique));
     folder += u".d";
-    const bool made = CreateDirectoryW(folder.c_str(), nullptr) != 0;
+    SECURITY_ATTRIBUTES ownerOnly{sizeof(SECURITY_ATTRIBUTES), nullptr, FALSE};
+    const bool made = CreateDirectoryW(folder.c_str(), &ownerOnly) != 0;
     DeleteFileW(unique);
     if (made) {
       m_widePath = folder;

@@ -1,5 +1,6 @@
 // A folder of its own in the system's temporary folder for one run: made under a unique
-// name (never one that already exists) and removed with whatever it holds when it goes.
+// name (never one that already exists), usable by its owner alone, and removed with
+// whatever it holds when it goes.
 #pragma once
 #include <string>
 

@@ -23,26 +23,6 @@
 
 namespace {
 
-// Items of a change document.
-constexpr char DIFF_BEGIN_TEXT[] = "frptCLLabelBeginText";
-constexpr char DIFF_BEGIN_TIME[] = "frptCLLabelBeginTime";
-constexpr char DIFF_END_TEXT[] = "frptCLLabelEndText";
-constexpr char DIFF_END_TIME[] = "frptCLLabelEndTime";
-constexpr char DIFF_CHANGE_TYPE[] = "frptChangeType";
-constexpr char DIFF_DATABASE_DBID[] = "frptDatabaseDBID";
-constexpr char DIFF_DATABASE_SERVER[] = "frptDatabaseServer";
-constexpr char DIFF_DATABASE_PATH[] = "frptDatabasePath";
-constexpr char DIFF_ELEMENT[] = "frptNOLVADiffElement";
-constexpr char DIFF_ELEMENT_TYPE[] = "frptNOLVADiffElementType";
-constexpr char DIFF_OWNER[] = "frptNOLVADiffOwner";
-constexpr char DIFF_SORT[] = "frptNOLVADiffSort";
-constexpr char DIFF_DATE[] = "frptNOLVADiffDate";
-constexpr char DIFF_CHECK_OUT_DATE[] = "frptNOLVADiffCODate";
-constexpr char DIFF_COMMENT[] = "frptNOLVADiffComment";
-constexpr char DIFF_ISSUES_DATABASE[] = "frptNOLVAIssuesDatabase";
-constexpr char DIFF_ISSUES_LIST[] = "frptNOLVAIssuesList";
-constexpr char DIFF_BODY[] = "frptNOLVADifference";
-
 // Change types.
 constexpr char CHANGE_CHANGE[] = "CHANGE";
 constexpr char CHANGE_ADD[] = "ADD";
@@ -85,7 +65,7 @@ KRVSTATUS CopyTime(NOTEHANDLE from, const char* item, NOTEHANDLE to, const char*
 // A body of plain paragraphs appended to the document.
 KRVSTATUS WriteParagraphs(NOTEHANDLE doc, const std::vector<CKRVString>& paragraphs) {
   std::unique_ptr<CKRVRichTextField> body;
-  if (KRVSTATUS status = CKRVRichTextField::Create(RICH_TEXT_REPORT_SIZE, doc, DIFF_BODY, &body)) return status;
+  if (KRVSTATUS status = CKRVRichTextField::Create(RICH_TEXT_REPORT_SIZE, doc, NOLVA_DIFF_BODY, &body)) return status;
   for (size_t i = 0; i < paragraphs.size(); ++i) {
     if (i > 0)
       if (KRVSTATUS status = body->NewParagraph(false)) return status;
@@ -207,41 +187,41 @@ KRVSTATUS ChangeReport::StartDocument(NOTEHANDLE entry, const char* changeType, 
   if (m_config) PathSplitNetwork(m_config->databasePath, nullptr, 0, server, sizeof server, path, sizeof path);
   const std::pair<const char*, CKRVString> texts[] = {
       {NOLVA_ITEM_FORM, CKRVString(NOLVA_REPORT_DIFF_FORM)},
-      {DIFF_BEGIN_TEXT, LabelText(m_first)},
-      {DIFF_END_TEXT, LabelText(m_second)},
-      {DIFF_CHANGE_TYPE, CKRVString(changeType)},
-      {DIFF_DATABASE_SERVER, CKRVString(server)},
-      {DIFF_DATABASE_PATH, CKRVString(path)}};
+      {NOLVA_DIFF_BEGIN_TEXT, LabelText(m_first)},
+      {NOLVA_DIFF_END_TEXT, LabelText(m_second)},
+      {NOLVA_DIFF_CHANGE_TYPE, CKRVString(changeType)},
+      {NOLVA_DIFF_DATABASE_SERVER, CKRVString(server)},
+      {NOLVA_DIFF_DATABASE_PATH, CKRVString(path)}};
   KRVSTATUS status = NOERROR;
   for (const auto& [name, value] : texts)
     if (status == NOERROR) status = WriteTextItem(doc.handle, name, value);
-  if (status == NOERROR) status = ItemSetTime(doc.handle, DIFF_BEGIN_TIME, &m_first.time);
-  if (status == NOERROR) status = ItemSetTime(doc.handle, DIFF_END_TIME, &m_second.time);
-  if (status == NOERROR) status = ItemSetTime(doc.handle, RPT_REPORT_TIME, &m_reportTime);
+  if (status == NOERROR) status = ItemSetTime(doc.handle, NOLVA_DIFF_BEGIN_TIME, &m_first.time);
+  if (status == NOERROR) status = ItemSetTime(doc.handle, NOLVA_DIFF_END_TIME, &m_second.time);
+  if (status == NOERROR) status = ItemSetTime(doc.handle, NOLVA_RPT_REPORT_TIME, &m_reportTime);
   if (status || !entry) return status;
   const std::pair<const char*, const char*> copied[] = {
-      {NOLVA_ITEM_DBID, DIFF_DATABASE_DBID}, {NOLVA_ITEM_DATABASE, RPT_DATABASE}, {NOLVA_ITEM_PROJECT, RPT_PROJECT},
-      {LOG_ITEM_NAME, DIFF_ELEMENT},        {LOG_ITEM_TYPE, DIFF_ELEMENT_TYPE},  {LOG_ITEM_ISSUE_DATABASE, DIFF_ISSUES_DATABASE}};
+      {NOLVA_ITEM_DBID, NOLVA_DIFF_DATABASE_DBID}, {NOLVA_ITEM_DATABASE, NOLVA_RPT_DATABASE}, {NOLVA_ITEM_PROJECT, NOLVA_RPT_PROJECT},
+      {LOG_ITEM_NAME, NOLVA_DIFF_ELEMENT},        {LOG_ITEM_TYPE, NOLVA_DIFF_ELEMENT_TYPE},  {LOG_ITEM_ISSUE_DATABASE, NOLVA_DIFF_ISSUES_DATABASE}};
   for (const auto& [from, to] : copied)
     if (status == NOERROR) status = CopyText(entry, from, doc.handle, to);
   if (status == NOERROR && (m_options & CHANGE_REPORT_OWNER))
-    status = CopyText(entry, LOG_ITEM_ACTUAL_USER, doc.handle, DIFF_OWNER);
+    status = CopyText(entry, LOG_ITEM_ACTUAL_USER, doc.handle, NOLVA_DIFF_OWNER);
   if (status == NOERROR && (m_options & CHANGE_REPORT_COMMENT))
-    status = CopyText(entry, LOG_ITEM_COMMENT, doc.handle, DIFF_COMMENT);
-  if (status == NOERROR) status = CopyTime(entry, SOURCE_CONTROL_TIME_ITEM, doc.handle, DIFF_SORT);
+    status = CopyText(entry, LOG_ITEM_COMMENT, doc.handle, NOLVA_DIFF_COMMENT);
+  if (status == NOERROR) status = CopyTime(entry, SOURCE_CONTROL_TIME_ITEM, doc.handle, NOLVA_DIFF_SORT);
   if (status == NOERROR && (m_options & CHANGE_REPORT_DATES))
-    status = CopyTime(entry, SOURCE_CONTROL_TIME_ITEM, doc.handle, DIFF_DATE);
+    status = CopyTime(entry, SOURCE_CONTROL_TIME_ITEM, doc.handle, NOLVA_DIFF_DATE);
   if (status == NOERROR && (m_options & (CHANGE_REPORT_DATES | CHANGE_REPORT_ARCHIVE)))
-    status = CopyTime(entry, CHECK_OUT_TIME_ITEM, doc.handle, DIFF_CHECK_OUT_DATE);
+    status = CopyTime(entry, CHECK_OUT_TIME_ITEM, doc.handle, NOLVA_DIFF_CHECK_OUT_DATE);
   std::vector<CKRVString> issues;
   if (status == NOERROR && ReadTextListItem(entry, LOG_ITEM_ISSUE_LIST, issues) == NOERROR && !issues.empty())
-    status = WriteTextListFromList(doc.handle, DIFF_ISSUES_LIST, issues);
+    status = WriteTextListFromList(doc.handle, NOLVA_DIFF_ISSUES_LIST, issues);
   return status;
 }
 
 KRVSTATUS ChangeReport::Finish(CINAPNoteHandle& doc) {
   ++m_written;
-  if (m_progress) m_progress->SecondLineText(Text(doc.handle, DIFF_ELEMENT).GetText());
+  if (m_progress) m_progress->SecondLineText(Text(doc.handle, NOLVA_DIFF_ELEMENT).GetText());
   return SaveReportDocument(doc.handle, 0);
 }
 
@@ -260,7 +240,7 @@ KRVSTATUS ChangeReport::WritePair(const Entry& older, const Entry& newer) {
     status = OpenAsElement(older.logDb, older.noteId, left);
     if (status == NOERROR) status = OpenAsElement(newer.logDb, newer.noteId, right);
     if (status == NOERROR)
-      status = CompareRivovToReport(left.handle, right.handle, doc.handle, DIFF_BODY,
+      status = CompareRivovToReport(left.handle, right.handle, doc.handle, NOLVA_DIFF_BODY,
                                     Message(MSG_NOLVA_CAPTION_BEFORE).GetText(),
                                     Message(MSG_NOLVA_CAPTION_AFTER).GetText());
   }
@@ -309,9 +289,9 @@ KRVSTATUS ChangeReport::WriteNoChange(DBHANDLE db) {
   CKRVString replicaId, path;
   FormatReplicaId(db, replicaId);
   GetDbDisplayPath(db, 0, &path);
-  KRVSTATUS status = WriteTextItem(doc.handle, DIFF_DATABASE_DBID, replicaId);
-  if (status == NOERROR) status = WriteTextItem(doc.handle, RPT_DATABASE, path);
-  if (status == NOERROR) status = WriteTextItem(doc.handle, RPT_PROJECT, m_config ? m_config->project : CKRVString());
+  KRVSTATUS status = WriteTextItem(doc.handle, NOLVA_DIFF_DATABASE_DBID, replicaId);
+  if (status == NOERROR) status = WriteTextItem(doc.handle, NOLVA_RPT_DATABASE, path);
+  if (status == NOERROR) status = WriteTextItem(doc.handle, NOLVA_RPT_PROJECT, m_config ? m_config->project : CKRVString());
   const KRVSTATUS saved = Finish(doc);
   return status ? status : saved;
 }

@@ -72,7 +72,7 @@ KRVSTATUS CheckoutReport::NewDocument(const char* form, CINAPNoteHandle& note) {
   }
   note.owns = true;
   WriteTextItem(note.handle, REPORT_ITEM_FORM, CKRVString(form));
-  return WriteTextItem(note.handle, RPT_REPORT_TIME, m_timeText);
+  return WriteTextItem(note.handle, NOLVA_RPT_REPORT_TIME, m_timeText);
 }
 
 KRVSTATUS CheckoutReport::StartCategory() {
@@ -81,8 +81,8 @@ KRVSTATUS CheckoutReport::StartCategory() {
   FormatTimeDateText(now, m_timeText);
   CINAPNoteHandle note;
   if (KRVSTATUS status = NewDocument(NOLVA_REPORT_CATEGORY_FORM, note)) return status;
-  WriteTextItem(note.handle, RPT_DESCRIPTION, m_title);
-  WriteTextItem(note.handle, RPT_TITLE, m_title);
+  WriteTextItem(note.handle, NOLVA_RPT_DESCRIPTION, m_title);
+  WriteTextItem(note.handle, NOLVA_RPT_TITLE, m_title);
   if (KRVSTATUS status = SaveReportDocument(note.handle, REPORT_SAVE_FLAGS)) return status;
   m_category = NoteUnid(note.handle);
   return NOERROR;
@@ -167,8 +167,8 @@ KRVSTATUS CheckoutReport::WriteDatabaseDocument(NOTEHANDLE config, KRVSTATUS unu
   const CKRVString comment =
       unusable ? Joined(Message(MSG_NOLVA_DATABASE_NOT_FOUND), StatusText(unusable)) : CKRVString();
   const std::pair<const char*, CKRVString> items[] = {
-      {RPT_REPORT_TIME, m_timeText}, {RPT_DESCRIPTION, shown}, {RPT_DATABASE, shown}, {RPT_TITLE, m_title},
-      {RPT_PROJECT, ReadText(config, NOLVA_ITEM_PROJECT)}, {RPT_COMMENT, comment}};
+      {NOLVA_RPT_REPORT_TIME, m_timeText}, {NOLVA_RPT_DESCRIPTION, shown}, {NOLVA_RPT_DATABASE, shown}, {NOLVA_RPT_TITLE, m_title},
+      {NOLVA_RPT_PROJECT, ReadText(config, NOLVA_ITEM_PROJECT)}, {NOLVA_RPT_COMMENT, comment}};
   for (const auto& [name, value] : items)
     if (status == NOERROR) status = WriteTextItem(copy.handle, name, value);
   if (status == NOERROR) status = SetParentReference(copy.handle, m_category);
@@ -210,7 +210,7 @@ KRVSTATUS CheckoutReport::WriteOpenFailure(KRVSTATUS failure, const CKRVString& 
   if (KRVSTATUS status = NewDocument(NOLVA_REPORT_ITEM_FORM, note)) return status;
   CKRVString text;
   FormatMessageString(MSG_NOTE_OPEN_ERROR, &text, StatusText(failure).GetText(), path.GetText());
-  KRVSTATUS status = WriteTextItem(note.handle, RPT_DESCRIPTION, text);
+  KRVSTATUS status = WriteTextItem(note.handle, NOLVA_RPT_DESCRIPTION, text);
   if (status == NOERROR) status = SetParentReference(note.handle, parent);
   return status ? status : SaveReportDocument(note.handle, REPORT_SAVE_FLAGS);
 }
@@ -224,25 +224,25 @@ KRVSTATUS CheckoutReport::WriteElementDocument(NOTEHANDLE element, const ReportD
   const CKRVString kind = KindLabel(element);
   if (names.empty()) names.push_back(kind);
   const std::pair<const char*, CKRVString> items[] = {
-      {RPT_PROJECT, texts.project},
-      {RPT_DATABASE, texts.database},
-      {RPT_TITLE, m_title},
-      {RPT_COMMENT, ReadText(element, CHECK_OUT_COMMENT_ITEM)},
-      {RPT_OWNER, ReadOwner(element)},
-      {RPT_TYPE, kind}};
+      {NOLVA_RPT_PROJECT, texts.project},
+      {NOLVA_RPT_DATABASE, texts.database},
+      {NOLVA_RPT_TITLE, m_title},
+      {NOLVA_RPT_COMMENT, ReadText(element, CHECK_OUT_COMMENT_ITEM)},
+      {NOLVA_RPT_OWNER, ReadOwner(element)},
+      {NOLVA_RPT_TYPE, kind}};
   KRVSTATUS status = NOERROR;
   for (const auto& [name, value] : items)
     if (status == NOERROR) status = WriteTextItem(note.handle, name, value);
-  for (const char* item : {RPT_DESCRIPTION, RPT_ITEM_NAME})
+  for (const char* item : {NOLVA_RPT_DESCRIPTION, NOLVA_RPT_ITEM_NAME})
     if (status == NOERROR) status = WriteTextListFromList(note.handle, item, names);
   std::vector<CKRVString> issues;
   if (status == NOERROR && ReadTextListItem(element, LOG_ITEM_ISSUE_LIST, issues) == NOERROR && !issues.empty())
-    status = WriteTextListFromList(note.handle, RPT_ISSUE, issues);
+    status = WriteTextListFromList(note.handle, NOLVA_RPT_ISSUE, issues);
   TIMEDATE checkedOut{};
   if (status == NOERROR)
     status = ItemGetTime(element, CHECK_OUT_TIME_ITEM, &checkedOut)
-                 ? ItemSetTime(note.handle, RPT_TIME, &checkedOut)
-                 : WriteTextItem(note.handle, RPT_TIME, Message(MSG_NOLVA_TIME_UNAVAILABLE));
+                 ? ItemSetTime(note.handle, NOLVA_RPT_TIME, &checkedOut)
+                 : WriteTextItem(note.handle, NOLVA_RPT_TIME, Message(MSG_NOLVA_TIME_UNAVAILABLE));
   if (status == NOERROR) status = SetParentReference(note.handle, parent);
   return status ? status : SaveReportDocument(note.handle, REPORT_SAVE_FLAGS);
 }

@@ -1,29 +1,11 @@
-// The items of the source-control reports' documents (the report template's forms show
-// them) and what the reports share: the new documents, their response links and texts.
+// What the source-control reports share: their documents' forms and items (named with the
+// report template), the new documents, their response links and texts.
 #pragma once
+#include "compare/report/SourceControlReportDocument.h"
 #include "core/handles/INAPHandle.h"
 #include "core/messages/MessageTable.h"
 #include "core/string/KRVString.h"
 #include "rivov/types.h"
-
-// Forms.
-constexpr char NOLVA_REPORT_CATEGORY_FORM[] = "NOLVACategory";
-constexpr char NOLVA_REPORT_CONFIG_FORM[] = "NOLVAConfig";
-constexpr char NOLVA_REPORT_ITEM_FORM[] = "NOLVAItemReport";
-constexpr char NOLVA_REPORT_DIFF_FORM[] = "NOLVADIFF";
-
-// Items of the check-out report.
-constexpr char RPT_DESCRIPTION[] = "frptDescription";
-constexpr char RPT_TITLE[] = "frptTitle";
-constexpr char RPT_REPORT_TIME[] = "frptReportTime";
-constexpr char RPT_DATABASE[] = "frptDatabase";
-constexpr char RPT_PROJECT[] = "frptProject";
-constexpr char RPT_COMMENT[] = "frptComment";
-constexpr char RPT_ITEM_NAME[] = "frptItemName";
-constexpr char RPT_ISSUE[] = "frptIssue";
-constexpr char RPT_TIME[] = "frptTime";
-constexpr char RPT_OWNER[] = "frptOwner";
-constexpr char RPT_TYPE[] = "frptType";
 
 // Report documents are saved with this update flag.
 constexpr uint16_t REPORT_SAVE_FLAGS = 4;

@@ -22,7 +22,7 @@ class CheckoutReportTest : public ReportFixture {
   std::vector<ReportDoc> Documents() {
     std::vector<ReportDoc> docs;
     ForEachReportDocument([&](NOTEID id, NOTEHANDLE note) {
-      ReportDoc doc{id, Read(note, "Form"), Read(note, RPT_DESCRIPTION), Read(note, RPT_COMMENT), Read(note, RPT_TIME), 0};
+      ReportDoc doc{id, Read(note, "Form"), Read(note, NOLVA_RPT_DESCRIPTION), Read(note, NOLVA_RPT_COMMENT), Read(note, NOLVA_RPT_TIME), 0};
       NoteHeaderGet(note, NOTE_FIELD_PARENT_NOTEID, &doc.parent);
       docs.push_back(doc);
     });
