@@ -6,6 +6,8 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
+
 #include "loopback_address.h"
 
 namespace {
@@ -81,5 +83,9 @@ void LoopbackServer::Stop() {
 }
 
 void LoopbackServer::Hold(int ms) const {
-  for (int held = 0; held < ms && !stopping_; held += kPollStepMs) usleep(kPollStepMs * 1000);
+  for (int held = 0; held < ms && !stopping_;) {
+    const int step = std::min(kPollStepMs, ms - held);
+    usleep(static_cast<useconds_t>(step) * 1000);
+    held += step;
+  }
 }
