@@ -8,7 +8,9 @@
 #include "core/settings/SuiteSettings.h"
 #include "records/LinkCheckKinds.h"
 #include "records/QuesselMessageIds.h"
+#include "rivov/agent.h"
 #include "rivov/status.h"
+#include "rivov/test_controls.h"
 #include "run/DBLinkCheck.h"
 
 namespace {
@@ -204,6 +206,10 @@ TEST_F(LinkCheckRunTest, ReportPathThatIsADirectoryIsRefused) {
 
 
 TEST_F(LinkCheckRunTest, DesignRunListsOrphanedAgentData) {
+  // An agent whose run data names its data note: that note is not orphaned.
+  const NOTEID agent = AddNote(NOTE_CLASS_FILTER, {{"$Flags", "fL"}, {"$TITLE", "Nightly"}});
+  const AGENT_RUN_INFO info{};
+  ASSERT_EQ(RivovTestWriteAgentRunData(checked_, agent, &info, "ran"), 0u);
   // $Flags "X" (3 bytes with its type word) and 95 text bytes (97): 100 bytes before the save.
   const NOTEID data = AddNote(0x0200, {{"$Flags", "X"}, {"Data", std::string(95, 'd')}});
   ASSERT_EQ(RunCheck(0, RUN_DESIGN), 0u);

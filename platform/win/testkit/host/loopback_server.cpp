@@ -6,6 +6,9 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <memory>
+
 #include "loopback_address.h"
 
 namespace {
@@ -64,10 +67,14 @@ void LoopbackServer::Start() {
       const int socket = accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
       if (socket < 0) continue;
       std::lock_guard guard(lock_);
-      connections_.emplace_back([this, socket] {
-        Serve(socket);
-        close(socket);
-      });
+      JoinFinished();
+      auto done = std::make_shared<std::atomic<bool>>(false);
+      connections_.push_back({std::thread([this, socket, done] {
+                                Serve(socket);
+                                close(socket);
+                                *done = true;
+                              }),
+                              done});
     }
   });
 }
@@ -76,10 +83,22 @@ void LoopbackServer::Stop() {
   stopping_ = true;
   if (acceptor_.joinable()) acceptor_.join();
   std::lock_guard guard(lock_);
-  for (auto& connection : connections_) connection.join();
+  for (auto& connection : connections_) connection.thread.join();
   connections_.clear();
 }
 
+void LoopbackServer::JoinFinished() {
+  std::erase_if(connections_, [](Connection& connection) {
+    if (!*connection.done) return false;
+    connection.thread.join();
+    return true;
+  });
+}
+
 void LoopbackServer::Hold(int ms) const {
-  for (int held = 0; held < ms && !stopping_; held += kPollStepMs) usleep(kPollStepMs * 1000);
+  for (int held = 0; held < ms && !stopping_;) {
+    const int step = std::min(kPollStepMs, ms - held);
+    usleep(static_cast<useconds_t>(step) * 1000);
+    held += step;
+  }
 }

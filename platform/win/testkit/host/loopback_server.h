@@ -3,6 +3,7 @@
 // every connection) when destroyed; every read waits at most a few seconds.
 #pragma once
 #include <atomic>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -39,6 +40,13 @@ class LoopbackServer {
   int port_ = 0;
   std::atomic<bool> stopping_{false};
   std::thread acceptor_;
+  // A connection's thread, and whether it has finished serving.
+  struct Connection {
+    std::thread thread;
+    std::shared_ptr<std::atomic<bool>> done;
+  };
+  // Joins the threads of connections that have finished (long runs open thousands); under lock_.
+  void JoinFinished();
   std::mutex lock_;
-  std::vector<std::thread> connections_;
+  std::vector<Connection> connections_;
 };
