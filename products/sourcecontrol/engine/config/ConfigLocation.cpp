@@ -39,6 +39,15 @@ KRVSTATUS WriteDisabledList(const std::vector<CKRVString>& list) {
   return WriteIniString(NOLVA_SETTINGS_SECTION, NOLVA_KEY_LOCATION_DISABLED, text);
 }
 
+// The path setting of a named location: 0 with the path, or 68914 when there is none.
+KRVSTATUS ReadLocationPath(const CKRVString& location, CKRVString& path) {
+  const CKRVString key = CKRVString::Concat(CKRVString(NOLVA_KEY_CONFIG_DB), location);
+  CKRVString value;
+  if (!ReadIniString(NOLVA_SETTINGS_SECTION, key, &value) || value.IsEmpty()) return MSG_NOLVA_CONFIG_DB_UNAVAILABLE;
+  path = value;
+  return NOERROR;
+}
+
 }  // namespace
 
 bool IsConfigLocationForced() { return ReadIniInt(NOLVA_SETTINGS_SECTION, NOLVA_KEY_FORCE_CONFIG_LOCATION) == 1; }
@@ -59,18 +68,17 @@ CKRVString GetConfigDatabasePath(DBHANDLE db) {
       return CKRVString();
     return CKRVString(path);
   }
+  // The location is looked up once and the forced setting is not read again.
+  const CKRVString location = LocationOrCurrent(nullptr);
   CKRVString path;
-  return GetConfigDbPathFromIni(nullptr, path) == NOERROR ? path : CKRVString();
+  if (FindInList(ReadDisabledList(), location) || ReadLocationPath(location, path) != NOERROR) return CKRVString();
+  return path;
 }
 
 KRVSTATUS GetConfigDbPathFromIni(const char* location, CKRVString& path) {
   if (IsLocationDisabled(location)) return MSG_NOLVA_LOCATION_DISABLED;
   if (IsConfigLocationForced()) return MSG_NOLVA_CONFIG_LOCATION_FORCED;
-  const CKRVString key = CKRVString::Concat(CKRVString(NOLVA_KEY_CONFIG_DB), LocationOrCurrent(location));
-  CKRVString value;
-  if (!ReadIniString(NOLVA_SETTINGS_SECTION, key, &value) || value.IsEmpty()) return MSG_NOLVA_CONFIG_DB_UNAVAILABLE;
-  path = value;
-  return NOERROR;
+  return ReadLocationPath(LocationOrCurrent(location), path);
 }
 
 bool IsLocationDisabled(const char* location) {

@@ -296,36 +296,38 @@ bool DbConfigCache::ServerLess::operator()(const CKRVString& a, const CKRVString
 DbConfigCache::DbConfigCache(uint32_t refreshMode, Clock clock)
     : m_refreshMode(refreshMode), m_clock(clock ? std::move(clock) : Clock(TimeNow)) {}
 
+// The settings are read once per call: they are a file read each time.
 CNOLVAConfigCache& DbConfigCache::GetEntry(DBHANDLE db) {
   const CKRVString server = DatabaseServerName(db);
+  const CKRVString path = GetConfigDatabasePath(db);
   auto found = m_entries.find(server);
   if (found == m_entries.end())
-    found = m_entries.emplace(server, std::make_unique<CNOLVAConfigCache>(GetConfigDatabasePath(db))).first;
+    return *m_entries.emplace(server, std::make_unique<CNOLVAConfigCache>(path)).first->second;
   CNOLVAConfigCache& entry = *found->second;
-  const CKRVString path = GetConfigDatabasePath(db);
   if (std::strcmp(entry.Path(), path) != 0) entry.Reset(path);
   return entry;
 }
 
-KRVSTATUS DbConfigCache::RefreshLocked(DBHANDLE db, CKRVString* outdatedWarning, uint32_t refreshMode) {
+KRVSTATUS DbConfigCache::RefreshLocked(DBHANDLE db, CKRVString* outdatedWarning, uint32_t refreshMode,
+                                       CNOLVAConfigCache*& entry) {
+  // A new entry is read at once; a known one waits for the interval.
+  const bool known = refreshMode == NOLVA_REFRESH_NONE || m_entries.count(DatabaseServerName(db)) != 0;
+  entry = &GetEntry(db);
   if (refreshMode == NOLVA_REFRESH_NONE) {
-    CNOLVAConfigCache& entry = GetEntry(db);
-    if (entry.WasRead()) return NOERROR;
+    if (entry->WasRead()) return NOERROR;
     refreshMode = NOLVA_REFRESH_INCREMENTAL;
   }
-  if (m_entries.count(DatabaseServerName(db))) {
-    CNOLVAConfigCache& existing = GetEntry(db);
+  if (known) {
     TIMEDATE now{};
     m_clock(&now);
-    if (existing.LastCheckIsSet() && TimeDiffSeconds(&now, &existing.LastCheck()) < NOLVA_REFRESH_INTERVAL_SECONDS)
+    if (entry->LastCheckIsSet() && TimeDiffSeconds(&now, &entry->LastCheck()) < NOLVA_REFRESH_INTERVAL_SECONDS)
       return NOERROR;
-    existing.LastCheck() = now;
+    entry->LastCheck() = now;
   }
-  CNOLVAConfigCache& entry = GetEntry(db);
-  entry.MarkRead();
+  entry->MarkRead();
   switch (refreshMode) {
-    case NOLVA_REFRESH_FULL: return entry.RefreshFull(db, outdatedWarning);
-    case NOLVA_REFRESH_INCREMENTAL: return entry.RefreshIncremental(db);
+    case NOLVA_REFRESH_FULL: return entry->RefreshFull(db, outdatedWarning);
+    case NOLVA_REFRESH_INCREMENTAL: return entry->RefreshIncremental(db);
     default: return NOERROR;
   }
 }
@@ -355,7 +357,10 @@ KRVSTATUS DbConfigCache::RunLocked(const std::function<KRVSTATUS(CKRVString* out
 }
 
 KRVSTATUS DbConfigCache::Refresh(DBHANDLE db) {
-  return RunLocked([&](CKRVString* warning) { return RefreshLocked(db, warning, m_refreshMode); });
+  return RunLocked([&](CKRVString* warning) {
+    CNOLVAConfigCache* entry = nullptr;
+    return RefreshLocked(db, warning, m_refreshMode, entry);
+  });
 }
 
 KRVSTATUS DbConfigCache::RefreshFullNow(DBHANDLE db) {
@@ -375,9 +380,10 @@ KRVSTATUS DbConfigCache::GetConfig(DBHANDLE db, NolvaDbConfigPtr& config, uint32
     return NOERROR;
   }
   return RunLocked([&](CKRVString* warning) {
-    KRVSTATUS status = RefreshLocked(db, warning, refreshMode);
+    CNOLVAConfigCache* entry = nullptr;
+    KRVSTATUS status = RefreshLocked(db, warning, refreshMode, entry);
     if (IsStatus(status, STATUS_NOT_FOUND)) status = NOERROR;
-    if (status == NOERROR && !GetEntry(db).FindConfig(db, config)) config = std::make_shared<CNolvaNullDbConfig>();
+    if (status == NOERROR && !entry->FindConfig(db, config)) config = std::make_shared<CNolvaNullDbConfig>();
     return status;
   });
 }

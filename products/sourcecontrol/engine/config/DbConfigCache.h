@@ -120,7 +120,9 @@ class DbConfigCache {
   bool IsBusyOnThisThread() const;
 
  private:
-  KRVSTATUS RefreshLocked(DBHANDLE db, CKRVString* outdatedWarning, uint32_t refreshMode);
+  // Refreshes the entry of the database's server as the mode asks; `entry` comes back
+  // pointing at it.
+  KRVSTATUS RefreshLocked(DBHANDLE db, CKRVString* outdatedWarning, uint32_t refreshMode, CNOLVAConfigCache*& entry);
   // Runs the work under the lock, then shows the warning it left, if any; a call made
   // from inside the work (through a hook) does nothing and answers 0.
   KRVSTATUS RunLocked(const std::function<KRVSTATUS(CKRVString* outdatedWarning)>& work);

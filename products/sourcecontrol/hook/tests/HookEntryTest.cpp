@@ -1,5 +1,8 @@
 // The hook's entries: the names it exports, the ping and the About box, the task
-// exclusion list and the start-up lines of a server.
+// exclusion list and the start-up lines of a server, in this process and in a child.
+#include <spawn.h>
+#include <sys/wait.h>
+
 #include <filesystem>
 #include <set>
 #include <string>
@@ -10,12 +13,33 @@
 #include "HookFixture.h"
 #include "HookStartup.h"
 
+extern char** environ;
+
 namespace {
 
 using HookEntry = HookFixture;
 
-std::string LibraryPath() {
-  return std::filesystem::read_symlink("/proc/self/exe").parent_path().string() + "/libnhknolva.so";
+std::string ProgramFolder() { return std::filesystem::read_symlink("/proc/self/exe").parent_path().string(); }
+
+std::string LibraryPath() { return ProgramFolder() + "/libnhknolva.so"; }
+
+// Runs the child program beside the test as `task` (its first argument, which names the
+// task) with `dataDir` as its data directory; its exit code.
+int RunChildAs(const std::string& task, const std::string& dataDir) {
+  std::string program = ProgramFolder() + "/nhknolva_server_child";
+  std::string name = task;
+  char* argv[] = {name.data(), nullptr};
+  std::vector<std::string> variables = {"RIVOV_DATA=" + dataDir};
+  for (char** variable = environ; *variable; ++variable)
+    if (std::string(*variable).rfind("RIVOV_DATA=", 0) != 0) variables.emplace_back(*variable);
+  std::vector<char*> envp;
+  for (std::string& variable : variables) envp.push_back(variable.data());
+  envp.push_back(nullptr);
+  pid_t pid = -1;
+  if (posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv, envp.data()) != 0) return -1;
+  int status = 0;
+  waitpid(pid, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
 TEST(HookLibrary, ExportsOnlyTheHookEntriesTheWatchQuestionAndTheVersion) {
@@ -86,6 +110,28 @@ TEST_F(HookEntry, StartUpLinesOfAServer) {
               c.written);
     EXPECT_EQ(log.find("Nolva Server Hook: Config File not found.") != std::string::npos, c.written);
     Stop();
+  }
+}
+
+// A process started as the server writes its lines even with No_Startup_Logging; another
+// task on the same server does not.
+TEST_F(HookEntry, AServerProcessWritesItsStartUpLines) {
+  const struct {
+    const char* program;
+    bool written;
+  } cases[] = {{"nserver", true}, {"namgr", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.program);
+    std::ofstream(data_dir_.File("korvane.ini")) << "[NOLVA]\nNo_Startup_Logging=1\n";
+    ASSERT_EQ(EnvironmentSetInt("KitType", KIT_TYPE_SERVER), NOERROR);
+    ASSERT_EQ(EnvironmentSetText(EXTMGR_ADDINS_VARIABLE, "nhknolva"), NOERROR);
+    ASSERT_EQ(RunChildAs(c.program, data_dir_.path()), 0);
+    const std::string log = ConsoleLog();
+    EXPECT_EQ(log.find("Nolva Server Hook started. (HKNOLVA Edition 35 (35.0.3) Build cc0ec6da)") != std::string::npos,
+              c.written)
+        << log;
+    EXPECT_EQ(log.find("Nolva Server Hook: Config File not found.") != std::string::npos, c.written);
+    std::filesystem::remove(data_dir_.File("console.log"));
   }
 }
 
