@@ -1,5 +1,6 @@
 #include "design/templates/TemplateDesign.h"
 
+#include <cstdio>
 #include <cstring>
 
 #include "core/handles/INAPHandle.h"
@@ -133,4 +134,22 @@ KRVSTATUS AddTemplateView(DBHANDLE db, const TemplateView& view) {
                                     TYPE_VIEW_FORMAT, format.data(), static_cast<uint32_t>(format.size())))
     return status;
   return NoteSave(open.handle, 0);
+}
+
+int RunTemplateProgram(int argc, char** argv, const char* program, STATUS (*build)(const char* path)) {
+  if (argc != 2) {
+    std::fprintf(stderr, "usage: %s FILE (made in the data directory)\n", program);
+    return 2;
+  }
+  if (STATUS status = RivovInit()) {
+    std::fprintf(stderr, "%s: the platform did not start (status %u)\n", program, status);
+    return 1;
+  }
+  const STATUS status = build(argv[1]);
+  RuntimeTerminate();
+  if (status != NOERROR) {
+    std::fprintf(stderr, "%s: %s: status %u\n", program, argv[1], status);
+    return 1;
+  }
+  return 0;
 }

@@ -39,3 +39,7 @@ KRVSTATUS CreateTemplateDatabase(const char* path, const char* title, const char
 // Adding design notes, each saved at once.
 KRVSTATUS AddTemplateForm(DBHANDLE db, const TemplateForm& form);
 KRVSTATUS AddTemplateView(DBHANDLE db, const TemplateView& view);
+
+// The main of a program that makes one template file named by its only argument in the
+// data directory: 2 for a wrong command line, 1 when the platform or `build` fails, else 0.
+int RunTemplateProgram(int argc, char** argv, const char* program, STATUS (*build)(const char* path));

@@ -3,7 +3,6 @@
 // run finds an earlier analysis, and the view "($ALL)". Run at build time with the
 // platform's data directory (RIVOV_DATA) set to the output folder and the template's file
 // name as the argument.
-#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -59,20 +58,4 @@ STATUS BuildTemplate(const char* path) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: qordtemplate FILE (made in the data directory)\n");
-    return 2;
-  }
-  if (STATUS status = RivovInit()) {
-    std::fprintf(stderr, "qordtemplate: the platform did not start (status %u)\n", status);
-    return 1;
-  }
-  const STATUS status = BuildTemplate(argv[1]);
-  RuntimeTerminate();
-  if (status != NOERROR) {
-    std::fprintf(stderr, "qordtemplate: %s: status %u\n", argv[1], status);
-    return 1;
-  }
-  return 0;
-}
+int main(int argc, char** argv) { return RunTemplateProgram(argc, argv, "qordtemplate", BuildTemplate); }

@@ -64,12 +64,5 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: tolmektemplate %s (made in the data directory)\n", SNAPSHOT_TEMPLATE_FILE);
     return 2;
   }
-  if (STATUS status = RivovInit()) {
-    std::fprintf(stderr, "tolmektemplate: the platform did not start (status %u)\n", status);
-    return 1;
-  }
-  const STATUS status = BuildTemplate(argv[1]);
-  if (status) std::fprintf(stderr, "tolmektemplate: %s: status %u\n", argv[1], status);
-  RuntimeTerminate();
-  return status ? 1 : 0;
+  return RunTemplateProgram(argc, argv, "tolmektemplate", BuildTemplate);
 }

@@ -5,7 +5,6 @@
 // reports. Run at build time with the platform's data directory (RIVOV_DATA) set to the
 // output folder and the template's file name as the argument; products add their own
 // forms to the same template.
-#include <cstdio>
 #include <initializer_list>
 
 #include "compare/report/CopyHistoryDocument.h"
@@ -130,20 +129,4 @@ STATUS BuildTemplate(const char* path) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: krvreporttemplate FILE (made in the data directory)\n");
-    return 2;
-  }
-  if (STATUS status = RivovInit()) {
-    std::fprintf(stderr, "krvreporttemplate: the platform did not start (status %u)\n", status);
-    return 1;
-  }
-  const STATUS status = BuildTemplate(argv[1]);
-  RuntimeTerminate();
-  if (status != NOERROR) {
-    std::fprintf(stderr, "krvreporttemplate: %s: status %u\n", argv[1], status);
-    return 1;
-  }
-  return 0;
-}
+int main(int argc, char** argv) { return RunTemplateProgram(argc, argv, "krvreporttemplate", BuildTemplate); }
