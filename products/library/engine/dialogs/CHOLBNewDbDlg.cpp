@@ -1,44 +1,30 @@
 #include "engine/dialogs/CHOLBNewDbDlg.h"
 
 #include "compare/dialogs/DIFFPPageGeneral.h"
-#include "compare/dialogs/DialogMessages.h"
 #include "core/about/DesignSystemInfo.h"
-#include "core/messages/FrameworkMessageIds.h"
-#include "core/opendb/DataExchange.h"
 #include "engine/dialogs/HolbDialogIds.h"
 #include "engine/messages/HolbMessageIds.h"
 
 namespace {
+
+const NewDbDialogForm HOLB_NEW_DB_FORM = {IDD_HOLB_NEW_DATABASE, IDC_HOLB_TITLE, MSG_HOLB_NO_DATABASE_TITLE};
 
 uint16_t RunningPlatformMajor() {
   PlatformVersionRecord version{};
   return CDesignSystemInfo::Get().GetPlatformVersion(&version) ? version.major : 0;
 }
 
+uint16_t TitleLimit(uint16_t platformMajor) {
+  return platformMajor < TITLE_LIMIT_RELEASE ? OLD_DATABASE_TITLE_MAX_BYTES : DATABASE_TITLE_MAX_BYTES;
+}
+
 }  // namespace
 
 CHOLBNewDbDlg::CHOLBNewDbDlg(const CKRVString& title, CWnd* parent)
-    : CDialog(IDD_HOLB_NEW_DATABASE, parent), m_title(title), m_platformMajor(RunningPlatformMajor()) {}
+    : CHOLBNewDbDlg(title, RunningPlatformMajor(), parent) {}
 
-void CHOLBNewDbDlg::DoDataExchange(CDataExchange* dx) {
-  CDialog::DoDataExchange(dx);
-  DDXTextString(dx, IDC_HOLB_TITLE, &m_title);
-}
-
-void CHOLBNewDbDlg::OnOK() {
-  UpdateData(TRUE);
-  const size_t limit = m_platformMajor < TITLE_LIMIT_RELEASE ? OLD_DATABASE_TITLE_MAX_BYTES : DATABASE_TITLE_MAX_BYTES;
-  if (m_title.IsEmpty()) {
-    ShowMessageText(MSG_HOLB_NO_DATABASE_TITLE);
-    GetDlgItem(IDC_HOLB_TITLE)->SetFocus();
-    return;
-  }
-  if (m_title.GetLength() > limit) {
-    ShowMessageText(MSG_DATABASE_TITLE_TOO_LONG);
-    return;
-  }
-  EndDialog(IDOK);
-}
+CHOLBNewDbDlg::CHOLBNewDbDlg(const CKRVString& title, uint16_t platformMajor, CWnd* parent)
+    : CDIFFNewDbDialog(HOLB_NEW_DB_FORM, title, TitleLimit(platformMajor), parent) {}
 
 bool AskHistoryTitleWithDialog(CKRVString* title) {
   CHOLBNewDbDlg dialog(*title);

@@ -1,24 +1,17 @@
 // CHOLBNewDbDlg: "Create New Database", the title of the copy-history log about to be
-// made. The title must not be empty and must fit the running platform's title field.
+// made: the comparison's new-database dialog on this library's template, its title limit
+// following the platform release.
 #pragma once
 #include <cstdint>
 
-#include "afxwin.h"
-#include "core/string/KRVString.h"
+#include "compare/dialogs/DIFFNewDbDialog.h"
 
-class CHOLBNewDbDlg : public CDialog {
+class CHOLBNewDbDlg : public CDIFFNewDbDialog {
  public:
-  // `title` is shown first.
+  // `title` is shown first; `platformMajor` (the running platform's unless given) decides
+  // how long a title may be.
   explicit CHOLBNewDbDlg(const CKRVString& title, CWnd* parent = nullptr);
-
-  // After OK: the title entered.
-  CKRVString m_title;
-  // The platform's major version the title's limit follows (the running platform's).
-  uint16_t m_platformMajor;
-
- protected:
-  void DoDataExchange(CDataExchange* dx) override;
-  void OnOK() override;
+  CHOLBNewDbDlg(const CKRVString& title, uint16_t platformMajor, CWnd* parent = nullptr);
 };
 
 // The copy-history log's title question answered through the dialog, preset with `title`:

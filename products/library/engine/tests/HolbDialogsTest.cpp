@@ -344,8 +344,7 @@ TEST_F(HolbDialogsTest, NewDatabaseTitleLimitFollowsThePlatformRelease) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.major);
-    CHOLBNewDbDlg dialog(CKRVString("Stavel Copy History"));
-    dialog.m_platformMajor = c.major;
+    CHOLBNewDbDlg dialog(CKRVString("Stavel Copy History"), c.major);
     Expect(IDD_HOLB_NEW_DATABASE, "holb_new_database.png", [&](CDialogHandle& d) {
       EXPECT_EQ(d.Text(IDC_HOLB_TITLE), u"Stavel Copy History");
       d.Type(IDC_HOLB_TITLE, c.title);
