@@ -1,7 +1,7 @@
 // LinkCheckRun: what the checks of one run share and only the run's thread touches: the
-// servers found unreachable, the replica ids found nowhere, and the run's URL probes. A new
-// run starts with none of them, so a server that was down or a replica made since is
-// tried again.
+// servers found unreachable, the replica ids found nowhere, the run's URL probes, the
+// field filter and what the field checks learnt of each form. A new run starts with none
+// of them, so a server that was down, a replica made since or a changed form is seen.
 #pragma once
 #include <array>
 #include <cstdint>
@@ -10,6 +10,8 @@
 
 #include "core/messages/MessageTable.h"
 #include "core/string/KRVString.h"
+#include "fields/FieldFilter.h"
+#include "fields/FormCaches.h"
 #include "url/UrlProbePool.h"
 
 typedef std::array<uint8_t, 8> ReplicaIdValue;
@@ -24,4 +26,8 @@ struct LinkCheckRun {
   std::vector<KRVSTATUS> skippedStatuses;
   std::vector<ReplicaIdValue> missingReplicaIds;
   std::unique_ptr<UrlProbePool> probes;
+  // The field checks' filter (read once per run) and their form caches.
+  FieldFilterList fieldFilter;
+  FormFieldCache formFields;
+  FormKeywordCache formKeywords;
 };

@@ -47,6 +47,16 @@ struct NoteCheckContext {
 
   // The conflict phase: a result when the note is a replication or save conflict.
   void CheckConflict(LinkCheckResultList& results);
+  // The keyword and field phases: stored keyword values the form does not offer (a result
+  // per keyword field), and the document's items against its form's fields (one result).
+  void CheckKeywordValues(LinkCheckResultList& results);
+  void CheckFieldConsistency(LinkCheckResultList& results);
+  // Calls `callback` with each subform and shared field the note's form places (withParts)
+  // and then with the form, each note open; a part or form that cannot be found or opened
+  // becomes a result. The form's failure, or the form callback's non-zero answer.
+  typedef KRVSTATUS (*FormPartCallback)(NOTEHANDLE designNote, void* userData);
+  KRVSTATUS ForEachFormPart(LinkCheckResultList& results, bool withParts, FormPartCallback callback, void* userData);
+
   // Queues the probes of the URLs the links will test, for the run's workers.
   void PrefetchUrlProbes() const;
 
@@ -104,6 +114,7 @@ struct NoteCheckContext {
   // The test a link's kind calls for; whether the link passed.
   bool CheckLinkByKind(const LinkRecord& link, LinkCheckResultList& own);
   KRVSTATUS ScanFormRichText();
+  void ForEachPlacedPart(NOTEHANDLE form, LinkCheckResultList& results, FormPartCallback callback, void* userData);
   KRVSTATUS ScanNavigatorLayout();
   KRVSTATUS ReadAgentRunData();
   void ReadParent();

@@ -112,6 +112,7 @@ KRVSTATUS CDBLinkCheck::Run(const char* reportPath, const char* reportTitle, DHA
   writer.Prepare(database);
   m_urlConcurrency = UrlConcurrencySetting();
   m_run = std::make_unique<LinkCheckRun>(m_urlConcurrency);
+  LoadFieldFilter(&m_run->fieldFilter);
   uint32_t total = 0;
   if (KRVSTATUS status = CountNotes(compiledFormula, viewName, runFlags, &total)) {
     DbClose(writer.reportDb);
@@ -155,6 +156,10 @@ NoteCheckContext CDBLinkCheck::NewContext(NOTEID noteId) const {
   context.urlTimeout = urlTimeout;
   context.noteId = noteId;
   context.run = m_run.get();
+  if (m_run)
+    context.fieldFilter = m_run->fieldFilter;
+  else
+    LoadFieldFilter(&context.fieldFilter);
   return context;
 }
 
@@ -260,6 +265,12 @@ KRVSTATUS CDBLinkCheck::CheckNote(NOTEID noteId) {
 
 KRVSTATUS CDBLinkCheck::CheckFieldPhases(NoteCheckContext& context, bool* wrote) {
   LinkCheckResultList results;
+  if (!(options & CHECK_NO_KEYWORD_FIELDS)) {
+    context.CheckKeywordValues(results);
+    *wrote |= WritePhase(MSG_QUESSEL_TEST_KEYWORDS, results, context);
+  }
+  context.CheckFieldConsistency(results);
+  *wrote |= WritePhase(MSG_QUESSEL_TEST_FIELDS, results, context);
   if (KRVSTATUS stop = AskStop()) return stop;
   if (KRVSTATUS status = ReopenContextNote(context))
     results.emplace_back(0, LINK_RESULT_NOTE_NOT_FOUND, STATUS_KIND_EVALUATION, status);
