@@ -61,8 +61,10 @@ void LoadFieldFilter(FieldFilterList* filter) {
   const std::u16string path = FilterFilePath();
   if (FILE* file = win::_wfopen(path.c_str(), u"rt")) {
     ReadFilter(file, filter);
+    const bool failed = std::ferror(file) != 0;
     std::fclose(file);
-    return;
+    if (!failed) return;
+    filter->clear();  // what a failed read gave is not the file's content
   }
   filter->emplace_back(FIELD_FILTER_DEFAULT);
   if (GetFileAttributesW(path.c_str()) == INVALID_FILE_ATTRIBUTES) WriteFilter(path, *filter);
