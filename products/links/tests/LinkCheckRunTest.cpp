@@ -3,6 +3,7 @@
 // and failures of the walk end it.
 #include <cstring>
 
+#include "FieldCheckFixture.h"
 #include "LinkReportFixture.h"
 #include "core/hostui/HostUICallback.h"
 #include "core/settings/SuiteSettings.h"
@@ -165,6 +166,39 @@ TEST_F(LinkCheckRunTest, ConflictsFollowTheNoKeywordFieldsChoice) {
   EXPECT_EQ(report[0].at("frptLinkError"), "A conflict document has been found.");
   EXPECT_EQ(report[0].at("frptOriginalID"), std::to_string(document_));
   EXPECT_EQ(report[0].count("frptSCLink"), 1u);
+}
+
+TEST_F(LinkCheckRunTest, FieldPhasesWriteKeywordAndFieldResults) {
+  using namespace field_fixture;
+  NOTEHANDLE form = 0;
+  ASSERT_EQ(NoteOpenById(checked_, form_, 0, &form), 0u);
+  const std::string body = composite_test::Records({FieldRecord({"Color", TYPE_TEXT, 0x0200, "", TextList({"Red"})})});
+  ItemAppend(form, 0, "$Body", 5, TYPE_COMPOSITE, body.data(), static_cast<uint32_t>(body.size()));
+  ASSERT_EQ(NoteSave(form, 0), 0u);
+  NoteClose(form);
+  NOTEHANDLE document = 0;
+  ASSERT_EQ(NoteOpenById(checked_, document_, 0, &document), 0u);
+  WriteTextItem(document, "Form", CKRVString("Memo"));
+  WriteTextItem(document, "Color", CKRVString("Blue"));
+  ASSERT_EQ(NoteSave(document, 0), 0u);
+  NoteClose(document);
+
+  const struct {
+    uint32_t options;
+    std::vector<std::string> tests;
+  } cases[] = {
+      {0, {"Verify Keyword values", "Verify Field Consistency"}},
+      {CHECK_NO_KEYWORD_FIELDS, {"Verify Field Consistency"}},
+      {CHECK_NO_FIELDS, {"-"}},  // the no-errors document
+  };
+  for (const auto& c : cases) {
+    std::filesystem::remove(std::filesystem::path(data_dir_.path()) / "linkreport.nsf");
+    design_.reset();
+    ASSERT_EQ(RunCheck(c.options, RUN_DOCUMENTS), 0u);
+    const auto report = ReadReport();
+    EXPECT_EQ(Column(report, "frptReportTestName"), c.tests) << c.options;
+    EXPECT_EQ(Column(report, "frptKWFieldValuesWrong").front(), c.tests.size() == 2 ? "Blue" : "-") << c.options;
+  }
 }
 
 TEST_F(LinkCheckRunTest, SelectionByViewCountsItsEntries) {
