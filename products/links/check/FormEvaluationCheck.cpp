@@ -3,39 +3,18 @@
 #include <cstring>
 
 #include "check/FormEvaluationCheck.h"
+#include "fields/FieldRecordParts.h"
 #include "render/code/FormulaText.h"
-#include "richtext/records/CDField.h"
 #include "rivov/memory.h"
+#include "rivov/ods.h"
 
 namespace {
 
-// The formulas of a field record and its name, each within the record.
-struct FieldParts {
-  const uint8_t* defaultValue = nullptr;
-  uint16_t defaultLength = 0;
-  const uint8_t* translation = nullptr;
-  uint16_t translationLength = 0;
-  const uint8_t* validation = nullptr;
-  uint16_t validationLength = 0;
-  CKRVString name;
-};
-
-bool ReadFieldParts(const void* record, FieldParts* parts) {
-  ODS_FIELD_RECORD fixed;
-  std::memcpy(&fixed, record, sizeof fixed);
-  const size_t total = size_t{fixed.DefaultValueLength} + fixed.InputTranslationLength +
-                       fixed.InputValidationLength + fixed.NameLength;
-  if (fixed.Header.Length < sizeof fixed || fixed.Header.Length - sizeof fixed < total) return false;
-  const uint8_t* at = static_cast<const uint8_t*>(record) + sizeof fixed;
-  parts->defaultValue = at;
-  parts->defaultLength = fixed.DefaultValueLength;
-  parts->translation = at + fixed.DefaultValueLength;
-  parts->translationLength = fixed.InputTranslationLength;
-  parts->validation = parts->translation + fixed.InputTranslationLength;
-  parts->validationLength = fixed.InputValidationLength;
-  parts->name = CKRVString(reinterpret_cast<const char*>(parts->validation + fixed.InputValidationLength),
-                           size_t{fixed.NameLength});
-  return true;
+// The record's parts within the length its header states.
+bool ReadFieldParts(const void* record, FieldRecordParts* parts) {
+  RECORD_WORD_HEADER header;
+  std::memcpy(&header, record, sizeof header);
+  return ReadFieldRecordParts(record, header.Length, parts);
 }
 
 CKRVString FormulaText(const uint8_t* formula, uint16_t length) {
@@ -44,7 +23,7 @@ CKRVString FormulaText(const uint8_t* formula, uint16_t length) {
   return text;
 }
 
-void Append(FormEvaluationFailures* failures, const FieldParts& parts, const uint8_t* formula, uint16_t length,
+void Append(FormEvaluationFailures* failures, const FieldRecordParts& parts, const uint8_t* formula, uint16_t length,
             const char* phase) {
   LoadFailureDetail detail{parts.name, FormulaText(formula, length), failures->errorText, CKRVString(phase)};
   failures->results.emplace_back(failures->status, detail);
@@ -55,7 +34,7 @@ void Append(FormEvaluationFailures* failures, const FieldParts& parts, const uin
 uint16_t FormEvaluationErrorCallback(const void* fieldRecord, uint16_t phase, STATUS status, DHANDLE errorText,
                                      uint16_t errorTextLength, void* context) {
   auto* failures = static_cast<FormEvaluationFailures*>(context);
-  FieldParts parts;
+  FieldRecordParts parts;
   if (!fieldRecord || !ReadFieldParts(fieldRecord, &parts)) return COMPUTE_CONTINUE;
   failures->status = status;
   failures->errorText = CKRVString();

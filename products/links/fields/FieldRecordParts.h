@@ -1,6 +1,6 @@
 // A form's field record read part by part through the checked reader: its flags and data
-// type, the default-value formula, the name and the text value (keyword choices or their
-// formula). The field checks read field records only through it.
+// type, its three formulas, the name and the text value (keyword choices or their formula).
+// The link checks read field records only through it.
 #pragma once
 #include <cstdint>
 
@@ -27,6 +27,10 @@ struct FieldRecordParts {
   uint16_t dataType = 0;
   const uint8_t* defaultValue = nullptr;
   uint16_t defaultLength = 0;
+  const uint8_t* translation = nullptr;
+  uint16_t translationLength = 0;
+  const uint8_t* validation = nullptr;
+  uint16_t validationLength = 0;
   CKRVString name;
   const uint8_t* textValue = nullptr;
   uint16_t textValueLength = 0;
