@@ -53,7 +53,8 @@ std::vector<CKRVString> SubformNames(const CKRVCDRecord& hotspot, const KeywordC
   if (!reader.ReadOds(ODS_HOTSPOT_BEGIN, &fixed) || fixed.Type != HOTSPOT_SUBFORM ||
       !reader.Take(fixed.DataLength, &data))
     return {};
-  if (!(fixed.Flags & HOTSPOT_FORMULA)) return {CKRVString(reinterpret_cast<const char*>(data), size_t{fixed.DataLength})};
+  if (!(fixed.Flags & HOTSPOT_FORMULA))
+    return {CKRVString(reinterpret_cast<const char*>(data), size_t{fixed.DataLength})};
   const DBHANDLE database = collector.designs ? collector.designs->GetDatabase() : NULLHANDLE;
   std::vector<CKRVString> names =
       FormulaElementNames(data, fixed.DataLength, database, collector.copy, DESIGN_KIND_SUBFORM);

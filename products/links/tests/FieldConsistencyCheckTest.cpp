@@ -105,7 +105,9 @@ TEST_F(FieldConsistencyTest, ItemsAgainstTheFormAndItsParts) {
       {"field on subform and form: the form's", {Text("Note", "n")}, {}, 0, {}},
       {"subform and shared fields missing", {}, {"Extra1", "Shared"}, 0, {{"Extra1", "Shared"}, {}, {}, {}}},
   };
-  for (const auto& c : cases) EXPECT_EQ(Lists(Run(Document(c.changes, c.removed), c.options, &NoteCheckContext::CheckFieldConsistency)), c.lists) << c.name;
+  for (const auto& c : cases)
+    EXPECT_EQ(Lists(Run(Document(c.changes, c.removed), c.options, &NoteCheckContext::CheckFieldConsistency)), c.lists)
+        << c.name;
 }
 
 TEST_F(FieldConsistencyTest, MissingFormOrSubformIsAMissingDependency) {
