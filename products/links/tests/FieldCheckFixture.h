@@ -17,9 +17,16 @@ namespace field_fixture {
 
 // A field record: data type, field flags, default formula and text value bytes.
 struct FieldSpec {
+  FieldSpec(std::string name, uint16_t type = TYPE_TEXT, uint16_t flags = 0, std::string defaultFormula = "",
+            std::string textValue = "")
+      : name(std::move(name)),
+        type(type),
+        flags(flags),
+        defaultFormula(std::move(defaultFormula)),
+        textValue(std::move(textValue)) {}
   std::string name;
-  uint16_t type = TYPE_TEXT;
-  uint16_t flags = 0;
+  uint16_t type;
+  uint16_t flags;
   std::string defaultFormula;
   std::string textValue;
 };
