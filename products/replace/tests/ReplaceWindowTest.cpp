@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "DaxrFixture.h"
+#include "SciLexer.h"
 #include "Scintilla.h"
 #include "afxdriver.h"
 #include "compare/tests/DialogTestSupport.h"
@@ -288,6 +289,32 @@ TEST_F(ReplaceWindow, CaptionAndLabelsComeFromTheLocationAndTheReplacement) {
     });
     std::string written;
     EXPECT_EQ(Decide(c.kind, "old", 0, &written, c.located ? m_path : nullptr), STATUS_STOPPED);
+  }
+}
+
+TEST_F(ReplaceWindow, TheEditorIsColouredByPartKind) {
+  struct Case {
+    int32_t kind;
+    std::string text;
+    int lexer;
+    int keywordStyle;  // of the first byte once shown
+  };
+  const Case cases[] = {
+      {TEXT_PART_SCRIPT, "Print old", SCLEX_CONTAINER, 13},
+      {TEXT_PART_FORMULA, "@If(old)", SCLEX_CONTAINER, 13},
+      {TEXT_PART_JAVA_FILE, "class old", SCLEX_CPP, 5},
+      {TEXT_PART_TEXT, "Print old", SCLEX_NULL, 0},
+  };
+  for (const Case& c : cases) {
+    m_driver.ExpectDialog(IDD_DAXR_REPLACE, [&c](CDialogHandle& d) {
+      EXPECT_EQ(SendMessage(Editor(d), SCI_GETLEXER, 0, 0), c.lexer) << c.kind;
+      // Showing the editor styles what it shows.
+      EXPECT_TRUE(d.Screenshot(ScreenshotPath(("replace_window_kind" + std::to_string(c.kind) + ".png").c_str())));
+      EXPECT_EQ(SendMessage(Editor(d), SCI_GETSTYLEAT, 0, 0), c.keywordStyle) << c.kind;
+      d.Click(IDCANCEL);
+    });
+    std::string written;
+    EXPECT_EQ(Decide(c.kind, c.text, 0, &written), STATUS_STOPPED) << c.kind;
   }
 }
 
