@@ -192,6 +192,37 @@ TEST_F(ReplaceWindow, AFindOnlyPartCannotBeChangedAndWritesNothing) {
   }
 }
 
+TEST_F(ReplaceWindow, PatternSearchesCannotReplaceAll) {
+  const std::pair<int32_t, const char*> patterns[] = {{MATCH_WILDCARDS, "o?d"}, {MATCH_EXPRESSION, "o.d"}};
+  for (const auto& [options, find] : patterns) {
+    ASSERT_EQ(SetSearchTexts(&m_run, find, "new", options), 0u);
+    m_driver.ExpectDialog(IDD_DAXR_REPLACE, [options = options](CDialogHandle& d) {
+      EXPECT_TRUE(d.IsEnabled(IDC_DAXR_REPLACE)) << options;
+      EXPECT_FALSE(d.IsEnabled(IDC_DAXR_REPLACE_ALL)) << options;
+      d.Click(IDC_DAXR_REPLACE);
+    });
+    std::string written;
+    EXPECT_EQ(Decide(TEXT_PART_TEXT, "old", 0, &written), 0u) << options;
+    EXPECT_EQ(written, "new") << options;
+  }
+}
+
+// A hand edit longer than a chunk can hold is refused like a text that does not fit, and
+// the part can be restored.
+TEST_F(ReplaceWindow, AHandEditLongerThanAChunkIsRefused) {
+  m_driver.ExpectDialog(IDD_DAXR_REPLACE, [this](CDialogHandle& d) {
+    const std::string more(WORKING_CHUNK_LIMIT, 'x');
+    SendMessage(Editor(d), SCI_APPENDTEXT, more.size(), reinterpret_cast<LPARAM>(more.data()));
+    m_driver.ExpectBox(IDCANCEL, u"Error: 'Out of memory'");
+    d.Click(IDC_DAXR_FIND_NEXT);
+    EXPECT_EQ(EditorText(d), "a old");
+    d.Click(IDC_DAXR_FIND_NEXT);
+  });
+  std::string written;
+  EXPECT_EQ(Decide(TEXT_PART_TEXT, "a old", 0, &written), 0u);
+  EXPECT_EQ(written, "a old");
+}
+
 TEST_F(ReplaceWindow, ReplaceAllInTheWindowReplacesTheLaterPartsWithoutIt) {
   m_driver.ExpectDialog(IDD_DAXR_REPLACE, [this](CDialogHandle& d) {
     m_driver.ExpectBox(IDYES, u"This will replace every occurrence of the search string without prompting.");
