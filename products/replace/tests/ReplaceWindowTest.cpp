@@ -223,6 +223,16 @@ TEST_F(ReplaceWindow, AHandEditLongerThanAChunkIsRefused) {
   EXPECT_EQ(written, "a old");
 }
 
+TEST_F(ReplaceWindow, KeysInTheEditorReachTheWindowFirst) {
+  m_driver.ExpectDialog(IDD_DAXR_REPLACE, [this](CDialogHandle& d) {
+    d.Click(IDC_DAXR_REPLACE);
+    m_driver.ExpectBox(IDYES, u"will not be made if you cancel now");
+    d.PressKey(IDC_DAXR_EDITOR, VK_ESCAPE);  // asked once
+  });
+  std::string written;
+  EXPECT_EQ(Decide(TEXT_PART_TEXT, "old old", 0, &written), STATUS_STOPPED);
+}
+
 TEST_F(ReplaceWindow, ReplaceAllInTheWindowReplacesTheLaterPartsWithoutIt) {
   m_driver.ExpectDialog(IDD_DAXR_REPLACE, [this](CDialogHandle& d) {
     m_driver.ExpectBox(IDYES, u"This will replace every occurrence of the search string without prompting.");
