@@ -11,13 +11,14 @@
 class CKRVTextPattern;
 struct SearchRun;
 
-// The editor length of a segment the replace window has not measured yet.
-constexpr uint16_t SEGMENT_EDITOR_LENGTH_UNSET = 0xFFFF;
+// The editor length of a segment the replace window has not measured yet. Editor lengths
+// are UTF-8 bytes: up to three per character of a 65535-byte chunk, so they take 32 bits.
+constexpr uint32_t SEGMENT_EDITOR_LENGTH_UNSET = 0xFFFFFFFF;
 
 struct MatchSegment {
   const char* text = nullptr;  // inside the chunk
   uint16_t length = 0;         // bytes
-  uint16_t editorLength = SEGMENT_EDITOR_LENGTH_UNSET;
+  uint32_t editorLength = SEGMENT_EDITOR_LENGTH_UNSET;
   int32_t isMatch = 0;
   int32_t marked = 0;          // a match the decision function replaces
 };

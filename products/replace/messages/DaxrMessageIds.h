@@ -55,3 +55,13 @@ constexpr KRVSTATUS MSG_DAXR_NOT_COMPILED = 69213;        // "%s was not compile
 // The framework's texts the passes log (registered with the framework's tables).
 constexpr KRVSTATUS MSG_DAXR_ERROR_STATUS = 67932;        // "Error (%d) %s."
 constexpr KRVSTATUS MSG_DAXR_DESIGN_HIDDEN = 68372;       // "The database design is hidden"
+
+// The replace window: its questions, the replacement label and the error of a part that
+// cannot be written.
+constexpr KRVSTATUS MSG_DAXR_WRITE_ERROR_QUESTION = 69149;  // "Error: '%s'.\nChoose OK to return to the editor ..."
+constexpr KRVSTATUS MSG_DAXR_REPLACE_ALL_QUESTION = 69161;  // "This will replace every occurrence ... continue?"
+constexpr KRVSTATUS MSG_DAXR_CANCEL_QUESTION = 69162;       // "The changes you have made ... Do you want to cancel?\n"
+constexpr KRVSTATUS MSG_DAXR_SKIP_NOTE_QUESTION = 69170;    // "Save changes to current note?\n..."
+constexpr KRVSTATUS MSG_DAXR_REPLACE_WITH = 69171;          // "Replace with: %s"
+constexpr KRVSTATUS MSG_DAXR_REPLACE_WITH_EMPTY = 69190;    // "Replace with: <empty>"
+constexpr KRVSTATUS MSG_DAXR_REPLACE_WITH_JAVA = 69203;     // "Replace with: **No replace available when searching Java**"

@@ -24,10 +24,10 @@ KRVSTATUS AssembleScratch(const ReplacePart& part, CKRVGrowBuffer* scratch, Part
   return AssembleText(*part.segments, *part.run, scratch, &outcome->replacementsMade);
 }
 
-uint16_t Utf8Length(const uint8_t* text, uint32_t length) {
+uint32_t Utf8Length(const uint8_t* text, uint32_t length) {
   std::vector<uint8_t> utf8;
   TranslateText(text, length, TRANSLATE_LMBCS_TO_UTF8, utf8);
-  return static_cast<uint16_t>(utf8.size());
+  return static_cast<uint32_t>(utf8.size());
 }
 
 // The compiler's error range, as editor positions in the assembled text.

@@ -28,12 +28,13 @@ struct ReplacePart {
 };
 
 // What writing gave: the result and, for a formula that does not compile, the compiler's
-// error status and the error's range as UTF-8 byte positions of the assembled text.
+// error status and the error's range as UTF-8 byte positions of the assembled text (32-bit:
+// a chunk's UTF-8 form can be three times its own length).
 struct PartWriteOutcome {
   KRVSTATUS result = 0;
   KRVSTATUS errorCode = 0;
-  uint16_t errorStart = 0;
-  uint16_t errorLength = 0;
+  uint32_t errorStart = 0;
+  uint32_t errorLength = 0;
   int32_t replacementsMade = 0;
 };
 
