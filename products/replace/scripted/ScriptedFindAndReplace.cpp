@@ -3,6 +3,7 @@
 
 #include <cstring>
 #include <memory>
+#include <string>
 
 #include "core/handles/INAPHandle.h"
 #include "design/notesets/NoteSet.h"

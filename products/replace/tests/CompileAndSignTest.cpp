@@ -4,34 +4,14 @@
 
 #include <map>
 
-#include "RunFixture.h"
-#include "rivov/extension.h"
-#include "rivov/script.h"
-#include "rivov/status.h"
+#include "ScriptHookFixture.h"
 #include "scripted/CompileAndSign.h"
 
 namespace {
 
-// What the fixture hook answers a refused save.
-constexpr KRVSTATUS kNotAuthorized = 33350;
-
-// Runs with the suite's script front end and the hook that refuses saves of marked notes.
-class CompileAndSign : public RunFixture {
+class CompileAndSign : public ScriptHookFixture {
  protected:
-  void SetUp() override {
-    RunFixture::SetUp();
-    RuntimeTerminate();  // a start reads the hook list afresh
-    ASSERT_EQ(EnvironmentSetText(EXTMGR_ADDINS_VARIABLE, "daxrfixhook"), 0);
-    ASSERT_EQ(EnvironmentSetText(LS_FRONTEND_VARIABLE, "krvscriptfront"), NOERROR);
-    ASSERT_EQ(RivovInit(), 0);
-  }
-  void TearDown() override {
-    RunFixture::TearDown();
-    EnvironmentSetText(LS_FRONTEND_VARIABLE, "");
-    EnvironmentSetText(EXTMGR_ADDINS_VARIABLE, "");
-    RuntimeTerminate();
-  }
-  // A form signed and stored so that its signature verifies, an agent with a script, and
+  // A form signed and stored so that its signature verifies, an agent without a script, and
   // a script library (whose later saves the hook refuses when asked), in the fixture's
   // database.
   void AddDesign(bool refuseLibrary = false) {
@@ -45,7 +25,9 @@ class CompileAndSign : public RunFixture {
     constexpr char kScript[] = "Option Public\nSub Run\nEnd Sub\n";
     ASSERT_EQ(ItemSetText(library, "$TITLE", "Library", 7), NOERROR);
     ASSERT_EQ(ItemSetText(library, "$ScriptLib", kScript, sizeof kScript - 1), NOERROR);
-    if (refuseLibrary) ASSERT_EQ(ItemSetText(library, "RefuseSave", "1", 1), NOERROR);
+    if (refuseLibrary) {
+      ASSERT_EQ(ItemSetText(library, "RefuseSave", "1", 1), NOERROR);
+    }
     m_notes["library"] = SaveAndClose(library);
   }
   // The notes whose sequence number moved, each with how far.

@@ -67,7 +67,8 @@ class ScriptedFind : public RunFixture {
 TEST_F(ScriptedFind, ArgumentsAreCheckedInTheirOrder) {
   AddForm("Form needle");
   std::filesystem::create_directory(data_dir_.File("folder"));
-  const std::string find254(254, 'n'), find255(255, 'n'), view256(256, 'v');
+  const std::string find254(254, 'n'), find255(255, 'n'), view256(256, 'v'), replace1024(1024, 'r'),
+      replace1025(1025, 'r');
   constexpr char kBadFormula[] = "Form = (";
   DHANDLE compiled = NULLHANDLE;
   const STATUS badFormula = FormulaCompile(kBadFormula, sizeof kBadFormula - 1, nullptr, 0, &compiled, nullptr,
@@ -85,6 +86,14 @@ TEST_F(ScriptedFind, ArgumentsAreCheckedInTheirOrder) {
       {"find of 254 bytes", [&](ScriptedFindRequest& r) { r.findText = find254.c_str(); }, 0},
       {"find of 255 bytes", [&](ScriptedFindRequest& r) { r.findText = find255.c_str(); }, MSG_DAXR_FIND_TOO_LONG},
       {"empty find", [](ScriptedFindRequest& r) { r.findText = ""; }, MSG_DAXR_FIND_TOO_LONG},
+      {"replace of 1024 bytes", [&](ScriptedFindRequest& r) { r.replaceText = replace1024.c_str(); },
+       MSG_DAXR_REPLACE_TOO_LONG},
+      {"replace of 1025 bytes, nothing opened",
+       [&](ScriptedFindRequest& r) {
+         r.databasePath = "missing.nsf";
+         r.replaceText = replace1025.c_str();
+       },
+       MSG_DAXR_REPLACE_TOO_LONG},
       {"replace with an expression",
        [](ScriptedFindRequest& r) {
          r.searchFlags |= SCRIPTED_SEARCH_REPLACE;
@@ -117,7 +126,9 @@ TEST_F(ScriptedFind, ArgumentsAreCheckedInTheirOrder) {
     EXPECT_EQ(Call(request), c.status) << c.name;
     const bool opened = c.status == (STATUS_FILE_NOT_FOUND | STATUS_REPORTED_BIT);
     EXPECT_EQ(CountLogged(opening), opened ? 1u : 0u) << c.name << ::testing::PrintToString(m_log);
-    if (c.status) EXPECT_EQ(m_found, 0) << c.name;
+    if (c.status) {
+      EXPECT_EQ(m_found, 0) << c.name;
+    }
   }
 }
 
