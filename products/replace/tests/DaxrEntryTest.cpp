@@ -3,7 +3,9 @@
 // of its string resource 2.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <set>
+#include <utility>
 #include <string>
 
 #include "core/messages/FrameworkMessageIds.h"
@@ -82,26 +84,70 @@ TEST_F(DaxrEntry, MessagesInTheLanguageOfStringTwo) {
   }
 }
 
-TEST_F(DaxrEntry, ReplaceAllThroughTheNarrowestExport) {
-  DBHANDLE db = rivov::testkit::CreateDatabase("sample.nsf", "Markup rules");
-  DbClose(db);
-  auto replace = Entry<FindAndReplaceProc>(Daxr(), "PNDXFindAndReplace");
-  ASSERT_NE(replace, nullptr);
-  int32_t searched = -1, found = -1, replaced = -1;
-  EXPECT_EQ(replace(" sample.nsf", nullptr, "Markup", "Surcharge", 0x01, 0x14, 0x08, nullptr, nullptr, &searched,
-                    &found, &replaced),
-            0u);
-  EXPECT_EQ(found, 1);
-  EXPECT_EQ(replaced, 1);
-  ASSERT_EQ(DbOpenByPath("sample.nsf", &db), NOERROR);
+std::string Title(const char* path) {
+  DBHANDLE db = NULLHANDLE;
+  EXPECT_EQ(DbOpenByPath(path, &db), NOERROR);
   char info[DB_INFO_SIZE] = {}, title[DB_INFO_SIZE] = {};
   DbInfoGet(db, info, sizeof info);
   DbInfoFieldGet(info, INFOFIELD_TITLE, title, sizeof title);
   DbClose(db);
-  EXPECT_STREQ(title, "Surcharge rules");
+  return title;
+}
+
+// Every width of the export hands its arguments on in place: each renames the database's
+// title back and forth (the path with a leading blank, whole words, design and replace,
+// silent).
+TEST_F(DaxrEntry, ReplaceAllThroughEveryExport) {
+  DbClose(rivov::testkit::CreateDatabase("sample.nsf", "Markup rules"));
+  using Ex3Proc = KRVSTATUS (*)(const char*, const char*, const char*, const char*, const char*, const char*, uint32_t,
+                                uint32_t, uint32_t, const char*, const char*, const char*, const char*, int32_t*,
+                                int32_t*, int32_t*);
+  using Ex2Proc = KRVSTATUS (*)(const char*, const char*, const char*, const char*, const char*, const char*, uint32_t,
+                                uint32_t, uint32_t, const char*, const char*, const char*, int32_t*, int32_t*,
+                                int32_t*);
+  using ExProc = KRVSTATUS (*)(const char*, const char*, const char*, const char*, uint32_t, uint32_t, uint32_t,
+                               const char*, const char*, const char*, int32_t*, int32_t*, int32_t*);
+  using Call = std::function<KRVSTATUS(const char*, const char*, int32_t*, int32_t*, int32_t*)>;
+  constexpr uint32_t kWholeWord = 0x01, kDesignReplace = 0x14, kSilent = 0x08;
+  const struct {
+    const char* name;
+    Call call;
+  } exports[] = {
+      {"PNDXFindAndReplace",
+       [](const char* find, const char* replace, int32_t* s, int32_t* f, int32_t* r) {
+         return Entry<FindAndReplaceProc>(Daxr(), "PNDXFindAndReplace")(" sample.nsf", nullptr, find, replace, kWholeWord,
+                                                                      kDesignReplace, kSilent, nullptr, nullptr, s, f, r);
+       }},
+      {"PNDXFindAndReplaceEx",
+       [](const char* find, const char* replace, int32_t* s, int32_t* f, int32_t* r) {
+         return Entry<ExProc>(Daxr(), "PNDXFindAndReplaceEx")(" sample.nsf", nullptr, find, replace, kWholeWord,
+                                                              kDesignReplace, kSilent, nullptr, "", "", s, f, r);
+       }},
+      {"PNDXFindAndReplaceEx2",
+       [](const char* find, const char* replace, int32_t* s, int32_t* f, int32_t* r) {
+         return Entry<Ex2Proc>(Daxr(), "PNDXFindAndReplaceEx2")(" sample.nsf", "", "", "", find, replace, kWholeWord,
+                                                                kDesignReplace, kSilent, nullptr, "", "", s, f, r);
+       }},
+      {"PNDXFindAndReplaceEx3",
+       [](const char* find, const char* replace, int32_t* s, int32_t* f, int32_t* r) {
+         return Entry<Ex3Proc>(Daxr(), "PNDXFindAndReplaceEx3")(" sample.nsf", "", "", "", find, replace, kWholeWord,
+                                                                kDesignReplace, kSilent, nullptr, "", "", "", s, f,
+                                                                r);
+       }},
+  };
+  for (const auto& e : exports) {
+    for (const auto& [find, replace] : {std::pair{"Markup", "Surcharge"}, std::pair{"Surcharge", "Markup"}}) {
+      int32_t searched = -1, found = -1, replaced = -1;
+      EXPECT_EQ(e.call(find, replace, &searched, &found, &replaced), 0u) << e.name;
+      EXPECT_EQ(found, 1) << e.name;
+      EXPECT_EQ(replaced, 1) << e.name;
+      EXPECT_EQ(Title("sample.nsf"), std::string(replace) + " rules") << e.name;
+    }
+  }
   auto compile = Entry<KRVSTATUS (*)(const char*, uint32_t)>(Daxr(), "PNDXCompileAndSign");
   ASSERT_NE(compile, nullptr);
   EXPECT_EQ(compile("!sample.nsf", 1), MSG_DAXR_BAD_SOURCE_DATABASE);
+  EXPECT_EQ(compile("sample.nsf", 0x03), 0u);
 }
 
 }  // namespace
