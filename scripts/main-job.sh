@@ -40,6 +40,23 @@ echo "To list the report's documents again, and to read one of them (rich text a
 printf '  RIVOV_DATA=%q %q list reports.nsf\n' "$RIVOV_DATA" "$tool"
 printf '  RIVOV_DATA=%q %q dump reports.nsf NOTEID\n' "$RIVOV_DATA" "$tool"
 
+# Search and replace: a Replace All through the library's scripted export (ndbdaxr) over a
+# copy of a sample database, whose title and script library source name a rule that is
+# renamed; the changed script library is compiled again and a report database is written.
+echo
+echo "Search and replace: a rule renamed in a copy of a sample database."
+quiet create pricing.nsf "Markup rules"
+pricing_library=$(rivov add pricing.nsf script-library "Pricing")
+quiet set pricing.nsf "$pricing_library" '$ScriptLib' "$(printf 'Option Public\nFunction Markup(total As Double) As Double\n  Markup = total * 1.1\nEnd Function')"
+quiet compile pricing.nsf "$pricing_library"
+cp "$RIVOV_DATA/pricing.nsf" "$RIVOV_DATA/pricing-copy.nsf"
+echo "Made pricing.nsf (titled \"Markup rules\", with a compiled script library) and its copy pricing-copy.nsf."
+"$build/bin/daxrreplace" pricing-copy.nsf replace-reports.nsf Markup Surcharge
+echo "The script library's source in the copy after the replace:"
+rivov dump pricing-copy.nsf "$pricing_library" | grep -A3 '^\$ScriptLib '
+echo "To read the replace report (the summary document holds the run's log):"
+printf '  RIVOV_DATA=%q %q list replace-reports.nsf\n' "$RIVOV_DATA" "$tool"
+
 # Design snapshots: the snapshot hook (nhktolmek) named in rivov.ini keeps the stored version
 # of every design note of a covered database before it is saved again or deleted.
 echo
