@@ -128,6 +128,7 @@ KRVSTATUS CQORDObject::WriteCommonProperties(NOTEHANDLE designNote) {
   status = WriteIdentity(note, designNote);
   if (status == 0) status = SaveFirst(note);
   if (status == 0) {
+    m_procedures.clear();
     if (!(GetContext()->options & QORD_OPTION_NO_SCRIPT_CODE)) ReadNoteObjectCode(designNote, m_procedures);
     Analyze(note, designNote);
     WriteDependencies(note, designNote, recursiveSetting);

@@ -100,16 +100,6 @@ class CommonProperties : public AnalysisDatabase {
     EXPECT_EQ(Write(designId, element), 0u);
     return element;
   }
-  Texts List(NOTEID id, const char* name) const {
-    NOTEHANDLE note = NULLHANDLE;
-    if (NoteOpenById(analysisDb_, id, 0, &note) != NOERROR) return {"<no document>"};
-    std::vector<CKRVString> entries;
-    Texts texts;
-    if (ReadTextListItem(note, name, entries) != 0) texts.push_back("<absent>");
-    for (const CKRVString& entry : entries) texts.emplace_back(entry.GetText());
-    NoteClose(note);
-    return texts;
-  }
   uint16_t TypeOf(NOTEID id, const char* name) const {
     const auto items = Items(id);
     const auto* item = Item(items, name);

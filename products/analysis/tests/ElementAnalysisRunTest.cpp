@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "DesignTypeSelection.h"
+#include "QordFixture.h"
 #include "core/items/IdentifierText.h"
 #include "core/items/ItemText.h"
 #include "design/filedata/FileData.h"
@@ -38,23 +39,23 @@ const Texts kCommonItems = {
     "fobjUpdatedBy", "fkrvLibrary", "fkrvNOLVAOwner", "fkrvNOLVAComment", "fkrvNOLVACheckoutTime",
     "fobjDependencies", "fobjDependenciesEncoded", "fobjSignatureError"};
 
-class ElementAnalysisRun : public ::testing::Test {
+// The shared fixture's databases, the analysis one made again from the analysis template.
+class ElementAnalysisRun : public qord_test::AnalysisDatabase {
  protected:
   void SetUp() override {
     RuntimeTerminate();  // a start reads the front end afresh
     ASSERT_EQ(EnvironmentSetText(LS_FRONTEND_VARIABLE, "krvscriptfront"), NOERROR);
     ASSERT_EQ(RivovInit(), NOERROR);
+    AnalysisDatabase::SetUp();
+    DbClose(analysisDb_);
     std::filesystem::copy_file(ANALYSIS_TEMPLATE_FILE, dataDir_.File("trelqord.ntf"));
-    ASSERT_EQ(DbCreateFromTemplate("trelqord.ntf", "analysis.nsf", NOTE_CLASS_ALLNONDATA, 0, 0, &analysisDb_),
-              NOERROR);
-    sourceDb_ = rivov::testkit::CreateDatabase("source.nsf", "Source");
+    ASSERT_EQ(DbCreateFromTemplate("trelqord.ntf", "run.nsf", NOTE_CLASS_ALLNONDATA, 0, 0, &analysisDb_), NOERROR);
     selection_.SetDefaults();
   }
   void TearDown() override {
-    context_.reset();
+    run_.reset();
     noteSet_.reset();
-    DbClose(analysisDb_);
-    DbClose(sourceDb_);
+    AnalysisDatabase::TearDown();
     EnvironmentSetText(LS_FRONTEND_VARIABLE, "");
     RuntimeTerminate();
   }
@@ -78,46 +79,22 @@ class ElementAnalysisRun : public ::testing::Test {
     return id;
   }
 
+  // One run with the real element writer; the tree lives until the next.
   KRVSTATUS Run() {
-    context_ = std::make_unique<AnalysisRunContext>();
+    run_ = std::make_unique<AnalysisRunContext>();
     noteSet_.reset();
     EXPECT_EQ(CKRVNoteSet::Create(sourceDb_, NOTESET_BY_SEARCH, &noteSet_), 0u);
-    context_->sourceDb = sourceDb_;
-    context_->analysisDb = analysisDb_;
-    context_->selection = &selection_;
-    context_->noteSet = noteSet_.get();
-    return context_->Execute(0);
+    run_->sourceDb = sourceDb_;
+    run_->analysisDb = analysisDb_;
+    run_->selection = &selection_;
+    run_->noteSet = noteSet_.get();
+    return run_->Execute(0);
   }
 
-  std::string UnidOf(NOTEID id) const {
-    ORIGINATORID oid{};
-    NoteInfoById(sourceDb_, id, &oid, nullptr, nullptr);
-    UNID unid;
-    std::memcpy(&unid, &oid, sizeof unid);
-    CKRVString text;
-    FormatUnid(text, unid);
-    return text.GetText();
-  }
   // The analysis document of the design note, by its key; 0 when there is none.
   NOTEID DocumentOf(NOTEID designId) const {
-    const std::string key = UnidOf(designId);
-    for (NOTEID id = 1; id < 0x1000; ++id) {
-      NOTEHANDLE note = NULLHANDLE;
-      if (NoteOpenById(analysisDb_, id, 0, &note) != NOERROR) continue;
-      CKRVString text;
-      ReadTextItem(note, "$QORDKey", text);
-      NoteClose(note);
-      if (key == text.GetText()) return id;
-    }
-    return 0;
-  }
-  std::string Text(NOTEID id, const char* name) const {
-    NOTEHANDLE note = NULLHANDLE;
-    if (NoteOpenById(analysisDb_, id, 0, &note) != NOERROR) return "<no document>";
-    CKRVString text;
-    ReadTextItem(note, name, text);
-    NoteClose(note);
-    return text.GetText();
+    const std::vector<NOTEID> found = DocumentsKeyed(UnidText(designId, sourceDb_).c_str());
+    return found.size() == 1 ? found.front() : 0;
   }
   uint32_t SequenceOf(NOTEID id) const {
     ORIGINATORID oid{};
@@ -125,12 +102,9 @@ class ElementAnalysisRun : public ::testing::Test {
     return oid.Sequence;
   }
 
-  rivov::testkit::ScopedDataDir dataDir_;
-  DBHANDLE analysisDb_ = NULLHANDLE;
-  DBHANDLE sourceDb_ = NULLHANDLE;
   DesignTypeSelection selection_;
   std::unique_ptr<CKRVNoteSet> noteSet_;
-  std::unique_ptr<AnalysisRunContext> context_;
+  std::unique_ptr<AnalysisRunContext> run_;
 };
 
 TEST_F(ElementAnalysisRun, EveryElementCarriesTheCommonItemsInOrder) {
@@ -168,7 +142,7 @@ TEST_F(ElementAnalysisRun, EveryElementCarriesTheCommonItemsInOrder) {
   }
   // The compiled library's procedures were read for its analyzer.
   CQORDNode* libraries = nullptr;
-  ASSERT_EQ(context_->root->FindChildByName("Script Libraries", &libraries), 0u);
+  ASSERT_EQ(run_->root->FindChildByName("Script Libraries", &libraries), 0u);
   ASSERT_EQ(libraries->GetChildCount(), 1u);
   const auto* library = dynamic_cast<const CQORDObject*>(libraries->GetChildren().front().get());
   ASSERT_NE(library, nullptr);

@@ -9,12 +9,6 @@ namespace {
 
 class ElementPaths : public AnalysisDatabase {};
 
-std::string PathOf(const CQORDNode& node, bool includeSelf) {
-  CKRVString path;
-  node.GetPath(&path, includeSelf);
-  return path.GetText();
-}
-
 template <class Node>
 Node* Named(CQORDNode* parent, const char* name) {
   auto* node = static_cast<Node*>(parent->AddChild(std::make_unique<Node>(parent->GetContext())));

@@ -53,16 +53,6 @@ class FileElements : public AnalysisDatabase {
     NoteClose(note);
     return id;
   }
-  Texts List(NOTEID id, const char* name) const {
-    NOTEHANDLE note = NULLHANDLE;
-    if (NoteOpenById(analysisDb_, id, 0, &note) != NOERROR) return {"<no document>"};
-    std::vector<CKRVString> entries;
-    Texts texts;
-    if (ReadTextListItem(note, name, entries) != 0) texts.push_back("<absent>");
-    for (const CKRVString& entry : entries) texts.emplace_back(entry.GetText());
-    NoteClose(note);
-    return texts;
-  }
   // The bytes of every "ffirContents" item joined, or "<absent>".
   std::string Contents(NOTEID id) const {
     std::string bytes;
