@@ -125,8 +125,8 @@ KRVSTATUS CQORDObject::WriteCommonProperties(NOTEHANDLE designNote) {
     ReportNoteOpenError(status, analysisDb);
     return status | STATUS_REPORTED_BIT;
   }
-  status = WriteIdentity(note, designNote);
-  if (status == 0) status = SaveFirst(note);
+  WriteIdentity(note, designNote);
+  status = SaveFirst(note);
   if (status == 0) {
     m_procedures.clear();
     if (!(GetContext()->options & QORD_OPTION_NO_SCRIPT_CODE)) ReadNoteObjectCode(designNote, m_procedures);
@@ -139,8 +139,8 @@ KRVSTATUS CQORDObject::WriteCommonProperties(NOTEHANDLE designNote) {
   return status ? status : Complete(0);
 }
 
-// Items 1 to 29: size, keys, header fields, $REF, then the design note's own items.
-KRVSTATUS CQORDObject::WriteIdentity(NOTEHANDLE note, NOTEHANDLE designNote) {
+// The size, the keys, the header fields, $REF, then the design note's own items.
+void CQORDObject::WriteIdentity(NOTEHANDLE note, NOTEHANDLE designNote) {
   uint64_t size = 0;
   ItemScan(designNote, CountElementSize, &size);
   ItemSetNumber(note, "fobjSize", static_cast<double>(size));
@@ -148,10 +148,9 @@ KRVSTATUS CQORDObject::WriteIdentity(NOTEHANDLE note, NOTEHANDLE designNote) {
   m_elementUnid = UnidTextOf(oid);
   WriteTextListItem(note, QORD_ITEM_KEY, m_elementUnid);
   ItemSetNumber(note, QORD_ITEM_SEQUENCE, oid.Sequence);
-  if (KRVSTATUS status = WriteHeaderFields(note, false)) return status;
+  WriteHeaderFields(note, false);
   WriteParentRef(note, 0);
   WriteDesignItems(note, designNote);
-  return 0;
 }
 
 void CQORDObject::WriteDesignItems(NOTEHANDLE note, NOTEHANDLE designNote) {

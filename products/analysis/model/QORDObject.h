@@ -36,7 +36,7 @@ class CQORDObject : public CQORDNode {
 
  private:
   // Steps of WriteCommonProperties on the open analysis note.
-  KRVSTATUS WriteIdentity(NOTEHANDLE note, NOTEHANDLE designNote);
+  void WriteIdentity(NOTEHANDLE note, NOTEHANDLE designNote);
   void WriteDesignItems(NOTEHANDLE note, NOTEHANDLE designNote);
   void WriteDependencies(NOTEHANDLE note, NOTEHANDLE designNote, int32_t recursiveSetting);
   KRVSTATUS SaveFirst(NOTEHANDLE note);

@@ -156,5 +156,25 @@ TEST_F(FileElements, JavaFileTitleAndAliases) {
   EXPECT_EQ(List(unnamedId, "fjfAlias"), Texts{""});
 }
 
+// A file larger than one rich-text item holds lands in several items of the name.
+TEST_F(FileElements, LargeFileSpreadsOverSeveralItems) {
+  NOTEHANDLE design = Design({}, {}, false);
+  std::string text;
+  while (text.size() < 150000) text += "p { margin: 0; } /* line of a large style sheet */\n";
+  ASSERT_EQ(WriteFileData(design, std::vector<uint8_t>(text.begin(), text.end())), 0u);
+  CQORDStyleSheet sheet(&context_);
+  KRVSTATUS status = 1;
+  const NOTEID id = Analyzed(sheet, design, &status);
+  EXPECT_EQ(status, 0u);
+  size_t items = 0, bytes = 0;
+  for (const auto& item : Items(id)) {
+    if (item.name != "ffirContents") continue;
+    ++items;
+    bytes += item.value.size();
+  }
+  EXPECT_GE(items, 2u);
+  EXPECT_GT(bytes, text.size());
+}
+
 }  // namespace
 }  // namespace qord_test

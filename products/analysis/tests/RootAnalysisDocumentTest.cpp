@@ -66,7 +66,9 @@ TEST_F(RootAnalysisDocument, ChainsEndAtTheTopOrWithAStatus) {
   for (const auto& c : cases) {
     std::string found;
     EXPECT_EQ(Find(c.from, &found), c.status) << c.from;
-    if (!c.status) EXPECT_EQ(found, c.found) << c.from;
+    if (!c.status) {
+      EXPECT_EQ(found, c.found) << c.from;
+    }
   }
   // The top opened: the caller gets its handle.
   NOTEHANDLE note = NULLHANDLE, rootNote = NULLHANDLE;
