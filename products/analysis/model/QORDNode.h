@@ -86,9 +86,10 @@ class CQORDNode {
   DependencyMap& GetDependencies() { return m_dependencies; }
 
  protected:
-  // The path of the parent with its own component (empty at the root), and with self
-  // "\" and `component` after it.
-  KRVSTATUS GetPathWith(CKRVString* out, bool includeSelf, const CKRVString& component) const;
+  // The path of the parent (empty at the root), asked with its own component unless
+  // `skipParentName`, and with self "\" and `component` after it.
+  KRVSTATUS GetPathWith(CKRVString* out, bool includeSelf, const CKRVString& component,
+                        bool skipParentName = false) const;
   // Purges every child, dropping those left without a document.
   void PurgeChildren();
   // Deletes the node's document; a failure is reported and the document kept.
