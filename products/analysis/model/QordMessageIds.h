@@ -41,3 +41,7 @@ constexpr KRVSTATUS MSG_QORD_CHUNK_CLASSES = 74432;       // "Classes"
 constexpr KRVSTATUS MSG_QORD_JAVA_CLASSES = 74437;        // "Classes"
 constexpr KRVSTATUS MSG_QORD_CHUNK_PROPERTY_GET = 74587;  // "Property Get"
 constexpr KRVSTATUS MSG_QORD_CHUNK_PROPERTY_SET = 74588;  // "Property Set"
+
+// What the link and image writers show for a computed or missing image resource.
+constexpr KRVSTATUS MSG_QORD_COMPUTED = 74295;          // "<Computed>"
+constexpr KRVSTATUS MSG_QORD_NOT_FOUND_SUFFIX = 74414;  // " (Not found)" (leading blank kept)
