@@ -51,17 +51,6 @@ std::string Lengths(uint16_t signature, size_t fixed, const std::vector<std::str
   for (const std::string& text : texts) body.Text(text);
   return WordRecord(signature, body.AsText());
 }
-std::string CompiledFormula(const char* text) {
-  DHANDLE formula = NULLHANDLE;
-  uint16_t size = 0;
-  if (FormulaCompile(text, static_cast<uint16_t>(strlen(text)), nullptr, 0, &formula, &size, nullptr, nullptr,
-                     nullptr) != NOERROR)
-    return "";
-  std::string bytes(static_cast<const char*>(MemLock(formula)), size);
-  MemUnlock(formula);
-  MemFree(formula);
-  return bytes;
-}
 
 class EventCodeWriters : public WriterNote {
  protected:
@@ -201,8 +190,11 @@ TEST_F(EventCodeWriters, HtmlAttributesWriteTheirNonEmptyTextsAndADefaultName) {
                                   c.defaultName),
               0u);
     for (const auto& [item, text] : c.items) {
-      if (text) EXPECT_EQ(TextOf(item), text) << item;
-      else EXPECT_FALSE(Has(item)) << item;
+      if (text) {
+        EXPECT_EQ(TextOf(item), text) << item;
+      } else {
+        EXPECT_FALSE(Has(item)) << item;
+      }
     }
   }
 }

@@ -16,17 +16,6 @@ namespace qord_test {
 namespace {
 
 std::string ReplicaPrefix(uint32_t low, uint32_t high) { return LongBytes(low) + LongBytes(high); }
-std::string Formula(const char* text) {
-  DHANDLE formula = NULLHANDLE;
-  uint16_t size = 0;
-  if (FormulaCompile(text, static_cast<uint16_t>(strlen(text)), nullptr, 0, &formula, &size, nullptr, nullptr,
-                     nullptr) != NOERROR)
-    return "";
-  std::string bytes(static_cast<const char*>(MemLock(formula)), size);
-  MemUnlock(formula);
-  MemFree(formula);
-  return bytes;
-}
 
 // Picture records: a graphic, an image header (type, width, height), a segment of data.
 std::string Graphic() { return LongRecord(0x0099, std::string(22, '\0')); }
@@ -99,7 +88,7 @@ class LinkImageWriters : public WriterNote {
 };
 
 TEST_F(LinkImageWriters, LinksDescribeTheirTargets) {
-  const std::string formula = Formula("\"http://\" + Host");
+  const std::string formula = CompiledFormula("\"http://\" + Host");
   ASSERT_FALSE(formula.empty());
   struct Case {
     const char* name;
@@ -138,15 +127,18 @@ TEST_F(LinkImageWriters, LinksDescribeTheirTargets) {
     EXPECT_EQ(TextOf("flnkServer"), c.server);
     EXPECT_EQ(Code("flnkValue"), c.value);
     EXPECT_EQ(Has("flnkDbLink"), c.repId != nullptr);
-    if (c.repId) EXPECT_EQ(TextOf("flnkRepID"), c.repId);
-    if (c.repId) EXPECT_TRUE(Has("$Links"));
-    else EXPECT_FALSE(Has("flnkRepID"));
+    if (c.repId) {
+      EXPECT_EQ(TextOf("flnkRepID"), c.repId);
+      EXPECT_TRUE(Has("$Links"));
+    } else {
+      EXPECT_FALSE(Has("flnkRepID"));
+    }
   }
 }
 
 TEST_F(LinkImageWriters, ImageReferencesByFormulaNameOrMissingResource) {
   AddImageResource("Logo", Encoded("PNG"));
-  const std::string formula = Formula("\"Lo\" + \"go\"");
+  const std::string formula = CompiledFormula("\"Lo\" + \"go\"");
   WriteImageResourceReference(element_, note_, "fimg", *Record(ResourceRecord(1, 3, 0, formula, ReplicaPrefix(0, 0))),
                               nullptr);
   EXPECT_EQ(TextOf("fimgName"), "<Computed>");

@@ -1,5 +1,5 @@
-// The shared piece of the event, code, link and image writer tests: a new analysis note read
-// back without saving (texts, lists, coloured code as plain text) and records made from bytes.
+// The shared piece of the property writer tests: a new analysis note read back without saving
+// (texts, lists, coloured code as plain text), records made from bytes, compiled formulas.
 #pragma once
 #include <gtest/gtest.h>
 
@@ -19,6 +19,19 @@ typedef std::vector<std::string> Texts;
 inline std::unique_ptr<CKRVCDRecord> Record(const std::string& bytes) {
   const auto kind = static_cast<int16_t>(GetWord(bytes, 0) >= 0xFF00 ? GetWord(bytes, 0) : bytes[0] & 0xFF);
   return std::make_unique<CKRVCDRecord>(kind, bytes.data(), static_cast<uint16_t>(bytes.size()));
+}
+
+// The compiled bytes of a formula; empty when it does not compile.
+inline std::string CompiledFormula(const char* text) {
+  DHANDLE formula = NULLHANDLE;
+  uint16_t size = 0;
+  if (FormulaCompile(text, static_cast<uint16_t>(strlen(text)), nullptr, 0, &formula, &size, nullptr, nullptr,
+                     nullptr) != NOERROR)
+    return "";
+  std::string bytes(static_cast<const char*>(MemLock(formula)), size);
+  MemUnlock(formula);
+  MemFree(formula);
+  return bytes;
 }
 
 class WriterNote : public AnalysisDatabase {
@@ -41,6 +54,10 @@ class WriterNote : public AnalysisDatabase {
   std::string TextOf(const char* name) const {
     const Texts texts = List(name);
     return texts.size() == 1 ? texts[0] : "<not one text>";
+  }
+  double NumberOf(const char* name) const {
+    double number = -1;
+    return ItemGetNumber(note_, name, &number) ? number : -1;
   }
   bool Has(const char* name) const {
     return ItemInfo(note_, name, static_cast<uint16_t>(strlen(name)), nullptr, nullptr, nullptr, nullptr) == NOERROR;

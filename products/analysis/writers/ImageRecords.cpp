@@ -60,7 +60,8 @@ void InsertCopy(CompositeRecordList& target, CompositeRecordList::iterator at, c
 }
 
 uint32_t HeaderTypeFlag(uint16_t imageType) {
-  return imageType == kImageTypeOne ? IMAGE_HEADER_TYPE_1 : imageType == kImageTypeTwo ? IMAGE_HEADER_TYPE_2 : 0;
+  if (imageType == kImageTypeOne) return IMAGE_HEADER_TYPE_1;
+  return imageType == kImageTypeTwo ? static_cast<uint32_t>(IMAGE_HEADER_TYPE_2) : 0u;
 }
 
 // The fixed part of a resource's record as the bytes of a record of its own; false when the
@@ -153,6 +154,16 @@ void TakeResourcePicture(CQORDNode* element, PictureCopy& copy, CompositeRecordL
   }
 }
 
+// The entry of the design element `name` of `kind` in the run's note set.
+KRVSTATUS FindDesignEntry(const AnalysisRunContext& context, const char* name, DesignElementKind kind,
+                          CKRVDIEntry** entry) {
+  CKRVNoteSetNode* found = nullptr;
+  if (!context.noteSet) return MSG_ENTRY_NOT_FOUND;
+  if (KRVSTATUS status = context.noteSet->FindByName(name, kind, nullptr, &found)) return status;
+  *entry = found->entry.get();
+  return 0;
+}
+
 }  // namespace
 
 KRVSTATUS CopyGraphicRecords(CQORDNode* element, CompositeRecordList& source, CompositeRecordList::iterator* sourceAt,
@@ -192,11 +203,10 @@ KRVSTATUS InsertImageResourceRecords(CQORDNode* element, const char* name, uint1
                                      CompositeRecordList& target, CompositeRecordList::iterator* at,
                                      uint32_t* imagesHigh, uint32_t* imagesWide, bool readCounts, uint32_t* flags,
                                      uint32_t options) {
-  CKRVNoteSet* noteSet = element->GetContext()->noteSet;
-  CKRVNoteSetNode* found = nullptr;
-  if (!noteSet) return MSG_ENTRY_NOT_FOUND;
-  if (KRVSTATUS status = noteSet->FindByName(name, DESIGN_KIND_IMAGE_RESOURCE, nullptr, &found)) return status;
-  CKRVEntryNote open(noteSet->GetDatabase(), found->entry.get());
+  const AnalysisRunContext& context = *element->GetContext();
+  CKRVDIEntry* entry = nullptr;
+  if (KRVSTATUS status = FindDesignEntry(context, name, DESIGN_KIND_IMAGE_RESOURCE, &entry)) return status;
+  CKRVEntryNote open(context.noteSet->GetDatabase(), entry);
   if (open.GetStatus()) return open.GetStatus();
   KRVSTATUS read = 0;
   CKRVItemComposite data(open.GetNote(), "$ImageData", &read);
@@ -228,11 +238,9 @@ KRVSTATUS InsertImageResourceRecords(CQORDNode* element, const char* name, uint1
 
 KRVSTATUS ReadBodyRecords(std::unique_ptr<CKRVItemComposite>* out, AnalysisRunContext* context, const char* name,
                           BodyFieldRecords* records) {
-  CKRVNoteSet* noteSet = context->noteSet;
-  CKRVNoteSetNode* found = nullptr;
-  if (!noteSet) return MSG_ENTRY_NOT_FOUND;
-  if (KRVSTATUS status = noteSet->FindByName(name, DESIGN_KIND_SHARED_FIELD, nullptr, &found)) return status;
-  CKRVEntryNote open(noteSet->GetDatabase(), found->entry.get());
+  CKRVDIEntry* entry = nullptr;
+  if (KRVSTATUS status = FindDesignEntry(*context, name, DESIGN_KIND_SHARED_FIELD, &entry)) return status;
+  CKRVEntryNote open(context->noteSet->GetDatabase(), entry);
   if (open.GetStatus()) return open.GetStatus();
   KRVSTATUS read = 0;
   *out = std::make_unique<CKRVItemComposite>(open.GetNote(), "$Body", &read);
