@@ -154,6 +154,10 @@ TEST_F(EventCodeWriters, TargetsByFormulaAreShownAsFormulaTextWithTheirPrefix) {
   WriteEvents({Target(0xFFF2, formula, 0x1)}, "fbtn");
   EXPECT_EQ(Code("fbtnTarget"), "\"x\" + Field1");
   EXPECT_EQ(List("fbtnTargetHide"), Texts{"Target"});
+  std::string past = Target(0xFF75, "abc");
+  PutWord(past, 4, 200);  // a value length past the record
+  WriteEvents({past}, "fbtn");
+  EXPECT_FALSE(Has("fbtnTargetDblClk"));
 }
 
 TEST_F(EventCodeWriters, ASecondAnalysisWithFewerEventsLeavesNoneOfTheEarlierOnes) {
