@@ -98,10 +98,30 @@ TEST(NolvaLibrary, ExportsExactlyItsNamesPlainAndDecorated) {
     expected.insert(name);
     expected.insert("_" + std::string(name) + "$" + std::to_string(bytes));
   }
-  std::set<std::string> cExports;
-  for (const std::string& name : names)
-    if (name.find("Java_") == std::string::npos) cExports.insert(name);
-  EXPECT_EQ(cExports, expected);
+#if NOLVA_WITH_JAVA
+  const std::pair<std::string, int> natives[] = {
+      {"Nolva_initIDs", 8}, {"Nolva_prepareNative", 16}, {"Nolva_refreshState", 8}, {"Nolva_releaseNative", 8},
+      {"Nolva_isManaged", 8}, {"Nolva_getNoteStatusInternal", 16}, {"Nolva_getNoteIsWatchedInternal", 16},
+      {"Nolva_checkInInternal", 12}, {"Nolva_checkOutInternal", 12}, {"Nolva_undoCheckOutInternal", 12},
+      {"dialogs_CommentDialogInfo_initIDs", 8}, {"dialogs_CommentDialogInfo_getComment", 8},
+      {"dialogs_CommentDialogInfo_setComment", 12}, {"dialogs_CommentDialogInfo_shouldShowKeepOut", 8},
+      {"dialogs_CommentDialogInfo_getKeepOut", 8}, {"dialogs_CommentDialogInfo_setKeepOut", 12},
+      {"dialogs_CommentDialogInfo_getTitle", 8}, {"dialogs_CommentDialogInfo_getSubTitle", 8},
+      {"dialogs_CommentDialogInfo_shouldShowUseCheckoutComment", 8},
+      {"dialogs_CommentDialogInfo_getUseCheckoutComment", 8},
+      {"dialogs_CommentDialogInfo_setUseCheckoutComment", 12}, {"dialogs_CommentDialogInfo_isCommentMandatory", 8},
+      {"dialogs_CommentDialogInfo_isCommentReadOnly", 8}, {"dialogs_CommentDialogInfo_shouldShowIssueList", 8},
+      {"dialogs_CommentDialogInfo_getIssueDbTitle", 8}, {"dialogs_CommentDialogInfo_populateAllIssues", 8},
+      {"dialogs_CommentDialogInfo_populateSelectedIssues", 8},
+      {"dialogs_CommentDialogInfo_clearSelectedIssues", 8}, {"dialogs_CommentDialogInfo_addSelectedIssue", 20},
+      {"dialogs_CommentDialogInfo_validate", 8}};
+  for (const auto& [name, bytes] : natives) {
+    const std::string full = "Java_com_korvane_designer_nolva_" + name;
+    expected.insert(full);
+    expected.insert("_" + full + "$" + std::to_string(bytes));
+  }
+#endif
+  EXPECT_EQ(names, expected);
   EXPECT_EQ(GetProcAddress(Nolva(), "_NOLVADbCheckInNote2@16"), GetProcAddress(Nolva(), "NOLVADbCheckInNote2"));
 }
 
