@@ -120,63 +120,138 @@ extern "C" {
 
 WIN_EXPORT void Java_com_korvane_designer_nolva_Nolva_initIDs(JNIEnv* env, jclass cls) { NolvaInitIds(env, cls); }
 
-WIN_EXPORT void Java_com_korvane_designer_nolva_Nolva_prepareNative(JNIEnv* env, jobject self, jstring server, jstring filePath) { NolvaPrepareNative(env, self, server, filePath); }
+WIN_EXPORT void Java_com_korvane_designer_nolva_Nolva_prepareNative(JNIEnv* env, jobject self, jstring server,
+                                                                    jstring filePath) {
+  NolvaPrepareNative(env, self, server, filePath);
+}
 
-WIN_EXPORT void Java_com_korvane_designer_nolva_Nolva_refreshState(JNIEnv* env, jobject self) { NolvaRefreshState(env, self); }
+WIN_EXPORT void Java_com_korvane_designer_nolva_Nolva_refreshState(JNIEnv* env, jobject self) {
+  NolvaRefreshState(env, self);
+}
 
-WIN_EXPORT void Java_com_korvane_designer_nolva_Nolva_releaseNative(JNIEnv* env, jobject self) { NolvaReleaseNative(env, self); }
+WIN_EXPORT void Java_com_korvane_designer_nolva_Nolva_releaseNative(JNIEnv* env, jobject self) {
+  NolvaReleaseNative(env, self);
+}
 
-WIN_EXPORT jboolean Java_com_korvane_designer_nolva_Nolva_isManaged(JNIEnv* env, jobject self) { return NolvaIsManaged(env, self); }
+WIN_EXPORT jboolean Java_com_korvane_designer_nolva_Nolva_isManaged(JNIEnv* env, jobject self) {
+  return NolvaIsManaged(env, self);
+}
 
-WIN_EXPORT void Java_com_korvane_designer_nolva_Nolva_getNoteStatusInternal(JNIEnv* env, jobject self, jint noteId, jobject status) { NolvaGetNoteStatus(env, self, noteId, status); }
+WIN_EXPORT void Java_com_korvane_designer_nolva_Nolva_getNoteStatusInternal(JNIEnv* env, jobject self, jint noteId,
+                                                                            jobject status) {
+  NolvaGetNoteStatus(env, self, noteId, status);
+}
 
-WIN_EXPORT jboolean Java_com_korvane_designer_nolva_Nolva_getNoteIsWatchedInternal(JNIEnv* env, jobject self, jint noteId, jobject status) { return NolvaGetNoteIsWatched(env, self, noteId, status); }
+WIN_EXPORT jboolean Java_com_korvane_designer_nolva_Nolva_getNoteIsWatchedInternal(JNIEnv* env, jobject self,
+                                                                                   jint noteId, jobject status) {
+  return NolvaGetNoteIsWatched(env, self, noteId, status);
+}
 
-WIN_EXPORT void Java_com_korvane_designer_nolva_Nolva_checkInInternal(JNIEnv* env, jobject self, jintArray ids) { NolvaRunElementOperation(env, self, ids, NOLVA_CHECK_IN); }
+WIN_EXPORT void Java_com_korvane_designer_nolva_Nolva_checkInInternal(JNIEnv* env, jobject self, jintArray ids) {
+  NolvaRunElementOperation(env, self, ids, NOLVA_CHECK_IN);
+}
 
-WIN_EXPORT void Java_com_korvane_designer_nolva_Nolva_checkOutInternal(JNIEnv* env, jobject self, jintArray ids) { NolvaRunElementOperation(env, self, ids, NOLVA_CHECK_OUT); }
+WIN_EXPORT void Java_com_korvane_designer_nolva_Nolva_checkOutInternal(JNIEnv* env, jobject self, jintArray ids) {
+  NolvaRunElementOperation(env, self, ids, NOLVA_CHECK_OUT);
+}
 
-WIN_EXPORT void Java_com_korvane_designer_nolva_Nolva_undoCheckOutInternal(JNIEnv* env, jobject self, jintArray ids) { NolvaRunElementOperation(env, self, ids, NOLVA_UNDO_CHECK_OUT); }
+WIN_EXPORT void Java_com_korvane_designer_nolva_Nolva_undoCheckOutInternal(JNIEnv* env, jobject self, jintArray ids) {
+  NolvaRunElementOperation(env, self, ids, NOLVA_UNDO_CHECK_OUT);
+}
 
 WIN_EXPORT void Java_com_korvane_designer_nolva_dialogs_CommentDialogInfo_initIDs(JNIEnv*, jclass) {}
 
-WIN_EXPORT jstring Java_com_korvane_designer_nolva_dialogs_CommentDialogInfo_getComment(JNIEnv* env, jobject self) { return CommentInfoGetComment(env, self); }
+WIN_EXPORT jstring Java_com_korvane_designer_nolva_dialogs_CommentDialogInfo_getComment(JNIEnv* env, jobject self) {
+  return CommentInfoGetComment(env, self);
+}
 
-WIN_EXPORT void Java_com_korvane_designer_nolva_dialogs_CommentDialogInfo_setComment(JNIEnv* env, jobject self, jstring comment) { CommentInfoSetComment(env, self, comment); }
+WIN_EXPORT void Java_com_korvane_designer_nolva_dialogs_CommentDialogInfo_setComment(JNIEnv* env, jobject self,
+                                                                                     jstring comment) {
+  CommentInfoSetComment(env, self, comment);
+}
 
-WIN_EXPORT jboolean Java_com_korvane_designer_nolva_dialogs_CommentDialogInfo_shouldShowKeepOut(JNIEnv* env, jobject self) { return CommentInfoShouldShowKeepOut(env, self); }
+WIN_EXPORT jboolean Java_com_korvane_designer_nolva_dialogs_CommentDialogInfo_shouldShowKeepOut(JNIEnv* env,
+                                                                                                jobject self) {
+  return CommentInfoShouldShowKeepOut(env, self);
+}
 
-WIN_EXPORT jboolean Java_com_korvane_designer_nolva_dialogs_CommentDialogInfo_getKeepOut(JNIEnv* env, jobject self) { return CommentInfoGetKeepOut(env, self); }
+WIN_EXPORT jboolean Java_com_korvane_designer_nolva_dialogs_CommentDialogInfo_getKeepOut(JNIEnv* env, jobject self) {
+  return CommentInfoGetKeepOut(env, self);
+}
 
-WIN_EXPORT void Java_com_korvane_designer_nolva_dialogs_CommentDialogInfo_setKeepOut(JNIEnv* env, jobject self, jboolean value) { CommentInfoSetKeepOut(env, self, value); }
+WIN_EXPORT void Java_com_korvane_designer_nolva_dialogs_CommentDialogInfo_setKeepOut(JNIEnv* env, jobject self,
+                                                                                     jboolean value) {
+  CommentInfoSetKeepOut(env, self, value);
+}
 
-WIN_EXPORT jstring Java_com_korvane_designer_nolva_dialogs_CommentDialogInfo_getTitle(JNIEnv* env, jobject self) { return CommentInfoGetTitle(env, self); }
+WIN_EXPORT jstring Java_com_korvane_designer_nolva_dialogs_CommentDialogInfo_getTitle(JNIEnv* env, jobject self) {
+  return CommentInfoGetTitle(env, self);
+}
 
-WIN_EXPORT jstring Java_com_korvane_designer_nolva_dialogs_CommentDialogInfo_getSubTitle(JNIEnv* env, jobject self) { return CommentInfoGetSubTitle(env, self); }
+WIN_EXPORT jstring Java_com_korvane_designer_nolva_dialogs_CommentDialogInfo_getSubTitle(JNIEnv* env, jobject self) {
+  return CommentInfoGetSubTitle(env, self);
+}
 
-WIN_EXPORT jboolean Java_com_korvane_designer_nolva_dialogs_CommentDialogInfo_shouldShowUseCheckoutComment(JNIEnv* env, jobject self) { return CommentInfoShouldShowUseCheckoutComment(env, self); }
+WIN_EXPORT jboolean
+Java_com_korvane_designer_nolva_dialogs_CommentDialogInfo_shouldShowUseCheckoutComment(JNIEnv* env, jobject self) {
+  return CommentInfoShouldShowUseCheckoutComment(env, self);
+}
 
-WIN_EXPORT jboolean Java_com_korvane_designer_nolva_dialogs_CommentDialogInfo_getUseCheckoutComment(JNIEnv* env, jobject self) { return CommentInfoGetUseCheckoutComment(env, self); }
+WIN_EXPORT jboolean Java_com_korvane_designer_nolva_dialogs_CommentDialogInfo_getUseCheckoutComment(JNIEnv* env,
+                                                                                                    jobject self) {
+  return CommentInfoGetUseCheckoutComment(env, self);
+}
 
-WIN_EXPORT void Java_com_korvane_designer_nolva_dialogs_CommentDialogInfo_setUseCheckoutComment(JNIEnv* env, jobject self, jboolean value) { CommentInfoSetUseCheckoutComment(env, self, value); }
+WIN_EXPORT void Java_com_korvane_designer_nolva_dialogs_CommentDialogInfo_setUseCheckoutComment(JNIEnv* env,
+                                                                                                jobject self,
+                                                                                                jboolean value) {
+  CommentInfoSetUseCheckoutComment(env, self, value);
+}
 
-WIN_EXPORT jboolean Java_com_korvane_designer_nolva_dialogs_CommentDialogInfo_isCommentMandatory(JNIEnv* env, jobject self) { return CommentInfoIsCommentMandatory(env, self); }
+WIN_EXPORT jboolean Java_com_korvane_designer_nolva_dialogs_CommentDialogInfo_isCommentMandatory(JNIEnv* env,
+                                                                                                 jobject self) {
+  return CommentInfoIsCommentMandatory(env, self);
+}
 
-WIN_EXPORT jboolean Java_com_korvane_designer_nolva_dialogs_CommentDialogInfo_isCommentReadOnly(JNIEnv* env, jobject self) { return CommentInfoIsCommentReadOnly(env, self); }
+WIN_EXPORT jboolean Java_com_korvane_designer_nolva_dialogs_CommentDialogInfo_isCommentReadOnly(JNIEnv* env,
+                                                                                                jobject self) {
+  return CommentInfoIsCommentReadOnly(env, self);
+}
 
-WIN_EXPORT jboolean Java_com_korvane_designer_nolva_dialogs_CommentDialogInfo_shouldShowIssueList(JNIEnv* env, jobject self) { return CommentInfoShouldShowIssueList(env, self); }
+WIN_EXPORT jboolean Java_com_korvane_designer_nolva_dialogs_CommentDialogInfo_shouldShowIssueList(JNIEnv* env,
+                                                                                                  jobject self) {
+  return CommentInfoShouldShowIssueList(env, self);
+}
 
-WIN_EXPORT jstring Java_com_korvane_designer_nolva_dialogs_CommentDialogInfo_getIssueDbTitle(JNIEnv* env, jobject self) { return CommentInfoGetIssueDbTitle(env, self); }
+WIN_EXPORT jstring Java_com_korvane_designer_nolva_dialogs_CommentDialogInfo_getIssueDbTitle(JNIEnv* env,
+                                                                                             jobject self) {
+  return CommentInfoGetIssueDbTitle(env, self);
+}
 
-WIN_EXPORT void Java_com_korvane_designer_nolva_dialogs_CommentDialogInfo_populateAllIssues(JNIEnv* env, jobject self) { CommentInfoPopulateAllIssues(env, self); }
+WIN_EXPORT void Java_com_korvane_designer_nolva_dialogs_CommentDialogInfo_populateAllIssues(JNIEnv* env, jobject self) {
+  CommentInfoPopulateAllIssues(env, self);
+}
 
-WIN_EXPORT void Java_com_korvane_designer_nolva_dialogs_CommentDialogInfo_populateSelectedIssues(JNIEnv* env, jobject self) { CommentInfoPopulateSelectedIssues(env, self); }
+WIN_EXPORT void Java_com_korvane_designer_nolva_dialogs_CommentDialogInfo_populateSelectedIssues(JNIEnv* env,
+                                                                                                 jobject self) {
+  CommentInfoPopulateSelectedIssues(env, self);
+}
 
-WIN_EXPORT void Java_com_korvane_designer_nolva_dialogs_CommentDialogInfo_clearSelectedIssues(JNIEnv* env, jobject self) { CommentInfoClearSelectedIssues(env, self); }
+WIN_EXPORT void Java_com_korvane_designer_nolva_dialogs_CommentDialogInfo_clearSelectedIssues(JNIEnv* env,
+                                                                                              jobject self) {
+  CommentInfoClearSelectedIssues(env, self);
+}
 
-WIN_EXPORT void Java_com_korvane_designer_nolva_dialogs_CommentDialogInfo_addSelectedIssue(JNIEnv* env, jobject self, jstring number, jstring description, jint noteId) { CommentInfoAddSelectedIssue(env, self, number, description, noteId); }
+WIN_EXPORT void Java_com_korvane_designer_nolva_dialogs_CommentDialogInfo_addSelectedIssue(JNIEnv* env, jobject self,
+                                                                                           jstring number,
+                                                                                           jstring description,
+                                                                                           jint noteId) {
+  CommentInfoAddSelectedIssue(env, self, number, description, noteId);
+}
 
-WIN_EXPORT jboolean Java_com_korvane_designer_nolva_dialogs_CommentDialogInfo_validate(JNIEnv* env, jobject self) { return CommentInfoValidate(env, self); }
+WIN_EXPORT jboolean Java_com_korvane_designer_nolva_dialogs_CommentDialogInfo_validate(JNIEnv* env, jobject self) {
+  return CommentInfoValidate(env, self);
+}
 
 }  // extern "C"
 

@@ -3,8 +3,8 @@
 // where the export shows progress, the progress callback. The callback slots are cleared
 // and the context closed on every way out.
 #pragma once
-#include "core/handles/INAPHandle.h"
 #include "core/entry/EntryScope.h"
+#include "core/handles/INAPHandle.h"
 #include "engine/state/SourceControlEngine.h"
 
 class ExportCall {

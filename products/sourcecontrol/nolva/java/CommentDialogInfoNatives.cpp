@@ -33,8 +33,8 @@ void SendIssues(JNIEnv* env, jobject self, const char* name, const std::vector<N
     return;
   }
   for (const NolvaIssue& issue : issues) {
-    CallJavaVoidMethod(env, self, method, StringToJString(env, issue.number),
-                       StringToJString(env, issue.description), static_cast<jint>(issue.noteId));
+    CallJavaVoidMethod(env, self, method, StringToJString(env, issue.number), StringToJString(env, issue.description),
+                       static_cast<jint>(issue.noteId));
     if (env->ExceptionCheck()) return;
   }
 }
@@ -119,7 +119,9 @@ jboolean CommentInfoIsCommentReadOnly(JNIEnv* env, jobject self) {
   return record && (record->options & COMMENT_OPTION_READ_ONLY);
 }
 
-jboolean CommentInfoShouldShowIssueList(JNIEnv* env, jobject self) { return IssueSettings(Record(env, self)) != nullptr; }
+jboolean CommentInfoShouldShowIssueList(JNIEnv* env, jobject self) {
+  return IssueSettings(Record(env, self)) != nullptr;
+}
 
 jstring CommentInfoGetIssueDbTitle(JNIEnv* env, jobject self) {
   CKRVString title;

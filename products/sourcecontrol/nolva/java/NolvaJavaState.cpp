@@ -29,8 +29,10 @@ void NolvaJavaState::Prepare(const char* path) {
   if (m_db.owns) DbClose(m_db.handle);
   m_db.owns = false;
   m_db.handle = NULLHANDLE;
-  if (*path && DbOpenByPath(path, &m_db.handle) == NOERROR) m_db.owns = true;
-  else m_db.handle = NULLHANDLE;
+  if (*path && DbOpenByPath(path, &m_db.handle) == NOERROR)
+    m_db.owns = true;
+  else
+    m_db.handle = NULLHANDLE;
   if (AskConfiguration() && CKRVNoteSet::Create(m_db.handle, 0, &m_elements) != 0) m_elements.reset();
 }
 

@@ -8,9 +8,9 @@
 #include "engine/state/SourceControlEngine.h"
 
 // The status object's fields.
-constexpr char NOLVA_STATUS_STATE[] = "state";                  // "I": 0 in, 1 mine, 2 another's
-constexpr char NOLVA_STATUS_MODIFIED[] = "modified";            // "Z"
-constexpr char NOLVA_STATUS_OWNER[] = "owner";                  // the text fields, each a String
+constexpr char NOLVA_STATUS_STATE[] = "state";        // "I": 0 in, 1 mine, 2 another's
+constexpr char NOLVA_STATUS_MODIFIED[] = "modified";  // "Z"
+constexpr char NOLVA_STATUS_OWNER[] = "owner";        // the text fields, each a String
 constexpr char NOLVA_STATUS_COMMENT[] = "comment";
 constexpr char NOLVA_STATUS_MODIFIED_TIME[] = "modifiedTime";
 constexpr char NOLVA_STATUS_CHECKED_OUT_TIME[] = "checkedOutTime";

@@ -8,11 +8,11 @@
 #include <set>
 #include <string>
 
+#include "HookFixture.h"
 #include "core/messages/FrameworkMessageIds.h"
 #include "engine/messages/NolvaEngineMessageIds.h"
 #include "engine/version/VersionOptions.h"
 #include "exported_names.h"
-#include "HookFixture.h"
 #include "libloaderapi.h"
 #include "nolva/messages/NolvaMessageIds.h"
 #include "win/module.h"
@@ -89,32 +89,46 @@ TEST(NolvaLibrary, ExportsExactlyItsNamesPlainAndDecorated) {
   const std::set<std::string> names = win::testkit::ExportedNames(win::ModuleFilePath(Nolva()));
   std::set<std::string> expected = {"GetFileVersion", "_GetFileVersion$4"};
   const std::pair<const char*, int> exports[] = {
-      {"NOLVADbCheckOutNote", 20}, {"NOLVADbCheckInNote", 20},       {"NOLVADbCheckOutNote2", 16},
-      {"NOLVADbCheckInNote2", 16}, {"NOLVADbAllCheckedIn", 8},       {"NOLVAMakeVersion", 16},
-      {"NOLVAMakeVersionImp", 20}, {"NOLVACreateChangeList", 24},    {"NOLVACreateCheckoutReport", 16},
-      {"NOLVAStringLoad", 12},     {"NOLVALockObject", 8},           {"NOLVABumpPointer", 8},
+      {"NOLVADbCheckOutNote", 20}, {"NOLVADbCheckInNote", 20},    {"NOLVADbCheckOutNote2", 16},
+      {"NOLVADbCheckInNote2", 16}, {"NOLVADbAllCheckedIn", 8},    {"NOLVAMakeVersion", 16},
+      {"NOLVAMakeVersionImp", 20}, {"NOLVACreateChangeList", 24}, {"NOLVACreateCheckoutReport", 16},
+      {"NOLVAStringLoad", 12},     {"NOLVALockObject", 8},        {"NOLVABumpPointer", 8},
       {"NOLVAItemInfoNext", 36},   {"NOLVASetSignalHandler", 12}};
   for (const auto& [name, bytes] : exports) {
     expected.insert(name);
     expected.insert("_" + std::string(name) + "$" + std::to_string(bytes));
   }
 #if NOLVA_WITH_JAVA
-  const std::pair<std::string, int> natives[] = {
-      {"Nolva_initIDs", 8}, {"Nolva_prepareNative", 16}, {"Nolva_refreshState", 8}, {"Nolva_releaseNative", 8},
-      {"Nolva_isManaged", 8}, {"Nolva_getNoteStatusInternal", 16}, {"Nolva_getNoteIsWatchedInternal", 16},
-      {"Nolva_checkInInternal", 12}, {"Nolva_checkOutInternal", 12}, {"Nolva_undoCheckOutInternal", 12},
-      {"dialogs_CommentDialogInfo_initIDs", 8}, {"dialogs_CommentDialogInfo_getComment", 8},
-      {"dialogs_CommentDialogInfo_setComment", 12}, {"dialogs_CommentDialogInfo_shouldShowKeepOut", 8},
-      {"dialogs_CommentDialogInfo_getKeepOut", 8}, {"dialogs_CommentDialogInfo_setKeepOut", 12},
-      {"dialogs_CommentDialogInfo_getTitle", 8}, {"dialogs_CommentDialogInfo_getSubTitle", 8},
-      {"dialogs_CommentDialogInfo_shouldShowUseCheckoutComment", 8},
-      {"dialogs_CommentDialogInfo_getUseCheckoutComment", 8},
-      {"dialogs_CommentDialogInfo_setUseCheckoutComment", 12}, {"dialogs_CommentDialogInfo_isCommentMandatory", 8},
-      {"dialogs_CommentDialogInfo_isCommentReadOnly", 8}, {"dialogs_CommentDialogInfo_shouldShowIssueList", 8},
-      {"dialogs_CommentDialogInfo_getIssueDbTitle", 8}, {"dialogs_CommentDialogInfo_populateAllIssues", 8},
-      {"dialogs_CommentDialogInfo_populateSelectedIssues", 8},
-      {"dialogs_CommentDialogInfo_clearSelectedIssues", 8}, {"dialogs_CommentDialogInfo_addSelectedIssue", 20},
-      {"dialogs_CommentDialogInfo_validate", 8}};
+  const std::pair<std::string, int> natives[] = {{"Nolva_initIDs", 8},
+                                                 {"Nolva_prepareNative", 16},
+                                                 {"Nolva_refreshState", 8},
+                                                 {"Nolva_releaseNative", 8},
+                                                 {"Nolva_isManaged", 8},
+                                                 {"Nolva_getNoteStatusInternal", 16},
+                                                 {"Nolva_getNoteIsWatchedInternal", 16},
+                                                 {"Nolva_checkInInternal", 12},
+                                                 {"Nolva_checkOutInternal", 12},
+                                                 {"Nolva_undoCheckOutInternal", 12},
+                                                 {"dialogs_CommentDialogInfo_initIDs", 8},
+                                                 {"dialogs_CommentDialogInfo_getComment", 8},
+                                                 {"dialogs_CommentDialogInfo_setComment", 12},
+                                                 {"dialogs_CommentDialogInfo_shouldShowKeepOut", 8},
+                                                 {"dialogs_CommentDialogInfo_getKeepOut", 8},
+                                                 {"dialogs_CommentDialogInfo_setKeepOut", 12},
+                                                 {"dialogs_CommentDialogInfo_getTitle", 8},
+                                                 {"dialogs_CommentDialogInfo_getSubTitle", 8},
+                                                 {"dialogs_CommentDialogInfo_shouldShowUseCheckoutComment", 8},
+                                                 {"dialogs_CommentDialogInfo_getUseCheckoutComment", 8},
+                                                 {"dialogs_CommentDialogInfo_setUseCheckoutComment", 12},
+                                                 {"dialogs_CommentDialogInfo_isCommentMandatory", 8},
+                                                 {"dialogs_CommentDialogInfo_isCommentReadOnly", 8},
+                                                 {"dialogs_CommentDialogInfo_shouldShowIssueList", 8},
+                                                 {"dialogs_CommentDialogInfo_getIssueDbTitle", 8},
+                                                 {"dialogs_CommentDialogInfo_populateAllIssues", 8},
+                                                 {"dialogs_CommentDialogInfo_populateSelectedIssues", 8},
+                                                 {"dialogs_CommentDialogInfo_clearSelectedIssues", 8},
+                                                 {"dialogs_CommentDialogInfo_addSelectedIssue", 20},
+                                                 {"dialogs_CommentDialogInfo_validate", 8}};
   for (const auto& [name, bytes] : natives) {
     const std::string full = "Java_com_korvane_designer_nolva_" + name;
     expected.insert(full);
@@ -163,13 +177,13 @@ TEST_F(NolvaExports, AllCheckedInAndVersions) {
   EXPECT_EQ(all, 0);
   EXPECT_EQ(Export<NoteProc>("NOLVADbCheckInNote2")(m_orders, order, "done", 0), 0u);
 
-  EXPECT_EQ(Export<KRVSTATUS (*)(const char*, const char*, const char*, uint32_t)>("NOLVAMakeVersion")(
-                "orders.nsf", "V", "c", 0),
+  EXPECT_EQ(Export<KRVSTATUS (*)(const char*, const char*, const char*, uint32_t)>("NOLVAMakeVersion")("orders.nsf",
+                                                                                                       "V", "c", 0),
             MSG_NOLVA_MAKE_VERSION_REPLACED);
   std::filesystem::create_directories(data_dir_.File("folder"));
   EXPECT_EQ(Export<VersionProc>("NOLVAMakeVersionImp")("folder", "V", "c", 0, 0), MSG_NOLVA_PATH_IS_DIRECTORY);
-  Configure(Configuration({{NOLVA_ITEM_FORCE_COMMENT_ON, std::string("Yes")},
-                           {NOLVA_ITEM_FORCE_COMMENTS, std::vector<std::string>{"8"}}}));
+  Configure(Configuration(
+      {{NOLVA_ITEM_FORCE_COMMENT_ON, std::string("Yes")}, {NOLVA_ITEM_FORCE_COMMENTS, std::vector<std::string>{"8"}}}));
   EXPECT_EQ(MakeVersion("V1", ""), MSG_NOLVA_COMMENT_MANDATORY);
   // With an interface word the library's progress callback shows the run, and is gone after it.
   EXPECT_EQ(MakeVersion("V1", "first", VERSION_UI_PROGRESS), 0u);

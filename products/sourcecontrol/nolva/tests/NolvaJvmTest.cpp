@@ -26,16 +26,18 @@ class NolvaJvm : public HookFixture {
   // Nolva.checkOut in Java: the status's state and comment (state -1: not filled).
   std::pair<int, std::u16string> CheckOut(JNIEnv* env, NOTEID id) {
     jclass nolva = env->FindClass(NOLVA_CLASS);
-    jmethodID checkOut = nolva ? env->GetStaticMethodID(nolva, "checkOut",
-                                                        "(Ljava/lang/String;I)Lcom/korvane/designer/nolva/Nolva$Status;")
-                               : nullptr;
+    jmethodID checkOut = nolva
+                             ? env->GetStaticMethodID(nolva, "checkOut",
+                                                      "(Ljava/lang/String;I)Lcom/korvane/designer/nolva/Nolva$Status;")
+                             : nullptr;
     if (!checkOut) return {-2, u16(jvmtest::TakeException(env))};
-    jobject status = env->CallStaticObjectMethod(nolva, checkOut, jvmtest::NewString(env, u"orders.nsf"),
-                                                 static_cast<jint>(id));
+    jobject status =
+        env->CallStaticObjectMethod(nolva, checkOut, jvmtest::NewString(env, u"orders.nsf"), static_cast<jint>(id));
     EXPECT_EQ(jvmtest::TakeException(env), "");
     if (!status) return {-3, u""};
     jclass cls = env->GetObjectClass(status);
-    auto comment = static_cast<jstring>(env->GetObjectField(status, env->GetFieldID(cls, "comment", "Ljava/lang/String;")));
+    auto comment =
+        static_cast<jstring>(env->GetObjectField(status, env->GetFieldID(cls, "comment", "Ljava/lang/String;")));
     return {env->GetIntField(status, env->GetFieldID(cls, "state", "I")),
             comment ? jvmtest::StringOf(env, comment) : u"<null>"};
   }
@@ -47,7 +49,8 @@ class NolvaJvm : public HookFixture {
   }
   static jsize Shown(JNIEnv* env) {
     jclass dialogs = env->FindClass(DIALOGS_CLASS);
-    auto shown = static_cast<jlongArray>(env->CallStaticObjectMethod(dialogs, env->GetStaticMethodID(dialogs, "shown", "()[J")));
+    auto shown =
+        static_cast<jlongArray>(env->CallStaticObjectMethod(dialogs, env->GetStaticMethodID(dialogs, "shown", "()[J")));
     return shown ? env->GetArrayLength(shown) : -1;
   }
   static std::u16string u16(const std::string& text) { return std::u16string(text.begin(), text.end()); }

@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
+#include "HookFixture.h"
 #include "engine/config/NOLVAConfigInfo.h"
 #include "engine/messages/NolvaEngineMessageIds.h"
 #include "engine/state/CommentRequest.h"
 #include "fake_jvm.h"
-#include "HookFixture.h"
 #include "libloaderapi.h"
 
 namespace {
@@ -64,8 +64,9 @@ class NolvaNatives : public HookFixture {
                          m_titles.push_back(jvm.StringValue(
                              Native<jstring (*)(JNIEnv*, jobject)>(INFO, "getSubTitle")(jvm.env(), info)));
                          if (inside) inside();
-                         if (comment) Native<void (*)(JNIEnv*, jobject, jstring)>(INFO, "setComment")(
-                             jvm.env(), info, jvm.NewString(std::u16string(comment, comment + strlen(comment))));
+                         if (comment)
+                           Native<void (*)(JNIEnv*, jobject, jstring)>(INFO, "setComment")(
+                               jvm.env(), info, jvm.NewString(std::u16string(comment, comment + strlen(comment))));
                          return jvalue{.z = static_cast<jboolean>(comment != nullptr)};
                        });
   }
@@ -75,8 +76,8 @@ class NolvaNatives : public HookFixture {
     return info;
   }
   void Prepare(const char16_t* path) {
-    Native<void (*)(JNIEnv*, jobject, jstring, jstring)>(NOLVA, "prepareNative")(
-        env(), m_nolva, m_jvm.NewString(u""), m_jvm.NewString(path));
+    Native<void (*)(JNIEnv*, jobject, jstring, jstring)>(NOLVA, "prepareNative")(env(), m_nolva, m_jvm.NewString(u""),
+                                                                                 m_jvm.NewString(path));
   }
   bool Managed() { return Native<QuestionProc>(NOLVA, "isManaged")(env(), m_nolva); }
   void Release() { Native<ObjectProc>(NOLVA, "releaseNative")(env(), m_nolva); }
@@ -276,21 +277,21 @@ TEST_F(NolvaNatives, CommentRecordValidationAndCut) {
   };
   // The plug-in validates while its dialog shows, inside a native call.
   AnswerDialogs("ok", [&] {
-  for (const auto& c : cases) {
-    m_boxes.clear();
-    comment.AssignCString(c.comment);
-    record.options = c.options;
-    record.issueRequired = c.issueRequired;
-    useCheckOut = c.useCheckOutSet;
-    record.useCheckOutComment = c.offerUseCheckOut ? &useCheckOut : nullptr;
-    EXPECT_EQ(validate(env(), info) != 0, c.shown == 0) << c.shown;
-    if (c.shown) {
-      ASSERT_EQ(m_boxes.size(), 1u) << c.shown;
-      EXPECT_EQ(m_boxes[0], text(OperationsFixture::Message(c.shown).c_str()));
-    } else {
-      EXPECT_TRUE(m_boxes.empty());
+    for (const auto& c : cases) {
+      m_boxes.clear();
+      comment.AssignCString(c.comment);
+      record.options = c.options;
+      record.issueRequired = c.issueRequired;
+      useCheckOut = c.useCheckOutSet;
+      record.useCheckOutComment = c.offerUseCheckOut ? &useCheckOut : nullptr;
+      EXPECT_EQ(validate(env(), info) != 0, c.shown == 0) << c.shown;
+      if (c.shown) {
+        ASSERT_EQ(m_boxes.size(), 1u) << c.shown;
+        EXPECT_EQ(m_boxes[0], text(OperationsFixture::Message(c.shown).c_str()));
+      } else {
+        EXPECT_TRUE(m_boxes.empty());
+      }
     }
-  }
   });
   Run("checkOutInternal", {order});
   EXPECT_EQ(m_titles.size(), 1u);

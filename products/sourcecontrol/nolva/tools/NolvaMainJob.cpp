@@ -84,7 +84,8 @@ bool SaveItems(NOTEHANDLE note, const std::vector<std::pair<const char*, std::st
 // The configuration and log databases, and the configuration document for `path`.
 bool PutUnderControl(const char* path) {
   DBHANDLE config = NULLHANDLE, log = NULLHANDLE;
-  if (DbCreateFromTemplate(CONFIG_TEMPLATE, CONFIG_DATABASE, NOTE_CLASS_ALLNONDATA, 0, 0, &config) != NOERROR) return false;
+  if (DbCreateFromTemplate(CONFIG_TEMPLATE, CONFIG_DATABASE, NOTE_CLASS_ALLNONDATA, 0, 0, &config) != NOERROR)
+    return false;
   const bool logMade = DbCreateFromTemplate(LOG_TEMPLATE, LOG_DATABASE, NOTE_CLASS_ALLNONDATA, 0, 0, &log) == NOERROR;
   if (logMade) DbClose(log);
   NOTEHANDLE note = NULLHANDLE;
@@ -107,8 +108,10 @@ bool PutUnderControl(const char* path) {
 
 int Fail(const char* what, uint32_t status = 0) {
   std::fflush(stdout);
-  if (status) std::fprintf(stderr, "nolvajob: %s (status %u)\n", what, status & 0x3FFF);
-  else std::fprintf(stderr, "nolvajob: %s\n", what);
+  if (status)
+    std::fprintf(stderr, "nolvajob: %s (status %u)\n", what, status & 0x3FFF);
+  else
+    std::fprintf(stderr, "nolvajob: %s\n", what);
   return 1;
 }
 
@@ -125,14 +128,17 @@ int RunSteps(const Exports& exports, const char* path, DBHANDLE db) {
   const bool changed = SaveItems(note, {{"$Fields", "Subject;Customer;Total"}});
   NoteClose(note);
   if (!changed) return Fail("the form could not be changed");
-  if (uint32_t status = exports.checkIn(db, form, "Customer and total added", 0)) return Fail("checking the form in", status);
+  if (uint32_t status = exports.checkIn(db, form, "Customer and total added", 0))
+    return Fail("checking the form in", status);
   std::printf("Checked the form out, changed its fields and checked it in.\n");
   if (uint32_t status = exports.makeVersion(path, "V2", "Second release", 0, 0)) return Fail("version V2", status);
   std::printf("Made version V2.\n");
-  if (uint32_t status = exports.checkOut(db, view, "Rework the columns", 0)) return Fail("checking the view out", status);
+  if (uint32_t status = exports.checkOut(db, view, "Rework the columns", 0))
+    return Fail("checking the view out", status);
   if (uint32_t status = exports.checkoutReport(path, REPORT_DATABASE, REPORT_DATABASE_TITLE, "Checked out now"))
     return Fail("the check-out report", status);
-  if (uint32_t status = exports.changeList(path, REPORT_DATABASE, REPORT_DATABASE_TITLE, "V1", "V2", CHANGE_LIST_SILENT))
+  if (uint32_t status =
+          exports.changeList(path, REPORT_DATABASE, REPORT_DATABASE_TITLE, "V1", "V2", CHANGE_LIST_SILENT))
     return Fail("the change report", status);
   return 0;
 }
