@@ -15,8 +15,7 @@ std::recursive_mutex& ModuleLock() {
 
 NolvaJavaCall::NolvaJavaCall(JNIEnv* env, jobject self)
     : m_lock(ModuleLock()), m_entry(nullptr), m_thread(ThreadInit()), m_env(env), m_self(self) {
-  ClearHostUICallback();
-  InstallHostUICallbackWithData(CommentDialogUICallback, env);
+  InstallHostUICallbackWithData(CommentDialogUICallback, env);  // the three-argument slot cleared
 }
 
 NolvaJavaCall::~NolvaJavaCall() {
