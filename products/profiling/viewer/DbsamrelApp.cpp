@@ -102,7 +102,9 @@ CKRVString SamrelReportPath() {
 
 CDbsamrelApp::CDbsamrelApp() : CWinApp(u"Korvane Samrel") {}
 
-CDbsamrelApp::~CDbsamrelApp() = default;
+CDbsamrelApp::~CDbsamrelApp() {
+  if (m_queue) QueueClose(m_queue);
+}
 
 CProfileResultsDialog& CDbsamrelApp::Results() {
   if (!m_results) m_results = std::make_unique<CProfileResultsDialog>();
@@ -120,6 +122,7 @@ void CDbsamrelApp::Perform(const char* path) {
     ShowResults(CKRVString(path));
     return;
   }
+  if (m_queue) QueueClose(m_queue);  // each run opens the queue afresh
   if (QueueOpen(SAMREL_CONTROL_QUEUE, 0, &m_queue) != NOERROR) {
     m_queue = 0;
     ShowBox(MSG_SAMREL_HOOK_NOT_RUNNING, HUI_BOX_OK);
