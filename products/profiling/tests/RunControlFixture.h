@@ -3,6 +3,8 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -66,15 +68,38 @@ class HeldRunMutex {
   HANDLE m_mutex;
 };
 
+// The user's configuration folder (the registry every run writes the file type to) moved
+// into the test's data directory while the object lives.
+class ConfigFolderScope {
+ public:
+  explicit ConfigFolderScope(const std::string& folder) {
+    if (const char* previous = std::getenv(kVariable)) m_previous = previous;
+    setenv(kVariable, folder.c_str(), 1);
+  }
+  ~ConfigFolderScope() {
+    if (m_previous.empty()) unsetenv(kVariable);
+    else setenv(kVariable, m_previous.c_str(), 1);
+  }
+  ConfigFolderScope(const ConfigFolderScope&) = delete;
+  ConfigFolderScope& operator=(const ConfigFolderScope&) = delete;
+
+ private:
+  static constexpr char kVariable[] = "XDG_CONFIG_HOME";
+  std::string m_previous;
+};
+
 class RunControlTest : public rivov::testkit::PlatformTest {
  protected:
   void SetUp() override {
     PlatformTest::SetUp();
+    config_ = std::make_unique<ConfigFolderScope>(data_dir_.path());
     RivovTestSetWorkspaceLoaded(1);  // as in the client: boxes are the framework's own
     DbClose(rivov::testkit::CreateDatabase("orders.nsf", "Orders"));
+    DbClose(rivov::testkit::CreateDatabase("names.nsf"));  // the address book the hook ping stamps
   }
   void TearDown() override {
     RivovTestSetWorkspaceLoaded(0);
+    config_.reset();
     PlatformTest::TearDown();
   }
 
@@ -95,6 +120,7 @@ class RunControlTest : public rivov::testkit::PlatformTest {
 
   // Boxes go through the products' callback, as inside a run of the library.
   CKRVHostUIScope callbacks_{ProgressUICallback};
+  std::unique_ptr<ConfigFolderScope> config_;
   CDbsamrelApp app_;
 };
 
