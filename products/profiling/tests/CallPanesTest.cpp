@@ -105,6 +105,12 @@ TEST_F(CallPanes, TheTreeShowsCallsWithARecordCombinedOrNot) {
     ::SendMessageW(treeWindow.GetSafeHwnd(), WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&info));
     EXPECT_EQ(info.ptMinTrackSize.x, SAMREL_TREE_MIN_WIDTH);
     EXPECT_EQ(info.ptMinTrackSize.y, SAMREL_TREE_MIN_HEIGHT);
+    // Its close box hides it as the menu command does; the command shows it again.
+    EXPECT_TRUE(tree.Close());
+    EXPECT_FALSE(treeWindow.IsWindowVisible());
+    EXPECT_EQ(ReadIniInt(SAMREL_SETTINGS_SECTION, SAMREL_TREE_VISIBLE_KEY), 0);
+    EXPECT_TRUE(d.ChooseMenuCommand(ID_SAMREL_CALL_TREE));
+    EXPECT_TRUE(treeWindow.IsWindowVisible());
     d.PressKey(IDC_SAMREL_FUNCTIONS, VK_ESCAPE);
   });
   EXPECT_EQ(failures, "");

@@ -27,9 +27,8 @@ END_MESSAGE_MAP()
 
 CCallTreeDlg::CCallTreeDlg() : CDialog(IDD_SAMREL_CALL_TREE) {}
 
-void CCallTreeDlg::Attach(const CProfileResults* model, CFunctionCallList* mainList, CChildCallsDlg* childCalls) {
+void CCallTreeDlg::Attach(const CProfileResults* model, CChildCallsDlg* childCalls) {
   m_model = model;
-  m_mainList = mainList;
   m_childCalls = childCalls;
 }
 
@@ -76,13 +75,17 @@ void CCallTreeDlg::OnCombine() {
   WriteIniInt(SAMREL_SETTINGS_SECTION, SAMREL_TREE_COMBINE_KEY, m_combine ? 1 : 0);
 }
 
+void CCallTreeDlg::OnCancel() {
+  ShowWindow(SW_HIDE);
+  WriteIniInt(SAMREL_SETTINGS_SECTION, SAMREL_TREE_VISIBLE_KEY, 0);
+}
+
 void CCallTreeDlg::OnShowFunction() {
   const HTREEITEM item = m_tree.GetSelectedItem();
   if (!item || !m_model) return;
   const auto* call = reinterpret_cast<const CFunctionCall*>(m_tree.GetItemData(item));
   const auto aggregate = m_model->GetAggregates().find(call->Key());
   if (aggregate == m_model->GetAggregates().end()) return;
-  if (m_mainList) m_mainList->SelectAggregate(aggregate->second.get());
   if (m_childCalls) m_childCalls->ShowFunction(aggregate->second.get(), true);
 }
 

@@ -16,8 +16,9 @@ class CCallTreeDlg : public CDialog {
  public:
   CCallTreeDlg();
 
-  // The model the tree is built from, and the list and pane "Show Function" drives.
-  void Attach(const CProfileResults* model, CFunctionCallList* mainList, CChildCallsDlg* childCalls);
+  // The model the tree is built from, and the pane "Show Function" drives (it selects the
+  // procedure's row of the main list too).
+  void Attach(const CProfileResults* model, CChildCallsDlg* childCalls);
   // Empties the tree and adds every top-level call of the model.
   void Rebuild();
   // Adds `call` and, below it, its children under `parent` (TVI_ROOT for a top-level call).
@@ -28,9 +29,10 @@ class CCallTreeDlg : public CDialog {
 
  protected:
   BOOL OnInitDialog() override;
-  // The window lives as long as the results window; Esc hides it.
+  // The window lives as long as the results window; Esc and its close box hide it, as the
+  // View menu's command does.
   void OnOK() override {}
-  void OnCancel() override { ShowWindow(SW_HIDE); }
+  void OnCancel() override;
   afx_msg void OnCombine();
   afx_msg void OnShowFunction();
   afx_msg void OnDestroy();
@@ -42,7 +44,6 @@ class CCallTreeDlg : public CDialog {
   HTREEITEM FindChild(HTREEITEM parent, const FunctionKey& key) const;
 
   const CProfileResults* m_model = nullptr;
-  CFunctionCallList* m_mainList = nullptr;
   CChildCallsDlg* m_childCalls = nullptr;
   CTreeCtrl m_tree;
   bool m_combine = true;

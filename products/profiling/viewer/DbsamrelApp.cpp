@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "common/SamrelMessageIds.h"
+#include "core/databases/DbPaths.h"
 #include "core/hostui/HostUICallback.h"
 #include "core/messages/MessageText.h"
 #include "core/settings/SuiteSettings.h"
@@ -31,6 +32,7 @@ constexpr char kFilterFormat[] = "SETFILTER,%s";
 constexpr char kSnapshotExtension[] = ".qvf";
 constexpr size_t kDataDirBuffer = 1024;
 
+// Message `id` with its arguments in a box of `type`; the user's answer.
 HUIVALUE ShowBox(KRVSTATUS id, uint32_t type, ...) {
   va_list arguments;
   va_start(arguments, type);
@@ -42,10 +44,9 @@ HUIVALUE ShowBox(KRVSTATUS id, uint32_t type, ...) {
 
 // Whether the file part of `path` ends in ".qvf", compared byte for byte.
 bool IsSnapshotPath(const char* path) {
-  const char* name = path;
-  for (const char* at = path; *at; ++at)
-    if (*at == '\\' || *at == '/' || *at == ':') name = at + 1;
-  const char* dot = std::strrchr(name, '.');
+  CKRVString directory, name;
+  SplitPathDirectory(path, &directory, &name);
+  const char* dot = std::strrchr(name.GetText(), '.');
   return dot && std::strcmp(dot, kSnapshotExtension) == 0;
 }
 
@@ -182,11 +183,7 @@ void CDbsamrelApp::StartRun(DBHANDLE db) {
   if (Put(ControlMessage(kEnableFormat, 1, 1, static_cast<int>(dialog.GetMode())))) Put(filterMessage);
 }
 
-void CDbsamrelApp::ShowResults(const CKRVString& path) {
-  CProfileResultsDialog& results = Results();
-  results.SetSnapshotPath(path);
-  results.RunWithPath(path);
-}
+void CDbsamrelApp::ShowResults(const CKRVString& path) { Results().RunWithPath(path); }
 
 bool CDbsamrelApp::Put(const std::string& message) {
   char text[SAMREL_MESSAGE_LENGTH] = {};

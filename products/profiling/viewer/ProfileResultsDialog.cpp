@@ -84,7 +84,7 @@ BOOL CProfileResultsDialog::OnInitDialog() {
   m_list.SubclassDlgItem(IDC_SAMREL_FUNCTIONS, this);
   m_tabs.SubclassDlgItem(IDC_SAMREL_TABS, this);
   m_children.Attach(&m_model, &m_list, &m_source);
-  m_callTree.Attach(&m_model, &m_list, &m_children);
+  m_callTree.Attach(&m_model, &m_children);
   m_callTree.Create(IDD_SAMREL_CALL_TREE, this);
   AddPage(m_children, MSG_SAMREL_TAB_CHILDREN);
   AddPage(m_source, MSG_SAMREL_TAB_SOURCE);
