@@ -181,6 +181,12 @@ TEST_F(RunControlTest, AShownWindowIsReloadedInsteadOfTalkingToTheHook) {
     WriteSnapshot(snapshot, 'B');
     app_.Perform("orders.nsf");
     EXPECT_EQ(Listed(), std::vector<std::string>{"B"});
+    // Another snapshot named meanwhile is shown in the same window, not in a second loop.
+    const std::string other = data_dir_.File("other.qvf");
+    WriteSnapshot(other, 'O');
+    app_.Perform(other.c_str());
+    EXPECT_EQ(Listed(), std::vector<std::string>{"O"});
+    EXPECT_EQ(Title(d), other + " - Korvane Samrel");
     d.PressKey(IDC_SAMREL_FUNCTIONS, VK_ESCAPE);
   });
   app_.Perform(snapshot.c_str());

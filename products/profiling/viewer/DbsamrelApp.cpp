@@ -183,7 +183,16 @@ void CDbsamrelApp::StartRun(DBHANDLE db) {
   if (Put(ControlMessage(kEnableFormat, 1, 1, static_cast<int>(dialog.GetMode())))) Put(filterMessage);
 }
 
-void CDbsamrelApp::ShowResults(const CKRVString& path) { Results().RunWithPath(path); }
+void CDbsamrelApp::ShowResults(const CKRVString& path) {
+  CProfileResultsDialog& results = Results();
+  if (!results.IsShown()) {
+    results.RunWithPath(path);
+    return;
+  }
+  // An invocation from inside the window's own loop: the shown window takes the snapshot.
+  results.SetSnapshotPath(path);
+  results.LoadAndShow();
+}
 
 bool CDbsamrelApp::Put(const std::string& message) {
   char text[SAMREL_MESSAGE_LENGTH] = {};
