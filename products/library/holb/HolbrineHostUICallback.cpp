@@ -1,11 +1,7 @@
 // Routing the host requests of the library manager's windows, kind by kind.
 #include "holb/HolbrineHostUICallback.h"
 
-#include <cstdarg>
-#include <cstdio>
-
 #include "core/hostui/KRVProgress.h"
-#include "core/messages/MessageText.h"
 #include "holb/AInfoView.h"
 
 namespace {
@@ -47,13 +43,4 @@ HUIVALUE HolbrineHostUICallback(uint16_t kind, HUIVALUE a, HUIVALUE b, void* use
     if (route.kind == kind) return route.handle(static_cast<AInfoView*>(user), a, b);
   if (IsProgressKind(kind)) return ProgressHostUICallback(kind, a, b);
   return DefaultHostUICallback(kind, a, b);
-}
-
-HUIVALUE HostLogPrintf(int level, const char* format, ...) {
-  char line[MESSAGE_TEXT_BUFFER];
-  va_list arguments;
-  va_start(arguments, format);
-  std::vsnprintf(line, sizeof line, format, arguments);
-  va_end(arguments);
-  return SendHostUI(HUI_LOG, level, reinterpret_cast<HUIVALUE>(line));
 }

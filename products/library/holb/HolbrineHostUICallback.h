@@ -1,6 +1,6 @@
 // The library manager's host callback: framework log lines go to the notebook's log page
 // (switched to when another page shows), progress to the framework's progress window, and
-// questions to the framework's boxes. HostLogPrintf sends a formatted log line through it.
+// questions to the framework's boxes. The framework's HostLogPrintf reaches it.
 #pragma once
 #include "core/hostui/HostUICallback.h"
 
@@ -12,6 +12,3 @@ constexpr uint16_t HOLB_HUI_CLEAR_LOG = 0;
 // `user` is the notebook the log lines go to (null: they are dropped).
 HUIVALUE HolbrineHostUICallback(uint16_t kind, HUIVALUE a, HUIVALUE b, void* user);
 
-// Formats a line with printf arguments and sends it as a log line of `level`; the
-// callback's answer, 0 when none is installed.
-HUIVALUE HostLogPrintf(int level, const char* format, ...);
