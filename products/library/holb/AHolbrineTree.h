@@ -146,6 +146,12 @@ class AHolbrineTree : public ADesignerTree {
   virtual void MarkGroupObjectMembers(uint32_t bits, const AUIGONode& group, std::vector<CKRVString>* missing);
   virtual void MarkSelectedGroupObjects(uint32_t bits, std::vector<CKRVString>* missing);
 
+  // Commands both panes have: everything expanded (filled first), the top nodes collapsed
+  // with their children dropped, and the selected databases moved to the other pane.
+  virtual void ExpandAll();
+  virtual void CollapseAll();
+  virtual void MoveSelectedDatabasesTo(AHolbrineTree& other);
+
   // Copying and keeping in line with the databases.
   virtual void CopyElementsTo(AHolbrineTree& target, bool inherit, bool withDependencies);
   virtual KRVSTATUS Resync();
@@ -159,6 +165,9 @@ class AHolbrineTree : public ADesignerTree {
   bool m_hideSharedActions = false;
   bool m_dragAllowed = false;
   bool m_moveActions = false;
+  // Set in the group-object editor: Delete does nothing.
+  bool m_readOnly = false;
+  bool IsDragging() const { return m_dragging; }
   // The node under a dragged cursor while this pane is a drop target.
   ATreeNode* m_dropTarget = nullptr;
 

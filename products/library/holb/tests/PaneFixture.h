@@ -64,6 +64,7 @@ class CTestOwner : public HolbPaneOwner {
   void LogLine(int level, const CKRVString& line) override {
     log.push_back(std::to_string(level) + " " + line.GetText());
   }
+  void ClearLog() override { log.clear(); }
   void PrepareCopyOptions(CopyOptions* options, uint16_t word) override {
     ::PrepareCopyOptions(options, word, libraries);
     options->askClash = [this](const CKRVString&, bool) {
