@@ -59,8 +59,11 @@ BOOL ADatabaseView::OnKey(UINT virtualKey) {
     return TRUE;
   }
   if (ctrl && virtualKey == 'V') {
+    // Into the caret node's database, else the first selected node's.
     const int caret = CaretEntry();
+    const std::vector<ATreeNode*> selected = SelectedNodes();
     const AUINode* data = caret >= 0 ? DataOf(NodeAt(caret)) : nullptr;
+    if (!data && !selected.empty()) data = DataOf(selected.front());
     CKRVNoteSet* target = data ? data->GetDatabase()->GetCollection() : nullptr;
     if (target && m_owner) {
       CopyOptions options;
