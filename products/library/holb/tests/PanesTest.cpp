@@ -11,6 +11,9 @@
 #include "engine/nodes/AUIActionNode.h"
 #include "holb/ADatabaseView.h"
 #include "holb/ALibraryView.h"
+#include "holb/ASearchDialog.h"
+#include "DialogTestSupport.h"
+#include "afxdriver.h"
 
 namespace {
 
@@ -318,6 +321,25 @@ TEST_F(PaneWindowsTest, DragOverMakesTheNodeUnderThePointTheDropTarget) {
   m_database.SendMessage(WM_MOUSEHOVER, 0, PointOf(m_database, "T1 (Local)"));
   ASSERT_NE(m_database.Find("[1]"), nullptr);
   EXPECT_GE(m_database.FindEntry(m_database.Find("[1]")), 0);
+}
+
+TEST_F(PanesTest, FilterDialogReadsTheModeTheTermsAndTheOptions) {
+  CScriptedDriver driver;
+  driver.ExpectDialog(IDD_HOLB_FILTER, [](CDialogHandle& d) {
+    EXPECT_TRUE(d.Screenshot(ScreenshotPath("holb-filter.png")));
+    d.Type(IDC_HOLB_FILTER_FIRST_TERM, u"ledger");
+    d.Type(IDC_HOLB_FILTER_FIRST_TERM + 7, u"customer");
+    d.Check(IDC_HOLB_FILTER_ALL, 1);
+    d.Check(IDC_HOLB_FILTER_CASE, 1);
+    d.Click(IDOK);
+  });
+  ASearchDialog dialog(HolbSearch{{u"old"}, HOLB_SEARCH_ANY, TEXT_MATCH_ACCENTS});
+  ASSERT_EQ(dialog.DoModal(), IDOK);
+  EXPECT_EQ(driver.Finish(), "");
+  const HolbSearch& search = dialog.GetSearch();
+  EXPECT_EQ(search.mode, HOLB_SEARCH_ALL);
+  EXPECT_EQ(search.options, static_cast<uint32_t>(TEXT_MATCH_CASE | TEXT_MATCH_ACCENTS));
+  EXPECT_EQ(search.terms, (std::vector<std::u16string>{u"ledger", u"", u"", u"", u"", u"", u"", u"customer"}));
 }
 
 }  // namespace
