@@ -4,7 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "DialogTestSupport.h"
 #include "PaneFixture.h"
+#include "afxdriver.h"
 #include "design/itemvalues/ItemComposite.h"
 #include "engine/copy/ElementLabels.h"
 #include "engine/nodes/AUIGONode.h"
@@ -85,13 +87,18 @@ TEST_F(InfoViewTest, PreviewsAViewAFormAndADatabaseNodeInTurn) {
   struct Case {
     AUINode* node;
     bool drawn;
-  } cases[] = {{&view, false}, {&form, true}, {&database, false}};
+    const char* picture;
+  } cases[] = {{&view, false, "holb-preview-view.png"},
+               {&form, true, "holb-preview-form.png"},
+               {&database, false, "holb-preview-database.png"}};
   APreview& preview = m_info.GetPreview(HOLB_PAGE_LIBRARY);
   for (const Case& c : cases) {
     m_info.ShowPreview(HOLB_PAGE_LIBRARY, c.node);
     EXPECT_EQ(m_info.GetCurrentTab(), HOLB_PAGE_LIBRARY);
     EXPECT_EQ(preview.GetEditor() != nullptr, c.drawn);
     EXPECT_EQ(preview.GetTotalSize().cx > 0, c.drawn);
+    m_host.UpdateWindow();
+    EXPECT_TRUE(CDialogHandle(m_host.GetSafeHwnd()).Screenshot(ScreenshotPath(c.picture)));
   }
   m_info.ShowPreview(HOLB_PAGE_DATABASE, &form);
   ASSERT_NE(m_info.GetPreview(HOLB_PAGE_DATABASE).GetEditor(), nullptr);
@@ -134,6 +141,8 @@ TEST_F(InfoViewTest, GroupObjectListsAMissingMemberByItsStoredName) {
   std::string text;
   for (const std::string& run : Runs(*editor)) text += run + "|";
   EXPECT_EQ(text, "Orders|'Old report' doesn't exist in the database.|");
+  m_host.UpdateWindow();
+  EXPECT_TRUE(CDialogHandle(m_host.GetSafeHwnd()).Screenshot(ScreenshotPath("holb-preview-group-object.png")));
 }
 
 TEST_F(InfoViewTest, LogLinesSwitchToTheLogAndTheCallbackRoutesByKind) {
@@ -145,6 +154,8 @@ TEST_F(InfoViewTest, LogLinesSwitchToTheLogAndTheCallbackRoutesByKind) {
   ALog& log = m_info.GetLog();
   EXPECT_EQ(log.GetLineCount(), 3);
   EXPECT_EQ(log.LineLength(log.LineIndex(1)), 6);
+  m_host.UpdateWindow();
+  EXPECT_TRUE(CDialogHandle(m_host.GetSafeHwnd()).Screenshot(ScreenshotPath("holb-log.png")));
   struct Case {
     uint16_t kind;
     int lines;
