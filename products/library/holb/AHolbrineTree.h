@@ -168,6 +168,9 @@ class AHolbrineTree : public ADesignerTree {
   // Set in the group-object editor: Delete does nothing.
   bool m_readOnly = false;
   bool IsDragging() const { return m_dragging; }
+  // Ends a drag without a drop: the window under the cursor, when it is the one asked last,
+  // hears that the drag left it.
+  void CancelDrag();
   // The node under a dragged cursor while this pane is a drop target.
   ATreeNode* m_dropTarget = nullptr;
 

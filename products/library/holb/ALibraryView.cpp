@@ -52,6 +52,10 @@ BOOL ALibraryView::OnKey(UINT virtualKey) {
   const bool ctrl = g_libraryCtrlDown;
   g_libraryCtrlDown = virtualKey == VK_CONTROL;
   if (virtualKey == VK_CONTROL) return TRUE;
+  if (virtualKey == VK_ESCAPE && IsDragging()) {
+    CancelDrag();
+    return TRUE;
+  }
   if (virtualKey == VK_DELETE) {
     CloseSelectedDatabases();
     return TRUE;

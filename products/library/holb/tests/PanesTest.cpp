@@ -50,7 +50,8 @@ class PanesTest : public PaneFixture {
     AddActionElement(m_lib, "Orders", {{"A"}, {"B"}, {"C"}});
     m_target = MakeDatabase("t1.nsf", "T1", "");
     rivov::testkit::AddIconNote(m_target, "T1\n\n\n");
-    AddActionElement(m_target, "Orders", {{"A"}, {"B"}, {"C"}, {"Linked", SHARED, 1}});
+    AddActionElement(m_target, "Orders", {{"A"}, {"B"}, {"C"}});
+    AddActionElement(m_target, "Linker", {{"Linked", SHARED, 1}});
     AddActionElement(m_target, "$ACTIONS", {{"Go", SHARED, 1}}, WITH_BOTH, SHARED_ACTIONS_FLAGS, 1);
     AddNote(m_target, NOTE_CLASS_FORM, "Invoice");
     for (AHolbrineTree* pane : {static_cast<AHolbrineTree*>(&m_library), static_cast<AHolbrineTree*>(&m_database)})
@@ -144,11 +145,11 @@ TEST_F(PanesTest, DeleteClosesLibrariesButDeletesFromDatabasesAfterAsking) {
     Lines forms;
     std::vector<size_t> numbers;  // of the actions left under Orders
   } cases[] = {
-      {{"B"}, HUI_RESULT_NO, "Delete selected element permanently from the database?", {"$ACTIONS", "Invoice", "Orders"},
-       {0, 1, 2, 3}},
+      {{"B"}, HUI_RESULT_NO, "Delete selected element permanently from the database?",
+       {"$ACTIONS", "Invoice", "Linker", "Orders"}, {0, 1, 2}},
       {{"B"}, HUI_RESULT_YES, "Delete selected element permanently from the database?",
-       {"$ACTIONS", "Invoice", "Orders"}, {0, 1, 2}},
-      {{"Invoice", "A"}, HUI_RESULT_YES, "Delete all selected elements?", {"$ACTIONS", "Orders"}, {0, 1}},
+       {"$ACTIONS", "Invoice", "Linker", "Orders"}, {0, 1}},
+      {{"Invoice", "A"}, HUI_RESULT_YES, "Delete all selected elements?", {"$ACTIONS", "Linker", "Orders"}, {0}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.selection.front());
@@ -176,10 +177,10 @@ TEST_F(PanesTest, CtrlCThenCtrlVCopiesThroughTheClipboardDatabase) {
   m_library.OnKey('C');
   m_database.SelectOnly({"T1 (Local)"});
   m_database.OnKey('V');  // without Ctrl: nothing pasted
-  EXPECT_EQ(FormsOf(m_target), (Lines{"$ACTIONS", "Invoice", "Orders"}));
+  EXPECT_EQ(FormsOf(m_target), (Lines{"$ACTIONS", "Invoice", "Linker", "Orders"}));
   m_database.OnKey(VK_CONTROL);
   m_database.OnKey('V');
-  EXPECT_EQ(FormsOf(m_target), (Lines{"$ACTIONS", "Beta", "Invoice", "Orders"}));
+  EXPECT_EQ(FormsOf(m_target), (Lines{"$ACTIONS", "Beta", "Invoice", "Linker", "Orders"}));
   EXPECT_NE(m_database.Find("Beta"), nullptr);
 }
 
