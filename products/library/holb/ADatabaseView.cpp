@@ -228,13 +228,7 @@ void ADatabaseView::OnRButtonDown(UINT, CPoint point) {
   const int index = ItemFromPoint(point.x, point.y);
   ATreeNode* node = index >= 0 ? NodeAt(index) : nullptr;
   if (node) SetCaretIndex(index, TRUE);
-  CMenu menu;
-  if (!menu.LoadMenu(HOLB_MENU_DATABASE_PANE)) return;
-  CMenu* popup = menu.GetSubMenu(0);
-  ApplyMenuStates(popup, MenuStates(node));
-  CPoint screen = point;
-  ClientToScreen(&screen);
-  popup->TrackPopupMenu(TPM_RIGHTBUTTON, screen.x, screen.y, this);
+  TrackPaneMenu(this, HOLB_MENU_DATABASE_PANE, MenuStates(node), point);
 }
 
 BOOL ADatabaseView::OnCommand(WPARAM wParam, LPARAM lParam) {
@@ -273,22 +267,7 @@ BOOL ADatabaseView::OnCommand(WPARAM wParam, LPARAM lParam) {
     case HOLB_CMD_SHARE_ACTIONS:
       ShareSelectedActions(LOWORD(wParam) == HOLB_CMD_SHARE_ACTIONS);
       return TRUE;
-    case HOLB_CMD_EXPAND_ALL:
-      ExpandAll();
-      return TRUE;
-    case HOLB_CMD_COLLAPSE_ALL:
-      CollapseAll();
-      return TRUE;
-    case HOLB_CMD_SELECT_ALL:
-      Select(HOLB_SELECT_ALL);
-      return TRUE;
-    case HOLB_CMD_SELECT_CHILDREN:
-      SelectCaretSubtree();
-      return TRUE;
-    case HOLB_CMD_MOVE_TO_OTHER_PANE:
-      if (m_other) MoveSelectedDatabasesTo(*m_other);
-      return TRUE;
     default:
-      return AHolbrineTree::OnCommand(wParam, lParam);
+      return RunPaneCommand(LOWORD(wParam)) || AHolbrineTree::OnCommand(wParam, lParam);
   }
 }

@@ -15,7 +15,6 @@ class ADatabaseView : public AHolbrineTree {
   ADatabaseView();
 
   void SetInfoView(AInfoView* info) { m_info = info; }
-  void SetOtherPane(AHolbrineTree* other) { m_other = other; }
 
   const char* GetListKeyPrefix() const override { return "HolbrineDb"; }
   void ShowInPreview(AUINode* data) override;
@@ -49,6 +48,5 @@ class ADatabaseView : public AHolbrineTree {
   void DeleteNodeOf(ATreeNode* node);
 
   AInfoView* m_info = nullptr;
-  AHolbrineTree* m_other = nullptr;
   bool m_dropOnAction = false;
 };

@@ -151,6 +151,10 @@ class AHolbrineTree : public ADesignerTree {
   virtual void ExpandAll();
   virtual void CollapseAll();
   virtual void MoveSelectedDatabasesTo(AHolbrineTree& other);
+  // The pane databases move to (may stay null); runs the commands both panes' menus have,
+  // false for any other command.
+  void SetOtherPane(AHolbrineTree* other) { m_other = other; }
+  bool RunPaneCommand(UINT command);
 
   // Copying and keeping in line with the databases.
   virtual void CopyElementsTo(AHolbrineTree& target, bool inherit, bool withDependencies);
@@ -203,6 +207,7 @@ class AHolbrineTree : public ADesignerTree {
   DECLARE_MESSAGE_MAP()
 
   HolbPaneOwner* m_owner = nullptr;
+  AHolbrineTree* m_other = nullptr;
   std::list<std::unique_ptr<CHOLBDatabase>> m_databases;
   std::unique_ptr<CRecentFileList> m_recentFiles;
   // The drag cursors, owned.

@@ -233,13 +233,7 @@ void ALibraryView::OnRButtonDown(UINT flags, CPoint point) {
     m_anchorNode = node;
     SetCaretIndex(index, TRUE);
   }
-  CMenu menu;
-  if (!menu.LoadMenu(HOLB_MENU_LIBRARY_PANE)) return;
-  CMenu* popup = menu.GetSubMenu(0);
-  ApplyMenuStates(popup, MenuStates(node));
-  CPoint screen = point;
-  ClientToScreen(&screen);
-  popup->TrackPopupMenu(TPM_RIGHTBUTTON, screen.x, screen.y, this);
+  TrackPaneMenu(this, HOLB_MENU_LIBRARY_PANE, MenuStates(node), point);
 }
 
 BOOL ALibraryView::OnCommand(WPARAM wParam, LPARAM lParam) {
@@ -259,22 +253,7 @@ BOOL ALibraryView::OnCommand(WPARAM wParam, LPARAM lParam) {
     case HOLB_CMD_OPEN_INHERITED_ELEMENTS:
       if (CWnd* owner = m_owner ? m_owner->GetOwnerWindow() : nullptr) owner->SendMessage(WM_COMMAND, wParam, lParam);
       return TRUE;
-    case HOLB_CMD_EXPAND_ALL:
-      ExpandAll();
-      return TRUE;
-    case HOLB_CMD_COLLAPSE_ALL:
-      CollapseAll();
-      return TRUE;
-    case HOLB_CMD_SELECT_ALL:
-      Select(HOLB_SELECT_ALL);
-      return TRUE;
-    case HOLB_CMD_SELECT_CHILDREN:
-      SelectCaretSubtree();
-      return TRUE;
-    case HOLB_CMD_MOVE_TO_OTHER_PANE:
-      if (m_other) MoveSelectedDatabasesTo(*m_other);
-      return TRUE;
     default:
-      return AHolbrineTree::OnCommand(wParam, lParam);
+      return RunPaneCommand(LOWORD(wParam)) || AHolbrineTree::OnCommand(wParam, lParam);
   }
 }

@@ -15,9 +15,8 @@ class ALibraryView : public AHolbrineTree {
  public:
   ALibraryView();
 
-  // The notebook previews go to, and the pane the databases move to (both may stay null).
+  // The notebook previews go to (may stay null).
   void SetInfoView(AInfoView* info) { m_info = info; }
-  void SetOtherPane(AHolbrineTree* other) { m_other = other; }
 
   const char* GetListKeyPrefix() const override { return "HolbrineLib"; }
   void ShowInPreview(AUINode* data) override;
@@ -47,7 +46,6 @@ class ALibraryView : public AHolbrineTree {
   void SelectRange(ATreeNode* to);
 
   AInfoView* m_info = nullptr;
-  AHolbrineTree* m_other = nullptr;
   // The click being made: what its release does, where it was pressed and on what.
   bool m_togglePending = false;
   bool m_rangePending = false;

@@ -7,6 +7,7 @@
 #include "engine/messages/HolbMessageIds.h"
 #include "holb/AHolbrineTree.h"
 #include "holb/HolbPaneOwner.h"
+#include "holb/PaneMenus.h"
 #include "rivov/rivov.h"
 
 void AHolbrineTree::ExpandAll() {
@@ -44,4 +45,26 @@ void AHolbrineTree::MoveSelectedDatabasesTo(AHolbrineTree& other) {
   }
   RebuildList();
   other.RebuildList();
+}
+
+bool AHolbrineTree::RunPaneCommand(UINT command) {
+  switch (command) {
+    case HOLB_CMD_EXPAND_ALL:
+      ExpandAll();
+      return true;
+    case HOLB_CMD_COLLAPSE_ALL:
+      CollapseAll();
+      return true;
+    case HOLB_CMD_SELECT_ALL:
+      Select(HOLB_SELECT_ALL);
+      return true;
+    case HOLB_CMD_SELECT_CHILDREN:
+      SelectCaretSubtree();
+      return true;
+    case HOLB_CMD_MOVE_TO_OTHER_PANE:
+      if (m_other) MoveSelectedDatabasesTo(*m_other);
+      return true;
+    default:
+      return false;
+  }
 }

@@ -25,3 +25,12 @@ void ApplyMenuStates(CMenu* menu, const std::vector<HolbMenuItemState>& states) 
   }
   DropLooseSeparators(menu);
 }
+
+void TrackPaneMenu(CWnd* pane, UINT menuId, const std::vector<HolbMenuItemState>& states, CPoint point) {
+  CMenu menu;
+  if (!menu.LoadMenu(menuId)) return;
+  CMenu* popup = menu.GetSubMenu(0);
+  ApplyMenuStates(popup, states);
+  pane->ClientToScreen(&point);
+  popup->TrackPopupMenu(TPM_RIGHTBUTTON, point.x, point.y, pane);
+}

@@ -40,3 +40,7 @@ struct HolbMenuItemState {
 // Greys and removes the items as the states say; a separator left first, last or after
 // another separator goes too.
 void ApplyMenuStates(CMenu* menu, const std::vector<HolbMenuItemState>& states);
+
+// Shows the first popup of the menu template at a point of the pane, with the states
+// applied; the chosen command goes to the pane.
+void TrackPaneMenu(CWnd* pane, UINT menuId, const std::vector<HolbMenuItemState>& states, CPoint point);
