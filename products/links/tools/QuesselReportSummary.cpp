@@ -25,7 +25,7 @@ constexpr char SELECTION[] = "SELECT @All";
 constexpr uint16_t ITEM_TEXT_SIZE = 512;
 
 struct ReportLine {
-  std::string title, result, error;
+  std::string title, noteId, field, url, result, error;
 };
 
 std::string Text(NOTEHANDLE note, const char* item) {
@@ -51,7 +51,9 @@ std::map<std::string, std::vector<ReportLine>> ReadReport(DBHANDLE db) {
     if (Text(note, "Form") == LINK_REPORT_FORM) {
       std::string type = Text(note, LINK_REPORT_ITEM_ERROR_TYPE);
       byType[type.empty() ? "(summary)" : type].push_back(
-          {Text(note, LINK_REPORT_ITEM_NOTE_TITLE), Text(note, LINK_REPORT_ITEM_RESULT), Text(note, LINK_REPORT_ITEM_ERROR)});
+          {Text(note, LINK_REPORT_ITEM_NOTE_TITLE), Text(note, "frptLinkNoteSourceID"),
+           Text(note, "frptLinkNoteSourceField"), Text(note, "frptLinkURL"), Text(note, LINK_REPORT_ITEM_RESULT),
+           Text(note, LINK_REPORT_ITEM_ERROR)});
     }
     NoteClose(note);
   }
@@ -84,8 +86,12 @@ int main(int argc, char** argv) {
   std::printf("Links of %s checked; report database: %s\n", argv[1], expanded);
   for (const auto& [type, lines] : ReadReport(db)) {
     std::printf("  %s (%zu):\n", type.c_str(), lines.size());
-    for (const ReportLine& line : lines)
-      std::printf("    %s: %s; %s\n", line.title.c_str(), line.result.c_str(), line.error.c_str());
+    for (const ReportLine& line : lines) {
+      std::printf("    %s", line.title.c_str());
+      if (!line.noteId.empty()) std::printf(" (note %s, item %s)", line.noteId.c_str(), line.field.c_str());
+      if (!line.url.empty()) std::printf(" %s", line.url.c_str());
+      std::printf(": %s; %s\n", line.result.c_str(), line.error.c_str());
+    }
   }
   DbClose(db);
   FreeLibrary(library);
