@@ -325,26 +325,12 @@ void CMainDlg::FreeFormula() {
 KRVSTATUS CMainDlg::OpenReportDatabase(const char* reportPath, const char* reportTitle) {
   DBHANDLE report = NULLHANDLE;
   const KRVSTATUS status = DbOpenByPath(reportPath, &report);
-  if (status == 0) {
-    bool isDirectory = false;
-    GetDbServerAndFile(report, &isDirectory, nullptr, nullptr, nullptr);
-    if (isDirectory) {
-      DbClose(report);
-      return MSG_QUESSEL_REPORT_IS_DIRECTORY;
-    }
-    writer.reportDb = report;
-    return 0;
-  }
-  if ((status & STATUS_CODE_BITS) != STATUS_FILE_NOT_FOUND) return status;
+  if ((status & STATUS_CODE_BITS) != STATUS_FILE_NOT_FOUND) return KeepReportDatabase(status, report);
   const uint16_t maxTitle = platformMajor < REPORT_TITLE_WIDE_RELEASE ? REPORT_TITLE_MAX_OLD : REPORT_TITLE_MAX;
   CDIFFNewDbDialog titleDialog(kNewReportForm, CKRVString(reportTitle), maxTitle);
   if (titleDialog.DoModal() != IDOK) return status;
+  report = NULLHANDLE;
   const KRVSTATUS created =
       CreateDatabaseFromTemplate(reportPath, titleDialog.m_title.GetText(), LINK_REPORT_TEMPLATE, &report);
-  if (created == 0) {
-    writer.reportDb = report;
-  } else if (report) {
-    DbClose(report);
-  }
-  return created;
+  return KeepReportDatabase(created, report);
 }
