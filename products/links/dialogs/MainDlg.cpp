@@ -127,8 +127,8 @@ BEGIN_MESSAGE_MAP(CMainDlg, CKRVHelpDialog)
   ON_BN_CLICKED(IDC_QUESSEL_REPORT_ALL, &CMainDlg::OnChoiceChanged)
   ON_BN_CLICKED(IDC_QUESSEL_NO_FIELDS, &CMainDlg::OnChoiceChanged)
   ON_BN_CLICKED(IDC_QUESSEL_NO_KEYWORDS, &CMainDlg::OnChoiceChanged)
-  ON_BN_CLICKED(IDC_QUESSEL_BY_FORMULA, &CMainDlg::OnByFormula)
-  ON_BN_CLICKED(IDC_QUESSEL_BY_VIEW, &CMainDlg::OnByView)
+  ON_BN_CLICKED(IDC_QUESSEL_BY_FORMULA, &CMainDlg::OnChoiceChanged)
+  ON_BN_CLICKED(IDC_QUESSEL_BY_VIEW, &CMainDlg::OnChoiceChanged)
   ON_BN_CLICKED(IDC_QUESSEL_NO_EXTERNAL, &CMainDlg::OnNoExternal)
   ON_BN_CLICKED(IDC_QUESSEL_BROWSE, &CMainDlg::OnBrowse)
   ON_BN_CLICKED(IDC_QUESSEL_ABOUT, &CMainDlg::OnAbout)
@@ -234,9 +234,6 @@ void CMainDlg::OnChoiceChanged() {
   ReadChoices();
   ApplyEnableRules();
 }
-
-void CMainDlg::OnByFormula() { OnChoiceChanged(); }
-void CMainDlg::OnByView() { OnChoiceChanged(); }
 
 void CMainDlg::OnNoExternal() {
   ReadChoices();

@@ -49,9 +49,8 @@ class CMainDlg : public CKRVHelpDialog, public CDBLinkCheck {
   // Enter and "Run" alike.
   void OnOK() override;
   afx_msg void OnRun();
+  // Documents, the two radios, report all and the field boxes: the enable rules again.
   afx_msg void OnChoiceChanged();
-  afx_msg void OnByFormula();
-  afx_msg void OnByView();
   afx_msg void OnNoExternal();
   afx_msg void OnBrowse();
   afx_msg void OnAbout();

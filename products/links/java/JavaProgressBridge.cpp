@@ -10,7 +10,23 @@ namespace {
 thread_local JavaProgressBridge* t_pending = nullptr;
 
 constexpr char kMonitorGetter[] = "getProgressMonitor";
-constexpr char kMonitorGetterSignature[] = "()Lorg/eclipse/core/runtime/IProgressMonitor;";
+
+// The context's public method of that name without arguments, whatever type it returns
+// (found through reflection); null, exception cleared, when there is none.
+jmethodID FindGetter(JNIEnv* env, jobject object, const char* name) {
+  jclass classType = env->FindClass("java/lang/Class");
+  jmethodID getMethod = classType ? env->GetMethodID(classType, "getMethod",
+                                                     "(Ljava/lang/String;[Ljava/lang/Class;)Ljava/lang/reflect/Method;")
+                                  : nullptr;
+  jstring methodName = getMethod ? env->NewStringUTF(name) : nullptr;
+  jobject method = methodName ? env->CallObjectMethod(env->GetObjectClass(object), getMethod, methodName, nullptr)
+                              : nullptr;
+  if (env->ExceptionCheck() || !method) {
+    env->ExceptionClear();
+    return nullptr;
+  }
+  return env->FromReflectedMethod(method);
+}
 
 // The monitor's method, or null (exception cleared) when it has none.
 jmethodID MonitorMethod(JavaProgressBridge& bridge, const char* name, const char* signature) {
@@ -70,9 +86,7 @@ void TakeTaskName(JavaProgressBridge& bridge, HUIVALUE title) {
 
 void BindJavaProgress(JNIEnv* env, jobject context, JavaProgressBridge* bridge) {
   bridge->env = env;
-  jclass type = context ? env->GetObjectClass(context) : nullptr;
-  jmethodID getter = type ? env->GetMethodID(type, kMonitorGetter, kMonitorGetterSignature) : nullptr;
-  env->ExceptionClear();
+  jmethodID getter = context ? FindGetter(env, context, kMonitorGetter) : nullptr;
   if (!getter) return;
   jobject monitor = env->CallObjectMethod(context, getter);
   if (env->ExceptionCheck() || !monitor) {

@@ -111,6 +111,16 @@ TEST_F(QuesselEntryTest, DriverRunHandsTheReportPathBack) {
   MemUnlock(result);
   MemFree(result);
   EXPECT_EQ(Setting(LAST_REPORT_KEY), "links1.nsf");
+
+  // The launcher's entry opens the same dialog on the database of its command line.
+  auto run = Entry<void (*)(const char16_t*)>("RunQuessel");
+  ASSERT_NE(run, nullptr);
+  m_driver.ExpectDialog(IDD_QUESSEL_MAIN, [](CDialogHandle& d) {
+    EXPECT_EQ(d.Text(IDC_QUESSEL_DATABASE_LABEL), u"Checked / Local");
+    EXPECT_EQ(d.Text(IDC_QUESSEL_REPORT_FILE), u"links1.nsf");  // the last report
+    d.Click(IDCANCEL);
+  });
+  run(u"\"checked.nsf\"");
 }
 
 TEST_F(QuesselEntryTest, ScriptedReport) {
