@@ -313,3 +313,22 @@ TEST_F(MainDlgTest, FlowStoresTheReportAndHandsItsPathBack) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(MainDlgTest, ItsDialogsKeepTheirControlsApart) {
+  CMainDlg dialog(checked_, design_.get());
+  Show(dialog, [&](CDialogHandle& d) {
+    EXPECT_EQ(d.OverlappingControls(), std::vector<std::string>{}) << d.Describe();
+    d.Click(IDC_QUESSEL_BY_VIEW);
+    EXPECT_EQ(d.OverlappingControls(), std::vector<std::string>{}) << d.Describe();
+    d.Click(IDCANCEL);
+  });
+  m_driver.ExpectDialog(IDD_QUESSEL_NEW_DATABASE, [](CDialogHandle& d) {
+    EXPECT_EQ(d.OverlappingControls(), std::vector<std::string>{}) << d.Describe();
+    d.Click(IDCANCEL);
+  });
+  dialog.OpenReportDatabase("new.nsf", "Quessel Report");
+}
+
+}  // namespace
