@@ -2,9 +2,10 @@
 # The main job: two sample databases whose designs differ, made with the rivov tool, are
 # compared by the design compare application (ndbvarix) through its DIFFReport export;
 # the report database it writes is read back and summarised per kind of design element,
-# and the report's lines of the element that differs are printed. Then source control of
-# the sample database through the source-control library's C exports, and the design
-# snapshots of a sample template.
+# and the report's lines of the element that differs are printed. Then search and replace
+# in a copy of a sample database, source control of the sample database through the
+# source-control library's C exports, the link checker's report on a sample database's
+# broken links, and the design snapshots of a sample template.
 # Everything stays in a data directory under the build folder (made afresh on every run).
 set -euo pipefail
 build="$(cd "${1:-build}" && pwd)"
@@ -71,6 +72,29 @@ printf '[NOLVA]\nNOLVAConfigDb=nolvaconfig.nsf\n' >> "$RIVOV_DATA/korvane.ini"
 echo "To list the report database's documents, and to read one of them:"
 printf '  RIVOV_DATA=%q %q list nolvareports.nsf\n' "$RIVOV_DATA" "$tool"
 printf '  RIVOV_DATA=%q %q dump nolvareports.nsf NOTEID\n' "$RIVOV_DATA" "$tool"
+
+# Link validation: the link checker (ndbquessel) checks a sample database's links through
+# its LINKGenerateReport export (build/bin/quesselreport loads the library as any caller
+# would) and the report documents are printed by error type.
+echo
+echo "Link validation: the link checker reports the broken links of a sample database."
+quiet create links.nsf "Links"
+quiet add links.nsf view "All Topics"
+archive_view=$(rivov add links.nsf view "Archive")
+quiet delete links.nsf "$archive_view"
+link_doc() {
+  local doc
+  doc=$(rivov add links.nsf document "$1")
+  quiet set links.nsf "$doc" Body "$2"
+}
+link_doc "Moved topic" "See rivov:///links.nsf/All+Topics/0123456789ABCDEF0123456789ABCDEF?OpenDocument"
+link_doc "Old topics" "Earlier topics: rivov:///links.nsf/Archive?OpenView"
+link_doc "Status" "Status page: http://127.0.0.1:1/status"
+echo "Made links.nsf: a link to a document that is gone, one to a deleted view, a URL to a closed port."
+"$build/bin/quesselreport" links.nsf linkreport.nsf
+echo "To list the link report's documents, and to read one of them:"
+printf '  RIVOV_DATA=%q %q list linkreport.nsf\n' "$RIVOV_DATA" "$tool"
+printf '  RIVOV_DATA=%q %q dump linkreport.nsf NOTEID\n' "$RIVOV_DATA" "$tool"
 
 # Design snapshots: the snapshot hook (nhktolmek) named in rivov.ini keeps the stored version
 # of every design note of a covered database before it is saved again or deleted.
