@@ -3,6 +3,7 @@
 // events, HTML attributes, layer position and dialog role.
 #include <algorithm>
 #include <cstddef>
+#include <cstring>
 #include <span>
 #include <vector>
 
@@ -118,7 +119,7 @@ void WriteSizeAndStyle(NOTEHANDLE note, const RecordFixedPart& button) {
   WriteText(note, "fbtnWidthStyle", widthStyle);
   WriteText(note, "fbtnEdge", FirstWord(flags, kEdges, kEdgeSystem));
   WriteSize(note, "fbtnHeight", button.Word(offsetof(ODS_BUTTON_RECORD, Height)), false);
-  WriteSize(note, "fbtnWidth", button.Word(offsetof(ODS_BUTTON_RECORD, Width)), widthStyle == kWidthFixedChar);
+  WriteSize(note, "fbtnWidth", button.Word(offsetof(ODS_BUTTON_RECORD, Width)), std::strcmp(widthStyle, kWidthFixedChar) == 0);
   ItemSetNumber(note, "fbtnLines", button.Word(offsetof(ODS_BUTTON_RECORD, Lines)));
 }
 

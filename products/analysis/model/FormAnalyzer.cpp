@@ -1,6 +1,7 @@
 // The form analyzer: the "CFRM00" document's options from the design note's items and its
 // document record, the response and version settings, the inherit field, the header area,
 // the frameset launch, readers and authors.
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -24,15 +25,18 @@ constexpr int32_t kFormKind = 1;
 constexpr char kFormCode[] = "CFRM00";
 constexpr double kFormIcon = 29;
 
-// The default form's note class bit.
-constexpr uint16_t kDefaultFormClass = 0x8000;
 // Longest $KeepPrivate value counted; a longer one counts as empty.
 constexpr size_t kKeepPrivateBuffer = 254;
 
-// Items written only under a condition, deleted first.
-constexpr const char* kVersionItems[] = {"ffrmVersions", "ffrmVersions_1", "ffrmInherit", "ffraFrameset", "ffraFrame"};
+// Items written only under a condition, deleted first: those of the items and of the
+// document record, and those the auto-launch and background writers write.
+constexpr const char* kConditionalItems[] = {"ffrmVersions", "ffrmVersions_1", "ffrmInherit", "ffraFrameset",
+                                             "ffraFrame",    "ffrmType",       "fwebXPage"};
 constexpr const char* kAutoLaunchItems[] = {"ffrlType", "ffrlOLEOptions", "ffrlOLEField", "ffrlOLEHide",
                                             "ffrlOLEWhen"};
+constexpr const char* kBackgroundItems[] = {"dfrmColor",     "dfrmColorName",   "fbckRGBColor",   "fbckImage",
+                                            "fbckOptions",   "fbckImageType",   "fbckImageSource", "fbckImageName",
+                                            "fbckHasImage",  "fbckImageClass",  "fbckImageValue", "fbckImageFormat"};
 
 // Form flags (the document record's word at 4), second flags (8) and third flags (20),
 // as the platform stores them.
@@ -110,7 +114,7 @@ void AddMenuOptions(NOTEHANDLE designNote, Options* options) {
 void AddDefaultOption(NOTEHANDLE designNote, Options* options) {
   uint16_t noteClass = 0;
   NoteHeaderGet(designNote, NOTE_FIELD_CLASS, &noteClass);
-  AddIf(noteClass & kDefaultFormClass, "Default", options);
+  AddIf(noteClass & NOTE_CLASS_DEFAULT, "Default", options);
 }
 
 // The options a form takes from its items, in their order.
@@ -177,11 +181,15 @@ void AddSecondFlagOptions(NOTEHANDLE note, const DocumentRecord& document, Optio
   AddBitKeywords(document.Flags3(), kThirdFlagOptions, options);
 }
 
-// Everything the document record gives; nothing at all without one.
+// Everything the document record gives; without one, none of its items stays.
 void WriteDocumentRecordItems(CQORDForm& form, NOTEHANDLE note, NOTEHANDLE designNote,
                               std::vector<CKRVString>* fieldNames, Options* options) {
   DocumentRecord document;
-  if (document.Load(designNote) != 0 || !document.IsFound()) return;
+  if (document.Load(designNote) != 0 || !document.IsFound()) {
+    for (const char* name : kAutoLaunchItems) DeleteItemAll(note, name);
+    for (const char* name : kBackgroundItems) DeleteItemAll(note, name);
+    return;
+  }
   form.WriteBackgroundProperties(note, designNote, document.Part(), fieldNames);
   WriteTextListItem(note, "ffrmType", CKRVString(DocumentType(document.Flags())));
   WriteVersions(note, document, options);
@@ -199,7 +207,7 @@ void WriteNameList(NOTEHANDLE note, NOTEHANDLE designNote, const char* source, c
 void WriteHeaderAreaNumber(CQORDForm& form, NOTEHANDLE note, NOTEHANDLE designNote) {
   double headerArea = 0;
   if (!ItemGetNumber(designNote, "$HeaderArea", &headerArea)) return;
-  ItemSetNumber(note, "ffrmHeaderArea", static_cast<double>(static_cast<int32_t>(headerArea)));
+  ItemSetNumber(note, "ffrmHeaderArea", std::trunc(headerArea));
   form.WriteHeaderArea(note, designNote);
 }
 
@@ -209,7 +217,7 @@ int32_t CQORDForm::GetKind() const { return kFormKind; }
 
 KRVSTATUS CQORDForm::Analyze(NOTEHANDLE note, NOTEHANDLE designNote) {
   std::vector<CKRVString> fieldNames;
-  for (const char* name : kVersionItems) DeleteItemAll(note, name);
+  for (const char* name : kConditionalItems) DeleteItemAll(note, name);
   Options options;
   AnalyzeBody(note, designNote, &fieldNames);
   AddDefaultOption(designNote, &options);
