@@ -9,17 +9,15 @@
 
 namespace {
 
-// Analysis kind, document code and icon of an applet resource.
-constexpr int32_t kAppletKind = 18;
-constexpr char kAppletCode[] = "CAPP00";
-constexpr double kAppletIcon = 9;
+// The document of an applet resource.
+constexpr ElementIdentity kApplet = {18, "CAPP00", 9};
 
 }  // namespace
 
-int32_t CQORDApplet::GetKind() const { return kAppletKind; }
+int32_t CQORDApplet::GetKind() const { return kApplet.kind; }
 
 KRVSTATUS CQORDApplet::Analyze(NOTEHANDLE note, NOTEHANDLE designNote) {
-  WriteElementIdentity(note, kAppletKind, kAppletCode, kAppletIcon);
+  WriteElementIdentity(note, kApplet);
   WriteTitleAndAliases(note, designNote, "fappTitle", "fappAlias");
   CKRVString comment;
   ReadTextItem(designNote, "$Comment", comment);

@@ -20,10 +20,8 @@
 
 namespace {
 
-// Analysis kind, document code and icon of a form.
-constexpr int32_t kFormKind = 1;
-constexpr char kFormCode[] = "CFRM00";
-constexpr double kFormIcon = 29;
+// The document of a form.
+constexpr ElementIdentity kForm = {1, "CFRM00", 29};
 
 // Longest $KeepPrivate value counted; a longer one counts as empty.
 constexpr size_t kKeepPrivateBuffer = 254;
@@ -213,7 +211,7 @@ void WriteHeaderAreaNumber(CQORDForm& form, NOTEHANDLE note, NOTEHANDLE designNo
 
 }  // namespace
 
-int32_t CQORDForm::GetKind() const { return kFormKind; }
+int32_t CQORDForm::GetKind() const { return kForm.kind; }
 
 KRVSTATUS CQORDForm::Analyze(NOTEHANDLE note, NOTEHANDLE designNote) {
   std::vector<CKRVString> fieldNames;
@@ -228,7 +226,7 @@ KRVSTATUS CQORDForm::Analyze(NOTEHANDLE note, NOTEHANDLE designNote) {
   WriteTextListFromList(note, "ffrmOptions", options);
   WriteNameList(note, designNote, "$Readers", "ffrmReaders");
   WriteNameList(note, designNote, "$FormUsers", "ffrmAuthors");
-  WriteElementIdentity(note, kFormKind, kFormCode, kFormIcon);
+  WriteElementIdentity(note, kForm);
   CKRVString xpage;
   if (ReadTextItem(designNote, "$XPageAlt", xpage) == 0) WriteTextListItem(note, "fwebXPage", xpage);
   return 0;

@@ -10,10 +10,10 @@
 #include "items/AnalysisItemNames.h"
 #include "rivov/item.h"
 
-void WriteElementIdentity(NOTEHANDLE note, int32_t kind, const char* code, double icon) {
-  ItemSetNumber(note, QORD_ITEM_TYPE, kind);
-  WriteTextListItem(note, QORD_ITEM_FORM, CKRVString(code));
-  ItemSetNumber(note, QORD_ITEM_ICON, icon);
+void WriteElementIdentity(NOTEHANDLE note, const ElementIdentity& identity) {
+  ItemSetNumber(note, QORD_ITEM_TYPE, identity.kind);
+  WriteTextListItem(note, QORD_ITEM_FORM, CKRVString(identity.code));
+  ItemSetNumber(note, QORD_ITEM_ICON, identity.icon);
 }
 
 void AddFrameLaunch(NOTEHANDLE note, NOTEHANDLE designNote, std::vector<CKRVString>* options) {

@@ -8,8 +8,15 @@
 #include "core/string/KRVString.h"
 #include "rivov/types.h"
 
+// What identifies an element's document: its analysis kind, document code and icon (the
+// analysis template's values).
+struct ElementIdentity {
+  int32_t kind;
+  const char* code;
+  double icon;
+};
 // $QORDType, "Form" and "fspvIcon_WB".
-void WriteElementIdentity(NOTEHANDLE note, int32_t kind, const char* code, double icon);
+void WriteElementIdentity(NOTEHANDLE note, const ElementIdentity& identity);
 
 // Deletes "ffraFrameset" and "ffraFrame", then, when $FrameInfo has entries, writes them
 // from its first two entries and adds "Frameset_Launch".

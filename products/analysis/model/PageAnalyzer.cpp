@@ -12,10 +12,8 @@
 
 namespace {
 
-// Analysis kind, document code and icon of a page.
-constexpr int32_t kPageKind = 16;
-constexpr char kPageCode[] = "CPAG00";
-constexpr double kPageIcon = 26;
+// The document of a page.
+constexpr ElementIdentity kPage = {16, "CPAG00", 26};
 
 // The document record's bits the page reads: auto launch in its flags, focus and
 // pass-through in the byte at 20 (the platform's values).
@@ -46,11 +44,11 @@ void WriteCharacterSet(NOTEHANDLE note, NOTEHANDLE designNote) {
 
 }  // namespace
 
-int32_t CQORDPage::GetKind() const { return kPageKind; }
+int32_t CQORDPage::GetKind() const { return kPage.kind; }
 
 KRVSTATUS CQORDPage::Analyze(NOTEHANDLE note, NOTEHANDLE designNote) {
   std::vector<CKRVString> fieldNames;
-  WriteElementIdentity(note, kPageKind, kPageCode, kPageIcon);
+  WriteElementIdentity(note, kPage);
   DocumentRecord document;
   if (const KRVSTATUS status = document.Load(designNote)) return status;
   if (!document.IsFound()) return 0;

@@ -160,23 +160,24 @@ QORD_NODE_CLASS(CQORDFrameset, CQORDObject);
 QORD_NODE_CLASS(CQORDImageResource, CQORDObject);
 QORD_NODE_CLASS(CQORDReplFormula, CQORDObject);
 
-// Design elements stored as file data, each of a fixed analysis kind.
-#define QORD_FILE_ELEMENT_CLASS(name)                                          \
-  class name : public CQORDObject {                                            \
+// Design elements with an analyzer of their own kind: its items and its analysis kind.
+#define QORD_ANALYZER_CLASS(name, base)                                        \
+  class name : public base {                                                   \
    public:                                                                     \
-    using CQORDObject::CQORDObject;                                            \
+    using base::base;                                                          \
     KRVSTATUS Analyze(NOTEHANDLE analysisNote, NOTEHANDLE designNote) override; \
     int32_t GetKind() const override;                                          \
   }
-QORD_FILE_ELEMENT_CLASS(CQORDFileResource);
-QORD_FILE_ELEMENT_CLASS(CQORDStyleSheet);
-QORD_FILE_ELEMENT_CLASS(CQORDPropertiesFile);
-QORD_FILE_ELEMENT_CLASS(CQORDJavaFile);
-QORD_FILE_ELEMENT_CLASS(CQORDTheme);
-QORD_FILE_ELEMENT_CLASS(CQORDWiringProp);
-QORD_FILE_ELEMENT_CLASS(CQORDCAComponent);
-QORD_FILE_ELEMENT_CLASS(CQORDCompositeApp);
-#undef QORD_FILE_ELEMENT_CLASS
+
+// Design elements stored as file data, each of a fixed analysis kind.
+QORD_ANALYZER_CLASS(CQORDFileResource, CQORDObject);
+QORD_ANALYZER_CLASS(CQORDStyleSheet, CQORDObject);
+QORD_ANALYZER_CLASS(CQORDPropertiesFile, CQORDObject);
+QORD_ANALYZER_CLASS(CQORDJavaFile, CQORDObject);
+QORD_ANALYZER_CLASS(CQORDTheme, CQORDObject);
+QORD_ANALYZER_CLASS(CQORDWiringProp, CQORDObject);
+QORD_ANALYZER_CLASS(CQORDCAComponent, CQORDObject);
+QORD_ANALYZER_CLASS(CQORDCompositeApp, CQORDObject);
 
 // The other kinds the analyzer services write.
 #define QORD_SERVICE_ELEMENT_CLASS(name)                                       \
@@ -205,18 +206,12 @@ class CQORDFormBase : public CQORDObject {
                                       std::vector<CKRVString>* fieldNames);
 };
 
-// The form family's own analyzers: each writes its kind, document code, icon and options.
-#define QORD_FORM_ELEMENT_CLASS(name)                                          \
-  class name : public CQORDFormBase {                                          \
-   public:                                                                     \
-    using CQORDFormBase::CQORDFormBase;                                        \
-    KRVSTATUS Analyze(NOTEHANDLE analysisNote, NOTEHANDLE designNote) override; \
-    int32_t GetKind() const override;                                          \
-  }
-QORD_FORM_ELEMENT_CLASS(CQORDSubform);
-QORD_FORM_ELEMENT_CLASS(CQORDPage);
-QORD_FORM_ELEMENT_CLASS(CQORDSharedActions);
-#undef QORD_FORM_ELEMENT_CLASS
+// The form family's own analyzers, and applet resources (names, comment and files).
+QORD_ANALYZER_CLASS(CQORDSubform, CQORDFormBase);
+QORD_ANALYZER_CLASS(CQORDPage, CQORDFormBase);
+QORD_ANALYZER_CLASS(CQORDSharedActions, CQORDFormBase);
+QORD_ANALYZER_CLASS(CQORDApplet, CQORDObject);
+#undef QORD_ANALYZER_CLASS
 
 // Forms add the header area of $RegionFrameset.
 class CQORDForm : public CQORDFormBase {
@@ -225,14 +220,6 @@ class CQORDForm : public CQORDFormBase {
   KRVSTATUS Analyze(NOTEHANDLE analysisNote, NOTEHANDLE designNote) override;
   int32_t GetKind() const override;
   KRVSTATUS WriteHeaderArea(NOTEHANDLE analysisNote, NOTEHANDLE designNote);
-};
-
-// An applet resource: its names, comment and files.
-class CQORDApplet : public CQORDObject {
- public:
-  using CQORDObject::CQORDObject;
-  KRVSTATUS Analyze(NOTEHANDLE analysisNote, NOTEHANDLE designNote) override;
-  int32_t GetKind() const override;
 };
 
 // One button of a form body: its "CBTN00" document below the element's "Buttons" heading,

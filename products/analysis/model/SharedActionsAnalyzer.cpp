@@ -7,18 +7,16 @@
 
 namespace {
 
-// Analysis kind, document code and icon of the shared actions.
-constexpr int32_t kSharedActionsKind = 19;
-constexpr char kSharedActionsCode[] = "CSAC00";
-constexpr double kSharedActionsIcon = 67;
+// The document of the shared actions.
+constexpr ElementIdentity kSharedActions = {19, "CSAC00", 67};
 
 }  // namespace
 
-int32_t CQORDSharedActions::GetKind() const { return kSharedActionsKind; }
+int32_t CQORDSharedActions::GetKind() const { return kSharedActions.kind; }
 
 // The body's status is not the element's: its parts report their own failures.
 KRVSTATUS CQORDSharedActions::Analyze(NOTEHANDLE note, NOTEHANDLE designNote) {
-  WriteElementIdentity(note, kSharedActionsKind, kSharedActionsCode, kSharedActionsIcon);
+  WriteElementIdentity(note, kSharedActions);
   std::vector<CKRVString> fieldNames;
   AnalyzeBody(note, designNote, &fieldNames);
   return 0;

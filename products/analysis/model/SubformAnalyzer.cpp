@@ -9,21 +9,19 @@
 
 namespace {
 
-// Analysis kind, document code and icon of a subform.
-constexpr int32_t kSubformKind = 2;
-constexpr char kSubformCode[] = "CSFM00";
-constexpr double kSubformIcon = 30;
+// The document of a subform.
+constexpr ElementIdentity kSubform = {2, "CSFM00", 30};
 
 // $Flags characters of the insertion settings.
 constexpr FlagKeyword kSubformOptions[] = {{'A', "AddSubform"}, {'N', "NewForm"}};
 
 }  // namespace
 
-int32_t CQORDSubform::GetKind() const { return kSubformKind; }
+int32_t CQORDSubform::GetKind() const { return kSubform.kind; }
 
 KRVSTATUS CQORDSubform::Analyze(NOTEHANDLE note, NOTEHANDLE designNote) {
   std::vector<CKRVString> fieldNames;
-  WriteElementIdentity(note, kSubformKind, kSubformCode, kSubformIcon);
+  WriteElementIdentity(note, kSubform);
   AnalyzeBody(note, designNote, &fieldNames);
   CKRVString flags;
   ReadTextItem(designNote, "$Flags", flags);

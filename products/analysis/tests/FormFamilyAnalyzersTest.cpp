@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <map>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -63,8 +64,28 @@ struct Design {
   uint16_t noteClass = NOTE_CLASS_FORM;
 };
 
+// A design note, the status its analysis answers and the items it leaves.
+struct ElementCase {
+  const char* label;
+  Design design;
+  KRVSTATUS status;
+  TextItems expected;
+};
+
 class FormFamily : public AnalysisDatabase {
  protected:
+  // Analyzes each case's design note with a new element of the class.
+  template <class Element>
+  void Check(std::span<const ElementCase> cases) {
+    for (const ElementCase& c : cases) {
+      SCOPED_TRACE(c.label);
+      Element element(&context_);
+      KRVSTATUS status = 1;
+      const NOTEID id = Analyze(element, Make(c.design), &status);
+      EXPECT_EQ(status, c.status);
+      for (const auto& [name, expected] : c.expected) EXPECT_EQ(Shown(id, name.c_str()), expected) << name;
+    }
+  }
   void TearDown() override {
     for (NOTEHANDLE note : notes_) NoteClose(note);
     AnalysisDatabase::TearDown();
@@ -128,15 +149,10 @@ const Texts kAbsent = {"<absent>"};
 
 // ---- Forms ----
 
-struct FormCase {
-  const char* label;
-  Design design;
-  TextItems expected;
-};
-
-const FormCase kFormCases[] = {
+const ElementCase kFormCases[] = {
     {"no $Info: item options only, no type or versions; no readers or authors",
      {{{"$Flags", {""}}, {"$PublicAccess", {"1"}}}},
+     0,
      {{"ffrmOptions", {"Public_Access", "Create_Conflicts", "IncludeMenu_Create", "IncludeMenu_SrchBuilder"}},
       {"ffrmType", kAbsent},
       {"ffrmVersions", kAbsent},
@@ -147,6 +163,7 @@ const FormCase kFormCases[] = {
       {"fspvIcon_WB", {"29"}}}},
     {"no option at all: conflict action 4, flags CD",
      {{{"$ConflictAction", {"4"}}, {"$Flags", {"CD"}}}},
+     0,
      {{"ffrmOptions", kAbsent}}},
     {"flags H, merging conflicts, readers and authors",
      {{{"$ConflictAction", {"1"}},
@@ -155,6 +172,7 @@ const FormCase kFormCases[] = {
        {"$FormUsers", {"Bob"}},
        {"$KeepPrivate", {"2"}},
        {"$WebFlags", {"FH"}}}},
+     0,
      {{"ffrmOptions",
        {"Keep_Private_Resend", "Merge_Conflicts", "IncludeMenu_OtherDlg", "IncludeMenu_SrchBuilder", "ContentIsHTML",
         "HTMLAllFields"}},
@@ -164,6 +182,7 @@ const FormCase kFormCases[] = {
      {{{"$Flags", {"CD"}}, {"$ConflictAction", {"3"}}},
       {},
       {{"$Info", DocumentRecord(0x4000 | 0x8000 | 0x0020, 0x0100 | 0x0040, 0x01)}}},
+     0,
      {{"ffrmOptions", {"Merge_No_Conflicts", "Versions", "Store_Form"}},
       {"ffrmType", {"Doc"}},
       {"ffrmVersions", {"New_Response"}},
@@ -174,6 +193,7 @@ const FormCase kFormCases[] = {
       {{"$Info", DocumentRecord(0x0080 | 0x0008 | 0x0001, 0x0080 | 0x0040 | 0x0001 | 0x0002 | 0x0004 | 0x0008 | 0x0800,
                                 0x40 | 0x02, "Subject")}},
       NOTE_CLASS_FORM | NOTE_CLASS_DEFAULT},
+     0,
      {{"ffrmOptions",
        {"Default", "Create_No_Conflicts", "Auto_Edit", "Versions", "Inherit_Fields", "FX_Disabled",
         "Inherit_Collapsed", "Auto_Edit", "NoFocus", "EnableAutoSave"}},
@@ -185,6 +205,7 @@ const FormCase kFormCases[] = {
      {{{"$Flags", {"CD"}}, {"$ConflictAction", {"9"}}},
       {},
       {{"$Info", DocumentRecord(0x0080 | 0x0004 | 0x8000 | 0x0100, 0x0001, 0, "From")}}},
+     0,
      {{"ffrmOptions", {"Versions", "Auto_Launch", "Inherit_Link"}},
       {"ffrmType", {"Resp2Resp"}},
       {"ffrmVersions", {"Prior_Response"}},
@@ -192,11 +213,13 @@ const FormCase kFormCases[] = {
       {"ffrmInherit", {"From"}}}},
     {"frameset launch with one entry",
      {{{"$Flags", {"CD"}}, {"$ConflictAction", {"4"}}, {"$FrameInfo", {"Main"}}}},
+     0,
      {{"ffrmOptions", {"Frameset_Launch"}}, {"ffraFrameset", {"Main"}}, {"ffraFrame", kAbsent}}},
     {"header area 2.9: a frameset without rows, a frame of scroll style 0",
      {{{"$Flags", {"CD"}}, {"$ConflictAction", {"4"}}},
       {{"$HeaderArea", 2.9}},
       {{"$RegionFrameset", Frameset(0x04, 1, 3, 0, "") + Frame(0x08, 0, 0, 10, 20, 30) + Frame(0, 1, 2)}}},
+     0,
      {{"ffrmHeaderArea", {"2"}},
       {"ffrmHeaderBorderWidth", {"3"}},
       {"ffrmHeaderHeight", kAbsent},
@@ -207,6 +230,7 @@ const FormCase kFormCases[] = {
      {{{"$Flags", {"CD"}}, {"$ConflictAction", {"4"}}},
       {{"$HeaderArea", 1}},
       {{"$RegionFrameset", Frameset(0, 0, 9, 2, SizeEntry(2, 40) + SizeEntry(1, 60)) + Frame(0, 1, 3)}}},
+     0,
      {{"ffrmHeaderBorderWidth", {"Default"}},
       {"ffrmHeaderHeightOptions", {"Percent"}},
       {"ffrmHeaderHeight", {"40"}},
@@ -217,6 +241,7 @@ const FormCase kFormCases[] = {
       {{"$HeaderArea", 1}},
       {{"$RegionFrameset", WordRecord(0xFFF0, std::string(20, '\1')) + Frameset(0x04, 1, 3, 1, "") +
                                WordRecord(0xFFF1, std::string(8, '\0')) + Frame(0, 0, 1)}}},
+     0,
      {{"ffrmHeaderArea", {"1"}},
       {"ffrmHeaderBorderWidth", kAbsent},
       {"ffrmHeaderHeight", kAbsent},
@@ -224,16 +249,7 @@ const FormCase kFormCases[] = {
       {"ffrmHeaderOptions", {"ScrollYes", "AllowResize"}}}},
 };
 
-TEST_F(FormFamily, FormCases) {
-  for (const FormCase& c : kFormCases) {
-    SCOPED_TRACE(c.label);
-    CQORDForm form(&context_);
-    KRVSTATUS status = 1;
-    const NOTEID id = Analyze(form, Make(c.design), &status);
-    EXPECT_EQ(status, 0u);
-    for (const auto& [name, expected] : c.expected) EXPECT_EQ(Shown(id, name.c_str()), expected) << name;
-  }
-}
+TEST_F(FormFamily, FormCases) { Check<CQORDForm>(kFormCases); }
 
 TEST_F(FormFamily, FormAnalysedAgainWithoutOptionsKeepsNoEarlierItem) {
   Design every{{{"$Flags", {""}},
@@ -279,14 +295,7 @@ TEST_F(FormFamily, SubformOptionsWrittenTwice) {
 
 // ---- Pages ----
 
-struct PageCase {
-  const char* label;
-  Design design;
-  KRVSTATUS status;
-  TextItems expected;
-};
-
-const PageCase kPageCases[] = {
+const ElementCase kPageCases[] = {
     {"a frameset launch with a frame name; no H in the web flags",
      {{{"$FrameInfo", {"Main", "Right"}}, {"$WebFlags", {"F"}}, {"$MimeType", {"text/xml"}}},
       {},
@@ -324,16 +333,7 @@ const PageCase kPageCases[] = {
     {"no $Info", {{{"$FrameInfo", {"Main"}}}}, STATUS_ITEM_NOT_FOUND, {{"ffraFrameset", kAbsent}}},
 };
 
-TEST_F(FormFamily, PageCases) {
-  for (const PageCase& c : kPageCases) {
-    SCOPED_TRACE(c.label);
-    CQORDPage page(&context_);
-    KRVSTATUS status = 1;
-    const NOTEID id = Analyze(page, Make(c.design), &status);
-    EXPECT_EQ(status, c.status);
-    for (const auto& [name, expected] : c.expected) EXPECT_EQ(Shown(id, name.c_str()), expected) << name;
-  }
-}
+TEST_F(FormFamily, PageCases) { Check<CQORDPage>(kPageCases); }
 
 TEST_F(FormFamily, PageWithoutRecordsWritesOnlyItsIdentity) {
   NOTEHANDLE design = Make({{{"$FrameInfo", {"Main"}}}});
