@@ -3,7 +3,6 @@
 // events, HTML attributes, layer position and dialog role.
 #include <algorithm>
 #include <cstddef>
-#include <cstring>
 #include <span>
 #include <vector>
 
@@ -18,6 +17,7 @@
 #include "items/AnalysisItemNames.h"
 #include "items/PartDisplayName.h"
 #include "model/QORDNodeClasses.h"
+#include "records/OdsRecordReaders.h"
 #include "render/code/CodeRichText.h"
 #include "render/code/FormulaText.h"
 #include "render/routines/FontList.h"
@@ -30,6 +30,7 @@
 #include "writers/ColourProperty.h"
 #include "writers/EventProperties.h"
 #include "writers/FontProperties.h"
+#include "writers/KeywordTables.h"
 #include "writers/LayoutProperties.h"
 #include "writers/VisibilityProperties.h"
 #include "xref/FieldCrossReference.h"
@@ -47,21 +48,12 @@ constexpr KRVSTATUS MSG_BUTTON_LABELLED = 74304;
 constexpr KRVSTATUS MSG_BUTTON_PLAIN = 74281;
 constexpr char kNoLabel[] = "<No Label>";
 
-// Twips per inch and per centimetre.
-constexpr double kTwipsPerInch = 1440;
-constexpr double kTwipsPerCm = 567;
-
-// Button flags, as stored.
+// Button flags, as stored: the first bit of a table that is set names the style.
 enum : uint16_t { BUTTON_NO_WRAP = 0x0002 };
-struct BitWord {
-  uint16_t bit;
-  const char* word;
-};
-constexpr BitWord kWidthStyles[] = {{0x0200, "Fixed"}, {0x0400, "Min"}, {0x4000, "FixedChar"}, {0x0800, "Content"}};
-constexpr char kWidthMax[] = "Max";
-constexpr char kWidthFixedChar[] = "FixedChar";
-constexpr BitWord kEdges[] = {{0x1000, "Rounded"}, {0x2000, "Square"}};
-constexpr char kEdgeSystem[] = "System";
+constexpr char kWidthInCharacters[] = "FixedChar";
+constexpr BitKeyword kWidthStyles[] = {
+    {0x0200, "Fixed"}, {0x0400, "Min"}, {0x4000, kWidthInCharacters}, {0x0800, "Content"}};
+constexpr BitKeyword kEdges[] = {{0x1000, "Rounded"}, {0x2000, "Square"}};
 
 constexpr const char* kSizeItems[] = {"fbtnWrap",   "fbtnWidthStyle", "fbtnEdge",  "fbtnHeight",
                                       "fbtnHeight1", "fbtnWidth",     "fbtnWidth1"};
@@ -74,22 +66,16 @@ constexpr char kActionItem[] = "fccdAction";
 // flag words; the dialog roles of a button's flag word (the platform's values).
 enum : uint16_t { DATA_FLAGS_LENGTH = 10, DATA_FLAGS_COUNT = 2, DATA_FLAGS_ELEMENT = 4, DATA_FLAGS_BUTTON = 130 };
 enum : uint32_t { BUTTON_DEFAULT = 0x100 };
-struct RoleWord {
-  uint32_t bit;
-  const char* word;
-};
-constexpr RoleWord kDialogRoles[] = {{0x1, "OK"}, {0x2, "CANCEL"}, {0x4, "HELP"}};
+constexpr BitKeyword kDialogRoles[] = {{0x1, "OK"}, {0x2, "CANCEL"}, {0x4, "HELP"}};
 
 // The layer position as the layer writer takes it, and its flags word, in a positioning
 // record.
 constexpr size_t kPositionAt = 2;
 constexpr size_t kPositionFlagsAt = 22;
 
-std::span<const uint8_t> Bytes(const CKRVCDRecord& record) { return {record.GetData(), record.GetLength()}; }
-
-const char* FirstWord(uint16_t flags, std::span<const BitWord> words, const char* otherwise) {
-  for (const BitWord& entry : words)
-    if (flags & entry.bit) return entry.word;
+const char* FirstKeyword(uint32_t flags, std::span<const BitKeyword> table, const char* otherwise) {
+  for (const BitKeyword& entry : table)
+    if (flags & entry.bit) return entry.keyword;
   return otherwise;
 }
 
@@ -106,20 +92,22 @@ CKRVString Label(RecordFixedPart& button) {
   return CKRVString(reinterpret_cast<const char*>(text), length);
 }
 
-void WriteSize(NOTEHANDLE note, const char* name, double twips, bool inTwips) {
-  ItemSetNumber(note, name, inTwips ? twips : twips / kTwipsPerInch);
-  ItemSetNumber(note, CKRVString::Concat(CKRVString(name), "1").GetText(), inTwips ? twips : twips / kTwipsPerCm);
-}
-
 void WriteSizeAndStyle(NOTEHANDLE note, const RecordFixedPart& button) {
   for (const char* name : kSizeItems) DeleteItemAll(note, name);
   const uint16_t flags = button.Word(offsetof(ODS_BUTTON_RECORD, Flags));
   WriteText(note, "fbtnWrap", flags & BUTTON_NO_WRAP ? "No" : "Yes");
-  const char* widthStyle = FirstWord(flags, kWidthStyles, kWidthMax);
+  const char* widthStyle = FirstKeyword(flags, kWidthStyles, "Max");
   WriteText(note, "fbtnWidthStyle", widthStyle);
-  WriteText(note, "fbtnEdge", FirstWord(flags, kEdges, kEdgeSystem));
-  WriteSize(note, "fbtnHeight", button.Word(offsetof(ODS_BUTTON_RECORD, Height)), false);
-  WriteSize(note, "fbtnWidth", button.Word(offsetof(ODS_BUTTON_RECORD, Width)), std::strcmp(widthStyle, kWidthFixedChar) == 0);
+  WriteText(note, "fbtnEdge", FirstKeyword(flags, kEdges, "System"));
+  WriteTwipsLength(note, "fbtnHeight", "fbtnHeight1", button.Word(offsetof(ODS_BUTTON_RECORD, Height)));
+  const uint16_t width = button.Word(offsetof(ODS_BUTTON_RECORD, Width));
+  // A width in characters stays a count.
+  if (widthStyle == kWidthInCharacters) {
+    ItemSetNumber(note, "fbtnWidth", width);
+    ItemSetNumber(note, "fbtnWidth1", width);
+  } else {
+    WriteTwipsLength(note, "fbtnWidth", "fbtnWidth1", width);
+  }
   ItemSetNumber(note, "fbtnLines", button.Word(offsetof(ODS_BUTTON_RECORD, Lines)));
 }
 
@@ -130,7 +118,7 @@ struct HotspotData {
   uint16_t length = 0;
 };
 bool ReadHotspot(const CKRVCDRecord& record, HotspotData* out) {
-  RecordFixedPart part(Bytes(record), ODS_HOTSPOT_BEGIN);
+  RecordFixedPart part(RecordSpan(record), ODS_HOTSPOT_BEGIN);
   out->flags = part.Dword(HOTSPOT_FLAGS_OFFSET);
   out->length = part.Word(HOTSPOT_DATA_LENGTH_OFFSET);
   return part.IsRead() && part.Cursor().Take(out->length, &out->data);
@@ -154,13 +142,7 @@ void WriteDialogRole(NOTEHANDLE note, std::span<const uint8_t> dataFlags) {
   const uint8_t* word = nullptr;
   for (uint16_t i = 0; i < part.Word(DATA_FLAGS_COUNT) && part.Cursor().Take(sizeof(uint32_t), &word); ++i) {
     const uint32_t flags = ReadLittleDword(word);
-    const char* role = "NORMAL";
-    for (const RoleWord& entry : kDialogRoles)
-      if (flags & entry.bit) {
-        role = entry.word;
-        break;
-      }
-    WriteText(note, "fbtnType", role);
+    WriteText(note, "fbtnType", FirstKeyword(flags, kDialogRoles, "NORMAL"));
     if (flags & BUTTON_DEFAULT) WriteText(note, "fbtnSpecDefault", "Default");
   }
 }
@@ -239,7 +221,7 @@ KRVSTATUS CQORDButton::WriteAction(NOTEHANDLE note, const ButtonParts& parts, Fi
 KRVSTATUS CQORDButton::WriteProperties(int32_t sequence, NOTEHANDLE note, const ButtonParts& parts,
                                        CKRVString* displayName) {
   FieldCrossReference xref;
-  RecordFixedPart button(Bytes(*parts.button), ODS_BUTTON);
+  RecordFixedPart button(RecordSpan(*parts.button), ODS_BUTTON);
   WriteText(note, QORD_ITEM_FORM, kButtonCode);
   ItemSetNumber(note, QORD_ITEM_ICON, kButtonIcon);
   WriteText(note, "fobjType", kButtonObjectType);
@@ -265,7 +247,7 @@ KRVSTATUS CQORDButton::WriteProperties(int32_t sequence, NOTEHANDLE note, const 
     CompositeRecordList::iterator position = parts.events->GetRecords().end();
     WriteEventProperties(note, parts.events->GetRecords(), &position, &xref, nullptr);
   }
-  if (parts.htmlAttributes) WriteHtmlAttributes(Bytes(*parts.htmlAttributes), note, nullptr);
+  if (parts.htmlAttributes) WriteHtmlAttributes(RecordSpan(*parts.htmlAttributes), note, nullptr);
   WriteLayer(note, parts.layerPosition);
   WriteDialogRole(note, parts.dataFlags);
   WriteText(note, "fccdType", type);
