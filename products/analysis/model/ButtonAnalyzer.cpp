@@ -126,6 +126,7 @@ bool ReadHotspot(const CKRVCDRecord& record, HotspotData* out) {
 
 // The formula's text into "fccdFormula"; its field names join the cross-reference.
 bool WriteFormula(NOTEHANDLE note, const HotspotData& hotspot, FieldCrossReference* xref) {
+  if (hotspot.length == 0) return false;
   CKRVString text;
   xref->ScanFormula(hotspot.data, hotspot.length);
   DecompileFormula(hotspot.data, hotspot.length, &text);

@@ -187,7 +187,9 @@ TEST_F(ButtonAnalyzer, ActionKindsAndCode) {
     EXPECT_EQ(Has("fccdAction"), c.hasActions);
   }
   EXPECT_EQ(List("fspvFieldXRef"), Texts{"<missing>"});  // the last case read no field
-  EXPECT_FALSE(button_->GetChildren().empty());         // the script's chunks
+  CQORDNode* subs = nullptr;  // the script's chunks
+  ASSERT_EQ(button_->FindChildByName("Subs", &subs), 0u);
+  EXPECT_EQ(subs->GetChildCount(), 1u);
 }
 
 TEST_F(ButtonAnalyzer, FieldNamesOfFormulasAndUnparsedActions) {
