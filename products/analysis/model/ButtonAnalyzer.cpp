@@ -17,6 +17,7 @@
 #include "items/AnalysisItemNames.h"
 #include "items/PartDisplayName.h"
 #include "model/QORDNodeClasses.h"
+#include "model/QordMessageIds.h"
 #include "records/OdsRecordReaders.h"
 #include "render/code/CodeRichText.h"
 #include "render/code/FormulaText.h"
@@ -43,9 +44,7 @@ constexpr double kButtonIcon = 170;
 constexpr char kButtonObjectType[] = "24";
 constexpr uint16_t kSaveFlags = UPDATE_NAME_KEY_WARNING;
 
-// Display names: "%d. Button ( %s%s )" and "%d. Button"; the name of an empty label.
-constexpr KRVSTATUS MSG_BUTTON_LABELLED = 74304;
-constexpr KRVSTATUS MSG_BUTTON_PLAIN = 74281;
+// The object name of a button without a label.
 constexpr char kNoLabel[] = "<No Label>";
 
 // Button flags, as stored: the first bit of a table that is set names the style.
@@ -229,7 +228,7 @@ KRVSTATUS CQORDButton::WriteProperties(int32_t sequence, NOTEHANDLE note, const 
   const CKRVString label = Label(button);
   WriteTextListItem(note, "fbtnLabel", label);
   WriteTextListItem(note, "fobjName", label.IsEmpty() ? CKRVString(kNoLabel) : label);
-  const CKRVString name = PartDisplayName(MSG_BUTTON_LABELLED, MSG_BUTTON_PLAIN, sequence, label);
+  const CKRVString name = PartDisplayName(MSG_QORD_BUTTON_LABELLED, MSG_QORD_BUTTON, sequence, label);
   if (displayName) *displayName = name;
   SetKey(name.GetText());
   WriteTextListItem(note, QORD_ITEM_KEY, name);
