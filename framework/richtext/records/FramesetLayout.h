@@ -51,7 +51,7 @@ enum : uint16_t {
 enum : uint32_t { FRAMESET_HAS_BORDER = 0x1, FRAMESET_HAS_BORDER_WIDTH = 0x4, FRAMESET_SPACING_BITS = 0x1FFFFFFF };
 // Frame flags that tell which stored settings count.
 enum : uint32_t { FRAME_HAS_BORDER = 0x1, FRAME_HAS_MARGIN_WIDTH = 0x2, FRAME_HAS_MARGIN_HEIGHT = 0x4,
-                  FRAME_HAS_SCROLLING = 0x10 };
+                  FRAME_HAS_BORDER_COLOR = 0x8, FRAME_HAS_SCROLLING = 0x10 };
 
 // Data flags: which caption blocks follow the target, in this order: a formula of the length
 // in front of it with the settings block, the font block, a font name of the length in front

@@ -1,12 +1,21 @@
 // The analyzer services the node model declares but the element analyzers own: the Analyze
 // of the service kinds not stored as file data, the form body walk, the access-control and
-// profile documents, and the script-chunk and Java-class documents.
+// profile documents, the background and auto-launch items of the form family, and the
+// script-chunk and Java-class documents.
 // Until those analyzers are built each writes nothing and answers 0.
+#include "model/AnalyzerServices.h"
 #include "model/QORDNodeClasses.h"
 
 KRVSTATUS CQORDObject::Analyze(NOTEHANDLE, NOTEHANDLE) { return 0; }
 
 KRVSTATUS CQORDFormBase::AnalyzeBody(NOTEHANDLE, NOTEHANDLE, std::vector<CKRVString>*) { return 0; }
+
+KRVSTATUS CQORDFormBase::WriteBackgroundProperties(NOTEHANDLE, NOTEHANDLE, const RecordFixedPart&,
+                                                   std::vector<CKRVString>*) {
+  return 0;
+}
+
+KRVSTATUS WriteAutoLaunchProperties(NOTEHANDLE, NOTEHANDLE) { return 0; }
 
 KRVSTATUS CQORDACLInfo::Analyze(const char*, DHANDLE) { return 0; }
 

@@ -5,10 +5,13 @@
 #include <cstdint>
 #include <vector>
 
+#include "model/ButtonParts.h"
 #include "model/QORDObject.h"
 #include "model/QORDPureNode.h"
+#include "richtext/buffer/RecordFixedPart.h"
 
 class CScriptChunkImpl;
+class FieldCrossReference;
 
 // Classes that add nothing to their base.
 #define QORD_NODE_CLASS(name, base) \
@@ -24,7 +27,6 @@ QORD_NODE_CLASS(CQORDLink, CQORDNode);
 QORD_NODE_CLASS(CQORDPopup, CQORDNode);
 QORD_NODE_CLASS(CQORDActionBar, CQORDNode);
 QORD_NODE_CLASS(CQORDBar, CQORDNode);
-QORD_NODE_CLASS(CQORDButton, CQORDNode);
 QORD_NODE_CLASS(CQORDLayer, CQORDNode);
 QORD_NODE_CLASS(CQORDLayout, CQORDNode);
 QORD_NODE_CLASS(CQORDResource, CQORDNode);
@@ -156,26 +158,26 @@ QORD_NODE_CLASS(CQORDScriptLibrary, CQORDObject);
 QORD_NODE_CLASS(CQORDOutline, CQORDObject);
 QORD_NODE_CLASS(CQORDFrameset, CQORDObject);
 QORD_NODE_CLASS(CQORDImageResource, CQORDObject);
-QORD_NODE_CLASS(CQORDApplet, CQORDObject);
 QORD_NODE_CLASS(CQORDReplFormula, CQORDObject);
 
-// Design elements stored as file data, each of a fixed analysis kind.
-#define QORD_FILE_ELEMENT_CLASS(name)                                          \
-  class name : public CQORDObject {                                            \
+// Design elements with an analyzer of their own kind: its items and its analysis kind.
+#define QORD_ANALYZER_CLASS(name, base)                                        \
+  class name : public base {                                                   \
    public:                                                                     \
-    using CQORDObject::CQORDObject;                                            \
+    using base::base;                                                          \
     KRVSTATUS Analyze(NOTEHANDLE analysisNote, NOTEHANDLE designNote) override; \
     int32_t GetKind() const override;                                          \
   }
-QORD_FILE_ELEMENT_CLASS(CQORDFileResource);
-QORD_FILE_ELEMENT_CLASS(CQORDStyleSheet);
-QORD_FILE_ELEMENT_CLASS(CQORDPropertiesFile);
-QORD_FILE_ELEMENT_CLASS(CQORDJavaFile);
-QORD_FILE_ELEMENT_CLASS(CQORDTheme);
-QORD_FILE_ELEMENT_CLASS(CQORDWiringProp);
-QORD_FILE_ELEMENT_CLASS(CQORDCAComponent);
-QORD_FILE_ELEMENT_CLASS(CQORDCompositeApp);
-#undef QORD_FILE_ELEMENT_CLASS
+
+// Design elements stored as file data, each of a fixed analysis kind.
+QORD_ANALYZER_CLASS(CQORDFileResource, CQORDObject);
+QORD_ANALYZER_CLASS(CQORDStyleSheet, CQORDObject);
+QORD_ANALYZER_CLASS(CQORDPropertiesFile, CQORDObject);
+QORD_ANALYZER_CLASS(CQORDJavaFile, CQORDObject);
+QORD_ANALYZER_CLASS(CQORDTheme, CQORDObject);
+QORD_ANALYZER_CLASS(CQORDWiringProp, CQORDObject);
+QORD_ANALYZER_CLASS(CQORDCAComponent, CQORDObject);
+QORD_ANALYZER_CLASS(CQORDCompositeApp, CQORDObject);
 
 // The other kinds the analyzer services write.
 #define QORD_SERVICE_ELEMENT_CLASS(name)                                       \
@@ -199,11 +201,42 @@ class CQORDFormBase : public CQORDObject {
   // The body: its items, and the parts met in it as child nodes; field names read by
   // formulas join `fieldNames`.
   virtual KRVSTATUS AnalyzeBody(NOTEHANDLE analysisNote, NOTEHANDLE designNote, std::vector<CKRVString>* fieldNames);
+  // The background colour and image items, from the design note and its document record.
+  KRVSTATUS WriteBackgroundProperties(NOTEHANDLE analysisNote, NOTEHANDLE designNote, const RecordFixedPart& document,
+                                      std::vector<CKRVString>* fieldNames);
 };
-QORD_NODE_CLASS(CQORDForm, CQORDFormBase);
-QORD_NODE_CLASS(CQORDSubform, CQORDFormBase);
-QORD_NODE_CLASS(CQORDPage, CQORDFormBase);
-QORD_NODE_CLASS(CQORDSharedActions, CQORDFormBase);
+
+// The form family's own analyzers, and applet resources (names, comment and files).
+QORD_ANALYZER_CLASS(CQORDSubform, CQORDFormBase);
+QORD_ANALYZER_CLASS(CQORDPage, CQORDFormBase);
+QORD_ANALYZER_CLASS(CQORDSharedActions, CQORDFormBase);
+QORD_ANALYZER_CLASS(CQORDApplet, CQORDObject);
+#undef QORD_ANALYZER_CLASS
+
+// Forms add the header area of $RegionFrameset.
+class CQORDForm : public CQORDFormBase {
+ public:
+  using CQORDFormBase::CQORDFormBase;
+  KRVSTATUS Analyze(NOTEHANDLE analysisNote, NOTEHANDLE designNote) override;
+  int32_t GetKind() const override;
+  KRVSTATUS WriteHeaderArea(NOTEHANDLE analysisNote, NOTEHANDLE designNote);
+};
+
+// One button of a form body: its "CBTN00" document below the element's "Buttons" heading,
+// keyed by its display name.
+class CQORDButton : public CQORDNode {
+ public:
+  using CQORDNode::CQORDNode;
+  // Creates, fills and saves the document; a failed create or save is reported and returned
+  // with STATUS_REPORTED_BIT. `originator` (may be null) gets the saved document's id.
+  KRVSTATUS Analyze(int32_t sequence, const ButtonParts& parts, ORIGINATORID* originator, CKRVString* displayName);
+  // The button's items in the open document: 0, or the status of simple actions that do
+  // not parse.
+  KRVSTATUS WriteProperties(int32_t sequence, NOTEHANDLE note, const ButtonParts& parts, CKRVString* displayName);
+
+ private:
+  KRVSTATUS WriteAction(NOTEHANDLE note, const ButtonParts& parts, FieldCrossReference* xref, const char** type);
+};
 QORD_NODE_CLASS(CQORDHelpDocument, CQORDFormBase);
 QORD_NODE_CLASS(CQORDHelpAbout, CQORDHelpDocument);
 QORD_NODE_CLASS(CQORDHelpUsing, CQORDHelpDocument);

@@ -45,3 +45,7 @@ constexpr KRVSTATUS MSG_QORD_CHUNK_PROPERTY_SET = 74588;  // "Property Set"
 // What the link and image writers show for a computed or missing image resource.
 constexpr KRVSTATUS MSG_QORD_COMPUTED = 74295;          // "<Computed>"
 constexpr KRVSTATUS MSG_QORD_NOT_FOUND_SUFFIX = 74414;  // " (Not found)" (leading blank kept)
+
+// Display names of the buttons of a form body.
+constexpr KRVSTATUS MSG_QORD_BUTTON_LABELLED = 74304;  // "%d. Button ( %s%s )"
+constexpr KRVSTATUS MSG_QORD_BUTTON = 74281;           // "%d. Button"

@@ -3,11 +3,17 @@
 // style-name records. Nothing is read outside the bytes the caller names.
 #pragma once
 #include <cstdint>
+#include <span>
 
 #include "core/messages/MessageTable.h"
 #include "richtext/records/CDRecord.h"
 #include "richtext/records/CDTextRecords.h"
 #include "rivov/ods.h"
+
+// The record's bytes, header included.
+inline std::span<const uint8_t> RecordSpan(const CKRVCDRecord& record) {
+  return {record.GetData(), record.GetLength()};
+}
 
 // Reads `count` structures of `type` (each into outSize / count bytes of memory form) from
 // *position, which advances past them: types up to 471 converted by the platform, larger

@@ -113,8 +113,8 @@ TEST_F(ElementAnalysisRun, EveryElementCarriesTheCommonItemsInOrder) {
     const char* form;  // the class's document code; none before its analyzer exists
     int kind;
   } elements[] = {
-      {Element(NOTE_CLASS_FORM, "Order", ""), nullptr, 1},
-      {Element(NOTE_CLASS_FORM, "Address", "U"), nullptr, 2},
+      {Element(NOTE_CLASS_FORM, "Order", ""), "CFRM00", 1},
+      {Element(NOTE_CLASS_FORM, "Address", "U"), "CSFM00", 2},
       {Element(NOTE_CLASS_FILTER, "Tools", "s", false, "Sub Greet\n  Print \"Hi\"\nEnd Sub\n"), nullptr, 11},
       {Element(NOTE_CLASS_FORM, "readme.txt", "g", true), "CFIR00", 45},
       {Element(NOTE_CLASS_FORM, "site.css", "=", true), "CSTY00", 46},
@@ -149,15 +149,19 @@ TEST_F(ElementAnalysisRun, EveryElementCarriesTheCommonItemsInOrder) {
   EXPECT_NE(library->GetProcedures().find(CKRVString("GREET")), library->GetProcedures().end());
 }
 
-// A second run finds the file resource unchanged: its document is neither written nor
-// replaced; a changed one is written again in place.
+// A second run finds the file resource and the form unchanged: their documents are neither
+// written nor replaced, the form's bound to a form node; a changed one is written again in
+// place.
 TEST_F(ElementAnalysisRun, AnUnchangedElementKeepsItsDocument) {
   const NOTEID unchanged = Element(NOTE_CLASS_FORM, "readme.txt", "g", true);
+  const NOTEID form = Element(NOTE_CLASS_FORM, "Order", "");
   const NOTEID changed = Element(NOTE_CLASS_FORM, "notes.txt", "g", true);
   ASSERT_EQ(Run(), 0u);
   const NOTEID keptDoc = DocumentOf(unchanged), changedDoc = DocumentOf(changed);
   ASSERT_NE(keptDoc, 0u);
+  const NOTEID formDoc = DocumentOf(form);
   const uint32_t keptSequence = SequenceOf(keptDoc), changedSequence = SequenceOf(changedDoc);
+  const uint32_t formSequence = SequenceOf(formDoc);
   NOTEHANDLE note = NULLHANDLE;
   ASSERT_EQ(NoteOpenById(sourceDb_, changed, 0, &note), NOERROR);
   ItemSetText(note, "$Comment", "new", 3);
@@ -169,6 +173,12 @@ TEST_F(ElementAnalysisRun, AnUnchangedElementKeepsItsDocument) {
   EXPECT_EQ(DocumentOf(changed), changedDoc);
   EXPECT_GT(SequenceOf(changedDoc), changedSequence);
   EXPECT_EQ(Text(changedDoc, "ffirComment"), "new");
+  EXPECT_EQ(DocumentOf(form), formDoc);
+  EXPECT_EQ(SequenceOf(formDoc), formSequence);
+  CQORDNode* forms = nullptr;
+  ASSERT_EQ(run_->root->FindChildByName("Forms", &forms), 0u);
+  ASSERT_EQ(forms->GetChildCount(), 1u);
+  EXPECT_NE(dynamic_cast<const CQORDForm*>(forms->GetChildren().front().get()), nullptr);
 }
 
 }  // namespace

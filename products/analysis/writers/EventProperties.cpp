@@ -7,6 +7,7 @@
 
 #include "core/items/ItemInstances.h"
 #include "core/items/ItemText.h"
+#include "records/OdsRecordReaders.h"
 #include "render/code/CodeRichText.h"
 #include "render/code/FormulaText.h"
 #include "richtext/buffer/RecordFixedPart.h"
@@ -69,8 +70,6 @@ const char* EventNameOf(uint16_t type) {
   return nullptr;
 }
 
-std::span<const uint8_t> Bytes(const CKRVCDRecord& record) { return {record.GetData(), record.GetLength()}; }
-
 // The record after the position, or end().
 CompositeRecordList::iterator Next(CompositeRecordList& records, CompositeRecordList::iterator at) {
   return at == records.end() ? records.begin() : std::next(at);
@@ -78,7 +77,7 @@ CompositeRecordList::iterator Next(CompositeRecordList& records, CompositeRecord
 
 // A blob part's data; nothing when its length runs past the record.
 void AppendBlobData(const CKRVCDRecord& record, CKRVString* code) {
-  RecordFixedPart part(Bytes(record), ODS_BLOB_PART);
+  RecordFixedPart part(RecordSpan(record), ODS_BLOB_PART);
   const uint8_t* data = nullptr;
   const uint16_t length = part.Word(BLOB_PART_LENGTH);
   if (part.IsRead() && part.Cursor().Take(length, &data) && length > 0)
@@ -120,7 +119,7 @@ struct EventLists {
 void WriteEvent(NOTEHANDLE note, CompositeRecordList& records, CompositeRecordList::iterator* position,
                 EventLists* lists) {
   const CKRVCDRecord& record = ***position;
-  RecordFixedPart part(Bytes(record), ODS_EVENT);
+  RecordFixedPart part(RecordSpan(record), ODS_EVENT);
   const uint16_t type = part.Word(EVENT_TYPE);
   const char* name = part.IsRead() ? EventNameOf(type) : nullptr;
   if (!name) return;
@@ -193,7 +192,7 @@ KRVSTATUS WriteLinkColourProperties(std::span<const uint8_t> record, NOTEHANDLE 
 
 KRVSTATUS WriteFormulaProperty(const CKRVCDRecord& target, FieldCrossReference* xref, NOTEHANDLE note,
                                const char* itemName) {
-  RecordFixedPart part(Bytes(target), ODS_TARGET);
+  RecordFixedPart part(RecordSpan(target), ODS_TARGET);
   const uint16_t length = part.Word(TARGET_LENGTH);
   const uint8_t* value = nullptr;
   if (!part.IsRead() || !part.Cursor().Take(length, &value)) return 0;

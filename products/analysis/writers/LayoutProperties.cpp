@@ -40,6 +40,11 @@ KRVSTATUS WritePlacementSize(NOTEHANDLE note, const std::string& name, uint32_t 
 
 }  // namespace
 
+KRVSTATUS WriteTwipsLength(NOTEHANDLE note, const char* inchItem, const char* cmItem, uint32_t twips) {
+  ItemSetNumber(note, inchItem, twips / TWIPS_PER_INCH);
+  return ItemSetNumber(note, cmItem, twips / TWIPS_PER_CENTIMETRE);
+}
+
 KRVSTATUS WritePlacementProperties(NOTEHANDLE note, uint32_t width, uint32_t height) {
   WritePlacementSize(note, "fplaWidth", width);
   return WritePlacementSize(note, "fplaHeight", height);

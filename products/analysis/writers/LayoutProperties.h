@@ -14,6 +14,9 @@ enum : size_t { LAYER_POSITION_BYTES = 20 };
 // Flag of WriteLayerPosition: the layer shows the background, not a colour of its own.
 enum : uint32_t { LAYER_FLAG_BACKGROUND = 0x10000000 };
 
+// A length held in twips, as inches in `inchItem` and centimetres in `cmItem`; the status
+// of the second write.
+KRVSTATUS WriteTwipsLength(NOTEHANDLE note, const char* inchItem, const char* cmItem, uint32_t twips);
 // fplaWidth*/fplaHeight*; the status of the last item write.
 KRVSTATUS WritePlacementProperties(NOTEHANDLE note, uint32_t width, uint32_t height);
 // flop*: the old items deleted first; MSG_ENTRY_NOT_FOUND, with nothing changed, for a
