@@ -33,3 +33,7 @@ constexpr KRVSTATUS MSG_QORD_SCANNING = 74472;           // "Scanning Analysis..
 constexpr KRVSTATUS MSG_QORD_UPDATING = 74473;           // "Updating Analysis..."
 constexpr KRVSTATUS MSG_QORD_DELETING_OLD = 74474;       // "Deleting Old Notes..."
 constexpr KRVSTATUS MSG_QORD_NOT_ANALYSIS_DB = 74501;    // the analysis database is none (never shown)
+
+// The audit's evaluation of rules.
+constexpr KRVSTATUS MSG_QORD_BAD_EXPRESSION = 74510;     // "The regular expression syntax is incorrect."
+constexpr KRVSTATUS MSG_QORD_FILTER_EMPTY = 74511;       // "Filter formula is empty."
