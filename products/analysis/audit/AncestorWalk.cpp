@@ -2,16 +2,9 @@
 #include "audit/AncestorWalk.h"
 
 #include "audit/QORDAudit.h"
+#include "core/items/IdentifierText.h"
 #include "rivov/note.h"
 #include "rivov/status.h"
-
-UNID NoteUnid(NOTEHANDLE note) {
-  ORIGINATORID oid{};
-  NoteHeaderGet(note, NOTE_FIELD_OID, &oid);
-  UNID unid;
-  std::memcpy(&unid, &oid, sizeof unid);
-  return unid;
-}
 
 AncestorWalk::~AncestorWalk() {
   if (m_current != m_start) NoteClose(m_current);

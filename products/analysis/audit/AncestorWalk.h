@@ -28,6 +28,3 @@ class AncestorWalk {
   NOTEHANDLE m_start;
   UnidSet m_met;
 };
-
-// A note's own universal id.
-UNID NoteUnid(NOTEHANDLE note);

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "audit/AncestorWalk.h"
-#include "audit/FormulaLiteral.h"
+#include "audit/FormulaText.h"
 #include "audit/QORDAudit.h"
 #include "core/handles/INAPHandle.h"
 #include "core/items/IdentifierText.h"
@@ -11,7 +11,6 @@
 #include "core/messages/FrameworkMessageIds.h"
 #include "design/itemvalues/ItemTextList.h"
 #include "items/AnalysisItemNames.h"
-#include "rivov/formula.h"
 #include "rivov/item.h"
 #include "rivov/note.h"
 #include "rivov/search.h"
@@ -106,10 +105,7 @@ KRVSTATUS CQORDAudit::CollectChildren(NOTEHANDLE document, const std::string& co
 
   CINAPMemoryHandle formula;
   uint16_t formulaLength = 0;
-  if (KRVSTATUS status = FormulaCompile(selection.data(), static_cast<uint16_t>(selection.size()), nullptr, 0,
-                                        &formula.handle, &formulaLength, nullptr, nullptr, nullptr))
-    return status;
-  formula.owns = true;
+  if (KRVSTATUS status = CompileFormulaText(selection, &formula, &formulaLength)) return status;
   return DbSearch(m_analysisDb, formula.handle, kChildSearchView, SEARCH_SUMMARY, NOTE_CLASS_DOCUMENT, nullptr,
                   CollectChildUnid, &collector, nullptr);
 }

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <string>
 
-#include "audit/FormulaLiteral.h"
+#include "audit/FormulaText.h"
 #include "audit/QORDAudit.h"
 #include "audit/RuleCallReader.h"
 #include "core/handles/INAPHandle.h"
@@ -111,14 +111,10 @@ KRVSTATUS CQORDAudit::EvaluateFormula(NOTEHANDLE document, std::string formula, 
     formula.replace(call, close + 1 - call, value);
     at = call + value.size();
   }
-  if (formula.size() > FORMULA_VALUE_MAX_BYTES) return MSG_BAD_FORMULA;
 
   CINAPMemoryHandle compiled;
   uint16_t compiledLength = 0;
-  if (KRVSTATUS status = FormulaCompile(formula.data(), static_cast<uint16_t>(formula.size()), nullptr, 0,
-                                        &compiled.handle, &compiledLength, nullptr, nullptr, nullptr))
-    return status;
-  compiled.owns = true;
+  if (KRVSTATUS status = CompileFormulaText(formula, &compiled, &compiledLength)) return status;
   HCOMPUTE compute = 0;
   const KRVSTATUS started = ComputeStart(0, MemLock(compiled.handle), compiledLength, &compute);
   MemUnlock(compiled.handle);
