@@ -6,6 +6,7 @@
 
 #include <cstring>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,13 @@
 #include "scoped_data_dir.h"
 
 namespace audit_test {
+
+// One row of a table of formulas: what it gives on a document.
+struct FormulaCase {
+  const char* formula;
+  uint8_t fired;
+  KRVSTATUS status;
+};
 
 class AuditFixture : public ::testing::Test {
  protected:
@@ -126,18 +134,20 @@ class AuditFixture : public ::testing::Test {
     return outcome;
   }
 
+  // Each formula of the table evaluated on the document.
+  void ExpectFormulas(std::span<const FormulaCase> cases, NOTEID on) {
+    for (const FormulaCase& c : cases) {
+      const RuleOutcome outcome = Evaluate(c.formula, on);
+      EXPECT_EQ(outcome.fired, c.fired) << c.formula;
+      EXPECT_EQ(outcome.status, c.status) << c.formula;
+    }
+  }
+
   rivov::testkit::ScopedDataDir dataDir_;
   DBHANDLE db_ = NULLHANDLE;
   std::unique_ptr<CQORDAudit> audit_;
   std::vector<std::unique_ptr<AuditRule>> rules_;
   NOTEID top_ = 0;
-};
-
-// One row of a table of formulas: what it gives on a document.
-struct FormulaCase {
-  const char* formula;
-  uint8_t fired;
-  KRVSTATUS status;
 };
 
 }  // namespace audit_test

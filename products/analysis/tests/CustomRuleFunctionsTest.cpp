@@ -59,11 +59,7 @@ TEST_F(CustomRuleFunctions, RichTextContains) {
       {"KRVRTContains(Body; \"x)", 0, MSG_BAD_FORMULA},
       {"KRVRTContains(Bo@dy; \"x\")", 0, MSG_BAD_FORMULA},
   };
-  for (const FormulaCase& c : cases) {
-    const RuleOutcome outcome = Evaluate(c.formula, element_);
-    EXPECT_EQ(outcome.fired, c.fired) << c.formula;
-    EXPECT_EQ(outcome.status, c.status) << c.formula;
-  }
+  ExpectFormulas(cases, element_);
 }
 
 TEST_F(CustomRuleFunctions, SearchAll) {
@@ -77,11 +73,7 @@ TEST_F(CustomRuleFunctions, SearchAll) {
       {"KRVSearchAll(; \"x\")", 0, MSG_BAD_FORMULA},
       {"KRVSearchAll(0; x)", 0, MSG_BAD_FORMULA},
   };
-  for (const FormulaCase& c : cases) {
-    const RuleOutcome outcome = Evaluate(c.formula, element_);
-    EXPECT_EQ(outcome.fired, c.fired) << c.formula;
-    EXPECT_EQ(outcome.status, c.status) << c.formula;
-  }
+  ExpectFormulas(cases, element_);
 }
 
 // Values met before for the same ApplyTo, whatever the document's code; the two tables apart.

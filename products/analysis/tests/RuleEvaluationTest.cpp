@@ -43,11 +43,7 @@ TEST_F(RuleEvaluation, ResultsAndReplacedCalls) {
       {"!KRVIncludeParent(\"00000001-00000000-00000000-00000000\")", 1, 0},
       {"KRVRTContains(Body \"hello\")", 0, MSG_BAD_FORMULA},
   };
-  for (const FormulaCase& c : cases) {
-    const RuleOutcome outcome = Evaluate(c.formula, form_);
-    EXPECT_EQ(outcome.fired, c.fired) << c.formula;
-    EXPECT_EQ(outcome.status, c.status) << c.formula;
-  }
+  ExpectFormulas(cases, form_);
 }
 
 TEST_F(RuleEvaluation, ParentAndChildValues) {
