@@ -3,6 +3,7 @@
 #include <string>
 
 #include "audit/AncestorWalk.h"
+#include "audit/DocumentCode.h"
 #include "audit/FormulaText.h"
 #include "audit/QORDAudit.h"
 #include "core/handles/INAPHandle.h"
@@ -17,9 +18,8 @@
 
 namespace {
 
-// The code matching every document, and the code at the top of every tree.
+// The code matching every document.
 constexpr char kEveryCode[] = "All";
-constexpr char kDatabaseCode[] = "CDBP00";
 // The view title the child search names.
 constexpr char kChildSearchView[] = "All Documents";
 
@@ -30,12 +30,6 @@ bool SplitCodeItem(std::string_view argument, std::string* code, std::string* it
   code->assign(argument.substr(0, colons));
   item->assign(argument.substr(colons + 2));
   return true;
-}
-
-std::string FormOf(NOTEHANDLE note) {
-  CKRVString form;
-  ReadTextItem(note, QORD_ITEM_FORM, form);
-  return form.GetText();
 }
 
 bool HasItem(NOTEHANDLE note, const std::string& item, uint16_t* type) {
@@ -119,7 +113,7 @@ KRVSTATUS CQORDAudit::GetParentValue(NOTEHANDLE document, std::string_view argum
   AncestorWalk walk(*this, document);
   if (KRVSTATUS status = walk.Up()) return status;
   while (true) {
-    const std::string form = FormOf(walk.Current());
+    const std::string form = ReadDocumentCode(walk.Current()).GetText();
     const bool every = code == kEveryCode;
     uint16_t type = 0;
     if ((every || code == form) && HasItem(walk.Current(), item, &type)) {
@@ -127,7 +121,7 @@ KRVSTATUS CQORDAudit::GetParentValue(NOTEHANDLE document, std::string_view argum
       *value = ParentItemValue(walk.Current(), item, type, raw);
       return value->size() > FORMULA_VALUE_MAX_BYTES ? MSG_BAD_FORMULA : 0;
     }
-    if ((!every && code == form) || form == kDatabaseCode) return 0;
+    if ((!every && code == form) || form == QORD_DATABASE_CODE) return 0;
     if (KRVSTATUS status = walk.Up()) return status;
   }
 }

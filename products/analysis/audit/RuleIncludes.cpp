@@ -3,13 +3,12 @@
 #include <string>
 
 #include "audit/AncestorWalk.h"
+#include "audit/DocumentCode.h"
 #include "audit/QORDAudit.h"
 #include "audit/RuleCallReader.h"
 #include "core/handles/INAPHandle.h"
 #include "core/items/IdentifierText.h"
-#include "core/items/ItemText.h"
 #include "core/messages/FrameworkMessageIds.h"
-#include "items/AnalysisItemNames.h"
 #include "rivov/note.h"
 #include "rivov/status.h"
 
@@ -19,12 +18,6 @@ constexpr std::string_view kIncludeParent = "KRVIncludeParent(";
 constexpr std::string_view kIncludeChildren = "KRVIncludeChildren(";
 // The mode under which every child must fire; under any other one child is enough.
 constexpr char kEveryChildMode[] = "AND";
-
-CKRVString FormOf(NOTEHANDLE note) {
-  CKRVString form;
-  ReadTextItem(note, QORD_ITEM_FORM, form);
-  return form;
-}
 
 // A quoted argument read up to its closing quote; false when either quote is missing.
 bool ReadQuotedArgument(RuleCallReader& call, std::string* argument) {
@@ -57,7 +50,7 @@ KRVSTATUS CQORDAudit::IncludeParent(NOTEHANDLE document, const AuditRule& rule, 
     const KRVSTATUS up = walk.Up();
     if (up == STATUS_NOT_FOUND) return MSG_FILTER_IGNORED;
     if (up) return up;
-    if (const AuditRule* included = FindGroupRule(FormOf(walk.Current()), unid)) {
+    if (const AuditRule* included = FindGroupRule(ReadDocumentCode(walk.Current()), unid)) {
       RuleOutcome nested;
       const KRVSTATUS status = EvaluateIncluded(walk.Current(), *included, &nested);
       outcome->fired = nested.fired;
@@ -87,7 +80,7 @@ KRVSTATUS CQORDAudit::IncludeChildren(NOTEHANDLE document, const AuditRule& rule
     NOTEID id = 0;
     if (KRVSTATUS status = NoteIdByUnid(m_analysisDb, &childUnid, 0, &id, &child.handle)) return status;
     child.owns = true;
-    const AuditRule* included = FindGroupRule(FormOf(child.handle), unid);
+    const AuditRule* included = FindGroupRule(ReadDocumentCode(child.handle), unid);
     if (!included) continue;
     RuleOutcome nested;
     const KRVSTATUS status = EvaluateIncluded(child.handle, *included, &nested);
