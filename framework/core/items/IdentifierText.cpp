@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "rivov/db.h"
+#include "rivov/note.h"
 #include "rivov/time.h"
 
 namespace {
@@ -31,6 +32,12 @@ void FormatUnid(CKRVString& text, const UNID& unid) {
   FormatIdWords(file, unid.File);
   FormatIdWords(note, unid.Note);
   text.AssignConcat(file, note);
+}
+
+UNID NoteUnid(NOTEHANDLE note) {
+  ORIGINATORID oid{};
+  NoteHeaderGet(note, NOTE_FIELD_OID, &oid);
+  return UNID{oid.File, oid.Note};
 }
 
 int ParseUnidText(const char* text, UNID* unid) {

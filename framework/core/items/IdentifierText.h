@@ -17,6 +17,8 @@ void FormatUnid(CKRVString& text, const UNID& unid);
 // before each) and an optional rest. Answers the fields read, the rest counting as a fifth;
 // words not read are stored as 0.
 int ParseUnidText(const char* text, UNID* unid);
+// The universal id of an open note (the first 16 bytes of its originator id).
+UNID NoteUnid(NOTEHANDLE note);
 
 // 16 hexadecimal digits of the database's own id, or of its replica id, second word first.
 KRVSTATUS FormatDbId(DBHANDLE db, CKRVString& text);

@@ -20,7 +20,6 @@ namespace {
 
 // The database document's kind, form and icon.
 constexpr double DATABASE_DOCUMENT_TYPE = 21;
-constexpr const char* DATABASE_DOCUMENT_FORM = "CDBP00";
 constexpr double DATABASE_DOCUMENT_ICON = 113;
 // The icon note: special note of its class.
 constexpr uint16_t ICON_NOTE_INDEX = 0x8000 | NOTE_CLASS_ICON;
@@ -95,7 +94,7 @@ void CDatabaseDocument::WriteIdentity(CQORDDatabase* node) {
   node->SetDbReplicaId(dbId);
   WriteTextListItem(m_note, QORD_ITEM_DB_KEY, dbId);
   ItemSetNumber(m_note, QORD_ITEM_TYPE, DATABASE_DOCUMENT_TYPE);
-  WriteText(m_note, QORD_ITEM_FORM, DATABASE_DOCUMENT_FORM);
+  WriteText(m_note, QORD_ITEM_FORM, QORD_DATABASE_CODE);
   ItemSetNumber(m_note, QORD_ITEM_ICON, DATABASE_DOCUMENT_ICON);
   node->SetDbTitle(DatabaseTitle(m_db));
   WriteTextListItem(m_note, QORD_ITEM_NAME, node->GetDbTitle());

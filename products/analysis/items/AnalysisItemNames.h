@@ -9,6 +9,8 @@ constexpr const char* QORD_ITEM_TYPE = "$QORDType";
 constexpr const char* QORD_ITEM_SEQUENCE = "$QORDSequence";
 constexpr const char* QORD_ITEM_REF = "$REF";
 constexpr const char* QORD_ITEM_DB_KEY = "$QORDDBID";  // the database document's key
+// The code of the database document, the top of every tree.
+constexpr const char* QORD_DATABASE_CODE = "CDBP00";
 
 // Header fields, in the order WriteHeaderFields writes them.
 constexpr const char* QORD_ITEM_CATEGORY = "fspvCategory_WB";

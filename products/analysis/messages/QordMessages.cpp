@@ -214,6 +214,7 @@ const MessageTableEntry kQordMessages[] = {
     {74507, "Replication Formula"},
     {74508, "When %s replicates with %s"},
     {74510, "The regular expression syntax is incorrect."},
+    {74511, "Filter formula is empty."},
     {74512, "Filter Error: %s"},
     // Display names of the document codes.
     {74513, "Action Bar"},

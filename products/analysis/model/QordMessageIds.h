@@ -49,3 +49,7 @@ constexpr KRVSTATUS MSG_QORD_NOT_FOUND_SUFFIX = 74414;  // " (Not found)" (leadi
 // Display names of the buttons of a form body.
 constexpr KRVSTATUS MSG_QORD_BUTTON_LABELLED = 74304;  // "%d. Button ( %s%s )"
 constexpr KRVSTATUS MSG_QORD_BUTTON = 74281;           // "%d. Button"
+
+// The audit's evaluation of rules.
+constexpr KRVSTATUS MSG_QORD_BAD_EXPRESSION = 74510;     // "The regular expression syntax is incorrect."
+constexpr KRVSTATUS MSG_QORD_FILTER_EMPTY = 74511;       // "Filter formula is empty."

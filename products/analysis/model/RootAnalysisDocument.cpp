@@ -1,7 +1,6 @@
 // Walking up the parent texts of analysis documents, each universal id visited once.
 #include "model/RootAnalysisDocument.h"
 
-#include <cstring>
 #include <set>
 #include <string>
 
@@ -12,33 +11,25 @@
 
 namespace {
 
-UNID OwnUnid(NOTEHANDLE document) {
-  ORIGINATORID oid{};
-  NoteHeaderGet(document, NOTE_FIELD_OID, &oid);
-  UNID unid;
-  std::memcpy(&unid, &oid, sizeof unid);
-  return unid;
-}
-
 std::string Key(const UNID& unid) { return std::string(reinterpret_cast<const char*>(&unid), sizeof unid); }
 
 }  // namespace
 
 KRVSTATUS FindRootAnalysisUnid(DBHANDLE analysisDb, NOTEHANDLE document, UNID* out) {
-  std::set<std::string> visited{Key(OwnUnid(document))};
+  std::set<std::string> visited{Key(NoteUnid(document))};
   NOTEHANDLE current = document;
   KRVSTATUS status = 0;
   while (true) {
     CKRVString parentText;
     ReadTextItem(current, QORD_ITEM_UNID_PARENT, parentText);
     if (parentText.IsEmpty()) {
-      *out = OwnUnid(current);
+      *out = NoteUnid(current);
       break;
     }
     UNID parent{};
     ParseUnidText(parentText.GetText(), &parent);
     // The database's document names itself: the top.
-    if (Key(parent) == Key(OwnUnid(current))) {
+    if (Key(parent) == Key(NoteUnid(current))) {
       *out = parent;
       break;
     }

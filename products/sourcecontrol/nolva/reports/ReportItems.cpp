@@ -20,12 +20,3 @@ KRVSTATUS SaveReportDocument(NOTEHANDLE note, uint16_t flags) {
   ReportNoteUpdateError(status, note);
   return status | STATUS_REPORTED_BIT;
 }
-
-UNID NoteUnid(NOTEHANDLE note) {
-  ORIGINATORID oid{};
-  NoteHeaderGet(note, NOTE_FIELD_OID, &oid);
-  UNID unid{};
-  unid.File = oid.File;
-  unid.Note = oid.Note;
-  return unid;
-}

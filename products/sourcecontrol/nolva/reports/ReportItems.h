@@ -3,6 +3,7 @@
 #pragma once
 #include "compare/report/SourceControlReportDocument.h"
 #include "core/handles/INAPHandle.h"
+#include "core/items/IdentifierText.h"
 #include "core/messages/MessageTable.h"
 #include "core/string/KRVString.h"
 #include "rivov/types.h"
@@ -19,5 +20,3 @@ struct ReportDatabaseTexts {
 CKRVString StatusText(KRVSTATUS status);
 // Saves the report document; a failure is reported and returned with 0x8000.
 KRVSTATUS SaveReportDocument(NOTEHANDLE note, uint16_t flags);
-// The universal id of a saved note.
-UNID NoteUnid(NOTEHANDLE note);
