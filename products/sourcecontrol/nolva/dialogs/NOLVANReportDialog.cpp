@@ -2,6 +2,7 @@
 
 #include "core/messages/MessageText.h"
 #include "core/opendb/DataExchange.h"
+#include "core/string/LmbcsText.h"
 #include "nolva/dialogs/NolvaDialogIds.h"
 #include "nolva/messages/NolvaMessageIds.h"
 #include "rivov/rivov.h"
@@ -45,7 +46,7 @@ CKRVString DefaultReportTitle() {
   TimeToText(nullptr, nullptr, &now, time, sizeof time, &length);
   CKRVString title;
   FormatMessageString(MSG_NOLVA_REPORT_TITLE, &title, time);
-  const uint32_t bytes = TextByteCount(nullptr, title.GetText(), static_cast<uint32_t>(title.GetLength()),
-                                       REPORT_TITLE_MAX_CHARS);
+  uint32_t bytes = static_cast<uint32_t>(title.GetLength());
+  CharsToBytes(title.GetText(), bytes, REPORT_TITLE_MAX_CHARS, &bytes, nullptr);
   return CKRVString(title.GetText(), bytes);
 }
