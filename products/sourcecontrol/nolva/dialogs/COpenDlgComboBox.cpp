@@ -77,12 +77,18 @@ void COpenDlgComboBox::OnCloseUp() {
 }
 
 void COpenDlgComboBox::EndEdit() {
+  // Without the focus (a chooser took it) the combo box hears no loss of it: it ends here.
+  const bool focused = GetFocus() == this;
   if (CWnd* list = GetParent()) list->SetFocus();
+  if (!focused) Finish();
 }
 
 void COpenDlgComboBox::OnKillFocus(CWnd* next) {
   CComboBox::OnKillFocus(next);
-  if (m_busy) return;
+  if (!m_busy) Finish();
+}
+
+void COpenDlgComboBox::Finish() {
   CWnd* list = GetParent();
   CWnd* owner = list ? list->GetParent() : nullptr;
   if (owner) {

@@ -26,6 +26,9 @@ class COpenDlgComboBox : public CComboBox {
  private:
   // Gives the focus back to the list, which ends the edit.
   void EndEdit();
+  // Tells the list's parent the edit's end (with the text unless cancelled) and destroys
+  // the combo box.
+  void Finish();
 
   int m_row, m_column;
   bool m_cancelled = false;

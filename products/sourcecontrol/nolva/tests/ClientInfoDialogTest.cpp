@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "afxdriver.h"
+#include "core/opendb/DbDirectoryListBox.h"
+#include "core/opendb/OpenFileDialog.h"
 #include "core/settings/SuiteSettings.h"
 #include "core/string/WideText.h"
 #include "DialogTestSupport.h"
@@ -113,6 +115,28 @@ TEST_F(ClientInfoDialogTest, ClosingWithoutApplyAnswersOneAndChangesNothing) {
             }),
             IDOK);
   EXPECT_FALSE(IsLocationDisabled("Office"));
+}
+
+TEST_F(ClientInfoDialogTest, AChosenConfigurationDatabaseBecomesTheRowsSetting) {
+  EXPECT_EQ(Run([&](CDialogHandle& d) {
+              m_driver.ExpectDialog(IDD_KRV_OPEN_DATABASE, [&](CDialogHandle& chooser) {
+                EXPECT_EQ(chooser.Text(0), u"Select Configuration Database...");
+                auto* list = static_cast<CDbDirectoryListBox*>(
+                    CWnd::FromHandlePermanent(chooser.Item(IDC_KRV_OPEN_DATABASES)));
+                std::vector<std::string> titles;
+                for (int i = 0; list && i < list->GetCount(); ++i) titles.emplace_back(list->Entry(i)->Title.GetText());
+                EXPECT_EQ(titles, std::vector<std::string>{"Nolva! Configuration"});  // not the log nor orders
+                chooser.Type(IDC_KRV_OPEN_FILE_NAME, ToWideString(m_configPath));
+                chooser.Click(IDOK);
+              });
+              d.ClickCell(IDC_NOLVA_CLIENT_LOCATIONS, 2, 1);
+              d.Select(IDC_NOLVA_CLIENT_EDIT_COMBO, 3);  // Travel: its own text first, then the three choices
+              EXPECT_EQ(Column(d, 1)[2], ToWideString(m_configPath));
+              d.Click(IDC_NOLVA_CLIENT_APPLY);
+              d.Click(IDOK);
+            }),
+            IDOK);
+  EXPECT_EQ(Setting("NOLVAConfigDbTravel"), m_configPath.GetText());
 }
 
 TEST_F(ClientInfoDialogTest, AForcedLocationDisablesAndEmptiesTheListUntilUnchecked) {
