@@ -41,8 +41,6 @@ constexpr FormImage FORM_IMAGES[] = {
     {"NOLVADelete", 1},
     {"NOLVAGrab", 3},
 };
-constexpr int IMAGE_WIDTH = 14;
-constexpr COLORREF IMAGE_MASK = RGB(0, 204, 0);
 
 // Flags of the comparisons: with the current element, merging towards it only; of two
 // logged versions, merging neither way.
@@ -63,38 +61,30 @@ CKRVString Message(KRVSTATUS id) {
 
 }  // namespace
 
-BEGIN_MESSAGE_MAP(CNOLVANHistoryDialog, CDialog)
-  ON_WM_SIZE()
-  ON_WM_GETMINMAXINFO()
-  ON_MESSAGE(WM_NOLVA_END_EMPTY_LIST, &CNOLVANHistoryDialog::OnEndEmptyList)
+BEGIN_MESSAGE_MAP(CNOLVANHistoryDialog, CNOLVALogListDialog)
   ON_BN_CLICKED(IDC_NOLVA_SHOW_LABELS, &CNOLVANHistoryDialog::OnShowLabels)
   ON_BN_CLICKED(IDC_NOLVA_VARIX, &CNOLVANHistoryDialog::OnVarix)
   ON_NOTIFY(LVN_ITEMCHANGED, IDC_NOLVA_LIST, &CNOLVANHistoryDialog::OnItemChanged)
-  ON_NOTIFY(NM_DBLCLK, IDC_NOLVA_LIST, &CNOLVANHistoryDialog::OnDoubleClick)
-  ON_NOTIFY(LVN_KEYDOWN, IDC_NOLVA_LIST, &CNOLVANHistoryDialog::OnKeyDown)
 END_MESSAGE_MAP()
 
 CNOLVANHistoryDialog::CNOLVANHistoryDialog(NOTEHANDLE element, const LogDbContext& log, const CKRVString& caption,
                                            CWnd* parent)
-    : CDialog(IDD_NOLVA_HISTORY, parent),
-      m_element(element),
-      m_log(log),
-      m_caption(caption),
-      m_layout(IDC_NOLVA_HISTORY_CAPTION, IDC_NOLVA_LIST_GROUP, IDOK, IDCANCEL) {
+    : CNOLVALogListDialog(IDD_NOLVA_HISTORY, log, caption, IDC_NOLVA_HISTORY_CAPTION, {COLUMN_WHEN, COLUMN_WHO},
+                          parent),
+      m_element(element) {
   m_layout.AddLowerLeft(IDC_NOLVA_VARIX, IDC_NOLVA_SHOW_LABELS);
   m_layout.SetFillColumn(COLUMN_WHAT);
 }
 
 void CNOLVANHistoryDialog::DoDataExchange(CDataExchange* dx) {
-  CDialog::DoDataExchange(dx);
-  DDX_Control(dx, IDC_NOLVA_LIST, m_list);
+  CNOLVALogListDialog::DoDataExchange(dx);
   DDX_Check(dx, IDC_NOLVA_SHOW_LABELS, m_showLabels);
 }
 
 BOOL CNOLVANHistoryDialog::OnInitDialog() {
   CICPLWindowsWaitCursor wait;
-  CDialog::OnInitDialog();
-  SetDlgItemText(IDC_NOLVA_HISTORY_CAPTION, ToWideString(m_caption).c_str());
+  CNOLVALogListDialog::OnInitDialog();
+  SetUp(IDB_NOLVA_HISTORY_KINDS);
   CRect client;
   m_list.GetClientRect(&client);
   const int shared = (client.Width() - WHEN_WIDTH - WHO_WIDTH) / 2;
@@ -102,15 +92,11 @@ BOOL CNOLVANHistoryDialog::OnInitDialog() {
                              {MSG_NOLVA_COLUMN_WHO, WHO_WIDTH},
                              {MSG_NOLVA_COLUMN_WHAT, shared},
                              {MSG_NOLVA_COLUMN_ISSUE, shared}});
-  m_images.Create(IDB_NOLVA_HISTORY_KINDS, IMAGE_WIDTH, 0, IMAGE_MASK);
-  m_list.SetImageList(m_images, LVSIL_SMALL);
   if (!Fill()) {
-    AskQuestion(HUI_MESSAGE_BOX, HUI_BOX_OK, MSG_NOLVA_NO_HISTORY);
-    PostMessage(WM_NOLVA_END_EMPTY_LIST);
+    EndEmpty(MSG_NOLVA_NO_HISTORY);
     return TRUE;
   }
-  GetClientRect(&client);
-  m_layout.Apply(*this, m_list, client.Width(), client.Height());
+  LayOut();
   UpdateButtons();
   return TRUE;
 }
@@ -162,10 +148,6 @@ void CNOLVANHistoryDialog::OnItemChanged(NMHDR*, LRESULT* result) {
   *result = 0;
 }
 
-CKRVString CNOLVANHistoryDialog::Cell(int row, int column) const {
-  return FromWideString(m_list.GetItemText(row, column).GetString());
-}
-
 CKRVString CNOLVANHistoryDialog::SideCaption(int row) const {
   CKRVString caption = Cell(row, COLUMN_WHEN);
   caption.Append(CKRVString(" - "));
@@ -195,36 +177,3 @@ void CNOLVANHistoryDialog::OnVarix() {
                             SideCaption(rows[1]));
   }
 }
-
-void CNOLVANHistoryDialog::OnDoubleClick(NMHDR*, LRESULT* result) {
-  *result = 0;
-  const int row = m_list.GetNextItem(-1, LVNI_FOCUSED);
-  if (row < 0) return;
-  ShowLogEntryInfo(this, m_log.logDatabase, static_cast<NOTEID>(m_list.GetItemData(row)), m_caption,
-                   Cell(row, COLUMN_WHEN), Cell(row, COLUMN_WHO));
-}
-
-void CNOLVANHistoryDialog::OnKeyDown(NMHDR* header, LRESULT* result) {
-  *result = 0;
-  if (m_keys.Copies(reinterpret_cast<NMLVKEYDOWN*>(header)->wVKey)) CopySelectedRowsToClipboard(m_list);
-}
-
-LRESULT CNOLVANHistoryDialog::OnEndEmptyList(WPARAM, LPARAM) {
-  EndDialog(IDOK);
-  return 0;
-}
-
-void CNOLVANHistoryDialog::OnOK() {
-  UpdateData(TRUE);
-  const int row = m_list.GetNextItem(-1, LVNI_FOCUSED);
-  if (row < 0) return;
-  m_chosen = static_cast<NOTEID>(m_list.GetItemData(row));
-  EndDialog(IDOK);
-}
-
-void CNOLVANHistoryDialog::OnSize(UINT type, int cx, int cy) {
-  CDialog::OnSize(type, cx, cy);
-  m_layout.Apply(*this, m_list, cx, cy);
-}
-
-void CNOLVANHistoryDialog::OnGetMinMaxInfo(MINMAXINFO* info) { CListDialogLayout::LimitTracking(info); }

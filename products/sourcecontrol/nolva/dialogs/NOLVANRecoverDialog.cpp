@@ -1,6 +1,5 @@
 #include "nolva/dialogs/NOLVANRecoverDialog.h"
 
-#include "afxdd.h"
 #include "core/controls/WaitCursor.h"
 #include "core/hostui/Reporting.h"
 #include "core/string/WideText.h"
@@ -22,9 +21,6 @@ constexpr int ITEM_WIDTH = 100;
 constexpr int WHEN_WIDTH = 75;
 constexpr int WHO_WIDTH = 100;
 
-constexpr int IMAGE_WIDTH = 14;
-constexpr COLORREF IMAGE_MASK = RGB(0, 204, 0);
-
 // The element's note class, as the entry stores it, given to the entry so that its kind
 // is the element's; false when the stored class is unusable.
 bool TakeElementClass(NOTEHANDLE entry) {
@@ -36,44 +32,24 @@ bool TakeElementClass(NOTEHANDLE entry) {
 
 }  // namespace
 
-BEGIN_MESSAGE_MAP(CNOLVANRecoverDialog, CDialog)
-  ON_WM_SIZE()
-  ON_WM_GETMINMAXINFO()
-  ON_MESSAGE(WM_NOLVA_END_EMPTY_LIST, &CNOLVANRecoverDialog::OnEndEmptyList)
-  ON_NOTIFY(NM_DBLCLK, IDC_NOLVA_LIST, &CNOLVANRecoverDialog::OnDoubleClick)
-  ON_NOTIFY(LVN_KEYDOWN, IDC_NOLVA_LIST, &CNOLVANRecoverDialog::OnKeyDown)
-END_MESSAGE_MAP()
-
 CNOLVANRecoverDialog::CNOLVANRecoverDialog(const LogDbContext& log, const CKRVString& caption, CWnd* parent)
-    : CDialog(IDD_NOLVA_RECOVER, parent),
-      m_log(log),
-      m_caption(caption),
-      m_layout(IDC_NOLVA_LIST_CAPTION, IDC_NOLVA_LIST_GROUP, IDOK, IDCANCEL) {}
-
-void CNOLVANRecoverDialog::DoDataExchange(CDataExchange* dx) {
-  CDialog::DoDataExchange(dx);
-  DDX_Control(dx, IDC_NOLVA_LIST, m_list);
-}
+    : CNOLVALogListDialog(IDD_NOLVA_RECOVER, log, caption, IDC_NOLVA_LIST_CAPTION, {COLUMN_WHEN, COLUMN_WHO}, parent) {}
 
 BOOL CNOLVANRecoverDialog::OnInitDialog() {
   CICPLWindowsWaitCursor wait;
-  CDialog::OnInitDialog();
-  SetDlgItemText(IDC_NOLVA_LIST_CAPTION, ToWideString(m_caption).c_str());
+  CNOLVALogListDialog::OnInitDialog();
+  SetUp(IDB_NOLVA_RECOVER_KINDS);
   CRect client;
   m_list.GetClientRect(&client);
   AddLogListColumns(m_list, {{MSG_NOLVA_COLUMN_ITEM, ITEM_WIDTH},
                              {MSG_NOLVA_COLUMN_WHEN, WHEN_WIDTH},
                              {MSG_NOLVA_COLUMN_WHO, WHO_WIDTH},
                              {MSG_NOLVA_COLUMN_WHAT, client.Width() - ITEM_WIDTH - WHEN_WIDTH - WHO_WIDTH}});
-  m_images.Create(IDB_NOLVA_RECOVER_KINDS, IMAGE_WIDTH, 0, IMAGE_MASK);
-  m_list.SetImageList(m_images, LVSIL_SMALL);
   if (!Fill()) {
-    AskQuestion(HUI_MESSAGE_BOX, HUI_BOX_OK, MSG_NOLVA_NO_DELETED);
-    PostMessage(WM_NOLVA_END_EMPTY_LIST);
+    EndEmpty(MSG_NOLVA_NO_DELETED);
     return TRUE;
   }
-  GetClientRect(&client);
-  m_layout.Apply(*this, m_list, client.Width(), client.Height());
+  LayOut();
   return TRUE;
 }
 
@@ -102,38 +78,4 @@ void CNOLVANRecoverDialog::AddRow(NOTEID id) {
   SetCellText(m_list, row, COLUMN_WHAT, LogEntryWhat(entry.handle));
 }
 
-CKRVString CNOLVANRecoverDialog::Cell(int row, int column) const {
-  return FromWideString(m_list.GetItemText(row, column).GetString());
-}
-
-void CNOLVANRecoverDialog::OnDoubleClick(NMHDR*, LRESULT* result) {
-  *result = 0;
-  const int row = m_list.GetNextItem(-1, LVNI_FOCUSED);
-  if (row < 0) return;
-  ShowLogEntryInfo(this, m_log.logDatabase, static_cast<NOTEID>(m_list.GetItemData(row)), Cell(row, COLUMN_ITEM),
-                   Cell(row, COLUMN_WHEN), Cell(row, COLUMN_WHO));
-}
-
-void CNOLVANRecoverDialog::OnKeyDown(NMHDR* header, LRESULT* result) {
-  *result = 0;
-  if (m_keys.Copies(reinterpret_cast<NMLVKEYDOWN*>(header)->wVKey)) CopySelectedRowsToClipboard(m_list);
-}
-
-LRESULT CNOLVANRecoverDialog::OnEndEmptyList(WPARAM, LPARAM) {
-  EndDialog(IDOK);
-  return 0;
-}
-
-void CNOLVANRecoverDialog::OnOK() {
-  const int row = m_list.GetNextItem(-1, LVNI_FOCUSED);
-  if (row < 0) return;
-  m_chosen = static_cast<NOTEID>(m_list.GetItemData(row));
-  EndDialog(IDOK);
-}
-
-void CNOLVANRecoverDialog::OnSize(UINT type, int cx, int cy) {
-  CDialog::OnSize(type, cx, cy);
-  m_layout.Apply(*this, m_list, cx, cy);
-}
-
-void CNOLVANRecoverDialog::OnGetMinMaxInfo(MINMAXINFO* info) { CListDialogLayout::LimitTracking(info); }
+CKRVString CNOLVANRecoverDialog::InfoElement(int row) const { return Cell(row, COLUMN_ITEM); }

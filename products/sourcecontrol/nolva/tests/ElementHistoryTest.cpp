@@ -8,6 +8,7 @@
 
 #include "afxdriver.h"
 #include "compare/maindialog/MainDialogIds.h"
+#include "DialogHost.h"
 #include "DialogTestSupport.h"
 #include "engine/dialogs/NolvaEngineDialogIds.h"
 #include "engine/log/LogWriter.h"
@@ -76,6 +77,18 @@ class ElementHistoryTest : public OperationsFixture {
     for (int row = 0; row < rows; ++row) texts.push_back(d.CellText(IDC_NOLVA_LIST, row, column));
     return texts;
   }
+  // The places the list layout gives with the Varix button and the check box above it.
+  static void ExpectHistoryLayout(const CDialogHandle& d) {
+    const RECT client = ClientRect(d.Hwnd()), varix = d.Rect(IDC_NOLVA_VARIX), check = d.Rect(IDC_NOLVA_SHOW_LABELS);
+    const RECT caption = d.Rect(IDC_NOLVA_HISTORY_CAPTION);
+    const int W = client.right, H = client.bottom;
+    const int bw = varix.right - varix.left, bh = varix.bottom - varix.top, sh = caption.bottom - caption.top;
+    ExpectRect(d, IDC_NOLVA_VARIX, 12, H - bh - 12, bw, bh);
+    ExpectRect(d, IDCANCEL, W - bw - 12, H - bh - 12, bw, bh);
+    ExpectRect(d, IDOK, W - 2 * bw - 21, H - bh - 12, bw, bh);
+    ExpectRect(d, IDC_NOLVA_SHOW_LABELS, 12, H - 2 * bh - 12, check.right - check.left, check.bottom - check.top);
+    ExpectRect(d, IDC_NOLVA_LIST, 12, sh + 23, W - 24, H - 2 * bh - sh - 45);
+  }
   static void SelectRows(CDialogHandle& d, const std::vector<int>& rows) {
     for (size_t k = 0; k < rows.size(); ++k) d.ClickCell(IDC_NOLVA_LIST, rows[k], 0, k > 0);
   }
@@ -109,6 +122,7 @@ TEST_F(ElementHistoryTest, RowsNewestFirstLabelsOnRequestAndTheButtonsEachSelect
     EXPECT_EQ(Column(d, 2), (std::vector<std::u16string>{u"third", u"second", u"baseline", u"first"}));
     EXPECT_EQ(d.CellImage(IDC_NOLVA_LIST, 2), LABEL_IMAGE);
     EXPECT_TRUE(d.Screenshot(ScreenshotPath("nolva-history.png")));
+    ExpectHistoryLayout(d);
     struct Case {
       std::vector<int> rows;
       bool rollback, varix;
