@@ -83,8 +83,11 @@ void CNOLVANVersionDialog::DoDataExchange(CDataExchange* dx) {
   DDX_Check(dx, IDC_NOLVA_VERSION_FORCE, m_force);
   DDX_Check(dx, IDC_NOLVA_VERSION_R4, m_r4);
   DDX_Check(dx, IDC_NOLVA_VERSION_R5, m_r5);
-  for (size_t position = 0; position < m_next.size(); ++position)
+  for (size_t position = 0; position < m_next.size(); ++position) {
     DDX_Text(dx, static_cast<int>(NEXT_EDITS[position]), m_next[position]);
+    // A version number is stored in 16 bits.
+    if (dx->m_bSaveAndValidate) DDV_MinMaxInt(dx, m_next[position], 0, UINT16_MAX);
+  }
 }
 
 BOOL CNOLVANVersionDialog::OnInitDialog() {

@@ -99,6 +99,9 @@ TEST_F(VersionDialogTest, ReleaseTypesProposeTheNextNumbersAndRefuseOnesNotAbove
                 EXPECT_EQ(Asked(r.refusal), 1) << r.refusal;
               }
               d.Select(IDC_NOLVA_VERSION_RELEASE_TYPE, NO_CHANGE);
+              TypeNext(d, {u"0", u"70000", u"3"});  // more than 16 bits hold
+              m_driver.ExpectBox(IDOK, u"between 0 and 65535");
+              d.Click(IDOK);
               TypeNext(d, {u"0", u"0", u"3"});
               d.Click(IDOK);
             }),
