@@ -76,6 +76,10 @@ TEST_F(ClientInfoDialogTest, LocationsSortedWithTheCurrentOneSelectedAndTheirSet
               EXPECT_FALSE(d.IsEnabled(IDC_NOLVA_CLIENT_APPLY));
               EXPECT_EQ(d.Text(IDC_NOLVA_CLIENT_LOG_DB), u"log.nsf");
               EXPECT_TRUE(d.Screenshot(ScreenshotPath("nolva-client-info.png")));
+              d.ClickColumnHeader(IDC_NOLVA_CLIENT_LOCATIONS, 0);  // byte order: capitals first
+              EXPECT_EQ(Column(d, 0), (std::vector<std::u16string>{u"Office", u"Travel", u"home"}));
+              d.ClickColumnHeader(IDC_NOLVA_CLIENT_LOCATIONS, 1);
+              EXPECT_EQ(Column(d, 0), (std::vector<std::u16string>{u"home", u"Office", u"Travel"}));
               d.Click(IDOK);
             }),
             IDOK);

@@ -6,6 +6,8 @@
 #include <string>
 
 #include "afxdriver.h"
+#include "core/opendb/DbDirectoryListBox.h"
+#include "core/opendb/OpenFileDialog.h"
 #include "DialogTestSupport.h"
 #include "engine/config/ConfigWriter.h"
 #include "engine/operations/OperationSupport.h"
@@ -59,7 +61,16 @@ TEST_F(ConfigDialogTest, ProjectsOfferedEmptyPathRefusedAndAnExistingLogTaken) {
     d.Type(IDC_NOLVA_CONFIG_LOG_PATH, u"");
     d.Click(IDOK);
     EXPECT_EQ(Asked(MSG_NOLVA_LOG_PATH_EMPTY), 1);
-    d.Type(IDC_NOLVA_CONFIG_LOG_PATH, u"log.nsf");
+    m_driver.ExpectDialog(IDD_KRV_OPEN_DATABASE, [&](CDialogHandle& chooser) {
+      EXPECT_EQ(chooser.Text(0), u" Select Log Database");
+      auto* list = static_cast<CDbDirectoryListBox*>(CWnd::FromHandlePermanent(chooser.Item(IDC_KRV_OPEN_DATABASES)));
+      ASSERT_TRUE(list);
+      ASSERT_EQ(list->GetCount(), 1);  // the log alone
+      chooser.Type(IDC_KRV_OPEN_FILE_NAME, u"log.nsf");
+      chooser.Click(IDOK);
+    });
+    d.Click(IDC_NOLVA_CONFIG_SELECT);
+    EXPECT_EQ(d.Text(IDC_NOLVA_CONFIG_LOG_PATH), u"log.nsf");
     d.Type(IDC_NOLVA_CONFIG_DATABASE, u"Orders database");
     EXPECT_TRUE(d.Screenshot(ScreenshotPath("nolva-config.png")));
     d.Click(IDOK);

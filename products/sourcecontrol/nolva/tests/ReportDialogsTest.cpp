@@ -1,11 +1,14 @@
 // The report and change-report dialogs: the report database checked on OK (no path, a
 // path that cannot be built, a missing database made from the report template on Yes or
 // refused without it), and the change report's labels and options deciding OK.
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "afxdriver.h"
+#include "core/opendb/DbDirectoryListBox.h"
+#include "core/opendb/OpenFileDialog.h"
 #include "DialogTestSupport.h"
 #include "nolva/dialogs/NOLVANDiffReportDialog.h"
 #include "nolva/dialogs/NOLVANReportDialog.h"
@@ -69,6 +72,40 @@ TEST_F(ReportDialogsTest, TheReportDatabaseIsCheckedOnOk) {
   m_driver.ExpectDialog(IDD_NOLVA_REPORT, [](CDialogHandle& d) { d.Click(IDOK); });
   ASSERT_EQ(again.DoModal(), IDOK);
   EXPECT_FALSE(again.m_target.m_created);
+}
+
+TEST_F(ReportDialogsTest, TheChooserOffersOnlyFoldersAndReportDatabases) {
+  WithReportTemplate();
+  DBHANDLE db = NULLHANDLE;
+  ASSERT_EQ(DbCreateFromTemplate("vezezed.izi", "reports.nsf", NOTE_CLASS_ALLNONDATA, 0, 0, &db), NOERROR);
+  DbClose(db);
+  std::filesystem::create_directories(data_dir_.File("archive"));
+  db = rivov::testkit::CreateDatabase("tagged.nsf", "Tagged");
+  char info[DB_INFO_SIZE] = {};
+  DbInfoFieldSet(info, sizeof info, INFOFIELD_TITLE, "Tagged");
+  DbInfoFieldSet(info, sizeof info, INFOFIELD_CATEGORIES, "Logs, KRVLogs");
+  DbInfoSet(db, info);
+  DbClose(db);
+  CNOLVANReportDialog dialog(CKRVString("Report"), CKRVString(), CKRVString());
+  m_driver.ExpectDialog(IDD_NOLVA_REPORT, [&](CDialogHandle& d) {
+    m_driver.ExpectDialog(IDD_KRV_OPEN_DATABASE, [&](CDialogHandle& chooser) {
+      EXPECT_EQ(chooser.Text(0), u"Select Report Database");
+      auto* list = static_cast<CDbDirectoryListBox*>(CWnd::FromHandlePermanent(chooser.Item(IDC_KRV_OPEN_DATABASES)));
+      std::vector<std::string> kinds;
+      for (int i = 0; list && i < list->GetCount(); ++i) kinds.emplace_back(list->Entry(i)->Title.GetText());
+      std::sort(kinds.begin(), kinds.end());
+      EXPECT_EQ(kinds.size(), 3u);  // the folder, the report database and the tagged one
+      EXPECT_TRUE(std::find(kinds.begin(), kinds.end(), "Tagged") != kinds.end());
+      EXPECT_TRUE(std::find(kinds.begin(), kinds.end(), "archive") != kinds.end());
+      chooser.Type(IDC_KRV_OPEN_FILE_NAME, u"tagged.nsf");
+      chooser.Click(IDOK);
+    });
+    d.Click(IDC_NOLVA_REPORT_SELECT);
+    EXPECT_EQ(d.Text(IDC_NOLVA_REPORT_PATH), u"tagged.nsf");
+    d.Click(IDOK);
+  });
+  ASSERT_EQ(dialog.DoModal(), IDOK);
+  EXPECT_FALSE(dialog.m_target.m_created);
 }
 
 TEST_F(ReportDialogsTest, WithoutTheReportTemplateTheDatabaseIsNotMade) {
