@@ -261,4 +261,29 @@ TEST(WindowTest, MultilineCheckBoxesWrapTheirTextAndPlainOnesDoNot) {
   DestroyWindow(frame);
 }
 
+
+// An in-place editor ends itself when it loses the focus: the focus moves on and the
+// parent hears of nothing from the destroyed window.
+LRESULT DestroyOnKillFocusProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_KILLFOCUS) {
+    const LRESULT result = CallWindowProc(g_previous, hwnd, message, wParam, lParam);
+    DestroyWindow(hwnd);
+    return result;
+  }
+  return CallWindowProc(g_previous, hwnd, message, wParam, lParam);
+}
+
+TEST(WindowTest, AWindowMayDestroyItselfWhenItLosesTheFocus) {
+  HWND frame = MakeTopLevel();
+  HWND combo = MakeChild(frame, 20, u"COMBOBOX", WS_VISIBLE | CBS_DROPDOWNLIST);
+  HWND edit = MakeChild(frame, 21, u"EDIT");
+  g_previous = reinterpret_cast<WNDPROC>(
+      SetWindowLongPtr(combo, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&DestroyOnKillFocusProc)));
+  SetFocus(combo);
+  SetFocus(edit);
+  EXPECT_FALSE(IsWindow(combo));
+  EXPECT_EQ(GetFocus(), edit);
+  DestroyWindow(frame);
+}
+
 }  // namespace

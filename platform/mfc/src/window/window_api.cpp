@@ -403,13 +403,16 @@ void ChangeFocus(HWND newFocus) {
   HWND old = g_focus;
   if (old == newFocus) return;
   g_focus = newFocus;
-  if (WindowRecord* o = FindWindowRecord(old)) {
+  // A window may destroy itself when it loses or gets the focus (an in-place editor does):
+  // its record is looked up again after the message.
+  if (FindWindowRecord(old)) {
     SendMessage(old, WM_KILLFOCUS, reinterpret_cast<WPARAM>(newFocus), 0);
-    if (o->cls->killFocusCode) NotifyParent(old, o->cls->killFocusCode);
+    if (WindowRecord* o = FindWindowRecord(old); o && o->cls->killFocusCode) NotifyParent(old, o->cls->killFocusCode);
   }
-  if (WindowRecord* n = FindWindowRecord(newFocus)) {
+  if (FindWindowRecord(newFocus)) {
     SendMessage(newFocus, WM_SETFOCUS, reinterpret_cast<WPARAM>(old), 0);
-    if (n->cls->setFocusCode) NotifyParent(newFocus, n->cls->setFocusCode);
+    if (WindowRecord* n = FindWindowRecord(newFocus); n && n->cls->setFocusCode)
+      NotifyParent(newFocus, n->cls->setFocusCode);
   }
 }
 

@@ -22,11 +22,16 @@ constexpr int COLUMN_SLACK = 2;
 CListDialogLayout::CListDialogLayout(UINT caption, UINT group, UINT leftButton, UINT rightButton)
     : m_caption(caption), m_group(group), m_leftButton(leftButton), m_rightButton(rightButton) {}
 
+void CListDialogLayout::AddLowerLeft(UINT button, UINT checkBox) {
+  m_lowerButton = button;
+  m_checkBox = checkBox;
+}
+
 void CListDialogLayout::Measure(CWnd& dialog) {
   CRect rect;
   dialog.GetClientRect(&rect);
   m_lastWidth = rect.Width();
-  dialog.GetDlgItem(static_cast<int>(m_rightButton))->GetWindowRect(&rect);
+  dialog.GetDlgItem(static_cast<int>(m_lowerButton ? m_lowerButton : m_rightButton))->GetWindowRect(&rect);
   m_buttonWidth = rect.Width();
   m_buttonHeight = rect.Height();
   dialog.GetDlgItem(static_cast<int>(m_caption))->GetWindowRect(&rect);
@@ -39,27 +44,33 @@ void CListDialogLayout::Apply(CWnd& dialog, CListCtrl& list, int cx, int cy) {
   if (!m_measured) Measure(dialog);
   const int buttonTop = cy - m_buttonHeight - MARGIN;
   const int listWidth = cx - 2 * MARGIN;
-  HDWP batch = BeginDeferWindowPos(5);
+  const int lowerRows = m_lowerButton ? 2 : 1;
+  HDWP batch = BeginDeferWindowPos(7);
+  if (m_lowerButton) {
+    batch = DeferControl(batch, dialog, m_lowerButton, MARGIN, buttonTop, 0, 0, DEFER_MOVE | SWP_NOSIZE);
+    batch = DeferControl(batch, dialog, m_checkBox, MARGIN, buttonTop - m_buttonHeight, 0, 0, DEFER_MOVE | SWP_NOSIZE);
+  }
   batch = DeferControl(batch, dialog, m_rightButton, cx - m_buttonWidth - MARGIN, buttonTop, 0, 0,
                               DEFER_MOVE | SWP_NOSIZE);
   batch = DeferControl(batch, dialog, m_leftButton, cx - 2 * m_buttonWidth - MARGIN - BUTTON_GAP, buttonTop, 0, 0,
                        DEFER_MOVE | SWP_NOSIZE);
   batch = DeferWindowPos(batch, list.GetSafeHwnd(), nullptr, MARGIN, m_captionHeight + LIST_BELOW_CAPTION, listWidth,
-                         cy - m_buttonHeight - m_captionHeight - LIST_HEIGHT_LEFT, DEFER_MOVE);
+                         cy - lowerRows * m_buttonHeight - m_captionHeight - LIST_HEIGHT_LEFT, DEFER_MOVE);
   batch = DeferControl(batch, dialog, m_caption, CAPTION_LEFT, CAPTION_TOP, cx - CAPTION_NARROWER, m_captionHeight);
   batch = DeferControl(batch, dialog, m_group, MARGIN, GROUP_TOP, listWidth, m_captionHeight + GROUP_BELOW_CAPTION);
   EndDeferWindowPos(batch);
-  if (cx > m_lastWidth) FillLastColumn(list, listWidth);
+  if (cx > m_lastWidth) FillColumn(list, listWidth);
   m_lastWidth = cx;
 }
 
-// The last column takes what the others leave of the list's width.
-void CListDialogLayout::FillLastColumn(CListCtrl& list, int listWidth) {
+// The filling column takes what the columns before it leave of the list's width.
+void CListDialogLayout::FillColumn(CListCtrl& list, int listWidth) const {
   const int columns = list.GetHeaderCtrl() ? list.GetHeaderCtrl()->GetItemCount() : 0;
   if (columns == 0) return;
-  int others = 0;
-  for (int column = 0; column + 1 < columns; ++column) others += list.GetColumnWidth(column);
-  list.SetColumnWidth(columns - 1, listWidth - others - COLUMN_SLACK);
+  const int filled = m_fillColumn >= 0 && m_fillColumn < columns ? m_fillColumn : columns - 1;
+  int before = 0;
+  for (int column = 0; column < filled; ++column) before += list.GetColumnWidth(column);
+  list.SetColumnWidth(filled, listWidth - before - COLUMN_SLACK);
 }
 
 void CListDialogLayout::LimitTracking(MINMAXINFO* info) {

@@ -1,6 +1,7 @@
 // The layout the engine's list dialogs share (Issues, History, Recover): a group box with
-// its caption static on top, the list under them, and two buttons at the bottom right; on
-// widening the list's last column takes the width left.
+// its caption static on top, the list under them, two buttons at the bottom right and, in
+// the History dialog, a button at the bottom left under a check box; on widening one
+// column (the last unless chosen) takes the width left.
 #pragma once
 #include "afxcmn.h"
 #include "afxwin.h"
@@ -14,6 +15,9 @@ class CListDialogLayout {
   // The controls beside the list: its caption static and group box, the left and right
   // buttons.
   CListDialogLayout(UINT caption, UINT group, UINT leftButton, UINT rightButton);
+  // The bottom-left button (measured instead of the right one) and the check box above it.
+  void AddLowerLeft(UINT button, UINT checkBox);
+  void SetFillColumn(int column) { m_fillColumn = column; }
 
   // Places the controls for the client size; the first call measures the client width,
   // the right button and the caption's height.
@@ -22,9 +26,11 @@ class CListDialogLayout {
 
  private:
   void Measure(CWnd& dialog);
-  static void FillLastColumn(CListCtrl& list, int listWidth);
+  void FillColumn(CListCtrl& list, int listWidth) const;
 
   UINT m_caption, m_group, m_leftButton, m_rightButton;
+  UINT m_lowerButton = 0, m_checkBox = 0;
+  int m_fillColumn = -1;
   bool m_measured = false;
   int m_lastWidth = 0, m_buttonWidth = 0, m_buttonHeight = 0, m_captionHeight = 0;
 };

@@ -202,6 +202,12 @@ KRVSTATUS CollectHistoryIds(const LogDbContext& context, DHANDLE* table, NOTEHAN
                  TakeNoteId, table);
 }
 
+KRVSTATUS CollectDeletedIds(const LogDbContext& context, DHANDLE* table) {
+  if (KRVSTATUS status = IdTableCreate(sizeof(NOTEID), table)) return status;
+  const KRVSTATUS status = WalkKey(context, LOG_VIEW_DELETED, CKRVString(), WALK_ALL_ENTRIES, TakeNoteId, table);
+  return IsStatus(status, STATUS_NOT_FOUND) ? NOERROR : status;
+}
+
 KRVSTATUS ListLabels(const LogDbContext& context, std::vector<LogLabelEntry>& labels) {
   const KRVSTATUS status = WalkKey(context, LOG_VIEW_LABELS, CKRVString(), WALK_ALL_ENTRIES, TakeLabel, &labels);
   return IsStatus(status, STATUS_NOT_FOUND) ? NOERROR : status;

@@ -48,6 +48,8 @@ KRVSTATUS FindLogView(const LogDbContext& context, const LogLookupView& view, NO
 KRVSTATUS FindLatestLogEntry(const LogDbContext& context, NOTEHANDLE element, LogLatestEntry* latest);
 // A new note-id table (the caller destroys it) with the element's entries.
 KRVSTATUS CollectHistoryIds(const LogDbContext& context, DHANDLE* table, NOTEHANDLE element, bool withLabels);
+// A new note-id table (the caller destroys it) with the database's deletion entries.
+KRVSTATUS CollectDeletedIds(const LogDbContext& context, DHANDLE* table);
 KRVSTATUS ListLabels(const LogDbContext& context, std::vector<LogLabelEntry>& labels);
 KRVSTATUS BuildChangeList(const LogDbContext& context, const TIMEDATE& begin, const TIMEDATE& end,
                           LogChangeList& changes);

@@ -48,8 +48,10 @@ KRVSTATUS TakeFirst(DBHANDLE, uint32_t fieldFlags, const void* entry, void* user
   return NOERROR;
 }
 
-// The numbers of the latest version in the log, or the configured initial values.
-KRVSTATUS LatestNumbers(const LogDbContext& log, const CNOLVAConfigInfo& config, NolvaVersionNumbers* numbers) {
+// The numbers and label of the latest version in the log, or the configured initial
+// values and no label.
+KRVSTATUS LatestNumbers(const LogDbContext& log, const CNOLVAConfigInfo& config, NolvaVersionNumbers* numbers,
+                        CKRVString* label) {
   for (size_t position = 0; position < numbers->size(); ++position)
     (*numbers)[position] = config.versions.positions[position].initialValue;
   NOTEID viewId = 0, latest = 0;
@@ -60,6 +62,7 @@ KRVSTATUS LatestNumbers(const LogDbContext& log, const CNOLVAConfigInfo& config,
   CINAPNoteHandle entry;
   if (NoteOpenById(log.logDatabase, latest, 0, &entry.handle) != NOERROR) return STATUS_VERSION_NOT_SAVED;
   entry.owns = true;
+  ReadTextItem(entry.handle, LOG_ITEM_VERSION_LABEL, *label);
   for (size_t position = 0; position < numbers->size(); ++position) {
     double value = (*numbers)[position];
     ItemGetNumber(entry.handle, LOG_ITEM_VERSION_NUMBERS[position], &value);
@@ -174,12 +177,15 @@ KRVSTATUS SourceControlEngine::MakeVersion(DBHANDLE db, const CKRVString& label,
   NolvaVersionOptions options = VersionOptionsFromWord(optionWord, label);
   const auto* info = dynamic_cast<const CNOLVAConfigInfo*>(config.get());
   if (!info) return MSG_NOLVA_VERSION_NOT_SAVED;
-  if (KRVSTATUS status = LatestNumbers(log, *info, &options.numbers)) return Refuse(MSG_NOLVA_VERSION_NOT_SAVED, status);
+  CNOLVAConfigInfo shown = *info;
+  if (KRVSTATUS status = LatestNumbers(log, *info, &options.numbers, &shown.versions.currentText))
+    return Refuse(MSG_NOLVA_VERSION_NOT_SAVED, status);
+  shown.versions.current = options.numbers;
   std::array<uint16_t, 3> increments{};
   for (size_t position = 0; position < increments.size(); ++position)
     increments[position] = info->versions.positions[position].increment;
   if ((uiWord & VERSION_UI_DIALOG) && m_versionDialog) {
-    if (m_versionDialog(db, options) != NOERROR) return STATUS_OPERATION_CANCELLED;
+    if (m_versionDialog(db, shown, options) != NOERROR) return STATUS_OPERATION_CANCELLED;
   } else {
     options.numbers = NextVersionNumbers(options.numbers, increments, options.incrementPosition);
   }

@@ -10,6 +10,7 @@
 #include "core/hostui/HostUICallback.h"
 #include "core/string/KRVString.h"
 #include "engine/config/DbConfigCache.h"
+#include "engine/config/NOLVAConfigInfo.h"
 #include "engine/state/CommentRequest.h"
 #include "engine/version/VersionOptions.h"
 
@@ -80,9 +81,12 @@ class SourceControlEngine {
   KRVSTATUS MakeVersion(DBHANDLE db, const CKRVString& label, const CKRVString& comment, uint32_t optionWord,
                         uint32_t uiWord);
   bool AllCheckedIn(DBHANDLE db);
-  // The version dialog (interface bit 0x001), installed by the module that has it: edits
-  // the options and numbers; anything but 0 cancels the version.
-  using VersionDialog = std::function<KRVSTATUS(DBHANDLE db, NolvaVersionOptions& options)>;
+  // The version dialog (interface bit 0x001), installed by the module that has it: shown
+  // the database's configuration with the latest version's numbers and label as its
+  // current ones, edits the options and sets the numbers of the version (they come in as
+  // the latest ones); anything but 0 cancels the version.
+  using VersionDialog =
+      std::function<KRVSTATUS(DBHANDLE db, const CNOLVAConfigInfo& config, NolvaVersionOptions& options)>;
   void SetVersionDialog(VersionDialog dialog) { m_versionDialog = std::move(dialog); }
   KRVSTATUS LabelElement(DBHANDLE db, NOTEID noteId, const LogDbContext& log, const CKRVString& comment,
                          const NolvaVersionOptions& options, HostProgress* progress);

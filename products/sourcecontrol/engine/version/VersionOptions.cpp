@@ -48,6 +48,22 @@ NolvaVersionOptions VersionOptionsFromWord(uint32_t optionWord, const CKRVString
   return options;
 }
 
+uint32_t VersionOptionWord(const NolvaVersionOptions& options, uint32_t optionWord) {
+  constexpr uint32_t CHOSEN_BITS = VERSION_INCLUDE_DATA | VERSION_COPY_ACL | VERSION_MAKE_REPLICA | VERSION_ZIP |
+                                   VERSION_INCREMENT_1 | VERSION_INCREMENT_2 | VERSION_INCREMENT_3 |
+                                   VERSION_CLASS_R4 | VERSION_CLASS_R5;
+  uint32_t word = optionWord & ~CHOSEN_BITS;
+  if (options.copyFlags & COPY_DATA_DOCUMENTS) word |= VERSION_INCLUDE_DATA;
+  if (options.copyFlags & COPY_ACL) word |= VERSION_COPY_ACL;
+  if (options.copyFlags & COPY_AS_REPLICA) word |= VERSION_MAKE_REPLICA;
+  if (options.zip) word |= VERSION_ZIP;
+  const int position = options.incrementPosition;
+  if (position >= 0 && position < 3) word |= INCREMENT_BITS[position];
+  if (options.dbClass == DBCLASS_V5NOTEFILE) word |= VERSION_CLASS_R5;
+  if (options.dbClass == DBCLASS_V4NOTEFILE) word |= VERSION_CLASS_R4;
+  return word;
+}
+
 NolvaVersionNumbers NextVersionNumbers(const NolvaVersionNumbers& latest, const std::array<uint16_t, 3>& increments,
                                        int position) {
   NolvaVersionNumbers next = latest;

@@ -9,6 +9,7 @@
 
 // Option word bits.
 enum : uint32_t {
+  VERSION_KEEP_NUMBERS = 0x02,  // the version dialog leaves the numbers as they are
   VERSION_INCLUDE_DATA = 0x08,
   VERSION_COPY_ACL = 0x20,
   VERSION_MAKE_REPLICA = 0x40,
@@ -55,6 +56,10 @@ struct NolvaVersionOptions {
 
 // The options the word asks for (the numbers are left to NextVersionNumbers).
 NolvaVersionOptions VersionOptionsFromWord(uint32_t optionWord, const CKRVString& label);
+
+// The option word the options stand for: the copy, class and increment bits from the
+// options, `optionWord`'s other bits kept.
+uint32_t VersionOptionWord(const NolvaVersionOptions& options, uint32_t optionWord);
 
 // The numbers of the next version: the latest ones with the chosen position raised by its
 // increment and the later positions set to 0 (no position: unchanged).

@@ -6,6 +6,7 @@
 #include "core/messages/FrameworkMessageIds.h"
 #include "core/messages/MessageText.h"
 #include "core/platformcalls/DatabaseCreation.h"
+#include "nolva/dialogs/NOLVANVersionDialog.h"
 #include "nolva/exports/NolvaProduct.h"
 #include "nolva/messages/NolvaMessageIds.h"
 #include "rivov/db.h"
@@ -44,6 +45,7 @@ void ExportCall::ShowProgress() {
 SourceControlEngine& ExportCall::Engine() {
   if (!m_contextOpen) {
     m_context.Open();
+    m_context.Engine()->SetVersionDialog(RunVersionDialog);
     m_contextOpen = true;
   }
   return *m_context.Engine();

@@ -1,0 +1,134 @@
+#include "nolva/dialogs/NOLVANDiffReportDialog.h"
+
+#include <strings.h>
+
+#include <algorithm>
+
+#include "afxdd.h"
+#include "core/messages/MessageText.h"
+#include "core/settings/SuiteSettings.h"
+#include "core/string/WideText.h"
+#include "engine/config/ConfigLocation.h"
+#include "nolva/dialogs/NewDatabaseQuestion.h"
+#include "nolva/dialogs/NolvaDialogIds.h"
+#include "nolva/messages/NolvaMessageIds.h"
+#include "nolva/reports/ChangeReport.h"
+#include "rivov/rivov.h"
+
+namespace {
+
+constexpr char HELP_TOPIC[] = "nolva/reportchange";
+// The report database the last report went to (section NOLVA).
+constexpr char REPORT_FILE_KEY[] = "NOLVAReportFile";
+// The check boxes of the options, in the order of ChangeReportChoices.
+constexpr UINT OPTION_BOXES[] = {IDC_NOLVA_REPORT_WHO, IDC_NOLVA_REPORT_CHECK_IN_TIME, IDC_NOLVA_REPORT_COMMENT,
+                                 IDC_NOLVA_REPORT_WITH_DIFFERENCE, IDC_NOLVA_REPORT_CHECK_OUT_TIME};
+// The "up to" combo's first entry stands for the database now.
+constexpr int CURRENT_ENTRY = 0;
+
+CComboBox* Combo(CWnd* dialog, UINT id) { return static_cast<CComboBox*>(dialog->GetDlgItem(static_cast<int>(id))); }
+
+// The last report database, split into server and file.
+void LastReportDatabase(CKRVString* server, CKRVString* file) {
+  CKRVString path;
+  if (!ReadIniString(NOLVA_SETTINGS_SECTION, REPORT_FILE_KEY, &path)) return;
+  char serverPart[NOLVA_NETWORK_PATH_BYTES] = {}, filePart[NOLVA_NETWORK_PATH_BYTES] = {};
+  if (PathSplitNetwork(path.GetText(), nullptr, 0, serverPart, sizeof serverPart, filePart, sizeof filePart) != NOERROR)
+    return;
+  *server = CKRVString(serverPart);
+  *file = CKRVString(filePart);
+}
+
+}  // namespace
+
+BEGIN_MESSAGE_MAP(CNOLVANDiffReportDialog, CKRVHelpDialog)
+  ON_CBN_SELCHANGE(IDC_NOLVA_REPORT_UP_TO, &CNOLVANDiffReportDialog::OnLabelChange)
+  ON_CBN_SELCHANGE(IDC_NOLVA_REPORT_FROM, &CNOLVANDiffReportDialog::OnLabelChange)
+  ON_BN_CLICKED(IDC_NOLVA_REPORT_SELECT, &CNOLVANDiffReportDialog::OnSelect)
+  ON_BN_CLICKED(IDC_NOLVA_REPORT_HELP, &CNOLVANDiffReportDialog::OnHelp)
+  // The option boxes' range holds the two buttons above, which match first.
+  ON_CONTROL_RANGE(BN_CLICKED, IDC_NOLVA_REPORT_WITH_DIFFERENCE, IDC_NOLVA_REPORT_CHECK_OUT_TIME,
+                   &CNOLVANDiffReportDialog::OnOptionChange)
+END_MESSAGE_MAP()
+
+CNOLVANDiffReportDialog::CNOLVANDiffReportDialog(const std::vector<LogLabelEntry>& labels,
+                                                 const ChangeReportChoices& choices, CWnd* parent)
+    : CKRVHelpDialog(IDD_NOLVA_CHANGE_REPORT, parent, HELP_TOPIC),
+      m_choices(choices),
+      m_target(CKRVString(), CKRVString()),
+      m_labels(labels) {
+  LastReportDatabase(&m_target.m_server, &m_target.m_file);
+}
+
+void CNOLVANDiffReportDialog::DoDataExchange(CDataExchange* dx) {
+  CKRVHelpDialog::DoDataExchange(dx);
+  for (size_t k = 0; k < m_choices.size(); ++k) DDX_Check(dx, static_cast<int>(OPTION_BOXES[k]), m_choices[k]);
+  m_target.Exchange(dx);
+}
+
+BOOL CNOLVANDiffReportDialog::OnInitDialog() {
+  CKRVHelpDialog::OnInitDialog();
+  CKRVString current;
+  LoadMessageString(MSG_NOLVA_CURRENT_LABEL, &current);
+  CComboBox* upTo = Combo(this, IDC_NOLVA_REPORT_UP_TO);
+  CComboBox* from = Combo(this, IDC_NOLVA_REPORT_FROM);
+  upTo->AddString(ToWideString(current).c_str());
+  for (const LogLabelEntry& label : m_labels) {
+    const std::u16string name = ToWideString(label.label);
+    upTo->AddString(name.c_str());
+    from->AddString(name.c_str());
+  }
+  upTo->SetCurSel(0);
+  from->SetCurSel(0);
+  return TRUE;
+}
+
+CKRVString CNOLVANDiffReportDialog::ComboText(UINT id, int index) const {
+  CString text;
+  Combo(const_cast<CNOLVANDiffReportDialog*>(this), id)->GetLBText(index, text);
+  return FromWideString(text.GetString());
+}
+
+void CNOLVANDiffReportDialog::OnLabelChange() {
+  UpdateData(TRUE);
+  const int upTo = Combo(this, IDC_NOLVA_REPORT_UP_TO)->GetCurSel();
+  const int from = Combo(this, IDC_NOLVA_REPORT_FROM)->GetCurSel();
+  const bool differ = upTo >= 0 && from >= 0 &&
+                      strcasecmp(ComboText(IDC_NOLVA_REPORT_UP_TO, upTo).GetText(),
+                                 ComboText(IDC_NOLVA_REPORT_FROM, from).GetText()) != 0;
+  GetDlgItem(IDOK)->EnableWindow(differ);
+}
+
+void CNOLVANDiffReportDialog::OnOptionChange(UINT) {
+  bool any = false;
+  for (UINT id : OPTION_BOXES) any = any || IsDlgButtonChecked(static_cast<int>(id)) == BST_CHECKED;
+  GetDlgItem(IDOK)->EnableWindow(any);
+}
+
+void CNOLVANDiffReportDialog::OnSelect() {
+  UpdateData(TRUE);
+  if (m_target.Choose()) UpdateData(FALSE);
+}
+
+bool CNOLVANDiffReportDialog::TakeLabels() {
+  const int upTo = Combo(this, IDC_NOLVA_REPORT_UP_TO)->GetCurSel();
+  const int from = Combo(this, IDC_NOLVA_REPORT_FROM)->GetCurSel();
+  if (upTo < 0 || from < 0 || static_cast<size_t>(from) >= m_labels.size()) return false;
+  if (upTo == CURRENT_ENTRY) {
+    m_endLabel = LogLabelEntry();
+    m_endLabel.label = CKRVString(CHANGE_REPORT_CURRENT_LABEL);
+    TimeNow(&m_endLabel.time);
+    m_startLabel = m_labels[from];
+    return true;
+  }
+  const auto i = static_cast<size_t>(upTo - 1), j = static_cast<size_t>(from);
+  if (i >= m_labels.size()) return false;
+  m_endLabel = m_labels[std::max(i, j)];
+  m_startLabel = m_labels[std::min(i, j)];
+  return true;
+}
+
+void CNOLVANDiffReportDialog::OnOK() {
+  if (!UpdateData(TRUE) || !TakeLabels() || !m_target.Accept(this)) return;
+  EndDialog(IDOK);
+}
