@@ -93,7 +93,11 @@ TEST(NolvaLibrary, ExportsExactlyItsNamesPlainAndDecorated) {
       {"NOLVADbCheckInNote2", 16}, {"NOLVADbAllCheckedIn", 8},    {"NOLVAMakeVersion", 16},
       {"NOLVAMakeVersionImp", 20}, {"NOLVACreateChangeList", 24}, {"NOLVACreateCheckoutReport", 16},
       {"NOLVAStringLoad", 12},     {"NOLVALockObject", 8},        {"NOLVABumpPointer", 8},
-      {"NOLVAItemInfoNext", 36},   {"NOLVASetSignalHandler", 12}};
+      {"NOLVAItemInfoNext", 36},   {"NOLVASetSignalHandler", 12},
+      // the Designer plug-in's design-build operations
+      {"DllSign", 24},             {"DllSignElement", 24},         {"DllDesignRefresh", 12},
+      {"DllDesignRefreshInBg", 16}, {"compileDb", 24},             {"compileDbInBg", 24},
+      {"cbMsg", 8}};
   for (const auto& [name, bytes] : exports) {
     expected.insert(name);
     expected.insert("_" + std::string(name) + "$" + std::to_string(bytes));
