@@ -1,9 +1,7 @@
 // The worker threads of the design-build jobs.
 #include "nolva/designbuild/BuildJob.h"
 
-#include "core/entry/EntryScope.h"
 #include "core/messages/FrameworkMessageIds.h"
-#include "language/services/RewriteServices.h"
 #include "processthreadsapi.h"
 #include "rivov/db.h"
 #include "rivov/runtime.h"
@@ -34,7 +32,6 @@ void CBuildJob::Work() {
     return;
   }
   {
-    CEntryScope entry(InstallRewriteServices);
     CBuildQueue queue;
     if (const KRVSTATUS status = queue.Open(m_queueName.c_str())) {
       ReportStartFailure(status);

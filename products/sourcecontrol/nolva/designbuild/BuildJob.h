@@ -17,7 +17,9 @@ class CBuildJob {
   CBuildJob(const CBuildJob&) = delete;
   CBuildJob& operator=(const CBuildJob&) = delete;
 
-  // The worker's whole life: thread set-up, queue, work, QUIT, tear-down.
+  // The worker's whole life: thread set-up, queue, work, QUIT, tear-down. The module state
+  // and its services are the ones the starting export set up: entering the module again
+  // here would rebuild its message map under the other threads.
   void Work();
 
  protected:

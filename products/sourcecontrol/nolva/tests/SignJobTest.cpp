@@ -64,6 +64,11 @@ class SignJobs : public DesignBuildFixture {
     std::string signer;  // "" when the signature does not verify
     std::vector<std::string> updatedBy;
     bool operator==(const NoteState&) const = default;
+    friend void PrintTo(const NoteState& state, std::ostream* out) {
+      *out << state.signer << " [";
+      for (const std::string& name : state.updatedBy) *out << name << ";";
+      *out << "]";
+    }
   };
   NoteState State(NOTEID id) {
     NoteState state;
@@ -118,7 +123,10 @@ std::string Verified(const char* title) {
 }
 
 TEST_F(SignJobs, OptionWordsOverNotesOfTwoSigners) {
-  const std::vector<std::string> resigned = {kBob, kCat, kAnn};
+  // Ordinary saves stamp the process's user (a switched identity wins over the test's name).
+  char saver[256] = {};
+  UserNameGet(saver, sizeof saver);
+  const std::vector<std::string> resigned = {kBob, saver, kAnn};
   const std::vector<std::string> replaced = {kAnn};
   const std::string mismatch = Text(STATUS_NOTE_SIGNATURE_MISMATCH);
   const struct Case {
@@ -159,7 +167,7 @@ TEST_F(SignJobs, OptionWordsOverNotesOfTwoSigners) {
        0x220,
        {"DBGPREPARING^|^Agent A^|^#Agent A", "DBGCLASS^|^200^|^0^|^1^|^CN=Ann/O=Acme",
         "DBGSAVE1^|^Agent A^|^#Agent A^|^3^|^CN=Ann/O=Acme", kQuitSign},
-       {{"Agent A", {kAnn, kCat, kAnn}}}},
+       {{"Agent A", {kAnn, saver, kAnn}}}},
       {"verify only",
        Design::Tampered,
        0x001,
