@@ -225,7 +225,7 @@ TEST_F(SignJobs, OneElementByNameAndAFailingContext) {
   EXPECT_EQ(State(m_ids["Agent B"]), before.at("Agent B"));
 }
 
-TEST_F(SignJobs, MissingQueueAndACallerClosingItsHandle) {
+TEST_F(SignJobs, MissingQueueAndTheCallersHandle) {
   AddDesign(Design::Mixed);
   const auto before = States();
   EXPECT_EQ(SignElement("View B", 0x008, kAnn, "MQ$NOQUEUE"), static_cast<KRVSTATUS>(STATUS_QUEUE_NOT_FOUND));
@@ -242,6 +242,10 @@ TEST_F(SignJobs, MissingQueueAndACallerClosingItsHandle) {
   DbClose(caller);
   EXPECT_EQ(Named(RecordsUntilQuit()),
             (std::vector<std::string>{Simple("View B"), Simple("Agent B"), Simple("Private B"), kQuitSign}));
+
+  // A handle the worker cannot reopen from.
+  EXPECT_EQ(BuildExport<SignProc>("DllSign")(caller, kAnn, 0x018, nullptr, kAnn, kQueue), 0u);
+  EXPECT_EQ(RecordsUntilQuit(), (std::vector<std::string>{"ERROR^|^" + Text(STATUS_INVALID_HANDLE), kQuitSign}));
 }
 
 TEST_F(SignJobs, AReaderInASecondProcess) {
