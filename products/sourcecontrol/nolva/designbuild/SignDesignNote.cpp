@@ -61,6 +61,9 @@ class CNoteSigning {
     if (const KRVSTATUS status = Open()) return status;
     if (Has(SIGN_VERIFY_ONLY)) return VerifyOnly();
     Prepare();
+    if (Has(SIGN_OTHER_SIGNERS) && !SignedByAnother()) return kLeftUnchanged;
+    if (Has(SIGN_REPLACE_UPDATED_BY)) DeleteUpdatedBy();
+    MarkBodyForSigning();
     if (const KRVSTATUS status = Sign()) return status;
     if (const KRVSTATUS status = SaveSigned()) return status;
     if (const KRVSTATUS status = RecordExpectedSigner()) return status;
@@ -101,8 +104,13 @@ class CNoteSigning {
       m_queue.Send(BuildRecord::kDebugPreparing, m_title, m_id);
       m_queue.Send(BuildRecord::kDebugClass, m_class, Expands() ? 1 : 0, UpdatedByCount(), LastUpdatedBy().c_str());
     }
-    if (Has(SIGN_REPLACE_UPDATED_BY)) DeleteUpdatedBy();
-    MarkBodyForSigning();
+  }
+
+  // The signature as stored verifies and names someone other than the expected signer. It
+  // is read before the body is marked for signing, which would change what it covers.
+  bool SignedByAnother() {
+    Signature signature;
+    return Verify(true, &signature) == 0 && m_request.expectedSigner != signature.signer;
   }
 
   // Every $Body instance from the first one to the first already flagged gets the sign
@@ -136,10 +144,6 @@ class CNoteSigning {
   }
 
   KRVSTATUS Sign() {
-    if (Has(SIGN_OTHER_SIGNERS)) {
-      Signature signature;
-      if (Verify(true, &signature) || m_request.expectedSigner == signature.signer) return kLeftUnchanged;
-    }
     if (Expands()) {
       if (const KRVSTATUS status = NoteExpandCompat(m_note.handle)) return status;
     }

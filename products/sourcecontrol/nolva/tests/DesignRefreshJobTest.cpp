@@ -88,8 +88,9 @@ TEST_F(DesignRefreshJobs, TwoAtOnceEachOnItsOwnQueue) {
 
   EXPECT_EQ(RefreshInBackground(first), 0u);
   EXPECT_EQ(RefreshInBackground(second, kOtherQueue), 0u);
-  // A synchronous refresh meanwhile reports on no queue.
+  // A synchronous refresh meanwhile, and the callback called by itself, report on no queue.
   EXPECT_EQ(BuildExport<RefreshProc>("DllDesignRefresh")(kServer, second, 0), 0u);
+  EXPECT_EQ(BuildExport<STATUS (*)(const char*, void*)>("cbMsg")("from elsewhere", nullptr), 0u);
   EXPECT_EQ(RecordsUntilQuit(), Refreshed(many));
   EXPECT_EQ(RecordsUntilQuit(other), Refreshed({"Only"}));
   QueueClose(other);

@@ -14,6 +14,8 @@ namespace design_build {
 namespace {
 
 const char kQuitSign[] = "QUIT^|^Exiting sign...";
+// Two paragraph records, one per part of a body.
+const char* const kBodyParts[] = {"\x81\x02", "\x81\x04"};
 
 // The designs signed: Ann's alone; Ann's and Bob's (a form, a view, two agents and a
 // private agent); the same with a form whose signature no longer verifies third.
@@ -21,13 +23,17 @@ enum class Design { AnnOnly, Mixed, Tampered };
 
 class SignJobs : public DesignBuildFixture {
  protected:
-  // A design note signed by `signer` over an item of its own, $UpdatedBy as given.
-  void AddSigned(uint16_t noteClass, const std::string& title, const char* signer, std::vector<std::string> updatedBy) {
+  // A design note signed by `signer` over an item of its own, $UpdatedBy as given; a
+  // rich-text body in two parts not yet flagged for signing when asked.
+  void AddSigned(uint16_t noteClass, const std::string& title, const char* signer, std::vector<std::string> updatedBy,
+                 bool unsignedBody = false) {
     NOTEHANDLE note = NULLHANDLE;
     ASSERT_EQ(NoteCreate(m_db, &note), NOERROR);
     NoteHeaderSet(note, NOTE_FIELD_CLASS, &noteClass);
     ItemSetText(note, FIELD_TITLE, title.data(), static_cast<uint16_t>(title.size()));
     ItemAppend(note, ITEM_SIGN, "Code", 4, TYPE_TEXT, title.data(), static_cast<uint32_t>(title.size()));
+    if (unsignedBody)
+      for (const char* part : kBodyParts) ItemAppend(note, 0, "$Body", 5, TYPE_COMPOSITE, part, 2);
     for (const std::string& name : updatedBy)
       ItemTextListAppend(note, FIELD_UPDATED_BY, name.data(), static_cast<uint16_t>(name.size()), 1);
     EXPECT_EQ(NoteSignWithContext(note, signer, 0, 0xFFFF, 0, 0, 0), NOERROR);
@@ -40,7 +46,7 @@ class SignJobs : public DesignBuildFixture {
     NewDatabase("sign" + std::to_string(round++) + ".nsf");
     m_ids.clear();
     AddSigned(NOTE_CLASS_FORM, "Form A", kAnn, {kAnn});
-    if (design != Design::AnnOnly) AddSigned(NOTE_CLASS_VIEW, "View B", kBob, {kBob});
+    if (design != Design::AnnOnly) AddSigned(NOTE_CLASS_VIEW, "View B", kBob, {kBob}, true);
     if (design == Design::Tampered) {
       AddSigned(NOTE_CLASS_FORM, "Broken", kAnn, {kAnn});
       Change("Broken", ITEM_SIGN);
@@ -210,6 +216,11 @@ TEST_F(SignJobs, OneElementByNameAndAFailingContext) {
   EXPECT_EQ(SignElement("View B", 0x00C), 0u);
   EXPECT_EQ(Named(Records()), (std::vector<std::string>{Simple("View B"), kQuitSign}));
   EXPECT_EQ(State(m_ids["View B"]), (NoteState{kAnn, {kAnn}}));
+  // Its body is flagged for signing, both parts in their order.
+  std::vector<std::string> body;
+  for (const auto& item : rivov::testkit::DumpItems(m_db, m_ids["View B"]))
+    if (item.name == "$Body" && (item.flags & ITEM_SIGN)) body.emplace_back(item.value.begin() + 2, item.value.end());
+  EXPECT_EQ(body, (std::vector<std::string>{kBodyParts[0], kBodyParts[1]}));
 
   const KRVSTATUS missing = SignElement("No such element", 0x008);
   EXPECT_NE(missing, 0u);
