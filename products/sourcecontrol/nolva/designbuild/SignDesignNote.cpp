@@ -127,8 +127,11 @@ class CNoteSigning {
       uint32_t length = 0;
       if (ItemQuery(m_note.handle, item, nullptr, 0, nullptr, &instance.flags, &instance.type, &value, &length)) return;
       const auto* bytes = static_cast<const uint8_t*>(MemLock(value));
-      if (!bytes || length < 2) return;
-      instance.value.assign(bytes + 2, bytes + length);
+      if (!bytes) return;
+      const bool whole = length >= sizeof(uint16_t) && length <= MemSize(value);
+      if (whole) instance.value.assign(bytes + sizeof(uint16_t), bytes + length);
+      MemUnlock(value);
+      if (!whole) return;  // a damaged part: the body stays as it is
       if (instance.flags & ITEM_SIGN) marking = false;
       if (marking) {
         instance.flags |= ITEM_SIGN;
