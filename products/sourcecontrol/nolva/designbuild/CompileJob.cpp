@@ -92,7 +92,8 @@ class CDesignCompile {
   // Changed since the time, or using a library compiled earlier in this run.
   bool IsChosen(const CKRVDIEntry& entry) const {
     TIMEDATE modified{};
-    if (NoteInfoById(m_db, entry.NoteId, nullptr, nullptr, &modified) == NOERROR && TimeCompare(&modified, &m_since) > 0)
+    if (NoteInfoById(m_db, entry.NoteId, nullptr, nullptr, &modified) == NOERROR &&
+        TimeCompare(&modified, &m_since) > 0)
       return true;
     return !m_libraries.empty() && UsesCompiledLibrary(entry.NoteId);
   }

@@ -121,7 +121,8 @@ class CNoteSigning {
     BLOCKID item{};
     for (STATUS status = ItemInfo(m_note.handle, kBodyItem, sizeof kBodyItem - 1, &item, nullptr, nullptr, nullptr);
          status == NOERROR;
-         status = ItemInfoNext(m_note.handle, item, kBodyItem, sizeof kBodyItem - 1, &item, nullptr, nullptr, nullptr)) {
+         status =
+             ItemInfoNext(m_note.handle, item, kBodyItem, sizeof kBodyItem - 1, &item, nullptr, nullptr, nullptr)) {
       BodyInstance instance{};
       DHANDLE value = NULLHANDLE;
       uint32_t length = 0;
@@ -193,7 +194,8 @@ class CNoteSigning {
     }
     if (!Has(SIGN_REPORT_EACH)) return 0;
     if (Has(SIGN_VERIFY_AFTER))
-      m_queue.Send(BuildRecord::kSignatureVerified, m_title, m_id, signature.signer, TimeText(signature.when).GetText());
+      m_queue.Send(BuildRecord::kSignatureVerified, m_title, m_id, signature.signer,
+                   TimeText(signature.when).GetText());
     else
       m_queue.Send(BuildRecord::kSignSimple, m_title, m_id);
     return 0;

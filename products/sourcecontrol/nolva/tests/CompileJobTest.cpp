@@ -55,7 +55,8 @@ class CompileJobs : public DesignBuildFixture {
       for (const auto& [title, id] : m_ids) {
         const std::string field = Hex(id, 4);
         const size_t at = record.rfind("^|^" + field);
-        if (at != std::string::npos && record.size() == at + 3 + field.size()) record.replace(at + 3, field.size(), "#" + title);
+        if (at != std::string::npos && record.size() == at + 3 + field.size())
+          record.replace(at + 3, field.size(), "#" + title);
         const size_t inParentheses = record.rfind("(" + field + ")");
         if (inParentheses != std::string::npos) record.replace(inParentheses + 1, field.size(), "#" + title);
       }
@@ -66,7 +67,8 @@ class CompileJobs : public DesignBuildFixture {
   bool HasItem(const std::string& title, const char* item) {
     NOTEHANDLE note = NULLHANDLE;
     EXPECT_EQ(NoteOpenById(m_db, m_ids[title], 0, &note), NOERROR);
-    const bool has = ItemInfo(note, item, static_cast<uint16_t>(std::strlen(item)), nullptr, nullptr, nullptr, nullptr) == NOERROR;
+    const uint16_t length = static_cast<uint16_t>(std::strlen(item));
+    const bool has = ItemInfo(note, item, length, nullptr, nullptr, nullptr, nullptr) == NOERROR;
     NoteClose(note);
     return has;
   }

@@ -68,7 +68,8 @@ class DesignBuildFixture : public rivov::testkit::PlatformTest {
   }
 
   // A design note with texts, saved internally so that $UpdatedBy stays as given.
-  NOTEID AddNote(uint16_t noteClass, const std::string& title, const std::vector<std::pair<std::string, std::string>>& texts = {}) {
+  NOTEID AddNote(uint16_t noteClass, const std::string& title,
+                 const std::vector<std::pair<std::string, std::string>>& texts = {}) {
     NOTEHANDLE note = NULLHANDLE;
     EXPECT_EQ(NoteCreate(m_db, &note), NOERROR);
     NoteHeaderSet(note, NOTE_FIELD_CLASS, &noteClass);

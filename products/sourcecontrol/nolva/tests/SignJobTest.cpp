@@ -101,7 +101,8 @@ class SignJobs : public DesignBuildFixture {
         for (const std::string& field : {Hex(id), Hex(id, 4), "(" + Hex(id, 4) + ")"}) {
           const std::string token = "^|^" + field;
           const size_t at = record.find(token);
-          if (at != std::string::npos && (at + token.size() == record.size() || record.compare(at + token.size(), 3, "^|^") == 0))
+          const size_t end = at + token.size();
+          if (at != std::string::npos && (end == record.size() || record.compare(end, 3, "^|^") == 0))
             record.replace(at + 3, field.size(), "#" + title);
         }
     return records;
@@ -231,7 +232,8 @@ TEST_F(SignJobs, OneElementByNameAndAFailingContext) {
   const KRVSTATUS failed = SignElement("Agent B", 0x008, tooLong.c_str());
   EXPECT_EQ(failed, static_cast<KRVSTATUS>(STATUS_ITEM_TOO_LARGE));
   EXPECT_EQ(Named(Records()),
-            (std::vector<std::string>{"SIGNERROR^|^" + Hex(STATUS_ITEM_TOO_LARGE) + "^|^" + Text(failed) + "^|^#Agent B",
+            (std::vector<std::string>{"SIGNERROR^|^" + Hex(STATUS_ITEM_TOO_LARGE) + "^|^" + Text(failed) +
+                                          "^|^#Agent B",
                                       "ERROR^|^" + Text(failed), kQuitSign}));
   EXPECT_EQ(State(m_ids["Agent B"]), before.at("Agent B"));
 }
@@ -272,7 +274,8 @@ TEST_F(SignJobs, AReaderInASecondProcess) {
   std::vector<std::string> records;
   while (std::fgets(line, sizeof line, pipe)) records.push_back(std::string(line, std::strlen(line) - 1));
   EXPECT_EQ(pclose(pipe), 0);
-  EXPECT_EQ(Named(records), (std::vector<std::string>{Simple("View B"), Simple("Agent B"), Simple("Private B"), kQuitSign}));
+  EXPECT_EQ(Named(records),
+            (std::vector<std::string>{Simple("View B"), Simple("Agent B"), Simple("Private B"), kQuitSign}));
 }
 
 }  // namespace
