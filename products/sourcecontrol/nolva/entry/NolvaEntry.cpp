@@ -7,6 +7,7 @@
 #include "core/messages/MessageText.h"
 #include "nolva/exports/NolvaProduct.h"
 #include "nolva/exports/ScriptExports.h"
+#include "nolva/designbuild/DesignBuildExports.h"
 #include "nolva/messages/NolvaMessageIds.h"
 #include "rivov/item.h"
 #include "rivov/memory.h"
@@ -112,6 +113,50 @@ KRV_DECORATED_ALIAS(NOLVALockObject, 8)
 KRV_DECORATED_ALIAS(NOLVABumpPointer, 8)
 KRV_DECORATED_ALIAS(NOLVAItemInfoNext, 36)
 KRV_DECORATED_ALIAS(NOLVASetSignalHandler, 12)
+
+// The Designer plug-in's design-build operations: sign, refresh the design and compile,
+// reporting on the plug-in's message queue; cbMsg is the refresh's message callback.
+extern "C" {
+
+WIN_EXPORT KRVSTATUS DllSign(DBHANDLE db, const void* context, uint32_t options, const TIMEDATE* since,
+                             const char* signer, const char* queueName) {
+  return DesignBuildSign(db, context, options, since, signer, queueName);
+}
+
+WIN_EXPORT KRVSTATUS DllSignElement(DBHANDLE db, const void* context, uint32_t options, const char* signer,
+                                    const char* name, const char* queueName) {
+  return DesignBuildSignElement(db, context, options, signer, name, queueName);
+}
+
+WIN_EXPORT KRVSTATUS DllDesignRefresh(const char* server, DBHANDLE db, uint32_t flags) {
+  return DesignBuildRefresh(server, db, flags);
+}
+
+WIN_EXPORT KRVSTATUS DllDesignRefreshInBg(const char* server, DBHANDLE db, uint32_t flags, const char* queueName) {
+  return DesignBuildRefreshInBackground(server, db, flags, queueName);
+}
+
+WIN_EXPORT KRVSTATUS compileDb(DBHANDLE db, uint32_t sinceLow, uint32_t sinceHigh, const char* exclusions,
+                               const char* queueName, uint32_t options) {
+  return DesignBuildCompile(db, sinceLow, sinceHigh, exclusions, queueName, options, false);
+}
+
+WIN_EXPORT KRVSTATUS compileDbInBg(DBHANDLE db, uint32_t sinceLow, uint32_t sinceHigh, const char* exclusions,
+                                   const char* queueName, uint32_t options) {
+  return DesignBuildCompile(db, sinceLow, sinceHigh, exclusions, queueName, options, true);
+}
+
+WIN_EXPORT STATUS cbMsg(const char* text, void* unused) { return DesignBuildRefreshMessage(text, unused); }
+
+}  // extern "C"
+
+KRV_DECORATED_ALIAS(DllSign, 24)
+KRV_DECORATED_ALIAS(DllSignElement, 24)
+KRV_DECORATED_ALIAS(DllDesignRefresh, 12)
+KRV_DECORATED_ALIAS(DllDesignRefreshInBg, 16)
+KRV_DECORATED_ALIAS(compileDb, 24)
+KRV_DECORATED_ALIAS(compileDbInBg, 24)
+KRV_DECORATED_ALIAS(cbMsg, 8)
 
 #if NOLVA_WITH_JAVA
 // The Designer plug-in's natives of its classes Nolva and CommentDialogInfo. The field ids

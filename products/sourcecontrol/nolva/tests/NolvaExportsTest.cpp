@@ -93,7 +93,11 @@ TEST(NolvaLibrary, ExportsExactlyItsNamesPlainAndDecorated) {
       {"NOLVADbCheckInNote2", 16}, {"NOLVADbAllCheckedIn", 8},    {"NOLVAMakeVersion", 16},
       {"NOLVAMakeVersionImp", 20}, {"NOLVACreateChangeList", 24}, {"NOLVACreateCheckoutReport", 16},
       {"NOLVAStringLoad", 12},     {"NOLVALockObject", 8},        {"NOLVABumpPointer", 8},
-      {"NOLVAItemInfoNext", 36},   {"NOLVASetSignalHandler", 12}};
+      {"NOLVAItemInfoNext", 36},   {"NOLVASetSignalHandler", 12},
+      // the Designer plug-in's design-build operations
+      {"DllSign", 24},             {"DllSignElement", 24},         {"DllDesignRefresh", 12},
+      {"DllDesignRefreshInBg", 16}, {"compileDb", 24},             {"compileDbInBg", 24},
+      {"cbMsg", 8}};
   for (const auto& [name, bytes] : exports) {
     expected.insert(name);
     expected.insert("_" + std::string(name) + "$" + std::to_string(bytes));
@@ -260,6 +264,34 @@ TEST_F(NolvaExports, PingWithoutTheHookAndAFailingPing) {
   DbClose(rivov::testkit::CreateDatabase("names.nsf"));
   EXPECT_EQ(Export<NoteProc>("NOLVADbCheckOutNote2")(m_orders, order, "take", 0), 0u);
   EXPECT_EQ(Owner(order), ANN);
+}
+
+// NOLVAStringLoad answers in the language of the module's string 2: the copy whose string 2
+// is "8" answers from the Japanese tables (the source-control tables carry English texts).
+TEST(NolvaLibrary, StringLoadInBothLanguages) {
+  static HMODULE japanese = LoadLibraryW(u"ndbnolvaja.dll");
+  ASSERT_NE(japanese, nullptr);
+  using StringLoadProc = KRVSTATUS (*)(KRVSTATUS, char*, uint32_t);
+  const struct {
+    HMODULE module;
+    KRVSTATUS id;
+    const char* text;
+  } cases[] = {
+      {Nolva(), 68434, "https://help.korvane.example/%s/%s"},
+      {japanese, 68434, "https://help.korvane.example/%s/ja/%s"},
+      {Nolva(), MSG_NOLVA_LABELS_SAME, "The labels must be different."},
+      {japanese, MSG_NOLVA_LABELS_SAME, "The labels must be different."},
+      {japanese, MSG_NOLVA_COMMENT_MANDATORY, nullptr},
+  };
+  char english[256] = {};
+  Export<StringLoadProc>("NOLVAStringLoad")(MSG_NOLVA_COMMENT_MANDATORY, english, sizeof english);
+  for (const auto& c : cases) {
+    auto load = reinterpret_cast<StringLoadProc>(GetProcAddress(c.module, "NOLVAStringLoad"));
+    ASSERT_NE(load, nullptr);
+    char text[256] = {};
+    EXPECT_EQ(load(c.id, text, sizeof text), 0u) << c.id;
+    EXPECT_STREQ(text, c.text ? c.text : english) << c.id;
+  }
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 // The Designer plug-in's natives through a real JVM: bound to the library's exports, the
 // plug-in's class checking an element of a controlled database out; the comment dialog
-// stand-in answering OK leaves the element checked out to the user, answering cancel
-// leaves it as it was.
+// stand-in entering a comment and answering OK leaves the element checked out to the user
+// with that comment, answering cancel leaves it as it was.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -16,6 +16,7 @@ namespace {
 
 constexpr char NOLVA_CLASS[] = "com/korvane/designer/nolva/Nolva";
 constexpr char DIALOGS_CLASS[] = "com/korvane/designer/nolva/dialogs/NolvaDialogs";
+constexpr char INFO_CLASS[] = "com/korvane/designer/nolva/dialogs/CommentDialogInfo";
 
 class NolvaJvm : public HookFixture {
  protected:
@@ -41,11 +42,25 @@ class NolvaJvm : public HookFixture {
     return {env->GetIntField(status, env->GetFieldID(cls, "state", "I")),
             comment ? jvmtest::StringOf(env, comment) : u"<null>"};
   }
-  // The dialog stand-in's answer, and how many dialogs it has shown.
-  static void ScriptAnswer(JNIEnv* env, bool ok) {
+  // The dialog stand-in's answer and the comment it enters (none when null), and how many
+  // dialogs it has shown.
+  static void ScriptAnswer(JNIEnv* env, bool ok, const char16_t* comment = nullptr) {
     jclass dialogs = env->FindClass(DIALOGS_CLASS);
     env->CallStaticVoidMethod(dialogs, env->GetStaticMethodID(dialogs, "reset", "()V"));
     env->CallStaticVoidMethod(dialogs, env->GetStaticMethodID(dialogs, "scriptAnswer", "(Z)V"), ok);
+    env->CallStaticVoidMethod(dialogs, env->GetStaticMethodID(dialogs, "scriptComment", "(Ljava/lang/String;)V"),
+                              comment ? jvmtest::NewString(env, comment) : nullptr);
+  }
+  // Binds natives of `cls` to the library's exports named `prefix` + name.
+  static void Bind(HMODULE library, const char* cls, const std::string& prefix,
+                   const std::vector<std::pair<const char*, const char*>>& natives) {
+    std::vector<JNINativeMethod> methods;
+    for (const auto& [name, signature] : natives) {
+      void* entry = reinterpret_cast<void*>(GetProcAddress(library, (prefix + name).c_str()));
+      ASSERT_NE(entry, nullptr) << name;
+      methods.push_back({const_cast<char*>(name), const_cast<char*>(signature), entry});
+    }
+    ASSERT_TRUE(jvmtest::RegisterNatives(cls, methods));
   }
   static jsize Shown(JNIEnv* env) {
     jclass dialogs = env->FindClass(DIALOGS_CLASS);
@@ -61,24 +76,19 @@ TEST_F(NolvaJvm, ThePluginChecksAnElementOutThroughItsCommentDialog) {
   ASSERT_NE(env, nullptr) << jvmtest::Failure();
   HMODULE library = LoadLibraryW(u"ndbnolva.dll");
   ASSERT_NE(library, nullptr);
-  // The plug-in's loader binds the natives its class uses to the library's exports.
-  const std::pair<const char*, const char*> natives[] = {{"prepareNative", "(Ljava/lang/String;Ljava/lang/String;)V"},
-                                                         {"checkOutInternal", "([I)V"},
-                                                         {"getNoteStatusInternal", "(ILjava/lang/Object;)V"},
-                                                         {"releaseNative", "()V"}};
-  std::vector<JNINativeMethod> methods;
-  for (const auto& [name, signature] : natives) {
-    void* entry = reinterpret_cast<void*>(
-        GetProcAddress(library, (std::string("Java_com_korvane_designer_nolva_Nolva_") + name).c_str()));
-    ASSERT_NE(entry, nullptr) << name;
-    methods.push_back({const_cast<char*>(name), const_cast<char*>(signature), entry});
-  }
-  ASSERT_TRUE(jvmtest::RegisterNatives(NOLVA_CLASS, methods));
+  // The plug-in's loader binds the natives its classes use to the library's exports.
+  Bind(library, NOLVA_CLASS, "Java_com_korvane_designer_nolva_Nolva_",
+       {{"prepareNative", "(Ljava/lang/String;Ljava/lang/String;)V"},
+        {"checkOutInternal", "([I)V"},
+        {"getNoteStatusInternal", "(ILjava/lang/Object;)V"},
+        {"releaseNative", "()V"}});
+  Bind(library, INFO_CLASS, "Java_com_korvane_designer_nolva_dialogs_CommentDialogInfo_",
+       {{"setComment", "(Ljava/lang/String;)V"}});
   const NOTEID accepted = Unheld("Accepted");
   const NOTEID cancelled = Unheld("Cancelled");
 
-  ScriptAnswer(env, true);
-  EXPECT_EQ(CheckOut(env, accepted), (std::pair<int, std::u16string>{1, u""}));
+  ScriptAnswer(env, true, u"Taking it over");
+  EXPECT_EQ(CheckOut(env, accepted), (std::pair<int, std::u16string>{1, u"Taking it over"}));
   EXPECT_EQ(Shown(env), 1);
   EXPECT_EQ(Text(accepted, CHECK_OUT_OWNER_ITEM), ANN);
 
