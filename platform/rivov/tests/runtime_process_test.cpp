@@ -157,8 +157,9 @@ TEST_F(RuntimeTest, IdFilesSwitchTheProcessIdentity) {
 // A check answers the file's name or the switch's status and leaves the identity alone.
 TEST_F(RuntimeTest, IdFileVerifyChecksWithoutSwitching) {
   ASSERT_EQ(IdFileCreate(Path("ann.id").c_str(), "CN=Ann Lee/O=Org", "secret"), NOERROR);
+  ASSERT_EQ(IdFileCreate(Path("hub.id").c_str(), "CN=Hub/O=Org", ""), NOERROR);
+  ASSERT_EQ(SECKFMSwitchToIDFile(Path("hub.id").c_str(), ""), NOERROR);
   WriteFile("bad.id", "not an id file\n");
-  const std::string before = UserName();
   struct Case {
     const char* file;
     const char* password;
@@ -176,7 +177,7 @@ TEST_F(RuntimeTest, IdFileVerifyChecksWithoutSwitching) {
     char name[64] = {};
     EXPECT_EQ(IdFileVerify(Path(c.file).c_str(), c.password, name, sizeof name), c.status);
     EXPECT_STREQ(name, c.name);
-    EXPECT_EQ(UserName(), before);
+    EXPECT_EQ(UserName(), "CN=Hub/O=Org");
   }
   char cut[7] = {};
   ASSERT_EQ(IdFileVerify(Path("ann.id").c_str(), "secret", cut, sizeof cut), NOERROR);
