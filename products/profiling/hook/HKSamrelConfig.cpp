@@ -50,15 +50,16 @@ bool StoredPassword(const CKRVString& configPath, const CKRVString& documentId, 
 
 }  // namespace
 
-CHKSamrelConfig::CHKSamrelConfig() : m_configPath(PROFCONFIG_DEFAULT_PATH) {
-  ReadIniString(PROFCONFIG_SECTION, PROFCONFIG_SETTING, &m_configPath);
+CHKSamrelConfig::CHKSamrelConfig() {
+  if (!ReadIniString(PROFCONFIG_SECTION, PROFCONFIG_SETTING, &m_configPath))
+    m_configPath = CKRVString(PROFCONFIG_DEFAULT_PATH);
   TimeConstantSet(TIME_CONSTANT_NONE, &m_since);
 }
 
 STATUS CHKSamrelConfig::Refresh() {
   TIMEDATE opened = m_since;  // the open answers the database's time; the scan moves m_since
   DBHANDLE db = NULLHANDLE;
-  const STATUS status = m_configPath.IsEmpty() ? STATUS_FILE_NOT_FOUND : DbOpenExtended(m_configPath, 0, &opened, &db);
+  const STATUS status = DbOpenExtended(m_configPath, 0, &opened, &db);
   if (status != NOERROR) {
     if (status != STATUS_NOT_MODIFIED) m_console.Error(status, MSG_SAMREL_CONFIG_OPEN_ERROR, m_configPath);
     return status;

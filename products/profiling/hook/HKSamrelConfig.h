@@ -30,7 +30,7 @@ class CHKSamrelConfig {
   // The configuration document of an entry (0 when it has none).
   uint32_t ConfigNoteIdOf(const AgentConfigEntry* entry) const;
 
-  // The configuration database as the settings name it (empty: none set).
+  // The configuration database as the settings name it (an empty setting is the default).
   const CKRVString& ConfigPath() const { return m_configPath; }
 
  protected:

@@ -60,8 +60,8 @@ STATUS WriteItems(NOTEHANDLE note, const AgentConfigEntry& entry, const char* us
 
 }  // namespace
 
-CHKSamrelLog::CHKSamrelLog(const CServerConsole& console) : m_console(console), m_path(kLogPathDefault) {
-  ReadIniString(kSamrelSection, kLogPathKey, &m_path);
+CHKSamrelLog::CHKSamrelLog(const CServerConsole& console) : m_console(console) {
+  if (!ReadIniString(kSamrelSection, kLogPathKey, &m_path) || m_path.IsEmpty()) m_path = CKRVString(kLogPathDefault);
 }
 
 STATUS CHKSamrelLog::WriteRunLog(const AgentConfigEntry& entry, const char* user, const char* snapshotPath) {

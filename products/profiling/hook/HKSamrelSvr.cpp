@@ -39,7 +39,6 @@ constexpr char kFinalizeLine[] = "HKSAMREL: FinalizeAgentRun - %s (%X)";
 constexpr char kStartedLine[] = "(%s) - Samrel Server Hook started. (HKSAMREL %s)";
 constexpr char kConfigInvalidLine[] = "Samrel Server Hook: Configuration File: '%s' is invalid";
 constexpr char kConfigUsedLine[] = "Samrel Server Hook: Using Configuration File: %s";
-constexpr char kNoConfigLine[] = "**WARNING** No Configuration file set.";
 
 std::string DataDirectory() {
   char folder[DATA_DIR_BUFFER] = {};
@@ -93,8 +92,8 @@ CHKSamrelSvr::CHKSamrelSvr() : CHKSamrelApp(SERVER_BASE_FLAGS), m_log(m_console)
   char server[NAME_BYTES] = {};
   UserNameGet(server, sizeof server);
   SetServerName(server);
-  CKRVString report(kReportPathDefault);
-  ReadIniString(kSamrelSection, kReportPathKey, &report);
+  CKRVString report;
+  if (!ReadIniString(kSamrelSection, kReportPathKey, &report) || report.IsEmpty()) report = CKRVString(kReportPathDefault);
   m_reportPath = CKRVString((DataDirectory() + "/" + report.GetText()).c_str());
 }
 
@@ -228,10 +227,6 @@ void CHKSamrelSvr::ProfileOpenedNote(const CKRVString& path, NOTEID noteId, NOTE
 void CHKSamrelSvr::WriteStartupLines() {
   const std::string program = ProgramPath();
   m_console.Write(kStartedLine, std::filesystem::path(program).filename().c_str(), SUITE_EDITION_TEXT);
-  if (ConfigPath().IsEmpty()) {
-    m_console.Write("%s", kNoConfigLine);
-    return;
-  }
   const std::string config = DataDirectory() + "/" + ConfigPath().GetText();
   std::error_code error;
   const bool valid = std::filesystem::exists(config, error) && !std::filesystem::is_directory(config, error);

@@ -20,7 +20,6 @@ const MessageTableEntry kSamrelMessages[] = {
     // The server hook.
     {MSG_SAMREL_CONFIG_OPEN_ERROR, "Error opening configuration file %s"},
     {MSG_SAMREL_LOG_OPEN_ERROR, "Error opening log file %s"},
-    {MSG_SAMREL_DESIGN_HIDDEN, "The database design is hidden"},
     // The results window and its panes.
     {MSG_SAMREL_MILLISECONDS, "milliseconds"},
     {MSG_SAMREL_SECONDS, "seconds"},

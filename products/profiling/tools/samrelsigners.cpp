@@ -25,8 +25,8 @@ constexpr uint16_t DATA_DIR_BUFFER = 1024;
 enum : int { EXIT_DONE = 0, EXIT_FAILED = 1, EXIT_USAGE = 2 };
 
 std::string StorePath() {
-  CKRVString config(PROFCONFIG_DEFAULT_PATH);
-  ReadIniString(PROFCONFIG_SECTION, PROFCONFIG_SETTING, &config);
+  CKRVString config;
+  if (!ReadIniString(PROFCONFIG_SECTION, PROFCONFIG_SETTING, &config)) config = CKRVString(PROFCONFIG_DEFAULT_PATH);
   char data[DATA_DIR_BUFFER] = {};
   DataDirGet(data, sizeof data);
   return CSignerCredentials::PathFor(std::string(data) + "/" + config.GetText());
