@@ -5,8 +5,10 @@
 #include <string>
 
 #include "ServerFixture.h"
+#include "core/design/DesignElementKind.h"
 #include "core/entry/ProductEntry.h"
 #include "hook/HKSamrelConfig.h"
+#include "hook/HKSamrelSvr.h"
 
 namespace {
 
@@ -119,6 +121,39 @@ TEST_F(ServerConfigTest, TheHookNamesItsConfigurationWhenItStarts) {
     StartServer(true, c.samrel);
     EXPECT_EQ(Console(), started + "\n" + c.line + "\n");
   }
+}
+
+// A thread's runs: a web service or the current agent opened again push nothing; popping
+// an agent takes its runs off the back and counts one run of its entry.
+TEST_F(ServerConfigTest, ARunIsPushedOncePerAgentAndPoppedWithItsRunCount) {
+  AddFakeConfig(0x301, {}, 5);
+  CHKSamrelSvr server;
+  ASSERT_EQ(server.Refresh(), NOERROR);
+  using Run = CHKSamrelSvr::AgentRun;
+  auto run = [](int32_t kind, uint32_t id) { return Run{CKRVString("orders.nsf"), CKRVString("CN=Me"), kind, id, CKRVString()}; };
+  struct Step {
+    const char* what;
+    bool push;
+    Run run;
+    size_t depth;
+  };
+  const Step steps[] = {
+      {"the agent", true, run(DESIGN_KIND_AGENT, 0x301), 1},
+      {"the agent again", true, run(DESIGN_KIND_AGENT, 0x301), 1},
+      {"a web service", true, run(DESIGN_KIND_WEB_SERVICE, 0x302), 1},
+      {"another agent", true, run(DESIGN_KIND_AGENT, 0x303), 2},
+      {"the agent above it", true, run(DESIGN_KIND_AGENT, 0x301), 3},
+      {"pop the agent above", false, run(0, 0x301), 2},
+      {"pop the other agent", false, run(0, 0x303), 1},
+      {"pop the first agent", false, run(0, 0x301), 0},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.what);
+    if (step.push) server.PushAgentRun(step.run);
+    else server.PopAgentRun(step.run.agentNoteId);
+    EXPECT_EQ(server.RunDepth(), step.depth);
+  }
+  EXPECT_EQ(server.FindEntry("orders.nsf", 0x301)->runCount, 3);
 }
 
 }  // namespace
