@@ -7,8 +7,8 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <cctype>
+#include <cerrno>
 #include <cstdio>
 #include <sstream>
 
@@ -56,8 +56,10 @@ CredentialStatus ReadPrivate(const std::string& path, std::string* text) {
     status = CredentialStatus::Damaged;
   char buffer[4096];
   for (ssize_t count; status == CredentialStatus::Ok && (count = read(fd, buffer, sizeof buffer)) != 0;) {
-    if (count < 0 || text->size() + static_cast<size_t>(count) > kMaxStoreBytes) status = CredentialStatus::Damaged;
-    else text->append(buffer, static_cast<size_t>(count));
+    if (count < 0 || text->size() + static_cast<size_t>(count) > kMaxStoreBytes)
+      status = CredentialStatus::Damaged;
+    else
+      text->append(buffer, static_cast<size_t>(count));
   }
   close(fd);
   return status;
@@ -97,7 +99,8 @@ CredentialStatus CSignerCredentials::Load(const std::string& path) {
   while (std::getline(lines, line)) {
     const size_t blank = line.find(' ');
     std::string password;
-    if (blank == std::string::npos || !IsDocumentId(line.substr(0, blank)) || !FromHex(line.substr(blank + 1), &password)) {
+    if (blank == std::string::npos || !IsDocumentId(line.substr(0, blank)) ||
+        !FromHex(line.substr(blank + 1), &password)) {
       m_entries.clear();
       return CredentialStatus::Damaged;
     }

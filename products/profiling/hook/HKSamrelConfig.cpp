@@ -120,8 +120,8 @@ STATUS CHKSamrelConfig::CheckAttachedId(DBHANDLE db, uint32_t configNoteId, CKRV
   CPrivateTempFile extracted(kExtractedIdName);
   BLOCKID item{};
   STATUS status = !FindAttachment(note, &item) ? STATUS_ITEM_NOT_FOUND
-                  : !extracted.IsReady()      ? STATUS_ID_FILE_INVALID
-                                              : AttachmentExtract(note, item, extracted.Path().c_str());
+                  : !extracted.IsReady()       ? STATUS_ID_FILE_INVALID
+                                               : AttachmentExtract(note, item, extracted.Path().c_str());
   ORIGINATORID oid{};
   NoteHeaderGet(note, NOTE_FIELD_OID, &oid);
   NoteClose(note);

@@ -93,7 +93,8 @@ CHKSamrelSvr::CHKSamrelSvr() : CHKSamrelApp(SERVER_BASE_FLAGS), m_log(m_console)
   UserNameGet(server, sizeof server);
   SetServerName(server);
   CKRVString report;
-  if (!ReadIniString(kSamrelSection, kReportPathKey, &report) || report.IsEmpty()) report = CKRVString(kReportPathDefault);
+  if (!ReadIniString(kSamrelSection, kReportPathKey, &report) || report.IsEmpty())
+    report = CKRVString(kReportPathDefault);
   m_reportPath = CKRVString((DataDirectory() + "/" + report.GetText()).c_str());
 }
 
@@ -102,8 +103,10 @@ uint32_t CHKSamrelSvr::GetRunKey() { return GetCurrentThreadId(); }
 void CHKSamrelSvr::Enable(bool enable, bool resetData, int32_t mode) {
   Lock();
   m_enabled.store(enable);
-  if (enable) PrepareProfile(resetData, mode);
-  else if (CurrentProfile()) DeleteCurrentProfile();
+  if (enable)
+    PrepareProfile(resetData, mode);
+  else if (CurrentProfile())
+    DeleteCurrentProfile();
   Unlock();
 }
 
@@ -230,6 +233,8 @@ void CHKSamrelSvr::WriteStartupLines() {
   const std::string config = DataDirectory() + "/" + ConfigPath().GetText();
   std::error_code error;
   const bool valid = std::filesystem::exists(config, error) && !std::filesystem::is_directory(config, error);
-  if (valid) m_console.Write(kConfigUsedLine, config.c_str());
-  else m_console.Write(kConfigInvalidLine, config.c_str());
+  if (valid)
+    m_console.Write(kConfigUsedLine, config.c_str());
+  else
+    m_console.Write(kConfigInvalidLine, config.c_str());
 }

@@ -57,8 +57,10 @@ int Fail(const char* what) {
 }
 
 int Change(CSignerCredentials& store, const std::string& path, const std::string& command, const std::string& id) {
-  if (command == "set") store.Set(id, ReadPassword());
-  else if (!store.Remove(id)) return Fail("no password is stored for that document");
+  if (command == "set")
+    store.Set(id, ReadPassword());
+  else if (!store.Remove(id))
+    return Fail("no password is stored for that document");
   const CredentialStatus saved = store.Save(path);
   return saved == CredentialStatus::Ok ? EXIT_DONE : Fail(CSignerCredentials::Describe(saved));
 }

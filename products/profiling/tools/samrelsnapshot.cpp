@@ -23,7 +23,8 @@ int main(int argc, char** argv) {
   for (const auto& [key, aggregate] : results.GetAggregates()) {
     const ProfiledModule& procedure = *aggregate->procedure;
     const std::string name = std::string(procedure.noteTitle.GetText()) + ": " + procedure.procedureName.GetText();
-    std::printf("%-40s %8d %12.3f %12.3f\n", name.c_str(), aggregate->calls, aggregate->selfTime, aggregate->selfTime + aggregate->childrenTime);
+    std::printf("%-40s %8d %12.3f %12.3f\n", name.c_str(), aggregate->calls, aggregate->selfTime,
+                aggregate->selfTime + aggregate->childrenTime);
   }
   return 0;
 }

@@ -108,10 +108,10 @@ TEST_F(ServerConfigTest, TheHookNamesItsConfigurationWhenItStarts) {
   };
   const Case cases[] = {
       {"", "Samrel Server Hook: Using Configuration File: " + data_dir_.File(kConfigPath)},
-      {"ProfileServerConfig=missing.nsf\n", "Samrel Server Hook: Configuration File: '" +
-                                                data_dir_.File("missing.nsf") + "' is invalid"},
-      {"ProfileServerConfig=Korvane\n", "Samrel Server Hook: Configuration File: '" + data_dir_.File("Korvane") +
-                                            "' is invalid"},
+      {"ProfileServerConfig=missing.nsf\n",
+       "Samrel Server Hook: Configuration File: '" + data_dir_.File("missing.nsf") + "' is invalid"},
+      {"ProfileServerConfig=Korvane\n",
+       "Samrel Server Hook: Configuration File: '" + data_dir_.File("Korvane") + "' is invalid"},
   };
   DbClose(m_db);
   m_db = NULLHANDLE;
@@ -130,7 +130,9 @@ TEST_F(ServerConfigTest, ARunIsPushedOncePerAgentAndPoppedWithItsRunCount) {
   CHKSamrelSvr server;
   ASSERT_EQ(server.Refresh(), NOERROR);
   using Run = CHKSamrelSvr::AgentRun;
-  auto run = [](int32_t kind, uint32_t id) { return Run{CKRVString("orders.nsf"), CKRVString("CN=Me"), kind, id, CKRVString()}; };
+  auto run = [](int32_t kind, uint32_t id) {
+    return Run{CKRVString("orders.nsf"), CKRVString("CN=Me"), kind, id, CKRVString()};
+  };
   struct Step {
     const char* what;
     bool push;
@@ -149,8 +151,10 @@ TEST_F(ServerConfigTest, ARunIsPushedOncePerAgentAndPoppedWithItsRunCount) {
   };
   for (const Step& step : steps) {
     SCOPED_TRACE(step.what);
-    if (step.push) server.PushAgentRun(step.run);
-    else server.PopAgentRun(step.run.agentNoteId);
+    if (step.push)
+      server.PushAgentRun(step.run);
+    else
+      server.PopAgentRun(step.run.agentNoteId);
     EXPECT_EQ(server.RunDepth(), step.depth);
   }
   EXPECT_EQ(server.FindEntry("orders.nsf", 0x301)->runCount, 3);

@@ -98,10 +98,12 @@ class ServerTest : public rivov::testkit::PlatformTest {
   NOTEID AddConfig(NOTEID agent, const std::map<std::string, std::string>& items = {}, double runs = -1) {
     char id[16];
     std::snprintf(id, sizeof id, "%X", agent);
-    std::map<std::string, std::string> texts = {
-        {"Form", PROFCONFIG_FORM},        {PROFCONFIG_ITEM_ENABLED, "1"},
-        {PROFCONFIG_ITEM_AGENT_ID, id},   {PROFCONFIG_ITEM_DATABASE_PATH, "orders.nsf"},
-        {PROFCONFIG_ITEM_DATABASE_TITLE, "Orders"}, {PROFCONFIG_ITEM_TITLE, "Agent " + std::string(id)}};
+    std::map<std::string, std::string> texts = {{"Form", PROFCONFIG_FORM},
+                                                {PROFCONFIG_ITEM_ENABLED, "1"},
+                                                {PROFCONFIG_ITEM_AGENT_ID, id},
+                                                {PROFCONFIG_ITEM_DATABASE_PATH, "orders.nsf"},
+                                                {PROFCONFIG_ITEM_DATABASE_TITLE, "Orders"},
+                                                {PROFCONFIG_ITEM_TITLE, "Agent " + std::string(id)}};
     for (const auto& [name, value] : items) texts[name] = value;
     if (!texts.count(PROFCONFIG_ITEM_AGENT_UNID)) texts[PROFCONFIG_ITEM_AGENT_UNID] = AgentUnid(agent);
     DBHANDLE config = OpenConfig();
@@ -191,8 +193,9 @@ class ServerTest : public rivov::testkit::PlatformTest {
       }
       NOTEHANDLE note = NULLHANDLE;
       EXPECT_EQ(NoteOpenById(log, id, 0, &note), NOERROR);
-      for (const char* name : {"Form", PROFLOG_ITEM_SERVER, PROFLOG_ITEM_PATH, PROFLOG_ITEM_TITLE, PROFLOG_ITEM_AGENT_TITLE,
-                               PROFLOG_ITEM_AGENT_UNID, PROFLOG_ITEM_AGENT_USER, PROFLOG_ITEM_ERROR_TEXT}) {
+      for (const char* name :
+           {"Form", PROFLOG_ITEM_SERVER, PROFLOG_ITEM_PATH, PROFLOG_ITEM_TITLE, PROFLOG_ITEM_AGENT_TITLE,
+            PROFLOG_ITEM_AGENT_UNID, PROFLOG_ITEM_AGENT_USER, PROFLOG_ITEM_ERROR_TEXT}) {
         char text[512] = {};
         ItemGetText(note, name, text, sizeof text);
         document.texts[name] = text;

@@ -143,7 +143,8 @@ TEST_F(ServerRunTest, AgentsThatCannotBeProfiledLeaveErrorDocumentsAndRunOn) {
     SCOPED_TRACE(c.what);
     DBREPLICAINFO replication{};
     ASSERT_EQ(DbReplicationInfoGet(m_db, &replication), NOERROR);
-    replication.Flags = c.hidden ? (replication.Flags | REPLFLG_HIDDEN_DESIGN) : (replication.Flags & ~REPLFLG_HIDDEN_DESIGN);
+    replication.Flags =
+        c.hidden ? (replication.Flags | REPLFLG_HIDDEN_DESIGN) : (replication.Flags & ~REPLFLG_HIDDEN_DESIGN);
     ASSERT_EQ(DbReplicationInfoSet(m_db, &replication), NOERROR);
     const NOTEID agent = AddAgent("Work");
     const NOTEID config = AddConfig(agent, {}, 5);

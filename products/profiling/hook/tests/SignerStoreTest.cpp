@@ -59,13 +59,25 @@ TEST_F(SignerStoreTest, UnsafeOrDamagedStoresAreRefused) {
   const std::string first = std::string(kFirst) + " 7077\n";
   const Case cases[] = {
       {"missing", [] {}, CredentialStatus::Missing},
-      {"readable by the group", [&] { SaveBoth(); chmod(Store().c_str(), 0640); }, CredentialStatus::NotPrivate},
-      {"writable by others", [&] { SaveBoth(); chmod(Store().c_str(), 0602); }, CredentialStatus::NotPrivate},
-      {"a link", [&] {
+      {"readable by the group",
+       [&] {
+         SaveBoth();
+         chmod(Store().c_str(), 0640);
+       },
+       CredentialStatus::NotPrivate},
+      {"writable by others",
+       [&] {
+         SaveBoth();
+         chmod(Store().c_str(), 0602);
+       },
+       CredentialStatus::NotPrivate},
+      {"a link",
+       [&] {
          SaveBoth();
          std::filesystem::rename(Store(), Store() + ".real");
          std::filesystem::create_symlink(Store() + ".real", Store());
-       }, CredentialStatus::NotPrivate},
+       },
+       CredentialStatus::NotPrivate},
       {"a folder", [&] { std::filesystem::create_directory(Store()); }, CredentialStatus::NotPrivate},
       {"no header", [&] { Write(first); }, CredentialStatus::Damaged},
       {"a short id", [&] { Write("RIVOVSIGNERS 1\n0123 7077\n"); }, CredentialStatus::Damaged},
@@ -96,8 +108,7 @@ TEST_F(SignerStoreTest, ItsPathIsTheConfigurationDatabasesWithAnotherExtension) 
 }
 
 TEST_F(SignerStoreTest, TheCommandSetsListsAndRemovesPasswords) {
-  const std::string program =
-      std::filesystem::read_symlink("/proc/self/exe").parent_path().string() + "/samrelsigners";
+  const std::string program = std::filesystem::read_symlink("/proc/self/exe").parent_path().string() + "/samrelsigners";
   const std::string err = data_dir_.File("err.txt");
   const std::string input = data_dir_.File("input.txt");
   auto run = [&](const std::string& arguments, const std::string& text) {
@@ -118,7 +129,8 @@ TEST_F(SignerStoreTest, TheCommandSetsListsAndRemovesPasswords) {
       {"remove " + std::string(kSecond), "", 0, ""},
       {"remove " + std::string(kSecond), "", 1, "samrelsigners: no password is stored for that document\n"},
       {"list", "", 0, std::string(kFirst) + "\n"},
-      {"set 0123", "", 2, "samrelsigners: not a document id: 0123\nusage: samrelsigners set DOCUMENT-ID | remove DOCUMENT-ID | list\n"},
+      {"set 0123", "", 2,
+       "samrelsigners: not a document id: 0123\nusage: samrelsigners set DOCUMENT-ID | remove DOCUMENT-ID | list\n"},
       {"", "", 2, "usage: samrelsigners set DOCUMENT-ID | remove DOCUMENT-ID | list\n"},
   };
   for (const Case& c : cases) {
