@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "common/DataDirectoryPath.h"
 #include "common/ProfilerConfigDocument.h"
 #include "common/SamrelMessageIds.h"
 #include "common/SignerCredentials.h"
@@ -13,7 +14,6 @@
 #include "hook/PrivateTempFile.h"
 #include "rivov/attach.h"
 #include "rivov/db.h"
-#include "rivov/environment.h"
 #include "rivov/idtable.h"
 #include "rivov/note.h"
 #include "rivov/runtime.h"
@@ -28,13 +28,6 @@ constexpr uint16_t CLASS_DATA = 0x0001;
 constexpr NOTEID NOTE_ID_DELETED = 0x80000000u;
 constexpr char kExtractedIdName[] = "signer.id";
 constexpr uint16_t NAME_BYTES = 257;
-constexpr uint16_t DATA_DIR_BUFFER = 1024;
-
-std::string DataDirectory() {
-  char folder[DATA_DIR_BUFFER] = {};
-  DataDirGet(folder, sizeof folder);
-  return folder;
-}
 
 bool SamePath(const char* left, const char* right) {
   return SameText(left, static_cast<uint32_t>(std::strlen(left)), right, static_cast<uint32_t>(std::strlen(right)),
@@ -44,7 +37,7 @@ bool SamePath(const char* left, const char* right) {
 // The password stored for the configuration document `documentId`; false without one.
 bool StoredPassword(const CKRVString& configPath, const CKRVString& documentId, std::string* password) {
   CSignerCredentials store;
-  const std::string path = CSignerCredentials::PathFor(DataDirectory() + "/" + configPath.GetText());
+  const std::string path = CSignerCredentials::PathFor(DataDirectoryPath(configPath.GetText()));
   return store.Load(path) == CredentialStatus::Ok && store.Find(documentId.GetText(), password);
 }
 

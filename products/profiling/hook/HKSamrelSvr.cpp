@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "common/DataDirectoryPath.h"
 #include "common/SamrelMessageIds.h"
 #include "core/design/DesignElementKind.h"
 #include "core/entry/ProductEntry.h"
@@ -13,7 +14,6 @@
 #include "design/notes/SignNote.h"
 #include "processthreadsapi.h"
 #include "rivov/db.h"
-#include "rivov/environment.h"
 #include "rivov/note.h"
 #include "rivov/runtime.h"
 
@@ -26,9 +26,8 @@ constexpr char kReportPathDefault[] = "Korvane/hkreport.qvf";
 // Instrumentation flags added for the agent itself, by its kind.
 constexpr uint32_t AGENT_FLAG = 0x20;
 constexpr uint32_t WEB_SERVICE_FLAG = 0x100;
-// Buffers: names, the data directory and the command line.
+// Buffers: names and the command line.
 constexpr uint16_t NAME_BYTES = 257;
-constexpr uint16_t DATA_DIR_BUFFER = 1024;
 constexpr uint16_t COMMAND_LINE_BUFFER = 4096;
 
 // Console lines.
@@ -39,12 +38,6 @@ constexpr char kFinalizeLine[] = "HKSAMREL: FinalizeAgentRun - %s (%X)";
 constexpr char kStartedLine[] = "(%s) - Samrel Server Hook started. (HKSAMREL %s)";
 constexpr char kConfigInvalidLine[] = "Samrel Server Hook: Configuration File: '%s' is invalid";
 constexpr char kConfigUsedLine[] = "Samrel Server Hook: Using Configuration File: %s";
-
-std::string DataDirectory() {
-  char folder[DATA_DIR_BUFFER] = {};
-  DataDirGet(folder, sizeof folder);
-  return folder;
-}
 
 // The program as the command line names it (its first word).
 std::string ProgramPath() {
@@ -95,7 +88,7 @@ CHKSamrelSvr::CHKSamrelSvr() : CHKSamrelApp(SERVER_BASE_FLAGS), m_log(m_console)
   CKRVString report;
   if (!ReadIniString(kSamrelSection, kReportPathKey, &report) || report.IsEmpty())
     report = CKRVString(kReportPathDefault);
-  m_reportPath = CKRVString((DataDirectory() + "/" + report.GetText()).c_str());
+  m_reportPath = CKRVString(DataDirectoryPath(report.GetText()).c_str());
 }
 
 uint32_t CHKSamrelSvr::GetRunKey() { return GetCurrentThreadId(); }
@@ -230,7 +223,7 @@ void CHKSamrelSvr::ProfileOpenedNote(const CKRVString& path, NOTEID noteId, NOTE
 void CHKSamrelSvr::WriteStartupLines() {
   const std::string program = ProgramPath();
   m_console.Write(kStartedLine, std::filesystem::path(program).filename().c_str(), SUITE_EDITION_TEXT);
-  const std::string config = DataDirectory() + "/" + ConfigPath().GetText();
+  const std::string config = DataDirectoryPath(ConfigPath().GetText());
   std::error_code error;
   const bool valid = std::filesystem::exists(config, error) && !std::filesystem::is_directory(config, error);
   if (valid)

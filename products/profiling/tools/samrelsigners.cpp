@@ -13,23 +13,20 @@
 #include <iostream>
 #include <string>
 
+#include "common/DataDirectoryPath.h"
 #include "common/ProfilerConfigDocument.h"
 #include "common/SignerCredentials.h"
 #include "core/settings/SuiteSettings.h"
-#include "rivov/environment.h"
 
 namespace {
 
 constexpr char kUsage[] = "usage: samrelsigners set DOCUMENT-ID | remove DOCUMENT-ID | list";
-constexpr uint16_t DATA_DIR_BUFFER = 1024;
 enum : int { EXIT_DONE = 0, EXIT_FAILED = 1, EXIT_USAGE = 2 };
 
 std::string StorePath() {
   CKRVString config;
   if (!ReadIniString(PROFCONFIG_SECTION, PROFCONFIG_SETTING, &config)) config = CKRVString(PROFCONFIG_DEFAULT_PATH);
-  char data[DATA_DIR_BUFFER] = {};
-  DataDirGet(data, sizeof data);
-  return CSignerCredentials::PathFor(std::string(data) + "/" + config.GetText());
+  return CSignerCredentials::PathFor(DataDirectoryPath(config.GetText()));
 }
 
 // One line of standard input, not echoed when it is a terminal.
