@@ -2,7 +2,9 @@
 # The main job: two sample databases whose designs differ, made with the rivov tool, are
 # compared by the design compare application (ndbvarix) through its DIFFReport export;
 # the report database it writes is read back and summarised per kind of design element,
-# and the report's lines of the element that differs are printed.
+# and the report's lines of the element that differs are printed. Then source control of
+# the sample database through the source-control library's C exports, and the design
+# snapshots of a sample template.
 # Everything stays in a data directory under the build folder (made afresh on every run).
 set -euo pipefail
 build="$(cd "${1:-build}" && pwd)"
@@ -56,6 +58,19 @@ echo "The script library's source in the copy after the replace:"
 rivov dump pricing-copy.nsf "$pricing_library" | grep -A3 '^\$ScriptLib '
 echo "To read the replace report (the summary document holds the run's log):"
 printf '  RIVOV_DATA=%q %q list replace-reports.nsf\n' "$RIVOV_DATA" "$tool"
+
+# Source control: the sample database put under control through the source-control
+# library's C exports, two versions with a form's change between them, a view left
+# checked out, and the check-out and change reports.
+echo
+echo "Source control: orders.nsf under control, versions V1 and V2, and the reports."
+cp "$build/templates/NOLVAConfig.ntf" "$build/templates/NOLVALogf.ntf" "$RIVOV_DATA/"
+quiet create names.nsf "Directory"  # the library pings its hook through the directory
+printf '[NOLVA]\nNOLVAConfigDb=nolvaconfig.nsf\n' >> "$RIVOV_DATA/korvane.ini"
+"$build/bin/nolvajob" orders.nsf
+echo "To list the report database's documents, and to read one of them:"
+printf '  RIVOV_DATA=%q %q list nolvareports.nsf\n' "$RIVOV_DATA" "$tool"
+printf '  RIVOV_DATA=%q %q dump nolvareports.nsf NOTEID\n' "$RIVOV_DATA" "$tool"
 
 # Design snapshots: the snapshot hook (nhktolmek) named in rivov.ini keeps the stored version
 # of every design note of a covered database before it is saved again or deleted.

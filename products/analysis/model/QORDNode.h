@@ -12,6 +12,7 @@
 
 #include "core/messages/MessageTable.h"
 #include "core/string/KRVString.h"
+#include "language/chunks/ScriptChunk.h"
 #include "model/AnalysisRunContext.h"
 #include "rivov/types.h"
 
@@ -59,6 +60,12 @@ class CQORDNode {
   KRVSTATUS WriteHeaderFields(NOTEHANDLE note, bool includeSelf) const;
   KRVSTATUS WriteParentRef(NOTEHANDLE note, NOTEID parentNoteId) const;
   void GetParentDocUnid(CKRVString* out) const;
+
+  // Script chunks below the node (nothing with QORD_OPTION_NO_SCRIPT_CODE): a text that
+  // begins with the source marker, chunked with a module root when `firstPart`, and the
+  // nodes of a chunk list, below the heading `heading` when one is given. Both answer 0.
+  KRVSTATUS AddScriptChunks(const CKRVString& text, const char* heading, bool firstPart);
+  void AddChunkNodes(const ChunkRefList& chunks, const char* heading);
 
   // The end of a run: marking, and moving a vanished element below "Deleted Items".
   void MarkSeen();

@@ -24,6 +24,13 @@ class CQORDObject : public CQORDNode {
   // signature; the analysis document is made or reopened and saved twice.
   KRVSTATUS WriteCommonProperties(NOTEHANDLE designNote);
 
+  // Script and Java parts of the element (nothing with QORD_OPTION_NO_SCRIPT_CODE), each
+  // answering 0: every instance of a script item chunked, continuations joined first or each
+  // below the heading named by a message; a Java class below "Classes".
+  KRVSTATUS AddScriptFromItem(NOTEHANDLE designNote, const char* itemName);
+  KRVSTATUS AddScriptChildren(NOTEHANDLE designNote, const char* itemName, KRVSTATUS headingMessage);
+  void AddJavaClasses(const char* fileName, const char* sourceText);
+
   // Data.
   int32_t GetSequence() const { return m_sequence; }
   void SetSequence(int32_t sequence) { m_sequence = sequence; }
