@@ -19,7 +19,7 @@ enum : uint32_t {
 enum : uint32_t {
   MSG_SAMREL_CONFIG_OPEN_ERROR = 76801,  // path
   MSG_SAMREL_LOG_OPEN_ERROR = 76802,     // path
-  MSG_SAMREL_DESIGN_HIDDEN = 68372,      // the framework's text
+  MSG_SAMREL_LOG_DESIGN_HIDDEN = 68372,  // the framework's text
 };
 
 // Ids of the viewer's source lookup (68391 is the framework's text).

@@ -175,7 +175,7 @@ void CHKSamrelSvr::NoteOpened(const char* user, DBHANDLE db, NOTEID noteId, NOTE
 
 void CHKSamrelSvr::StartRun(DBHANDLE db, const CKRVString& path, NOTEID noteId, NOTEHANDLE note, const char* user) {
   if (IsDesignHidden(db)) {
-    m_log.WriteErrorLog(*FindEntry(path, noteId), user, MSG_SAMREL_DESIGN_HIDDEN);
+    m_log.WriteErrorLog(*FindEntry(path, noteId), user, MSG_SAMREL_LOG_DESIGN_HIDDEN);
     return;
   }
   if (RunDepth() == 0) Enable(true, true, PROFILE_MODE_KEEP);

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <regex>
 #include <set>
 #include <string>
 #include <thread>
@@ -87,7 +88,15 @@ TEST_F(ServerRunTest, AConfiguredAgentRunsProfiledSignedAndLoggedAndEachRunClose
     EXPECT_EQ(SnapshotCalls(log.id), (std::map<std::string, int32_t>{{"INITIALIZE", 1}, {"WORK", 1}, {"GREET", 1}}));
   }
   EXPECT_TRUE(std::filesystem::exists(data_dir_.File(kSnapshotPath)));
-  EXPECT_NE(Console().find("signed by " + std::string(kSignerName)), std::string::npos) << Console();
+  // The agent and the library it used were signed as the signer; the password and the ID
+  // file's content stay off the console, and no extracted file is left.
+  const std::string console = Console();
+  for (const char* title : {"Work", "Greetings"}) {
+    const std::regex signedLine("'" + std::string(title) + "' \\(0x[0-9A-F]+\\) signed by " + kSignerName);
+    EXPECT_TRUE(std::regex_search(console, signedLine)) << title << "\n" << console;
+  }
+  EXPECT_EQ(console.find(kSignerPassword), std::string::npos);
+  EXPECT_EQ(console.find("RIVOVID"), std::string::npos);
   EXPECT_TRUE(TempFolderEmpty());
 
   // A log database made by the hook from the suite's template.
@@ -161,6 +170,10 @@ TEST_F(ServerRunTest, AgentsThatCannotBeProfiledLeaveErrorDocumentsAndRunOn) {
     EXPECT_EQ(documents.back().attachment, "");
     EXPECT_FALSE(std::filesystem::exists(data_dir_.File(kSnapshotPath)));
     EXPECT_TRUE(TempFolderEmpty());
+    EXPECT_EQ(Console().find("RIVOVID"), std::string::npos);
+    if (c.password) {
+      EXPECT_EQ(Console().find(c.password), std::string::npos);
+    }
     if (!c.idFile) continue;
     // A failed check sets the agent's runs to 0: even with the right password it is not
     // profiled again until its document changes.
