@@ -73,6 +73,13 @@ TEST_F(ServerConfigTest, EachDocumentGivesItsEntry) {
     EXPECT_STREQ(unid, kUnid);
   }
   EXPECT_EQ(config.FindEntry("other.nsf", 0x100), nullptr);
+
+  // The configuration database has the template's form and view of these documents.
+  DBHANDLE db = OpenConfig();
+  NOTEID design = 0;
+  EXPECT_EQ(DesignNoteFind(db, PROFCONFIG_FORM, NOTE_CLASS_FORM, &design), NOERROR);
+  EXPECT_EQ(DesignNoteFind(db, "Agents", NOTE_CLASS_VIEW, &design), NOERROR);
+  DbClose(db);
 }
 
 TEST_F(ServerConfigTest, ARefreshDropsDisabledAndDeletedDocumentsAndReadsNothingUnchanged) {

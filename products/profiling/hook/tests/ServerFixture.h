@@ -16,6 +16,7 @@
 #include "common/SignerCredentials.h"
 #include "compare/report/ProfilerLogDocument.h"
 #include "core/items/IdentifierText.h"
+#include "core/platformcalls/DatabaseCreation.h"
 #include "data_dir.h"
 #include "fixture_notes.h"
 #include "rivov/rivov.h"
@@ -70,9 +71,14 @@ class ServerTest : public rivov::testkit::PlatformTest {
     ASSERT_EQ(RivovInit(), NOERROR);
   }
 
-  // The configuration database, and the agent database with its library.
+  // The configuration database made from the profiler's template, and the agent database
+  // with its library.
   void MakeDatabases() {
-    DbClose(rivov::testkit::CreateDatabase(kConfigPath, "Profiler Configuration"));
+    std::filesystem::copy_file(SAMREL_CONFIG_TEMPLATE_FILE, data_dir_.File("profconfig.ntf"),
+                               std::filesystem::copy_options::overwrite_existing);
+    DBHANDLE config = NULLHANDLE;
+    ASSERT_EQ(CreateDatabaseFromTemplate(kConfigPath, "Profiler Configuration", "profconfig.ntf", &config), NOERROR);
+    DbClose(config);
     m_db = rivov::testkit::CreateDatabase("orders.nsf", "Orders");
     AddCompiled("Greetings", "$ScriptLib", kLibrary, "sh");
   }
