@@ -109,6 +109,18 @@ TEST_F(ServerRunTest, AConfiguredAgentRunsProfiledSignedAndLoggedAndEachRunClose
   DbClose(log);
 }
 
+// A web service runs its Terminate, which ends the run as an agent's Initialize does.
+TEST_F(ServerRunTest, AWebServiceIsProfiledAsAnAgentIs) {
+  const std::string source = "Use \"Greetings\"\nSub Terminate\n  Call Greet\nEnd Sub\n";
+  const NOTEID service = AddCompiled("Service", "$AgentHScript", source, "{");
+  AddConfig(service, {}, 1);
+  ASSERT_EQ(AgentRun(m_db, service, AGENT_RUN_WEB_SERVICE), NOERROR);
+  const std::vector<LogDocument> documents = LogDocuments();
+  ASSERT_EQ(documents.size(), 1u);
+  EXPECT_EQ(documents[0].error, 0);
+  EXPECT_EQ(SnapshotCalls(documents[0].id), (std::map<std::string, int32_t>{{"TERMINATE", 1}, {"GREET", 1}}));
+}
+
 TEST_F(ServerRunTest, AgentsRunningOnTwoThreadsAtOnceKeepTheirOwnProfiles) {
   const NOTEID first = AddAgent("First"), second = AddAgent("Second");
   constexpr int RUNS = 3;
