@@ -114,3 +114,34 @@ echo "Made orders.ntf, saved its form twice and deleted its view."
 echo "To list the snapshot database's documents, and to read one snapshot:"
 printf '  RIVOV_DATA=%q %q list korvane/undolog.nsf\n' "$RIVOV_DATA" "$tool"
 printf '  RIVOV_DATA=%q %q dump korvane/undolog.nsf NOTEID\n' "$RIVOV_DATA" "$tool"
+
+# RivovScript profiling on a server: the profiling hook (nhksamrel) in the agent manager of a
+# server (a data directory with KitType 2) profiles the agent its configuration database
+# names, writes the run's snapshot and a log document, and the snapshot's procedures are
+# printed with their calls and times.
+echo
+echo "RivovScript profiling: a sample agent profiled in a server's agent manager."
+quiet create profiled.nsf "Profiled orders"
+pricing=$(rivov add profiled.nsf script-library "Pricing")
+quiet set profiled.nsf "$pricing" '$ScriptLib' "$(printf 'Sub Markup\n  x = 1\nEnd Sub')"
+totals=$(rivov add profiled.nsf agent "Nightly Totals" f)
+quiet set profiled.nsf "$totals" '$AgentHScript' \
+  "$(printf 'Use "Pricing"\nSub Initialize\n  Call Total\n  Call Total\nEnd Sub\nSub Total\n  Call Markup\nEnd Sub')"
+mkdir -p "$RIVOV_DATA/Korvane"
+quiet create Korvane/ProfilerConfig.nsf "Profiler configuration"
+config=$(rivov add Korvane/ProfilerConfig.nsf document "Nightly Totals")
+for item in Form=AgentProfile Enabled=1 "AgentId=${totals#NT}" DatabasePath=profiled.nsf \
+  "DatabaseTitle=Profiled orders" "AgentTitle=Nightly Totals" AgentProfileFlags=FUNC_LINE; do
+  quiet set Korvane/ProfilerConfig.nsf "$config" "${item%%=*}" "${item#*=}"
+done
+sed -i 's/^EXTMGR_ADDINS=.*/EXTMGR_ADDINS=nhktolmek,nhksamrel/' "$RIVOV_DATA/rivov.ini"
+printf 'KitType=2\nServerName=CN=Sample/O=Korvane\nLSCOMPILER_FRONTEND=krvscriptfront\n' >> "$RIVOV_DATA/rivov.ini"
+quiet compile profiled.nsf
+echo "Made profiled.nsf (an agent calling a script library) and its configuration document."
+ln -sf "$build/bin/samrelamgr" "$RIVOV_DATA/namgr"
+"$RIVOV_DATA/namgr" -e profiled.nsf "$totals"
+grep -a 'Samrel Server Hook' "$RIVOV_DATA/console.log"
+echo "The run's snapshot, $RIVOV_DATA/Korvane/hkreport.qvf:"
+"$build/bin/samrelsnapshot" "$RIVOV_DATA/Korvane/hkreport.qvf"
+echo "To list the profiler's log documents (each with its run's snapshot attached):"
+printf '  RIVOV_DATA=%q %q list Korvane/ProfilerLog.nsf\n' "$RIVOV_DATA" "$tool"

@@ -9,6 +9,7 @@
 constexpr uint16_t EXPANDED_SIGNING_CLASSES = 0x0507;
 
 // Signs `note` again when it is signed; an unsigned note is signed only with `signUnsigned`.
+// With `signer` (a canonical name) the signature is that identity's, else the current user's.
 // The platform's status, or MSG_ENTRY_NOT_FOUND when an expanded class meets a platform
 // without the expansion (the note is then left unsigned).
-KRVSTATUS SignNote(NOTEHANDLE note, bool signUnsigned);
+KRVSTATUS SignNote(NOTEHANDLE note, bool signUnsigned, const char* signer = nullptr);

@@ -154,6 +154,36 @@ TEST_F(RuntimeTest, IdFilesSwitchTheProcessIdentity) {
   EXPECT_EQ(UserName(), "CN=Ann Lee/O=Org");
 }
 
+// A check answers the file's name or the switch's status and leaves the identity alone.
+TEST_F(RuntimeTest, IdFileVerifyChecksWithoutSwitching) {
+  ASSERT_EQ(IdFileCreate(Path("ann.id").c_str(), "CN=Ann Lee/O=Org", "secret"), NOERROR);
+  ASSERT_EQ(IdFileCreate(Path("hub.id").c_str(), "CN=Hub/O=Org", ""), NOERROR);
+  ASSERT_EQ(SECKFMSwitchToIDFile(Path("hub.id").c_str(), ""), NOERROR);
+  WriteFile("bad.id", "not an id file\n");
+  struct Case {
+    const char* file;
+    const char* password;
+    STATUS status;
+    const char* name;
+  };
+  const Case cases[] = {
+      {"ann.id", "secret", NOERROR, "CN=Ann Lee/O=Org"},
+      {"ann.id", "wrong", STATUS_ID_FILE_PASSWORD, ""},
+      {"bad.id", "secret", STATUS_ID_FILE_INVALID, ""},
+      {"missing.id", "secret", STATUS_ID_FILE_INVALID, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file + std::string(" ") + c.password);
+    char name[64] = {};
+    EXPECT_EQ(IdFileVerify(Path(c.file).c_str(), c.password, name, sizeof name), c.status);
+    EXPECT_STREQ(name, c.name);
+    EXPECT_EQ(UserName(), "CN=Hub/O=Org");
+  }
+  char cut[7] = {};
+  ASSERT_EQ(IdFileVerify(Path("ann.id").c_str(), "secret", cut, sizeof cut), NOERROR);
+  EXPECT_STREQ(cut, "CN=Ann");
+}
+
 TEST_F(RuntimeTest, DamagedIdFilesAreRefused) {
   ASSERT_EQ(IdFileCreate(Path("good.id").c_str(), "CN=Ann/O=Org", "pw"), NOERROR);
   const std::string good = ReadFile("good.id");

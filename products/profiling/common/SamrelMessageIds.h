@@ -15,6 +15,13 @@ enum : uint32_t {
   MSG_SAMREL_NO_DESIGN_SAVE = 76803,
 };
 
+// Ids of the server hook's console lines and log documents.
+enum : uint32_t {
+  MSG_SAMREL_CONFIG_OPEN_ERROR = 76801,  // path
+  MSG_SAMREL_LOG_OPEN_ERROR = 76802,     // path
+  MSG_SAMREL_LOG_DESIGN_HIDDEN = 68372,  // the framework's text
+};
+
 // Ids of the viewer's source lookup (68391 is the framework's text).
 enum : uint32_t {
   MSG_SAMREL_SOURCE_MODIFIED = 68391,

@@ -106,18 +106,29 @@ void CHKSamrelApp::Enable(bool enable, bool resetData, int32_t mode) {
       m_runMutex.store(CreateMutexW(nullptr, FALSE, reinterpret_cast<LPCWSTR>(kRunMutexName)));
       StartWorker();
     }
-    CLSProfileApp* profile = CurrentProfile() ? CurrentProfile() : CreateProfile();
-    profile->enabled = 1;
-    if (ReadIniInt(kSamrelSection, kFilterBindEventsKey) == 0) profile->filterBindEvents = 0;
-    profile->lineTimerId = profile->functionTimerId = profile->timerClassId = PROFILE_TIMER_UNKNOWN;
-    if (mode != PROFILE_MODE_KEEP) profile->mode = mode;
-    if (resetData) profile->ResetData();
+    PrepareProfile(resetData, mode);
   } else {
     if (CurrentProfile()) DeleteCurrentProfile();
     StopWorker();
     if (HANDLE mutex = m_runMutex.exchange(nullptr)) CloseHandle(mutex);
   }
   Unlock();
+}
+
+CLSProfileApp* CHKSamrelApp::PrepareProfile(bool resetData, int32_t mode) {
+  Lock();
+  CLSProfileApp* profile = CurrentProfile() ? CurrentProfile() : CreateProfile();
+  profile->enabled = 1;
+  if (ReadIniInt(kSamrelSection, kFilterBindEventsKey) == 0) profile->filterBindEvents = 0;
+  profile->lineTimerId = profile->functionTimerId = profile->timerClassId = PROFILE_TIMER_UNKNOWN;
+  if (mode != PROFILE_MODE_KEEP) profile->mode = mode;
+  if (resetData) profile->ResetData();
+  Unlock();
+  return profile;
+}
+
+void CHKSamrelApp::SetServerName(const char* name) {
+  std::strncpy(m_serverName, name, sizeof m_serverName - 1);
 }
 
 void CHKSamrelApp::StartWorker() {

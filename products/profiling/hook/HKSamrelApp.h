@@ -63,6 +63,13 @@ class CHKSamrelApp {
   void Lock() { EnterCriticalSection(&m_lock); }
   void Unlock() { LeaveCriticalSection(&m_lock); }
 
+ protected:
+  // The current profile (made when missing) set up for a run: enabled, the bind-events
+  // setting applied, timer indices forgotten, `mode` unless PROFILE_MODE_KEEP, data cleared on request.
+  CLSProfileApp* PrepareProfile(bool resetData, int32_t mode);
+  // The name the server's profiles carry.
+  void SetServerName(const char* name);
+
  private:
   using UniversalId = std::array<uint8_t, 16>;
   static UniversalId UniversalIdOf(NOTEHANDLE note);

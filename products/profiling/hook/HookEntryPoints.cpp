@@ -14,6 +14,7 @@
 #include "core/messages/ModuleLanguage.h"
 #include "core/string/WideText.h"
 #include "design/notes/SignNote.h"
+#include "hook/HKSamrelSvr.h"
 #include "hook/InstrumentTarget.h"
 #include "hook/ProcessRules.h"
 #include "rivov/db.h"
@@ -28,7 +29,7 @@ constexpr NOTEID NOTE_ID_NEW = 0x80000000u;
 constexpr NOTEID NOTE_ID_SPECIAL = 0x80000001u;
 constexpr uint16_t CLASS_DOCUMENT = 0x0001;
 // Timer event types.
-enum : uint32_t { TIMER_ENTER = 1, TIMER_EXIT = 2, TIMER_LINE = 3 };
+enum : uint32_t { TIMER_ENTER = 1, TIMER_EXIT = 2, TIMER_LINE = 3, TIMER_AGENT_END = 5 };
 
 // The shortest time between two polls of the timer exports.
 constexpr int64_t TIMER_POLL_INTERVAL_MS = 10;
@@ -111,7 +112,15 @@ STATUS InstallSamrelHook(EMHOOKVECTOR* vector, const SamrelHookCallbacks& callba
     case HookProcess::PingOnly:
       vector->stamp_notes = callbacks.stamp;
       return NOERROR;
-    case HookProcess::Server:  // the server application comes with server profiling
+    case HookProcess::Server: {
+      auto app = std::make_unique<CHKSamrelSvr>();
+      app->WriteStartupLines();
+      g_app = app.release();
+      vector->note_open = callbacks.serverNoteOpen;
+      vector->stamp_notes = callbacks.stamp;
+      vector->termination = callbacks.term;
+      return NOERROR;
+    }
     case HookProcess::None:
       return NOERROR;
   }
@@ -123,6 +132,11 @@ STATUS SamrelNoteOpen(DBHANDLE, NOTEHANDLE note) {
   if (!ProfilesDatabase(NoteDatabasePath(note))) return NOERROR;
   g_app->InstrumentNote(note, 0);
   SignNote(note, true);
+  return NOERROR;
+}
+
+STATUS SamrelServerNoteOpen(const char* user, DBHANDLE db, NOTEID noteId, NOTEHANDLE note, uint32_t openFlags) {
+  if (g_app && g_app->IsServer()) static_cast<CHKSamrelSvr*>(g_app)->NoteOpened(user, db, noteId, note, openFlags);
   return NOERROR;
 }
 
@@ -150,11 +164,14 @@ STATUS SamrelTerm() {
   return NOERROR;
 }
 
-void SamrelFunctionTimer(uint32_t moduleLow, uint32_t moduleHigh, uint32_t procedure, uint32_t type) {
+void SamrelFunctionTimer(uint32_t moduleLow, uint32_t moduleHigh, uint32_t procedure, uint32_t noteLow,
+                         uint32_t noteHigh, uint32_t type) {
   if (!TimerPolledAndEnabled()) return;
   const uint32_t moduleId = (moduleHigh << 16) | (moduleLow & 0xFFFF);
   g_app->Lock();
-  if (CLSProfileApp* profile = g_app->CurrentProfile()) {
+  if (type == TIMER_AGENT_END && g_app->IsServer())
+    static_cast<CHKSamrelSvr*>(g_app)->FinalizeAgentRun((noteHigh << 16) | (noteLow & 0xFFFF));
+  else if (CLSProfileApp* profile = g_app->CurrentProfile()) {
     if (type == TIMER_ENTER) profile->EnterFunction(moduleId, procedure & 0xFFFF);
     if (type == TIMER_EXIT) profile->ExitFunction();
   }

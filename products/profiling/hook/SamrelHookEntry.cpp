@@ -17,10 +17,9 @@ WIN_EXPORT STATUS HookNoteOpen_Client(EMHOOKVECTOR*, const char*, const void*, D
   return SamrelNoteOpen(db, note);
 }
 
-// Server profiling registers this one; until then it does nothing.
-WIN_EXPORT STATUS HookNoteOpen_Server(EMHOOKVECTOR*, const char*, const void*, DBHANDLE, NOTEID, NOTEHANDLE,
-                                      uint32_t) {
-  return NOERROR;
+WIN_EXPORT STATUS HookNoteOpen_Server(EMHOOKVECTOR*, const char* user, const void*, DBHANDLE db, NOTEID noteId,
+                                      NOTEHANDLE note, uint32_t openFlags) {
+  return SamrelServerNoteOpen(user, db, noteId, note, openFlags);
 }
 
 WIN_EXPORT STATUS HookNoteUpdate(EMHOOKVECTOR*, const char*, const void*, DBHANDLE db, NOTEID noteId, NOTEHANDLE note,
@@ -35,10 +34,11 @@ WIN_EXPORT STATUS HookDbStampRivov(EMHOOKVECTOR*, const char*, const void*, DBHA
 
 WIN_EXPORT STATUS Term(EMHOOKVECTOR*) { return SamrelTerm(); }
 
-WIN_EXPORT void KRVFunctionTimer(int32_t moduleLow, int32_t moduleHigh, int32_t procedure, int32_t, int32_t,
-                                 int32_t type) {
+WIN_EXPORT void KRVFunctionTimer(int32_t moduleLow, int32_t moduleHigh, int32_t procedure, int32_t noteLow,
+                                 int32_t noteHigh, int32_t type) {
   SamrelFunctionTimer(static_cast<uint32_t>(moduleLow), static_cast<uint32_t>(moduleHigh),
-                      static_cast<uint32_t>(procedure), static_cast<uint32_t>(type));
+                      static_cast<uint32_t>(procedure), static_cast<uint32_t>(noteLow), static_cast<uint32_t>(noteHigh),
+                      static_cast<uint32_t>(type));
 }
 
 WIN_EXPORT void KRVLineTimer(int32_t moduleLow, int32_t moduleHigh, int32_t procedure, int32_t, int32_t, int32_t type,
@@ -48,6 +48,6 @@ WIN_EXPORT void KRVLineTimer(int32_t moduleLow, int32_t moduleHigh, int32_t proc
 }
 
 WIN_EXPORT STATUS MainEntryPoint(EMHOOKVECTOR* vector) {
-  return InstallSamrelHook(vector, {HookNoteOpen_Client, HookNoteUpdate, HookDbStampRivov, Term});
+  return InstallSamrelHook(vector, {HookNoteOpen_Client, HookNoteOpen_Server, HookNoteUpdate, HookDbStampRivov, Term});
 }
 }

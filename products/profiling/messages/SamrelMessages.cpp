@@ -17,6 +17,9 @@ const MessageTableEntry kSamrelMessages[] = {
     {MSG_SAMREL_HOTSPOT_TOO_BIG, "Instrument failed: Hotspot > 64k: (%d) %s."},
     {MSG_SAMREL_NO_DESIGN_SAVE,
      "You cannot save design elements while Samrel is running.\nPlease shut down Samrel before making design changes."},
+    // The server hook.
+    {MSG_SAMREL_CONFIG_OPEN_ERROR, "Error opening configuration file %s"},
+    {MSG_SAMREL_LOG_OPEN_ERROR, "Error opening log file %s"},
     // The results window and its panes.
     {MSG_SAMREL_MILLISECONDS, "milliseconds"},
     {MSG_SAMREL_SECONDS, "seconds"},

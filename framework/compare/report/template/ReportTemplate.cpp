@@ -2,13 +2,14 @@
 // forms of comparison reports and category headings and a view that lists the reports
 // below their category headings, the forms and view of the library manager's copy
 // history, and the forms and views of search-and-replace, link and source-control
-// reports. Run at build time with the platform's data directory (RIVOV_DATA) set to the
-// output folder and the template's file name as the argument; products add their own
-// forms to the same template.
+// reports and of the profiler's server log. Run at build time with the platform's data
+// directory (RIVOV_DATA) set to the output folder and the template's file name as the
+// argument; products add their own forms to the same template.
 #include <initializer_list>
 
 #include "compare/report/CopyHistoryDocument.h"
 #include "compare/report/LinkReportDocument.h"
+#include "compare/report/ProfilerLogDocument.h"
 #include "compare/report/ReportDocument.h"
 #include "compare/report/SearchReportDocument.h"
 #include "compare/report/SourceControlReportDocument.h"
@@ -60,6 +61,10 @@ const TemplateForm FORMS[] = {
       NOLVA_DIFF_DATABASE_SERVER, NOLVA_DIFF_DATABASE_PATH, NOLVA_RPT_PROJECT, NOLVA_RPT_REPORT_TIME, NOLVA_DIFF_OWNER,
       NOLVA_DIFF_SORT, NOLVA_DIFF_DATE, NOLVA_DIFF_CHECK_OUT_DATE, NOLVA_DIFF_COMMENT, NOLVA_DIFF_ISSUES_DATABASE,
       NOLVA_DIFF_ISSUES_LIST, NOLVA_DIFF_BODY}},
+    {PROFLOG_FORM,
+     {PROFLOG_ITEM_SERVER, PROFLOG_ITEM_PATH, PROFLOG_ITEM_TITLE, PROFLOG_ITEM_START, PROFLOG_ITEM_AGENT_TITLE,
+      PROFLOG_ITEM_AGENT_UNID, PROFLOG_ITEM_AGENT_ID, PROFLOG_ITEM_AGENT_USER, PROFLOG_ITEM_ERROR,
+      PROFLOG_ITEM_ERROR_TEXT}},
 };
 
 // The view lists reports below their category headings (responses below their parents).
@@ -116,12 +121,24 @@ const TemplateView SOURCE_CONTROL_VIEW{
      {NOLVA_RPT_COMMENT, "Comment"}},
 };
 
+// The profiler's server runs and failures, newest first.
+const TemplateView PROFILER_LOG_VIEW{
+    "Profiler Log|ProfLog",
+    "SELECT Form = \"PROFLOG\"",
+    {{PROFLOG_ITEM_START, "Run", TEMPLATE_COLUMN_SORTED | TEMPLATE_COLUMN_DESCENDING},
+     {PROFLOG_ITEM_AGENT_TITLE, "Agent"},
+     {PROFLOG_ITEM_PATH, "Database"},
+     {PROFLOG_ITEM_AGENT_USER, "User"},
+     {PROFLOG_ITEM_ERROR, "Error"}},
+};
+
 STATUS BuildTemplate(const char* path) {
   DBHANDLE db = NULLHANDLE;
   STATUS status = CreateTemplateDatabase(path, TEMPLATE_TITLE, TEMPLATE_NAME, &db);
   for (const TemplateForm& form : FORMS)
     if (status == NOERROR) status = AddTemplateForm(db, form);
-  for (const TemplateView* view : {&REPORTS_VIEW, &HISTORY_VIEW, &SEARCH_VIEW, &LINK_REPORTS_VIEW, &SOURCE_CONTROL_VIEW})
+  for (const TemplateView* view : {&REPORTS_VIEW, &HISTORY_VIEW, &SEARCH_VIEW, &LINK_REPORTS_VIEW, &SOURCE_CONTROL_VIEW,
+                                 &PROFILER_LOG_VIEW})
     if (status == NOERROR) status = AddTemplateView(db, *view);
   if (db) DbClose(db);
   return status;

@@ -46,6 +46,10 @@ RIVOV_API SignalHandler SignalHandlerSet(int signal, SignalHandler handler);
 // Switching changes the identity of the whole process (under a lock); reattaching goes
 // back to the key file named by "ServerKeyfileName", else "KeyfileName" (6402 if none).
 RIVOV_API STATUS IdFileCreate(const char* path, const char* user_name, const char* password);
+// Checks `password` against an ID file without switching: its canonical name (cut to `size`
+// bytes with the NUL) on success, else the status a switch would answer; the process's
+// identity is left alone.
+RIVOV_API STATUS IdFileVerify(const char* path, const char* password, char* name, uint16_t size);
 RIVOV_API void SECAttachToID(void);
 RIVOV_API STATUS SECKFMSwitchToIDFile(const char* path, const char* password);
 RIVOV_API STATUS REGSwitchToID(const char* path, const char* password);

@@ -20,6 +20,7 @@
 #include "rivov/status.h"
 #include "runtime/password_hash.h"
 #include "runtime/process_identity.h"
+#include "runtime/text_out.h"
 
 namespace {
 
@@ -112,12 +113,17 @@ bool SamePassword(const IdFile& id, const char* password) {
   return difference == 0;
 }
 
-STATUS SwitchTo(const char* path, const char* password) {
+// Reads the ID file at `path` and checks `password` against it.
+STATUS ReadChecked(const char* path, const char* password, IdFile* id) {
   if (!path || !*path) return STATUS_ID_FILE_INVALID;
+  if (STATUS status = ReadIdFile(Resolve(path), id)) return status;
+  return SamePassword(*id, password) ? NOERROR : STATUS_ID_FILE_PASSWORD;
+}
+
+STATUS SwitchTo(const char* path, const char* password) {
   std::lock_guard guard(switch_lock);
   IdFile id;
-  if (STATUS status = ReadIdFile(Resolve(path), &id)) return status;
-  if (!SamePassword(id, password)) return STATUS_ID_FILE_PASSWORD;
+  if (STATUS status = ReadChecked(path, password, &id)) return status;
   rivov::SetSwitchedIdentity(id.name);
   return NOERROR;
 }
@@ -136,6 +142,13 @@ RIVOV_API STATUS IdFileCreate(const char* path, const char* user_name, const cha
                            "\nrounds=" + std::to_string(kRounds) +
                            "\nhash=" + ToHex(hash.data(), hash.size()) + "\n";
   return WriteOwnerOnly(Resolve(path), text) ? NOERROR : STATUS_ID_FILE_WRITE;
+}
+
+RIVOV_API STATUS IdFileVerify(const char* path, const char* password, char* name, uint16_t size) {
+  IdFile id;
+  if (STATUS status = ReadChecked(path, password, &id)) return status;
+  if (name) rivov::CopyTextOut(id.name, name, size);
+  return NOERROR;
 }
 
 RIVOV_API void SECAttachToID(void) {}

@@ -171,12 +171,11 @@ TEST_F(ClientProcessTest, OtherTasksAnswerThePingAtMostAndOpenNoQueue) {
     const char* samrel;
     int64_t ping;
   };
-  // The agent manager with "-e" is a profiled server task; server profiling registers
-  // nothing yet, so it answers as the others do.
+  // The agent manager with "-e" is a profiled server task: it answers the ping, without a queue.
   const Case cases[] = {
       {"rivov2", "", KIT_TYPE_CLIENT, "", 0},
       {"namgr", "", KIT_TYPE_SERVER, "", MSG_HOOK_NOT_LOADED},
-      {"namgr", "-e", KIT_TYPE_SERVER, "", MSG_HOOK_NOT_LOADED},
+      {"namgr", "-e", KIT_TYPE_SERVER, "", 0},
       {"nserver", "", KIT_TYPE_SERVER, "", MSG_HOOK_NOT_LOADED},
       {"nserver", "", KIT_TYPE_SERVER, "ProfileTasks=SERVER\n", MSG_HOOK_NOT_LOADED},
   };

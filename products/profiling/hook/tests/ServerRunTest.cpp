@@ -1,0 +1,198 @@
+// Agents run in a server's agent manager with the hook: a configured agent and the library
+// it uses are instrumented and signed as the configured signer, each run leaves a snapshot
+// and a log document and closes, concurrent runs on two threads keep their own profiles, and
+// the failures (hidden design, no or a wrong signer password) leave error documents.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <regex>
+#include <set>
+#include <string>
+#include <thread>
+
+#include "ServerFixture.h"
+#include "common/ProfileResults.h"
+
+namespace {
+
+using namespace server_test;
+
+class ServerRunTest : public ServerTest {
+ protected:
+  void SetUp() override {
+    std::filesystem::create_directories(data_dir_.File("tmp"));
+    setenv("TMPDIR", data_dir_.File("tmp").c_str(), 1);
+    StartServer(false);
+    std::filesystem::copy_file(REPORT_TEMPLATE_FILE, data_dir_.File("vezezed.izi"));
+    MakeDatabases();
+    DbClose(m_db);
+    StartServer(true);
+    ASSERT_EQ(DbOpenByPath("orders.nsf", &m_db), NOERROR);
+  }
+  void TearDown() override {
+    unsetenv("TMPDIR");
+    ServerTest::TearDown();
+  }
+
+  // Procedure name -> calls of the snapshot attached to log document `id`.
+  std::map<std::string, int32_t> SnapshotCalls(NOTEID id) {
+    const std::string file = data_dir_.File("extracted.qvf");
+    ExtractSnapshot(id, file);
+    CProfileResults results;
+    const SnapshotLoadResult loaded = results.LoadSnapshotFile(file.c_str());
+    EXPECT_EQ(loaded.status, SnapshotStatus::Ok) << loaded.message.GetText();
+    std::map<std::string, int32_t> calls;
+    for (const auto& [key, aggregate] : results.GetAggregates())
+      calls[aggregate->procedure->procedureName.GetText()] = aggregate->calls;
+    return calls;
+  }
+
+  bool TempFolderEmpty() { return std::filesystem::is_empty(data_dir_.File("tmp")); }
+};
+
+TEST_F(ServerRunTest, AConfiguredAgentRunsProfiledSignedAndLoggedAndEachRunCloses) {
+  const NOTEID agent = AddAgent("Work");
+  const std::string document = AttachSignerId(AddConfig(agent, {}, 2));
+  StorePassword(document, kSignerPassword);
+
+  // The process's identity is the server's while the signer signs.
+  std::atomic<bool> stop{false}, otherName{false};
+  std::thread reader([&] {
+    ThreadInit();
+    while (!stop) {
+      char name[256] = {};
+      UserNameGet(name, sizeof name);
+      if (std::string(name) != kServerName) otherName = true;
+    }
+    ThreadTerminate();
+  });
+  for (int run = 0; run < 3; ++run) ASSERT_EQ(AgentRun(m_db, agent, 0), NOERROR) << "run " << run;
+  stop = true;
+  reader.join();
+  EXPECT_FALSE(otherName);
+
+  // Two runs left two documents; the third found no runs left.
+  const std::vector<LogDocument> documents = LogDocuments();
+  ASSERT_EQ(documents.size(), 2u);
+  for (const LogDocument& log : documents) {
+    EXPECT_EQ(log.texts.at("Form"), PROFLOG_FORM);
+    EXPECT_EQ(log.error, 0);
+    EXPECT_EQ(log.agentId, agent);
+    EXPECT_EQ(log.attachment, "hkreport.qvf");
+    EXPECT_EQ(log.texts.at(PROFLOG_ITEM_SERVER), kServerName);
+    EXPECT_EQ(log.texts.at(PROFLOG_ITEM_PATH), "orders.nsf");
+    EXPECT_EQ(log.texts.at(PROFLOG_ITEM_AGENT_UNID), AgentUnid(agent));
+    EXPECT_EQ(log.texts.at(PROFLOG_ITEM_AGENT_USER), kServerName);
+    EXPECT_EQ(log.texts.at(PROFLOG_ITEM_ERROR_TEXT), "");
+    // Each snapshot holds its own run only.
+    EXPECT_EQ(SnapshotCalls(log.id), (std::map<std::string, int32_t>{{"INITIALIZE", 1}, {"WORK", 1}, {"GREET", 1}}));
+  }
+  EXPECT_TRUE(std::filesystem::exists(data_dir_.File(kSnapshotPath)));
+  // The agent and the library it used were signed as the signer; the password and the ID
+  // file's content stay off the console, and no extracted file is left.
+  const std::string console = Console();
+  for (const char* title : {"Work", "Greetings"}) {
+    const std::regex signedLine("'" + std::string(title) + "' \\(0x[0-9A-F]+\\) signed by " + kSignerName);
+    EXPECT_TRUE(std::regex_search(console, signedLine)) << title << "\n" << console;
+  }
+  EXPECT_EQ(console.find(kSignerPassword), std::string::npos);
+  EXPECT_EQ(console.find("RIVOVID"), std::string::npos);
+  EXPECT_TRUE(TempFolderEmpty());
+
+  // A log database made by the hook from the suite's template.
+  DBHANDLE log = NULLHANDLE;
+  ASSERT_EQ(DbOpenByPath(kLogPath, &log), NOERROR);
+  char info[256] = {}, title[256] = {};
+  DbInfoGet(log, info, sizeof info);
+  DbInfoFieldGet(info, INFOFIELD_TITLE, title, sizeof title);
+  EXPECT_STREQ(title, "QX Profiler Log");
+  DbClose(log);
+}
+
+// A web service runs its Terminate, which ends the run as an agent's Initialize does.
+TEST_F(ServerRunTest, AWebServiceIsProfiledAsAnAgentIs) {
+  const std::string source = "Use \"Greetings\"\nSub Terminate\n  Call Greet\nEnd Sub\n";
+  const NOTEID service = AddCompiled("Service", "$AgentHScript", source, "{");
+  AddConfig(service, {}, 1);
+  ASSERT_EQ(AgentRun(m_db, service, AGENT_RUN_WEB_SERVICE), NOERROR);
+  const std::vector<LogDocument> documents = LogDocuments();
+  ASSERT_EQ(documents.size(), 1u);
+  EXPECT_EQ(documents[0].error, 0);
+  EXPECT_EQ(SnapshotCalls(documents[0].id), (std::map<std::string, int32_t>{{"TERMINATE", 1}, {"GREET", 1}}));
+}
+
+TEST_F(ServerRunTest, AgentsRunningOnTwoThreadsAtOnceKeepTheirOwnProfiles) {
+  const NOTEID first = AddAgent("First"), second = AddAgent("Second");
+  constexpr int RUNS = 3;
+  AddConfig(first, {}, RUNS);
+  AddConfig(second, {}, RUNS);
+  auto runner = [](NOTEID agent) {
+    ThreadInit();
+    DBHANDLE db = NULLHANDLE;
+    EXPECT_EQ(DbOpenByPath("orders.nsf", &db), NOERROR);
+    for (int run = 0; run < RUNS; ++run) EXPECT_EQ(AgentRun(db, agent, 0), NOERROR);
+    DbClose(db);
+    ThreadTerminate();
+  };
+  std::thread one(runner, first), two(runner, second);
+  one.join();
+  two.join();
+
+  const std::vector<LogDocument> documents = LogDocuments();
+  ASSERT_EQ(documents.size(), 2u * RUNS);
+  for (const LogDocument& log : documents) {
+    const std::string own = log.agentId == first ? "FIRST" : "SECOND";
+    EXPECT_EQ(SnapshotCalls(log.id), (std::map<std::string, int32_t>{{"INITIALIZE", 1}, {own, 1}, {"GREET", 1}}));
+  }
+}
+
+TEST_F(ServerRunTest, AgentsThatCannotBeProfiledLeaveErrorDocumentsAndRunOn) {
+  struct Case {
+    const char* what;
+    bool hidden;
+    bool idFile;
+    const char* password;  // null: none stored
+    uint32_t error;
+    std::string text;
+  };
+  const Case cases[] = {
+      {"hidden design", true, false, nullptr, 68372, "The database design is hidden"},
+      {"no password", false, true, nullptr, STATUS_ID_FILE_PASSWORD, "Wrong password for the ID file"},
+      {"wrong password", false, true, "guess", STATUS_ID_FILE_PASSWORD, "Wrong password for the ID file"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    DBREPLICAINFO replication{};
+    ASSERT_EQ(DbReplicationInfoGet(m_db, &replication), NOERROR);
+    replication.Flags =
+        c.hidden ? (replication.Flags | REPLFLG_HIDDEN_DESIGN) : (replication.Flags & ~REPLFLG_HIDDEN_DESIGN);
+    ASSERT_EQ(DbReplicationInfoSet(m_db, &replication), NOERROR);
+    const NOTEID agent = AddAgent("Work");
+    const NOTEID config = AddConfig(agent, {}, 5);
+    const std::string document = c.idFile ? AttachSignerId(config) : "";
+    if (c.password) StorePassword(document, c.password);
+    const size_t before = LogDocuments().size();
+    std::filesystem::remove(data_dir_.File(kSnapshotPath));
+    EXPECT_EQ(AgentRun(m_db, agent, 0), NOERROR);
+    std::vector<LogDocument> documents = LogDocuments();
+    ASSERT_EQ(documents.size(), before + 1);
+    EXPECT_EQ(documents.back().error, c.error);
+    EXPECT_EQ(documents.back().texts.at(PROFLOG_ITEM_ERROR_TEXT), c.text);
+    EXPECT_EQ(documents.back().agentId, agent);
+    EXPECT_EQ(documents.back().attachment, "");
+    EXPECT_FALSE(std::filesystem::exists(data_dir_.File(kSnapshotPath)));
+    EXPECT_TRUE(TempFolderEmpty());
+    EXPECT_EQ(Console().find("RIVOVID"), std::string::npos);
+    if (c.password) {
+      EXPECT_EQ(Console().find(c.password), std::string::npos);
+    }
+    if (!c.idFile) continue;
+    // A failed check sets the agent's runs to 0: even with the right password it is not
+    // profiled again until its document changes.
+    StorePassword(document, kSignerPassword);
+    EXPECT_EQ(AgentRun(m_db, agent, 0), NOERROR);
+    EXPECT_EQ(LogDocuments().size(), before + 1);
+  }
+}
+
+}  // namespace

@@ -1,0 +1,30 @@
+// samrelsnapshot: prints the procedures of a profiling snapshot (".qvf") with their calls
+// and times in milliseconds, as the viewer's result model computes them.
+//   samrelsnapshot FILE
+// Exit code 0 when printed, 1 when the file is refused, 2 for a wrong command line.
+#include <cstdio>
+#include <string>
+
+#include "common/ProfileResults.h"
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    std::fprintf(stderr, "usage: samrelsnapshot FILE\n");
+    return 2;
+  }
+  CProfileResults results;
+  const SnapshotLoadResult loaded = results.LoadSnapshotFile(argv[1]);
+  if (loaded.status != SnapshotStatus::Ok) {
+    std::fprintf(stderr, "samrelsnapshot: %s: %s\n", argv[1], loaded.message.GetText());
+    return 1;
+  }
+  results.SetDisplayUnit(PROFILE_UNIT_MILLISECONDS);
+  std::printf("%-40s %8s %12s %12s\n", "procedure", "calls", "self ms", "with calls ms");
+  for (const auto& [key, aggregate] : results.GetAggregates()) {
+    const ProfiledModule& procedure = *aggregate->procedure;
+    const std::string name = std::string(procedure.noteTitle.GetText()) + ": " + procedure.procedureName.GetText();
+    std::printf("%-40s %8d %12.3f %12.3f\n", name.c_str(), aggregate->calls, aggregate->selfTime,
+                aggregate->selfTime + aggregate->childrenTime);
+  }
+  return 0;
+}
