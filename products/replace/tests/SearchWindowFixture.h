@@ -42,8 +42,8 @@ class SearchWindowFixture : public DaxrFixture {
     m_page->m_defaultButton = IDC_DAXR_FIND;
     return *m_page;
   }
-  // Shows the window; `script` gets the first page, `output` (when given) the "Output"
-  // page. A script that leaves the window open has it cancelled. Boxes are expected from
+  // Shows the window; `script` gets the first page, then `output` (when given) the
+  // "Output" page, its tab clicked. A script that leaves the window open has it cancelled. Boxes are expected from
   // inside the script (the window comes first). The window's result.
   INT_PTR ShowWindow(const std::function<void(CDialogHandle&)>& script,
                      const std::function<void(CDialogHandle&)>& output = nullptr) {
@@ -55,6 +55,7 @@ class SearchWindowFixture : public DaxrFixture {
       CDialogHandle page(m_page->GetSafeHwnd());
       script(page);
       if (output) {
+        CDialogHandle(window.GetSafeHwnd()).ClickTab(IDC_TABBED_TABS, 1);
         CDialogHandle second(m_page->OutputPage().GetSafeHwnd());
         output(second);
       }
