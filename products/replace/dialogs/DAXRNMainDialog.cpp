@@ -85,7 +85,8 @@ CDAXRNMainDialog::CDAXRNMainDialog(DBHANDLE database, CKRVNoteSet* noteSet, cons
       m_databasePath(databasePath ? databasePath : ""),
       m_database(database),
       m_noteSet(noteSet) {
-  // Runs started from this window show in its progress window.
+  // Runs started from this window show in its progress window while the window lives.
+  m_previousWindowCallback = SearchWindowCallback;
   SearchWindowCallback = SearchHostUICallback;
   m_output.m_reportOn = ReadsOne(kReportOnKey) ? 1 : 0;
   CKRVString reportPath;
@@ -99,7 +100,10 @@ CDAXRNMainDialog::CDAXRNMainDialog(DBHANDLE database, CKRVNoteSet* noteSet, cons
   m_output.m_responsePerElement = ReadsOne(kReportPerElementKey) ? 1 : 0;
 }
 
-CDAXRNMainDialog::~CDAXRNMainDialog() { m_run.Release(); }
+CDAXRNMainDialog::~CDAXRNMainDialog() {
+  m_run.Release();
+  SearchWindowCallback = m_previousWindowCallback;
+}
 
 BOOL CDAXRNMainDialog::CreateChild(CWnd* parent) { return Create(IDD_DAXR_SEARCH_PAGE, parent); }
 

@@ -107,4 +107,6 @@ class CDAXRNMainDialog : public CKRVDialogEx {
   bool m_lastLoaded = false;
   int m_findPicked = -1;
   int m_replacePicked = -1;
+  // The window callback of runs before this window, given back when it goes.
+  HostUICallbackProc m_previousWindowCallback = nullptr;
 };

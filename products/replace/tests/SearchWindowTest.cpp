@@ -8,11 +8,13 @@
 #include <vector>
 
 #include "SearchWindowFixture.h"
+#include "core/about/KRVNDialogsAbout.h"
 #include "core/string/LmbcsText.h"
 #include "design/walks/ViewTitles.h"
 #include "dialogs/SearchHistory.h"
 #include "rivov/formula.h"
 #include "rivov/memory.h"
+#include "win/shell.h"
 
 namespace {
 
@@ -280,6 +282,27 @@ TEST_F(SearchWindow, ReplaceAllAsksFirstAndForAnEmptyReplacement) {
     // A refused run keeps nothing.
     EXPECT_EQ(Key("DAXRLastFile"), c.result == IDOK ? "search.nsf" : "");
   }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(SearchWindow, AboutAndHelpOfBothPages) {
+  win::shell::ClearRequests();
+  MakePage();
+  ShowWindow(
+      [&](CDialogHandle& d) {
+        m_driver.ExpectDialog(IDD_KRV_ABOUT, [](CDialogHandle& about) { about.Click(IDOK); });
+        d.Click(IDC_DAXR_ABOUT);
+        d.Click(IDC_PAGE_HELP);
+      },
+      [](CDialogHandle& output) { output.Click(IDC_PAGE_HELP); });
+  const auto requests = win::shell::Requests();
+  ASSERT_EQ(requests.size(), 2u);
+  EXPECT_EQ(requests[0].file, u"https://help.korvane.example/35.0/pendax/starting");
+  EXPECT_EQ(requests[1].file, u"https://help.korvane.example/35.0/pendax/results");
+  win::shell::ClearRequests();
 }
 
 }  // namespace
