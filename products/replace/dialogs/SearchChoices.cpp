@@ -54,8 +54,9 @@ bool IsLastSearchedDatabase(const CKRVString& databasePath) {
 
 void LoadLastChoices(SearchChoices* choices) {
   for (const OptionKey& option : kOptionKeys) {
+    // Every option is on or off (a view or a formula); any other number reads as on.
     const int32_t value = ReadIniInt(DAXR_SETTINGS_SECTION, option.key);
-    if (value != INI_MISSING_INT) choices->*option.member = value;
+    if (value != INI_MISSING_INT) choices->*option.member = value != 0 ? 1 : 0;
   }
   for (const TextKey& text : {kFindKey, kReplaceKey, kFormulaKey}) LoadText(text, choices);
 }

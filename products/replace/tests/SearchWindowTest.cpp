@@ -152,7 +152,8 @@ TEST_F(SearchWindow, TheLastChoicesLoadOnlyForTheLastDatabase) {
   SetKey("DAXRLastFind", "foo");
   SetKey("DAXRLastReplace", "bar");
   SetKey("DAXRDataFormula", "Form = \"Memo\"");
-  for (const char* key : {"DAXRCaseSensitive", "DAXRSearchData", "DAXRWholeWord"}) WriteIniInt(DAXR_SETTINGS_SECTION, key, 1);
+  for (const char* key : {"DAXRCaseSensitive", "DAXRSearchData"}) WriteIniInt(DAXR_SETTINGS_SECTION, key, 1);
+  WriteIniInt(DAXR_SETTINGS_SECTION, "DAXRWholeWord", 7);  // any number but 0 is on
   WriteIniInt(DAXR_SETTINGS_SECTION, "DAXRSearchDesign", 0);
   SetKeys(FIND_HISTORY_KEY, {"foo", "older"});
   SetKeys(REPLACE_HISTORY_KEY, {"bar"});
@@ -303,6 +304,24 @@ TEST_F(SearchWindow, AboutAndHelpOfBothPages) {
   EXPECT_EQ(requests[0].file, u"https://help.korvane.example/35.0/pendax/starting");
   EXPECT_EQ(requests[1].file, u"https://help.korvane.example/35.0/pendax/results");
   win::shell::ClearRequests();
+}
+
+TEST_F(SearchWindow, AReplacementEmptiedByTheUserStaysEmpty) {
+  MakePage();
+  const auto run = [&](const std::u16string& replacement, const std::u16string& shown) {
+    return ShowWindow([&](CDialogHandle& d) {
+      EXPECT_EQ(d.Text(IDC_DAXR_REPLACE_TEXT), shown);
+      d.Type(IDC_DAXR_FIND_TEXT, u"x");
+      d.Type(IDC_DAXR_REPLACE_TEXT, replacement);
+      d.Click(IDC_DAXR_FIND);
+    });
+  };
+  EXPECT_EQ(run(u"r", u""), IDOK);
+  EXPECT_EQ(run(u"", u"r"), IDOK);
+  // The history keeps "r", but the page does not take it back.
+  EXPECT_EQ(Keys(REPLACE_HISTORY_KEY)[0], "r");
+  EXPECT_EQ(Key("DAXRLastReplace"), "");
+  EXPECT_EQ(run(u"", u""), IDOK);
 }
 
 }  // namespace
