@@ -2,7 +2,10 @@
 # The main job: two sample databases whose designs differ, made with the rivov tool, are
 # compared by the design compare application (ndbvarix) through its DIFFReport export;
 # the report database it writes is read back and summarised per kind of design element,
-# and the report's lines of the element that differs are printed.
+# and the report's lines of the element that differs are printed. Then search and replace
+# in a copy of a sample database, source control of the sample database through the
+# source-control library's C exports, the link checker's report on a sample database's
+# broken links, and the design snapshots of a sample template.
 # Everything stays in a data directory under the build folder (made afresh on every run).
 set -euo pipefail
 build="$(cd "${1:-build}" && pwd)"
@@ -39,6 +42,59 @@ echo
 echo "To list the report's documents again, and to read one of them (rich text as text):"
 printf '  RIVOV_DATA=%q %q list reports.nsf\n' "$RIVOV_DATA" "$tool"
 printf '  RIVOV_DATA=%q %q dump reports.nsf NOTEID\n' "$RIVOV_DATA" "$tool"
+
+# Search and replace: a Replace All through the library's scripted export (ndbdaxr) over a
+# copy of a sample database, whose title and script library source name a rule that is
+# renamed; the changed script library is compiled again and a report database is written.
+echo
+echo "Search and replace: a rule renamed in a copy of a sample database."
+quiet create pricing.nsf "Markup rules"
+pricing_library=$(rivov add pricing.nsf script-library "Pricing")
+quiet set pricing.nsf "$pricing_library" '$ScriptLib' "$(printf 'Option Public\nFunction Markup(total As Double) As Double\n  Markup = total * 1.1\nEnd Function')"
+quiet compile pricing.nsf "$pricing_library"
+cp "$RIVOV_DATA/pricing.nsf" "$RIVOV_DATA/pricing-copy.nsf"
+echo "Made pricing.nsf (titled \"Markup rules\", with a compiled script library) and its copy pricing-copy.nsf."
+"$build/bin/daxrreplace" pricing-copy.nsf replace-reports.nsf Markup Surcharge
+echo "The script library's source in the copy after the replace:"
+rivov dump pricing-copy.nsf "$pricing_library" | grep -A3 '^\$ScriptLib '
+echo "To read the replace report (the summary document holds the run's log):"
+printf '  RIVOV_DATA=%q %q list replace-reports.nsf\n' "$RIVOV_DATA" "$tool"
+
+# Source control: the sample database put under control through the source-control
+# library's C exports, two versions with a form's change between them, a view left
+# checked out, and the check-out and change reports.
+echo
+echo "Source control: orders.nsf under control, versions V1 and V2, and the reports."
+cp "$build/templates/NOLVAConfig.ntf" "$build/templates/NOLVALogf.ntf" "$RIVOV_DATA/"
+quiet create names.nsf "Directory"  # the library pings its hook through the directory
+printf '[NOLVA]\nNOLVAConfigDb=nolvaconfig.nsf\n' >> "$RIVOV_DATA/korvane.ini"
+"$build/bin/nolvajob" orders.nsf
+echo "To list the report database's documents, and to read one of them:"
+printf '  RIVOV_DATA=%q %q list nolvareports.nsf\n' "$RIVOV_DATA" "$tool"
+printf '  RIVOV_DATA=%q %q dump nolvareports.nsf NOTEID\n' "$RIVOV_DATA" "$tool"
+
+# Link validation: the link checker (ndbquessel) checks a sample database's links through
+# its LINKGenerateReport export (build/bin/quesselreport loads the library as any caller
+# would) and the report documents are printed by error type.
+echo
+echo "Link validation: the link checker reports the broken links of a sample database."
+quiet create links.nsf "Links"
+quiet add links.nsf view "All Topics"
+archive_view=$(rivov add links.nsf view "Archive")
+quiet delete links.nsf "$archive_view"
+link_doc() {
+  local doc
+  doc=$(rivov add links.nsf document "$1")
+  quiet set links.nsf "$doc" Body "$2"
+}
+link_doc "Moved topic" "See rivov:///links.nsf/All+Topics/0123456789ABCDEF0123456789ABCDEF?OpenDocument"
+link_doc "Old topics" "Earlier topics: rivov:///links.nsf/Archive?OpenView"
+link_doc "Status" "Status page: http://127.0.0.1:1/status"
+echo "Made links.nsf: a link to a document that is gone, one to a deleted view, a URL to a closed port."
+"$build/bin/quesselreport" links.nsf linkreport.nsf
+echo "To list the link report's documents, and to read one of them:"
+printf '  RIVOV_DATA=%q %q list linkreport.nsf\n' "$RIVOV_DATA" "$tool"
+printf '  RIVOV_DATA=%q %q dump linkreport.nsf NOTEID\n' "$RIVOV_DATA" "$tool"
 
 # Design snapshots: the snapshot hook (nhktolmek) named in rivov.ini keeps the stored version
 # of every design note of a covered database before it is saved again or deleted.

@@ -16,6 +16,8 @@ class CPreview : public CScrollView {
   // size as the scroll size; nothing without an editor.
   void LayoutEditor(int width, int flags);
   CKRVEditor* GetEditor() const { return m_editor; }
+  // Draws another editor from now on (null: none); the view is not redrawn here.
+  void SetEditor(CKRVEditor* editor) { m_editor = editor; }
 
  protected:
   void OnDraw(CDC* dc) override;

@@ -2,7 +2,9 @@
 #include "core/entry/ProductEntry.h"
 
 #include "core/about/SuiteLibraryProtocol.h"
+#include "core/entry/ProductRunGuard.h"
 #include "core/entry/ProgressUICallback.h"
+#include "core/hostui/MessageBoxes.h"
 #include "core/hostui/HostUICallback.h"
 #include "core/messages/FrameworkMessageIds.h"
 #include "core/messages/MessageText.h"
@@ -49,6 +51,13 @@ void ShowMessageInBox(KRVSTATUS id) {
   SendHostUI(HUI_MESSAGE_BOX, reinterpret_cast<HUIVALUE>(text.GetText()), HUI_BOX_OK);
 }
 
+// The refusal of a second run: the framework's own box, the running one's slots untouched.
+void ShowBusyBox(KRVSTATUS id) {
+  CKRVString text;
+  LoadMessageString(id, &text);
+  ShowMessageBox(text.GetText(), HUI_BOX_OK);
+}
+
 // The ping at the start of a run: true when the run goes on.
 bool HookAllowsRun(const ProductEntryDescriptor& product) {
   const uint32_t status = EntryPing(product);
@@ -79,6 +88,11 @@ KRVSTATUS RunProductFrame(const ProductEntryDescriptor& product, const char* pat
                           ProductResult* result) {
   if (result) *result = ProductResult{};
   CEntryScope entry(product.installServices);
+  CProductRunGuard guard;
+  if (product.busyMessage && !guard.Acquired()) {
+    ShowBusyBox(product.busyMessage);
+    return 0;
+  }
   CGdiplusSession gdiplus;
   CProductCallbackScope callback(product.logThreshold);
   if (!HookAllowsRun(product)) return 0;

@@ -36,6 +36,7 @@ struct ProductEntryDescriptor {
   int logThreshold;             // log lines of this level and above are shown in a box
   ProductWorkProc work;
   EntryServicesInstaller installServices;  // null: the product rewrites no design
+  KRVSTATUS busyMessage = 0;  // non-zero: a run while one is on is refused with this text
 };
 
 // Fills the product's version record (GetFileVersion). Returns 0.
@@ -48,6 +49,7 @@ uint32_t EntryPing(const ProductEntryDescriptor& product);
 // One interactive run: the library's module state current and its services installed
 // (CEntryScope), GDI+ started, the product's ProgressUICallback installed, the hook
 // pinged (missing: a warning, the run goes on; another failure: its text, the run ends),
+// a run while another is on refused in a box when the product names a busy message,
 // an empty path refused with the product's message when it has one, then the work. The
 // callback slots are empty, GDI+ is shut down and the caller's module state is back on
 // every way out. The work's status (0 when it did not run); `result`, when given, is

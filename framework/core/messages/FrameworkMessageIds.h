@@ -36,6 +36,7 @@ constexpr KRVSTATUS MSG_DATABASE_ERROR = 67612;                 // "Error: '%s' 
 constexpr KRVSTATUS MSG_NOTE_ERROR = 67613;                     // "Error: '%s' in note '%s', database '%s'."
 constexpr KRVSTATUS MSG_DEPENDENCY_NOT_FOUND = 67619;           // "%s\r\n    missing '%s' (not found)."
 constexpr KRVSTATUS MSG_DEPENDENCY_FOUND_ELSEWHERE = 67620;     // "%s\r\n    missing '%s' (found in '%s')."
+constexpr KRVSTATUS MSG_ELEMENT_NOT_IN_DATABASE = 67625;       // "'%s' doesn't exist in the database."
 constexpr KRVSTATUS MSG_LINKED_TO_TEMPLATE = 67626;             // "%s is linked to the template '%s'."
 constexpr KRVSTATUS MSG_SUITE_NAME = 67627;                     // "Korvane Quillet"
 constexpr KRVSTATUS MSG_EXTERNAL_DEPENDENCY = 67629;            // "Info: External dependency: '%s' (found in '%s')"

@@ -96,7 +96,8 @@ CKRVItemLSText::CKRVItemLSText(const char* text, uint32_t length, KRVSTATUS* sta
   *status = 0;
 }
 
-KRVSTATUS CKRVItemLSText::ReadInstances(NOTEHANDLE note, const char* itemName) {
+KRVSTATUS ForEachScriptInstance(NOTEHANDLE note, const char* itemName,
+                                const std::function<void(const char*, uint32_t)>& visit) {
   const auto nameLength = static_cast<uint16_t>(std::strlen(itemName));
   BLOCKID item{};
   uint16_t dataType = 0;
@@ -104,18 +105,24 @@ KRVSTATUS CKRVItemLSText::ReadInstances(NOTEHANDLE note, const char* itemName) {
   uint32_t valueLength = 0;
   if (KRVSTATUS status = ItemInfo(note, itemName, nameLength, &item, &dataType, &block, &valueLength)) return status;
   if (dataType != TYPE_TEXT && dataType != TYPE_TEXT_LIST) return 0;
-  std::string pending;
-  bool inChunk = false;
   for (;;) {
     const auto* value = static_cast<const uint8_t*>(MemLock(block));
     const char* text = nullptr;
     uint32_t length = 0;
-    if (InstanceText(value, valueLength, dataType, &text, &length)) SplitAtMarker(text, length, pending, inChunk);
+    if (InstanceText(value, valueLength, dataType, &text, &length)) visit(text, length);
     MemUnlock(block);
     const KRVSTATUS next = ItemInfoNext(note, item, itemName, nameLength, &item, &dataType, &block, &valueLength);
-    if (ERR(next) == STATUS_ITEM_NOT_FOUND) break;
+    if (ERR(next) == STATUS_ITEM_NOT_FOUND) return 0;
     if (next) return next;
   }
+}
+
+KRVSTATUS CKRVItemLSText::ReadInstances(NOTEHANDLE note, const char* itemName) {
+  std::string pending;
+  bool inChunk = false;
+  const KRVSTATUS status = ForEachScriptInstance(
+      note, itemName, [&](const char* text, uint32_t length) { SplitAtMarker(text, length, pending, inChunk); });
+  if (status) return status;
   if (inChunk) AddChunk(std::move(pending));
   return 0;
 }

@@ -4,6 +4,7 @@
 // respect the platform's item size.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,11 @@ constexpr uint16_t LSTEXT_ITEM_MAX = 65403;       // bytes of one text item writ
 // The line that opens every section of source.
 constexpr char LSTEXT_SECTION_MARKER[] = "'++RivovScript Development Environment";
 constexpr uint32_t LSTEXT_SECTION_MARKER_LENGTH = sizeof LSTEXT_SECTION_MARKER - 1;
+
+// Calls `visit` with the source bytes of every instance of a text or text-list item, in
+// item order: the status of finding the item; an item of another type visits nothing.
+KRVSTATUS ForEachScriptInstance(NOTEHANDLE note, const char* itemName,
+                                const std::function<void(const char*, uint32_t)>& visit);
 
 class CKRVItemLSText : public CKRVItemValue {
  public:

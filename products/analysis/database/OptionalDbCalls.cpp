@@ -2,10 +2,13 @@
 // concurrent first use.
 #include "database/OptionalDbCalls.h"
 
+#include <cstring>
+
 #include "core/messages/FrameworkMessageIds.h"
 #include "core/platformcalls/EntryPoints.h"
 #include "rivov/db.h"
 #include "rivov/memory.h"
+#include "rivov/script.h"
 
 namespace {
 
@@ -52,4 +55,18 @@ KRVSTATUS DbGetReplHistoryCompat(DBHANDLE db, uint32_t* count, std::vector<uint8
   if (bytes) MemUnlock(history);
   MemFree(history);
   return 0;
+}
+
+KRVSTATUS LoadScriptItemCompat(NOTEHANDLE note, const char* itemName, CKRVString* text) {
+  static const auto call = Lookup<decltype(&LSLoadScriptItem)>("LSLoadScriptItem");
+  if (!call) return MSG_ENTRY_NOT_FOUND;
+  DHANDLE block = NULLHANDLE;
+  uint32_t length = 0, unused = 0;
+  const auto nameLength = static_cast<uint16_t>(std::strlen(itemName));
+  if (KRVSTATUS status = call(note, itemName, nameLength, &block, &length, &unused)) return status;
+  const auto* bytes = static_cast<const char*>(MemLock(block));
+  if (bytes && length <= MemSize(block)) *text = CKRVString(bytes, length);
+  if (bytes) MemUnlock(block);
+  MemFree(block);
+  return bytes ? 0 : MSG_OUT_OF_MEMORY;
 }

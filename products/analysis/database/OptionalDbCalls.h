@@ -1,10 +1,11 @@
-// The database calls that older platform releases lack, found by name once per process.
-// Each answers MSG_ENTRY_NOT_FOUND when the platform does not export it.
+// The database and note calls that older platform releases lack, found by name once per
+// process. Each answers MSG_ENTRY_NOT_FOUND when the platform does not export it.
 #pragma once
 #include <cstdint>
 #include <vector>
 
 #include "core/messages/MessageTable.h"
+#include "core/string/KRVString.h"
 #include "rivov/types.h"
 
 // The four extended option words.
@@ -15,3 +16,5 @@ KRVSTATUS DbGetUserActivityCompat(DBHANDLE db);
 KRVSTATUS DbGetUnkTableSizeCompat(DBHANDLE db, uint32_t* size);
 // The replication-history summary: its entry count and a copy of its block.
 KRVSTATUS DbGetReplHistoryCompat(DBHANDLE db, uint32_t* count, std::vector<uint8_t>* block);
+// The source text of a script item, its instances joined.
+KRVSTATUS LoadScriptItemCompat(NOTEHANDLE note, const char* itemName, CKRVString* text);

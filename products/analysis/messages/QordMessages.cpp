@@ -71,6 +71,12 @@ const MessageTableEntry kQordMessages[] = {
     {74427, "All elements passed for filter class '%s'."},
     {74435, "ACL Info"},
     {74437, "Classes"},
+    // Headings of script chunks.
+    {74429, "Functions"},
+    {74430, "Subs"},
+    {74432, "Classes"},
+    {74587, "Property Get"},
+    {74588, "Property Set"},
     {74438, "Script Globals"},
     {74439, "Script"},
     {74440, "Tables"},

@@ -18,6 +18,8 @@ class CKRVNoteSet;
 class CQORDDatabase;
 class CQORDNode;
 class CQORDObject;
+class CQORDScriptChunk;
+class CScriptChunkImpl;
 struct AnalysisRunContext;
 
 // Option bits of a run (the run options word).
@@ -45,6 +47,10 @@ typedef KRVSTATUS (*QordAuditRoutine)(AnalysisRunContext* context, uint16_t opti
 
 // The writer the run uses unless told otherwise: CQORDObject::WriteCommonProperties.
 KRVSTATUS WriteElementCommonProperties(CQORDObject* node, NOTEHANDLE designNote);
+// The document writer of a script chunk node, given the chunk and its number in its list;
+// by default CQORDScriptChunk::Analyze.
+typedef KRVSTATUS (*QordChunkWriter)(CQORDScriptChunk* node, CScriptChunkImpl* chunk, int32_t sequence);
+KRVSTATUS WriteScriptChunkDocument(CQORDScriptChunk* node, CScriptChunkImpl* chunk, int32_t sequence);
 
 struct AnalysisRunContext {
   AnalysisRunContext();
@@ -73,6 +79,7 @@ struct AnalysisRunContext {
   CQORDDatabase* root = nullptr;        // owned by the run
   bool aclEntriesWanted = true;         // the ACL analyzer writes one document per entry
   QordElementWriter elementWriter = WriteElementCommonProperties;
+  QordChunkWriter chunkWriter = WriteScriptChunkDocument;
   QordAuditRoutine audit = nullptr;     // none: option 0x0004 audits nothing
   UnidSet auditIds;                     // the elements the scan met inside the selection
   bool deepEntriesReported = false;

@@ -1,11 +1,8 @@
-// The analyzer services the node model declares but the element analyzers own: the writer
-// of an element's common items, the Analyze of the kinds stored as file data and of the
-// other service kinds, the form body walk, the access-control and profile documents, and
-// the script-chunk and Java-class documents.
+// The analyzer services the node model declares but the element analyzers own: the Analyze
+// of the service kinds not stored as file data, the form body walk, the access-control and
+// profile documents, and the script-chunk and Java-class documents.
 // Until those analyzers are built each writes nothing and answers 0.
 #include "model/QORDNodeClasses.h"
-
-KRVSTATUS CQORDObject::WriteCommonProperties(NOTEHANDLE) { return 0; }
 
 KRVSTATUS CQORDObject::Analyze(NOTEHANDLE, NOTEHANDLE) { return 0; }
 
@@ -21,18 +18,10 @@ KRVSTATUS CQORDJavaClass::Analyze(const char*, const char*, int32_t) { return 0;
 
 #define QORD_SERVICE_ANALYZE(name) \
   KRVSTATUS name::Analyze(NOTEHANDLE, NOTEHANDLE) { return 0; }
-QORD_SERVICE_ANALYZE(CQORDFileResource)
-QORD_SERVICE_ANALYZE(CQORDStyleSheet)
-QORD_SERVICE_ANALYZE(CQORDPropertiesFile)
-QORD_SERVICE_ANALYZE(CQORDJavaFile)
 QORD_SERVICE_ANALYZE(CQORDDataConnection)
 QORD_SERVICE_ANALYZE(CQORDXPage)
 QORD_SERVICE_ANALYZE(CQORDXPageElement)
 QORD_SERVICE_ANALYZE(CQORDCustomControl)
-QORD_SERVICE_ANALYZE(CQORDTheme)
-QORD_SERVICE_ANALYZE(CQORDWiringProp)
-QORD_SERVICE_ANALYZE(CQORDCAComponent)
-QORD_SERVICE_ANALYZE(CQORDCompositeApp)
 QORD_SERVICE_ANALYZE(CQORDDB2DAV)
 QORD_SERVICE_ANALYZE(CQORDWebServiceConsumer)
 #undef QORD_SERVICE_ANALYZE

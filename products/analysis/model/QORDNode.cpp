@@ -30,10 +30,11 @@ KRVSTATUS CQORDNode::Bind(NOTEID noteId, const void* summary, AnalysisRunContext
   return 0;
 }
 
-KRVSTATUS CQORDNode::GetPathWith(CKRVString* out, bool includeSelf, const CKRVString& component) const {
+KRVSTATUS CQORDNode::GetPathWith(CKRVString* out, bool includeSelf, const CKRVString& component,
+                                  bool skipParentName) const {
   KRVSTATUS status = 0;
   if (m_parent)
-    status = m_parent->GetPath(out, true);
+    status = m_parent->GetPath(out, !skipParentName);
   else
     out->AssignCString("");
   if (includeSelf) {

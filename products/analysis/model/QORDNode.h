@@ -12,6 +12,7 @@
 
 #include "core/messages/MessageTable.h"
 #include "core/string/KRVString.h"
+#include "language/chunks/ScriptChunk.h"
 #include "model/AnalysisRunContext.h"
 #include "rivov/types.h"
 
@@ -60,6 +61,12 @@ class CQORDNode {
   KRVSTATUS WriteParentRef(NOTEHANDLE note, NOTEID parentNoteId) const;
   void GetParentDocUnid(CKRVString* out) const;
 
+  // Script chunks below the node (nothing with QORD_OPTION_NO_SCRIPT_CODE): a text that
+  // begins with the source marker, chunked with a module root when `firstPart`, and the
+  // nodes of a chunk list, below the heading `heading` when one is given. Both answer 0.
+  KRVSTATUS AddScriptChunks(const CKRVString& text, const char* heading, bool firstPart);
+  void AddChunkNodes(const ChunkRefList& chunks, const char* heading);
+
   // The end of a run: marking, and moving a vanished element below "Deleted Items".
   void MarkSeen();
   void MarkDeletedTree();
@@ -86,9 +93,10 @@ class CQORDNode {
   DependencyMap& GetDependencies() { return m_dependencies; }
 
  protected:
-  // The path of the parent with its own component (empty at the root), and with self
-  // "\" and `component` after it.
-  KRVSTATUS GetPathWith(CKRVString* out, bool includeSelf, const CKRVString& component) const;
+  // The path of the parent (empty at the root), asked with its own component unless
+  // `skipParentName`, and with self "\" and `component` after it.
+  KRVSTATUS GetPathWith(CKRVString* out, bool includeSelf, const CKRVString& component,
+                        bool skipParentName = false) const;
   // Purges every child, dropping those left without a document.
   void PurgeChildren();
   // Deletes the node's document; a failure is reported and the document kept.

@@ -18,3 +18,11 @@ KRVSTATUS CQORDProfileDocument::GetPath(CKRVString* out, bool includeSelf) const
 KRVSTATUS CQORDNamedPart::GetPath(CKRVString* out, bool includeSelf) const {
   return GetPathWith(out, includeSelf, m_name);
 }
+
+KRVSTATUS CQORDImageHotspot::GetPath(CKRVString* out, bool includeSelf) const {
+  return GetPathWith(out, includeSelf, GetKey().IsEmpty() ? CKRVString("Untitled") : GetKey(), true);
+}
+
+KRVSTATUS CQORDFrame::GetPath(CKRVString* out, bool includeSelf) const {
+  return GetPathWith(out, includeSelf, CKRVString("Untitled"), true);
+}

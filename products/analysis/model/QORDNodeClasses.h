@@ -21,7 +21,6 @@ class CScriptChunkImpl;
 QORD_NODE_CLASS(CQORDStaticText, CQORDNode);
 QORD_NODE_CLASS(CQORDProfileField, CQORDNode);
 QORD_NODE_CLASS(CQORDLink, CQORDNode);
-QORD_NODE_CLASS(CQORDFrame, CQORDNode);
 QORD_NODE_CLASS(CQORDPopup, CQORDNode);
 QORD_NODE_CLASS(CQORDActionBar, CQORDNode);
 QORD_NODE_CLASS(CQORDBar, CQORDNode);
@@ -97,7 +96,19 @@ class CQORDNamedPart : public CQORDNode {
 };
 QORD_NODE_CLASS(CQORDTable, CQORDNamedPart);
 QORD_NODE_CLASS(CQORDTableCell, CQORDNamedPart);
-QORD_NODE_CLASS(CQORDImageHotspot, CQORDNamedPart);
+
+// Filed below their element's parent: an image hotspot by its name ("Untitled" when it has
+// none), a frame always as "Untitled".
+class CQORDImageHotspot : public CQORDNode {
+ public:
+  using CQORDNode::CQORDNode;
+  KRVSTATUS GetPath(CKRVString* out, bool includeSelf) const override;
+};
+class CQORDFrame : public CQORDNode {
+ public:
+  using CQORDNode::CQORDNode;
+  KRVSTATUS GetPath(CKRVString* out, bool includeSelf) const override;
+};
 
 // One chunk of RivovScript; its document is written by the chunk writer.
 class CQORDScriptChunk : public CQORDNamedPart {
@@ -148,25 +159,35 @@ QORD_NODE_CLASS(CQORDImageResource, CQORDObject);
 QORD_NODE_CLASS(CQORDApplet, CQORDObject);
 QORD_NODE_CLASS(CQORDReplFormula, CQORDObject);
 
-// Design elements stored as file data, and the other kinds the analyzer services write.
+// Design elements stored as file data, each of a fixed analysis kind.
+#define QORD_FILE_ELEMENT_CLASS(name)                                          \
+  class name : public CQORDObject {                                            \
+   public:                                                                     \
+    using CQORDObject::CQORDObject;                                            \
+    KRVSTATUS Analyze(NOTEHANDLE analysisNote, NOTEHANDLE designNote) override; \
+    int32_t GetKind() const override;                                          \
+  }
+QORD_FILE_ELEMENT_CLASS(CQORDFileResource);
+QORD_FILE_ELEMENT_CLASS(CQORDStyleSheet);
+QORD_FILE_ELEMENT_CLASS(CQORDPropertiesFile);
+QORD_FILE_ELEMENT_CLASS(CQORDJavaFile);
+QORD_FILE_ELEMENT_CLASS(CQORDTheme);
+QORD_FILE_ELEMENT_CLASS(CQORDWiringProp);
+QORD_FILE_ELEMENT_CLASS(CQORDCAComponent);
+QORD_FILE_ELEMENT_CLASS(CQORDCompositeApp);
+#undef QORD_FILE_ELEMENT_CLASS
+
+// The other kinds the analyzer services write.
 #define QORD_SERVICE_ELEMENT_CLASS(name)                                       \
   class name : public CQORDObject {                                            \
    public:                                                                     \
     using CQORDObject::CQORDObject;                                            \
     KRVSTATUS Analyze(NOTEHANDLE analysisNote, NOTEHANDLE designNote) override; \
   }
-QORD_SERVICE_ELEMENT_CLASS(CQORDFileResource);
-QORD_SERVICE_ELEMENT_CLASS(CQORDStyleSheet);
-QORD_SERVICE_ELEMENT_CLASS(CQORDPropertiesFile);
-QORD_SERVICE_ELEMENT_CLASS(CQORDJavaFile);
 QORD_SERVICE_ELEMENT_CLASS(CQORDDataConnection);
 QORD_SERVICE_ELEMENT_CLASS(CQORDXPage);
 QORD_SERVICE_ELEMENT_CLASS(CQORDXPageElement);
 QORD_SERVICE_ELEMENT_CLASS(CQORDCustomControl);
-QORD_SERVICE_ELEMENT_CLASS(CQORDTheme);
-QORD_SERVICE_ELEMENT_CLASS(CQORDWiringProp);
-QORD_SERVICE_ELEMENT_CLASS(CQORDCAComponent);
-QORD_SERVICE_ELEMENT_CLASS(CQORDCompositeApp);
 QORD_SERVICE_ELEMENT_CLASS(CQORDDB2DAV);
 QORD_SERVICE_ELEMENT_CLASS(CQORDWebServiceConsumer);
 #undef QORD_SERVICE_ELEMENT_CLASS

@@ -5,7 +5,6 @@
 #include <cstring>
 
 #include "items/AnalysisItemNames.h"
-#include "model/ElementFactory.h"
 #include "rivov/item.h"
 #include "rivov/types.h"
 
@@ -34,4 +33,4 @@ bool CQORDObject::GetElementUnid(CKRVString* out) const {
   return true;
 }
 
-int32_t CQORDObject::GetKind() const { return SelectionIndexOfType(GetTypeCode()); }
+int32_t CQORDObject::GetKind() const { return GetTypeCode(); }

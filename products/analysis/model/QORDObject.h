@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "model/QORDNode.h"
+#include "objectcode/references/ScriptReference.h"
 
 class CQORDObject : public CQORDNode {
  public:
@@ -15,12 +16,20 @@ class CQORDObject : public CQORDNode {
   bool GetElementUnid(CKRVString* out) const override;
   bool IsDesignElement() const override { return true; }
   // The element's own items, written into the open analysis note (nothing until the kind's
-  // analyzer overrides it); its design kind, by default the one its type code is selected by.
+  // analyzer overrides it); its analysis kind ($QORDType), by default its type code.
   virtual KRVSTATUS Analyze(NOTEHANDLE analysisNote, NOTEHANDLE designNote);
   virtual int32_t GetKind() const;
 
-  // The items every design element carries, then Analyze (analyzer services).
+  // The items every design element carries, then Analyze, the dependencies and the
+  // signature; the analysis document is made or reopened and saved twice.
   KRVSTATUS WriteCommonProperties(NOTEHANDLE designNote);
+
+  // Script and Java parts of the element (nothing with QORD_OPTION_NO_SCRIPT_CODE), each
+  // answering 0: every instance of a script item chunked, continuations joined first or each
+  // below the heading named by a message; a Java class below "Classes".
+  KRVSTATUS AddScriptFromItem(NOTEHANDLE designNote, const char* itemName);
+  KRVSTATUS AddScriptChildren(NOTEHANDLE designNote, const char* itemName, KRVSTATUS headingMessage);
+  void AddJavaClasses(const char* fileName, const char* sourceText);
 
   // Data.
   int32_t GetSequence() const { return m_sequence; }
@@ -29,11 +38,21 @@ class CQORDObject : public CQORDNode {
   void SetTitle(const char* title) { m_title.AssignCString(title); }
   const CKRVString& GetElementUnidText() const { return m_elementUnid; }
   void SetElementUnid(const char* unid) { m_elementUnid.AssignCString(unid); }
+  // The procedures of the element's compiled RivovScript, by name (read before Analyze).
+  const ScriptReferenceMap& GetProcedures() const { return m_procedures; }
 
  private:
+  // Steps of WriteCommonProperties on the open analysis note.
+  void WriteIdentity(NOTEHANDLE note, NOTEHANDLE designNote);
+  void WriteDesignItems(NOTEHANDLE note, NOTEHANDLE designNote);
+  void WriteDependencies(NOTEHANDLE note, NOTEHANDLE designNote, int32_t recursiveSetting);
+  KRVSTATUS SaveFirst(NOTEHANDLE note);
+
+
   int32_t m_sequence = 0;
   CKRVString m_title;
   CKRVString m_elementUnid;
+  ScriptReferenceMap m_procedures;
 };
 
 // Reads the number $QORDSequence of a summary buffer, truncated; 0 when it is missing.

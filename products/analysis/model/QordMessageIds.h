@@ -33,3 +33,15 @@ constexpr KRVSTATUS MSG_QORD_SCANNING = 74472;           // "Scanning Analysis..
 constexpr KRVSTATUS MSG_QORD_UPDATING = 74473;           // "Updating Analysis..."
 constexpr KRVSTATUS MSG_QORD_DELETING_OLD = 74474;       // "Deleting Old Notes..."
 constexpr KRVSTATUS MSG_QORD_NOT_ANALYSIS_DB = 74501;    // the analysis database is none (never shown)
+
+// Headings of an element's script chunks and Java classes.
+constexpr KRVSTATUS MSG_QORD_CHUNK_FUNCTIONS = 74429;     // "Functions"
+constexpr KRVSTATUS MSG_QORD_CHUNK_SUBS = 74430;          // "Subs"
+constexpr KRVSTATUS MSG_QORD_CHUNK_CLASSES = 74432;       // "Classes"
+constexpr KRVSTATUS MSG_QORD_JAVA_CLASSES = 74437;        // "Classes"
+constexpr KRVSTATUS MSG_QORD_CHUNK_PROPERTY_GET = 74587;  // "Property Get"
+constexpr KRVSTATUS MSG_QORD_CHUNK_PROPERTY_SET = 74588;  // "Property Set"
+
+// What the link and image writers show for a computed or missing image resource.
+constexpr KRVSTATUS MSG_QORD_COMPUTED = 74295;          // "<Computed>"
+constexpr KRVSTATUS MSG_QORD_NOT_FOUND_SUFFIX = 74414;  // " (Not found)" (leading blank kept)

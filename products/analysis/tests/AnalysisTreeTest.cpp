@@ -11,12 +11,6 @@ namespace {
 
 class AnalysisTree : public AnalysisDatabase {};
 
-std::string PathOf(const CQORDNode& node, bool includeSelf) {
-  CKRVString path;
-  node.GetPath(&path, includeSelf);
-  return path.GetText();
-}
-
 TEST_F(AnalysisTree, PathsJoinTheComponentsOfEveryKind) {
   CQORDNode* forms = nullptr;
   ASSERT_EQ(root_->GetGroupNode("Forms", &forms), 0u);

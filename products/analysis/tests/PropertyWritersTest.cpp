@@ -4,7 +4,7 @@
 
 #include <array>
 
-#include "QordFixture.h"
+#include "WriterNote.h"
 #include "core/messages/FrameworkMessageIds.h"
 #include "design/itemvalues/ItemTextList.h"
 #include "writers/BorderProperties.h"
@@ -17,40 +17,8 @@
 namespace qord_test {
 namespace {
 
-typedef std::vector<std::string> Texts;
-
 // A new analysis note the writers write to, read back without saving.
-class PropertyWriters : public AnalysisDatabase {
- protected:
-  void SetUp() override {
-    AnalysisDatabase::SetUp();
-    ASSERT_EQ(NoteCreate(analysisDb_, &note_), NOERROR);
-  }
-  void TearDown() override {
-    NoteClose(note_);
-    AnalysisDatabase::TearDown();
-  }
-  Texts List(const char* name) const {
-    std::vector<CKRVString> entries;
-    if (ReadTextListItem(note_, name, entries) != 0) return {"<missing>"};
-    Texts texts;
-    for (const auto& entry : entries) texts.emplace_back(entry.GetText());
-    return texts;
-  }
-  std::string TextOf(const char* name) const {
-    const Texts texts = List(name);
-    return texts.size() == 1 ? texts[0] : "<not one text>";
-  }
-  double NumberOf(const char* name) const {
-    double number = -1;
-    return ItemGetNumber(note_, name, &number) ? number : -1;
-  }
-  bool Has(const char* name) const {
-    return ItemInfo(note_, name, static_cast<uint16_t>(strlen(name)), nullptr, nullptr, nullptr, nullptr) == NOERROR;
-  }
-
-  NOTEHANDLE note_ = NULLHANDLE;
-};
+class PropertyWriters : public WriterNote {};
 
 void PutWord(uint8_t* at, uint16_t value) {
   at[0] = static_cast<uint8_t>(value);

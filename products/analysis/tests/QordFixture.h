@@ -13,6 +13,7 @@
 #include "core/hostui/HostUICallback.h"
 #include "core/items/IdentifierText.h"
 #include "core/items/ItemText.h"
+#include "design/itemvalues/ItemTextList.h"
 #include "model/QORDDatabase.h"
 #include "model/QORDNodeClasses.h"
 #include "rivov/rivov.h"
@@ -41,6 +42,12 @@ inline std::vector<LoggedLine>& LoggedLines() {
 inline HUIVALUE RecordLine(uint16_t kind, HUIVALUE a, HUIVALUE b) {
   if (kind == HUI_LOG) LoggedLines().push_back({static_cast<int>(a), reinterpret_cast<const char*>(b)});
   return 0;
+}
+
+inline std::string PathOf(const CQORDNode& node, bool includeSelf) {
+  CKRVString path;
+  node.GetPath(&path, includeSelf);
+  return path.GetText();
 }
 
 class AnalysisDatabase : public ::testing::Test {
@@ -97,9 +104,10 @@ class AnalysisDatabase : public ::testing::Test {
   }
 
   // Reading documents back.
-  std::string UnidText(NOTEID id) const {
+  // The universal id of a note of the analysis database, or of `db`.
+  std::string UnidText(NOTEID id, DBHANDLE db = NULLHANDLE) const {
     ORIGINATORID oid{};
-    NoteInfoById(analysisDb_, id, &oid, nullptr, nullptr);
+    NoteInfoById(db ? db : analysisDb_, id, &oid, nullptr, nullptr);
     UNID unid;
     std::memcpy(&unid, &oid, sizeof unid);
     CKRVString text;
@@ -119,6 +127,17 @@ class AnalysisDatabase : public ::testing::Test {
     ReadTextItem(note, name, text);
     NoteClose(note);
     return text.GetText();
+  }
+  // The entries of a text or text-list item; "<absent>" alone when it cannot be read.
+  std::vector<std::string> List(NOTEID id, const char* name) const {
+    NOTEHANDLE note = NULLHANDLE;
+    if (NoteOpenById(analysisDb_, id, 0, &note) != NOERROR) return {"<no document>"};
+    std::vector<CKRVString> entries;
+    std::vector<std::string> texts;
+    if (ReadTextListItem(note, name, entries) != 0) texts.push_back("<absent>");
+    for (const CKRVString& entry : entries) texts.emplace_back(entry.GetText());
+    NoteClose(note);
+    return texts;
   }
   double Number(NOTEID id, const char* name) const {
     NOTEHANDLE note = NULLHANDLE;

@@ -33,15 +33,6 @@ void WriteTitleAndAliases(NOTEHANDLE designNote, NOTEHANDLE note, const std::str
   WriteTextListFromList(note, (prefix + "Alias").c_str(), names);
 }
 
-std::vector<CKRVString> ResourceOptions(NOTEHANDLE designNote) {
-  CKRVString flags;
-  ReadTextItem(designNote, "$Flags", flags);
-  std::vector<CKRVString> options;
-  AddFlagKeywords(flags, kResourceOptions, &options);
-  if (HasItem(designNote, "$PublicAccess")) options.emplace_back("PublicAccess");
-  return options;
-}
-
 // The text of `source` as prefix + `name`, when it can be read.
 void CopyText(NOTEHANDLE designNote, const char* source, NOTEHANDLE note, const std::string& name) {
   CKRVString text;
@@ -50,6 +41,15 @@ void CopyText(NOTEHANDLE designNote, const char* source, NOTEHANDLE note, const 
 
 }  // namespace
 
+std::vector<CKRVString> FileResourceOptions(NOTEHANDLE designNote) {
+  CKRVString flags;
+  ReadTextItem(designNote, "$Flags", flags);
+  std::vector<CKRVString> options;
+  AddFlagKeywords(flags, kResourceOptions, &options);
+  if (HasItem(designNote, "$PublicAccess")) options.emplace_back("PublicAccess");
+  return options;
+}
+
 KRVSTATUS WriteFileResourceProperties(NOTEHANDLE designNote, NOTEHANDLE note, const char* prefix) {
   const std::string name(prefix);
   for (const char* item : kConditionalItems) DeleteItemAll(note, (name + item).c_str());
@@ -57,7 +57,7 @@ KRVSTATUS WriteFileResourceProperties(NOTEHANDLE designNote, NOTEHANDLE note, co
   CKRVString comment;
   ReadTextItem(designNote, "$Comment", comment);
   WriteTextListItem(note, (name + "Comment").c_str(), comment);
-  WriteTextListFromList(note, (name + "Options").c_str(), ResourceOptions(designNote));
+  WriteTextListFromList(note, (name + "Options").c_str(), FileResourceOptions(designNote));
   CopyText(designNote, "$FileNames", note, name + "FileName");
   double size = 0;
   if (ItemGetNumber(designNote, "$FileSize", &size)) ItemSetNumber(note, (name + "FileSize").c_str(), size);

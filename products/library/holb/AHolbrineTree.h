@@ -146,6 +146,16 @@ class AHolbrineTree : public ADesignerTree {
   virtual void MarkGroupObjectMembers(uint32_t bits, const AUIGONode& group, std::vector<CKRVString>* missing);
   virtual void MarkSelectedGroupObjects(uint32_t bits, std::vector<CKRVString>* missing);
 
+  // Commands both panes have: everything expanded (filled first), the top nodes collapsed
+  // with their children dropped, and the selected databases moved to the other pane.
+  virtual void ExpandAll();
+  virtual void CollapseAll();
+  virtual void MoveSelectedDatabasesTo(AHolbrineTree& other);
+  // The pane databases move to (may stay null); runs the commands both panes' menus have,
+  // false for any other command.
+  void SetOtherPane(AHolbrineTree* other) { m_other = other; }
+  bool RunPaneCommand(UINT command);
+
   // Copying and keeping in line with the databases.
   virtual void CopyElementsTo(AHolbrineTree& target, bool inherit, bool withDependencies);
   virtual KRVSTATUS Resync();
@@ -159,6 +169,12 @@ class AHolbrineTree : public ADesignerTree {
   bool m_hideSharedActions = false;
   bool m_dragAllowed = false;
   bool m_moveActions = false;
+  // Set in the group-object editor: Delete does nothing.
+  bool m_readOnly = false;
+  bool IsDragging() const { return m_dragging; }
+  // Ends a drag without a drop: the window under the cursor, when it is the one asked last,
+  // hears that the drag left it.
+  void CancelDrag();
   // The node under a dragged cursor while this pane is a drop target.
   ATreeNode* m_dropTarget = nullptr;
 
@@ -191,6 +207,7 @@ class AHolbrineTree : public ADesignerTree {
   DECLARE_MESSAGE_MAP()
 
   HolbPaneOwner* m_owner = nullptr;
+  AHolbrineTree* m_other = nullptr;
   std::list<std::unique_ptr<CHOLBDatabase>> m_databases;
   std::unique_ptr<CRecentFileList> m_recentFiles;
   // The drag cursors, owned.

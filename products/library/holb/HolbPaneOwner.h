@@ -18,9 +18,11 @@ class HolbPaneOwner {
  public:
   virtual ~HolbPaneOwner() = default;
 
-  // The log: a new section (the log emptied and shown, then its first line), and one line.
+  // The log: a new section (the log emptied and shown, then its first line), one line, and
+  // emptying it.
   virtual void BeginLogSection(const CKRVString& firstLine) = 0;
   virtual void LogLine(int level, const CKRVString& line) = 0;
+  virtual void ClearLog() = 0;
 
   // Copy runs: the options record started with the option word; the history they go to.
   virtual void PrepareCopyOptions(CopyOptions* options, uint16_t word) = 0;

@@ -86,6 +86,15 @@ void AHolbrineTree::OnLButtonUp(UINT flags, CPoint point) {
     ownerWindow->PostMessage(WM_COMMAND, HOLB_COMMAND_DROP, 0);
 }
 
+void AHolbrineTree::CancelDrag() {
+  if (!m_dragging) return;
+  POINT cursor{};
+  ::GetCursorPos(&cursor);
+  CWnd* window = CWnd::FromHandle(::WindowFromPoint(cursor));
+  if (window && window == m_dragWindow) window->SendMessage(HOLB_DRAG_LEAVE);
+  EndDrag();
+}
+
 void AHolbrineTree::EndDrag() {
   if (::GetCapture() == m_hWnd) ::ReleaseCapture();
   m_dragging = false;

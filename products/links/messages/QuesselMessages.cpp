@@ -124,6 +124,14 @@ const MessageTableEntry kQuesselMessages[] = {
      "To remove these orphaned agent data notes, use 'Remove Agent Data' action above."},
     {MSG_QUESSEL_RUN_STOPPED, "The check was stopped before it finished; the report is incomplete."},
     {MSG_QUESSEL_RUN_FAILED, "The check could not finish: %s"},
+    {MSG_QUESSEL_SOURCE_NAME_INVALID, "Error: The source database name is invalid."},
+    {MSG_QUESSEL_REPORT_NAME_INVALID, "Error: The log database name is invalid."},
+    {MSG_QUESSEL_SELECT_REPORT, "Select report database..."},
+    {MSG_QUESSEL_ENTER_TITLE, "Please enter a database title."},
+    {MSG_QUESSEL_SELECT_VIEW, "Please select a view."},
+    {MSG_QUESSEL_SELECT_DATABASE_FIRST, "Quessel: Please select a database first."},
+    {MSG_QUESSEL_REPORT_TITLE, "Quessel Report"},
+    {MSG_QUESSEL_RUN_BUSY, "Quessel is already checking a database. Try again when that check has ended."},
     {0, nullptr},
 };
 

@@ -1,5 +1,5 @@
 // Ids of the link checker's messages: link-kind labels, result messages and their
-// explanations, and the keyword-check status text.
+// explanations, the keyword-check status text, and the texts of the entries and dialogs.
 #pragma once
 #include <cstdint>
 
@@ -65,6 +65,15 @@ enum : uint32_t {
   MSG_QUESSEL_RUN_STOPPED = 75364,
   MSG_QUESSEL_RUN_FAILED = 75365,
   MSG_QUESSEL_REPORT_IS_DIRECTORY = 68038,  // the framework's text
+  // The entries and the start dialog: refused names, prompts and the report's title.
+  MSG_QUESSEL_SOURCE_NAME_INVALID = 75264,
+  MSG_QUESSEL_REPORT_NAME_INVALID = 75265,
+  MSG_QUESSEL_SELECT_REPORT = 75270,
+  MSG_QUESSEL_ENTER_TITLE = 75271,
+  MSG_QUESSEL_SELECT_VIEW = 75273,
+  MSG_QUESSEL_SELECT_DATABASE_FIRST = 75325,
+  MSG_QUESSEL_REPORT_TITLE = 75355,
+  MSG_QUESSEL_RUN_BUSY = 75366,
   // The field and keyword checks: their difference and dependency texts and the labels of
   // field types.
   MSG_QUESSEL_FIELD_TYPE_DIFFERENCE = 75278,

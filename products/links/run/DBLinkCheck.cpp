@@ -93,7 +93,14 @@ KRVSTATUS CDBLinkCheck::OpenReportDatabase(const char* reportPath, const char* r
   KRVSTATUS status = DbOpenByPath(reportPath, &report);
   if ((status & STATUS_CODE_BITS) == STATUS_FILE_NOT_FOUND)
     status = CreateDatabaseFromTemplate(reportPath, reportTitle, LINK_REPORT_TEMPLATE, &report);
-  if (status) return status;
+  return KeepReportDatabase(status, report);
+}
+
+KRVSTATUS CDBLinkCheck::KeepReportDatabase(KRVSTATUS status, DBHANDLE report) {
+  if (status) {
+    if (report) DbClose(report);  // made, but its template did not apply
+    return status;
+  }
   bool isDirectory = false;
   GetDbServerAndFile(report, &isDirectory, nullptr, nullptr, nullptr);
   if (isDirectory) {

@@ -58,6 +58,11 @@ class CDBLinkCheck {
   uint32_t urlTimeout = 0;
   std::vector<UnidValue> agentDataIds;
 
+ protected:
+  // The end of every open step: a failure closes what it opened, a directory is closed and
+  // refused, and an opened database becomes the writer's.
+  KRVSTATUS KeepReportDatabase(KRVSTATUS status, DBHANDLE report);
+
  private:
   // The steps of Run.
   KRVSTATUS CountNotes(DHANDLE formula, const char* viewName, uint32_t runFlags, uint32_t* total);

@@ -44,3 +44,12 @@ enum : uint32_t {
   MSG_SAMREL_SOURCE_ERROR = 75799,  // status, its text
   MSG_SAMREL_SESSION_ERRORS = 75802,
 };
+
+// Ids of the viewer's entry and run control.
+enum : uint32_t {
+  MSG_SAMREL_HOOK_NOT_RUNNING = 75779,
+  MSG_SAMREL_DESIGN_HIDDEN = 75800,
+  MSG_SAMREL_NO_DATABASE = 75801,
+  MSG_SAMREL_PATH_NOT_SENDABLE = 75804,  // path
+  MSG_SAMREL_RUN_NOT_ENDED = 75805,      // seconds waited
+};

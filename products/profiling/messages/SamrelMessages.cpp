@@ -39,6 +39,14 @@ const MessageTableEntry kSamrelMessages[] = {
     {MSG_SAMREL_SOURCE_ERROR, "Error loading source - (0x%.4X) %s"},
     {MSG_SAMREL_SESSION_ERRORS,
      "There were errors durring the Samrel session. Use 'View->Errors...' to view them."},
+    // The entry and the run control.
+    {MSG_SAMREL_HOOK_NOT_RUNNING, "Samrel hook is not running!\nYou must enable the hook before you can use Samrel."},
+    {MSG_SAMREL_DESIGN_HIDDEN, "The design of the database is hidden. Samrel cannot run with this database."},
+    {MSG_SAMREL_NO_DATABASE, "Error: You must select a database to run Samrel on."},
+    {MSG_SAMREL_PATH_NOT_SENDABLE,
+     "Samrel cannot pass the path '%s' to the hook: it holds a comma or is too long. Choose another one."},
+    {MSG_SAMREL_RUN_NOT_ENDED,
+     "The Samrel run has not ended after %d seconds.\nRetry to go on waiting, Cancel to stop waiting."},
     {0, nullptr},
 };
 

@@ -107,6 +107,16 @@ const CAggregateTimes* CFunctionCallList::GetAggregate(int row) const {
   return reinterpret_cast<const CAggregateTimes*>(GetItemData(row));
 }
 
+bool CFunctionCallList::SelectAggregate(const CAggregateTimes* aggregate) {
+  for (int row = 0; row < GetItemCount(); ++row) {
+    if (GetAggregate(row) != aggregate) continue;
+    SetItemState(row, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+    EnsureVisible(row, FALSE);
+    return true;
+  }
+  return false;
+}
+
 int CFunctionCallList::CompareFunctionRows(LPARAM first, LPARAM second, LPARAM sort) {
   const auto* order = reinterpret_cast<const SortOrder*>(sort);
   const auto* a = reinterpret_cast<const CAggregateTimes*>(first);

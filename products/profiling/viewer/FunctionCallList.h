@@ -28,6 +28,8 @@ class CFunctionCallList : public CListCtrl {
   // Sorts by `column` in the current direction.
   void SortByColumn(int column);
   const CAggregateTimes* GetAggregate(int row) const;
+  // Selects the row showing `aggregate` and scrolls it into view; false when none does.
+  bool SelectAggregate(const CAggregateTimes* aggregate);
 
   // Rows' order: the first aggregate against the second for ascending, else the reverse.
   static int CompareFunctionRows(LPARAM first, LPARAM second, LPARAM sort);

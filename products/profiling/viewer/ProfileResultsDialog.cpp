@@ -4,7 +4,6 @@
 
 #include <cstdio>
 
-#include "afxdlgs.h"
 #include "common/SamrelMessageIds.h"
 #include "core/controls/DialogUtilities.h"
 #include "core/hostui/MessageBoxes.h"
@@ -13,18 +12,15 @@
 #include "core/settings/SuiteSettings.h"
 #include "core/string/LmbcsText.h"
 #include "core/string/WideText.h"
-#include "rivov/environment.h"
 #include "viewer/ErrorDisplay.h"
 #include "viewer/SamrelDialogIds.h"
+#include "viewer/SnapshotFileChooser.h"
 
 namespace {
 
 // The window's help topic and the text after the path in its title.
 constexpr char kHelpTopic[] = "samrel/results";
 constexpr char kTitleSuffix[] = " - Korvane Samrel";
-// Snapshot files in the file dialogs.
-constexpr char16_t kSnapshotExtension[] = u"qvf";
-constexpr char16_t kSnapshotName[] = u"report.qvf";
 // Layout margins in pixels, and the tab control's share of the window's height.
 constexpr int kEdge = 14;
 constexpr int kGap = 7;
@@ -32,32 +28,14 @@ constexpr int kPageInset = 2;
 constexpr double kTabShare = 0.55;
 // The column the lists sort by when filled.
 constexpr int kDefaultSortColumn = FUNCTION_COLUMN_WITH_CHILDREN;
-constexpr size_t kDataDirBuffer = 1024;
 // Posted when the first load failed, to end the window once its modal loop runs.
 constexpr UINT WM_SAMREL_END_WINDOW = WM_APP + 1;
 
 void ShowMessage(const CKRVString& text, uint32_t type = HUI_BOX_OK) { ShowMessageBox(text.GetText(), type); }
 
-std::u16string DataDirectory() {
-  char directory[kDataDirBuffer];
-  return DataDirGet(directory, sizeof directory) ? TextToWideString(directory) : std::u16string();
-}
-
 bool SamePath(const CKRVString& a, const CKRVString& b) {
   return CompareText(a.GetText(), static_cast<uint32_t>(a.GetLength()), b.GetText(),
                      static_cast<uint32_t>(b.GetLength()), COMPARE_TEXT_NOCASE) == 0;
-}
-
-// The path the user chose in a file dialog, or an empty text when cancelled.
-CKRVString ChooseSnapshotFile(bool open, CWnd* parent) {
-  const DWORD flags = open ? OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT | OFN_FILEMUSTEXIST
-                           : OFN_OVERWRITEPROMPT | OFN_HIDEREADONLY;
-  const std::u16string filter = LoadMessageWide(MSG_SAMREL_FILE_FILTER);
-  CFileDialog dialog(open ? TRUE : FALSE, kSnapshotExtension, kSnapshotName, flags, filter.c_str(), parent);
-  const std::u16string directory = DataDirectory();
-  dialog.m_ofn.lpstrInitialDir = directory.c_str();
-  if (dialog.DoModal() != IDOK) return CKRVString();
-  return FromWideText(dialog.GetPathName());
 }
 
 }  // namespace
@@ -77,13 +55,15 @@ BEGIN_MESSAGE_MAP(CProfileResultsDialog, CKRVHelpDialog)
   ON_COMMAND(ID_SAMREL_SECONDS, &CProfileResultsDialog::OnSeconds)
   ON_COMMAND(ID_SAMREL_MILLISECONDS, &CProfileResultsDialog::OnMilliseconds)
   ON_COMMAND(ID_SAMREL_ERRORS, &CProfileResultsDialog::OnErrors)
+  ON_COMMAND(ID_SAMREL_CALL_TREE, &CProfileResultsDialog::OnCallTree)
+  ON_UPDATE_COMMAND_UI(ID_SAMREL_CALL_TREE, &CProfileResultsDialog::OnUpdateCallTree)
   ON_UPDATE_COMMAND_UI(ID_SAMREL_SECONDS, &CProfileResultsDialog::OnUpdateSeconds)
   ON_UPDATE_COMMAND_UI(ID_SAMREL_MILLISECONDS, &CProfileResultsDialog::OnUpdateMilliseconds)
   ON_UPDATE_COMMAND_UI(ID_SAMREL_ERRORS, &CProfileResultsDialog::OnUpdateErrors)
 END_MESSAGE_MAP()
 
 CProfileResultsDialog::CProfileResultsDialog(CWnd* parent)
-    : CKRVHelpDialog(IDD_SAMREL_RESULTS, parent, kHelpTopic), m_children(IDD_SAMREL_CHILD_CALLS) {
+    : CKRVHelpDialog(IDD_SAMREL_RESULTS, parent, kHelpTopic) {
   const int32_t unit = ReadIniInt(SAMREL_SETTINGS_SECTION, SAMREL_DISPLAY_UNITS_KEY);
   m_model.SetDisplayUnit(unit < 0 ? PROFILE_UNIT_SECONDS : unit);
 }
@@ -103,6 +83,9 @@ BOOL CProfileResultsDialog::OnInitDialog() {
   ModifyStyle(0, WS_MINIMIZEBOX);
   m_list.SubclassDlgItem(IDC_SAMREL_FUNCTIONS, this);
   m_tabs.SubclassDlgItem(IDC_SAMREL_TABS, this);
+  m_children.Attach(&m_model, &m_list, &m_source);
+  m_callTree.Attach(&m_model, &m_children);
+  m_callTree.Create(IDD_SAMREL_CALL_TREE, this);
   AddPage(m_children, MSG_SAMREL_TAB_CHILDREN);
   AddPage(m_source, MSG_SAMREL_TAB_SOURCE);
   m_tabs.SetCurSel(0);
@@ -111,6 +94,7 @@ BOOL CProfileResultsDialog::OnInitDialog() {
   CRect client;
   GetClientRect(&client);
   Layout(client.Width(), client.Height());
+  if (ReadIniInt(SAMREL_SETTINGS_SECTION, SAMREL_TREE_VISIBLE_KEY) == 1) m_callTree.ShowWindow(SW_SHOW);
   return TRUE;
 }
 
@@ -138,11 +122,14 @@ void CProfileResultsDialog::LoadAndShow(bool readFile) {
   ShowTotals();
   m_model.RecomputeAggregates();
   FillList();
+  m_callTree.Rebuild();
+  if (CAggregateTimes* shown = m_children.GetShown()) m_children.ShowFunction(shown, false);
   ShowWindow(SW_SHOWNORMAL);
 }
 
 bool CProfileResultsDialog::LoadSnapshot() {
   m_list.DeleteAllItems();
+  m_children.Clear();
   m_source.Clear();
   const SnapshotLoadResult result = m_model.LoadSnapshotFile(m_path.GetText());
   if (result.messageId) ShowMessage(result.message);
@@ -173,7 +160,9 @@ void CProfileResultsDialog::OnRowChanged(NMHDR* header, LRESULT* result) {
   *result = 0;
   if (!(change->uNewState & LVIS_SELECTED) || (change->uOldState & LVIS_SELECTED) || change->iItem < 0) return;
   m_list.EnsureVisible(change->iItem, FALSE);
-  if (const CAggregateTimes* aggregate = m_list.GetAggregate(change->iItem)) m_source.ShowFunction(*aggregate);
+  // The pane selects the row it shows itself; that selection starts no new history.
+  auto* aggregate = const_cast<CAggregateTimes*>(m_list.GetAggregate(change->iItem));  // the model's own
+  if (aggregate && aggregate != m_children.GetShown()) m_children.ShowFunction(aggregate, true);
 }
 
 void CProfileResultsDialog::OnOpen() {
@@ -220,6 +209,14 @@ void CProfileResultsDialog::OnErrors() {
   display.DoModal();
 }
 
+void CProfileResultsDialog::OnCallTree() {
+  const bool show = !m_callTree.IsWindowVisible();
+  m_callTree.ShowWindow(show ? SW_SHOW : SW_HIDE);
+  WriteIniInt(SAMREL_SETTINGS_SECTION, SAMREL_TREE_VISIBLE_KEY, show ? 1 : 0);
+}
+
+void CProfileResultsDialog::OnUpdateCallTree(CCmdUI* ui) { ui->SetCheck(m_callTree.IsWindowVisible() ? 1 : 0); }
+
 void CProfileResultsDialog::OnOK() {
   if (m_unsaved) {
     CKRVString question;
@@ -240,6 +237,7 @@ void CProfileResultsDialog::OnDestroy() {
   WINDOWPLACEMENT placement{};
   placement.length = sizeof placement;
   if (GetWindowPlacement(&placement)) SaveWindowPlacement(placement, SAMREL_SETTINGS_SECTION);
+  if (m_callTree.GetSafeHwnd()) m_callTree.DestroyWindow();
   CKRVHelpDialog::OnDestroy();
 }
 

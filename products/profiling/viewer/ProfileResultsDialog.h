@@ -6,12 +6,15 @@
 #include "afxcmn.h"
 #include "common/ProfileResults.h"
 #include "core/controls/KRVHelpDialog.h"
+#include "viewer/CallTreeDlg.h"
+#include "viewer/ChildCallsDlg.h"
 #include "viewer/FunctionCallList.h"
 #include "viewer/SourceDlg.h"
 
 // Settings of the viewer, section "Samrel" of the suite's settings file.
 constexpr char SAMREL_SETTINGS_SECTION[] = "Samrel";
 constexpr char SAMREL_DISPLAY_UNITS_KEY[] = "DisplayUnits";
+constexpr char SAMREL_TREE_VISIBLE_KEY[] = "TreeVisible";
 // The window's smallest size in pixels.
 constexpr int SAMREL_RESULTS_MIN_WIDTH = 355;
 constexpr int SAMREL_RESULTS_MIN_HEIGHT = 480;
@@ -38,6 +41,8 @@ class CProfileResultsDialog : public CKRVHelpDialog {
   const CProfileResults& GetModel() const { return m_model; }
   CFunctionCallList& GetFunctionList() { return m_list; }
   CSourceDlg& GetSourcePane() { return m_source; }
+  CChildCallsDlg& GetChildCalls() { return m_children; }
+  CCallTreeDlg& GetCallTree() { return m_callTree; }
 
  protected:
   BOOL OnInitDialog() override;
@@ -56,6 +61,8 @@ class CProfileResultsDialog : public CKRVHelpDialog {
   afx_msg void OnSeconds();
   afx_msg void OnMilliseconds();
   afx_msg void OnErrors();
+  afx_msg void OnCallTree();
+  afx_msg void OnUpdateCallTree(CCmdUI* ui);
   afx_msg void OnUpdateSeconds(CCmdUI* ui);
   afx_msg void OnUpdateMilliseconds(CCmdUI* ui);
   afx_msg void OnUpdateErrors(CCmdUI* ui);
@@ -75,6 +82,7 @@ class CProfileResultsDialog : public CKRVHelpDialog {
   bool m_unsaved = false;
   CFunctionCallList m_list;
   CTabCtrl m_tabs;
-  CDialog m_children;  // the child-calls pane
+  CChildCallsDlg m_children;
   CSourceDlg m_source;
+  CCallTreeDlg m_callTree;
 };

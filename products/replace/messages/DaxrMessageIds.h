@@ -8,6 +8,12 @@ constexpr KRVSTATUS MSG_DAXR_BAD_EXPRESSION = 69120;     // "The regular express
 constexpr KRVSTATUS MSG_DAXR_FIND_TOO_LONG = 69129;      // "Error: The find string is must be less than ..."
 constexpr KRVSTATUS MSG_DAXR_REPLACE_TOO_LONG = 69211;   // "Error: The replace string is must be less than ..."
 
+// Refusals of the scripted exports' arguments.
+constexpr KRVSTATUS MSG_DAXR_NO_PATTERN_REPLACE = 69123;   // "You cannot use 'PNDX_MATCH_WILDCARD' or ..."
+constexpr KRVSTATUS MSG_DAXR_BAD_SELECTION = 69126;        // "Error: The selection formula was invalid."
+constexpr KRVSTATUS MSG_DAXR_BAD_SOURCE_DATABASE = 69128;  // "Error: The source database name is invalid."
+constexpr KRVSTATUS MSG_DAXR_BAD_SEARCH_FLAGS = 69130;     // "Error: One or more SEARCH flags are invalid."
+
 // Answers of a decision function that skip the rest of a note.
 constexpr KRVSTATUS MSG_DAXR_SKIPPED_SAVED = 69124;      // "The remainder of this note was skipped and changes ..."
 constexpr KRVSTATUS MSG_DAXR_SKIPPED_NOT_SAVED = 69125;  // "... and NO changes were saved."

@@ -4,30 +4,13 @@
 
 #include <algorithm>
 
-#include "RunFixture.h"
+#include "ScriptHookFixture.h"
 #include "messages/DaxrMessageIds.h"
-#include "rivov/extension.h"
-#include "rivov/script.h"
-#include "rivov/status.h"
 
 namespace {
 
-// Runs with the suite's script front end and the hook that refuses saves of marked notes.
-class SearchErrors : public RunFixture {
+class SearchErrors : public ScriptHookFixture {
  protected:
-  void SetUp() override {
-    RunFixture::SetUp();
-    RuntimeTerminate();  // a start reads the hook list afresh
-    ASSERT_EQ(EnvironmentSetText(EXTMGR_ADDINS_VARIABLE, "daxrfixhook"), 0);
-    ASSERT_EQ(EnvironmentSetText(LS_FRONTEND_VARIABLE, "krvscriptfront"), NOERROR);
-    ASSERT_EQ(RivovInit(), 0);
-  }
-  void TearDown() override {
-    RunFixture::TearDown();
-    EnvironmentSetText(LS_FRONTEND_VARIABLE, "");
-    EnvironmentSetText(EXTMGR_ADDINS_VARIABLE, "");
-    RuntimeTerminate();
-  }
   // Index of the first line from `from` on; the log's size when there is none.
   size_t Find(const std::string& line, size_t from = 0) const {
     return std::find(m_log.begin() + from, m_log.end(), line) - m_log.begin();

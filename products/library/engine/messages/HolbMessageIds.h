@@ -54,3 +54,10 @@ constexpr KRVSTATUS MSG_HOLB_CANNOT_INCLUDE = 75030;            // "Cannot inclu
 constexpr KRVSTATUS MSG_HOLB_GROUP_NOT_SAVED = 67705;           // "Group Object wasn't saved." (the framework's text)
 constexpr KRVSTATUS MSG_HOLB_COPYING = 75011;                   // "Copying elements..."
 constexpr KRVSTATUS MSG_HOLB_COPY_TO = 75040;                   // "Copy To: '%s'"
+
+// The panes: the Library pane's search, moving databases between panes, deleting.
+constexpr KRVSTATUS MSG_HOLB_FINISHED_SEARCHING = 75013;  // "Finished Searching"
+constexpr KRVSTATUS MSG_HOLB_FOUND_IN = 75014;            // "Found in '%s'"
+constexpr KRVSTATUS MSG_HOLB_ALREADY_OPEN = 75036;        // "Database '%s' is already open."
+constexpr KRVSTATUS MSG_HOLB_DELETE_ALL = 75063;          // "Delete all selected elements?"
+constexpr KRVSTATUS MSG_HOLB_DELETE_ONE = 75064;          // "Delete selected element permanently from the database?"

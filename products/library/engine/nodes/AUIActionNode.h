@@ -49,6 +49,8 @@ class AUIActionNode : public AUINode {
   KRVSTATUS ShareSelectedActions(bool share, uint32_t* answers);
 
   size_t GetNumber() const { return m_number; }
+  // Renumbers the node after an action before it left the bar.
+  void SetNumber(size_t number) { m_number = number; }
   const ActionFields& GetFields() const { return m_fields; }
   // 0 when local or its shared action exists, MSG_ENTRY_NOT_FOUND when that is missing, else
   // the status of the check.

@@ -11,40 +11,52 @@
 #include "holb/AHolbrineTree.h"
 #include "holb/HolbPaneOwner.h"
 
-class CTestPane : public AHolbrineTree {
+// A pane with the tests' view of its tree: every node as "  "-indented text (level), "*"
+// in front when selected, and nodes found and selected by their text.
+template <class Pane>
+class CPaneProbe : public Pane {
  public:
-  explicit CTestPane(const char* prefix = "HolbrineDb") : m_prefix(prefix) {}
-  const char* GetListKeyPrefix() const override { return m_prefix; }
-  void ShowInPreview(AUINode* data) override { previews.push_back(data); }
-  const void* GetFilter() const override { return filtered ? this : nullptr; }
-
-  // Every node as "  "-indented text (level), "*" in front when selected.
+  using Pane::Pane;
   std::vector<std::string> Lines() {
     std::vector<std::string> lines;
-    for (ATreeNode* node = NextNode(TVI_ROOT, ATREE_NEXT); node; node = NextNode(reinterpret_cast<HTREEITEM>(node), ATREE_NEXT))
+    for (ATreeNode* node = this->NextNode(TVI_ROOT, ATREE_NEXT); node;
+         node = this->NextNode(reinterpret_cast<HTREEITEM>(node), ATREE_NEXT))
       lines.push_back(std::string((node->item.state & ATREE_STATE_SELECTED) ? "*" : "") +
                       std::string(static_cast<size_t>(node->level) * 2, ' ') + Text(node));
     return lines;
   }
   static std::string Text(const ATreeNode* node) {
-    const AUINode* data = DataOf(node);
+    const AUINode* data = AHolbrineTree::DataOf(node);
     if (data->IsHeader()) return "[" + std::to_string(data->GetKind()) + "]";
     CKRVString text;
     data->GetText(&text, AUI_TEXT_TITLE_ONLY);
     return text.GetText();
   }
   ATreeNode* Find(const std::string& text) {
-    for (ATreeNode* node = NextNode(TVI_ROOT, ATREE_NEXT); node; node = NextNode(reinterpret_cast<HTREEITEM>(node), ATREE_NEXT))
+    for (ATreeNode* node = this->NextNode(TVI_ROOT, ATREE_NEXT); node;
+         node = this->NextNode(reinterpret_cast<HTREEITEM>(node), ATREE_NEXT))
       if (Text(node) == text) return node;
     return nullptr;
   }
   void SelectOnly(const std::vector<std::string>& texts) {
-    ClearSelection();
+    this->ClearSelection();
     for (const std::string& text : texts) Find(text)->item.state |= ATREE_STATE_SELECTED;
   }
-  void ExpandAll() { Select(HOLB_SELECT_ALL); Select(HOLB_SELECT_NONE); }
+  void ExpandAll() {
+    this->Select(HOLB_SELECT_ALL);
+    this->Select(HOLB_SELECT_NONE);
+  }
+  using Pane::FindEntry;
+  using Pane::NodeAt;
+};
 
-  using ATree::NodeAt;
+class CTestPane : public CPaneProbe<AHolbrineTree> {
+ public:
+  explicit CTestPane(const char* prefix = "HolbrineDb") : m_prefix(prefix) {}
+  const char* GetListKeyPrefix() const override { return m_prefix; }
+  void ShowInPreview(AUINode* data) override { previews.push_back(data); }
+  const void* GetFilter() const override { return filtered ? this : nullptr; }
+
   HCURSOR Cursor(UINT id) const {
     return id == HOLB_CURSOR_SINGLE ? m_cursorSingle : id == HOLB_CURSOR_SELECTION ? m_cursorSelection : m_cursorRefused;
   }
@@ -64,6 +76,7 @@ class CTestOwner : public HolbPaneOwner {
   void LogLine(int level, const CKRVString& line) override {
     log.push_back(std::to_string(level) + " " + line.GetText());
   }
+  void ClearLog() override { log.clear(); }
   void PrepareCopyOptions(CopyOptions* options, uint16_t word) override {
     ::PrepareCopyOptions(options, word, libraries);
     options->askClash = [this](const CKRVString&, bool) {

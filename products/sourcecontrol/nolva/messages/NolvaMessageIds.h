@@ -30,3 +30,11 @@ constexpr KRVSTATUS MSG_NOLVA_FIRST_IN_VERSION = 68982;    // "NOTE: This %s  wa
 constexpr KRVSTATUS MSG_NOLVA_DOCUMENT_EXISTED = 68983;    // "\n  - Since this is a document, ..."
 constexpr KRVSTATUS MSG_NOLVA_CHANGE_DATABASE = 68984;     // "Database: %s"
 constexpr KRVSTATUS MSG_NOLVA_CREATING_CHANGES = 68985;    // "Creating Change List..."
+
+// The C exports.
+constexpr KRVSTATUS MSG_NOLVA_REPORT_TEMPLATE_MISSING = 68035;  // the framework's text
+constexpr KRVSTATUS MSG_NOLVA_PATH_IS_DIRECTORY = 68038;        // the framework's text
+constexpr KRVSTATUS MSG_NOLVA_UNKNOWN_FLAGS = 68970;            // "Unknown flags specified"
+constexpr KRVSTATUS MSG_NOLVA_LABEL_NOT_FOUND = 68971;          // "The label specified was not found."
+constexpr KRVSTATUS MSG_NOLVA_LABELS_SAME = 68972;              // "The labels must be different."
+constexpr KRVSTATUS MSG_NOLVA_MAKE_VERSION_REPLACED = 69014;    // "NOLVAMakeVersion has been replaced ..."

@@ -31,6 +31,12 @@ const MessageTableEntry kNolvaMessages[] = {
      "\n  - Since this is a document, it may have already existed when you first started to watch documents."},
     {MSG_NOLVA_CHANGE_DATABASE, "Database: %s"},
     {MSG_NOLVA_CREATING_CHANGES, "Creating Change List..."},
+    {MSG_NOLVA_UNKNOWN_FLAGS, "Unknown flags specified"},
+    {MSG_NOLVA_LABEL_NOT_FOUND, "The label specified was not found."},
+    {MSG_NOLVA_LABELS_SAME, "The labels must be different."},
+    {MSG_NOLVA_MAKE_VERSION_REPLACED,
+     "NOLVAMakeVersion has been replaced with a function called NOLVAMakeVersionImp.  Please see the documetation "
+     "and upgrade your code accordingly."},
     {0, nullptr},
 };
 

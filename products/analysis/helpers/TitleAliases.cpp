@@ -1,0 +1,12 @@
+// Titles and aliases from the platform's alias text.
+#include "helpers/TitleAliases.h"
+
+#include "design/itemvalues/ItemTextList.h"
+
+void SplitTitleAndAliases(const CKRVString& text, CKRVString* title, std::vector<CKRVString>* aliases) {
+  aliases->clear();
+  const std::vector<std::string_view> entries = AliasEntries(text.GetText());
+  if (entries.empty()) return;
+  *title = CKRVString(entries.front().data(), entries.front().size());
+  for (size_t i = 1; i < entries.size(); ++i) aliases->emplace_back(entries[i].data(), entries[i].size());
+}

@@ -1,0 +1,85 @@
+// The shared piece of the property writer tests: a new analysis note read back without saving
+// (texts, lists, coloured code as plain text), records made from bytes, compiled formulas.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "QordFixture.h"
+#include "RecordBuilder.h"
+#include "design/itemvalues/ItemComposite.h"
+#include "design/itemvalues/ItemTextList.h"
+
+namespace qord_test {
+
+typedef std::vector<std::string> Texts;
+
+inline std::unique_ptr<CKRVCDRecord> Record(const std::string& bytes) {
+  const auto kind = static_cast<int16_t>(GetWord(bytes, 0) >= 0xFF00 ? GetWord(bytes, 0) : bytes[0] & 0xFF);
+  return std::make_unique<CKRVCDRecord>(kind, bytes.data(), static_cast<uint16_t>(bytes.size()));
+}
+
+// The compiled bytes of a formula; empty when it does not compile.
+inline std::string CompiledFormula(const char* text) {
+  DHANDLE formula = NULLHANDLE;
+  uint16_t size = 0;
+  if (FormulaCompile(text, static_cast<uint16_t>(strlen(text)), nullptr, 0, &formula, &size, nullptr, nullptr,
+                     nullptr) != NOERROR)
+    return "";
+  std::string bytes(static_cast<const char*>(MemLock(formula)), size);
+  MemUnlock(formula);
+  MemFree(formula);
+  return bytes;
+}
+
+class WriterNote : public AnalysisDatabase {
+ protected:
+  void SetUp() override {
+    AnalysisDatabase::SetUp();
+    ASSERT_EQ(NoteCreate(analysisDb_, &note_), NOERROR);
+  }
+  void TearDown() override {
+    NoteClose(note_);
+    AnalysisDatabase::TearDown();
+  }
+  Texts List(const char* name) const {
+    std::vector<CKRVString> entries;
+    if (ReadTextListItem(note_, name, entries) != 0) return {"<missing>"};
+    Texts texts;
+    for (const auto& entry : entries) texts.emplace_back(entry.GetText());
+    return texts;
+  }
+  std::string TextOf(const char* name) const {
+    const Texts texts = List(name);
+    return texts.size() == 1 ? texts[0] : "<not one text>";
+  }
+  double NumberOf(const char* name) const {
+    double number = -1;
+    return ItemGetNumber(note_, name, &number) ? number : -1;
+  }
+  bool Has(const char* name) const {
+    return ItemInfo(note_, name, static_cast<uint16_t>(strlen(name)), nullptr, nullptr, nullptr, nullptr) == NOERROR;
+  }
+  // The text runs of a rich-text item, paragraphs joined by "\n"; "<missing>" without it.
+  std::string Code(const char* name) const {
+    KRVSTATUS status = 0;
+    CKRVItemComposite item(note_, name, &status);
+    if (status) return "<missing>";
+    std::string text;
+    bool paragraph = false;
+    for (const auto& record : item.GetRecords()) {
+      if (record->GetKind() == CD_KIND_PARAGRAPH) paragraph = true;
+      if (record->GetKind() != CD_KIND_TEXT || record->GetLength() < 8) continue;
+      if (paragraph && !text.empty()) text += '\n';
+      paragraph = false;
+      text.append(reinterpret_cast<const char*>(record->GetData()) + 8, record->GetLength() - 8);
+    }
+    return text;
+  }
+
+  NOTEHANDLE note_ = NULLHANDLE;
+};
+
+}  // namespace qord_test
