@@ -3,6 +3,8 @@
 // run until the user closes it; the log can be copied, and a run over several databases
 // can be told to go on with the next one.
 #pragma once
+#include <string>
+
 #include "afxwin.h"
 
 struct SearchRun;
