@@ -10,6 +10,7 @@
 
 #include "afxcmn.h"
 #include "afxdriver.h"
+#include "afxmodal.h"
 #include "sample_dialog.h"
 
 namespace {
@@ -280,6 +281,23 @@ TEST_F(DialogDriverTest, ModelessProgressTakesRangePositionAndStep) {
   EXPECT_FALSE(IsWindow(d.Hwnd()));
   EXPECT_EQ(bar.GetSafeHwnd(), nullptr);
   EXPECT_EQ(m_driver.Finish(), "");
+}
+
+TEST_F(DialogDriverTest, AModelessDialogWaitsInAModalLoopTheScriptAnswers) {
+  CSampleDialog dialog;
+  ASSERT_TRUE(dialog.Create(IDD_SAMPLE));
+  m_driver.ExpectDialog(IDD_SAMPLE, [](CDialogHandle& d) {
+    d.Type(IDC_NAME, u"Ada");
+    d.Click(IDOK);
+  });
+  EXPECT_EQ(AfxRunModalLoop(&dialog), IDOK);
+  EXPECT_EQ(m_driver.Finish(), "");
+  // The loop ends the wait, not the window.
+  EXPECT_TRUE(IsWindow(dialog.GetSafeHwnd()));
+  EXPECT_FALSE(dialog.IsWindowVisible());
+  dialog.DestroyWindow();
+  CSampleDialog never;
+  EXPECT_EQ(AfxRunModalLoop(&never), -1);
 }
 
 }  // namespace

@@ -71,3 +71,11 @@ constexpr KRVSTATUS MSG_DAXR_SKIP_NOTE_QUESTION = 69170;    // "Save changes to 
 constexpr KRVSTATUS MSG_DAXR_REPLACE_WITH = 69171;          // "Replace with: %s"
 constexpr KRVSTATUS MSG_DAXR_REPLACE_WITH_EMPTY = 69190;    // "Replace with: <empty>"
 constexpr KRVSTATUS MSG_DAXR_REPLACE_WITH_JAVA = 69203;     // "Replace with: **No replace available when searching Java**"
+
+// The search window, its "Output" page and the progress window.
+constexpr KRVSTATUS MSG_DAXR_DELETE_FIND_QUESTION = 69148;  // "Pendax: Are you sure you want to delete the 'find' text?"
+constexpr KRVSTATUS MSG_DAXR_LOG_COPIED = 69154;            // "The log has been copied to the clipboard."
+constexpr KRVSTATUS MSG_DAXR_LOG_NOT_COPIED = 69155;        // "Unable to copy the log to the clipboard."
+constexpr KRVSTATUS MSG_DAXR_CURRENT_DATABASE = 69168;      // "%s on %s:%s (%s)"
+constexpr KRVSTATUS MSG_DAXR_SELECT_REPORT_DB = 69189;      // "Select Log Database"
+constexpr KRVSTATUS MSG_DAXR_INVALID_REPORT_DB = 69195;     // "The log file was invalid.\nPress CANCEL to correct it. ..."
