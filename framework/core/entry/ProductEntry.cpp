@@ -72,6 +72,19 @@ bool HookAllowsRun(const ProductEntryDescriptor& product) {
   return status == 0;
 }
 
+// The bracket with the product's refusal of an empty path before `work`.
+template <typename Work>
+KRVSTATUS RunOnPath(const ProductEntryDescriptor& product, const char* path, Work work) {
+  if (!path) path = "";
+  return RunProductBracket(product, [&]() -> KRVSTATUS {
+    if (*path == '\0' && product.emptyPathMessage) {
+      ShowMessageInBox(product.emptyPathMessage);
+      return 0;
+    }
+    return work(path);
+  });
+}
+
 }  // namespace
 
 int FillProductVersion(FileVersionRecord* record, const ProductEntryDescriptor& product) {
@@ -84,9 +97,7 @@ uint32_t EntryPing(const ProductEntryDescriptor& product) {
   return product.hook ? PingHook(product.hook->marker) : 0;
 }
 
-KRVSTATUS RunProductFrame(const ProductEntryDescriptor& product, const char* path, NOTEID noteId,
-                          ProductResult* result) {
-  if (result) *result = ProductResult{};
+KRVSTATUS RunProductBracket(const ProductEntryDescriptor& product, const std::function<KRVSTATUS()>& work) {
   CEntryScope entry(product.installServices);
   CProductRunGuard guard;
   if (product.busyMessage && !guard.Acquired()) {
@@ -96,12 +107,17 @@ KRVSTATUS RunProductFrame(const ProductEntryDescriptor& product, const char* pat
   CGdiplusSession gdiplus;
   CProductCallbackScope callback(product.logThreshold);
   if (!HookAllowsRun(product)) return 0;
-  if (!path) path = "";
-  if (*path == '\0' && product.emptyPathMessage) {
-    ShowMessageInBox(product.emptyPathMessage);
-    return 0;
-  }
-  return product.work(path, noteId, result);
+  return work();
+}
+
+KRVSTATUS RunProductFrame(const ProductEntryDescriptor& product, const char* path, NOTEID noteId,
+                          ProductResult* result) {
+  if (result) *result = ProductResult{};
+  return RunOnPath(product, path, [&](const char* given) { return product.work(given, noteId, result); });
+}
+
+KRVSTATUS RunProductFrameOnSelection(const ProductEntryDescriptor& product, const char* path, DHANDLE noteIds) {
+  return RunOnPath(product, path, [&](const char* given) { return product.workOnSelection(given, noteIds); });
 }
 
 void RunProductFromCommandLine(const ProductEntryDescriptor& product, const char16_t* commandLine) {

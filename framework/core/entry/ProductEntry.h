@@ -4,6 +4,7 @@
 // services, GDI+, the host callback and the hook ping.
 #pragma once
 #include <cstdint>
+#include <functional>
 
 #include "core/entry/EntryScope.h"
 #include "core/entry/ProductResult.h"
@@ -27,6 +28,9 @@ struct ProductHook {
 // to select (0 for none) and where its result block goes (null: the caller takes none).
 // Its status is the run's.
 typedef KRVSTATUS (*ProductWorkProc)(const char* path, NOTEID noteId, ProductResult* result);
+// The same work on the design notes a caller selected: a platform note-id table, owned by
+// the caller and alive for the call.
+typedef KRVSTATUS (*ProductSelectionWorkProc)(const char* path, DHANDLE noteIds);
 
 // What a product gives the frame, once per library.
 struct ProductEntryDescriptor {
@@ -37,6 +41,7 @@ struct ProductEntryDescriptor {
   ProductWorkProc work;
   EntryServicesInstaller installServices;  // null: the product rewrites no design
   KRVSTATUS busyMessage = 0;  // non-zero: a run while one is on is refused with this text
+  ProductSelectionWorkProc workOnSelection = nullptr;  // null: no caller hands a selection
 };
 
 // Fills the product's version record (GetFileVersion). Returns 0.
@@ -56,6 +61,11 @@ uint32_t EntryPing(const ProductEntryDescriptor& product);
 // emptied first and holds the work's block, if any.
 KRVSTATUS RunProductFrame(const ProductEntryDescriptor& product, const char* path, NOTEID noteId,
                           ProductResult* result);
+// The same run handing the product's workOnSelection a table of note ids.
+KRVSTATUS RunProductFrameOnSelection(const ProductEntryDescriptor& product, const char* path, DHANDLE noteIds);
+// The same bracket around work that names its databases itself (the plug-in's context
+// object): no path, so nothing is refused for being empty. The work's status.
+KRVSTATUS RunProductBracket(const ProductEntryDescriptor& product, const std::function<KRVSTATUS()>& work);
 
 // The launcher's entry: the database the UTF-16 command line names, or the one the user
 // picks when it names none that opens; a run with it (no result block) when there is one.

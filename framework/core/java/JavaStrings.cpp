@@ -1,6 +1,8 @@
 // Java string conversions through the platform's UTF-16 translation.
 #include "core/java/JavaStrings.h"
 
+#include <string>
+
 #include "core/string/LmbcsText.h"
 #include "core/string/WideText.h"
 #include "rivov/text.h"
@@ -47,6 +49,19 @@ CKRVString& JStringToString(CKRVString& out, JNIEnv* env, jstring text) {
     }
   }
   out.AssignCString(buffer);
+  return out;
+}
+
+CKRVString& JStringToWholeString(CKRVString& out, JNIEnv* env, jstring text) {
+  std::u16string wide;
+  if (env && text) {
+    const jsize units = env->GetStringLength(text);
+    if (const jchar* chars = env->GetStringChars(text, nullptr)) {
+      wide.assign(reinterpret_cast<const char16_t*>(chars), static_cast<size_t>(units));
+      env->ReleaseStringChars(text, chars);
+    }
+  }
+  out = FromWideString(wide);
   return out;
 }
 

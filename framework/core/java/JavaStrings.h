@@ -11,5 +11,9 @@ constexpr uint32_t JAVA_STRING_BUFFER_BYTES = 256;
 // the environment or the string is null. Returns `out`.
 CKRVString& JStringToString(CKRVString& out, JNIEnv* env, jstring text);
 
+// The Java string's whole text in LMBCS, however long (texts a caller checks against its own
+// limits, where a cut would change what is searched or written). Returns `out`.
+CKRVString& JStringToWholeString(CKRVString& out, JNIEnv* env, jstring text);
+
 // A new Java string holding `text`.
 jstring StringToJString(JNIEnv* env, const CKRVString& text);

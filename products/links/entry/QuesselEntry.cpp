@@ -11,7 +11,7 @@
 #include "scripted/GenerateLinkReport.h"
 #if QUESSEL_WITH_JAVA
 #include "core/entry/java/ProductJavaEntry.h"
-#include "java/JavaProgressBridge.h"
+#include "core/java/JavaProgressBridge.h"
 #endif
 
 namespace {

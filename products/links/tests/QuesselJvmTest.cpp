@@ -13,7 +13,7 @@
 #include "afxdriver.h"
 #include "core/entry/ProductExports.h"
 #include "dialogs/QuesselDialogIds.h"
-#include "java/JavaProgressBridge.h"
+#include "core/java/JavaProgressBridge.h"
 #include "jvm_harness.h"
 #include "libloaderapi.h"
 #include "rivov/test_controls.h"

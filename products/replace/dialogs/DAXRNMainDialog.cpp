@@ -56,9 +56,6 @@ void ExchangeComboText(CDataExchange* exchange, int id, CKRVString* value) {
   DDXComboString(exchange, id, value);
 }
 
-// The platform's user-break routine, in the run's form.
-uint16_t PlatformUserBreak() { return static_cast<uint16_t>(DefaultHostUICallback(HUI_CHECK_BREAK, 0, 0)); }
-
 }  // namespace
 
 BEGIN_MESSAGE_MAP(CDAXRNMainDialog, CKRVDialogEx)

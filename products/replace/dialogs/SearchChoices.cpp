@@ -13,14 +13,14 @@ struct OptionKey {
   int SearchChoices::*member;
 };
 constexpr OptionKey kOptionKeys[] = {
-    {"DAXRWholeWord", &SearchChoices::wholeWord},
-    {"DAXRAccentSensitive", &SearchChoices::accent},
-    {"DAXRCaseSensitive", &SearchChoices::matchCase},
-    {"DAXRRegExp", &SearchChoices::regularExpression},
-    {"DAXRWildCard", &SearchChoices::wildcards},
+    {WHOLE_WORD_KEY, &SearchChoices::wholeWord},
+    {ACCENT_KEY, &SearchChoices::accent},
+    {MATCH_CASE_KEY, &SearchChoices::matchCase},
+    {REGULAR_EXPRESSION_KEY, &SearchChoices::regularExpression},
+    {WILDCARDS_KEY, &SearchChoices::wildcards},
     {"DAXRSearchData", &SearchChoices::documents},
     {"DAXRSearchDesign", &SearchChoices::design},
-    {"DAXRCompileDesign", &SearchChoices::recompile},
+    {RECOMPILE_KEY, &SearchChoices::recompile},
     {"DAXRSelectType", &SearchChoices::selectBy},
 };
 // The texts, each under its own key.
@@ -28,8 +28,8 @@ struct TextKey {
   const char* key;
   CKRVString SearchChoices::*member;
 };
-constexpr TextKey kFindKey = {"DAXRLastFind", &SearchChoices::findText};
-constexpr TextKey kReplaceKey = {"DAXRLastReplace", &SearchChoices::replaceText};
+constexpr TextKey kFindKey = {LAST_FIND_KEY, &SearchChoices::findText};
+constexpr TextKey kReplaceKey = {LAST_REPLACE_KEY, &SearchChoices::replaceText};
 constexpr TextKey kFormulaKey = {"DAXRDataFormula", &SearchChoices::dataFormula};
 constexpr TextKey kViewKey = {"DAXRViewName", &SearchChoices::viewName};
 constexpr char kLastFileKey[] = "DAXRLastFile";

@@ -4,6 +4,16 @@
 #pragma once
 #include "core/string/KRVString.h"
 
+// Keys of the settings section that the Designer plug-in reads and writes too.
+constexpr char WHOLE_WORD_KEY[] = "DAXRWholeWord";
+constexpr char ACCENT_KEY[] = "DAXRAccentSensitive";
+constexpr char MATCH_CASE_KEY[] = "DAXRCaseSensitive";
+constexpr char REGULAR_EXPRESSION_KEY[] = "DAXRRegExp";
+constexpr char WILDCARDS_KEY[] = "DAXRWildCard";
+constexpr char RECOMPILE_KEY[] = "DAXRCompileDesign";
+constexpr char LAST_FIND_KEY[] = "DAXRLastFind";
+constexpr char LAST_REPLACE_KEY[] = "DAXRLastReplace";
+
 // Documents are chosen by a formula or by a view.
 enum : int { SELECT_BY_FORMULA = 0, SELECT_BY_VIEW = 1 };
 

@@ -1,23 +1,83 @@
-// The exports of the search-and-replace library: its version record, the scripted find and
-// replace in four widths, compile and sign, and the texts of its messages.
+// The exports of the search-and-replace library: the product entry frame's driver and
+// launcher entries and the Designer plug-in's entries, all but two ending in the search
+// window; the scripted find and replace in four widths, compile and sign, and the texts of
+// its messages.
 #include "afxwin.h"
 #include "core/entry/ProductExports.h"
 #include "core/hostui/HostUICallback.h"
 #include "core/messages/MessageText.h"
 #include "language/services/RewriteServices.h"
+#include "messages/DaxrMessageIds.h"
+#include "run/InteractiveSearch.h"
 #include "scripted/CompileAndSign.h"
 #include "scripted/ScriptedFindAndReplace.h"
+#if DAXR_WITH_JAVA
+#include "core/entry/java/ProductJavaEntry.h"
+#include "core/java/JavaStrings.h"
+#include "plugin/ContextSearch.h"
+#include "plugin/NoteTypeName.h"
+#include "plugin/PendaxRunMutex.h"
+#endif
 
 namespace {
 
 CWinApp g_app(u"Korvane Pendax");
 
-// The scripted calls show no window of the frame: no hook, no interactive work yet.
-constexpr ProductEntryDescriptor kDaxr{"Korvane Pendax", nullptr, 0, HUI_LEVEL_ERROR, nullptr, InstallRewriteServices};
+KRVSTATUS SearchDatabase(const char* path, NOTEID, ProductResult*) { return BeginInteractiveSearch(path, NULLHANDLE); }
+
+// No database hook; an empty path is refused before the search window opens.
+constexpr ProductEntryDescriptor kDaxr{"Korvane Pendax",       nullptr,        MSG_DAXR_SELECT_DATABASE_FIRST,
+                                       HUI_LEVEL_ERROR,        SearchDatabase, InstallRewriteServices,
+                                       0,                      BeginInteractiveSearch};
 
 }  // namespace
 
-KRV_VERSION_EXPORTS(kDaxr)
+KRV_PRODUCT_ENTRY_EXPORTS(kDaxr, RunDAXR)
+
+#if DAXR_WITH_JAVA
+// The plug-in's entries. Those that search do nothing while another search holds the name
+// "Pendax", here or in another process.
+extern "C" {
+
+WIN_EXPORT jstring Java_com_korvane_designer_pendax_Pendax_invoke(JNIEnv* env, jobject, jstring server,
+                                                                  jstring filePath, jstring replicaId) {
+  CPendaxRunMutex guard;
+  if (guard.Busy()) return env->NewStringUTF("");
+  return InvokeProduct(kDaxr, env, server, filePath, replicaId, 0);
+}
+
+WIN_EXPORT jstring Java_com_korvane_designer_pendax_Pendax_invokeWithSelection(JNIEnv* env, jobject, jstring server,
+                                                                               jstring filePath, jstring replicaId,
+                                                                               jintArray noteIds) {
+  CPendaxRunMutex guard;
+  if (guard.Busy()) return env->NewStringUTF("");
+  return InvokeProductWithSelection(kDaxr, env, server, filePath, replicaId, noteIds);
+}
+
+WIN_EXPORT jstring Java_com_korvane_designer_pendax_Pendax_invokeWithContext(JNIEnv* env, jobject, jobject context) {
+  CPendaxRunMutex guard;
+  if (guard.Busy()) return env->NewStringUTF("");
+  return InvokeProductOnContext(kDaxr, env, context, SearchFromContext);
+}
+
+WIN_EXPORT jstring Java_com_korvane_designer_pendax_Pendax_getContextSettings(JNIEnv* env, jobject,
+                                                                              jobject context) {
+  return CallProductOnContext(kDaxr, env, context, FillContextFromSettings);
+}
+
+WIN_EXPORT jstring Java_com_korvane_designer_pendax_Pendax_getNoteTypeName(JNIEnv* env, jobject, jint kind) {
+  CEntryScope entry(nullptr);
+  return StringToJString(env, NoteTypeName(kind));
+}
+
+}  // extern "C"
+
+KRV_DECORATED_ALIAS(Java_com_korvane_designer_pendax_Pendax_invoke, 20)
+KRV_DECORATED_ALIAS(Java_com_korvane_designer_pendax_Pendax_invokeWithSelection, 24)
+KRV_DECORATED_ALIAS(Java_com_korvane_designer_pendax_Pendax_invokeWithContext, 12)
+KRV_DECORATED_ALIAS(Java_com_korvane_designer_pendax_Pendax_getContextSettings, 12)
+KRV_DECORATED_ALIAS(Java_com_korvane_designer_pendax_Pendax_getNoteTypeName, 12)
+#endif
 
 extern "C" {
 

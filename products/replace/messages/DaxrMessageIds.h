@@ -8,6 +8,9 @@ constexpr KRVSTATUS MSG_DAXR_BAD_EXPRESSION = 69120;     // "The regular express
 constexpr KRVSTATUS MSG_DAXR_FIND_TOO_LONG = 69129;      // "Error: The find string is must be less than ..."
 constexpr KRVSTATUS MSG_DAXR_REPLACE_TOO_LONG = 69211;   // "Error: The replace string is must be less than ..."
 
+// The interactive entries' refusal of an empty database path.
+constexpr KRVSTATUS MSG_DAXR_SELECT_DATABASE_FIRST = 69137;  // "Pendax: Please select a database first."
+
 // Refusals of the scripted exports' arguments.
 constexpr KRVSTATUS MSG_DAXR_NO_PATTERN_REPLACE = 69123;   // "You cannot use 'PNDX_MATCH_WILDCARD' or ..."
 constexpr KRVSTATUS MSG_DAXR_BAD_SELECTION = 69126;        // "Error: The selection formula was invalid."

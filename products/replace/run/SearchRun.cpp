@@ -27,6 +27,8 @@ void SearchRun::Release() {
   designSelectionText.Release();
 }
 
+uint16_t PlatformUserBreak() { return static_cast<uint16_t>(DefaultHostUICallback(HUI_CHECK_BREAK, 0, 0)); }
+
 KRVSTATUS SetSearchTexts(SearchRun* run, const char* findText, const char* replaceText, int32_t matchOptions) {
   const size_t findLength = std::strlen(findText);
   const size_t replaceLength = std::strlen(replaceText);

@@ -8,6 +8,7 @@
 
 #include "core/hostui/HostUICallback.h"
 #include "core/string/KRVString.h"
+#include "design/notesets/NoteSet.h"
 #include "language/formularefs/TextPattern.h"
 #include "report/SearchReport.h"
 #include "richtext/rewrite/TextRewrite.h"
@@ -15,8 +16,6 @@
 
 class CKRVGrowBuffer;
 class CKRVLocationPath;
-struct CKRVNoteSetNode;
-class CKRVNoteSet;
 class CKRVEditor;
 struct DesignTypeSelection;
 struct MatchSegmentList;
@@ -60,6 +59,10 @@ enum : int32_t {
 constexpr uint32_t SEARCH_REWRITE_FLAGS = REWRITE_OFFER_FORMULA | REWRITE_OFFER_TEXT | REWRITE_OFFER_NAMES |
                                           REWRITE_OFFER_SCRIPT | REWRITE_OFFER_OBJECT_CODE | REWRITE_USE_EDITOR |
                                           REWRITE_OFFER_TEXT_LIST | REWRITE_OFFER_JAVA;
+
+// The note set a searched database loads, whoever starts the search: design notes by
+// search, profile documents, script libraries after those they use.
+constexpr uint16_t SEARCH_NOTESET_FLAGS = NOTESET_BY_SEARCH | NOTESET_PROFILES | NOTESET_ORDER_LIBRARIES;
 
 // Limits of the texts: both are shorter than this many bytes.
 constexpr size_t SEARCH_TEXT_LIMIT = 1024;
@@ -170,6 +173,9 @@ struct SearchRun {
   std::unique_ptr<CKRVTextPattern> pattern;
   int32_t patternOptions = 0;
 };
+
+// The platform's user-break routine in the run's form: the check of interactive runs.
+uint16_t PlatformUserBreak();
 
 // Stores both texts, the match options and the pattern built from them; refuses a find text
 // or replacement of SEARCH_TEXT_LIMIT bytes or more (MSG_DAXR_FIND_TOO_LONG,

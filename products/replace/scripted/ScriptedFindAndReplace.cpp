@@ -16,8 +16,6 @@
 
 namespace {
 
-// The searched database's note set: design notes by search, profiles, libraries in order.
-constexpr uint16_t kNoteSetFlags = NOTESET_BY_SEARCH | NOTESET_PROFILES | NOTESET_ORDER_LIBRARIES;
 // The platform's kit type of a server.
 constexpr int32_t kServerKit = 2;
 
@@ -180,7 +178,7 @@ KRVSTATUS RunScriptedFindAndReplace(const ScriptedFindRequest& request, const Sc
     return status;
   SearchRun& run = search.run;
   run.database = search.database.handle;
-  if (const KRVSTATUS status = CKRVNoteSet::Create(run.database, kNoteSetFlags, &search.noteSet)) return status;
+  if (const KRVSTATUS status = CKRVNoteSet::Create(run.database, SEARCH_NOTESET_FLAGS, &search.noteSet)) return status;
   run.noteSet = search.noteSet.get();
   run.options = static_cast<int32_t>(request.options);
   if (EnvironmentGetInt("KitType") == kServerKit) run.options |= SEARCH_OPTION_SILENT;

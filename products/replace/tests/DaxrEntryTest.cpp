@@ -3,10 +3,12 @@
 // of its string resource 2.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <functional>
 #include <set>
 #include <utility>
 #include <string>
+#include <vector>
 
 #include "core/messages/FrameworkMessageIds.h"
 #include "data_dir.h"
@@ -47,19 +49,38 @@ using FindAndReplaceProc = KRVSTATUS (*)(const char*, const char*, const char*, 
 class DaxrEntry : public rivov::testkit::PlatformTest {};
 
 TEST_F(DaxrEntry, ExportsExactlyItsNames) {
-  const std::set<std::string> expected = {
-      "GetFileVersion", "_GetFileVersion$4", "PNDXFindAndReplace", "_PNDXFindAndReplace$48",
-      "PNDXFindAndReplaceEx", "_PNDXFindAndReplaceEx$52", "PNDXFindAndReplaceEx2", "_PNDXFindAndReplaceEx2$60",
-      "PNDXFindAndReplaceEx3", "_PNDXFindAndReplaceEx3$64", "PNDXCompileAndSign", "_PNDXCompileAndSign$8",
-      "PNDXStringLoad", "_PNDXStringLoad$12"};
+  std::set<std::string> expected = {
+      "DBDInit", "RunDAXR", "_GetFileVersion$4", "_DBDTerm$4", "_DBDOpen$8", "_DBDClose$8", "_DBDSetOpenContext$24",
+      "_DBDPerformFunction$32", "PNDXFindAndReplace", "_PNDXFindAndReplace$48", "PNDXFindAndReplaceEx",
+      "_PNDXFindAndReplaceEx$52", "PNDXFindAndReplaceEx2", "_PNDXFindAndReplaceEx2$60", "PNDXFindAndReplaceEx3",
+      "_PNDXFindAndReplaceEx3$64", "PNDXCompileAndSign", "_PNDXCompileAndSign$8", "PNDXStringLoad",
+      "_PNDXStringLoad$12"};
+#if DAXR_WITH_JAVA
+  const std::pair<const char*, int> plugIn[] = {
+      {"invoke", 20}, {"invokeWithSelection", 24}, {"invokeWithContext", 12}, {"getContextSettings", 12},
+      {"getNoteTypeName", 12}};
+  for (const auto& [method, bytes] : plugIn) {
+    const std::string name = std::string("Java_com_korvane_designer_pendax_Pendax_") + method;
+    expected.insert({name, "_" + name + "$" + std::to_string(bytes)});
+  }
+#endif
   EXPECT_EQ(win::testkit::ExportedNames(win::ModuleFilePath(Daxr())), expected);
   EXPECT_EQ(GetProcAddress(Daxr(), "_PNDXFindAndReplaceEx3@64"), GetProcAddress(Daxr(), "PNDXFindAndReplaceEx3"));
+}
 
-  FileVersionRecord record{};
-  auto version = Entry<int (*)(FileVersionRecord*)>(Daxr(), "GetFileVersion");
+TEST_F(DaxrEntry, VersionRecordBytesUnderTheDecoratedName) {
+  auto version = Entry<GetFileVersionProc>(Daxr(), "_GetFileVersion@4");
   ASSERT_NE(version, nullptr);
-  version(&record);
-  EXPECT_STREQ(record.product, "Korvane Pendax");
+  FileVersionRecord record;
+  std::memset(&record, 0xA5, sizeof record);
+  EXPECT_EQ(version(&record), 0);
+  const auto* bytes = reinterpret_cast<const uint8_t*>(&record);
+  // Edition 35, patch 3, no debug mark, the reserved word, then the texts and a last 0.
+  const std::vector<uint8_t> head(bytes, bytes + 14);
+  EXPECT_EQ(head, (std::vector<uint8_t>{35, 0, 0, 0, 3, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
+  EXPECT_STREQ(reinterpret_cast<const char*>(bytes + 14), "Korvane Pendax");
+  EXPECT_STREQ(reinterpret_cast<const char*>(bytes + 94), "Edition 35 (35.0.3) Build cc0ec6da");
+  EXPECT_EQ(bytes[254], 0);
 }
 
 TEST_F(DaxrEntry, MessagesInTheLanguageOfStringTwo) {

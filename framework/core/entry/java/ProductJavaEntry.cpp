@@ -2,7 +2,9 @@
 #include "core/entry/java/ProductJavaEntry.h"
 
 #include "core/java/DesignerDatabase.h"
+#include "core/java/JavaIdTable.h"
 #include "core/java/JavaStrings.h"
+#include "rivov/idtable.h"
 #include "rivov/runtime.h"
 
 namespace {
@@ -42,23 +44,50 @@ CKRVString& CallStringGetter(CKRVString& out, JNIEnv* env, jobject object, const
   return JStringToString(out, env, text);
 }
 
-// The bracket both invoke forms share: the library's module state, the parent window, a
-// platform thread, the database named by `readName` on it resolved and run. False when it
-// was not resolved.
-template <typename ReadName>
-bool RunForPlugIn(const ProductEntryDescriptor& product, ReadName readName, NOTEID noteId, CKRVString* answer) {
+// What every plug-in call does around its work: the library's module state, the parent
+// window and a platform thread. False when the thread did not start (nothing ran).
+template <typename Work>
+bool CallForPlugIn(const ProductEntryDescriptor& product, Work work) {
   CEntryScope entry(product.installServices);
   FixModalParent();
   CPlatformThreadScope thread;
   if (!thread.Started()) return false;
-  DesignerDatabaseName name;
-  readName(name);
-  CKRVString path;
-  if (ResolveDesignerDatabasePath(name.server, name.file, name.replicaId, &path) != 0) return false;
-  ProductResult result;
-  RunProductFrame(product, path.GetText(), noteId, &result);
-  TakeTextResult(&result, answer);
+  work();
   return true;
+}
+
+// The bracket the invoke forms share: the database named by `readName` resolved and
+// handed to `run`. False when it was not resolved.
+template <typename ReadName, typename Run>
+bool RunForPlugIn(const ProductEntryDescriptor& product, ReadName readName, Run run) {
+  bool resolved = false;
+  CallForPlugIn(product, [&] {
+    DesignerDatabaseName name;
+    readName(name);
+    CKRVString path;
+    if (ResolveDesignerDatabasePath(name.server, name.file, name.replicaId, &path) != 0) return;
+    resolved = true;
+    run(path.GetText());
+  });
+  return resolved;
+}
+
+// A run through the frame whose result block becomes `answer`.
+auto RunWithAnswer(const ProductEntryDescriptor& product, NOTEID noteId, CKRVString* answer) {
+  return [&product, noteId, answer](const char* path) {
+    ProductResult result;
+    RunProductFrame(product, path, noteId, &result);
+    TakeTextResult(&result, answer);
+  };
+}
+
+// The three strings that name the database.
+auto ReadStrings(JNIEnv* env, jstring server, jstring filePath, jstring replicaId) {
+  return [=](DesignerDatabaseName& name) {
+    JStringToString(name.server, env, server);
+    JStringToString(name.file, env, filePath);
+    JStringToString(name.replicaId, env, replicaId);
+  };
 }
 
 // The answer to Java: an empty text by the UTF-8 constructor, as the plug-in always had it.
@@ -70,14 +99,20 @@ jstring AnswerString(JNIEnv* env, const CKRVString& answer) {
 
 jstring InvokeProduct(const ProductEntryDescriptor& product, JNIEnv* env, jstring server, jstring filePath,
                       jstring replicaId, NOTEID noteId) {
-  auto readName = [&](DesignerDatabaseName& name) {
-    JStringToString(name.server, env, server);
-    JStringToString(name.file, env, filePath);
-    JStringToString(name.replicaId, env, replicaId);
-  };
   CKRVString answer;
-  RunForPlugIn(product, readName, noteId, &answer);
+  RunForPlugIn(product, ReadStrings(env, server, filePath, replicaId), RunWithAnswer(product, noteId, &answer));
   return AnswerString(env, answer);
+}
+
+jstring InvokeProductWithSelection(const ProductEntryDescriptor& product, JNIEnv* env, jstring server,
+                                   jstring filePath, jstring replicaId, jintArray noteIds) {
+  RunForPlugIn(product, ReadStrings(env, server, filePath, replicaId), [&](const char* path) {
+    JavaIntArrayRef ids(env, noteIds);
+    const DHANDLE table = BuildIdTableFromArray(ids);
+    RunProductFrameOnSelection(product, path, table);
+    if (table) IdTableDestroy(table);
+  });
+  return AnswerString(env, CKRVString());
 }
 
 jstring InvokeProductWithContext(const ProductEntryDescriptor& product, JNIEnv* env, jobject context) {
@@ -87,13 +122,24 @@ jstring InvokeProductWithContext(const ProductEntryDescriptor& product, JNIEnv* 
     CallStringGetter(name.replicaId, env, context, "getReplicaId");
   };
   CKRVString answer;
-  if (!RunForPlugIn(product, readName, 0, &answer)) return nullptr;
+  if (!RunForPlugIn(product, readName, RunWithAnswer(product, 0, &answer))) return nullptr;
   return AnswerString(env, answer);
 }
 
+jstring InvokeProductOnContext(const ProductEntryDescriptor& product, JNIEnv* env, jobject context,
+                               ProductContextWorkProc work) {
+  CallForPlugIn(product, [&] { RunProductBracket(product, [&] { return work(env, context); }); });
+  return AnswerString(env, CKRVString());
+}
+
+jstring CallProductOnContext(const ProductEntryDescriptor& product, JNIEnv* env, jobject context,
+                             ProductContextWorkProc work) {
+  CallForPlugIn(product, [&] { work(env, context); });
+  return AnswerString(env, CKRVString());
+}
+
 jboolean PrepareProduct(const ProductEntryDescriptor& product) {
-  CEntryScope entry(product.installServices);
-  FixModalParent();
-  CPlatformThreadScope thread;
-  return thread.Started() && EntryPing(product) == 0 ? JNI_TRUE : JNI_FALSE;
+  bool answered = false;
+  CallForPlugIn(product, [&] { answered = EntryPing(product) == 0; });
+  return answered ? JNI_TRUE : JNI_FALSE;
 }

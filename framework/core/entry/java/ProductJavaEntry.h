@@ -14,10 +14,28 @@
 jstring InvokeProduct(const ProductEntryDescriptor& product, JNIEnv* env, jstring server, jstring filePath,
                       jstring replicaId, NOTEID noteId);
 
+// The same run with the note ids of a Java int[] handed to the product's workOnSelection as
+// a platform id table (made and destroyed inside the bracket; none when it cannot be made).
+// Always empty.
+jstring InvokeProductWithSelection(const ProductEntryDescriptor& product, JNIEnv* env, jstring server,
+                                   jstring filePath, jstring replicaId, jintArray noteIds);
+
 // The same run with the database named by the context object's getServer, getDbName and
 // getReplicaId (a getter that is missing or throws gives ""). Null when the database is
 // not resolved; otherwise the result's text, empty when the run gave none.
 jstring InvokeProductWithContext(const ProductEntryDescriptor& product, JNIEnv* env, jobject context);
+
+// The plug-in's context object handed to a product's own work, which reads what it needs
+// (databases, texts, the monitor) from it.
+typedef KRVSTATUS (*ProductContextWorkProc)(JNIEnv* env, jobject context);
+// The work inside the run bracket (RunProductBracket) on a platform thread, the plug-in's
+// window as the parent. Always empty.
+jstring InvokeProductOnContext(const ProductEntryDescriptor& product, JNIEnv* env, jobject context,
+                               ProductContextWorkProc work);
+// The work on a platform thread with the library's module state and the parent window but
+// no run (a call that only reads or writes settings). Always empty.
+jstring CallProductOnContext(const ProductEntryDescriptor& product, JNIEnv* env, jobject context,
+                             ProductContextWorkProc work);
 
 // True when the product's hook answered its ping.
 jboolean PrepareProduct(const ProductEntryDescriptor& product);

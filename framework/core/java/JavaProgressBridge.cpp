@@ -1,6 +1,6 @@
 // The progress bridge: each request kind as the monitor's method, looked up by name and
 // signature; a missing method is skipped, and Java exceptions never outlive a call.
-#include "java/JavaProgressBridge.h"
+#include "core/java/JavaProgressBridge.h"
 
 #include "core/java/JavaStrings.h"
 #include "rivov/status.h"

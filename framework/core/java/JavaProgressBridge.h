@@ -1,7 +1,7 @@
-// The Designer plug-in's progress monitor as the check's host callback: progress requests
+// The Designer plug-in's progress monitor as a run's host callback: progress requests
 // become the monitor's calls (beginTask, subTask, worked, done, isCanceled), the rest goes
-// to the framework's default handling. The plug-in's entry prepares the bridge on its
-// thread; the run installs it in place of the product's callback.
+// to the framework's default handling. A plug-in entry prepares the bridge on its thread;
+// the run installs it in place of the product's callback.
 #pragma once
 #include <jni.h>
 
