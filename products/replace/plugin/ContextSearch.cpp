@@ -8,9 +8,11 @@
 #include "core/java/DesignerDatabase.h"
 #include "core/java/JavaIdTable.h"
 #include "core/java/JavaProgressBridge.h"
+#include "dialogs/SearchHostUICallback.h"
 #include "plugin/ContextSettings.h"
 #include "plugin/HitReporter.h"
 #include "plugin/JavaContext.h"
+#include "report/SearchReportHostUICallback.h"
 #include "rivov/db.h"
 #include "rivov/idtable.h"
 #include "run/HostQuestion.h"
@@ -33,6 +35,18 @@ struct ContextSearch {
   jint mode = 0;
   jobjectArray servers = nullptr, files = nullptr, replicaIds = nullptr;
   jmethodID matchCallback = nullptr;
+};
+
+// Runs without the plug-in's monitor show in the progress window, as the search window's do.
+class CProgressWindowScope {
+ public:
+  CProgressWindowScope() : m_previous(SearchWindowCallback) { SearchWindowCallback = SearchHostUICallback; }
+  ~CProgressWindowScope() { SearchWindowCallback = m_previous; }
+  CProgressWindowScope(const CProgressWindowScope&) = delete;
+  CProgressWindowScope& operator=(const CProgressWindowScope&) = delete;
+
+ private:
+  HostUICallbackProc m_previous;
 };
 
 // What is opened for one database, closed in reverse order.
@@ -135,6 +149,7 @@ KRVSTATUS SearchFromContext(JNIEnv* env, jobject object) {
   search.replicaIds = context.TextArray("replicaIDs");
   search.settings = StoreContextSettings(context);
   if (!TextsAccepted(search.settings)) return 0;
+  CProgressWindowScope progressWindow;
   const jsize count = search.servers ? env->GetArrayLength(search.servers) : 0;
   for (jsize index = 0; index < count; ++index) {
     const bool nextRequested = SearchDatabase(search, index, count);

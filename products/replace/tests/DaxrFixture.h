@@ -76,16 +76,17 @@ class DaxrFixture : public rivov::testkit::PlatformTest {
   }
 
   // A new note of the class with `$Flags`, open for the test to fill and save.
-  NOTEHANDLE NewNote(uint16_t noteClass, const char* flags = "") {
+  NOTEHANDLE NewNote(uint16_t noteClass, const char* flags = "") { return NewNoteIn(m_db, noteClass, flags); }
+  static NOTEHANDLE NewNoteIn(DBHANDLE db, uint16_t noteClass, const char* flags = "") {
     NOTEHANDLE note = NULLHANDLE;
-    EXPECT_EQ(NoteCreate(m_db, &note), NOERROR);
+    EXPECT_EQ(NoteCreate(db, &note), NOERROR);
     EXPECT_EQ(NoteHeaderSet(note, NOTE_FIELD_CLASS, &noteClass), NOERROR);
     if (*flags) {
       EXPECT_EQ(ItemSetText(note, "$Flags", flags, static_cast<uint16_t>(strlen(flags))), NOERROR);
     }
     return note;
   }
-  NOTEID SaveAndClose(NOTEHANDLE note) {
+  static NOTEID SaveAndClose(NOTEHANDLE note) {
     EXPECT_EQ(NoteSave(note, UPDATE_FORCE), NOERROR);
     NOTEID id = 0;
     NoteHeaderGet(note, NOTE_FIELD_ID, &id);

@@ -35,14 +35,16 @@ class RunFixture : public DaxrFixture {
   }
 
   // A form titled `title` with an empty body, unsaved.
-  NOTEHANDLE NewForm(const std::string& title) {
-    NOTEHANDLE note = NewNote(NOTE_CLASS_FORM);
+  NOTEHANDLE NewForm(const std::string& title) { return NewFormIn(m_db, title); }
+  static NOTEHANDLE NewFormIn(DBHANDLE db, const std::string& title) {
+    NOTEHANDLE note = NewNoteIn(db, NOTE_CLASS_FORM);
     EXPECT_EQ(ItemSetText(note, "$TITLE", title.data(), static_cast<uint16_t>(title.size())), NOERROR);
     const rivov::testkit::RichTextBody body = rivov::testkit::StartRichTextBody(note, "$Body", "Normal", "Arial", 0x21);
     EXPECT_EQ(CompoundTextClose(body.builder), NOERROR);
     return note;
   }
   NOTEID AddForm(const std::string& title) { return SaveAndClose(NewForm(title)); }
+  static NOTEID AddFormIn(DBHANDLE db, const std::string& title) { return SaveAndClose(NewFormIn(db, title)); }
   void LoadNoteSet() {
     ASSERT_EQ(CKRVNoteSet::Create(m_db, NOTESET_BY_SEARCH | NOTESET_PROFILES | NOTESET_ORDER_LIBRARIES, &m_set), 0u);
     m_run.noteSet = m_set.get();
