@@ -59,6 +59,8 @@ echo "The script library's source in the copy after the replace:"
 rivov dump pricing-copy.nsf "$pricing_library" | grep -A3 '^\$ScriptLib '
 echo "To read the replace report (the summary document holds the run's log):"
 printf '  RIVOV_DATA=%q %q list replace-reports.nsf\n' "$RIVOV_DATA" "$tool"
+echo "To search and replace in the same database through its window (on a desktop):"
+printf '  RIVOV_DATA=%q %q ndbdaxr pricing.nsf\n' "$RIVOV_DATA" "$build/bin/krvrun"
 
 # Source control: the sample database put under control through the source-control
 # library's C exports, two versions with a form's change between them, a view left

@@ -4,6 +4,9 @@
 // first run's texts, and the frame leaves no callback behind.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <filesystem>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -12,11 +15,14 @@
 #include "afxdriver.h"
 #include "core/entry/ProductEntry.h"
 #include "core/opendb/OpenFileDialog.h"
+#include "core/platformcalls/DatabaseCreation.h"
 #include "core/string/WideText.h"
 #include "dialogs/DAXRNMainDialog.h"
+#include "dialogs/DAXRNLogDialog.h"
 #include "dialogs/DAXRNProgressDialog.h"
 #include "libloaderapi.h"
 #include "messages/DaxrMessageIds.h"
+#include "replace/DAXRNReplaceDialog.h"
 #include "rivov/hosts.h"
 #include "rivov/test_controls.h"
 #include "run/InteractiveSearch.h"
@@ -133,6 +139,59 @@ TEST_F(InteractiveEntries, LauncherTakesAQuotedPathOrAsks) {
   });
   ExpectWindowClosed();
   run(u"");
+}
+
+// What the platform's tool prints for a command in the test's data directory.
+std::string RivovTool(const std::string& dataDir, const std::string& arguments) {
+  const std::string command = "RIVOV_DATA='" + dataDir + "' '" RIVOV_TOOL_PROGRAM "' " + arguments + " 2>&1";
+  std::string output;
+  if (FILE* pipe = popen(command.c_str(), "r")) {
+    char buffer[512];
+    while (fgets(buffer, sizeof buffer, pipe)) output += buffer;
+    pclose(pipe);
+  }
+  return output;
+}
+
+// A user's first Find from the driver entry: one match replaced, the next note skipped, the
+// run's report written to a report database and read back with the platform's tool.
+TEST_F(InteractiveEntries, FindWithReplaceAndSkipNoteWritesItsReport) {
+  std::filesystem::copy_file(REPORT_TEMPLATE_FILE, data_dir_.File("vezezed.izi"));
+  DBHANDLE reportDb = NULLHANDLE;
+  ASSERT_EQ(CreateDatabaseFromTemplate("log.nsf", "Logs", "vezezed.izi", &reportDb), 0u);
+  DbClose(reportDb);
+  ExpectWindow([](CDialogHandle& d) {
+    d.Type(IDC_DAXR_FIND_TEXT, u"Zebra");
+    d.Type(IDC_DAXR_REPLACE_TEXT, u"Horse");
+    d.ClickTab(IDC_TABBED_TABS, 1);
+    d.Check(IDC_DAXR_REPORT_ON, 1);
+    d.Type(IDC_DAXR_REPORT_PATH, u"log.nsf");
+    d.ClickTab(IDC_TABBED_TABS, 0);
+    d.Click(IDC_DAXR_FIND);
+  });
+  m_driver.ExpectDialog(IDD_DAXR_REPLACE, [](CDialogHandle& d) { d.Click(IDC_DAXR_REPLACE); });
+  m_driver.ExpectBox(IDYES, u"Save changes to Form Zebra One?");
+  m_driver.ExpectDialog(IDD_DAXR_REPLACE, [](CDialogHandle& d) { d.Click(IDC_DAXR_SKIP_NOTE); });
+  m_driver.ExpectDialog(IDD_DAXR_PROGRESS, [](CDialogHandle& d) { d.Click(IDCANCEL); });
+  ExpectWindowClosed();
+  EXPECT_EQ(Perform("search.nsf"), NOERROR);
+  EXPECT_EQ(m_driver.Finish(), "");
+
+  const std::string notes = RivovTool(data_dir_.path(), "list search.nsf");
+  EXPECT_NE(notes.find("Horse One"), std::string::npos) << notes;
+  EXPECT_NE(notes.find("Zebra Two"), std::string::npos) << notes;
+  // Every document of the report database, as the tool dumps it.
+  std::string report;
+  std::istringstream listed(RivovTool(data_dir_.path(), "list log.nsf"));
+  for (std::string line; std::getline(listed, line);) {
+    std::istringstream fields(line);
+    std::string id, kind;
+    if (fields >> id >> kind && kind == "document") report += RivovTool(data_dir_.path(), "dump log.nsf " + id);
+  }
+  for (const char* part : {"frtpTotalSearched  number          summary  4", "frtpTotalFound     number          summary  2",
+                           "frtpTotalReplaced  number          summary  1", "Action performed: Find",
+                           "Found 1.  Replaced 1.", "Rest of note was skipped. *Changes abandoned*"})
+    EXPECT_NE(report.find(part), std::string::npos) << part << "\n" << report;
 }
 
 // The frame's bracket around the work, as the library's entry runs it: the slots the work
