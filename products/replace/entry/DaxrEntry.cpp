@@ -26,9 +26,9 @@ CWinApp g_app(u"Korvane Pendax");
 KRVSTATUS SearchDatabase(const char* path, NOTEID, ProductResult*) { return BeginInteractiveSearch(path, NULLHANDLE); }
 
 // No database hook; an empty path is refused before the search window opens.
-constexpr ProductEntryDescriptor kDaxr{"Korvane Pendax",       nullptr,        MSG_DAXR_SELECT_DATABASE_FIRST,
-                                       HUI_LEVEL_ERROR,        SearchDatabase, InstallRewriteServices,
-                                       0,                      BeginInteractiveSearch};
+constexpr ProductEntryDescriptor kDaxr{"Korvane Pendax", nullptr, MSG_DAXR_SELECT_DATABASE_FIRST,
+                                       HUI_LEVEL_ERROR,  SearchDatabase, InstallRewriteServices,
+                                       0,                BeginInteractiveSearch};
 
 }  // namespace
 

@@ -31,8 +31,8 @@ HitSource SourceOf(const SearchRun& run) {
 
 }  // namespace
 
-KRVSTATUS ReportMatchToJava(int32_t, const CKRVString&, MatchSegmentList&, SearchRun* run, uint32_t,
-                            CKRVGrowBuffer*, CKRVLocationPath*) {
+KRVSTATUS ReportMatchToJava(int32_t, const CKRVString&, MatchSegmentList&, SearchRun* run, uint32_t, CKRVGrowBuffer*,
+                            CKRVLocationPath*) {
   const auto* data = static_cast<const HitReporterData*>(run->decisionData);
   if (!data || !data->matchCallback) return 0;
   const HitSource source = SourceOf(*run);

@@ -63,7 +63,8 @@ jmethodID CJavaContext::Method(const char* name, const char* signature) const {
 }
 
 void CJavaContext::SetText(const char* name, const CKRVString& value) const {
-  if (jfieldID field = Field(name, kStringSignature)) m_env->SetObjectField(m_context, field, StringToJString(m_env, value));
+  if (jfieldID field = Field(name, kStringSignature))
+    m_env->SetObjectField(m_context, field, StringToJString(m_env, value));
 }
 
 void CJavaContext::SetBoolean(const char* name, bool value) const {

@@ -17,8 +17,8 @@
 #include "core/opendb/OpenFileDialog.h"
 #include "core/platformcalls/DatabaseCreation.h"
 #include "core/string/WideText.h"
-#include "dialogs/DAXRNMainDialog.h"
 #include "dialogs/DAXRNLogDialog.h"
+#include "dialogs/DAXRNMainDialog.h"
 #include "dialogs/DAXRNProgressDialog.h"
 #include "libloaderapi.h"
 #include "messages/DaxrMessageIds.h"
@@ -188,9 +188,10 @@ TEST_F(InteractiveEntries, FindWithReplaceAndSkipNoteWritesItsReport) {
     std::string id, kind;
     if (fields >> id >> kind && kind == "document") report += RivovTool(data_dir_.path(), "dump log.nsf " + id);
   }
-  for (const char* part : {"frtpTotalSearched  number          summary  4", "frtpTotalFound     number          summary  2",
-                           "frtpTotalReplaced  number          summary  1", "Action performed: Find",
-                           "Found 1.  Replaced 1.", "Rest of note was skipped. *Changes abandoned*"})
+  for (const char* part :
+       {"frtpTotalSearched  number          summary  4", "frtpTotalFound     number          summary  2",
+        "frtpTotalReplaced  number          summary  1", "Action performed: Find", "Found 1.  Replaced 1.",
+        "Rest of note was skipped. *Changes abandoned*"})
     EXPECT_NE(report.find(part), std::string::npos) << part << "\n" << report;
 }
 
@@ -199,8 +200,8 @@ TEST_F(InteractiveEntries, FindWithReplaceAndSkipNoteWritesItsReport) {
 KRVSTATUS SearchWork(const char* path, NOTEID, ProductResult*) { return BeginInteractiveSearch(path, NULLHANDLE); }
 
 TEST_F(InteractiveEntries, CallbackSlotsAreEmptyAfterTheRun) {
-  const ProductEntryDescriptor product{"Korvane Pendax", nullptr, MSG_DAXR_SELECT_DATABASE_FIRST, HUI_LEVEL_ERROR,
-                                       SearchWork, InstallRewriteServices};
+  const ProductEntryDescriptor product{"Korvane Pendax", nullptr,    MSG_DAXR_SELECT_DATABASE_FIRST,
+                                       HUI_LEVEL_ERROR,  SearchWork, InstallRewriteServices};
   ExpectWindowClosed();
   EXPECT_EQ(RunProductFrame(product, "search.nsf", 0, nullptr), 0u);
   EXPECT_EQ(HostUICallback, nullptr);

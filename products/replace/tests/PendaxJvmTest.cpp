@@ -13,12 +13,14 @@
 #include "afxdriver.h"
 #include "child_process.h"
 #include "commctrl.h"
+#include "core/java/JavaProgressBridge.h"
 #include "core/settings/SuiteSettings.h"
 #include "dialogs/DAXRNProgressDialog.h"
 #include "jvm_harness.h"
 #include "libloaderapi.h"
 #include "replace/DAXRNReplaceDialog.h"
 #include "rivov/test_controls.h"
+#include "test_folder.h"
 #include "win/module.h"
 
 namespace {
@@ -68,7 +70,7 @@ class PendaxJvm : public RunFixture {
   }
   // Every item of every note of the database, to tell that nothing changed.
   static std::vector<std::vector<rivov::testkit::ItemDump>> Contents(const std::string& path,
-                                                                    const std::vector<NOTEID>& ids) {
+                                                                     const std::vector<NOTEID>& ids) {
     DBHANDLE db = NULLHANDLE;
     EXPECT_EQ(DbOpenByPath(path.c_str(), &db), NOERROR);
     std::vector<std::vector<rivov::testkit::ItemDump>> contents;
@@ -98,8 +100,8 @@ class PendaxJvm : public RunFixture {
     m_env->SetObjectField(object, Field(object, name, "Ljava/lang/String;"), jvmtest::NewString(m_env, text));
   }
   void SetTexts(jobject object, const char* name, const std::vector<std::u16string>& texts) {
-    jobjectArray array = m_env->NewObjectArray(static_cast<jsize>(texts.size()), m_env->FindClass("java/lang/String"),
-                                               nullptr);
+    jobjectArray array =
+        m_env->NewObjectArray(static_cast<jsize>(texts.size()), m_env->FindClass("java/lang/String"), nullptr);
     for (size_t i = 0; i < texts.size(); ++i)
       m_env->SetObjectArrayElement(array, static_cast<jsize>(i), jvmtest::NewString(m_env, texts[i]));
     m_env->SetObjectField(object, Field(object, name, "[Ljava/lang/String;"), array);
@@ -107,7 +109,9 @@ class PendaxJvm : public RunFixture {
   void SetBool(jobject object, const char* name, bool value) {
     m_env->SetBooleanField(object, Field(object, name, "Z"), value ? JNI_TRUE : JNI_FALSE);
   }
-  void SetInt(jobject object, const char* name, jint value) { m_env->SetIntField(object, Field(object, name, "I"), value); }
+  void SetInt(jobject object, const char* name, jint value) {
+    m_env->SetIntField(object, Field(object, name, "I"), value);
+  }
   void SetInts(jobject object, const char* name, const std::vector<jint>& values) {
     jintArray array = m_env->NewIntArray(static_cast<jsize>(values.size()));
     m_env->SetIntArrayRegion(array, 0, static_cast<jsize>(values.size()), values.data());
@@ -151,16 +155,16 @@ class PendaxJvm : public RunFixture {
   std::string Invoke(const std::u16string& file) {
     jmethodID id = m_env->GetMethodID(m_env->GetObjectClass(m_plugin), "invoke",
                                       "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;)Ljava/lang/String;");
-    return Answer(m_env->CallObjectMethod(m_plugin, id, jvmtest::NewString(m_env, u""),
-                                          jvmtest::NewString(m_env, file), jvmtest::NewString(m_env, u"")));
+    return Answer(m_env->CallObjectMethod(m_plugin, id, jvmtest::NewString(m_env, u""), jvmtest::NewString(m_env, file),
+                                          jvmtest::NewString(m_env, u"")));
   }
   std::string InvokeWithSelection(const std::u16string& file, const std::vector<jint>& ids) {
     jmethodID id = m_env->GetMethodID(m_env->GetObjectClass(m_plugin), "invokeWithSelection",
                                       "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;[I)Ljava/lang/String;");
     jintArray array = m_env->NewIntArray(static_cast<jsize>(ids.size()));
     m_env->SetIntArrayRegion(array, 0, static_cast<jsize>(ids.size()), ids.data());
-    return Answer(m_env->CallObjectMethod(m_plugin, id, jvmtest::NewString(m_env, u""),
-                                          jvmtest::NewString(m_env, file), jvmtest::NewString(m_env, u""), array));
+    return Answer(m_env->CallObjectMethod(m_plugin, id, jvmtest::NewString(m_env, u""), jvmtest::NewString(m_env, file),
+                                          jvmtest::NewString(m_env, u""), array));
   }
   std::string NoteTypeName(jint kind) {
     jmethodID id = m_env->GetMethodID(m_env->GetObjectClass(m_plugin), "getNoteTypeName", "(I)Ljava/lang/String;");
@@ -174,6 +178,8 @@ class PendaxJvm : public RunFixture {
     return Hit(database, DESIGN_KIND_FORM, id, name);
   }
 
+  // The run's mutex is named per user: each test, run beside others, gets a user's own.
+  TestFolder m_runtimeFolder{"XDG_RUNTIME_DIR"};
   JNIEnv* m_env = nullptr;
   jobject m_plugin = nullptr;
   CScriptedDriver m_driver;
@@ -234,8 +240,7 @@ TEST_F(PendaxJvm, SelectedNotesModeTakesTheListedNotes) {
       {"the note and the header", 1, {0, one}, {Form(0, ids[0], "Zebra One"), header}},
       {"the note alone", 1, {one}, {Form(0, ids[0], "Zebra One")}},
       {"no notes at all", 1, {}, {}},
-      {"mode 0 ignores the list", 0, {one},
-       {Form(0, ids[0], "Zebra One"), Form(0, ids[1], "Zebra Two"), header}},
+      {"mode 0 ignores the list", 0, {one}, {Form(0, ids[0], "Zebra One"), Form(0, ids[1], "Zebra Two"), header}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -258,13 +263,19 @@ TEST_F(PendaxJvm, ContextOptionsBecomeMatchOptionsAndSettings) {
     std::vector<std::pair<const char*, int>> keys;  // INI_MISSING_INT: not written
   };
   const Case cases[] = {
-      {"a regular expression wins over wildcards", u"Z.bra", {"regex", "wildcard"}, 1,
+      {"a regular expression wins over wildcards",
+       u"Z.bra",
+       {"regex", "wildcard"},
+       1,
        {{"DAXRRegExp", 1}, {"DAXRWildCard", INI_MISSING_INT}}},
       {"wildcards alone", u"Z?bra*", {"wildcard"}, 1, {{"DAXRRegExp", 0}, {"DAXRWildCard", 1}}},
       {"case", u"zebra", {"matchCase"}, 0, {{"DAXRCaseSensitive", 1}, {"DAXRWholeWord", 0}}},
       {"no case", u"zebra", {}, 1, {{"DAXRCaseSensitive", 0}}},
       {"whole words", u"Zeb", {"matchWord"}, 0, {{"DAXRWholeWord", 1}}},
-      {"recompiling is kept", u"Zebra", {"recompileDesign", "matchAccent"}, 1,
+      {"recompiling is kept",
+       u"Zebra",
+       {"recompileDesign", "matchAccent"},
+       1,
        {{"DAXRCompileDesign", 1}, {"DAXRAccentSensitive", 1}}},
   };
   for (const Case& c : cases) {
@@ -284,7 +295,8 @@ TEST_F(PendaxJvm, HistoriesAndTextsGoBothWays) {
   MakeDatabase("zebra.nsf", "Base", {"Other"});
   jobject context = Context({u"zebra.nsf"}, u"Zebra", true);
   SetMonitor(context, "com/korvane/designer/testkit/RecordingProgressMonitor");
-  for (int i = 1; i <= 6; ++i) WriteIniString(DAXR_SETTINGS_SECTION, ("DAXRFindText" + std::to_string(i)).c_str(), CKRVString("old"));
+  for (int i = 1; i <= 6; ++i)
+    WriteIniString(DAXR_SETTINGS_SECTION, ("DAXRFindText" + std::to_string(i)).c_str(), CKRVString("old"));
   SetTexts(context, "findHistory", {u"Zebra", u"Horse"});
   EXPECT_EQ(Call("invokeWithContext", context), "");
   std::vector<std::string> keys;
@@ -301,7 +313,9 @@ TEST_F(PendaxJvm, HistoriesAndTextsGoBothWays) {
   WriteIniInt(DAXR_SETTINGS_SECTION, "DAXRCaseSensitive", 1);
   jobject fresh = Context({}, u"", false);
   EXPECT_EQ(Call("getContextSettings", fresh), "");
-  auto field = [&](const char* name, const char* signature) { return m_env->GetObjectField(fresh, Field(fresh, name, signature)); };
+  auto field = [&](const char* name, const char* signature) {
+    return m_env->GetObjectField(fresh, Field(fresh, name, signature));
+  };
   EXPECT_EQ(Strings(static_cast<jobjectArray>(field("findHistory", "[Ljava/lang/String;"))),
             (std::vector<std::string>{"Zebra", "<null>", "<null>", "<null>", "<null>", "<null>"}));
   EXPECT_EQ(Utf8(jvmtest::StringOf(m_env, static_cast<jstring>(field("searchText", "Ljava/lang/String;")))), "Zebra");
@@ -310,16 +324,19 @@ TEST_F(PendaxJvm, HistoriesAndTextsGoBothWays) {
 }
 
 TEST_F(PendaxJvm, NoteTypeNames) {
-  const std::pair<jint, const char*> cases[] = {
-      {7, "Agent"}, {1, "Form"}, {44, "Properties File"}, {45, "<unknown note type>"},
-      {56, "<unknown note type>"}, {-1, "<unknown note type>"}};
+  const std::pair<jint, const char*> cases[] = {{7, "Agent"},
+                                                {1, "Form"},
+                                                {44, "Properties File"},
+                                                {45, "<unknown note type>"},
+                                                {56, "<unknown note type>"},
+                                                {-1, "<unknown note type>"}};
   for (const auto& [kind, name] : cases) EXPECT_EQ(NoteTypeName(kind), name) << kind;
 }
 
 TEST_F(PendaxJvm, MonitorGetsTheRunInOrderAndItsExceptionsAreCleared) {
   const std::vector<NOTEID> ids = MakeDatabase("zebra.nsf", "Base", {"Zebra One", "Zebra Two"});
-  for (const char* monitor : {"com/korvane/designer/testkit/RecordingProgressMonitor",
-                              "com/korvane/designer/pendax/ThrowingMonitor"}) {
+  for (const char* monitor :
+       {"com/korvane/designer/testkit/RecordingProgressMonitor", "com/korvane/designer/pendax/ThrowingMonitor"}) {
     SCOPED_TRACE(monitor);
     jobject context = Context({u"zebra.nsf"}, u"Zebra", true);
     SetMonitor(context, monitor);
@@ -332,6 +349,30 @@ TEST_F(PendaxJvm, MonitorGetsTheRunInOrderAndItsExceptionsAreCleared) {
     EXPECT_EQ(calls[calls.size() - 2], "setTaskName:");
     EXPECT_EQ(calls.back(), "done");
   }
+}
+
+// The bridge the runs install, request by request: a sub-task sent before the range is
+// shown right after beginTask, and the kinds it does not take go to the framework.
+TEST_F(PendaxJvm, MonitorBridgeKeepsTheOrderOfTheRequests) {
+  jobject context = Context({}, u"", false);
+  SetMonitor(context, "com/korvane/designer/pendax/ThrowingMonitor");
+  JavaProgressBridge bridge;
+  BindJavaProgress(m_env, context, &bridge);
+  ASSERT_NE(bridge.monitor, nullptr);
+  auto send = [&](uint16_t kind, HUIVALUE b) { return JavaProgressCallback(kind, 0, b, &bridge); };
+  auto text = [](const char* value) { return reinterpret_cast<HUIVALUE>(value); };
+  EXPECT_EQ(send(HUI_PROGRESS_OPEN, text("Search")), reinterpret_cast<HUIVALUE>(&bridge));
+  send(HUI_PROGRESS_TEXT2, text("Form Orders"));
+  send(HUI_PROGRESS_RANGE, 3);
+  send(HUI_PROGRESS_STEP, 0);
+  send(HUI_PROGRESS_TEXT1, text("Renamed"));
+  send(HUI_PROGRESS_TEXT2, text("View All"));
+  EXPECT_EQ(send(HUI_LOG, text("a log line")), 0);  // not shown in the plug-in
+  send(HUI_PROGRESS_CLOSE, 0);
+  EXPECT_EQ(jvmtest::TakeException(m_env), "");
+  EXPECT_EQ(MonitorCalls(context),
+            (std::vector<std::string>{"beginTask:Search:3", "subTask:Form Orders", "worked:1", "setTaskName:Renamed",
+                                      "subTask:View All", "done"}));
 }
 
 TEST_F(PendaxJvm, SecondSearchWhileAnotherProcessHoldsTheNameDoesNothing) {
@@ -381,8 +422,8 @@ TEST_F(PendaxJvm, InvokeWithSelectionTicksExactlyThoseNotes) {
     EXPECT_EQ(TabText(d, 2), u"Design Notes (3 of 5)");
     d.Close();
   });
-  EXPECT_EQ(InvokeWithSelection(u"zebra.nsf", {static_cast<jint>(ids[0]), static_cast<jint>(ids[2]),
-                                               static_cast<jint>(ids[4])}),
+  EXPECT_EQ(InvokeWithSelection(u"zebra.nsf",
+                                {static_cast<jint>(ids[0]), static_cast<jint>(ids[2]), static_cast<jint>(ids[4])}),
             "");
   m_driver.ExpectDialog(IDD_TABBED_MAIN, [](CDialogHandle& d) {
     EXPECT_EQ(TabText(d, 2), u"Design Notes (All)");
