@@ -119,8 +119,10 @@ KRVSTATUS CQORDFormBase::WriteBackgroundProperties(NOTEHANDLE note, NOTEHANDLE d
   KRVSTATUS status = 0;
   CKRVItemComposite background(designNote, source, &status);
   if (status) return 0;
+  // The picture's copy starts as an empty value (which its constructor reports as such).
   const uint8_t emptyValue[2] = {TYPE_COMPOSITE & 0xFF, TYPE_COMPOSITE >> 8};
-  CKRVItemComposite picture(emptyValue, sizeof emptyValue, &status);
+  KRVSTATUS empty = 0;
+  CKRVItemComposite picture(emptyValue, sizeof emptyValue, &empty);
   CompositeRecordList& records = background.GetRecords();
   auto sourceAt = records.end();
   auto at = picture.GetRecords().begin();
@@ -128,7 +130,7 @@ KRVSTATUS CQORDFormBase::WriteBackgroundProperties(NOTEHANDLE note, NOTEHANDLE d
   uint16_t width = 0, height = 0;
   const CKRVCDRecord* reference = nullptr;
   bool insideBlock = false;
-  if (status || CopyGraphicRecords(this, records, &sourceAt, picture.GetRecords(), &at, &flags, &width, &height,
+  if (CopyGraphicRecords(this, records, &sourceAt, picture.GetRecords(), &at, &flags, &width, &height,
                                    &reference, &insideBlock) != 0)
     return 0;
   WriteText(note, "fbckHasImage", "1");
