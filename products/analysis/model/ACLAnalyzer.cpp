@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "core/hostui/NoteErrorReports.h"
 #include "core/items/IdentifierText.h"
 #include "core/items/ItemText.h"
 #include "core/messages/MessageText.h"
@@ -13,6 +12,7 @@
 #include "database/OptionalDbCalls.h"
 #include "design/walks/ItemNameLists.h"
 #include "items/AnalysisItemNames.h"
+#include "items/DocumentSave.h"
 #include "items/NameListItem.h"
 #include "model/QORDNodeClasses.h"
 #include "model/QordMessageIds.h"
@@ -248,14 +248,6 @@ void WriteLeadingItems(NOTEHANDLE note, const char* name, int32_t type, const ch
   WriteText(note, QORD_ITEM_NAME, name);
 }
 
-// Saves with `flags`; a failure is reported and answered with STATUS_REPORTED_BIT.
-KRVSTATUS SaveReported(NOTEHANDLE note, uint16_t flags) {
-  const KRVSTATUS status = NoteSave(note, flags);
-  if (status == 0) return 0;
-  ReportNoteUpdateError(status, note);
-  return status | STATUS_REPORTED_BIT;
-}
-
 }  // namespace
 
 KRVSTATUS CQORDACLInfo::Analyze(const char* nodeName, DHANDLE acl) {
@@ -267,7 +259,7 @@ KRVSTATUS CQORDACLInfo::Analyze(const char* nodeName, DHANDLE acl) {
   WriteListItems(note, acl, run->sourceDb);
   WriteHeaderFields(note, false);
   WriteParentRef(note, 0);
-  KRVSTATUS status = SaveReported(note, UPDATE_NAME_KEY_WARNING);
+  KRVSTATUS status = SaveAnalysisDocument(note, UPDATE_NAME_KEY_WARNING);
   if (status == 0) {
     NOTEID noteId = 0;
     NoteHeaderGet(note, NOTE_FIELD_ID, &noteId);
@@ -278,7 +270,7 @@ KRVSTATUS CQORDACLInfo::Analyze(const char* nodeName, DHANDLE acl) {
     EntryWalk walk{acl, this, 0, run, note, {}};
     AclEntryEnum(acl, AddACLEntry, &walk);
     WriteNameListItem(note, "fdbpACLEntryList", walk.names);
-    status = SaveReported(note, 0);
+    status = SaveAnalysisDocument(note, 0);
   }
   NoteClose(note);
   return status;
@@ -300,7 +292,7 @@ KRVSTATUS CQORDACLEntry::WriteDocument(int32_t index, const char* name, const ch
   WriteNameListItem(note, "faenFlagsAccess", access);
   WriteHeaderFields(note, false);
   WriteParentRef(note, 0);
-  const KRVSTATUS status = SaveReported(note, 0);
+  const KRVSTATUS status = SaveAnalysisDocument(note, 0);
   NoteClose(note);
   return status;
 }

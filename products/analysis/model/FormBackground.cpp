@@ -1,5 +1,6 @@
 // The background of a form or page: its colour from the document record and its picture,
 // inline or from an image resource, with the picture's options.
+#include <cstring>
 #include <string>
 #include <vector>
 

@@ -4,7 +4,6 @@
 #include <string>
 #include <vector>
 
-#include "core/hostui/NoteErrorReports.h"
 #include "core/items/IdentifierText.h"
 #include "core/items/ItemText.h"
 #include "core/items/LittleEndianWords.h"
@@ -13,6 +12,7 @@
 #include "descriptions/ItemValueText.h"
 #include "design/itemvalues/ItemTextList.h"
 #include "items/AnalysisItemNames.h"
+#include "items/DocumentSave.h"
 #include "items/FormatMessageText.h"
 #include "items/NameListItem.h"
 #include "model/QORDNodeClasses.h"
@@ -89,14 +89,6 @@ STATUS AddProfileField(uint16_t, const char* name, uint16_t nameLength, const vo
   return 0;
 }
 
-// Saves with update flag 4; a failure is reported and answered with STATUS_REPORTED_BIT.
-KRVSTATUS SaveFirst(NOTEHANDLE note) {
-  const KRVSTATUS status = NoteSave(note, UPDATE_NAME_KEY_WARNING);
-  if (status == 0) return 0;
-  ReportNoteUpdateError(status, note);
-  return status | STATUS_REPORTED_BIT;
-}
-
 }  // namespace
 
 KRVSTATUS CQORDProfileDocument::Analyze(const char* formName, const char* userName, NOTEID noteId) {
@@ -111,7 +103,7 @@ KRVSTATUS CQORDProfileDocument::Analyze(const char* formName, const char* userNa
     return status;
   }
   WriteIdentity(note, profile, formName, userName);
-  status = SaveFirst(note);
+  status = SaveAnalysisDocument(note, UPDATE_NAME_KEY_WARNING);
   if (status == 0) {
     NOTEID analysisId = 0;
     NoteHeaderGet(note, NOTE_FIELD_ID, &analysisId);

@@ -213,5 +213,24 @@ TEST_F(BackgroundAutoLaunch, AutoLaunchTypesAndOleItems) {
   });
 }
 
+// Analysed again after the picture was removed and the object changed, the document keeps
+// none of the earlier picture, link or OLE items.
+TEST_F(BackgroundAutoLaunch, AnalysedAgainKeepsNoEarlierPictureOrOleItem) {
+  const Document launching{0, kAutoLaunchFlag};
+  const Case before{"before", launching, {{"$BackgroundRepeat", "1"}},
+                    {{"$Background", ResourcePicture(0, "Logo")}, {"$AUTOLAUNCH", AutoLaunch(2, 0x24, 0x1, 0x1, 0x2)}}, {}};
+  const Case after{"after", launching, {}, {{"$AUTOLAUNCH", AutoLaunch(4)}}, {}};
+  for (const Case* c : {&before, &after}) {
+    NOTEHANDLE design = Design(*c);
+    CQORDPage(&context_).Analyze(note_, design);
+    NoteClose(design);
+  }
+  for (const char* item : {"fbckHasImage", "fbckImageSource", "fbckImageFormat", "fbckImageName", "fbckImage",
+                           "fbckImageDatabase", "fbckOptions", "ffrlOLEOptions", "ffrlOLEField", "ffrlOLEWhen",
+                           "ffrlOLEHide"})
+    EXPECT_FALSE(Has(item)) << item;
+  EXPECT_EQ(TextOf("ffrlType"), "Link");
+}
+
 }  // namespace
 }  // namespace qord_test
