@@ -1,13 +1,12 @@
 // The background of a form or page: its colour from the document record and its picture,
 // inline or from an image resource, with the picture's options.
-#include <cstring>
 #include <string>
 #include <vector>
 
 #include "core/items/ItemInstances.h"
 #include "core/items/ItemText.h"
-#include "core/string/LmbcsText.h"
 #include "design/itemvalues/ItemComposite.h"
+#include "model/FormFamilyItems.h"
 #include "model/QORDNodeClasses.h"
 #include "render/code/CodeRichText.h"
 #include "render/code/FormulaText.h"
@@ -45,10 +44,6 @@ constexpr BitKeyword kPictureFormats[] = {{IMAGE_HAS_DATA, "Bitmap"},
                                           {IMAGE_RESOURCE_FORMULA, "Formula"}};
 
 void WriteText(NOTEHANDLE note, const char* item, const char* text) { WriteTextItem(note, item, CKRVString(text)); }
-
-bool HasItem(NOTEHANDLE note, const char* name) {
-  return ItemInfo(note, name, ItemNameLength(name), nullptr, nullptr, nullptr, nullptr) == NOERROR;
-}
 
 void WriteColour(NOTEHANDLE note, const RecordFixedPart& document) {
   for (const char* item : {"dfrmColor", "dfrmColorName", "fbckRGBColor"}) DeleteItemAll(note, item);
@@ -90,20 +85,21 @@ const char* PictureFormat(uint32_t flags) {
   return "Unknown";
 }
 
-bool TextIs(NOTEHANDLE note, const char* item, const char* expected) {
-  CKRVString text;
-  return ReadTextItem(note, item, text) == 0 &&
-         SameText(text, text.GetLength(), expected, static_cast<uint32_t>(std::strlen(expected)), COMPARE_TEXT_NOCASE);
-}
-
 void WriteOptions(NOTEHANDLE note, NOTEHANDLE designNote, const RecordFixedPart& document) {
   std::vector<CKRVString> options;
   AddBitKeywords(document.Word(DOC_FLAGS), kFlagOptions, &options);
   AddBitKeywords(document.Word(DOC_FLAGS2), kFlags2Options, &options);
   CKRVString repeat;
   if (ReadTextItem(designNote, "$BackgroundRepeat", repeat) == 0) options.emplace_back("NoTile");
-  if (TextIs(designNote, "$NoBackgroundOverride", "1")) options.emplace_back("NoOverride");
+  if (TextEquals(designNote, "$NoBackgroundOverride", "1")) options.emplace_back("NoOverride");
   if (!options.empty()) WriteTextListFromList(note, "fbckOptions", options);
+}
+
+// The picture item of the design note, the newer first; null without one.
+const char* PictureSource(NOTEHANDLE designNote) {
+  for (const char* name : kPictureSources)
+    if (HasItem(designNote, name)) return name;
+  return nullptr;
 }
 
 }  // namespace
@@ -113,26 +109,22 @@ KRVSTATUS CQORDFormBase::WriteBackgroundProperties(NOTEHANDLE note, NOTEHANDLE d
   WriteColour(note, document);
   for (const char* item : kPictureItems) DeleteItemAll(note, item);
   DeleteLinkTargetItems(note, kPicturePrefix);
-  const char* source = nullptr;
-  for (const char* name : kPictureSources)
-    if (!source && HasItem(designNote, name)) source = name;
+  const char* source = PictureSource(designNote);
   if (!source) return 0;
   KRVSTATUS status = 0;
   CKRVItemComposite background(designNote, source, &status);
   if (status) return 0;
-  // The picture's copy starts as an empty value (which its constructor reports as such).
+  // The copy starts as an empty value (which its constructor reports as such).
   const uint8_t emptyValue[2] = {TYPE_COMPOSITE & 0xFF, TYPE_COMPOSITE >> 8};
-  KRVSTATUS empty = 0;
-  CKRVItemComposite picture(emptyValue, sizeof emptyValue, &empty);
-  CompositeRecordList& records = background.GetRecords();
-  auto sourceAt = records.end();
+  CKRVItemComposite picture(emptyValue, sizeof emptyValue, &status);
+  auto sourceAt = background.GetRecords().end();
   auto at = picture.GetRecords().begin();
   uint32_t flags = 0;
   uint16_t width = 0, height = 0;
   const CKRVCDRecord* reference = nullptr;
   bool insideBlock = false;
-  if (CopyGraphicRecords(this, records, &sourceAt, picture.GetRecords(), &at, &flags, &width, &height,
-                                   &reference, &insideBlock) != 0)
+  if (CopyGraphicRecords(this, background.GetRecords(), &sourceAt, picture.GetRecords(), &at, &flags, &width,
+                         &height, &reference, &insideBlock) != 0)
     return 0;
   WriteText(note, "fbckHasImage", "1");
   if (reference)
