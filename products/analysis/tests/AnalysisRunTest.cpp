@@ -395,7 +395,8 @@ int CountDocuments(DBHANDLE db, const char* code) {
 }
 
 // A second run replaces the ACL documents and the field documents of a profile analysed
-// again, rather than adding to them.
+// again, rather than adding to them; a run asking for the compact form writes no entry
+// documents.
 TEST_F(AnalysisRun, SecondRunReplacesAclAndProfileFieldDocuments) {
   DHANDLE acl = NULLHANDLE;
   ASSERT_EQ(AclRead(sourceDb_, &acl), NOERROR);
@@ -420,6 +421,10 @@ TEST_F(AnalysisRun, SecondRunReplacesAclAndProfileFieldDocuments) {
     EXPECT_EQ(CountDocuments(analysisDb_, "CPRD00"), 1);
     EXPECT_EQ(CountDocuments(analysisDb_, "CPRF00"), 2);
   }
+  // The compact form: the entries as lines of the list's document only.
+  ASSERT_EQ(Run(QORD_OPTION_NO_ACL_ENTRIES), 0u);
+  EXPECT_EQ(CountDocuments(analysisDb_, "CACL00"), 1);
+  EXPECT_EQ(CountDocuments(analysisDb_, "CAEN00"), 0);
 }
 
 }  // namespace

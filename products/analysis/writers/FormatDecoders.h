@@ -8,8 +8,8 @@
 #include "core/messages/MessageTable.h"
 #include "rivov/types.h"
 
-// Fixed parts of the extended formats as stored (little-endian, packed, fields in this
-// order); their texts follow. Stored field records depend on these layouts.
+// The extended parts as the decoders read them (little-endian, packed, fields in this order;
+// the field and column analyzers hand them over in this form), their texts after them.
 //  date-time: custom flag, input flags (u8 each), date order (u16, low 4 bits), weekday, year,
 //    month and day styles, lengths of date separators 1 to 3 and of the time separator, date
 //    display, date special flags, time display, time zone (u8 each); then the separators.
