@@ -57,6 +57,11 @@ KRVSTATUS DbGetReplHistoryCompat(DBHANDLE db, uint32_t* count, std::vector<uint8
   return 0;
 }
 
+KRVSTATUS DbGetMaxPasswordAccessCompat(DBHANDLE db, uint16_t* level) {
+  static const auto call = Lookup<decltype(&NSFGetMaxPasswordAccess)>("NSFGetMaxPasswordAccess");
+  return call ? call(db, level) : MSG_ENTRY_NOT_FOUND;
+}
+
 KRVSTATUS LoadScriptItemCompat(NOTEHANDLE note, const char* itemName, CKRVString* text) {
   static const auto call = Lookup<decltype(&LSLoadScriptItem)>("LSLoadScriptItem");
   if (!call) return MSG_ENTRY_NOT_FOUND;

@@ -16,5 +16,7 @@ KRVSTATUS DbGetUserActivityCompat(DBHANDLE db);
 KRVSTATUS DbGetUnkTableSizeCompat(DBHANDLE db, uint32_t* size);
 // The replication-history summary: its entry count and a copy of its block.
 KRVSTATUS DbGetReplHistoryCompat(DBHANDLE db, uint32_t* count, std::vector<uint8_t>* block);
+// The highest access a user of Internet passwords gets.
+KRVSTATUS DbGetMaxPasswordAccessCompat(DBHANDLE db, uint16_t* level);
 // The source text of a script item, its instances joined.
 KRVSTATUS LoadScriptItemCompat(NOTEHANDLE note, const char* itemName, CKRVString* text);

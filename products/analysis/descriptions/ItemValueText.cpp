@@ -33,12 +33,29 @@ void AppendNumber(const uint8_t* bytes, CKRVString* out) {
   out->Append(CKRVString(text));
 }
 
-void AppendNumberList(const uint8_t* value, uint32_t length, CKRVString* out) {
+// How a list's entries are shown: a text between two entries (two times apart), one after
+// each, and one between the two times of a range.
+struct ListStyle {
+  const char* between;
+  const char* betweenTimes;
+  const char* after;
+  const char* inRange;
+};
+constexpr ListStyle kJoined{",", "", "", ""};
+constexpr ListStyle kLines{"", "", "\n", " - "};
+
+void StartEntry(uint32_t index, const char* between, CKRVString* out) {
+  if (index > 0) out->Append(CKRVString(between));
+}
+
+// The single numbers of a list (ranges are not shown), as many as its length holds.
+void AppendNumberList(const uint8_t* value, uint32_t length, const ListStyle& style, CKRVString* out) {
   if (length < LIST_HEAD_BYTES) return;
   const uint32_t count = std::min<uint32_t>(WordAt(value), (length - LIST_HEAD_BYTES) / NUMBER_BYTES);
   for (uint32_t k = 0; k < count; ++k) {
-    if (k > 0) out->Append(CKRVString(","));
+    StartEntry(k, style.between, out);
     AppendNumber(value + LIST_HEAD_BYTES + k * NUMBER_BYTES, out);
+    out->Append(CKRVString(style.after));
   }
 }
 
@@ -48,23 +65,62 @@ void AppendTimeAt(const uint8_t* bytes, CKRVString* out) {
   AppendTimeText(time, out);
 }
 
-// Single times, then both times of every pair, run together.
-void AppendTimeList(const uint8_t* value, uint32_t length, CKRVString* out) {
+// Single times, then both times of every range, as many as the list's length holds.
+void AppendTimeList(const uint8_t* value, uint32_t length, const ListStyle& style, CKRVString* out) {
   if (length < LIST_HEAD_BYTES) return;
-  const uint32_t times = WordAt(value) + 2u * WordAt(value + 2);
-  const uint32_t count = std::min<uint32_t>(times, (length - LIST_HEAD_BYTES) / TIME_BYTES);
-  for (uint32_t k = 0; k < count; ++k) AppendTimeAt(value + LIST_HEAD_BYTES + k * TIME_BYTES, out);
+  const uint32_t room = (length - LIST_HEAD_BYTES) / TIME_BYTES;
+  const uint32_t singles = std::min<uint32_t>(WordAt(value), room);
+  const uint32_t ranges = std::min<uint32_t>(WordAt(value + 2), (room - singles) / 2);
+  const uint8_t* at = value + LIST_HEAD_BYTES;
+  for (uint32_t k = 0; k < singles + ranges; ++k) {
+    StartEntry(k, style.betweenTimes, out);
+    AppendTimeAt(at, out);
+    at += TIME_BYTES;
+    if (k >= singles) {
+      out->Append(CKRVString(style.inRange));
+      AppendTimeAt(at, out);
+      at += TIME_BYTES;
+    }
+    out->Append(CKRVString(style.after));
+  }
 }
 
-void AppendTextList(const uint8_t* value, uint32_t length, CKRVString* out) {
+void AppendTextList(const uint8_t* value, uint32_t length, const ListStyle& style, CKRVString* out) {
   if (ListCheck(value, 0, length) != NOERROR) return;
   const uint16_t count = ListEntryCount(value, 0);
   for (uint16_t k = 0; k < count; ++k) {
     const char* text = nullptr;
     uint16_t textLength = 0;
     if (ListEntryGet(value, 0, k, &text, &textLength) != NOERROR) return;
-    if (k > 0) out->Append(CKRVString(","));
+    StartEntry(k, style.between, out);
     out->Append(CKRVString(text, textLength));
+    out->Append(CKRVString(style.after));
+  }
+}
+
+// The text of a value of a known type (the type word passed over); false for other types.
+bool AppendValue(const uint8_t* value, uint16_t type, uint32_t length, const ListStyle& style, CKRVString* out) {
+  switch (type) {
+    case VALUE_TYPE_NUMBER:
+      if (length >= NUMBER_BYTES) AppendNumber(value, out);
+      return true;
+    case VALUE_TYPE_NUMBER_LIST:
+      AppendNumberList(value, length, style, out);
+      return true;
+    case VALUE_TYPE_TIME:
+      if (length >= TIME_BYTES) AppendTimeAt(value, out);
+      return true;
+    case VALUE_TYPE_TIME_LIST:
+      AppendTimeList(value, length, style, out);
+      return true;
+    case VALUE_TYPE_TEXT:
+      if (length > 0) out->Append(CKRVString(reinterpret_cast<const char*>(value), length));
+      return true;
+    case VALUE_TYPE_TEXT_LIST:
+      AppendTextList(value, length, style, out);
+      return true;
+    default:
+      return false;
   }
 }
 
@@ -100,25 +156,13 @@ void FormatItemValue(const uint8_t* value, uint16_t type, uint32_t length, CKRVS
     value += 2;
     length -= 2;
   }
-  switch (type) {
-    case VALUE_TYPE_NUMBER:
-      if (length >= NUMBER_BYTES) AppendNumber(value, out);
-      return;
-    case VALUE_TYPE_NUMBER_LIST:
-      return AppendNumberList(value, length, out);
-    case VALUE_TYPE_TIME:
-      if (length >= TIME_BYTES) AppendTimeAt(value, out);
-      return;
-    case VALUE_TYPE_TIME_LIST:
-      return AppendTimeList(value, length, out);
-    case VALUE_TYPE_TEXT:
-      if (length > 0) *out = CKRVString(reinterpret_cast<const char*>(value), length);
-      return;
-    case VALUE_TYPE_TEXT_LIST:
-      return AppendTextList(value, length, out);
-    default:
-      return;
-  }
+  AppendValue(value, type, length, kJoined, out);
+}
+
+CKRVString FormatItemValueText(uint16_t type, const uint8_t* value, uint32_t length) {
+  CKRVString text;
+  if (!AppendValue(value, type, length, kLines, &text)) return CKRVString("Unknown");
+  return text;
 }
 
 void AppendTimeText(const TIMEDATE& time, CKRVString* text) {

@@ -1,5 +1,6 @@
-// Texts of typed values in action and query records: an item value of any common type, a
-// time, and the field condition that modify-by-form actions and by-form query terms hold.
+// Texts of typed values in action and query records and in profile fields: an item value of
+// any common type, a time, and the field condition that modify-by-form actions and by-form
+// query terms hold.
 #pragma once
 #include <cstdint>
 
@@ -29,6 +30,10 @@ struct FieldCondition {
 // ","), times as the platform's text (lists run together), texts (lists joined by ","); an
 // unknown type, or a value too short for what it says it holds, gives what fits of it.
 void FormatItemValue(const uint8_t* value, uint16_t type, uint32_t length, CKRVString* out);
+// The text of a value of `type` (without its type word) as a profile field shows it: numbers
+// with "%f", times as the platform's text, lists an entry a line (ranges of times as
+// "lower - upper"), "Unknown" for other types. Lists show what the length holds.
+CKRVString FormatItemValueText(uint16_t type, const uint8_t* value, uint32_t length);
 // Appends the platform's text of a time.
 void AppendTimeText(const TIMEDATE& time, CKRVString* text);
 

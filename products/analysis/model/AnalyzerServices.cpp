@@ -1,7 +1,6 @@
 // The analyzer services the node model declares but the element analyzers own: the Analyze
-// of the service kinds not stored as file data, the form body walk, the access-control and
-// profile documents, the background and auto-launch items of the form family, and the
-// script-chunk and Java-class documents.
+// of the service kinds not stored as file data, the form body walk, and the script-chunk and
+// Java-class documents.
 // Until those analyzers are built each writes nothing and answers 0.
 #include "model/AnalyzerServices.h"
 #include "model/QORDNodeClasses.h"
@@ -9,17 +8,6 @@
 KRVSTATUS CQORDObject::Analyze(NOTEHANDLE, NOTEHANDLE) { return 0; }
 
 KRVSTATUS CQORDFormBase::AnalyzeBody(NOTEHANDLE, NOTEHANDLE, std::vector<CKRVString>*) { return 0; }
-
-KRVSTATUS CQORDFormBase::WriteBackgroundProperties(NOTEHANDLE, NOTEHANDLE, const RecordFixedPart&,
-                                                   std::vector<CKRVString>*) {
-  return 0;
-}
-
-KRVSTATUS WriteAutoLaunchProperties(NOTEHANDLE, NOTEHANDLE) { return 0; }
-
-KRVSTATUS CQORDACLInfo::Analyze(const char*, DHANDLE) { return 0; }
-
-KRVSTATUS CQORDProfileDocument::Analyze(const char*, const char*, NOTEID) { return 0; }
 
 KRVSTATUS CQORDScriptChunk::Analyze(CScriptChunkImpl*, int32_t) { return 0; }
 

@@ -15,6 +15,7 @@
 #include "design/itemvalues/CompositeRecordFields.h"
 #include "design/itemvalues/ItemComposite.h"
 #include "items/AnalysisItemNames.h"
+#include "items/DocumentSave.h"
 #include "items/PartDisplayName.h"
 #include "model/QORDNodeClasses.h"
 #include "model/QordMessageIds.h"
@@ -157,13 +158,6 @@ void WriteLayer(NOTEHANDLE note, std::span<const uint8_t> position) {
   WriteText(note, "flopType", "BUTTON");
 }
 
-KRVSTATUS SaveButton(NOTEHANDLE note) {
-  const KRVSTATUS status = NoteSave(note, kSaveFlags);
-  if (status == 0) return 0;
-  ReportNoteUpdateError(status, note);
-  return status | STATUS_REPORTED_BIT;
-}
-
 }  // namespace
 
 KRVSTATUS CQORDButton::Analyze(int32_t sequence, const ButtonParts& parts, ORIGINATORID* originator,
@@ -180,14 +174,14 @@ KRVSTATUS CQORDButton::Analyze(int32_t sequence, const ButtonParts& parts, ORIGI
   WriteHeaderFields(note, false);
   WriteParentRef(note, 0);
   WriteHideWhenProperties(note, parts.paragraph, parts.hideFormula);
-  status = SaveButton(note);
+  status = SaveAnalysisDocument(note, kSaveFlags);
   if (status == 0) {
     if (originator) NoteHeaderGet(note, NOTE_FIELD_OID, originator);
     NOTEID id = 0;
     NoteHeaderGet(note, NOTE_FIELD_ID, &id);
     SetNoteId(id);
     WriteProperties(sequence, note, parts, displayName);
-    status = SaveButton(note);
+    status = SaveAnalysisDocument(note, kSaveFlags);
   }
   NoteClose(note);
   return status;

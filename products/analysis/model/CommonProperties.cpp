@@ -17,6 +17,7 @@
 #include "design/itemvalues/ItemTextList.h"
 #include "helpers/AnalyzerText.h"
 #include "items/AnalysisItemNames.h"
+#include "items/DocumentSave.h"
 #include "items/ElementFlagNames.h"
 #include "items/NameListItem.h"
 #include "model/QORDObject.h"
@@ -102,15 +103,6 @@ void WriteSignature(NOTEHANDLE note, NOTEHANDLE designNote) {
   ItemSetNumber(note, "fobjSignatureError", static_cast<uint16_t>(status));
 }
 
-// Saves and reports a failure, which the caller returns marked as reported.
-KRVSTATUS Save(NOTEHANDLE note) {
-  KRVSTATUS status = NoteSave(note, kSaveFlags);
-  if (status) {
-    ReportNoteUpdateError(status, note);
-    status |= STATUS_REPORTED_BIT;
-  }
-  return status;
-}
 
 }  // namespace
 
@@ -133,7 +125,7 @@ KRVSTATUS CQORDObject::WriteCommonProperties(NOTEHANDLE designNote) {
     Analyze(note, designNote);
     WriteDependencies(note, designNote, recursiveSetting);
     WriteSignature(note, designNote);
-    status = Save(note);
+    status = SaveAnalysisDocument(note, kSaveFlags);
   }
   NoteClose(note);
   return status ? status : Complete(0);
@@ -198,7 +190,7 @@ void CQORDObject::WriteDesignItems(NOTEHANDLE note, NOTEHANDLE designNote) {
 
 // The first save, after which the element's parts can refer to the document.
 KRVSTATUS CQORDObject::SaveFirst(NOTEHANDLE note) {
-  if (KRVSTATUS status = Save(note)) return status;
+  if (KRVSTATUS status = SaveAnalysisDocument(note, kSaveFlags)) return status;
   NOTEID noteId = 0;
   NoteHeaderGet(note, NOTE_FIELD_ID, &noteId);
   SetNoteId(noteId);

@@ -77,10 +77,6 @@ CKRVString TextOf(NOTEHANDLE designNote, const char* name) {
   return text;
 }
 
-bool HasItem(NOTEHANDLE note, const char* name) {
-  return ItemInfo(note, name, ItemNameLength(name), nullptr, nullptr, nullptr, nullptr) == NOERROR;
-}
-
 void AddIf(bool condition, const char* keyword, Options* options) {
   if (condition) options->emplace_back(keyword);
 }

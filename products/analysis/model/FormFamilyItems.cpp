@@ -26,6 +26,10 @@ void AddFrameLaunch(NOTEHANDLE note, NOTEHANDLE designNote, std::vector<CKRVStri
   if (frame.size() > 1) WriteTextListItem(note, "ffraFrame", frame[1]);
 }
 
+bool HasItem(NOTEHANDLE designNote, const char* name) {
+  return ItemInfo(designNote, name, ItemNameLength(name), nullptr, nullptr, nullptr, nullptr) == NOERROR;
+}
+
 bool TextEquals(NOTEHANDLE designNote, const char* name, const char* value) {
   CKRVString text;
   return ReadTextItem(designNote, name, text) == 0 && NameEqualsIgnoreCase(text, value) == 0;

@@ -22,6 +22,8 @@ void WriteElementIdentity(NOTEHANDLE note, const ElementIdentity& identity);
 // from its first two entries and adds "Frameset_Launch".
 void AddFrameLaunch(NOTEHANDLE note, NOTEHANDLE designNote, std::vector<CKRVString>* options);
 
+// Whether the design note has an item of the name.
+bool HasItem(NOTEHANDLE designNote, const char* name);
 // Whether the design note's text item equals `value` ignoring case (false when missing).
 bool TextEquals(NOTEHANDLE designNote, const char* name, const char* value);
 // Whether the design note's text item holds the character (an empty text when missing).

@@ -22,7 +22,6 @@ class FieldCrossReference;
 
 // Parts of an element and other sub-nodes (CQORDNode).
 QORD_NODE_CLASS(CQORDStaticText, CQORDNode);
-QORD_NODE_CLASS(CQORDProfileField, CQORDNode);
 QORD_NODE_CLASS(CQORDLink, CQORDNode);
 QORD_NODE_CLASS(CQORDPopup, CQORDNode);
 QORD_NODE_CLASS(CQORDActionBar, CQORDNode);
@@ -33,16 +32,25 @@ QORD_NODE_CLASS(CQORDResource, CQORDNode);
 QORD_NODE_CLASS(CQORDFormula, CQORDNode);
 QORD_NODE_CLASS(CQORDViewColumn, CQORDNode);
 QORD_NODE_CLASS(CQORDOutlineEntry, CQORDNode);
-QORD_NODE_CLASS(CQORDACLEntry, CQORDNode);
 QORD_NODE_CLASS(CQORDEmbeddedApplet, CQORDNode);
 QORD_NODE_CLASS(CQORDEmbeddedNavigator, CQORDNode);
 QORD_NODE_CLASS(CQORDPlaceHolder, CQORDNode);
 
-// The "ACL Info" document of the source database and, below it, one per entry.
+// The "ACL Info" document of the source database and, below it, one per entry (or, in the
+// compact form, one line per entry in the list's document).
 class CQORDACLInfo : public CQORDNode {
  public:
   using CQORDNode::CQORDNode;
+  // Creates and saves the document, then visits the entries; a failed create is returned
+  // unreported, a failed save reported and returned with STATUS_REPORTED_BIT.
   KRVSTATUS Analyze(const char* nodeName, DHANDLE acl);
+};
+class CQORDACLEntry : public CQORDNode {
+ public:
+  using CQORDNode::CQORDNode;
+  // The entry's "CAEN00" document, made and saved (flag 0); the node keeps no note id.
+  KRVSTATUS WriteDocument(int32_t index, const char* name, const char* levelWord, const CKRVString& roles,
+                          const std::vector<CKRVString>& types, const std::vector<CKRVString>& access);
 };
 
 // The collection of an element's static texts: its key is its component, even when empty.
@@ -66,7 +74,8 @@ class CQORDProfileDocument : public CQORDNode {
   KRVSTATUS Bind(NOTEID noteId, const void* summary, AnalysisRunContext* context) override;
   KRVSTATUS GetPath(CKRVString* out, bool includeSelf) const override;
   bool IsDesignElement() const override { return true; }
-  // Writes and saves the profile document's analysis document.
+  // Writes the profile document's analysis document and one below it per item the profile
+  // holds, the earlier ones removed first; the platform status of a failed open or create.
   KRVSTATUS Analyze(const char* formName, const char* userName, NOTEID noteId);
 
   const CKRVString& GetTitle() const { return m_title; }
@@ -76,6 +85,16 @@ class CQORDProfileDocument : public CQORDNode {
  private:
   int32_t m_sequence = 0;
   CKRVString m_title;
+
+  void WriteIdentity(NOTEHANDLE note, NOTEHANDLE profile, const char* formName, const char* userName);
+};
+
+// One item of a profile document: its "CPRF00" document with the value's text.
+class CQORDProfileField : public CQORDNode {
+ public:
+  using CQORDNode::CQORDNode;
+  // `value` starts with the item's type word; the status of the create or the save.
+  KRVSTATUS WriteDocument(const char* name, const uint8_t* value, uint32_t length);
 };
 
 // One formula of a replication setting; analyzed as an element is, though it is none.

@@ -5,6 +5,7 @@
 #include "core/items/ItemText.h"
 #include "core/messages/MessageText.h"
 #include "items/AnalysisItemNames.h"
+#include "items/DocumentSave.h"
 #include "rivov/item.h"
 #include "rivov/note.h"
 
@@ -35,10 +36,7 @@ KRVSTATUS CQORDPureNode::WriteDocumentItems(NOTEHANDLE note) {
   }
   WriteHeaderFields(note, false);
   WriteParentRef(note, 0);
-  if (KRVSTATUS status = NoteSave(note, UPDATE_NAME_KEY_WARNING)) {
-    ReportNoteUpdateError(status, note);
-    return status | STATUS_REPORTED_BIT;
-  }
+  if (KRVSTATUS status = SaveAnalysisDocument(note, UPDATE_NAME_KEY_WARNING)) return status;
   NOTEID noteId = 0;
   NoteHeaderGet(note, NOTE_FIELD_ID, &noteId);
   SetNoteId(noteId);

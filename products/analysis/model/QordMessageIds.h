@@ -34,6 +34,27 @@ constexpr KRVSTATUS MSG_QORD_UPDATING = 74473;           // "Updating Analysis..
 constexpr KRVSTATUS MSG_QORD_DELETING_OLD = 74474;       // "Deleting Old Notes..."
 constexpr KRVSTATUS MSG_QORD_NOT_ANALYSIS_DB = 74501;    // the analysis database is none (never shown)
 
+// The profile documents' heading of their fields.
+constexpr KRVSTATUS MSG_QORD_PROFILE_FIELDS = 74720;     // "Profile Fields"
+
+// Access-control lists: the flag texts of an entry's line (74721 "Person," to 74733
+// "Replicate or copy documents", in the entry-flag table's order) and the level texts
+// (74734 "No Access" to 74740 "Manager", by level).
+constexpr KRVSTATUS MSG_QORD_ACL_PERSON = 74721;
+constexpr KRVSTATUS MSG_QORD_ACL_SERVER = 74722;
+constexpr KRVSTATUS MSG_QORD_ACL_GROUP = 74723;
+constexpr KRVSTATUS MSG_QORD_ACL_ADMIN_SERVER = 74724;
+constexpr KRVSTATUS MSG_QORD_ACL_AUTHOR_NO_CREATE = 74725;
+constexpr KRVSTATUS MSG_QORD_ACL_NO_DELETE = 74726;
+constexpr KRVSTATUS MSG_QORD_ACL_PR_AGENTS = 74727;
+constexpr KRVSTATUS MSG_QORD_ACL_PR_FOLDERS = 74728;
+constexpr KRVSTATUS MSG_QORD_ACL_FOLDERS = 74729;
+constexpr KRVSTATUS MSG_QORD_ACL_SCRIPT = 74730;
+constexpr KRVSTATUS MSG_QORD_ACL_PUBLIC_READER = 74731;
+constexpr KRVSTATUS MSG_QORD_ACL_PUBLIC_WRITER = 74732;
+constexpr KRVSTATUS MSG_QORD_ACL_REPLICATE = 74733;
+constexpr KRVSTATUS MSG_QORD_ACL_LEVEL_FIRST = 74734;
+
 // Headings of an element's script chunks and Java classes.
 constexpr KRVSTATUS MSG_QORD_CHUNK_FUNCTIONS = 74429;     // "Functions"
 constexpr KRVSTATUS MSG_QORD_CHUNK_SUBS = 74430;          // "Subs"

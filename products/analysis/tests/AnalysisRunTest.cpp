@@ -377,3 +377,54 @@ TEST_F(AnalysisRun, ProfileDocuments) {
 }
 
 }  // namespace
+
+namespace {
+
+// The documents of the analysis database whose "Form" is `code`.
+int CountDocuments(DBHANDLE db, const char* code) {
+  int count = 0;
+  for (NOTEID id = 1; id < 0x1000; ++id) {
+    NOTEHANDLE note = NULLHANDLE;
+    if (NoteOpenById(db, id, 0, &note) != NOERROR) continue;
+    CKRVString form;
+    ReadTextItem(note, "Form", form);
+    count += std::string(form) == code;
+    NoteClose(note);
+  }
+  return count;
+}
+
+// A second run replaces the ACL documents and the field documents of a profile analysed
+// again, rather than adding to them; a run asking for the compact form writes no entry
+// documents.
+TEST_F(AnalysisRun, SecondRunReplacesAclAndProfileFieldDocuments) {
+  DHANDLE acl = NULLHANDLE;
+  ASSERT_EQ(AclRead(sourceDb_, &acl), NOERROR);
+  ACL_PRIVILEGES none{};
+  ASSERT_EQ(AclEntryAdd(acl, "-Default-", ACL_LEVEL_READER, &none, 0), NOERROR);
+  ASSERT_EQ(AclEntryAdd(acl, "Sales", ACL_LEVEL_EDITOR, &none, ACL_FLAG_GROUP), NOERROR);
+  ASSERT_EQ(AclStore(sourceDb_, acl, 0), NOERROR);
+  MemFree(acl);
+  NOTEHANDLE note = NULLHANDLE;
+  ASSERT_EQ(NoteCreate(sourceDb_, &note), NOERROR);
+  ASSERT_EQ(ItemSetText(note, "$Name", "$profile_007Options_", 20), NOERROR);
+  ASSERT_EQ(ItemSetText(note, "Colour", "red", 3), NOERROR);
+  ASSERT_EQ(ItemSetNumber(note, "Limit", 12), NOERROR);
+  ASSERT_EQ(NoteSave(note, 0), NOERROR);
+  NoteClose(note);
+  selection_.typeFlags[DESIGN_KIND_PROFILE_DOCUMENT] = 1;
+  for (uint16_t options : {uint16_t{0}, uint16_t{QORD_OPTION_FULL_ANALYSIS}}) {
+    SCOPED_TRACE(options);
+    ASSERT_EQ(Run(options), 0u);
+    EXPECT_EQ(CountDocuments(analysisDb_, "CACL00"), 1);
+    EXPECT_EQ(CountDocuments(analysisDb_, "CAEN00"), 2);
+    EXPECT_EQ(CountDocuments(analysisDb_, "CPRD00"), 1);
+    EXPECT_EQ(CountDocuments(analysisDb_, "CPRF00"), 2);
+  }
+  // The compact form: the entries as lines of the list's document only.
+  ASSERT_EQ(Run(QORD_OPTION_NO_ACL_ENTRIES), 0u);
+  EXPECT_EQ(CountDocuments(analysisDb_, "CACL00"), 1);
+  EXPECT_EQ(CountDocuments(analysisDb_, "CAEN00"), 0);
+}
+
+}  // namespace
