@@ -9,7 +9,6 @@
 #include "core/items/IdentifierText.h"
 #include "core/items/ItemText.h"
 #include "core/messages/MessageText.h"
-#include "core/string/LmbcsText.h"
 #include "items/AnalysisItemNames.h"
 #include "items/ElementTypeNames.h"
 #include "model/QordMessageIds.h"
@@ -35,12 +34,6 @@ CKRVString ReadText(NOTEHANDLE note, const char* item) {
   CKRVString text;
   ReadTextItem(note, item, text);
   return text;
-}
-
-// A text longer than one item holds keeps its whole characters up to the bound.
-CKRVString FitItem(const CKRVString& text) {
-  if (text.GetLength() <= TEXT_ITEM_MAX_BYTES) return text;
-  return CKRVString(text.GetText(), WholeCharBytes(text.GetText(), TEXT_ITEM_MAX_BYTES, nullptr));
 }
 
 CKRVString DocumentTypeName(NOTEHANDLE document) {
@@ -133,7 +126,7 @@ void CQORDAudit::WriteResult(NOTEHANDLE document, const RuleOutcome& outcome) {
   const CKRVString name = ReadText(document, QORD_ITEM_NAME);
   WriteTextListItem(note, AUDIT_ITEM_TYPE, typeName);
   WriteTextListItem(note, AUDIT_ITEM_SEVERITY, rule.severity);
-  WriteTextListItem(note, AUDIT_ITEM_FORMULA, FitItem(rule.formula));
+  WriteTextListItem(note, AUDIT_ITEM_FORMULA, rule.formula);
   WriteTextListItem(note, AUDIT_ITEM_RULE_NAME, rule.name);
   WriteTextListItem(note, AUDIT_ITEM_CLASS, m_ruleClass);
   WriteRunItems(note);
