@@ -143,3 +143,25 @@ TEST_F(AuditRun, MissingDatabasesAndRulesView) {
 
 }  // namespace
 }  // namespace audit_run_test
+
+namespace audit_run_test {
+namespace {
+
+// The progress bar's range is a 16-bit count: one past it is shown as the largest.
+using LargeAnalysis = AuditRunFixture;
+TEST_F(LargeAnalysis, ProgressRangeIsCappedAtTheLargestCount) {
+  CreateRulesDatabase();
+  constexpr int kDocuments = 65536;
+  for (int i = 0; i < kDocuments; ++i) {
+    NOTEHANDLE note = NULLHANDLE;
+    ASSERT_EQ(NoteCreate(analysisDb_, &note), NOERROR);
+    ASSERT_EQ(NoteSave(note, 0), NOERROR);
+    NoteClose(note);
+  }
+  ASSERT_EQ(RunAudit("Standards"), 0u);
+  EXPECT_EQ(Host().range, 65535);
+  EXPECT_EQ(Host().steps, kDocuments);
+}
+
+}  // namespace
+}  // namespace audit_run_test

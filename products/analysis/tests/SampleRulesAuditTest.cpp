@@ -2,7 +2,9 @@
 // (the output made from the report template, the result documents with their items and
 // links), the database information read once, failures of the databases named by path, and
 // the audit after an analysis run restricted to the elements it met.
+#include <algorithm>
 #include <filesystem>
+#include <set>
 
 #include "AuditRunFixture.h"
 #include "DesignTypeSelection.h"
@@ -21,7 +23,7 @@ class SampleRulesAudit : public AuditRunFixture {
     sourceDb_ = rivov::testkit::CreateDatabase("source.nsf", "Source");
     for (const char* title : {"Order", "Order", "Invoice"})
       rivov::testkit::AddDesignNote(sourceDb_, NOTE_CLASS_FORM, title);
-    rivov::testkit::AddDesignNote(sourceDb_, NOTE_CLASS_VIEW, "All Orders");
+    rivov::testkit::AddDesignNote(sourceDb_, NOTE_CLASS_FORM, "Address", "U");
     selection_.SetDefaults();
   }
   void TearDown() override {
@@ -190,6 +192,72 @@ TEST_F(SampleRulesAudit, RulesRunByPathWritesResultDocuments) {
     logged |= line.find("ELEMENT: Database\\Invoice") != std::string::npos;
   EXPECT_TRUE(logged);
   DbClose(audit);
+}
+
+}  // namespace
+}  // namespace audit_run_test
+
+namespace audit_run_test {
+namespace {
+
+TEST_F(SampleRulesAudit, DatabaseInformationIsReadOncePerDatabase) {
+  ASSERT_EQ(Analyze(0), 0u);
+  CQORDAudit audit(rulesDb_, analysisDb_, outputDb_, CKRVString("Standards"));
+  ASSERT_EQ(audit.Run(0, ""), 0u);
+  EXPECT_GE(Results().size(), 2u);
+  EXPECT_EQ(audit.GetDbInfoReadCount(), 1u);
+}
+
+// Whatever fails, no database the run opened stays open: the handles handed out during the
+// call (they are numbered in turn) are dead afterwards.
+TEST_F(SampleRulesAudit, DatabasesNamedByPath) {
+  ASSERT_EQ(Analyze(0), 0u);
+  const auto probe = [] {
+    DBHANDLE db = NULLHANDLE;
+    EXPECT_EQ(DbOpenByPath("source.nsf", &db), NOERROR);
+    DbClose(db);
+    return db;
+  };
+  const struct {
+    const char* analysis;
+    const char* rules;
+    const char* output;
+    bool withTemplate;
+    KRVSTATUS status;
+  } cases[] = {
+      {"missing.nsf", "qordrules.nsf", "new.nsf", true, STATUS_FILE_NOT_FOUND},
+      {"analysis.nsf", "missing.nsf", "new.nsf", true, STATUS_FILE_NOT_FOUND},
+      {"analysis.nsf", "qordrules.nsf", "new.nsf", false, MSG_QORD_TEMPLATE_MISSING},
+  };
+  for (const auto& c : cases) {
+    if (!c.withTemplate) std::filesystem::remove(dataDir_.File("vezezed.izi"));
+    const DBHANDLE before = probe();
+    EXPECT_EQ(RunRulesByPath(c.analysis, c.rules, c.output, "Standards", 0), c.status) << c.analysis << c.rules;
+    const DBHANDLE after = probe();
+    char path[DB_PATH_SIZE];
+    for (DBHANDLE handle = before + 1; handle < after; ++handle)
+      EXPECT_NE(DbPathGet(handle, path, nullptr), NOERROR) << c.analysis << c.rules;
+    EXPECT_FALSE(std::filesystem::exists(dataDir_.File("new.nsf")));
+  }
+}
+
+// The audit after an analysis takes only the elements of the selection; with every kind
+// selected the subform is audited too.
+TEST_F(SampleRulesAudit, AnalysisRunAuditsTheElementsItMet) {
+  ASSERT_EQ(Analyze(0), 0u);
+  std::fill(std::begin(selection_.typeFlags), std::end(selection_.typeFlags), 0);
+  selection_.typeFlags[DESIGN_KIND_FORM] = 1;
+  ASSERT_EQ(Analyze(QORD_OPTION_AUDIT_AFTERWARDS), 0u);
+  std::set<std::string> names;
+  for (const Document& result : Results()) names.insert(result["fspvName_WB"]);
+  EXPECT_TRUE(names.count("Order") && names.count("Invoice"));
+  EXPECT_FALSE(names.count("Address"));
+
+  selection_.SetDefaults();
+  ASSERT_EQ(Analyze(QORD_OPTION_AUDIT_AFTERWARDS), 0u);
+  names.clear();
+  for (const Document& result : Results()) names.insert(result["fspvName_WB"]);
+  EXPECT_TRUE(names.count("Address"));
 }
 
 }  // namespace
