@@ -116,55 +116,70 @@ void CQORDAudit::WriteLinks(NOTEHANDLE result, NOTEHANDLE document, const CKRVSt
   writer->AppendLinksItem();
 }
 
-void CQORDAudit::WriteResult(NOTEHANDLE document, const RuleOutcome& outcome) {
-  const AuditRule& rule = *outcome.rule;
-  CINAPNoteHandle result;
-  if (NoteCreate(m_outputDb, &result.handle) != 0) return;
-  result.owns = true;
-  const NOTEHANDLE note = result.handle;
+// The rule, the run and the description, naming the analysed document's kind.
+void CQORDAudit::WriteRuleItems(NOTEHANDLE result, NOTEHANDLE document, const AuditRule& rule) {
   const CKRVString typeName = DocumentTypeName(document);
-  const CKRVString name = ReadText(document, QORD_ITEM_NAME);
-  WriteTextListItem(note, AUDIT_ITEM_TYPE, typeName);
-  WriteTextListItem(note, AUDIT_ITEM_SEVERITY, rule.severity);
-  WriteTextListItem(note, AUDIT_ITEM_FORMULA, rule.formula);
-  WriteTextListItem(note, AUDIT_ITEM_RULE_NAME, rule.name);
-  WriteTextListItem(note, AUDIT_ITEM_CLASS, m_ruleClass);
-  WriteRunItems(note);
-  WriteTextListItem(note, AUDIT_ITEM_DESCRIPTION,
+  WriteTextListItem(result, AUDIT_ITEM_TYPE, typeName);
+  WriteTextListItem(result, AUDIT_ITEM_SEVERITY, rule.severity);
+  WriteTextListItem(result, AUDIT_ITEM_FORMULA, rule.formula);
+  WriteTextListItem(result, AUDIT_ITEM_RULE_NAME, rule.name);
+  WriteTextListItem(result, AUDIT_ITEM_CLASS, m_ruleClass);
+  WriteRunItems(result);
+  WriteTextListItem(result, AUDIT_ITEM_DESCRIPTION,
                     BackslashJoined({m_sourceTitle, m_runTimeText, typeName, rule.severity}));
+}
+
+// The parent's name (or "Database" in the log when it does not open), the analysed
+// document's ids and its database's information.
+void CQORDAudit::WriteDocumentItems(NOTEHANDLE result, NOTEHANDLE document, const AuditRule& rule,
+                                    const CKRVString& name) {
   CINAPNoteHandle parent;
   CKRVString parentName;
   if (OpenParentDocument(document, &parent.handle) == 0) {
     parent.owns = true;
     parentName = ReadText(parent.handle, kParentName);
-    WriteTextListItem(note, AUDIT_ITEM_PARENT_NAME, parentName);
+    WriteTextListItem(result, AUDIT_ITEM_PARENT_NAME, parentName);
   } else {
     LoadMessageString(MSG_QORD_DATABASE, &parentName);
   }
   LogFinding(rule, parentName, name);
   double noteId = 0;
   ItemGetNumber(document, kElementNoteId, &noteId);
-  ItemSetNumber(note, AUDIT_ITEM_NOTE_ID, noteId);
-  WriteTextListItem(note, AUDIT_ITEM_UNID, ReadText(document, kElementUnid));
-  WriteTextListItem(note, AUDIT_ITEM_DBID, ReadText(document, QORD_ITEM_DBID));
+  ItemSetNumber(result, AUDIT_ITEM_NOTE_ID, noteId);
+  WriteTextListItem(result, AUDIT_ITEM_UNID, ReadText(document, kElementUnid));
+  WriteTextListItem(result, AUDIT_ITEM_DBID, ReadText(document, QORD_ITEM_DBID));
   const AuditDbInfo& info = FindDbInfo(document);
-  WriteTextListItem(note, AUDIT_ITEM_DB_SERVER, info.server);
-  WriteTextListItem(note, AUDIT_ITEM_DB_FILE, info.file);
-  WriteTextListItem(note, AUDIT_ITEM_DB_REPLICA_ID, info.replicaId);
-  WriteTextListItem(note, AUDIT_ITEM_DB_TITLE, info.title);
-  WriteTextListItem(note, AUDIT_ITEM_CATEGORY, BackslashJoined({ReadText(document, QORD_ITEM_CATEGORY), name}));
-  WriteLinks(note, document, name, rule);
-  WriteTextListItem(note, AUDIT_ITEM_FILTER_DB, RulesDbPath());
-  if (outcome.status) {
-    CKRVString reason, error;
-    LoadMessageString(outcome.status, &reason);
-    FormatMessageString(MSG_QORD_FILTER_ERROR, &error, reason.GetText());
-    WriteTextListItem(note, AUDIT_ITEM_HAD_ERROR, CKRVString("1"));
-    WriteTextListItem(note, AUDIT_ITEM_ERROR, error);
-    WriteTextListItem(note, AUDIT_ITEM_NAME, error);
-  } else {
-    WriteTextListItem(note, AUDIT_ITEM_NAME, name);
+  WriteTextListItem(result, AUDIT_ITEM_DB_SERVER, info.server);
+  WriteTextListItem(result, AUDIT_ITEM_DB_FILE, info.file);
+  WriteTextListItem(result, AUDIT_ITEM_DB_REPLICA_ID, info.replicaId);
+  WriteTextListItem(result, AUDIT_ITEM_DB_TITLE, info.title);
+  WriteTextListItem(result, AUDIT_ITEM_CATEGORY, BackslashJoined({ReadText(document, QORD_ITEM_CATEGORY), name}));
+}
+
+// The evaluation's error in place of the document's name, when it failed.
+void CQORDAudit::WriteOutcomeItems(NOTEHANDLE result, const RuleOutcome& outcome, const CKRVString& name) {
+  if (!outcome.status) {
+    WriteTextListItem(result, AUDIT_ITEM_NAME, name);
+    return;
   }
-  WriteTextListItem(note, AUDIT_ITEM_FORM, CKRVString(AUDIT_FORM_RESULT));
-  if (NoteSave(note, 0) == 0) m_resultSaved = true;
+  CKRVString reason, error;
+  LoadMessageString(outcome.status, &reason);
+  FormatMessageString(MSG_QORD_FILTER_ERROR, &error, reason.GetText());
+  WriteTextListItem(result, AUDIT_ITEM_HAD_ERROR, CKRVString("1"));
+  WriteTextListItem(result, AUDIT_ITEM_ERROR, error);
+  WriteTextListItem(result, AUDIT_ITEM_NAME, error);
+}
+
+void CQORDAudit::WriteResult(NOTEHANDLE document, const RuleOutcome& outcome) {
+  CINAPNoteHandle result;
+  if (NoteCreate(m_outputDb, &result.handle) != 0) return;
+  result.owns = true;
+  const CKRVString name = ReadText(document, QORD_ITEM_NAME);
+  WriteRuleItems(result.handle, document, *outcome.rule);
+  WriteDocumentItems(result.handle, document, *outcome.rule, name);
+  WriteLinks(result.handle, document, name, *outcome.rule);
+  WriteTextListItem(result.handle, AUDIT_ITEM_FILTER_DB, RulesDbPath());
+  WriteOutcomeItems(result.handle, outcome, name);
+  WriteTextListItem(result.handle, AUDIT_ITEM_FORM, CKRVString(AUDIT_FORM_RESULT));
+  if (NoteSave(result.handle, 0) == 0) m_resultSaved = true;
 }

@@ -45,16 +45,13 @@ constexpr char kEnabledValue[] = "Yes";
 constexpr uint32_t kProgressRangeMax = 65535;
 constexpr uint16_t kRunTimeTextSize = 80;
 
-struct RuleEntry {
-  NOTEID noteId;
-  UNID unid;
-};
-
+// An entry of the rules view: its note id, then its universal id.
 KRVSTATUS ReadRuleEntry(DBHANDLE, uint32_t, const void* entry, void* audit) {
-  RuleEntry read;
-  std::memcpy(&read.noteId, entry, sizeof read.noteId);
-  std::memcpy(&read.unid, static_cast<const uint8_t*>(entry) + sizeof read.noteId, sizeof read.unid);
-  return static_cast<CQORDAudit*>(audit)->ReadRule(read.noteId, read.unid);
+  NOTEID noteId = 0;
+  UNID unid;
+  std::memcpy(&noteId, entry, sizeof noteId);
+  std::memcpy(&unid, static_cast<const uint8_t*>(entry) + sizeof noteId, sizeof unid);
+  return static_cast<CQORDAudit*>(audit)->ReadRule(noteId, unid);
 }
 
 KRVSTATUS AuditViewEntry(DBHANDLE, uint32_t, const void* entry, void* audit) {

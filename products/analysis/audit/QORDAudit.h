@@ -113,12 +113,16 @@ class CQORDAudit {
   KRVSTATUS CheckUserBreak();
   bool IsRestricted(NOTEHANDLE document) const;
   bool IsRunClass(const AuditRule& rule) const;
-  // Pieces of a result document.
-  const AuditDbInfo& FindDbInfo(NOTEHANDLE document);
+  // Pieces of a result document, in the order they are written.
+  void WriteRuleItems(NOTEHANDLE result, NOTEHANDLE document, const AuditRule& rule);
+  void WriteDocumentItems(NOTEHANDLE result, NOTEHANDLE document, const AuditRule& rule, const CKRVString& name);
+  void WriteLinks(NOTEHANDLE result, NOTEHANDLE document, const CKRVString& name, const AuditRule& rule);
+  void WriteOutcomeItems(NOTEHANDLE result, const RuleOutcome& outcome, const CKRVString& name);
+  // What both documents carry of the run, and the texts they share.
   void WriteRunItems(NOTEHANDLE result);
+  const AuditDbInfo& FindDbInfo(NOTEHANDLE document);
   CKRVString RulesDbPath() const;
   static CKRVString BackslashJoined(std::initializer_list<const char*> parts);
-  void WriteLinks(NOTEHANDLE result, NOTEHANDLE document, const CKRVString& name, const AuditRule& rule);
 
   // Values met so far, per ApplyTo.
   using SeenValueTable = std::map<CKRVString, std::vector<CKRVString>, CKRVStringNoCaseLess>;

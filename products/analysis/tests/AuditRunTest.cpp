@@ -15,7 +15,7 @@ class AuditRun : public AuditRunFixture {
   void SetUp() override {
     AuditRunFixture::SetUp();
     CreateRulesDatabase();
-    top_ = AddDocument("CDBP00", "Sales", 0);
+    top_ = AddDocument("CDBP00", "Sales", 0, {{"fdbpTitle", "Sales title"}});
     order_ = AddDocument("CFRM00", "Order", top_, {{"fobjUNID", "1-2-3-4"}, {"fobjName", "Order"}});
     AddDocument("CFLD00", "Subject", order_);
     AddDocument("", "Blank", top_);
@@ -119,6 +119,25 @@ TEST_F(AuditRun, UserBreakEndsTheRunWithoutNoFindingDocument) {
   Host().steps = 0;
   EXPECT_EQ(RunAudit("Standards", AUDIT_FLAG_NO_USER_BREAK), 0u);
   EXPECT_EQ(NoFindings().size(), 1u);
+}
+
+// Documents of another database whose chain loops: no database document is found, the four
+// items stay empty and the run ends.
+TEST_F(AuditRun, ALoopingChainLeavesTheDatabaseItemsEmpty) {
+  const std::pair<const char*, std::string> otherDb = {"fspvDBID_WB", "FEDCBA9876543210"};
+  const NOTEID first = AddDocument("CFRM00", "Loop", top_, {otherDb});
+  const NOTEID second = AddDocument("CFLD00", "Back", first, {otherDb});
+  NOTEHANDLE note = NULLHANDLE;
+  ASSERT_EQ(NoteOpenById(analysisDb_, first, 0, &note), NOERROR);
+  WriteTextListItem(note, "fspvUNIDParent_WB", CKRVString(UnidText(analysisDb_, second).c_str()));
+  ASSERT_EQ(NoteSave(note, 0), NOERROR);
+  NoteClose(note);
+  AddRule("code", "CFRM00", {"Standards"}, "1");
+
+  ASSERT_EQ(RunAudit("Standards"), 0u);
+  std::map<std::string, std::string> titles;
+  for (const Document& result : Results()) titles[result["fspvName_WB"]] = result["resDbpTitle"];
+  EXPECT_EQ(titles, (std::map<std::string, std::string>{{"Order", "Sales title"}, {"Loop", ""}}));
 }
 
 TEST_F(AuditRun, MissingDatabasesAndRulesView) {

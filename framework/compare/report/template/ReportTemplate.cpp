@@ -2,9 +2,9 @@
 // forms of comparison reports and category headings and a view that lists the reports
 // below their category headings, the forms and view of the library manager's copy
 // history, and the forms and views of search-and-replace, link and source-control
-// reports, of the profiler's server log and of audit results. Run at build time with the platform's data
-// directory (RIVOV_DATA) set to the output folder and the template's file name as the
-// argument; products add their own forms to the same template.
+// reports, of the profiler's server log and of audit results. Run at build time with the
+// platform's data directory (RIVOV_DATA) set to the output folder and the template's file
+// name as the argument; products add their own forms to the same template.
 #include <initializer_list>
 
 #include "compare/report/AuditResultDocument.h"
