@@ -10,6 +10,7 @@
 #include "DesignTypeSelection.h"
 #include "compare/report/AuditResultDocument.h"
 #include "core/items/ItemText.h"
+#include "core/messages/MessageTable.h"
 #include "core/platformcalls/DatabaseCreation.h"
 #include "design/walks/ViewWalk.h"
 #include "model/AnalysisRunContext.h"
@@ -76,6 +77,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   if (STATUS status = RivovInit()) return Fail("the platform does not start", status);
+  SelectMessageLanguage(MESSAGE_LANGUAGE_ENGLISH);
   DBHANDLE source = NULLHANDLE, analysis = NULLHANDLE, rules = NULLHANDLE, output = NULLHANDLE;
   STATUS status = DbOpenByPath(argv[1], &source);
   if (status == NOERROR) status = OpenOrCreate(argv[2], ANALYSIS_TITLE, ANALYSIS_TEMPLATE, &analysis);
