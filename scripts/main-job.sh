@@ -3,7 +3,8 @@
 # compared by the design compare application (ndbvarix) through its DIFFReport export;
 # the report database it writes is read back and summarised per kind of design element,
 # and the report's lines of the element that differs are printed. Then search and replace
-# in a copy of a sample database, source control of the sample database through the
+# in a copy of a sample database, the design analysis of a sample database audited with
+# sample rules, source control of the sample database through the
 # source-control library's C exports, the link checker's report on a sample database's
 # broken links, and the design snapshots of a sample template.
 # Everything stays in a data directory under the build folder (made afresh on every run).
@@ -61,6 +62,16 @@ echo "To read the replace report (the summary document holds the run's log):"
 printf '  RIVOV_DATA=%q %q list replace-reports.nsf\n' "$RIVOV_DATA" "$tool"
 echo "To search and replace in the same database through its window (on a desktop):"
 printf '  RIVOV_DATA=%q %q ndbdaxr pricing.nsf\n' "$RIVOV_DATA" "$build/bin/krvrun"
+
+# Design analysis: the design of a sample database analysed into an analysis database and
+# audited with the sample rules (built beside the templates) into an audit output database.
+echo
+echo "Design analysis: orders.nsf analysed and audited with the sample rules of class \"Standards\"."
+cp "$build/templates/trelqord.ntf" "$build/templates/qordrules.nsf" "$RIVOV_DATA/"
+"$build/bin/qordaudit" orders.nsf orders-analysis.nsf qordrules.nsf audit.nsf Standards
+echo "To list the audit's documents, and to read one of them:"
+printf '  RIVOV_DATA=%q %q list audit.nsf\n' "$RIVOV_DATA" "$tool"
+printf '  RIVOV_DATA=%q %q dump audit.nsf NOTEID\n' "$RIVOV_DATA" "$tool"
 
 # Source control: the sample database put under control through the source-control
 # library's C exports, two versions with a form's change between them, a view left

@@ -13,10 +13,12 @@ AncestorWalk::~AncestorWalk() {
 KRVSTATUS AncestorWalk::Up() {
   NOTEHANDLE parent = NULLHANDLE;
   if (KRVSTATUS status = m_audit.OpenParentDocument(m_current, &parent)) return status;
-  if (!m_met.insert(NoteUnid(parent)).second) {
+  const UNID unid = NoteUnid(parent);
+  if (m_met.Contains(unid)) {
     NoteClose(parent);
     return STATUS_NOT_FOUND;
   }
+  m_met.Insert(unid);
   if (m_current != m_start) NoteClose(m_current);
   m_current = parent;
   return 0;

@@ -72,7 +72,7 @@ STATUS CollectChildUnid(void* context, const SEARCH_MATCH* match, const void*) {
   UNID unid;
   std::memcpy(&unid, &match->OriginatorID, sizeof unid);
   // The top document names itself as its parent; it is not its own child.
-  if (!SameUnid(unid, collector.parent)) collector.children->insert(unid);
+  if (!SameUnid(unid, collector.parent)) collector.children->Insert(unid);
   return NOERROR;
 }
 
@@ -135,7 +135,8 @@ KRVSTATUS CQORDAudit::GetChildValues(NOTEHANDLE document, std::string_view argum
   UnidSet children;
   if (KRVSTATUS status = CollectChildren(document, code, &children)) return status;
   std::string list;
-  for (const UNID& unid : children) {
+  for (const UnidSet::Key& key : children) {
+    const UNID unid = UnidOfKey(key);
     CINAPNoteHandle child;
     NOTEID id = 0;
     if (KRVSTATUS status = NoteIdByUnid(m_analysisDb, &unid, 0, &id, &child.handle)) return status;

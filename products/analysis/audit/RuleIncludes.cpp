@@ -75,7 +75,8 @@ KRVSTATUS CQORDAudit::IncludeChildren(NOTEHANDLE document, const AuditRule& rule
   outcome->fired = 0;
   UnidSet children;
   if (KRVSTATUS status = CollectChildren(document, std::string(), &children)) return status;
-  for (const UNID& childUnid : children) {
+  for (const UnidSet::Key& key : children) {
+    const UNID childUnid = UnidOfKey(key);
     CINAPNoteHandle child;
     NOTEID id = 0;
     if (KRVSTATUS status = NoteIdByUnid(m_analysisDb, &childUnid, 0, &id, &child.handle)) return status;

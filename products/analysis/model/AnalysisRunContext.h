@@ -82,6 +82,9 @@ struct AnalysisRunContext {
   QordChunkWriter chunkWriter = WriteScriptChunkDocument;
   QordAuditRoutine audit = nullptr;     // none: option 0x0004 audits nothing
   UnidSet auditIds;                     // the elements the scan met inside the selection
+  DBHANDLE rulesDb = NULLHANDLE;        // the audit's rules, output (none: the rules database) and class
+  DBHANDLE outputDb = NULLHANDLE;
+  CKRVString filterClass;
   bool deepEntriesReported = false;
 
  private:

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "audit/AuditRuns.h"
 #include "core/hostui/Reporting.h"
 #include "core/messages/MessageText.h"
 #include "design/notesets/NoteSet.h"
@@ -149,8 +150,8 @@ void AnalysisRunContext::SetProgressText(uint16_t kind, KRVSTATUS message) {
   SendHostUI(kind, progress, reinterpret_cast<HUIVALUE>(text.GetText()));
 }
 
-KRVSTATUS RunAnalysis(DBHANDLE sourceDb, DBHANDLE analysisDb, const DesignTypeSelection& selection,
-                      uint16_t options, QordAuditRoutine audit) {
+KRVSTATUS RunAnalysis(DBHANDLE sourceDb, DBHANDLE analysisDb, DBHANDLE rulesDb, DBHANDLE outputDb,
+                      const char* filterClass, const DesignTypeSelection& selection, uint16_t options) {
   std::unique_ptr<CKRVNoteSet> noteSet;
   if (KRVSTATUS status = CKRVNoteSet::Create(sourceDb, NOTESET_BY_SEARCH, &noteSet)) return status;
   AnalysisRunContext context;
@@ -158,6 +159,9 @@ KRVSTATUS RunAnalysis(DBHANDLE sourceDb, DBHANDLE analysisDb, const DesignTypeSe
   context.analysisDb = analysisDb;
   context.selection = &selection;
   context.noteSet = noteSet.get();
-  context.audit = audit;
+  context.rulesDb = rulesDb;
+  context.outputDb = outputDb;
+  context.filterClass.AssignCString(filterClass ? filterClass : "");
+  context.audit = AuditAnalysedDatabase;
   return context.Execute(options);
 }

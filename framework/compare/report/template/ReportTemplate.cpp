@@ -2,11 +2,12 @@
 // forms of comparison reports and category headings and a view that lists the reports
 // below their category headings, the forms and view of the library manager's copy
 // history, and the forms and views of search-and-replace, link and source-control
-// reports and of the profiler's server log. Run at build time with the platform's data
-// directory (RIVOV_DATA) set to the output folder and the template's file name as the
-// argument; products add their own forms to the same template.
+// reports, of the profiler's server log and of audit results. Run at build time with the
+// platform's data directory (RIVOV_DATA) set to the output folder and the template's file
+// name as the argument; products add their own forms to the same template.
 #include <initializer_list>
 
+#include "compare/report/AuditResultDocument.h"
 #include "compare/report/CopyHistoryDocument.h"
 #include "compare/report/LinkReportDocument.h"
 #include "compare/report/ProfilerLogDocument.h"
@@ -65,6 +66,15 @@ const TemplateForm FORMS[] = {
      {PROFLOG_ITEM_SERVER, PROFLOG_ITEM_PATH, PROFLOG_ITEM_TITLE, PROFLOG_ITEM_START, PROFLOG_ITEM_AGENT_TITLE,
       PROFLOG_ITEM_AGENT_UNID, PROFLOG_ITEM_AGENT_ID, PROFLOG_ITEM_AGENT_USER, PROFLOG_ITEM_ERROR,
       PROFLOG_ITEM_ERROR_TEXT}},
+    {AUDIT_FORM_RESULT,
+     {AUDIT_ITEM_TYPE, AUDIT_ITEM_SEVERITY, AUDIT_ITEM_FORMULA, AUDIT_ITEM_RULE_NAME, AUDIT_ITEM_CLASS,
+      AUDIT_ITEM_RUN_DATE, AUDIT_ITEM_RUN_TIME, AUDIT_ITEM_DATABASE_TITLE, AUDIT_ITEM_DESCRIPTION,
+      AUDIT_ITEM_PARENT_NAME, AUDIT_ITEM_NOTE_ID, AUDIT_ITEM_UNID, AUDIT_ITEM_DBID, AUDIT_ITEM_DB_SERVER,
+      AUDIT_ITEM_DB_FILE, AUDIT_ITEM_DB_REPLICA_ID, AUDIT_ITEM_DB_TITLE, AUDIT_ITEM_CATEGORY, AUDIT_ITEM_ANALYSIS_LINK,
+      AUDIT_ITEM_RULE_LINK, AUDIT_ITEM_FILTER_DB, AUDIT_ITEM_HAD_ERROR, AUDIT_ITEM_ERROR, AUDIT_ITEM_NAME}},
+    {AUDIT_FORM_NONE,
+     {AUDIT_ITEM_NAME, AUDIT_ITEM_DESCRIPTION, AUDIT_ITEM_RUN_DATE, AUDIT_ITEM_RUN_TIME, AUDIT_ITEM_DATABASE_TITLE,
+      AUDIT_ITEM_DBID, AUDIT_ITEM_CLASS, AUDIT_ITEM_FILTER_DB}},
 };
 
 // The view lists reports below their category headings (responses below their parents).
@@ -132,13 +142,25 @@ const TemplateView PROFILER_LOG_VIEW{
      {PROFLOG_ITEM_ERROR, "Error"}},
 };
 
+// Audit results by rule class and severity, a run without findings under its class too.
+const TemplateView AUDIT_VIEW{
+    "Audit Results|AuditResults",
+    "SELECT Form = \"FilterOut\" | Form = \"FilterOutNone\"",
+    {{AUDIT_ITEM_CLASS, "Class", TEMPLATE_COLUMN_SORTED},
+     {AUDIT_ITEM_SEVERITY, "Severity", TEMPLATE_COLUMN_SORTED},
+     {AUDIT_ITEM_RULE_NAME, "Rule"},
+     {AUDIT_ITEM_NAME, "Element"},
+     {AUDIT_ITEM_TYPE, "Type"},
+     {AUDIT_ITEM_RUN_DATE, "Run"}},
+};
+
 STATUS BuildTemplate(const char* path) {
   DBHANDLE db = NULLHANDLE;
   STATUS status = CreateTemplateDatabase(path, TEMPLATE_TITLE, TEMPLATE_NAME, &db);
   for (const TemplateForm& form : FORMS)
     if (status == NOERROR) status = AddTemplateForm(db, form);
   for (const TemplateView* view : {&REPORTS_VIEW, &HISTORY_VIEW, &SEARCH_VIEW, &LINK_REPORTS_VIEW, &SOURCE_CONTROL_VIEW,
-                                 &PROFILER_LOG_VIEW})
+                                 &PROFILER_LOG_VIEW, &AUDIT_VIEW})
     if (status == NOERROR) status = AddTemplateView(db, *view);
   if (db) DbClose(db);
   return status;

@@ -1,0 +1,22 @@
+// The two ways into an audit: the rules run over three databases named by path (what the
+// library exports as QORDRunRules), and the audit that follows an analysis run.
+#pragma once
+#include <cstdint>
+
+#include "core/messages/MessageTable.h"
+
+struct AnalysisRunContext;
+
+// An output database that does not exist is made from the report template with this title.
+constexpr char AUDIT_OUTPUT_TEMPLATE[] = "vezezed.izi";
+constexpr char AUDIT_OUTPUT_TITLE[] = "AuditOutput";
+
+// Opens the databases (LMBCS paths; the output made when missing), runs the audit with the
+// flags (AUDIT_FLAG_NO_USER_BREAK) and closes them; the first failure or the run's status.
+// MSG_QORD_TEMPLATE_MISSING when the output would be made without the template.
+KRVSTATUS RunRulesByPath(const char* analysisPath, const char* rulesPath, const char* outputPath,
+                         const char* ruleClass, uint32_t flags);
+
+// The analysis run's audit (option 0x0004): the context's rules and output databases and
+// rule class, over the elements the run met; the audit's status.
+KRVSTATUS AuditAnalysedDatabase(AnalysisRunContext* context, uint16_t options);
