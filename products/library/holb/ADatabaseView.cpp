@@ -68,8 +68,9 @@ BOOL ADatabaseView::OnKey(UINT virtualKey) {
     if (target && m_owner) {
       CopyOptions options;
       m_owner->PrepareCopyOptions(&options, 0);
-      const uint32_t inherit = HolbrineOptions::Get().inheritOnCopy ? PASTE_ASK_INHERIT : PASTE_DROP_INHERIT;
-      if (KRVSTATUS status = Paste(*target, inherit, &m_owner->GetHistory(), options.askClash))
+      // Unlike the menu's Paste, the key asks nothing about inheritance: each copy keeps
+      // what the clipboard gave it.
+      if (KRVSTATUS status = Paste(*target, 0, &m_owner->GetHistory(), options.askClash))
         ReportStatus(HUI_LEVEL_ERROR, status);
       Resync();
     }
