@@ -118,11 +118,11 @@ bool CHOLBNMainDialog::CreateParts() {
   if (!m_splitter.CreateBar(this, client, IDC_HOLB_SPLITTER) ||
       !m_info.CreateInfoView(this, client, IDC_HOLB_INFO_VIEW))
     return false;
-  AfxGetApp()->m_pszProfileName = [] {
+  if (CWinApp* app = AfxGetApp()) {
     static std::u16string profile;
     profile = SuiteProfilePath();
-    return profile.c_str();
-  }();
+    app->m_pszProfileName = profile.c_str();
+  }
   HolbrineOptions::Get();
   CreatePanes();
   return true;
