@@ -25,14 +25,19 @@ BEGIN_MESSAGE_MAP(CHOLBNEditGrpObjDlg, CDialog)
   ON_WM_DESTROY()
 END_MESSAGE_MAP()
 
-CHOLBNEditGrpObjDlg::CHOLBNEditGrpObjDlg(AUIGONode& group, CHolbHistory& history, CWnd* parent)
-    : CDialog(IDD_HOLB_EDIT_GROUP_OBJECT, parent), m_group(group), m_history(history), m_list(group.GetList()) {}
+CHOLBNEditGrpObjDlg::CHOLBNEditGrpObjDlg(AUIGONode& group, CHolbHistory& history, HolbPaneOwner* owner, CWnd* parent)
+    : CDialog(IDD_HOLB_EDIT_GROUP_OBJECT, parent),
+      m_group(group),
+      m_history(history),
+      m_owner(owner),
+      m_list(group.GetList()) {}
 
 BOOL CHOLBNEditGrpObjDlg::OnInitDialog() {
   CDialog::OnInitDialog();
   CRect area;
   GetClientRect(&area);
   area.DeflateRect(TREE_INSET_SIDES, TREE_INSET_TOP, TREE_INSET_SIDES, TREE_INSET_BOTTOM);
+  m_tree.SetOwner(m_owner);
   m_tree.CreatePane(area, this, IDC_HOLB_MEMBER_TREE);
   m_tree.ModifyStyleEx(0, WS_EX_STATICEDGE);
   // The tree keeps a record of its own, so its marks never reach the main panes.

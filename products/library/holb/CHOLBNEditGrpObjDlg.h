@@ -11,13 +11,15 @@
 
 class AUIGONode;
 class CHolbHistory;
+class HolbPaneOwner;
 
 // The dialog's template and controls.
 enum : UINT { IDD_HOLB_EDIT_GROUP_OBJECT = 109, IDC_HOLB_MEMBER_TREE = 1048, IDC_HOLB_GROUP_NAME = 1049 };
 
 class CHOLBNEditGrpObjDlg : public CDialog {
  public:
-  CHOLBNEditGrpObjDlg(AUIGONode& group, CHolbHistory& history, CWnd* parent = nullptr);
+  // `owner` (may be null) gets the member tree's log lines.
+  CHOLBNEditGrpObjDlg(AUIGONode& group, CHolbHistory& history, HolbPaneOwner* owner, CWnd* parent = nullptr);
 
   // After Save: the status of writing the group object.
   KRVSTATUS m_saveStatus = 0;
@@ -38,6 +40,7 @@ class CHOLBNEditGrpObjDlg : public CDialog {
 
   AUIGONode& m_group;
   CHolbHistory& m_history;
+  HolbPaneOwner* m_owner;
   std::vector<CKRVString> m_list;     // the group object's list as it was
   std::vector<CKRVString> m_missing;  // kept members the database lacks
   CHOLBDatabase* m_database = nullptr;  // the member tree's record of the database

@@ -54,7 +54,7 @@ void CHOLBNMainDialog::OnEditGroupObject() {
     ShowHolbMessage(MSG_HOLB_SELECT_ONE_GROUP);
     return;
   }
-  CHOLBNEditGrpObjDlg dialog(*group, m_history, this);
+  CHOLBNEditGrpObjDlg dialog(*group, m_history, this, this);
   if (dialog.DoModal() != IDOK) return;
   if (dialog.m_saveStatus != NOERROR) {
     ReportStatus(HUI_LEVEL_ERROR, dialog.m_saveStatus);

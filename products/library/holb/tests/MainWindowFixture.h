@@ -21,6 +21,8 @@ class MainWindowFixture : public HolbFixture {
   void SetUp() override {
     HolbFixture::SetUp();
     m_app = std::make_unique<CWinApp>(u"Korvane Stavel");
+    // Questions reach the driver's boxes, not the platform's console routine.
+    RivovTestSetMessageRoutine(0, 0);
     HolbrineOptions& options = HolbrineOptions::Get();
     options.inheritOnCopy = true;
     options.saveDbListOnExit = false;
@@ -41,6 +43,7 @@ class MainWindowFixture : public HolbFixture {
     DbClose(m_lib);
     DbClose(m_target);
     m_app.reset();
+    RivovTestSetMessageRoutine(1, 1);
   }
 
   // Runs the window on `path` (may be null) as the entry does; the script ends with Exit.
