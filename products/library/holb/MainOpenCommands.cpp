@@ -1,6 +1,7 @@
 // The main window's commands that open databases: a library or a database chosen by the
 // user or from a recent-files list, the libraries the databases use, and the databases
 // that inherit from the selected libraries' templates.
+#include <cstring>
 #include <map>
 
 #include "core/hostui/HostUICallback.h"
@@ -38,7 +39,7 @@ CKRVString MessageText(KRVSTATUS id) {
 // directory, else the server's network root. False when that cannot be built.
 bool SearchRoot(const CKRVString& server, CKRVString* root, KRVSTATUS* status) {
   *root = CKRVString();
-  if (server == CKRVString(HOLB_LOCAL_SERVER)) return true;
+  if (std::strcmp(server, HOLB_LOCAL_SERVER) == 0) return true;
   char path[DB_PATH_SIZE] = {};
   *status = PathBuildNetwork(nullptr, server, "", path, sizeof path);
   if (*status != NOERROR) return false;
