@@ -42,6 +42,7 @@ ADatabaseView::ADatabaseView() {
 
 void ADatabaseView::ShowInPreview(AUINode* data) {
   if (m_info) m_info->ShowPreview(HOLB_PAGE_DATABASE, data);
+  if (m_owner) m_owner->ShowElementComment(data);
 }
 
 void ADatabaseView::CloseAllDatabases(bool) {

@@ -267,7 +267,9 @@ void CHOLBNMainDialog::SetDrop(AHolbrineTree* source, CWnd* target) {
   m_dropTarget = target;
 }
 
-void CHOLBNMainDialog::SetElementComment(const CKRVString& comment) {
+void CHOLBNMainDialog::ShowElementComment(const AUINode* element) {
+  CKRVString comment;
+  if (element) element->GetComment(&comment);
   SetDlgItemText(IDC_HOLB_COMMENT_TEXT, ToWideString(comment).c_str());
 }
 

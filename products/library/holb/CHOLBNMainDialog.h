@@ -108,7 +108,7 @@ class CHOLBNMainDialog : public CKRVHelpDialog, public HolbPaneOwner {
   CWnd* GetOwnerWindow() override { return this; }
 
   // Label 1001: the comment of the element a pane shows last (empty for none).
-  void SetElementComment(const CKRVString& comment);
+  void ShowElementComment(const AUINode* element) override;
 
   // The parts, for the tests.
   ALibraryView& GetLibraryPane() { return m_library; }

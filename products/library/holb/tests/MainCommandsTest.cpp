@@ -12,6 +12,7 @@
 #include "core/settings/SuiteSettings.h"
 #include "engine/copy/Clipboard.h"
 #include "engine/dialogs/HolbDialogIds.h"
+#include "holb/ASearchDialog.h"
 #include "winbase.h"
 
 namespace {
@@ -69,6 +70,28 @@ TEST_F(MainCommandsTest, OpeningLibrariesAndDatabases) {
     EXPECT_TRUE(d.ChooseMenuCommand(HOLB_CMD_OPEN_DATABASE));
     EXPECT_EQ(window.GetDatabasePane().GetDatabaseCount(), 1u);
     EXPECT_TRUE(LogHas(window, "orders.nsf' is already open."));
+  });
+}
+
+// The filter kept by the window comes back in the dialog; Clear Filter ends it.
+TEST_F(MainCommandsTest, FilterAndClearFilter) {
+  Run(nullptr, [&](CDialogHandle& d, CHOLBNMainDialog& window) {
+    window.GetLibraryPane().OpenDatabase("stdlib.ntf", false, false);
+    m_driver.ExpectDialog(IDD_HOLB_FILTER, [](CDialogHandle& filter) {
+      filter.Type(IDC_HOLB_FILTER_FIRST_TERM, u"Invoice");
+      filter.Click(IDOK);
+    });
+    EXPECT_TRUE(d.ChooseMenuCommand(HOLB_CMD_FILTER));
+    EXPECT_EQ(window.CommandCheck(HOLB_CMD_FILTER), 1);
+    EXPECT_TRUE(LogHas(window, "Finished Searching"));
+    m_driver.ExpectDialog(IDD_HOLB_FILTER, [](CDialogHandle& filter) {
+      EXPECT_EQ(filter.Text(IDC_HOLB_FILTER_FIRST_TERM), u"Invoice");
+      filter.Click(IDCANCEL);
+    });
+    EXPECT_TRUE(d.ChooseMenuCommand(HOLB_CMD_FILTER));
+    EXPECT_TRUE(d.ChooseMenuCommand(HOLB_CMD_CLEAR_FILTER));
+    EXPECT_EQ(window.CommandCheck(HOLB_CMD_FILTER), 0);
+    EXPECT_FALSE(window.IsCommandEnabled(HOLB_CMD_CLEAR_FILTER));
   });
 }
 

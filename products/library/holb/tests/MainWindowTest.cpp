@@ -157,6 +157,21 @@ TEST_F(MainWindowTest, CommandStatesFollowTheSelectionsAndTheFocus) {
   });
 }
 
+// The element a pane shows gives label 1001 its comment; none empties it.
+TEST_F(MainWindowTest, CommentOfTheElementShown) {
+  AddNote(m_lib, NOTE_CLASS_FORM, "Quote", {{"$Comment", "Prices for a customer"}});
+  Run(nullptr, [&](CDialogHandle& d, CHOLBNMainDialog& window) {
+    ALibraryView& library = window.GetLibraryPane();
+    library.OpenDatabase("stdlib.ntf", false, false);
+    library.ExpandAll();
+    library.ShowInPreview(AHolbrineTree::DataOf(Find(library, "Quote")));
+    EXPECT_EQ(d.Text(IDC_HOLB_COMMENT_TEXT), u"Prices for a customer");
+    EXPECT_EQ(window.GetInfoView().GetCurrentTab(), HOLB_PAGE_LIBRARY);
+    library.ShowInPreview(nullptr);
+    EXPECT_EQ(d.Text(IDC_HOLB_COMMENT_TEXT), u"");
+  });
+}
+
 // A saved placement comes back; one less than an icon's size on the screen is ignored.
 TEST_F(MainWindowTest, PlacementRestoredUnlessOffTheScreen) {
   ASSERT_EQ(WriteIniString(HOLB_SETTINGS_SECTION, "WindowInfo", CKRVString("60,80,560,780,0")), NOERROR);
