@@ -15,6 +15,7 @@
 #include "engine/dialogs/CHOLBNewDbDlg.h"
 #include "engine/dialogs/CVerifyCopyDlg.h"
 #include "engine/options/HolbrineOptions.h"
+#include "holb/CHOLBNRecentFileList.h"
 #include "holb/HolbrineHostUICallback.h"
 #include "rivov/rivov.h"
 
@@ -142,8 +143,8 @@ void CHOLBNMainDialog::CreatePanes() {
     pane.pane->SetOwner(this);
     pane.pane->CreatePane(CRect(0, 0, 10, 10), this, pane.id);
     pane.pane->ModifyStyleEx(0, WS_EX_STATICEDGE);
-    auto recent = std::make_unique<CRecentFileList>(pane.firstRecent, pane.section, u"file%d", HOLB_RECENT_ENTRIES,
-                                                    HOLB_RECENT_DISPLAY_LENGTH);
+    auto recent = std::make_unique<CHOLBNRecentFileList>(pane.firstRecent, pane.section, u"file%d",
+                                                         HOLB_RECENT_ENTRIES, HOLB_RECENT_DISPLAY_LENGTH);
     recent->ReadList();
     pane.pane->SetRecentFileList(std::move(recent));
   }

@@ -7,6 +7,7 @@
 #include "MainWindowFixture.h"
 #include "afxext.h"
 #include "core/settings/SuiteSettings.h"
+#include "holb/CHOLBNRecentFileList.h"
 
 namespace {
 
@@ -190,6 +191,28 @@ TEST_F(MainWindowTest, PlacementRestoredUnlessOffTheScreen) {
   ASSERT_EQ(WriteIniString(HOLB_SETTINGS_SECTION, "WindowInfo", CKRVString(offScreen.c_str())), NOERROR);
   Run(nullptr, [&](CDialogHandle&, CHOLBNMainDialog& window) { window.GetWindowRect(&shown); });
   EXPECT_LT(shown.left, right - 10);
+}
+
+// Menu texts of recent databases: local paths shortened as usual, network paths by the
+// server's common name and the path, or only the file's name when that is too long.
+TEST(HolbRecentFileList, DisplayNames) {
+  const struct {
+    std::u16string path, shown;
+  } cases[] = {
+      {u"orders.nsf", u"orders.nsf"},
+      {u"CN=Hub/O=Korvane!!apps\\orders.nsf", u"CN=Hub!!apps\\orders.nsf"},
+      {u"Hub!!orders.nsf", u"Hub!!orders.nsf"},
+      {u"CN=Hub/O=Korvane!!applications\\sales\\regional\\archive\\orders-2026.nsf",
+       u"CN=Hub!!...orders-2026.nsf"},
+  };
+  for (const auto& c : cases) {
+    CHOLBNRecentFileList list(HOLB_CMD_RECENT_DATABASE, u"HolbrineRecentDatabases", u"file%d", HOLB_RECENT_ENTRIES,
+                              HOLB_RECENT_DISPLAY_LENGTH);
+    list.Add(c.path.c_str());
+    CString shown;
+    ASSERT_TRUE(list.GetDisplayName(shown, 0, nullptr, 0));
+    EXPECT_EQ(std::u16string(shown.GetString()), c.shown);
+  }
 }
 
 }  // namespace
