@@ -121,6 +121,8 @@ class CHOLBNMainDialog : public CKRVHelpDialog, public HolbPaneOwner {
 
  protected:
   BOOL OnInitDialog() override;
+  // Enter ends nothing: the window ends by Exit, its close box or Escape.
+  void OnOK() override {}
   BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
   BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) override;
   afx_msg void OnSize(UINT type, int width, int height);

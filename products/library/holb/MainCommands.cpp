@@ -140,9 +140,11 @@ const CHOLBNMainDialog::Command CHOLBNMainDialog::COMMANDS[] = {
      [](D& d) { return d.m_database.TestSelection(HOLB_TEST_TARGET) && d.m_library.TestSelection(HOLB_TEST_COPYABLE); }},
     {HOLB_COMMAND_DROP, HOLB_COMMAND_DROP,
      [](D& d, UINT) {
-       if (d.m_dragSource && d.m_dropTarget && d.m_dropTarget != d.m_dragSource)
-         d.m_dragSource->CopyElementsTo(*static_cast<AHolbrineTree*>(d.m_dropTarget),
-                                        HolbrineOptions::Get().inheritOnCopy, true);
+       AHolbrineTree* target = d.m_dropTarget == &d.m_database  ? static_cast<AHolbrineTree*>(&d.m_database)
+                               : d.m_dropTarget == &d.m_library ? &d.m_library
+                                                                : nullptr;
+       if (d.m_dragSource && target && target != d.m_dragSource)
+         d.m_dragSource->CopyElementsTo(*target, HolbrineOptions::Get().inheritOnCopy, true);
      },
      nullptr},
 };

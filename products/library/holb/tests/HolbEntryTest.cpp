@@ -4,13 +4,11 @@
 #include <set>
 #include <string>
 
-#include "HolbFixture.h"
-#include "afxdriver.h"
+#include "HolbEntryFixture.h"
 #include "exported_names.h"
 #include "holb/CHOLBNMainDialog.h"
 #include "libloaderapi.h"
 #include "rivov/hosts.h"
-#include "rivov/test_controls.h"
 #include "win/module.h"
 #if HOLB_WITH_JAVA
 #include "fake_jvm.h"
@@ -28,20 +26,11 @@ Proc Entry(const char* name) {
   return reinterpret_cast<Proc>(GetProcAddress(Holb(), name));
 }
 
-class HolbEntry : public HolbFixture {
+class HolbEntry : public HolbEntryFixture {
  protected:
   void SetUp() override {
-    HolbFixture::SetUp();
+    HolbEntryFixture::SetUp();
     ASSERT_NE(Holb(), nullptr);
-    RivovTestSetMessageRoutine(0, 0);
-    DBHANDLE db = MakeDatabase("orders.nsf", "Orders", "");
-    rivov::testkit::AddIconNote(db, "Orders\n\n\n");
-    AddNote(db, NOTE_CLASS_FORM, "Customer");
-    DbClose(db);
-  }
-  void TearDown() override {
-    EXPECT_EQ(m_driver.Finish(), "");
-    RivovTestSetMessageRoutine(1, 1);
   }
 
   // The window the entry opens shows the start database's nodes (none without one) and
@@ -53,8 +42,6 @@ class HolbEntry : public HolbFixture {
       EXPECT_TRUE(d.ChooseMenuCommand(HOLB_CMD_EXIT));
     });
   }
-
-  CScriptedDriver m_driver;
 };
 
 TEST_F(HolbEntry, ExportsExactlyItsNames) {

@@ -3,33 +3,16 @@
 // with the database and Java gets the empty string back.
 #include <gtest/gtest.h>
 
-#include "HolbFixture.h"
-#include "afxdriver.h"
+#include "HolbEntryFixture.h"
 #include "holb/CHOLBNMainDialog.h"
 #include "jvm_harness.h"
 #include "libloaderapi.h"
-#include "rivov/test_controls.h"
 
 namespace {
 
 constexpr char kInvokeSignature[] = "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;)Ljava/lang/String;";
 
-class HolbJvm : public HolbFixture {
- protected:
-  void SetUp() override {
-    HolbFixture::SetUp();
-    RivovTestSetMessageRoutine(0, 0);
-    DBHANDLE db = MakeDatabase("orders.nsf", "Orders", "");
-    rivov::testkit::AddIconNote(db, "Orders\n\n\n");
-    AddNote(db, NOTE_CLASS_FORM, "Customer");
-    DbClose(db);
-  }
-  void TearDown() override {
-    EXPECT_EQ(m_driver.Finish(), "");
-    RivovTestSetMessageRoutine(1, 1);
-  }
-  CScriptedDriver m_driver;
-};
+using HolbJvm = HolbEntryFixture;
 
 TEST_F(HolbJvm, ThePluginOpensTheWindowOnTheDatabaseItNames) {
   JNIEnv* env = jvmtest::Env();

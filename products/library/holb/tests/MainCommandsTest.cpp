@@ -36,10 +36,12 @@ class MainCommandsTest : public MainWindowFixture {
     });
   }
   static void Focus(CDialogHandle& d, UINT pane) { ::SetFocus(d.Item(pane)); }
-  static void Caret(AHolbrineTree& pane, const std::string& text) {
+  static int IndexOf(AHolbrineTree& pane, const std::string& text) {
     for (int index = 0; index < pane.GetCount(); ++index)
-      if (NodeText(reinterpret_cast<ATreeNode*>(pane.GetItemData(index))) == text) pane.SetCaretIndex(index, TRUE);
+      if (NodeText(reinterpret_cast<ATreeNode*>(pane.GetItemData(index))) == text) return index;
+    return -1;
   }
+  static void Caret(AHolbrineTree& pane, const std::string& text) { pane.SetCaretIndex(IndexOf(pane, text), TRUE); }
   // A text item of the named form of a database.
   std::string FormItem(const char* path, const char* form, const char* item) {
     DBHANDLE db = NULLHANDLE;
@@ -143,6 +145,22 @@ TEST_F(MainCommandsTest, CopyAndPaste) {
   EXPECT_EQ(FormItem("orders.nsf", "Invoice", "$Class"), "<none>");
   EXPECT_EQ(FormItem("orders.nsf", "Address", "$Class"), "StdLib");
   EXPECT_EQ(ClipboardNotes(), 0u);
+}
+
+// A drag from the Library pane onto the database copies with what the element depends on.
+TEST_F(MainCommandsTest, DropCopiesWithDependencies) {
+  Run("orders.nsf", [&](CDialogHandle& d, CHOLBNMainDialog& window) {
+    ALibraryView& library = window.GetLibraryPane();
+    library.OpenDatabase("stdlib.ntf", false, false);
+    SelectOnly(library, {"Order Form"});
+    CRect from, to;
+    library.GetItemRect(IndexOf(library, "Order Form"), &from);
+    window.GetDatabasePane().GetItemRect(IndexOf(window.GetDatabasePane(), "Orders (Local)"), &to);
+    EXPECT_TRUE(d.Drag(library.m_hWnd, from.CenterPoint(), window.GetDatabasePane().m_hWnd, to.CenterPoint()));
+    d.Wait(50);  // the drop command is posted
+  });
+  EXPECT_EQ(FormItem("orders.nsf", "Order Form", "$Class"), "StdLib");
+  EXPECT_EQ(FormItem("orders.nsf", "Address", "$Class"), "StdLib");
 }
 
 // The scan counts what the database misses and copies what the libraries have on Yes.
