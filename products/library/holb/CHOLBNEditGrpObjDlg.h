@@ -24,8 +24,6 @@ class CHOLBNEditGrpObjDlg : public CDialog {
   // After Save: the status of writing the group object.
   KRVSTATUS m_saveStatus = 0;
 
-  AEditGrpObjView& GetTree() { return m_tree; }
-
  protected:
   BOOL OnInitDialog() override;
   void OnOK() override;

@@ -18,7 +18,6 @@ class CSplitterCtrl : public CWnd {
   BOOL CreateBar(CWnd* parent, const RECT& rect, UINT id, bool vertical = false);
   // The frame the pointer is held inside while dragging.
   void SetBound(CWnd* frame) { m_bound = frame; }
-  bool IsTracking() const { return m_tracking; }
 
  protected:
   afx_msg BOOL OnSetCursor(CWnd* window, UINT hitTest, UINT message);
