@@ -6,7 +6,8 @@
 # in a copy of a sample database, the design analysis of a sample database audited with
 # sample rules, source control of the sample database through the
 # source-control library's C exports, the link checker's report on a sample database's
-# broken links, and the design snapshots of a sample template.
+# broken links, and the design snapshots of a sample template; then a template library
+# for the library manager and how to start it.
 # Everything stays in a data directory under the build folder (made afresh on every run).
 set -euo pipefail
 build="$(cd "${1:-build}" && pwd)"
@@ -158,3 +159,15 @@ echo "The run's snapshot, $RIVOV_DATA/Korvane/hkreport.qvf:"
 "$build/bin/samrelsnapshot" "$RIVOV_DATA/Korvane/hkreport.qvf"
 echo "To list the profiler's log documents (each with its run's snapshot attached):"
 printf '  RIVOV_DATA=%q %q list Korvane/ProfilerLog.nsf\n' "$RIVOV_DATA" "$tool"
+
+# The template library manager (ndbholb) is interactive: a sample template library for it,
+# and how to start it on the sample database.
+echo
+echo "Library manager: a sample template library beside orders.nsf."
+quiet create stdlib.ntf "$(printf 'Standard Library\n\nStdLib\n')"
+quiet add stdlib.ntf form "Shipping"
+quiet add stdlib.ntf subform "Address Block"
+quiet add stdlib.ntf script-library "Carriers"
+echo "Made stdlib.ntf (template StdLib): a form, a subform and a script library."
+echo "To start the library manager on orders.nsf (then Library > Open... stdlib.ntf):"
+printf '  RIVOV_DATA=%q %q ndbholb orders.nsf\n' "$RIVOV_DATA" "$build/bin/krvrun"

@@ -4,7 +4,9 @@
 // the bar goes with the window.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QImage>
+#include <QMenuBar>
 #include <filesystem>
 
 #include "afxdriver.h"
@@ -19,6 +21,19 @@ constexpr UINT kSave = 40002;
 constexpr UINT kRecent = 40109;
 constexpr UINT kColumns = 40014;
 constexpr UINT kProbeCommand = 41;  // the probe library's menu item
+
+// The titles the dialog's bar shows, the mnemonic marks left out.
+std::vector<std::string> BarTitles(HWND dialog) {
+  std::vector<std::string> titles;
+  for (QWidget* widget : QApplication::allWidgets()) {
+    auto* bar = qobject_cast<QMenuBar*>(widget);
+    if (!bar || !bar->parentWidget() ||
+        bar->parentWidget()->property("suite_hwnd").value<quintptr>() != reinterpret_cast<quintptr>(dialog))
+      continue;
+    for (QAction* action : bar->actions()) titles.push_back(action->text().remove('&').toStdString());
+  }
+  return titles;
+}
 
 // Columns is a check item following m_columns; Save is enabled while something changed.
 class CBarDialog : public CDialog {
@@ -96,6 +111,14 @@ TEST(MenuBarTest, ClientAreaBelowTheBarAndCommandsWithTheirState) {
     EXPECT_FALSE(d.ChooseMenuCommand(kProbeCommand));
     ::EnableMenuItem(fromLibrary, kProbeCommand, MF_BYCOMMAND | MF_ENABLED);
     EXPECT_TRUE(d.ChooseMenuCommand(kProbeCommand));
+
+    // A popup of eight items or more is shown too (its state carries the count).
+    CMenu eight;
+    eight.CreatePopupMenu();
+    for (UINT item = 0; item < 8; ++item) eight.AppendMenu(MF_STRING, 42 + item, u"Item");
+    bar->AppendMenu(MF_POPUP, reinterpret_cast<UINT_PTR>(eight.Detach()), u"&Eight");
+    ::DrawMenuBar(d.Hwnd());
+    EXPECT_EQ(BarTitles(d.Hwnd()), (std::vector<std::string>{"File", "View", "Probe", "Eight"}));
     d.Click(IDOK);
   });
   EXPECT_EQ(dialog.DoModal(), IDOK);

@@ -42,6 +42,7 @@ ADatabaseView::ADatabaseView() {
 
 void ADatabaseView::ShowInPreview(AUINode* data) {
   if (m_info) m_info->ShowPreview(HOLB_PAGE_DATABASE, data);
+  if (m_owner) m_owner->ShowElementComment(data);
 }
 
 void ADatabaseView::CloseAllDatabases(bool) {
@@ -68,8 +69,9 @@ BOOL ADatabaseView::OnKey(UINT virtualKey) {
     if (target && m_owner) {
       CopyOptions options;
       m_owner->PrepareCopyOptions(&options, 0);
-      const uint32_t inherit = HolbrineOptions::Get().inheritOnCopy ? PASTE_ASK_INHERIT : PASTE_DROP_INHERIT;
-      if (KRVSTATUS status = Paste(*target, inherit, &m_owner->GetHistory(), options.askClash))
+      // Unlike the menu's Paste, the key asks nothing about inheritance: each copy keeps
+      // what the clipboard gave it.
+      if (KRVSTATUS status = Paste(*target, 0, &m_owner->GetHistory(), options.askClash))
         ReportStatus(HUI_LEVEL_ERROR, status);
       Resync();
     }

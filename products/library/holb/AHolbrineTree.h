@@ -39,6 +39,12 @@ enum : uint32_t {
   HOLB_TEST_LINKED_ACTION = 0x2000,
   HOLB_TEST_SHARED_ACTIONS_ACTION = 0x4000,
 };
+// Tests the main window makes: a copy source (elements, group objects, actions), a
+// target (an element, header, database or group object).
+constexpr uint32_t HOLB_TEST_COPYABLE = HOLB_TEST_ELEMENT | HOLB_TEST_GROUP_OBJECT | HOLB_TEST_ACTION |
+                                        HOLB_TEST_LINKED_ACTION;
+constexpr uint32_t HOLB_TEST_TARGET = HOLB_TEST_ELEMENT | HOLB_TEST_HEADER | HOLB_TEST_ELEMENT_OR_DATABASE |
+                                      HOLB_TEST_GROUP_OBJECT;
 
 // Modes of Select.
 enum : int { HOLB_SELECT_NONE = 0, HOLB_SELECT_ALL = 1, HOLB_SELECT_DEPENDENCIES = 2, HOLB_SELECT_REFERENCES = 4 };
@@ -78,6 +84,7 @@ class AHolbrineTree : public ADesignerTree {
   // The owner and the recent-files list (owned; may stay null).
   virtual void SetOwner(HolbPaneOwner* owner) { m_owner = owner; }
   void SetRecentFileList(std::unique_ptr<CRecentFileList> list) { m_recentFiles = std::move(list); }
+  CRecentFileList* GetRecentFileList() const { return m_recentFiles.get(); }
 
   // Creates the pane as a child list box of the owner's window, without a border.
   BOOL CreatePane(const RECT& rect, CWnd* parent, UINT id);
@@ -141,6 +148,8 @@ class AHolbrineTree : public ADesignerTree {
   virtual KRVSTATUS FillGroupObjects(CHOLBDatabase* database, ATreeNode* header);
   virtual KRVSTATUS RefreshGroupObjects(CHOLBDatabase* database);
   virtual KRVSTATUS DeleteSelectedGroupObjects();
+  // Writes the selected elements (after the id and text pairs `members` holds already) as
+  // the group object at `index` (-1: a new one); MSG_HOLB_GROUP_NOT_SAVED with no member.
   virtual KRVSTATUS SaveGroupObject(CHOLBDatabase* database, std::vector<CKRVString>* members, const CKRVString& name,
                                     int32_t index);
   virtual void MarkGroupObjectMembers(uint32_t bits, const AUIGONode& group, std::vector<CKRVString>* missing);

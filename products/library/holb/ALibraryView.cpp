@@ -44,6 +44,7 @@ ALibraryView::ALibraryView() {
 
 void ALibraryView::ShowInPreview(AUINode* data) {
   if (m_info) m_info->ShowPreview(HOLB_PAGE_LIBRARY, data);
+  if (m_owner) m_owner->ShowElementComment(data);
 }
 
 // ---- Keys ----

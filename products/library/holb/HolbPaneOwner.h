@@ -1,6 +1,7 @@
 // HolbPaneOwner: what a library-manager pane asks of the window that owns it (the main
 // window, or the group-object editor): its log, the preparation of a copy run, the copy
-// history, and the drop command that copies a completed drag.
+// history, the drop command that copies a completed drag, and the comment of the element
+// a pane shows.
 #pragma once
 #include <cstdint>
 
@@ -9,6 +10,7 @@
 #include "engine/copy/CopyOptions.h"
 
 class AHolbrineTree;
+class AUINode;
 class CHolbHistory;
 
 // The command a completed drag posts to the owner's window.
@@ -31,4 +33,8 @@ class HolbPaneOwner {
   // Drops: the panes of a completed drag, remembered before the drop command arrives.
   virtual void SetDrop(AHolbrineTree* source, CWnd* target) = 0;
   virtual CWnd* GetOwnerWindow() = 0;
+
+  // The element a pane shows in its preview (null: none); owners without a comment
+  // label ignore it.
+  virtual void ShowElementComment(const AUINode*) {}
 };

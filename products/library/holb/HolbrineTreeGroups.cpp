@@ -75,7 +75,7 @@ KRVSTATUS AHolbrineTree::DeleteSelectedGroupObjects() {
 
 KRVSTATUS AHolbrineTree::SaveGroupObject(CHOLBDatabase* database, std::vector<CKRVString>* members,
                                          const CKRVString& name, int32_t index) {
-  members->clear();
+  // Members the caller keeps (the editor's missing ones) stay ahead of the selection's.
   for (const ATreeNode* node : SelectedNodes()) {
     const AUINode* data = DataOf(node);
     if (!data->IsElement()) continue;

@@ -71,9 +71,11 @@ void RefillMenuBar(HWND hwnd) {
   HMENU menu = record->menu;
   for (int i = 0; i < GetMenuItemCount(menu); ++i) {
     UINT state = GetMenuState(menu, (UINT)i, MF_BYPOSITION);
-    if (state & MF_SEPARATOR) continue;
+    HMENU popup = GetSubMenu(menu, i);
+    // A popup's state carries its item count in the high byte, which may set the separator bit.
+    if (!popup && (state & MF_SEPARATOR)) continue;
     bool enabled = !(state & (MF_GRAYED | MF_DISABLED));
-    if (HMENU popup = GetSubMenu(menu, i)) {
+    if (popup) {
       AddBarPopup(*bar, hwnd, popup, i, ItemText(menu, i))->setEnabled(enabled);
     } else {
       QAction* action = bar->addAction(MnemonicToQt(ItemText(menu, i), true));

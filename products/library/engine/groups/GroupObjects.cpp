@@ -14,6 +14,14 @@
 
 namespace {
 
+// A new icon note of the database, not saved yet.
+KRVSTATUS CreateIconNote(DBHANDLE database, NOTEHANDLE* icon) {
+  if (KRVSTATUS status = NoteCreate(database, icon)) return status;
+  const uint16_t noteClass = NOTE_CLASS_ICON | NOTE_CLASS_DEFAULT;
+  NoteHeaderSet(*icon, NOTE_FIELD_CLASS, &noteClass);
+  return NOERROR;
+}
+
 // The item of group object n, and room for its name with any 32-bit number.
 constexpr char GROUP_OBJECT_PREFIX[] = "$GroupObject_";
 constexpr size_t GROUP_OBJECT_ITEM_SIZE = sizeof GROUP_OBJECT_PREFIX + 12;
@@ -88,8 +96,11 @@ KRVSTATUS CHOLBDatabase::DeleteGroupObject(int32_t index) {
 KRVSTATUS CHOLBDatabase::WriteGroupObject(int32_t index, const std::vector<CKRVString>& list) {
   if (index < 0) index = GroupObjectCount();
   CINAPNoteHandle icon(NULLHANDLE, false);
-  if (KRVSTATUS status = NoteOpenById(m_database.handle, NOTEID_ICON, 0, &icon.handle)) return status;
+  KRVSTATUS status = NoteOpenById(m_database.handle, NOTEID_ICON, 0, &icon.handle);
+  // A database made without an icon note gets one, so that its first group object is kept.
+  if (status == STATUS_SPECIAL_NOTE_NOT_FOUND) status = CreateIconNote(m_database.handle, &icon.handle);
+  if (status != NOERROR) return status;
   icon.owns = true;
-  if (KRVSTATUS status = WriteTextListFromList(icon.handle, GroupObjectItem(index).c_str(), list)) return status;
+  if (KRVSTATUS failed = WriteTextListFromList(icon.handle, GroupObjectItem(index).c_str(), list)) return failed;
   return NoteSave(icon.handle, 0);
 }

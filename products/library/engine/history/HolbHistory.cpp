@@ -231,3 +231,14 @@ KRVSTATUS CHolbHistory::WriteGroupObjectDocument(NOTEHANDLE document, CHOLBDatab
     if (status == NOERROR) status = WriteTextItem(document, item, value);
   return status != NOERROR ? status : NoteSave(document, 0);
 }
+
+KRVSTATUS CHolbHistory::RecordGroupObject(CHOLBDatabase& database, const std::vector<CKRVString>& members,
+                                          const CKRVString& name, bool edited) {
+  if (m_log.handle == NULLHANDLE) return NOERROR;
+  CINAPNoteHandle document;
+  if (KRVSTATUS status = NoteCreate(m_log.handle, &document.handle)) return status;
+  document.owns = true;
+  const CKRVString action(edited ? HISTORY_ACTION_EDITED : HISTORY_ACTION_CREATED);
+  if (KRVSTATUS status = WriteTextItem(document.handle, HISTORY_ITEM_ACTION, action)) return status;
+  return WriteGroupObjectDocument(document.handle, database, members, name, edited);
+}

@@ -67,6 +67,10 @@ class CHolbHistory {
   KRVSTATUS WritePasteDocument(CKRVNoteSet& target, const std::vector<CKRVString>& source);
   KRVSTATUS WriteGroupObjectDocument(NOTEHANDLE document, CHOLBDatabase& database,
                                      const std::vector<CKRVString>& members, const CKRVString& name, bool edited);
+  // A new document of the log with its action ("Created" or "Edited") completed by
+  // WriteGroupObjectDocument; nothing while no log is open. The first failing status.
+  KRVSTATUS RecordGroupObject(CHOLBDatabase& database, const std::vector<CKRVString>& members,
+                              const CKRVString& name, bool edited);
 
   DBHANDLE GetLog() const { return m_log.handle; }
   const CKRVString& GetPath() const { return m_path; }

@@ -22,6 +22,21 @@ bool AskHolbYesNo(KRVSTATUS question, ...) {
   return answer == HUI_RESULT_YES;
 }
 
+HUIVALUE AskHolbYesNoAnswer(KRVSTATUS question, ...) {
+  va_list arguments;
+  va_start(arguments, question);
+  const HUIVALUE answer = Ask(HUI_MESSAGE_BOX, HUI_BOX_YES_NO, question, arguments);
+  va_end(arguments);
+  return answer;
+}
+
+void ShowHolbMessage(KRVSTATUS message, ...) {
+  va_list arguments;
+  va_start(arguments, message);
+  Ask(HUI_MESSAGE_BOX, HUI_BOX_OK, message, arguments);
+  va_end(arguments);
+}
+
 HUIVALUE AskHolbYesNoCancel(bool offerAll, KRVSTATUS question, ...) {
   va_list arguments;
   va_start(arguments, question);

@@ -60,6 +60,16 @@ TEST_F(GroupObjectsTest, CountStopsAtTheFirstGap) {
   EXPECT_EQ(m_db->GroupObjectCount(), 3);
 }
 
+// A database made without an icon note gets one with its first group object.
+TEST_F(GroupObjectsTest, FirstGroupObjectOfADatabaseWithoutIconNote) {
+  CHOLBDatabase bare(MakeDatabase("bare.nsf", "Bare", ""));
+  EXPECT_EQ(bare.GroupObjectCount(), 0);
+  ASSERT_EQ(bare.WriteGroupObject(-1, {CKRVString("Team")}), NOERROR);
+  ASSERT_EQ(bare.WriteGroupObject(-1, {CKRVString("Staff")}), NOERROR);
+  EXPECT_EQ(bare.GroupObjectCount(), 2);
+  EXPECT_EQ(NotesOf(bare.GetHandle(), NOTE_CLASS_ICON).size(), 1u);
+}
+
 TEST_F(GroupObjectsTest, DeletingRenumbersInStoredOrder) {
   WriteItems({{"$GroupObject_2", {"Third", "A", "Form A"}},
               {"$GroupObject_0", {"First"}},
