@@ -25,6 +25,8 @@ struct SortKey {
 class SortKeys {
  public:
   SortKey Of(const formula::FormulaValue& value);
+  // Room for the texts of `values` keys, so a large sort does not rehash as it goes.
+  void Reserve(size_t values) { known_.reserve(values); }
   // Below, equal to or above 0 as `a` sorts before, with or after `b`.
   int Compare(const SortKey& a, const SortKey& b) const;
 

@@ -126,17 +126,21 @@ class IndexBuilder {
   std::vector<uint8_t> ColumnValue(size_t c, const formula::EvaluationResult& result, SummaryNote& note) const;
   std::vector<uint8_t> EntrySummary(const Row& row, const formula::EvaluationResult& result,
                                     SummaryNote& note) const;
-  // An instance of a main document in the view: its row and the values of its sorted
-  // columns; how they order is in order_ (sorted_.size() keys an instance, in view order).
+  // An instance of a main document in the view: its row and, when the row shows more
+  // than once, the values of its sorted columns for this instance (else the row's own);
+  // how they order is in order_ (sorted_.size() keys an instance, in view order).
   struct Instance {
     size_t row;
     std::vector<FormulaValue> keys;
   };
+  const FormulaValue& KeyOf(const Instance& instance, size_t key) const {
+    return instance.keys.empty() ? rows_[instance.row].keys[key] : instance.keys[key];
+  }
   bool Categorized(size_t key) const;
   bool Before(const SortKey* a, NOTEID a_id, const SortKey* b, NOTEID b_id) const;
   ViewEntry DocumentEntry(size_t row, bool response);
   void SplitResponses(std::vector<size_t>* mains, std::multimap<std::string, size_t>* responses) const;
-  std::vector<std::vector<FormulaValue>> Combinations(size_t r);
+  std::vector<std::vector<FormulaValue>> Combinations(size_t r) const;
   std::vector<Instance> SortedInstances(const std::vector<size_t>& mains);
   int32_t AddCategory(ViewIndex* index, const Instance& instance, size_t key, int32_t parent) const;
   int32_t Append(ViewIndex* index, ViewEntry entry, int32_t parent) const;
@@ -214,7 +218,7 @@ void IndexBuilder::Merge(ViewIndex* index) {
     move_over(from, at);
     from = at;
     merged.push_back(DocumentEntry(added[a].row, false));
-    index->ordered_by_first_text = index->ordered_by_first_text && OneTextAtMost(added[a].keys.front());
+    index->ordered_by_first_text = index->ordered_by_first_text && OneTextAtMost(KeyOf(added[a], 0));
   }
   move_over(from, kept.end());
   kept = std::move(merged);
@@ -374,13 +378,14 @@ bool IndexBuilder::Before(const SortKey* a, NOTEID a_id, const SortKey* b, NOTEI
 }
 
 // The key combinations of row `r`: one per combination of the entries of categorised
-// columns (bounded); the row's own keys when no categorised column has several entries.
-std::vector<std::vector<FormulaValue>> IndexBuilder::Combinations(size_t r) {
+// columns (bounded); none when no categorised column has several entries, so the row's
+// own keys serve without a copy.
+std::vector<std::vector<FormulaValue>> IndexBuilder::Combinations(size_t r) const {
   constexpr size_t kMaxInstancesPerDocument = 1024;
-  std::vector<FormulaValue>& keys = rows_[r].keys;
+  const std::vector<FormulaValue>& keys = rows_[r].keys;
   bool single = true;
   for (size_t k = 0; k < sorted_.size() && single; ++k) single = !Categorized(k) || keys[k].size() <= 1;
-  if (single) return {std::move(keys)};
+  if (single) return {};
   std::vector<std::vector<FormulaValue>> combinations{{}};
   for (size_t k = 0; k < sorted_.size(); ++k) {
     const FormulaValue& key = keys[k];
@@ -405,8 +410,14 @@ std::vector<IndexBuilder::Instance> IndexBuilder::SortedInstances(const std::vec
   instances.reserve(mains.size());
   std::vector<SortKey> order;
   order.reserve(mains.size() * width);
+  sort_keys_.Reserve(mains.size() * width);
   for (size_t r : mains) {
-    for (auto& keys : Combinations(r)) {
+    std::vector<std::vector<FormulaValue>> combinations = Combinations(r);
+    if (combinations.empty()) {
+      for (const FormulaValue& key : rows_[r].keys) order.push_back(sort_keys_.Of(key));
+      instances.push_back({r, {}});
+    }
+    for (auto& keys : combinations) {
       for (const FormulaValue& key : keys) order.push_back(sort_keys_.Of(key));
       instances.push_back({r, std::move(keys)});
     }
@@ -438,7 +449,7 @@ int32_t IndexBuilder::AddCategory(ViewIndex* index, const Instance& instance, si
   category.category = true;
   const size_t column = static_cast<size_t>(sorted_[key]);
   category.columns.resize(design_.columns.size());
-  category.columns[column] = formula::ValueToItem(instance.keys[key]);
+  category.columns[column] = formula::ValueToItem(KeyOf(instance, key));
   const auto& value = category.columns[column];
   category.summary = BuildSummary({{design_.columns[column].item_name,
                                     std::string_view(reinterpret_cast<const char*>(value.data()), value.size())}});
@@ -486,7 +497,7 @@ std::shared_ptr<ViewIndex> IndexBuilder::Arrange() {
   index->ordered_by_first_text =
       !sorted_.empty() && !index->has_responses && categorized.empty() &&
       !(design_.columns[static_cast<size_t>(sorted_.front())].flags & kColumnDescending) &&
-      std::all_of(instances.begin(), instances.end(), [](const Instance& i) { return OneTextAtMost(i.keys.front()); });
+      std::all_of(instances.begin(), instances.end(), [this](const Instance& i) { return OneTextAtMost(KeyOf(i, 0)); });
   return index;
 }
 
