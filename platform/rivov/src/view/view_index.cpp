@@ -498,6 +498,8 @@ std::shared_ptr<ViewIndex> IndexBuilder::Arrange() {
   uses_.assign(rows_.size(), 1);
   for (const Instance& instance : instances) ++uses_[instance.row];
   for (size_t r : mains) --uses_[r];
+  // Every document entry, so they are not moved as the index grows; categories come on top.
+  index->entries.reserve(instances.size() + rows_.size() - mains.size());
   const size_t width = sorted_.size();
   for (size_t i = 0; i < instances.size(); ++i) {
     const Instance& instance = instances[i];
