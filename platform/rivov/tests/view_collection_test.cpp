@@ -3,11 +3,15 @@
 // find, the design collection, index views of the framework's kind, and lookups.
 #include <gtest/gtest.h>
 
-#include <cstring>
+#include <algorithm>
+#include <cctype>
 #include <chrono>
+#include <cstdio>
+#include <cstring>
 #include <functional>
 #include <string>
 #include <thread>
+#include <tuple>
 #include <vector>
 
 #include "data_dir.h"
@@ -458,6 +462,40 @@ std::vector<std::pair<NOTEID, uint16_t>> ReadView(DBHANDLE db, NOTEID view, uint
     order.emplace_back(entry.id, entry.level);
   CollectionClose(collection);
   return order;
+}
+
+// Past the first thousand texts of a column that seldom repeat, their keys are made
+// afresh each time; equal texts (case aside) still sort together, by note id.
+TEST_F(ViewTest, TextsThatSeldomRepeatSortAsThoseThatDo) {
+  constexpr int kSubjects = 1100;
+  struct Expected {
+    std::string category, subject;
+    NOTEID id;
+  };
+  std::vector<Expected> expected;
+  const auto add = [&](int category, const std::string& subject) {
+    const std::string name = "c" + std::to_string(category);
+    expected.push_back({name, subject, AddDoc(db_, {name}, subject, 0)});
+    for (char& c : expected.back().subject) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  };
+  char subject[16];
+  for (int i = 0; i < kSubjects; ++i) {
+    const int n = (i * 7) % kSubjects;
+    std::snprintf(subject, sizeof subject, i % 2 ? "Item %04d" : "ITEM %04d", n);
+    add(n % 5, subject);
+  }
+  add(5 % 5, "item 0005");  // equal to an earlier subject but for its case
+  add(500 % 5, "iTeM 0500");
+  const NOTEID view = AddView(db_, "By category", "SELECT Form = \"Doc\"",
+                              {{"Category", kSorted | kCategorized, {}}, {"Subject", kSorted, {}}});
+  std::stable_sort(expected.begin(), expected.end(), [](const Expected& a, const Expected& b) {
+    return std::tie(a.category, a.subject, a.id) < std::tie(b.category, b.subject, b.id);
+  });
+  std::vector<NOTEID> want, got;
+  for (const Expected& e : expected) want.push_back(e.id);
+  for (const auto& [id, level] : ReadView(db_, view, OPEN_REBUILD_INDEX))
+    if (!(id & NOTEID_CATEGORY)) got.push_back(id);
+  EXPECT_EQ(got, want);
 }
 
 TEST_F(ViewTest, ChangedDataKeepsEveryViewAsARebuildWouldShowIt) {

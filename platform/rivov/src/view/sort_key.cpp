@@ -17,9 +17,27 @@ constexpr int kNumber = 1;
 constexpr int kTime = 2;
 constexpr int kText = 3;
 
+// A column's texts are remembered while at least one in kFoundAtLeast of them was met
+// before, judged after its first kTrialTexts.
+constexpr uint32_t kTrialTexts = 1024;
+constexpr uint32_t kFoundAtLeast = 8;
+
 }  // namespace
 
-SortKey SortKeys::Of(const formula::FormulaValue& value) {
+SortKeys::Place SortKeys::CollationKey(const std::string& text) {
+  const std::string collation_key = TextSortKey(text, TEXT_COMPARE_NOCASE);
+  const Place place{static_cast<uint32_t>(collation_keys_.size()), static_cast<uint32_t>(collation_key.size())};
+  collation_keys_ += collation_key;
+  return place;
+}
+
+bool SortKeys::WorthRemembering(size_t column) {
+  if (column >= repeats_.size()) repeats_.resize(column + 1);
+  const Repeats& repeats = repeats_[column];
+  return repeats.looked_up < kTrialTexts || repeats.found * kFoundAtLeast >= repeats.looked_up;
+}
+
+SortKey SortKeys::Of(const formula::FormulaValue& value, size_t column) {
   SortKey key;
   key.rank = kNothing;
   if (value.size() == 0) return key;
@@ -34,11 +52,17 @@ SortKey SortKeys::Of(const formula::FormulaValue& value) {
       break;
     case formula::ValueKind::kText: {
       key.rank = kText;
+      if (!WorthRemembering(column)) {
+        std::tie(key.text_at, key.text_size) = CollationKey(value.texts[0]);
+        break;
+      }
       auto [found, added] = known_.try_emplace(value.texts[0]);
+      Repeats& repeats = repeats_[column];
+      ++repeats.looked_up;
       if (added) {
-        const std::string collation_key = TextSortKey(value.texts[0], TEXT_COMPARE_NOCASE);
-        found->second = {static_cast<uint32_t>(collation_keys_.size()), static_cast<uint32_t>(collation_key.size())};
-        collation_keys_ += collation_key;
+        found->second = CollationKey(value.texts[0]);
+      } else {
+        ++repeats.found;
       }
       std::tie(key.text_at, key.text_size) = found->second;
       break;

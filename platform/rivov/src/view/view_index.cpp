@@ -69,7 +69,10 @@ class SummaryNote : public formula::FormulaNote {
 struct Row {
   SEARCH_MATCH match{};
   std::vector<std::vector<uint8_t>> columns;
-  std::vector<FormulaValue> keys;  // values of the sorted columns
+  // The values of the sorted columns, kept only when a categorised one holds several
+  // entries (the row then shows once per combination); the sort keys are the builder's.
+  std::vector<FormulaValue> keys;
+  bool first_key_one_text = false;  // the first sorted column holds one text or nothing
   std::vector<uint8_t> summary;
   bool has_parent = false;
   UNID parent{};
@@ -126,17 +129,28 @@ class IndexBuilder {
   std::vector<uint8_t> ColumnValue(size_t c, const formula::EvaluationResult& result, SummaryNote& note) const;
   std::vector<uint8_t> EntrySummary(const Row& row, const formula::EvaluationResult& result,
                                     SummaryNote& note) const;
-  // An instance of a main document in the view: its row and the values of its sorted
-  // columns; how they order is in order_ (sorted_.size() keys an instance, in view order).
+  // An instance of a main document in the view: its row and, when the row shows more
+  // than once, the values of its sorted columns for this instance (else the row's own);
+  // how they order is in order_ (sorted_.size() keys an instance, in view order).
   struct Instance {
     size_t row;
     std::vector<FormulaValue> keys;
   };
+  // A row's own values are read from its columns, which stay in the row until its
+  // entry is made.
+  FormulaValue KeyOf(const Instance& instance, size_t key) const {
+    if (!instance.keys.empty()) return instance.keys[key];
+    return ValueOf(rows_[instance.row].columns[static_cast<size_t>(sorted_[key])]);
+  }
+  bool FirstKeyOneText(const Instance& instance) const {
+    return instance.keys.empty() ? rows_[instance.row].first_key_one_text : OneTextAtMost(instance.keys.front());
+  }
+  void AddSortKeys(Row* row);
   bool Categorized(size_t key) const;
   bool Before(const SortKey* a, NOTEID a_id, const SortKey* b, NOTEID b_id) const;
   ViewEntry DocumentEntry(size_t row, bool response);
   void SplitResponses(std::vector<size_t>* mains, std::multimap<std::string, size_t>* responses) const;
-  std::vector<std::vector<FormulaValue>> Combinations(size_t r);
+  std::vector<std::vector<FormulaValue>> Combinations(size_t r) const;
   std::vector<Instance> SortedInstances(const std::vector<size_t>& mains);
   int32_t AddCategory(ViewIndex* index, const Instance& instance, size_t key, int32_t parent) const;
   int32_t Append(ViewIndex* index, ViewEntry entry, int32_t parent) const;
@@ -150,6 +164,7 @@ class IndexBuilder {
   std::vector<int32_t> sorted_;
   std::vector<bool> descending_;  // of each sorted column
   std::deque<Row> rows_;  // never moved as it grows
+  std::vector<SortKey> row_keys_;  // sorted_.size() keys a row, in row order
   std::vector<uint32_t> uses_;  // entries each row is still to give; its last one takes its values
   SortKeys sort_keys_;
   std::vector<SortKey> order_;
@@ -190,7 +205,8 @@ void IndexBuilder::Merge(ViewIndex* index) {
   const size_t width = sorted_.size();
   std::vector<SortKey> probed(width);
   const auto keys_of = [&](const ViewEntry& entry) {
-    for (size_t k = 0; k < width; ++k) probed[k] = sort_keys_.Of(ValueOf(entry.columns[static_cast<size_t>(sorted_[k])]));
+    for (size_t k = 0; k < width; ++k)
+      probed[k] = sort_keys_.Of(ValueOf(entry.columns[static_cast<size_t>(sorted_[k])]), k);
     return probed.data();
   };
   // One pass: the entries of notes not changed move over in order, each added one goes in
@@ -214,7 +230,7 @@ void IndexBuilder::Merge(ViewIndex* index) {
     move_over(from, at);
     from = at;
     merged.push_back(DocumentEntry(added[a].row, false));
-    index->ordered_by_first_text = index->ordered_by_first_text && OneTextAtMost(added[a].keys.front());
+    index->ordered_by_first_text = index->ordered_by_first_text && FirstKeyOneText(added[a]);
   }
   move_over(from, kept.end());
   kept = std::move(merged);
@@ -244,14 +260,27 @@ STATUS IndexBuilder::Add(const SEARCH_MATCH& match, std::span<const uint8_t> sum
   }
   row.columns.reserve(design_.columns.size());
   for (size_t c = 0; c < design_.columns.size(); ++c) row.columns.push_back(ColumnValue(c, result, note));
-  row.keys.reserve(sorted_.size());
-  for (int32_t c : sorted_) row.keys.push_back(ValueOf(row.columns[static_cast<size_t>(c)]));
+  AddSortKeys(&row);
   std::vector<uint8_t> ref;
   row.has_parent = design_.hierarchy && note.GetItem("$REF", &ref) && ParentFromRef(ref, &row.parent);
   row.summary = design_.all_summary ? std::vector<uint8_t>(summary.begin(), summary.end())
                                     : EntrySummary(row, result, note);
   rows_.push_back(std::move(row));
   return NOERROR;
+}
+
+// The row's sort keys, made as it is collected; its values only when it shows more than once.
+void IndexBuilder::AddSortKeys(Row* row) {
+  std::vector<FormulaValue> values;
+  values.reserve(sorted_.size());
+  bool several = false;
+  for (size_t k = 0; k < sorted_.size(); ++k) {
+    values.push_back(ValueOf(row->columns[static_cast<size_t>(sorted_[k])]));
+    row_keys_.push_back(sort_keys_.Of(values.back(), k));
+    several = several || (Categorized(k) && values.back().size() > 1);
+  }
+  row->first_key_one_text = !values.empty() && OneTextAtMost(values.front());
+  if (several) row->keys = std::move(values);
 }
 
 std::vector<uint8_t> IndexBuilder::ColumnValue(size_t c, const formula::EvaluationResult& result,
@@ -374,13 +403,12 @@ bool IndexBuilder::Before(const SortKey* a, NOTEID a_id, const SortKey* b, NOTEI
 }
 
 // The key combinations of row `r`: one per combination of the entries of categorised
-// columns (bounded); the row's own keys when no categorised column has several entries.
-std::vector<std::vector<FormulaValue>> IndexBuilder::Combinations(size_t r) {
+// columns (bounded); none when no categorised column has several entries, so the row's
+// own sort keys serve.
+std::vector<std::vector<FormulaValue>> IndexBuilder::Combinations(size_t r) const {
   constexpr size_t kMaxInstancesPerDocument = 1024;
-  std::vector<FormulaValue>& keys = rows_[r].keys;
-  bool single = true;
-  for (size_t k = 0; k < sorted_.size() && single; ++k) single = !Categorized(k) || keys[k].size() <= 1;
-  if (single) return {std::move(keys)};
+  const std::vector<FormulaValue>& keys = rows_[r].keys;
+  if (keys.empty()) return {};
   std::vector<std::vector<FormulaValue>> combinations{{}};
   for (size_t k = 0; k < sorted_.size(); ++k) {
     const FormulaValue& key = keys[k];
@@ -406,8 +434,14 @@ std::vector<IndexBuilder::Instance> IndexBuilder::SortedInstances(const std::vec
   std::vector<SortKey> order;
   order.reserve(mains.size() * width);
   for (size_t r : mains) {
-    for (auto& keys : Combinations(r)) {
-      for (const FormulaValue& key : keys) order.push_back(sort_keys_.Of(key));
+    std::vector<std::vector<FormulaValue>> combinations = Combinations(r);
+    if (combinations.empty()) {
+      order.insert(order.end(), row_keys_.begin() + static_cast<std::ptrdiff_t>(r * width),
+                   row_keys_.begin() + static_cast<std::ptrdiff_t>((r + 1) * width));
+      instances.push_back({r, {}});
+    }
+    for (auto& keys : combinations) {
+      for (size_t k = 0; k < width; ++k) order.push_back(sort_keys_.Of(keys[k], k));
       instances.push_back({r, std::move(keys)});
     }
   }
@@ -438,7 +472,7 @@ int32_t IndexBuilder::AddCategory(ViewIndex* index, const Instance& instance, si
   category.category = true;
   const size_t column = static_cast<size_t>(sorted_[key]);
   category.columns.resize(design_.columns.size());
-  category.columns[column] = formula::ValueToItem(instance.keys[key]);
+  category.columns[column] = formula::ValueToItem(KeyOf(instance, key));
   const auto& value = category.columns[column];
   category.summary = BuildSummary({{design_.columns[column].item_name,
                                     std::string_view(reinterpret_cast<const char*>(value.data()), value.size())}});
@@ -464,6 +498,8 @@ std::shared_ptr<ViewIndex> IndexBuilder::Arrange() {
   uses_.assign(rows_.size(), 1);
   for (const Instance& instance : instances) ++uses_[instance.row];
   for (size_t r : mains) --uses_[r];
+  // Every document entry, so they are not moved as the index grows; categories come on top.
+  index->entries.reserve(instances.size() + rows_.size() - mains.size());
   const size_t width = sorted_.size();
   for (size_t i = 0; i < instances.size(); ++i) {
     const Instance& instance = instances[i];
@@ -486,7 +522,7 @@ std::shared_ptr<ViewIndex> IndexBuilder::Arrange() {
   index->ordered_by_first_text =
       !sorted_.empty() && !index->has_responses && categorized.empty() &&
       !(design_.columns[static_cast<size_t>(sorted_.front())].flags & kColumnDescending) &&
-      std::all_of(instances.begin(), instances.end(), [](const Instance& i) { return OneTextAtMost(i.keys.front()); });
+      std::all_of(instances.begin(), instances.end(), [this](const Instance& i) { return FirstKeyOneText(i); });
   return index;
 }
 
