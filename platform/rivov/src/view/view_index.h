@@ -33,6 +33,7 @@ struct ViewIndex {
   std::vector<int32_t> sorted_columns;  // column numbers that order the view
   uint32_t documents = 0;
   bool has_responses = false;  // some note names a parent, whether nested below it or not
+  NOTEID highest_id = 0;       // no entry has a higher note id (new notes get higher ones)
   // Every entry is a document at the top, in ascending order of its first sorted column,
   // which holds one text or nothing: key lookups search it by halves.
   bool ordered_by_first_text = false;
