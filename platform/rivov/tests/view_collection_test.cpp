@@ -495,6 +495,11 @@ TEST_F(ViewTest, ChangedDataKeepsEveryViewAsARebuildWouldShowIt) {
           AddDoc(db_, {"e"}, "Zulu", 11);
           set_text(first, "Subject", "Gamma");
         },
+        [&] {  // changed again just after a read took it in: the next update finds it again
+          set_text(first, "Subject", "Able");
+          ReadView(db_, view, 0);
+          set_text(first, "Subject", "Omega");
+        },
         [&] {
           hidden = AddDoc(db_, {"d"}, "Hidden", 6);
           set_text(hidden, "Form", "Other");

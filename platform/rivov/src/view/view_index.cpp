@@ -114,7 +114,7 @@ class IndexBuilder {
   STATUS Collect(TIMEDATE* until);
   std::shared_ptr<ViewIndex> Arrange();
   // The incremental path: the notes changed after `since`, then merged into a plain index.
-  STATUS CollectChanges(const TIMEDATE& since, TIMEDATE* until);
+  STATUS CollectChanges(const TIMEDATE& since, const ViewIndex& index, TIMEDATE* until);
   bool CanMergeInto(const ViewIndex& index) const;
   void Merge(ViewIndex* index);
 
@@ -153,19 +153,35 @@ class IndexBuilder {
   SortKeys sort_keys_;
   std::vector<SortKey> order_;
   std::set<NOTEID> changed_;  // notes changed or deleted since the index was built
+  const ViewIndex* updated_ = nullptr;  // the index an update brings up to date
+  std::vector<std::pair<NOTEID, ORIGINATORID>> searched_;  // the notes its search found
 };
 
 STATUS IndexBuilder::Collect(TIMEDATE* until) {
   return DbSearch(db_, NULLHANDLE, nullptr, SEARCH_SUMMARY, design_.class_mask, nullptr, OnMatch, this, until);
 }
 
-STATUS IndexBuilder::CollectChanges(const TIMEDATE& since, TIMEDATE* until) {
+STATUS IndexBuilder::CollectChanges(const TIMEDATE& since, const ViewIndex& index, TIMEDATE* until) {
+  updated_ = &index;
   return DbSearch(db_, NULLHANDLE, nullptr, SEARCH_SUMMARY | SEARCH_ALL_STUBS, design_.class_mask, &since, OnChange,
                   this, until);
 }
 
+bool SameVersion(const ORIGINATORID& a, const ORIGINATORID& b) {
+  return std::memcmp(&a.File, &b.File, sizeof a.File) == 0 && std::memcmp(&a.Note, &b.Note, sizeof a.Note) == 0 &&
+         a.Sequence == b.Sequence && std::memcmp(&a.SequenceTime, &b.SequenceTime, sizeof a.SequenceTime) == 0;
+}
+
+// A note the last update took in, found again unchanged, is passed over; deletions never are.
 STATUS IndexBuilder::OnChange(void* context, const SEARCH_MATCH* match, const void* summary) {
-  static_cast<IndexBuilder*>(context)->changed_.insert(match->ID & ~NOTEID_DELETED_FLAG);
+  auto* builder = static_cast<IndexBuilder*>(context);
+  const NOTEID id = match->ID & ~NOTEID_DELETED_FLAG;
+  if (!(match->ID & NOTEID_DELETED_FLAG)) {
+    builder->searched_.emplace_back(id, match->OriginatorID);
+    for (const auto& [known, oid] : builder->updated_->last_searched)
+      if (known == id && SameVersion(oid, match->OriginatorID)) return NOERROR;
+  }
+  builder->changed_.insert(id);
   return (match->ID & NOTEID_DELETED_FLAG) ? NOERROR : OnMatch(context, match, summary);
 }
 
@@ -234,6 +250,7 @@ void IndexBuilder::Merge(ViewIndex* index) {
     entries[i].index_in_parent = static_cast<uint32_t>(i);
   }
   index->documents = static_cast<uint32_t>(entries.size());
+  index->last_searched = std::move(searched_);
 }
 
 STATUS IndexBuilder::OnMatch(void* context, const SEARCH_MATCH* match, const void* summary) {
@@ -549,7 +566,7 @@ STATUS UpdateViewIndex(DBHANDLE view_db, DBHANDLE data_db, NOTEID view_id, const
   STATUS status = ReadViewDesign(view_db, view_id, &design);
   if (status != NOERROR) return status;
   IndexBuilder builder(design, data_db);
-  status = builder.CollectChanges(since, until);
+  status = builder.CollectChanges(since, *index, until);
   if (status != NOERROR || !builder.CanMergeInto(*index)) return status;
   builder.Merge(index);
   *updated = true;
