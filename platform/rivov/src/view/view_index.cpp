@@ -76,6 +76,13 @@ struct Row {
 
 bool SameUnid(const UNID& a, const UNID& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
+bool SameVersion(const ORIGINATORID& a, const ORIGINATORID& b) {
+  return std::memcmp(&a.File, &b.File, sizeof a.File) == 0 && std::memcmp(&a.Note, &b.Note, sizeof a.Note) == 0 &&
+         a.Sequence == b.Sequence && std::memcmp(&a.SequenceTime, &b.SequenceTime, sizeof a.SequenceTime) == 0;
+}
+
+bool IdBelow(const std::pair<NOTEID, ORIGINATORID>& a, NOTEID id) { return a.first < id; }
+
 FormulaValue ValueOf(const std::vector<uint8_t>& item) {
   FormulaValue value;
   if (!formula::ValueFromItem(item, &value)) value = FormulaValue::Text("");
@@ -167,19 +174,15 @@ STATUS IndexBuilder::CollectChanges(const TIMEDATE& since, const ViewIndex& inde
                   this, until);
 }
 
-bool SameVersion(const ORIGINATORID& a, const ORIGINATORID& b) {
-  return std::memcmp(&a.File, &b.File, sizeof a.File) == 0 && std::memcmp(&a.Note, &b.Note, sizeof a.Note) == 0 &&
-         a.Sequence == b.Sequence && std::memcmp(&a.SequenceTime, &b.SequenceTime, sizeof a.SequenceTime) == 0;
-}
-
 // A note the last update took in, found again unchanged, is passed over; deletions never are.
 STATUS IndexBuilder::OnChange(void* context, const SEARCH_MATCH* match, const void* summary) {
   auto* builder = static_cast<IndexBuilder*>(context);
   const NOTEID id = match->ID & ~NOTEID_DELETED_FLAG;
   if (!(match->ID & NOTEID_DELETED_FLAG)) {
     builder->searched_.emplace_back(id, match->OriginatorID);
-    for (const auto& [known, oid] : builder->updated_->last_searched)
-      if (known == id && SameVersion(oid, match->OriginatorID)) return NOERROR;
+    const auto& known = builder->updated_->last_searched;
+    const auto found = std::lower_bound(known.begin(), known.end(), id, IdBelow);
+    if (found != known.end() && found->first == id && SameVersion(found->second, match->OriginatorID)) return NOERROR;
   }
   builder->changed_.insert(id);
   return (match->ID & NOTEID_DELETED_FLAG) ? NOERROR : OnMatch(context, match, summary);
@@ -250,6 +253,7 @@ void IndexBuilder::Merge(ViewIndex* index) {
     entries[i].index_in_parent = static_cast<uint32_t>(i);
   }
   index->documents = static_cast<uint32_t>(entries.size());
+  std::sort(searched_.begin(), searched_.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
   index->last_searched = std::move(searched_);
 }
 
