@@ -528,6 +528,16 @@ TEST_F(ViewTest, ChangedDataKeepsEveryViewAsARebuildWouldShowIt) {
         [&] { AddDoc(db_, {"a"}, "beta", 9); },  // equal subject: sorted by number
         [&] { set_text(first, "Subject", "Zeta"); },
         [&] { ASSERT_EQ(NoteDelete(db_, second, 0), NOERROR); },
+        [&] {  // several at once: new notes at both ends, one moved between them
+          AddDoc(db_, {"e"}, "Aardvark", 10);
+          AddDoc(db_, {"e"}, "Zulu", 11);
+          set_text(first, "Subject", "Gamma");
+        },
+        [&] {  // changed again just after a read took it in: the next update finds it again
+          set_text(first, "Subject", "Able");
+          ReadView(db_, view, 0);
+          set_text(first, "Subject", "Omega");
+        },
         [&] {
           hidden = AddDoc(db_, {"d"}, "Hidden", 6);
           set_text(hidden, "Form", "Other");

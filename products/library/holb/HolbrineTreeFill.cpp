@@ -26,25 +26,31 @@ bool Contains(const List& list, Value value) {
   return std::find(std::begin(list), std::end(list), value) != std::end(list);
 }
 
-// A child and what it sorts by: the display text of an element or database, read once.
+// A child and what it sorts by, read once: its item kind, and the display text of an
+// element or database, the number of an action or the kind of a header.
 struct SortKey {
   ATreeNode* node;
-  const AUINode* data;
+  uint32_t itemKind;
+  size_t number;
   CKRVString text;
 };
 
+SortKey SortKeyOf(ATreeNode* node, const AUINode& data) {
+  SortKey key{node, data.GetItemKind(), 0, CKRVString()};
+  if (data.IsAction()) key.number = static_cast<const AUIActionNode&>(data).GetNumber();
+  else if (data.IsHeader()) key.number = static_cast<size_t>(data.GetKind());
+  else if (key.itemKind == AUI_ITEM_ELEMENT) data.GetText(&key.text, AUI_TEXT_TITLE_ONLY);
+  return key;
+}
+
 // Nodes of different item kinds compare equal.
 int CompareNodes(const SortKey& a, const SortKey& b) {
-  if (a.data->GetItemKind() != b.data->GetItemKind()) return 0;
-  if (a.data->IsAction()) {
-    const size_t left = static_cast<const AUIActionNode*>(a.data)->GetNumber();
-    const size_t right = static_cast<const AUIActionNode*>(b.data)->GetNumber();
-    return left < right ? -1 : left > right;
-  }
-  if (a.data->IsHeader()) return a.data->GetKind() < b.data->GetKind() ? -1 : a.data->GetKind() > b.data->GetKind();
-  if (a.data->GetItemKind() != AUI_ITEM_ELEMENT) return 0;
-  return CompareText(a.text.GetText(), static_cast<uint32_t>(a.text.GetLength()), b.text.GetText(),
-                     static_cast<uint32_t>(b.text.GetLength()), 0);
+  if (a.itemKind != b.itemKind) return 0;
+  if (a.itemKind == AUI_ITEM_ELEMENT)
+    return CompareText(a.text.GetText(), static_cast<uint32_t>(a.text.GetLength()), b.text.GetText(),
+                       static_cast<uint32_t>(b.text.GetLength()), 0);
+  if (a.itemKind == AUI_ITEM_ACTION || a.itemKind == AUI_ITEM_HEADER) return a.number < b.number ? -1 : a.number > b.number;
+  return 0;
 }
 
 }  // namespace
@@ -113,11 +119,7 @@ void AHolbrineTree::RemoveChildren(ATreeNode* node) {
 
 void AHolbrineTree::SortChildren(ATreeNode* node) {
   std::vector<SortKey> children;
-  for (ATreeNode* child = node->firstChild; child; child = child->next) {
-    children.push_back({child, DataOf(child), CKRVString()});
-    if (children.back().data->GetItemKind() == AUI_ITEM_ELEMENT)
-      children.back().data->GetText(&children.back().text, AUI_TEXT_TITLE_ONLY);
-  }
+  for (ATreeNode* child = node->firstChild; child; child = child->next) children.push_back(SortKeyOf(child, *DataOf(child)));
   if (children.size() < 2) return;
   std::stable_sort(children.begin(), children.end(),
                    [](const SortKey& a, const SortKey& b) { return CompareNodes(a, b) < 0; });

@@ -94,10 +94,11 @@ RIVOV_API STATUS NSFDbSetOptionsExt(DBHANDLE db, const uint32_t options[4], cons
 RIVOV_API STATUS DbModifiedTimes(DBHANDLE db, TIMEDATE* data, TIMEDATE* design) {
   std::shared_ptr<DatabaseFile> file;
   if (STATUS status = DatabaseFileOf(db, &file)) return status;
+  // Only the times asked for are read: each is a query of the file.
   STATUS status = NOERROR;
-  TIMEDATE data_time = HeaderTime(*file, header_key::kDataModified, &status);
+  const TIMEDATE data_time = data ? HeaderTime(*file, header_key::kDataModified, &status) : TIMEDATE{};
   if (status) return status;
-  TIMEDATE design_time = HeaderTime(*file, header_key::kDesignModified, &status);
+  const TIMEDATE design_time = design ? HeaderTime(*file, header_key::kDesignModified, &status) : TIMEDATE{};
   if (status) return status;
   if (data) *data = data_time;
   if (design) *design = design_time;

@@ -82,6 +82,19 @@ std::string TextSortKey(std::string_view text, uint16_t flags) {
   }
 }
 
+int TextCollate(std::string_view a, std::string_view b, uint16_t flags) {
+  const UCollator* coll = CollatorFor(flags);
+  if (!coll) return TextSortKey(a, flags).compare(TextSortKey(b, flags));
+  thread_local std::u16string wide_a;
+  thread_local std::u16string wide_b;
+  WidenLmbcs(a, &wide_a);
+  WidenLmbcs(b, &wide_b);
+  const UCollationResult r =
+      ucol_strcoll(coll, reinterpret_cast<const UChar*>(wide_a.data()), static_cast<int32_t>(wide_a.size()),
+                   reinterpret_cast<const UChar*>(wide_b.data()), static_cast<int32_t>(wide_b.size()));
+  return r == UCOL_LESS ? -1 : (r == UCOL_GREATER ? 1 : 0);
+}
+
 }  // namespace rivov
 
 RIVOV_API int TextCompare(const char* text1, uint32_t bytes1, const char* text2,
@@ -91,9 +104,8 @@ RIVOV_API int TextCompare(const char* text1, uint32_t bytes1, const char* text2,
   if (bytes1 == bytes2 && (bytes1 == 0 || std::memcmp(text1, text2, bytes1) == 0)) return 0;  // the same bytes
   thread_local std::u16string wide1;
   thread_local std::u16string wide2;
-  const CharSetInfo& lmbcs = rivov::LmbcsInfo();
-  rivov::DecodeToUtf16(lmbcs, text1, bytes1, &wide1);
-  rivov::DecodeToUtf16(lmbcs, text2, bytes2, &wide2);
+  rivov::WidenLmbcs(std::string_view(text1, bytes1), &wide1);
+  rivov::WidenLmbcs(std::string_view(text2, bytes2), &wide2);
   const UCollator* coll = CollatorFor(flags);
   if (!coll) return CompareUnits(wide1, wide2);
   UCollationResult r = ucol_strcoll(coll, reinterpret_cast<const UChar*>(wide1.data()),

@@ -10,5 +10,8 @@ namespace rivov {
 
 // The collation key of `text` under TextCompare's `flags`.
 std::string TextSortKey(std::string_view text, uint16_t flags);
+// Below, equal to or above 0 as the keys of `a` and `b` compare, without making them: a
+// search that meets each text once compares faster so.
+int TextCollate(std::string_view a, std::string_view b, uint16_t flags);
 
 }  // namespace rivov

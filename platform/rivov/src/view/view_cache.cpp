@@ -47,8 +47,11 @@ STATUS KeyAndStamp(DBHANDLE view_db, DBHANDLE data_db, NOTEID view_id, std::stri
   STATUS status = DbPathGet(view_db, nullptr, view_path);
   if (status == NOERROR) status = DbPathGet(data_db, nullptr, data_path);
   if (status == NOERROR) status = DbModifiedTimes(data_db, &stamp->times[0], &stamp->times[1]);
-  TIMEDATE unused;
-  if (status == NOERROR) status = DbModifiedTimes(view_db, &unused, &stamp->times[2]);
+  // A view over its own database (the usual case) reads the times once.
+  if (view_db == data_db)
+    stamp->times[2] = stamp->times[1];
+  else if (status == NOERROR)
+    status = DbModifiedTimes(view_db, nullptr, &stamp->times[2]);
   *key = std::string(view_path) + '\n' + data_path + '\n' + std::to_string(view_id);
   return status;
 }

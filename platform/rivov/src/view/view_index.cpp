@@ -9,7 +9,6 @@
 #include <numeric>
 #include <set>
 #include <span>
-#include <unordered_set>
 
 #include "formula/formula_evaluator.h"
 #include "formula/formula_functions.h"
@@ -80,6 +79,13 @@ struct Row {
 
 bool SameUnid(const UNID& a, const UNID& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
+bool SameVersion(const ORIGINATORID& a, const ORIGINATORID& b) {
+  return std::memcmp(&a.File, &b.File, sizeof a.File) == 0 && std::memcmp(&a.Note, &b.Note, sizeof a.Note) == 0 &&
+         a.Sequence == b.Sequence && std::memcmp(&a.SequenceTime, &b.SequenceTime, sizeof a.SequenceTime) == 0;
+}
+
+bool IdBelow(const std::pair<NOTEID, ORIGINATORID>& a, NOTEID id) { return a.first < id; }
+
 FormulaValue ValueOf(const std::vector<uint8_t>& item) {
   FormulaValue value;
   if (!formula::ValueFromItem(item, &value)) value = FormulaValue::Text("");
@@ -118,7 +124,7 @@ class IndexBuilder {
   STATUS Collect(TIMEDATE* until);
   std::shared_ptr<ViewIndex> Arrange();
   // The incremental path: the notes changed after `since`, then merged into a plain index.
-  STATUS CollectChanges(const TIMEDATE& since, TIMEDATE* until);
+  STATUS CollectChanges(const TIMEDATE& since, const ViewIndex& index, TIMEDATE* until);
   bool CanMergeInto(const ViewIndex& index) const;
   void Merge(ViewIndex* index);
 
@@ -169,19 +175,31 @@ class IndexBuilder {
   SortKeys sort_keys_;
   std::vector<SortKey> order_;
   std::set<NOTEID> changed_;  // notes changed or deleted since the index was built
+  const ViewIndex* updated_ = nullptr;  // the index an update brings up to date
+  std::vector<std::pair<NOTEID, ORIGINATORID>> searched_;  // the notes its search found
 };
 
 STATUS IndexBuilder::Collect(TIMEDATE* until) {
   return DbSearch(db_, NULLHANDLE, nullptr, SEARCH_SUMMARY, design_.class_mask, nullptr, OnMatch, this, until);
 }
 
-STATUS IndexBuilder::CollectChanges(const TIMEDATE& since, TIMEDATE* until) {
+STATUS IndexBuilder::CollectChanges(const TIMEDATE& since, const ViewIndex& index, TIMEDATE* until) {
+  updated_ = &index;
   return DbSearch(db_, NULLHANDLE, nullptr, SEARCH_SUMMARY | SEARCH_ALL_STUBS, design_.class_mask, &since, OnChange,
                   this, until);
 }
 
+// A note the last update took in, found again unchanged, is passed over; deletions never are.
 STATUS IndexBuilder::OnChange(void* context, const SEARCH_MATCH* match, const void* summary) {
-  static_cast<IndexBuilder*>(context)->changed_.insert(match->ID & ~NOTEID_DELETED_FLAG);
+  auto* builder = static_cast<IndexBuilder*>(context);
+  const NOTEID id = match->ID & ~NOTEID_DELETED_FLAG;
+  if (!(match->ID & NOTEID_DELETED_FLAG)) {
+    builder->searched_.emplace_back(id, match->OriginatorID);
+    const auto& known = builder->updated_->last_searched;
+    const auto found = std::lower_bound(known.begin(), known.end(), id, IdBelow);
+    if (found != known.end() && found->first == id && SameVersion(found->second, match->OriginatorID)) return NOERROR;
+  }
+  builder->changed_.insert(id);
   return (match->ID & NOTEID_DELETED_FLAG) ? NOERROR : OnMatch(context, match, summary);
 }
 
@@ -196,12 +214,24 @@ bool IndexBuilder::CanMergeInto(const ViewIndex& index) const {
 }
 
 // Drops the changed notes' entries, then places each collected row after the entries that
-// do not sort after it, as a whole build would. Only the entries the search probes get keys.
+// do not sort after it, as a whole build would. In place: only the entries after the first
+// change move, so a few changes in a large view cost little. Only the entries the search
+// probes get keys.
 void IndexBuilder::Merge(ViewIndex* index) {
   std::vector<size_t> rows(rows_.size());
   std::iota(rows.begin(), rows.end(), size_t{0});
   const std::vector<Instance> added = SortedInstances(rows);
   uses_.assign(rows_.size(), 1);
+  auto& entries = index->entries;
+  size_t first_moved = entries.size();
+  // Notes all above the highest id the view holds are new: no entry of theirs to drop.
+  if (!changed_.empty() && *changed_.begin() <= index->highest_id) {
+    const NOTEID lowest = *changed_.begin(), highest = *changed_.rbegin();
+    const auto changed = [&](const ViewEntry& e) { return e.id >= lowest && e.id <= highest && changed_.count(e.id); };
+    const auto gone = std::find_if(entries.begin(), entries.end(), changed);
+    first_moved = static_cast<size_t>(gone - entries.begin());
+    entries.erase(std::remove_if(gone, entries.end(), changed), entries.end());
+  }
   const size_t width = sorted_.size();
   std::vector<SortKey> probed(width);
   const auto keys_of = [&](const ViewEntry& entry) {
@@ -209,37 +239,38 @@ void IndexBuilder::Merge(ViewIndex* index) {
       probed[k] = sort_keys_.Of(ValueOf(entry.columns[static_cast<size_t>(sorted_[k])]), k);
     return probed.data();
   };
-  // One pass: the entries of notes not changed move over in order, each added one goes in
-  // where the sort puts it. Entries of changed notes are still in their sorted places, so
-  // the search for a place may meet them.
-  const std::unordered_set<NOTEID> gone(changed_.begin(), changed_.end());
-  auto& kept = index->entries;
-  std::vector<ViewEntry> merged;
-  merged.reserve(kept.size() + added.size());
-  const auto move_over = [&](auto first, auto last) {
-    for (; first != last; ++first)
-      if (gone.count(first->id) == 0) merged.push_back(std::move(*first));
-  };
-  auto from = kept.begin();
+  // Where each added entry goes among the kept ones; added entries are in view order.
+  std::vector<size_t> places(added.size());
+  auto from = entries.begin();
   for (size_t a = 0; a < added.size(); ++a) {
     const SortKey* keys = order_.data() + a * width;
     const NOTEID id = rows_[added[a].row].match.ID;
-    const auto at = std::upper_bound(from, kept.end(), id, [&](NOTEID, const ViewEntry& entry) {
+    from = std::upper_bound(from, entries.end(), id, [&](NOTEID, const ViewEntry& entry) {
       return Before(keys, id, keys_of(entry), entry.id);
     });
-    move_over(from, at);
-    from = at;
-    merged.push_back(DocumentEntry(added[a].row, false));
+    places[a] = static_cast<size_t>(from - entries.begin());
+    index->highest_id = std::max(index->highest_id, id);
     index->ordered_by_first_text = index->ordered_by_first_text && FirstKeyOneText(added[a]);
   }
-  move_over(from, kept.end());
-  kept = std::move(merged);
-  index->top.resize(kept.size());
-  for (size_t i = 0; i < kept.size(); ++i) {
-    index->top[i] = static_cast<int32_t>(i);
-    kept[i].index_in_parent = static_cast<uint32_t>(i);
+  if (!added.empty()) first_moved = std::min(first_moved, places.front());
+  // From the back: the kept entries after each place shift up by the added ones still to go.
+  size_t kept_end = entries.size();
+  entries.resize(entries.size() + added.size());
+  for (size_t a = added.size(); a-- > 0;) {
+    const auto place = entries.begin() + static_cast<std::ptrdiff_t>(places[a]);
+    std::move_backward(place, entries.begin() + static_cast<std::ptrdiff_t>(kept_end),
+                       entries.begin() + static_cast<std::ptrdiff_t>(kept_end + a + 1));
+    kept_end = places[a];
+    entries[places[a] + a] = DocumentEntry(added[a].row, false);
   }
-  index->documents = static_cast<uint32_t>(kept.size());
+  index->top.resize(entries.size());
+  for (size_t i = first_moved; i < entries.size(); ++i) {
+    index->top[i] = static_cast<int32_t>(i);
+    entries[i].index_in_parent = static_cast<uint32_t>(i);
+  }
+  index->documents = static_cast<uint32_t>(entries.size());
+  std::sort(searched_.begin(), searched_.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  index->last_searched = std::move(searched_);
 }
 
 STATUS IndexBuilder::OnMatch(void* context, const SEARCH_MATCH* match, const void* summary) {
@@ -484,6 +515,7 @@ std::shared_ptr<ViewIndex> IndexBuilder::Arrange() {
   index->sorted_columns = sorted_;
   index->documents = static_cast<uint32_t>(rows_.size());
   index->has_responses = std::any_of(rows_.begin(), rows_.end(), [](const Row& row) { return row.has_parent; });
+  for (const Row& row : rows_) index->highest_id = std::max(index->highest_id, row.match.ID);
   std::vector<size_t> mains;
   std::multimap<std::string, size_t> responses;
   SplitResponses(&mains, &responses);
@@ -540,13 +572,12 @@ bool FirstTextRange(const ViewIndex& index, std::string_view text, size_t* first
   *first = *last = 0;
   if (!index.ordered_by_first_text) return false;
   const size_t column = static_cast<size_t>(index.sorted_columns.front());
-  const std::string key = TextSortKey(text, TEXT_COMPARE_NOCASE);
   // Below, equal to or above 0 as the entry sorts before, with or after the key; nothing
   // sorts before every text.
   const auto compare = [&](const ViewEntry& entry) {
     const FormulaValue value = column < entry.columns.size() ? ValueOf(entry.columns[column]) : FormulaValue();
     if (value.size() == 0) return -1;
-    return TextSortKey(value.texts.front(), TEXT_COMPARE_NOCASE).compare(key);
+    return TextCollate(value.texts.front(), text, TEXT_COMPARE_NOCASE);
   };
   const auto& entries = index.entries;
   const auto begin = std::partition_point(entries.begin(), entries.end(), [&](const ViewEntry& e) { return compare(e) < 0; });
@@ -575,7 +606,7 @@ STATUS UpdateViewIndex(DBHANDLE view_db, DBHANDLE data_db, NOTEID view_id, const
   STATUS status = ReadViewDesign(view_db, view_id, &design);
   if (status != NOERROR) return status;
   IndexBuilder builder(design, data_db);
-  status = builder.CollectChanges(since, until);
+  status = builder.CollectChanges(since, *index, until);
   if (status != NOERROR || !builder.CanMergeInto(*index)) return status;
   builder.Merge(index);
   *updated = true;

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "rivov/types.h"
@@ -33,6 +34,10 @@ struct ViewIndex {
   std::vector<int32_t> sorted_columns;  // column numbers that order the view
   uint32_t documents = 0;
   bool has_responses = false;  // some note names a parent, whether nested below it or not
+  NOTEID highest_id = 0;       // no entry has a higher note id (new notes get higher ones)
+  // The notes the last update searched, as they were then, by note id: an update searches
+  // again from just before the last one ended, and passes over those found unchanged.
+  std::vector<std::pair<NOTEID, ORIGINATORID>> last_searched;
   // Every entry is a document at the top, in ascending order of its first sorted column,
   // which holds one text or nothing: key lookups search it by halves.
   bool ordered_by_first_text = false;

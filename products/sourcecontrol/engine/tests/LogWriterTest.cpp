@@ -2,6 +2,7 @@
 // kind, revisions and display names, issues, placeholders, the renamed items, and entries
 // this version does not restore.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <algorithm>
 #include <cstring>
@@ -302,6 +303,42 @@ TEST_F(LogWriterTest, CopyFailureIsReportedAndStopsTheOperation) {
   EXPECT_NE(status, 0u);
   EXPECT_TRUE(status & 0x8000);
   EXPECT_EQ(lines, 1);
+}
+
+// The latest entry still listed by the lookup view but gone or damaged in the log file
+// (changed behind the platform's back, so the view's index stays as it was): the writer
+// reports the open failure once and stops with it, writing nothing, so that a check-in
+// does not clear the element's state without history.
+TEST_F(LogWriterTest, LatestEntryThatCannotBeOpenedIsReportedAndStopsTheOperation) {
+  const struct {
+    const char* name;
+    const char* change;  // ?1 is the entry's note id
+  } cases[] = {
+      {"missing", "DELETE FROM items WHERE note = ?1; DELETE FROM notes WHERE id = ?1"},
+      {"damaged", "UPDATE items SET value = x'00' WHERE note = ?1"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const NOTEID form = SaveElement(NOTE_CLASS_FORM, {{"$TITLE", std::string(c.name)}});
+    ASSERT_EQ(Write(form, NOLVA_LOG_HISTORY), 0u);
+    const NOTEID latest = Latest(form).noteId;  // the view's index now lists it
+    ASSERT_NE(latest, 0u);
+    sqlite3* file = nullptr;
+    ASSERT_EQ(sqlite3_open(data_dir_.File("log.nsf").c_str(), &file), SQLITE_OK);
+    std::string statement = c.change;
+    for (size_t at; (at = statement.find("?1")) != std::string::npos;) statement.replace(at, 2, std::to_string(latest));
+    EXPECT_EQ(sqlite3_exec(file, statement.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(file);
+    NOTEHANDLE unopened = NULLHANDLE;
+    const KRVSTATUS openStatus = NoteOpenById(m_context->logDatabase, latest, 0, &unopened);
+    ASSERT_NE(openStatus, 0u);
+
+    int lines = 0;
+    CKRVHostUIScope scope(CountLines, &lines);
+    EXPECT_EQ(Write(form, NOLVA_LOG_HISTORY), openStatus | 0x8000);
+    EXPECT_EQ(lines, 1);
+    EXPECT_EQ(Latest(form).noteId, latest);  // nothing saved
+  }
 }
 
 }  // namespace
