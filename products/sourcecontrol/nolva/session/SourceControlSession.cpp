@@ -12,6 +12,7 @@
 #include "core/settings/SuiteSettings.h"
 #include "engine/config/ConfigLocation.h"
 #include "engine/config/ConfigWriter.h"
+#include "engine/config/NolvaDbConfig.h"
 #include "engine/messages/NolvaEngineMessageIds.h"
 #include "engine/operations/OperationSupport.h"
 #include "engine/version/VersionOptions.h"
@@ -97,12 +98,14 @@ void SourceControlSession::Run(const SessionWindowProc& window) {
 }
 
 bool SourceControlSession::RunOnce(const SessionWindowProc& window) {
-  NolvaDbConfigPtr config;
-  if (KRVSTATUS status = m_engine.Cache().GetConfig(m_db.handle, config)) {
-    ReportStatus(HUI_LEVEL_ERROR, status);
-    return false;
+  NolvaDbConfigPtr config = std::make_shared<CNolvaNullDbConfig>();
+  if (!m_withoutSourceControl) {
+    if (KRVSTATUS status = m_engine.Cache().GetConfig(m_db.handle, config)) {
+      ReportStatus(HUI_LEVEL_ERROR, status);
+      return false;
+    }
   }
-  if (!config->IsActive()) {
+  if (!m_withoutSourceControl && !config->IsActive()) {
     if (!OfferToWatch()) return false;
     m_engine.Cache().GetConfig(m_db.handle, config);
   }
@@ -112,7 +115,7 @@ bool SourceControlSession::RunOnce(const SessionWindowProc& window) {
       return false;
     }
   }
-  WarnAboutOutdatedLog(m_engine.Cache(), m_db.handle);
+  if (!m_withoutSourceControl) WarnAboutOutdatedLog(m_engine.Cache(), m_db.handle);
   m_restart = false;
   {
     HookSuspension suspended;
@@ -127,6 +130,7 @@ KRVSTATUS SourceControlSession::LoadElements(const INolvaDbConfig& config) {
 }
 
 bool SourceControlSession::CheckConfiguration() {
+  m_withoutSourceControl = false;
   if (IsLocationDisabled(nullptr)) {
     do {
       if (!IsYes(AskQuestion(HUI_MESSAGE_BOX, HUI_BOX_YES_NO, MSG_NOLVA_LOCATION_DISABLED_ASK))) return false;
@@ -139,10 +143,11 @@ bool SourceControlSession::CheckConfiguration() {
     if (status == 0) return true;
     switch (AskAboutConfiguration(status)) {
       case CONFIG_GIVE_UP: return false;
-      case CONFIG_GO_ON_WITHOUT: return true;
+      case CONFIG_GO_ON_WITHOUT: m_withoutSourceControl = true; return true;
       case CONFIG_INSPECT:
-        if (RunClientInfoDialog(m_engine, m_db.handle) != CLIENT_INFO_CURRENT_CHANGED) return true;
-        break;
+        if (RunClientInfoDialog(m_engine, m_db.handle) == CLIENT_INFO_CURRENT_CHANGED) break;
+        m_withoutSourceControl = true;
+        return true;
     }
   }
 }

@@ -91,6 +91,9 @@ class SourceControlSession {
   NOTEID m_noteToSelect;
   bool m_treeView;
   bool m_restart = false;
+  // The user chose to go on although the configuration could not be read: the window
+  // runs with source control off.
+  bool m_withoutSourceControl = false;
 };
 
 // The frame's work of the library: the context opened, the database opened by its path
