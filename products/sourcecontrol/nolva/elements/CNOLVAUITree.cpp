@@ -15,6 +15,9 @@ constexpr DWORD TREE_STYLE = WS_CHILD | WS_VISIBLE | WS_BORDER | WS_TABSTOP | TV
 // The kinds' pictures, as in the list.
 constexpr int IMAGE_WIDTH = 14;
 constexpr COLORREF IMAGE_MASK = RGB(0, 204, 0);
+constexpr int CHECK_WIDTH = 13;
+// The state picture of an unchecked box.
+constexpr UINT UNCHECKED_STATE = 1;
 // The name is cut before this occurrence of the alias separator.
 constexpr int KEPT_NAMES = 2;
 
@@ -49,7 +52,9 @@ CKRVString ElementNodeName(const ElementRow& row) {
 BOOL CNOLVAUITree::CreateTree(const RECT& rect, CWnd* parent, UINT id) {
   if (!Create(TREE_STYLE, rect, parent, id)) return FALSE;
   m_images.Create(IDB_NOLVA_TREE_KINDS, IMAGE_WIDTH, 0, IMAGE_MASK);
+  m_checks.Create(IDB_NOLVA_TREE_CHECKS, CHECK_WIDTH, 0, IMAGE_MASK);
   SetImageList(m_images, TVSIL_NORMAL);
+  SetImageList(m_checks, TVSIL_STATE);
   return TRUE;
 }
 
@@ -59,7 +64,9 @@ HTREEITEM CNOLVAUITree::Insert(HTREEITEM parent, HTREEITEM after, const CKRVStri
   TVINSERTSTRUCTW insert{};
   insert.hParent = parent;
   insert.hInsertAfter = after;
-  insert.item.mask = TVIF_TEXT | TVIF_IMAGE | TVIF_SELECTEDIMAGE | TVIF_PARAM;
+  insert.item.mask = TVIF_TEXT | TVIF_IMAGE | TVIF_SELECTEDIMAGE | TVIF_PARAM | TVIF_STATE;
+  insert.item.state = INDEXTOSTATEIMAGEMASK(UNCHECKED_STATE);
+  insert.item.stateMask = TVIS_STATEIMAGEMASK;
   insert.item.pszText = const_cast<LPWSTR>(text.c_str());
   insert.item.iImage = insert.item.iSelectedImage = image;
   insert.item.lParam = reinterpret_cast<LPARAM>(node);

@@ -64,6 +64,7 @@ class CNOLVAUITree : public CTreeCtrl {
   HTREEITEM m_root = nullptr;
   CKRVString m_rootText;
   CImageList m_images;
+  CImageList m_checks;
   ElementDrawFonts m_fonts;
 };
 

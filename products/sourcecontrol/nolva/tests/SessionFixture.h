@@ -29,6 +29,7 @@ class ElementsHost : public CWnd {
     EXPECT_TRUE(list.Create(WS_CHILD | WS_VISIBLE | LVS_REPORT | LVS_SHOWSELALWAYS, CRect(0, 0, 900, 200), this,
                             IDC_NOLVA_ELEMENT_LIST));
     EXPECT_TRUE(tree.CreateTree(CRect(0, 200, 900, 420), this, TREE_ID));
+    list.CreateColumns(nullptr);
     const COLORREF colours[ELEMENT_FONT_COUNT] = {RGB(0, 0, 0), MODIFIED_COLOUR, LINKED_COLOUR};
     ElementDrawFonts fonts;
     for (int k = 0; k < ELEMENT_FONT_COUNT; ++k) {
