@@ -9,6 +9,28 @@
 #include "nolva/session/ClientStatusLine.h"
 #include "nolva/session/SourceControlSession.h"
 
+namespace {
+
+// A view not redrawn while it is filled, drawn once afterwards.
+class RedrawOff {
+ public:
+  explicit RedrawOff(CWnd* view) : m_view(view) {
+    if (m_view) m_view->SetRedraw(FALSE);
+  }
+  ~RedrawOff() {
+    if (!m_view) return;
+    m_view->SetRedraw(TRUE);
+    m_view->Invalidate();
+  }
+  RedrawOff(const RedrawOff&) = delete;
+  RedrawOff& operator=(const RedrawOff&) = delete;
+
+ private:
+  CWnd* m_view;
+};
+
+}  // namespace
+
 void SourceControlSession::AttachViews(CNOLVAListCtrl* list, CNOLVAUITree* tree) {
   m_list = list;
   m_tree = tree;
@@ -16,6 +38,7 @@ void SourceControlSession::AttachViews(CNOLVAListCtrl* list, CNOLVAUITree* tree)
 
 KRVSTATUS SourceControlSession::RefreshElements(bool hideLinked, bool useNameAsAlias) {
   ShowClientStatus(MSG_NOLVA_STATUS_READING_DESIGN);
+  RedrawOff listFilling(m_list), treeFilling(m_tree);
   // The rows point into the set, which reading it again replaces.
   if (m_list) m_list->DeleteAllItems();
   if (m_tree) m_tree->DeleteAllItems();
