@@ -4,42 +4,25 @@
 
 #include "core/hostui/Reporting.h"
 #include "core/messages/MessageText.h"
-#include "core/settings/SuiteSettings.h"
-#include "engine/config/ConfigLocation.h"
 #include "engine/log/LogLookup.h"
 #include "engine/operations/OperationSupport.h"
 #include "nolva/dialogs/NOLVANDiffReportDialog.h"
 #include "nolva/dialogs/NOLVANReportDialog.h"
-#include "nolva/dialogs/NewDatabaseQuestion.h"
 #include "nolva/messages/NolvaMessageIds.h"
 #include "nolva/reports/ChangeReport.h"
 #include "nolva/reports/CheckoutReport.h"
 #include "nolva/session/ClientStatusLine.h"
 #include "nolva/session/SourceControlSession.h"
 #include "rivov/db.h"
-#include "rivov/names.h"
 
 namespace {
 
-// The report database the last report went to (section NOLVA).
-constexpr char REPORT_FILE_KEY[] = "NOLVAReportFile";
 // The change report's options shown first: every box checked.
 constexpr ChangeReportChoices ALL_CHOICES = {1, 1, 1, 1, 1};
 // The report's option bit of each choice, in the order of ChangeReportChoices (the
 // difference is written whenever any bit is set, and the archive bit always is).
 constexpr uint32_t CHOICE_BITS[] = {CHANGE_REPORT_OWNER, CHANGE_REPORT_DATES, CHANGE_REPORT_COMMENT, 0,
                                     CHANGE_REPORT_DATES};
-
-// The last report database, split into server and file.
-void LastReportDatabase(CKRVString* server, CKRVString* file) {
-  CKRVString path;
-  if (!ReadIniString(NOLVA_SETTINGS_SECTION, REPORT_FILE_KEY, &path)) return;
-  char serverPart[NOLVA_NETWORK_PATH_BYTES] = {}, filePart[NOLVA_NETWORK_PATH_BYTES] = {};
-  if (PathSplitNetwork(path.GetText(), nullptr, 0, serverPart, sizeof serverPart, filePart, sizeof filePart) != NOERROR)
-    return;
-  *server = CKRVString(serverPart);
-  *file = CKRVString(filePart);
-}
 
 // The outcome of a report shown; a report written is remembered.
 void ShowOutcome(KRVSTATUS status, const CKRVString& path, bool created) {
@@ -49,7 +32,7 @@ void ShowOutcome(KRVSTATUS status, const CKRVString& path, bool created) {
   }
   AskQuestion(HUI_MESSAGE_BOX, HUI_BOX_OK, created ? MSG_NOLVA_REPORT_CREATED_NEW : MSG_NOLVA_REPORT_CREATED,
               path.GetText());
-  WriteIniString(NOLVA_SETTINGS_SECTION, REPORT_FILE_KEY, path);
+  RememberReportDatabase(path);
 }
 
 uint32_t ChangeReportOptions(const ChangeReportChoices& choices) {
