@@ -77,26 +77,23 @@ HTREEITEM CNOLVAUITree::Insert(HTREEITEM parent, HTREEITEM after, const CKRVStri
 
 HTREEITEM CNOLVAUITree::AddRoot(const CKRVString& title) {
   m_rootText = title;
+  m_categories.clear();
   m_root = Insert(TVI_ROOT, TVI_LAST, title, ELEMENT_ROOT_IMAGE, nullptr);
   return m_root;
 }
 
-HTREEITEM CNOLVAUITree::FindCategory(DesignElementKind kind) const {
-  for (HTREEITEM item = GetChildItem(m_root); item; item = GetNextSiblingItem(item)) {
-    const ANOLVAUITreeNode* node = NodeOf(item);
-    if (node && node->m_type == ANOLVAUITreeNode::CATEGORY && node->m_kind == kind) return item;
-  }
-  return nullptr;
+HTREEITEM CNOLVAUITree::CategoryOf(DesignElementKind kind) {
+  if (const auto found = m_categories.find(kind); found != m_categories.end()) return found->second;
+  const CKRVString name(ElementKindCategoryName(kind));
+  HTREEITEM category = Insert(m_root, TVI_SORT, name, ElementKindImage(kind),
+                              new ANOLVAUITreeNode(ANOLVAUITreeNode::CATEGORY, kind, nullptr, name));
+  if (category) m_categories[kind] = category;
+  return category;
 }
 
 HTREEITEM CNOLVAUITree::AddElementNode(ElementRow* row) {
-  HTREEITEM category = FindCategory(row->kind);
-  if (!category) {
-    const CKRVString name(ElementKindCategoryName(row->kind));
-    category = Insert(m_root, TVI_SORT, name, ElementKindImage(row->kind),
-                      new ANOLVAUITreeNode(ANOLVAUITreeNode::CATEGORY, row->kind, nullptr, name));
-    if (!category) return nullptr;
-  }
+  HTREEITEM category = CategoryOf(row->kind);
+  if (!category) return nullptr;
   const CKRVString displayName = ElementNodeName(*row);
   CKRVString label = displayName;
   if (!row->owner.empty()) {

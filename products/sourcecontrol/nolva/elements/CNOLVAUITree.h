@@ -3,6 +3,8 @@
 // each with a check box. A check carries to the node's whole subtree and up to every
 // ancestor whose children are all checked; the nodes draw in their element's font.
 #pragma once
+#include <map>
+
 #include "afxcmn.h"
 #include "core/string/KRVString.h"
 #include "nolva/elements/ElementDrawing.h"
@@ -57,11 +59,12 @@ class CNOLVAUITree : public CTreeCtrl {
   DECLARE_MESSAGE_MAP()
 
  private:
-  HTREEITEM FindCategory(DesignElementKind kind) const;
+  HTREEITEM CategoryOf(DesignElementKind kind);
   HTREEITEM Insert(HTREEITEM parent, HTREEITEM after, const CKRVString& label, int image, ANOLVAUITreeNode* node);
   static int CALLBACK CompareNodes(LPARAM first, LPARAM second, LPARAM unused);
 
   HTREEITEM m_root = nullptr;
+  std::map<DesignElementKind, HTREEITEM> m_categories;  // of this fill
   CKRVString m_rootText;
   CImageList m_images;
   CImageList m_checks;
