@@ -69,15 +69,19 @@ class SourceControlSession {
   void RequestRestart() { m_restart = true; }
 
  private:
-  // One pass of the loop: false ends the session.
+  // The run: one pass of the loop (false ends the session), the elements read, and the
+  // question a configuration failure asks (what the user chose).
   bool RunOnce(const SessionWindowProc& window);
   KRVSTATUS LoadElements(const INolvaDbConfig& config);
-  // A note-id table of the selected elements (the caller destroys it).
-  KRVSTATUS SelectedIds(CINAPTableHandle& table);
-  // The first selected element's check-out comment, proposed for a one-element command.
-  CKRVString ProposedComment(NOTEID noteId);
   enum ConfigAnswer { CONFIG_GIVE_UP, CONFIG_GO_ON_WITHOUT, CONFIG_INSPECT };
   ConfigAnswer AskAboutConfiguration(KRVSTATUS status);
+
+  // The commands' selection: a note-id table of the selected elements, and the check-out
+  // comment proposed for a one-element command.
+  KRVSTATUS SelectedIds(CINAPTableHandle& table);
+  CKRVString ProposedComment(NOTEID noteId);
+
+  // The selection carried one way between a view and the set.
   void SelectionFromList();
   void SelectionFromTree();
   void SelectionToList();
