@@ -112,6 +112,13 @@ void Repaint(HWND hwnd) {
   if (WindowRecord* record = FindWindowRecord(hwnd); record && record->widget) record->widget->update();
 }
 
+// While its owner has turned redrawing off (WM_SETREDRAW), a filling list leaves its bars
+// alone; they follow the rows once redrawing is back on.
+bool IsRedrawOff(HWND hwnd) {
+  WindowRecord* record = FindWindowRecord(hwnd);
+  return record && record->widget && !record->widget->updatesEnabled();
+}
+
 // Scrolls to a first row and a left edge (both kept within the bars' ranges).
 void ScrollListTo(HWND hwnd, const ListViewState& state, int top, int left) {
   UpdateListBars(hwnd, state);
@@ -599,13 +606,20 @@ LRESULT ListViewProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       default:
         result = HandleViewMessage(hwnd, *state, message, wParam, lParam);
     }
-    if ((state = ListViewStateOf(hwnd))) UpdateListBars(hwnd, *state);
+    if ((state = ListViewStateOf(hwnd)) && !IsRedrawOff(hwnd)) UpdateListBars(hwnd, *state);
     Repaint(hwnd);
     return result;
   }
   switch (message) {
     case WM_CREATE:
       state->header = CreateListHeader(hwnd);
+      return 0;
+    case WM_SETREDRAW:
+      DefWindowProc(hwnd, message, wParam, lParam);
+      if (wParam) {
+        UpdateListBars(hwnd, *state);
+        PlaceHeader(hwnd, *state);
+      }
       return 0;
     case WM_SIZE:
       UpdateListBars(hwnd, *state);

@@ -104,8 +104,8 @@ RIVOV_API int TextCompare(const char* text1, uint32_t bytes1, const char* text2,
   if (bytes1 == bytes2 && (bytes1 == 0 || std::memcmp(text1, text2, bytes1) == 0)) return 0;  // the same bytes
   thread_local std::u16string wide1;
   thread_local std::u16string wide2;
-  rivov::WidenLmbcs(std::string_view(text1, bytes1), &wide1);
-  rivov::WidenLmbcs(std::string_view(text2, bytes2), &wide2);
+  rivov::WidenLmbcs(std::string_view(text1 ? text1 : "", bytes1), &wide1);
+  rivov::WidenLmbcs(std::string_view(text2 ? text2 : "", bytes2), &wide2);
   const UCollator* coll = CollatorFor(flags);
   if (!coll) return CompareUnits(wide1, wide2);
   UCollationResult r = ucol_strcoll(coll, reinterpret_cast<const UChar*>(wide1.data()),

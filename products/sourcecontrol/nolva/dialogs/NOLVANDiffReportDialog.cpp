@@ -6,10 +6,7 @@
 
 #include "afxdd.h"
 #include "core/messages/MessageText.h"
-#include "core/settings/SuiteSettings.h"
 #include "core/string/WideText.h"
-#include "engine/config/ConfigLocation.h"
-#include "nolva/dialogs/NewDatabaseQuestion.h"
 #include "nolva/dialogs/NolvaDialogIds.h"
 #include "nolva/messages/NolvaMessageIds.h"
 #include "nolva/reports/ChangeReport.h"
@@ -18,8 +15,6 @@
 namespace {
 
 constexpr char HELP_TOPIC[] = "nolva/reportchange";
-// The report database the last report went to (section NOLVA).
-constexpr char REPORT_FILE_KEY[] = "NOLVAReportFile";
 // The check boxes of the options, in the order of ChangeReportChoices.
 constexpr UINT OPTION_BOXES[] = {IDC_NOLVA_REPORT_WHO, IDC_NOLVA_REPORT_CHECK_IN_TIME, IDC_NOLVA_REPORT_COMMENT,
                                  IDC_NOLVA_REPORT_WITH_DIFFERENCE, IDC_NOLVA_REPORT_CHECK_OUT_TIME};
@@ -27,17 +22,6 @@ constexpr UINT OPTION_BOXES[] = {IDC_NOLVA_REPORT_WHO, IDC_NOLVA_REPORT_CHECK_IN
 constexpr int CURRENT_ENTRY = 0;
 
 CComboBox* Combo(CWnd* dialog, UINT id) { return static_cast<CComboBox*>(dialog->GetDlgItem(static_cast<int>(id))); }
-
-// The last report database, split into server and file.
-void LastReportDatabase(CKRVString* server, CKRVString* file) {
-  CKRVString path;
-  if (!ReadIniString(NOLVA_SETTINGS_SECTION, REPORT_FILE_KEY, &path)) return;
-  char serverPart[NOLVA_NETWORK_PATH_BYTES] = {}, filePart[NOLVA_NETWORK_PATH_BYTES] = {};
-  if (PathSplitNetwork(path.GetText(), nullptr, 0, serverPart, sizeof serverPart, filePart, sizeof filePart) != NOERROR)
-    return;
-  *server = CKRVString(serverPart);
-  *file = CKRVString(filePart);
-}
 
 }  // namespace
 

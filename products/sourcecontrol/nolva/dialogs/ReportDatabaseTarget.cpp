@@ -7,6 +7,8 @@
 #include "core/handles/INAPHandle.h"
 #include "core/messages/MessageText.h"
 #include "core/opendb/DataExchange.h"
+#include "core/settings/SuiteSettings.h"
+#include "engine/config/ConfigLocation.h"
 #include "engine/operations/OperationSupport.h"
 #include "nolva/dialogs/NewDatabaseQuestion.h"
 #include "nolva/dialogs/NolvaDialogIds.h"
@@ -17,6 +19,8 @@ namespace {
 
 // The longest network path of a report database (bytes).
 constexpr size_t REPORT_PATH_MAX_BYTES = 256;
+// The report database the last report went to (section NOLVA).
+constexpr char REPORT_FILE_KEY[] = "NOLVAReportFile";
 
 bool Refuse(KRVSTATUS message) {
   ShowMessageText(message);
@@ -24,6 +28,18 @@ bool Refuse(KRVSTATUS message) {
 }
 
 }  // namespace
+
+void LastReportDatabase(CKRVString* server, CKRVString* file) {
+  CKRVString path;
+  if (!ReadIniString(NOLVA_SETTINGS_SECTION, REPORT_FILE_KEY, &path)) return;
+  char serverPart[NOLVA_NETWORK_PATH_BYTES] = {}, filePart[NOLVA_NETWORK_PATH_BYTES] = {};
+  if (PathSplitNetwork(path.GetText(), nullptr, 0, serverPart, sizeof serverPart, filePart, sizeof filePart) != NOERROR)
+    return;
+  *server = CKRVString(serverPart);
+  *file = CKRVString(filePart);
+}
+
+void RememberReportDatabase(const CKRVString& path) { WriteIniString(NOLVA_SETTINGS_SECTION, REPORT_FILE_KEY, path); }
 
 void CReportDatabaseTarget::Exchange(CDataExchange* dx) {
   DDXTextString(dx, IDC_NOLVA_REPORT_SERVER, &m_server);

@@ -5,6 +5,11 @@
 #include "afxwin.h"
 #include "core/string/KRVString.h"
 
+// The report database the last report went to (setting NOLVAReportFile of section NOLVA):
+// read back split into server and file (left alone when there is none), and remembered.
+void LastReportDatabase(CKRVString* server, CKRVString* file);
+void RememberReportDatabase(const CKRVString& path);
+
 class CReportDatabaseTarget {
  public:
   CReportDatabaseTarget(const CKRVString& server, const CKRVString& file) : m_server(server), m_file(file) {}

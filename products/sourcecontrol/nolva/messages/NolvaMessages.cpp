@@ -74,6 +74,45 @@ const MessageTableEntry kNolvaMessages[] = {
     {MSG_NOLVA_REPORT_PATH_EMPTY, "Please enter the name of a database to write the report to."},
     {MSG_NOLVA_SELECT_REPORT_DB, "Select Report Database"},
     {MSG_NOLVA_REPORT_TEMPLATE, "vezezed.izi"},
+    {MSG_NOLVA_EDIT_CONFIG_LOCATION,
+     "Do you want to edit the location of the configuration database?  If you choose No, Nolva! will be disabled."},
+    {MSG_NOLVA_CONFIG_READ_ERROR, "Nolva!: Error '%lu' reading configuration database %s. %s"},
+    {MSG_NOLVA_NO_LABELS, "Could not find any previous labels."},
+    {MSG_NOLVA_NO_CONFIG_ON_SERVER,
+     "Nolva!: No configuration database found on the server '%s'.\nNOTE: Nolva! is currently set to use a "
+     "configuration file located on the same server as the database you are working on.\nSelect a database on a "
+     "different server or contact your Nolva! administrator for more information.\n\nWould you like to inspect your "
+     "current client configuration?"},
+    {MSG_NOLVA_LOG_OUTDATED,
+     "The logfile: %s does not appear to be current for Nolva! Edition 24.  Please refresh the log's design ASAP to "
+     "avoid missing data."},
+    {MSG_NOLVA_VIEW_EDIT_COMMENT, "View/Edit Comment"},
+    {MSG_NOLVA_OFFER_TO_WATCH,
+     "Nolva! has not been configured to watch %s.  Do you want to add it to the list of watched databases?"},
+    {MSG_NOLVA_WATCH_LINKED,
+     "%s is linked to the template database %s.\nNolva! control of a template linked database can block design "
+     "refreshes of controlled elements.\nAre you sure that you want to place this database under Nolva! control?"},
+    {MSG_NOLVA_COMMENT_NOT_CHECKED_OUT, "'%s' is not checked out."},
+    {MSG_NOLVA_REPORT_FAILED, "An error occurred during the creation of the report."},
+    {MSG_NOLVA_REPORT_CREATED_NEW,
+     "The report has been successfully created in %s.\nTo view the report you must first add the database to your "
+     "Rivov desktop."},
+    {MSG_NOLVA_REPORT_CREATED, "The report has been successfully created in %s."},
+    {MSG_NOLVA_STATUS_READING_DESIGN, "Nolva!: Reading database design..."},
+    {MSG_NOLVA_FINDING_LABELS, "Nolva!: Finding all labels for this database....."},
+    {MSG_NOLVA_LOCATION_DISABLED_ASK,
+     "Nolva! is currently disabled for this location.  Would you like to enable it?"},
+    {MSG_NOLVA_IS_CONFIG_DATABASE, "%s is the Nolva! configuration database and cannot be put under Nolva! control."},
+    {MSG_NOLVA_COLUMN_MODIFIED, "Modified"},
+    {MSG_NOLVA_COLUMN_NAME, "Name"},
+    {MSG_NOLVA_COLUMN_OWNER, "Owner"},
+    {MSG_NOLVA_COLUMN_TYPE, "Type"},
+    {MSG_NOLVA_COLUMN_ALIAS, "Alias"},
+    {MSG_NOLVA_COLUMN_COMMENT, "Comment"},
+    {MSG_NOLVA_COLUMN_CHECKED_OUT, "Checked Out"},
+    {MSG_NOLVA_OWNER_TIP, "Owner: %s\r\nChecked Out: %s\r\nComment:\r\n%s"},
+    {MSG_NOLVA_COLUMN_ELEMENT_ISSUE, "Issue"},
+    {MSG_NOLVA_COLUMN_LANGUAGE, "Language"},
     {0, nullptr},
 };
 

@@ -1,0 +1,223 @@
+#include "nolva/elements/CNOLVAListCtrl.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "core/messages/MessageText.h"
+#include "core/string/WideText.h"
+#include "nolva/dialogs/ElementKindImages.h"
+#include "nolva/elements/ElementSort.h"
+#include "nolva/elements/ElementViewIds.h"
+#include "nolva/messages/NolvaMessageIds.h"
+#include "rivov/time.h"
+
+namespace {
+
+// The columns' titles, in column order.
+constexpr KRVSTATUS COLUMN_TITLES[ELEMENT_COLUMN_COUNT] = {
+    MSG_NOLVA_COLUMN_NAME,     MSG_NOLVA_COLUMN_ALIAS,          MSG_NOLVA_COLUMN_TYPE,
+    MSG_NOLVA_COLUMN_OWNER,    MSG_NOLVA_COLUMN_MODIFIED,       MSG_NOLVA_COLUMN_ELEMENT_ISSUE,
+    MSG_NOLVA_COLUMN_CHECKED_OUT, MSG_NOLVA_COLUMN_COMMENT,     MSG_NOLVA_COLUMN_LANGUAGE,
+};
+// The width every column starts with.
+constexpr int STARTING_WIDTH = 10;
+// The kinds' pictures: 14 pixels wide, the mask colour showing through.
+constexpr int IMAGE_WIDTH = 14;
+constexpr COLORREF IMAGE_MASK = RGB(0, 204, 0);
+// The tooltip breaks its lines at this width.
+constexpr LPARAM TOOLTIP_WIDTH = 255;
+// Characters of a time's text.
+constexpr uint16_t TIME_TEXT_BYTES = 256;
+
+// A row's text of a text column.
+const std::u16string& CellText(const ElementRow& row, int column) {
+  static const std::u16string none;
+  switch (column) {
+    case ELEMENT_COLUMN_NAME: return row.name;
+    case ELEMENT_COLUMN_ALIAS: return row.alias;
+    case ELEMENT_COLUMN_TYPE: return row.type;
+    case ELEMENT_COLUMN_OWNER: return row.owner;
+    case ELEMENT_COLUMN_ISSUE: return row.issue;
+    case ELEMENT_COLUMN_COMMENT: return row.comment;
+    case ELEMENT_COLUMN_LANGUAGE: return row.language;
+    default: return none;
+  }
+}
+
+std::vector<int> ParseWidths(const CKRVString& text) {
+  std::vector<int> widths;
+  const std::string all(text.GetText());
+  size_t start = 0;
+  while (start <= all.size()) {
+    const size_t comma = std::min(all.find(',', start), all.size());
+    if (comma > start) widths.push_back(std::atoi(all.substr(start, comma - start).c_str()));
+    start = comma + 1;
+  }
+  return widths;
+}
+
+}  // namespace
+
+IMPLEMENT_DYNAMIC(CNOLVAListCtrl, CListCtrl)
+
+std::u16string ElementTimeText(const TIMEDATE& time) {
+  char text[TIME_TEXT_BYTES] = {};
+  uint16_t length = 0;
+  if (TimeToText(nullptr, nullptr, &time, text, sizeof text - 1, &length) != NOERROR) return {};
+  return TextToWideString(text, length);
+}
+
+BOOL CNOLVAListCtrl::Create(DWORD style, const RECT& rect, CWnd* parent, UINT id) {
+  return CListCtrl::Create(style, rect, parent, id) && m_header.SubclassWindow(GetHeaderCtrl()->GetSafeHwnd());
+}
+
+BOOL CNOLVAListCtrl::SubclassList(UINT id, CWnd* parent) {
+  return SubclassDlgItem(id, parent) && m_header.SubclassWindow(GetHeaderCtrl()->GetSafeHwnd());
+}
+
+void CNOLVAListCtrl::CreateColumns(const CKRVString* savedWidths) {
+  const bool visible = IsWindowVisible();
+  ShowWindow(SW_HIDE);
+  SetExtendedStyle(GetExtendedStyle() | LVS_EX_FULLROWSELECT | LVS_EX_HEADERDRAGDROP);
+  for (int column = 0; column < ELEMENT_COLUMN_COUNT; ++column) {
+    CKRVString title;
+    LoadMessageString(COLUMN_TITLES[column], &title);
+    InsertColumn(column, ToWideString(title).c_str(), LVCFMT_LEFT, STARTING_WIDTH);
+  }
+  m_images.Create(IDB_NOLVA_LIST_KINDS, IMAGE_WIDTH, 0, IMAGE_MASK);
+  SetImageList(m_images, LVSIL_SMALL);
+  if (savedWidths) {
+    const std::vector<int> widths = ParseWidths(*savedWidths);
+    for (int column = 0; column < ELEMENT_COLUMN_COUNT; ++column) {
+      if (column < static_cast<int>(widths.size())) SetColumnWidth(column, widths[static_cast<size_t>(column)]);
+      else HideColumn(column);
+    }
+  } else {
+    for (int column = 0; column < ELEMENT_COLUMN_LANGUAGE; ++column) SizeToTitle(column);
+    HideColumn(ELEMENT_COLUMN_LANGUAGE);
+  }
+  if (visible) ShowWindow(SW_SHOW);
+}
+
+void CNOLVAListCtrl::SizeToTitle(int column) { SetColumnWidth(column, LVSCW_AUTOSIZE_USEHEADER); }
+
+void CNOLVAListCtrl::HideColumn(int column) {
+  m_header.AddHidden(column);
+  SetColumnWidth(column, 0);
+}
+
+void CNOLVAListCtrl::ShowColumn(int column) {
+  m_header.RemoveHidden(column);
+  SizeToTitle(column);
+}
+
+int CNOLVAListCtrl::HeaderHitTest(CPoint screen) const {
+  CPoint client = screen;
+  m_header.ScreenToClient(&client);
+  for (int index = 0; index < m_header.GetItemCount(); ++index) {
+    RECT item{};
+    if (m_header.GetItemRect(index, &item) && PtInRect(&item, client)) return index;
+  }
+  return -1;
+}
+
+int CNOLVAListCtrl::AddRow(std::unique_ptr<ElementRow> row) {
+  LVITEMW item{};
+  item.mask = LVIF_TEXT | LVIF_IMAGE | LVIF_PARAM;
+  item.iItem = GetItemCount();
+  item.pszText = LPSTR_TEXTCALLBACKW;
+  item.iImage = I_IMAGECALLBACK;
+  item.lParam = reinterpret_cast<LPARAM>(row.get());
+  const int index = InsertItem(&item);
+  if (index < 0) return index;
+  row.release();  // freed when its row is deleted
+  for (int column = 1; column < ELEMENT_COLUMN_COUNT; ++column) SetItemText(index, column, LPSTR_TEXTCALLBACKW);
+  return index;
+}
+
+ElementRow* CNOLVAListCtrl::RowAt(int index) const { return reinterpret_cast<ElementRow*>(GetItemData(index)); }
+
+void CNOLVAListCtrl::SortByColumn(int column) {
+  m_sortColumn = column;
+  SortItems(&CompareElementRowsCallback, static_cast<DWORD_PTR>(column));
+}
+
+void CNOLVAListCtrl::AnswerDisplayInfo(NMLVDISPINFOW& info) const {
+  const auto* row = reinterpret_cast<const ElementRow*>(info.item.lParam);
+  if (!row) return;
+  if (info.item.mask & LVIF_IMAGE) info.item.iImage = ElementKindImage(row->kind);
+  if (!(info.item.mask & LVIF_TEXT)) return;
+  const int column = info.item.iSubItem;
+  if (column != ELEMENT_COLUMN_MODIFIED && column != ELEMENT_COLUMN_CHECKED_OUT) {
+    info.item.pszText = const_cast<LPWSTR>(CellText(*row, column).c_str());
+    return;
+  }
+  if (!info.item.pszText || info.item.cchTextMax <= 0) return;
+  const std::u16string text =
+      ElementTimeText(column == ELEMENT_COLUMN_MODIFIED ? row->modifiedTime : row->checkedOutTime);
+  const size_t count = std::min(text.size(), static_cast<size_t>(info.item.cchTextMax - 1));
+  std::copy_n(text.data(), count, info.item.pszText);
+  info.item.pszText[count] = u'\0';
+}
+
+BOOL CNOLVAListCtrl::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) {
+  if (message != WM_NOTIFY) return CListCtrl::OnChildNotify(message, wParam, lParam, result);
+  auto* header = reinterpret_cast<NMHDR*>(lParam);
+  switch (header->code) {
+    case LVN_GETDISPINFOW: AnswerDisplayInfo(*reinterpret_cast<NMLVDISPINFOW*>(lParam)); return TRUE;
+    case LVN_COLUMNCLICK: SortByColumn(reinterpret_cast<NMLISTVIEW*>(lParam)->iSubItem); return TRUE;
+    case LVN_DELETEITEM:
+      // The owner may still hear of it; the row is gone by then.
+      delete reinterpret_cast<ElementRow*>(reinterpret_cast<NMLISTVIEW*>(lParam)->lParam);
+      return FALSE;
+    case NM_CUSTOMDRAW: {
+      auto* draw = reinterpret_cast<NMLVCUSTOMDRAW*>(lParam);
+      const auto* row = reinterpret_cast<const ElementRow*>(draw->nmcd.lItemlParam);
+      *result = DrawElementStage(draw->nmcd.dwDrawStage, draw->nmcd.hdc, &draw->clrText, ElementRowFont(row), m_fonts);
+      return TRUE;
+    }
+    default: return CListCtrl::OnChildNotify(message, wParam, lParam, result);
+  }
+}
+
+BOOL CNOLVAListCtrl::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) {
+  auto* header = reinterpret_cast<NMHDR*>(lParam);
+  switch (header->code) {
+    case HDN_BEGINTRACKW:
+    case HDN_BEGINTRACKA:
+      if (!m_header.IsHidden(reinterpret_cast<NMHEADERW*>(lParam)->iItem)) break;
+      *result = 1;
+      return TRUE;
+    case TTN_NEEDTEXTW: {
+      auto* tip = reinterpret_cast<NMTTDISPINFOW*>(lParam);
+      const ElementRow* row = RowAt(static_cast<int>(tip->hdr.idFrom));
+      if (!row) break;
+      ::SendMessage(tip->hdr.hwndFrom, TTM_SETMAXTIPWIDTH, 0, TOOLTIP_WIDTH);
+      m_tip = ToolTipText(*row);
+      tip->lpszText = m_tip.data();
+      return TRUE;
+    }
+    default: break;
+  }
+  return CListCtrl::OnNotify(wParam, lParam, result);
+}
+
+INT_PTR CNOLVAListCtrl::OnToolHitTest(CPoint point, TOOLINFOW* info) const {
+  const int index = HitTest(point);
+  if (index < 0) return -1;
+  const ElementRow* row = RowAt(index);
+  if (!row || row->owner.empty()) return -1;
+  GetItemRect(index, &info->rect, LVIR_BOUNDS);
+  info->hwnd = m_hWnd;
+  info->uId = static_cast<UINT_PTR>(index);
+  info->lpszText = LPSTR_TEXTCALLBACKW;
+  return index;
+}
+
+std::u16string CNOLVAListCtrl::ToolTipText(const ElementRow& row) const {
+  CKRVString text;
+  FormatMessageString(MSG_NOLVA_OWNER_TIP, &text, FromWideString(row.owner).GetText(),
+                      FromWideString(ElementTimeText(row.checkedOutTime)).GetText(),
+                      FromWideString(row.comment).GetText());
+  return ToWideString(text);
+}

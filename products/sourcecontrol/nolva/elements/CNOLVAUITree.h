@@ -1,0 +1,76 @@
+// CNOLVAUITree: the main window's categorised view of the design elements: the database
+// at the root, one node per kind of element below it and the elements under their kind,
+// each with a check box. A check carries to the node's whole subtree and up to every
+// ancestor whose children are all checked; the nodes draw in their element's font.
+#pragma once
+#include <map>
+
+#include "afxcmn.h"
+#include "core/string/KRVString.h"
+#include "nolva/elements/ElementDrawing.h"
+#include "nolva/elements/ElementRow.h"
+
+// The item data of every node but the root: a kind's category or an element (whose row
+// the list owns).
+class ANOLVAUITreeNode {
+ public:
+  enum Type : int { CATEGORY = 0, ELEMENT = 1 };
+  ANOLVAUITreeNode(Type type, DesignElementKind kind, ElementRow* row, const CKRVString& displayName)
+      : m_type(type), m_kind(kind), m_row(row), m_displayName(displayName) {}
+  virtual ~ANOLVAUITreeNode() = default;
+
+  Type m_type;
+  DesignElementKind m_kind;
+  ElementRow* m_row;          // element nodes only
+  CKRVString m_displayName;   // LMBCS
+};
+
+class CNOLVAUITree : public CTreeCtrl {
+  DECLARE_DYNCREATE(CNOLVAUITree)
+
+ public:
+  // The window with lines, buttons and check boxes, and the kinds' pictures.
+  BOOL CreateTree(const RECT& rect, CWnd* parent, UINT id);
+  void SetDrawFonts(const ElementDrawFonts& fonts) { m_fonts = fonts; }
+
+  // Filling: the root (the database's title) as the last top-level item, one element node
+  // under its kind's category (made when missing), and the order of both levels.
+  HTREEITEM AddRoot(const CKRVString& title);
+  HTREEITEM AddElementNode(ElementRow* row);
+  void SortNodes();
+
+  // Checks: a node with its whole subtree, and each ancestor as its children are.
+  void CheckWithSubtree(HTREEITEM item, BOOL check);
+  void CheckAncestors(HTREEITEM item);
+  // The next node in pre-order (children first), null at the end.
+  HTREEITEM NextInPreOrder(HTREEITEM item) const;
+
+  HTREEITEM Root() const { return m_root; }
+  ANOLVAUITreeNode* NodeOf(HTREEITEM item) const;
+  // The element node's row (null for the root and the categories).
+  ElementRow* RowOf(HTREEITEM item) const;
+
+ protected:
+  afx_msg void OnLButtonDown(UINT flags, CPoint point);
+  afx_msg void OnLButtonDblClk(UINT flags, CPoint point);
+  afx_msg void OnRButtonDown(UINT flags, CPoint point);
+  afx_msg void OnCustomDraw(NMHDR* header, LRESULT* result);
+  afx_msg void OnDeleteItem(NMHDR* header, LRESULT* result);
+  DECLARE_MESSAGE_MAP()
+
+ private:
+  HTREEITEM CategoryOf(DesignElementKind kind);
+  HTREEITEM Insert(HTREEITEM parent, HTREEITEM after, const CKRVString& label, int image, ANOLVAUITreeNode* node);
+  static int CALLBACK CompareNodes(LPARAM first, LPARAM second, LPARAM unused);
+
+  HTREEITEM m_root = nullptr;
+  std::map<DesignElementKind, HTREEITEM> m_categories;  // of this fill
+  CKRVString m_rootText;
+  CImageList m_images;
+  CImageList m_checks;
+  ElementDrawFonts m_fonts;
+};
+
+// The tree's name of an element: its name cut before the second "|" (" *" put back when
+// the cut took a modified element's mark).
+CKRVString ElementNodeName(const ElementRow& row);

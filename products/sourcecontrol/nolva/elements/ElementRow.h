@@ -1,0 +1,45 @@
+// ElementRow: one design element as the main window's list and tree show it, built from
+// its entry in the session's element set: its texts (UTF-16, ready to show), its times and
+// whether it changed since its check-out or is held by its template.
+#pragma once
+#include <memory>
+#include <string>
+
+#include "core/design/DesignElementKind.h"
+#include "design/notesets/NoteSet.h"
+#include "rivov/types.h"
+
+struct ElementRow {
+  std::u16string owner;  // abbreviated, "[template]" for a template-linked one, "" for none
+  std::u16string comment;
+  std::u16string name;  // the first name, " *" behind it when modified
+  std::u16string alias;
+  std::u16string type;
+  std::u16string issue;
+  std::u16string language;
+  DesignElementKind kind = DESIGN_KIND_NONE;
+  TIMEDATE checkOutStamp{};   // "$NOLVATime"
+  TIMEDATE modifiedTime{};    // the element's last change
+  TIMEDATE checkedOutTime{};  // "$NOLVACheckOutTime", no time without an owner
+  bool modified = false;
+  bool templateLinked = false;
+  NOTEID noteId = 0;
+  CKRVNoteSetNode* entry = nullptr;  // the set's, not owned
+};
+
+// What a row shows besides its entry: whether the configuration watches template-linked
+// elements, and whether an element without an alias shows its name as one.
+struct ElementRowOptions {
+  bool watchesLinked = false;
+  bool useNameAsAlias = false;
+};
+
+// Whether elements of the kind are listed (1 to 43, but for the database icon, the
+// "everything" kind, replication formulas and the internal kinds 23 to 29).
+bool IsListedElementKind(DesignElementKind kind);
+
+// The row of an entry; null for a kind that is not listed.
+std::unique_ptr<ElementRow> BuildElementRow(CKRVNoteSetNode& node, const ElementRowOptions& options);
+
+// The suffix of a modified element's name.
+constexpr char16_t ELEMENT_MODIFIED_MARK[] = u" *";

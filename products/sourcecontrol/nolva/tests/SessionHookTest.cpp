@@ -1,0 +1,59 @@
+// The session with the source-control hook loaded (a server, where every deletion of a
+// watched element is logged unless the hook is suspended): suspended while the window runs
+// and active after it, also when the window ends by an exception, and never left
+// suspended by a suspend that failed.
+#include <filesystem>
+#include <stdexcept>
+
+#include "HookFixture.h"
+#include "nolva/session/SourceControlSession.h"
+
+namespace {
+
+class SessionWithHook : public HookFixture {
+ protected:
+  size_t Deletions() { return LogEntries(NOLVA_LOG_DELETE).size(); }
+  // A form deleted; whether the hook logged it.
+  bool DeletionLogged() {
+    const size_t before = Deletions();
+    EXPECT_EQ(NoteDelete(m_orders, Form("Order"), 0), NOERROR);
+    return Deletions() > before;
+  }
+  void RunSession(const std::function<void()>& inWindow) {
+    DBHANDLE db = NULLHANDLE;
+    ASSERT_EQ(DbOpenByPath("orders.nsf", &db), NOERROR);
+    SourceControlSession session(Engine(), db, 0);
+    session.Run([&](SourceControlSession&) -> INT_PTR {
+      inWindow();
+      return IDOK;
+    });
+  }
+};
+
+TEST_F(SessionWithHook, SuspendedWhileTheWindowRunsAndActiveAfterItWhateverEndsIt) {
+  enum Ending { CLOSED, THROWN, SUSPEND_FAILED };
+  struct Case {
+    Ending ending;
+    bool loggedInWindow;
+  };
+  // A suspend that failed (no address book yet) leaves the hook active in the window; the
+  // address book appearing meanwhile sends no resume that would suspend it afterwards.
+  const Case cases[] = {{CLOSED, false}, {THROWN, false}, {SUSPEND_FAILED, true}};
+  for (const Case& c : cases) {
+    Start(KIT_TYPE_SERVER);
+    if (c.ending != SUSPEND_FAILED) DbClose(rivov::testkit::CreateDatabase("names.nsf"));
+    bool loggedInWindow = false;
+    auto inWindow = [&] {
+      loggedInWindow = DeletionLogged();
+      if (c.ending == SUSPEND_FAILED) DbClose(rivov::testkit::CreateDatabase("names.nsf"));
+      if (c.ending == THROWN) throw std::runtime_error("window failed");
+    };
+    if (c.ending == THROWN) EXPECT_THROW(RunSession(inWindow), std::runtime_error);
+    else RunSession(inWindow);
+    EXPECT_EQ(loggedInWindow, c.loggedInWindow) << c.ending;
+    EXPECT_TRUE(DeletionLogged()) << c.ending;
+    Stop();
+  }
+}
+
+}  // namespace
