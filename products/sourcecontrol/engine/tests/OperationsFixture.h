@@ -185,6 +185,7 @@ class OperationsFixture : public NolvaConfigFixture {
   std::vector<uint16_t> m_kinds;           // of every request, in order
   std::vector<std::string> m_statusTexts;  // status-line texts
   std::function<void(const std::string&)> m_onStatusText;  // run at each status-line text, when set
+  std::function<void(uint16_t kind)> m_onRequest;          // run at every request, when set
 
   static constexpr HUIVALUE PROGRESS_WINDOW = 77;
 
@@ -192,6 +193,7 @@ class OperationsFixture : public NolvaConfigFixture {
   static HUIVALUE Host(uint16_t kind, HUIVALUE a, HUIVALUE b, void* data) {
     auto* self = static_cast<OperationsFixture*>(data);
     self->m_kinds.push_back(kind);
+    if (self->m_onRequest) self->m_onRequest(kind);
     switch (kind) {
       case HUI_PROGRESS_OPEN: return PROGRESS_WINDOW;
       case HUI_STATUS_TEXT:

@@ -1,5 +1,6 @@
 // The source-control operations with the hook loaded: their own saves pass it, and what
 // the hook keeps (the stored state of the owner's element) is what they expect.
+#include "engine/dialogs/NolvaEngineDialogIds.h"
 #include "engine/log/LogLookup.h"
 #include "HookFixture.h"
 #include "SourceControlHook.h"
@@ -56,6 +57,36 @@ TEST_F(EngineWithHook, ARollBackKeepsOnesOwnElementCheckedOutAndRefusesAnothers)
   m_driver.ExpectBox(IDOK, Wide(Message(MSG_NOLVA_CHECKED_OUT_TO, "Form Order", BOB)));
   EXPECT_NE(Engine().RollBackToEntry(log, id, entry), 0u);
   EXPECT_EQ(Text(id, CHECK_OUT_OWNER_ITEM), BOB);
+}
+
+// A recovered element is a new one to the hook: it comes back checked out to whoever
+// recovered it.
+TEST_F(EngineWithHook, ARecoveredElementComesBackCheckedOutToItsRecoverer) {
+  Start(KIT_TYPE_CLIENT);
+  const NOTEID id = Form("Order");
+  Edit(id, "v1");
+  UNID unid{};
+  {
+    CINAPNoteHandle note(Open(id), true);
+    ORIGINATORID oid{};
+    NoteHeaderGet(note.handle, NOTE_FIELD_OID, &oid);
+    unid = {oid.File, oid.Note};
+  }
+  m_driver.ExpectDialog(IDD_NOLVA_COMMENT, [](CDialogHandle& d) {
+    d.Type(IDC_NOLVA_COMMENT, u"obsolete");
+    d.Click(IDOK);
+  });
+  ASSERT_EQ(NoteDelete(m_orders, id, 0), NOERROR);
+  const NOTEID deletion = LogEntries(NOLVA_LOG_DELETE).at(0);
+  SwitchTo(BOB);
+  LogDbContext log;
+  ASSERT_EQ(Engine().Cache().OpenLog(m_orders, log), 0u);
+  EXPECT_EQ(Engine().RecoverFromEntry(log, deletion), 0u);
+  NOTEID recovered = 0;
+  ASSERT_EQ(NoteIdByUnid(m_orders, &unid, 0, &recovered, nullptr), NOERROR);
+  EXPECT_EQ(Text(recovered, "Body"), "v1");
+  EXPECT_EQ(Text(recovered, CHECK_OUT_OWNER_ITEM), BOB);
+  EXPECT_EQ(LogEntries(NOLVA_LOG_DELETE).size(), 1u);
 }
 
 }  // namespace
