@@ -2,6 +2,7 @@
 // the hook keeps (the stored state of the owner's element) is what they expect.
 #include "engine/dialogs/NolvaEngineDialogIds.h"
 #include "engine/log/LogLookup.h"
+#include "engine/messages/NolvaEngineMessageIds.h"
 #include "HookFixture.h"
 #include "SourceControlHook.h"
 
@@ -87,6 +88,18 @@ TEST_F(EngineWithHook, ARecoveredElementComesBackCheckedOutToItsRecoverer) {
   EXPECT_EQ(Text(recovered, "Body"), "v1");
   EXPECT_EQ(Text(recovered, CHECK_OUT_OWNER_ITEM), BOB);
   EXPECT_EQ(LogEntries(NOLVA_LOG_DELETE).size(), 1u);
+}
+
+// Data documents are watched, and the data view is missing and cannot be made (a later
+// hook refuses it): no version.
+TEST_F(EngineWithHook, NoVersionWhenTheDataViewCannotBeMade) {
+  m_addins = "nhknolva,nhknolvarefix";
+  Start(KIT_TYPE_CLIENT, {{NOLVA_ITEM_WATCH_DATA, std::string("Yes")}});
+  ASSERT_EQ(EnvironmentSetText("HookFixRefuseTitle", "($KRVData)"), NOERROR);
+  EXPECT_EQ(Engine().MakeVersion(m_orders, CKRVString("V"), CKRVString("c"), 0, 0),
+            MSG_NOLVA_VERSION_NOT_SAVED | STATUS_REPORTED_BIT);
+  EXPECT_TRUE(Logged(HUI_LEVEL_ERROR, Message(MSG_NOLVA_VERSION_NOT_SAVED)));
+  EXPECT_TRUE(LogEntries(NOLVA_LOG_LABEL).empty());
 }
 
 }  // namespace

@@ -176,7 +176,7 @@ TEST_F(NoteUpdate, OnAClientADeletionAsksForTheCommentAndLogsItOnce) {
 // A later hook refuses the deletion the source-control hook logged; the retry is not
 // logged again and asks for no second comment.
 TEST_F(NoteUpdate, ASecondPassOfADeletionIsNotLoggedAgain) {
-  m_addins = "nhknolva,nhknolvadelfix";
+  m_addins = "nhknolva,nhknolvarefix";
   Start(CLIENT);
   const NOTEID id = Form("Order");
   const auto setRefusal = [&](bool refuse) {
