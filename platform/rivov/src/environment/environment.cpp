@@ -4,6 +4,7 @@
 // sees half a file.
 #include <strings.h>
 #include <sys/stat.h>
+#include <time.h>
 
 #include <cstdlib>
 #include <cstring>
@@ -49,8 +50,20 @@ struct FileIdentity {
   }
 };
 
-std::optional<FileIdentity> kept_identity;  // of the kept lines, when there are any
+std::optional<FileIdentity> kept_identity;  // of the kept lines, when they may be kept
 std::vector<std::string> kept_lines;
+
+// A file changed this recently may change again under the same time stamp (file system
+// clocks are coarse), so its lines are read again until it is older.
+constexpr int64_t SETTLE_NANOSECONDS = 100'000'000;
+
+bool Settled(const timespec& modified) {
+  timespec now{};
+  clock_gettime(CLOCK_REALTIME, &now);
+  const int64_t age = (static_cast<int64_t>(now.tv_sec) - modified.tv_sec) * 1'000'000'000LL +
+                      (static_cast<int64_t>(now.tv_nsec) - modified.tv_nsec);
+  return age >= SETTLE_NANOSECONDS;
+}
 
 // The file's lines; callers hold file_lock.
 const std::vector<std::string>& ReadLines() {
@@ -62,7 +75,8 @@ const std::vector<std::string>& ReadLines() {
     if (!line.empty() && line.back() == '\r') line.pop_back();
     kept_lines.push_back(std::move(line));
   }
-  kept_identity = std::move(identity);
+  if (Settled(identity.modified)) kept_identity = std::move(identity);
+  else kept_identity.reset();
   return kept_lines;
 }
 

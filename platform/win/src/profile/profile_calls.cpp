@@ -1,7 +1,8 @@
-// GetPrivateProfileString, GetPrivateProfileInt and WritePrivateProfileString. As Windows
-// does, the files read are kept in memory: a file is read again only once it changed (its
-// inode, size or modification time), so other processes' writes are seen too.
+// GetPrivateProfileString, GetPrivateProfileInt and WritePrivateProfileString. The files
+// read are kept in memory: a file is read again only once it changed (its inode, size or
+// modification time), so other processes' writes are seen too.
 #include <sys/stat.h>
+#include <time.h>
 
 #include <cstring>
 #include <map>
@@ -68,12 +69,24 @@ bool SameVersion(const struct stat& a, const struct stat& b) {
 std::mutex kept_lock;
 std::map<std::string, KeptProfile> kept_profiles;
 
+// A file changed this recently may change again under the same time stamp (file system
+// clocks are coarse), so it is read again until it is older.
+constexpr int64_t SETTLE_NANOSECONDS = 100'000'000;
+
+bool Settled(const struct stat& version) {
+  timespec now{};
+  clock_gettime(CLOCK_REALTIME, &now);
+  const int64_t age = (static_cast<int64_t>(now.tv_sec) - version.st_mtim.tv_sec) * 1'000'000'000LL +
+                      (static_cast<int64_t>(now.tv_nsec) - version.st_mtim.tv_nsec);
+  return age >= SETTLE_NANOSECONDS;
+}
+
 std::optional<ProfileText> ReadProfile(LPCWSTR fileName) {
   const std::string path = ProfilePath(fileName);
   struct stat version {};
   if (stat(path.c_str(), &version) != 0) {
     std::string content;
-    win::detail::ReadLocked(path, content);  // sets the last error
+    win::detail::ReadLocked(path, content);  // for the last error it sets
     return std::nullopt;
   }
   std::lock_guard hold(kept_lock);
@@ -82,6 +95,10 @@ std::optional<ProfileText> ReadProfile(LPCWSTR fileName) {
   // Read after the status was taken: a change in between only costs another read.
   std::string content;
   if (!win::detail::ReadLocked(path, content)) return std::nullopt;
+  if (!Settled(version)) {
+    kept_profiles.erase(path);
+    return ProfileText(content);
+  }
   KeptProfile& entry = kept_profiles[path];
   entry.version = version;
   entry.text.emplace(content);
