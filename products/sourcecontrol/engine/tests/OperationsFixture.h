@@ -98,6 +98,12 @@ class OperationsFixture : public NolvaConfigFixture {
     EXPECT_EQ(NoteOpenById(m_orders, id, 0, &note), NOERROR);
     return note;
   }
+  UNID Unid(NOTEID id) {
+    CINAPNoteHandle note(Open(id), true);
+    ORIGINATORID oid{};
+    NoteHeaderGet(note.handle, NOTE_FIELD_OID, &oid);
+    return {oid.File, oid.Note};
+  }
   bool Exists(NOTEID id) {
     NOTEHANDLE note = NULLHANDLE;
     if (NoteOpenById(m_orders, id, 0, &note) != NOERROR) return false;

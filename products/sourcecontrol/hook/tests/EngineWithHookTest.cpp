@@ -66,13 +66,7 @@ TEST_F(EngineWithHook, ARecoveredElementComesBackCheckedOutToItsRecoverer) {
   Start(KIT_TYPE_CLIENT);
   const NOTEID id = Form("Order");
   Edit(id, "v1");
-  UNID unid{};
-  {
-    CINAPNoteHandle note(Open(id), true);
-    ORIGINATORID oid{};
-    NoteHeaderGet(note.handle, NOTE_FIELD_OID, &oid);
-    unid = {oid.File, oid.Note};
-  }
+  const UNID unid = Unid(id);
   m_driver.ExpectDialog(IDD_NOLVA_COMMENT, [](CDialogHandle& d) {
     d.Type(IDC_NOLVA_COMMENT, u"obsolete");
     d.Click(IDOK);
