@@ -2,7 +2,9 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <chrono>
 #include <string>
+#include <thread>
 
 #include "rivov/environment.h"
 #include "rivov/status.h"
@@ -37,6 +39,18 @@ TEST_F(EnvTest, WritesKeepTheRestOfTheFile) {
   EXPECT_EQ(ReadFile("rivov.ini"),
             "[Rivov]\n; comment\nkittype=1\nNAMES=names.nsf,other.nsf\nEmpty=\nLocation=Office,8f6,\n");
   EXPECT_FALSE(std::filesystem::exists(Path("rivov.ini.tmp")));
+}
+
+// The file rewritten in place behind the calls, to the same size: at once (under the same
+// time stamp, perhaps) and after it settled.
+TEST_F(EnvTest, ChangesBehindTheCallsAreSeen) {
+  for (int settle : {0, 150}) {
+    WriteFile("rivov.ini", "[Rivov]\nKitType=1\n");
+    std::this_thread::sleep_for(std::chrono::milliseconds(settle));
+    EXPECT_EQ(EnvironmentGetInt("KitType"), 1) << settle;
+    WriteFile("rivov.ini", "[Rivov]\nKitType=2\n");
+    EXPECT_EQ(EnvironmentGetInt("KitType"), 2) << settle;
+  }
 }
 
 TEST_F(EnvTest, SettingsCannotSmuggleInOtherVariables) {

@@ -1,6 +1,7 @@
 // The profile calls: write, delete and read round trips with the Windows semantics.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <fstream>
 #include <algorithm>
 #include <iterator>
@@ -103,6 +104,18 @@ TEST_F(ProfileTest, ConcurrentWritersLoseNoKey) {
   std::u16string list(8192, u'\0');
   const DWORD n = GetPrivateProfileStringW(u"Load", nullptr, u"", list.data(), 8192, File().c_str());
   EXPECT_EQ(std::count(list.begin(), list.begin() + n, u'\0'), kThreads * kKeys);
+}
+
+// The file rewritten in place behind the calls, to the same size: at once (under the same
+// time stamp, perhaps) and after it settled.
+TEST_F(ProfileTest, ChangesBehindTheCallsAreSeen) {
+  for (int settle : {0, 150}) {
+    std::ofstream(folder_ / "korvane.ini") << "[S]\nKey=1\n";
+    std::this_thread::sleep_for(std::chrono::milliseconds(settle));
+    EXPECT_EQ(Read(u"S", u"Key"), u"1") << settle;
+    std::ofstream(folder_ / "korvane.ini") << "[S]\nKey=2\n";
+    EXPECT_EQ(Read(u"S", u"Key"), u"2") << settle;
+  }
 }
 
 TEST_F(ProfileTest, WritesFromAnotherProcessAreSeen) {

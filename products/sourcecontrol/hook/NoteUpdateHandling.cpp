@@ -45,13 +45,19 @@ bool Inherits(NOTEHANDLE note) {
   return inherits;
 }
 
-STATUS CollectStateName(uint16_t, const char* name, uint16_t length, const void*, uint32_t, void* context) {
-  if (length >= SOURCE_CONTROL_ITEM_PREFIX_LENGTH &&
-      std::memcmp(name, SOURCE_CONTROL_ITEM_PREFIX, SOURCE_CONTROL_ITEM_PREFIX_LENGTH) == 0) {
-    auto& names = *static_cast<std::vector<std::string>*>(context);
-    std::string found(name, length);
-    if (names.empty() || names.back() != found) names.push_back(found);
-  }
+// Collects the names of the source-control items; a rich-text one stops the scan, since
+// the owner's save copies only plain values.
+STATUS CollectStateName(uint16_t, const char* name, uint16_t length, const void* value, uint32_t valueLength,
+                        void* context) {
+  if (length < SOURCE_CONTROL_ITEM_PREFIX_LENGTH ||
+      std::memcmp(name, SOURCE_CONTROL_ITEM_PREFIX, SOURCE_CONTROL_ITEM_PREFIX_LENGTH) != 0)
+    return NOERROR;
+  uint16_t type = TYPE_INVALID_OR_UNKNOWN;
+  if (valueLength >= sizeof type) std::memcpy(&type, value, sizeof type);
+  if (type == TYPE_COMPOSITE) return STATUS_ITEM_COPY_STOPPED;
+  auto& names = *static_cast<std::vector<std::string>*>(context);
+  std::string found(name, length);
+  if (names.empty() || names.back() != found) names.push_back(found);
   return NOERROR;
 }
 

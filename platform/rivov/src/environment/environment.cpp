@@ -1,7 +1,10 @@
-// rivov.ini: "name=value" lines under one "[Rivov]" section. Each call reads the file
-// afresh (other processes and tests may change it); writes go through a temporary file
-// and a rename so a reader never sees half a file.
+// rivov.ini: "name=value" lines under one "[Rivov]" section. The lines read are kept
+// until the file changes (another inode, size or modification time: other processes and
+// tests may change it); writes go through a temporary file and a rename so a reader never
+// sees half a file.
 #include <strings.h>
+#include <sys/stat.h>
+#include <time.h>
 
 #include <cstdlib>
 #include <cstring>
@@ -19,18 +22,62 @@
 
 namespace {
 
-std::mutex file_lock;  // one writer at a time within the process
+std::mutex file_lock;  // one writer at a time within the process; guards the kept lines
 
 std::string IniPath() { return rivov::DataDir() + "/rivov.ini"; }
 
-std::vector<std::string> ReadLines() {
-  std::vector<std::string> lines;
-  std::ifstream in(IniPath(), std::ios::binary);
+// What tells one version of the file from another; a missing file is all zeros.
+struct FileIdentity {
+  std::string path;
+  dev_t device = 0;
+  ino_t inode = 0;
+  off_t size = 0;
+  timespec modified{};
+
+  static FileIdentity Of(const std::string& path) {
+    FileIdentity identity{path};
+    struct stat info {};
+    if (stat(path.c_str(), &info) != 0) return identity;
+    identity.device = info.st_dev;
+    identity.inode = info.st_ino;
+    identity.size = info.st_size;
+    identity.modified = info.st_mtim;
+    return identity;
+  }
+  bool operator==(const FileIdentity& other) const {
+    return path == other.path && device == other.device && inode == other.inode && size == other.size &&
+           modified.tv_sec == other.modified.tv_sec && modified.tv_nsec == other.modified.tv_nsec;
+  }
+};
+
+std::optional<FileIdentity> kept_identity;  // of the kept lines, when they may be kept
+std::vector<std::string> kept_lines;
+
+// A file changed this recently may change again under the same time stamp (file system
+// clocks are coarse), so its lines are read again until it is older.
+constexpr int64_t SETTLE_NANOSECONDS = 100'000'000;
+
+bool Settled(const timespec& modified) {
+  timespec now{};
+  clock_gettime(CLOCK_REALTIME, &now);
+  const int64_t age = (static_cast<int64_t>(now.tv_sec) - modified.tv_sec) * 1'000'000'000LL +
+                      (static_cast<int64_t>(now.tv_nsec) - modified.tv_nsec);
+  return age >= SETTLE_NANOSECONDS;
+}
+
+// The file's lines; callers hold file_lock.
+const std::vector<std::string>& ReadLines() {
+  FileIdentity identity = FileIdentity::Of(IniPath());
+  if (kept_identity && *kept_identity == identity) return kept_lines;
+  kept_lines.clear();
+  std::ifstream in(identity.path, std::ios::binary);
   for (std::string line; std::getline(in, line);) {
     if (!line.empty() && line.back() == '\r') line.pop_back();
-    lines.push_back(std::move(line));
+    kept_lines.push_back(std::move(line));
   }
-  return lines;
+  if (Settled(identity.modified)) kept_identity = std::move(identity);
+  else kept_identity.reset();
+  return kept_lines;
 }
 
 // The line's value when it sets `name`.
@@ -61,6 +108,7 @@ bool WriteLines(const std::vector<std::string>& lines) {
     if (!out.flush()) return false;
   }
   std::filesystem::rename(temporary, path, error);
+  kept_identity.reset();
   return !error;
 }
 

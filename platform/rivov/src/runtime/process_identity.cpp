@@ -10,6 +10,8 @@
 #include <fstream>
 #include <iterator>
 #include <mutex>
+#include <optional>
+#include <utility>
 
 #include "rivov/environment.h"
 #include "rivov/runtime.h"
@@ -52,12 +54,22 @@ std::string ProgramBaseName(const std::string& command_line) {
   return program;
 }
 
-std::string LoginName() {
+std::string LookUpLoginName(uid_t uid) {
   char buffer[1024];
   passwd entry, *found = nullptr;
-  if (getpwuid_r(getuid(), &entry, buffer, sizeof buffer, &found) == 0 && found)
-    return found->pw_name;
+  if (getpwuid_r(uid, &entry, buffer, sizeof buffer, &found) == 0 && found) return found->pw_name;
   return "user";
+}
+
+// Looked up once per user id: every hook call asks for it, and the lookup reads the
+// system's user list.
+std::string LoginName() {
+  static std::mutex name_lock;
+  static std::optional<std::pair<uid_t, std::string>> known;
+  const uid_t uid = getuid();
+  std::lock_guard guard(name_lock);
+  if (!known || known->first != uid) known.emplace(uid, LookUpLoginName(uid));
+  return known->second;
 }
 
 std::string CurrentUser() {

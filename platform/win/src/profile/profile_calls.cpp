@@ -1,5 +1,12 @@
-// GetPrivateProfileString, GetPrivateProfileInt and WritePrivateProfileString.
+// GetPrivateProfileString, GetPrivateProfileInt and WritePrivateProfileString. The files
+// read are kept in memory: a file is read again only once it changed (its inode, size or
+// modification time), so other processes' writes are seen too.
+#include <sys/stat.h>
+#include <time.h>
+
 #include <cstring>
+#include <map>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -48,10 +55,59 @@ DWORD CopyList(const std::vector<std::string>& names, LPWSTR out, DWORD size) {
   return static_cast<DWORD>(list.size());
 }
 
+// A file read, with the status that identified its version.
+struct KeptProfile {
+  struct stat version {};
+  std::optional<ProfileText> text;
+};
+
+bool SameVersion(const struct stat& a, const struct stat& b) {
+  return a.st_dev == b.st_dev && a.st_ino == b.st_ino && a.st_size == b.st_size &&
+         a.st_mtim.tv_sec == b.st_mtim.tv_sec && a.st_mtim.tv_nsec == b.st_mtim.tv_nsec;
+}
+
+std::mutex kept_lock;
+std::map<std::string, KeptProfile> kept_profiles;
+
+// A file changed this recently may change again under the same time stamp (file system
+// clocks are coarse), so it is read again until it is older.
+constexpr int64_t SETTLE_NANOSECONDS = 100'000'000;
+
+bool Settled(const struct stat& version) {
+  timespec now{};
+  clock_gettime(CLOCK_REALTIME, &now);
+  const int64_t age = (static_cast<int64_t>(now.tv_sec) - version.st_mtim.tv_sec) * 1'000'000'000LL +
+                      (static_cast<int64_t>(now.tv_nsec) - version.st_mtim.tv_nsec);
+  return age >= SETTLE_NANOSECONDS;
+}
+
 std::optional<ProfileText> ReadProfile(LPCWSTR fileName) {
+  const std::string path = ProfilePath(fileName);
+  struct stat version {};
+  if (stat(path.c_str(), &version) != 0) {
+    std::string content;
+    win::detail::ReadLocked(path, content);  // for the last error it sets
+    return std::nullopt;
+  }
+  std::lock_guard hold(kept_lock);
+  auto kept = kept_profiles.find(path);
+  if (kept != kept_profiles.end() && SameVersion(kept->second.version, version)) return kept->second.text;
+  // Read after the status was taken: a change in between only costs another read.
   std::string content;
-  if (!win::detail::ReadLocked(ProfilePath(fileName), content)) return std::nullopt;
-  return ProfileText(content);
+  if (!win::detail::ReadLocked(path, content)) return std::nullopt;
+  if (!Settled(version)) {
+    kept_profiles.erase(path);
+    return ProfileText(content);
+  }
+  KeptProfile& entry = kept_profiles[path];
+  entry.version = version;
+  entry.text.emplace(content);
+  return entry.text;
+}
+
+void ForgetProfile(LPCWSTR fileName) {
+  std::lock_guard hold(kept_lock);
+  kept_profiles.erase(ProfilePath(fileName));
 }
 
 // A value never spans lines: a line break would start keys of its own.
@@ -113,8 +169,11 @@ UINT GetPrivateProfileIntW(LPCWSTR section, LPCWSTR key, INT defaultValue, LPCWS
 
 BOOL WritePrivateProfileStringW(LPCWSTR section, LPCWSTR key, LPCWSTR value, LPCWSTR fileName) {
   if (!section) {
-    // Windows flushes its cache for an all-null call; there is no cache here.
-    if (!key && !value) return TRUE;
+    // Windows flushes its cache for an all-null call.
+    if (!key && !value) {
+      ForgetProfile(fileName);
+      return TRUE;
+    }
     SetLastError(ERROR_INVALID_PARAMETER);
     return FALSE;
   }
@@ -129,6 +188,7 @@ BOOL WritePrivateProfileStringW(LPCWSTR section, LPCWSTR key, LPCWSTR value, LPC
     if (changed) content = profile.Text();
     return changed;
   });
+  ForgetProfile(fileName);
   SetLastError(error);
   return error == ERROR_SUCCESS;
 }

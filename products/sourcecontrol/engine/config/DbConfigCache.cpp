@@ -176,6 +176,10 @@ void CNOLVAConfigCache::Reset(const CKRVString& path) {
 
 bool CNOLVAConfigCache::LastCheckIsSet() const { return !IsNoTime(m_lastCheck); }
 
+bool CNOLVAConfigCache::CheckedWithin(const TIMEDATE& now, int64_t seconds) const {
+  return LastCheckIsSet() && TimeDiffSeconds(&now, &m_lastCheck) < seconds;
+}
+
 KRVSTATUS CNOLVAConfigCache::OpenConfigDatabase(uint32_t flags, DBHANDLE* db) {
   *db = NULLHANDLE;
   TIMEDATE since = (flags & NOLVA_OPEN_IF_CHANGED) ? m_lastOpen : NoTime();
@@ -310,18 +314,24 @@ CNOLVAConfigCache& DbConfigCache::GetEntry(DBHANDLE db) {
 
 KRVSTATUS DbConfigCache::RefreshLocked(DBHANDLE db, CKRVString* outdatedWarning, uint32_t refreshMode,
                                        CNOLVAConfigCache*& entry) {
-  // A new entry is read at once; a known one waits for the interval.
-  const bool known = refreshMode == NOLVA_REFRESH_NONE || m_entries.count(DatabaseServerName(db)) != 0;
+  // A new entry is read at once; a known one waits for the interval and is used as it is
+  // until then, without even reading the settings again (a read per save is too slow).
+  const auto found = m_entries.find(DatabaseServerName(db));
+  const bool known = refreshMode == NOLVA_REFRESH_NONE || found != m_entries.end();
+  TIMEDATE now{};
+  m_clock(&now);
+  if (found != m_entries.end() && found->second->CheckedWithin(now, NOLVA_REFRESH_INTERVAL_SECONDS) &&
+      (refreshMode != NOLVA_REFRESH_NONE || found->second->WasRead())) {
+    entry = found->second.get();
+    return NOERROR;
+  }
   entry = &GetEntry(db);
   if (refreshMode == NOLVA_REFRESH_NONE) {
     if (entry->WasRead()) return NOERROR;
     refreshMode = NOLVA_REFRESH_INCREMENTAL;
   }
   if (known) {
-    TIMEDATE now{};
-    m_clock(&now);
-    if (entry->LastCheckIsSet() && TimeDiffSeconds(&now, &entry->LastCheck()) < NOLVA_REFRESH_INTERVAL_SECONDS)
-      return NOERROR;
+    if (entry->CheckedWithin(now, NOLVA_REFRESH_INTERVAL_SECONDS)) return NOERROR;
     entry->LastCheck() = now;
   }
   entry->MarkRead();

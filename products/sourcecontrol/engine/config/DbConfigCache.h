@@ -47,6 +47,8 @@ class CNOLVAConfigCache {
   const std::vector<CKRVString>& Projects() const { return m_projects; }
   bool LastCheckIsSet() const;
   TIMEDATE& LastCheck() { return m_lastCheck; }
+  // Whether the last check was fewer than `seconds` before `now`.
+  bool CheckedWithin(const TIMEDATE& now, int64_t seconds) const;
   // Whether a refresh has read the configuration database since the entry was made or reset.
   bool WasRead() const { return m_read; }
   void MarkRead() { m_read = true; }

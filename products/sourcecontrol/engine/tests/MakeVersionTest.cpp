@@ -256,6 +256,25 @@ TEST_F(MakeVersionTest, TemporaryFolderIsTheUsersAloneWhileTheCopyIsInIt) {
   EXPECT_EQ(LeftoverFolders(), 0);
 }
 
+// The copy vanishes before it is attached (renamed for the archive, or attached as it is):
+// the version fails and its folder is gone all the same.
+TEST_F(MakeVersionTest, TemporaryFolderGoneAfterAFailingAttach) {
+  Form("Order");
+  const std::string creatingEntry = Message(MSG_NOLVA_CREATING_LOG_ENTRY);
+  m_onStatusText = [&](const std::string& text) {
+    if (text != creatingEntry) return;
+    for (const auto& folder : TempFolders())
+      for (const auto& file : std::filesystem::directory_iterator(folder)) std::filesystem::remove(file.path());
+  };
+  for (uint32_t optionWord : {0u, uint32_t{VERSION_ZIP}}) {
+    m_lines.clear();
+    EXPECT_EQ(Make(optionWord), MSG_NOLVA_VERSION_NOT_SAVED | STATUS_REPORTED_BIT) << optionWord;
+    EXPECT_TRUE(Logged(HUI_LEVEL_ERROR, Message(MSG_NOLVA_VERSION_NOT_SAVED))) << optionWord;
+    EXPECT_EQ(LeftoverFolders(), 0) << optionWord;
+  }
+  EXPECT_TRUE(Versions().empty());
+}
+
 TEST_F(MakeVersionTest, ProgressWindowAndFinalStatusTexts) {
   Form("Order");
   Form("Invoice");

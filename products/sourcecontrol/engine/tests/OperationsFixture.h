@@ -98,6 +98,12 @@ class OperationsFixture : public NolvaConfigFixture {
     EXPECT_EQ(NoteOpenById(m_orders, id, 0, &note), NOERROR);
     return note;
   }
+  UNID Unid(NOTEID id) {
+    CINAPNoteHandle note(Open(id), true);
+    ORIGINATORID oid{};
+    NoteHeaderGet(note.handle, NOTE_FIELD_OID, &oid);
+    return {oid.File, oid.Note};
+  }
   bool Exists(NOTEID id) {
     NOTEHANDLE note = NULLHANDLE;
     if (NoteOpenById(m_orders, id, 0, &note) != NOERROR) return false;
@@ -185,6 +191,7 @@ class OperationsFixture : public NolvaConfigFixture {
   std::vector<uint16_t> m_kinds;           // of every request, in order
   std::vector<std::string> m_statusTexts;  // status-line texts
   std::function<void(const std::string&)> m_onStatusText;  // run at each status-line text, when set
+  std::function<void(uint16_t kind)> m_onRequest;          // run at every request, when set
 
   static constexpr HUIVALUE PROGRESS_WINDOW = 77;
 
@@ -192,6 +199,7 @@ class OperationsFixture : public NolvaConfigFixture {
   static HUIVALUE Host(uint16_t kind, HUIVALUE a, HUIVALUE b, void* data) {
     auto* self = static_cast<OperationsFixture*>(data);
     self->m_kinds.push_back(kind);
+    if (self->m_onRequest) self->m_onRequest(kind);
     switch (kind) {
       case HUI_PROGRESS_OPEN: return PROGRESS_WINDOW;
       case HUI_STATUS_TEXT:

@@ -42,13 +42,7 @@ TEST_F(RecoverRollBackTest, ADeletedElementComesBackWithItsUniversalIdAndHistory
   const NOTEID id = Form("Order");
   CheckedOut(id);
   Logged(id, "v1");
-  UNID unid{};
-  {
-    CINAPNoteHandle note(Open(id), true);
-    ORIGINATORID oid{};
-    NoteHeaderGet(note.handle, NOTE_FIELD_OID, &oid);
-    unid = {oid.File, oid.Note};
-  }
+  const UNID unid = Unid(id);
   CKRVString comment("obsolete");
   ASSERT_EQ(Engine().DeleteNote(m_orders, id, &comment, 0, &m_logContext), 0u);
   const NOTEID deletion = LogEntries(NOLVA_LOG_DELETE).at(0);

@@ -1,6 +1,8 @@
 // The source-control operations with the hook loaded: their own saves pass it, and what
 // the hook keeps (the stored state of the owner's element) is what they expect.
+#include "engine/dialogs/NolvaEngineDialogIds.h"
 #include "engine/log/LogLookup.h"
+#include "engine/messages/NolvaEngineMessageIds.h"
 #include "HookFixture.h"
 #include "SourceControlHook.h"
 
@@ -56,6 +58,42 @@ TEST_F(EngineWithHook, ARollBackKeepsOnesOwnElementCheckedOutAndRefusesAnothers)
   m_driver.ExpectBox(IDOK, Wide(Message(MSG_NOLVA_CHECKED_OUT_TO, "Form Order", BOB)));
   EXPECT_NE(Engine().RollBackToEntry(log, id, entry), 0u);
   EXPECT_EQ(Text(id, CHECK_OUT_OWNER_ITEM), BOB);
+}
+
+// A recovered element is a new one to the hook: it comes back checked out to whoever
+// recovered it.
+TEST_F(EngineWithHook, ARecoveredElementComesBackCheckedOutToItsRecoverer) {
+  Start(KIT_TYPE_CLIENT);
+  const NOTEID id = Form("Order");
+  Edit(id, "v1");
+  const UNID unid = Unid(id);
+  m_driver.ExpectDialog(IDD_NOLVA_COMMENT, [](CDialogHandle& d) {
+    d.Type(IDC_NOLVA_COMMENT, u"obsolete");
+    d.Click(IDOK);
+  });
+  ASSERT_EQ(NoteDelete(m_orders, id, 0), NOERROR);
+  const NOTEID deletion = LogEntries(NOLVA_LOG_DELETE).at(0);
+  SwitchTo(BOB);
+  LogDbContext log;
+  ASSERT_EQ(Engine().Cache().OpenLog(m_orders, log), 0u);
+  EXPECT_EQ(Engine().RecoverFromEntry(log, deletion), 0u);
+  NOTEID recovered = 0;
+  ASSERT_EQ(NoteIdByUnid(m_orders, &unid, 0, &recovered, nullptr), NOERROR);
+  EXPECT_EQ(Text(recovered, "Body"), "v1");
+  EXPECT_EQ(Text(recovered, CHECK_OUT_OWNER_ITEM), BOB);
+  EXPECT_EQ(LogEntries(NOLVA_LOG_DELETE).size(), 1u);
+}
+
+// Data documents are watched, and the data view is missing and cannot be made (a later
+// hook refuses it): no version.
+TEST_F(EngineWithHook, NoVersionWhenTheDataViewCannotBeMade) {
+  m_addins = "nhknolva,nhknolvarefix";
+  Start(KIT_TYPE_CLIENT, {{NOLVA_ITEM_WATCH_DATA, std::string("Yes")}});
+  ASSERT_EQ(EnvironmentSetText("HookFixRefuseTitle", "($KRVData)"), NOERROR);
+  EXPECT_EQ(Engine().MakeVersion(m_orders, CKRVString("V"), CKRVString("c"), 0, 0),
+            MSG_NOLVA_VERSION_NOT_SAVED | STATUS_REPORTED_BIT);
+  EXPECT_TRUE(Logged(HUI_LEVEL_ERROR, Message(MSG_NOLVA_VERSION_NOT_SAVED)));
+  EXPECT_TRUE(LogEntries(NOLVA_LOG_LABEL).empty());
 }
 
 }  // namespace

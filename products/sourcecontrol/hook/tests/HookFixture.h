@@ -37,7 +37,7 @@ class HookFixture : public OperationsFixture {
     RuntimeTerminate();
     ASSERT_EQ(EnvironmentSetInt("KitType", kitType), NOERROR);
     ASSERT_EQ(EnvironmentSetText("Config_DB", m_configOutOfControl ? "config.nsf" : ""), NOERROR);
-    ASSERT_EQ(EnvironmentSetText(EXTMGR_ADDINS_VARIABLE, "nhknolva"), NOERROR);
+    ASSERT_EQ(EnvironmentSetText(EXTMGR_ADDINS_VARIABLE, m_addins.c_str()), NOERROR);
     ASSERT_EQ(RivovInit(), NOERROR);
     OperationsFixture::SetUp();
     m_started = true;
@@ -88,4 +88,5 @@ class HookFixture : public OperationsFixture {
   CScriptedDriver m_driver;
   bool m_started = false;
   bool m_configOutOfControl = true;
+  std::string m_addins = "nhknolva";  // the hooks the platform loads, in order
 };

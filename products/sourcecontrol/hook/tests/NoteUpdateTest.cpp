@@ -4,6 +4,7 @@
 #include "engine/dialogs/NolvaEngineDialogIds.h"
 #include "HookFixture.h"
 #include "hook/messages/HookMessageIds.h"
+#include "NoteUpdateHandling.h"
 #include "SourceControlHook.h"
 
 namespace {
@@ -49,6 +50,20 @@ TEST_F(NoteUpdate, TheOwnersSaveKeepsTheStoredStateItems) {
   NoteClose(note);
   EXPECT_EQ(Text(id, CHECK_OUT_OWNER_ITEM), ANN);
   EXPECT_EQ(Text(id, "$NOLVAExtra"), "kept");
+}
+
+// A rich-text source-control item is not copied: the owner's save is refused, silently.
+TEST_F(NoteUpdate, TheOwnersSaveIsRefusedWhenAStoredStateItemIsRichText) {
+  Start(CLIENT);
+  const NOTEID id = Form("Order");
+  NOTEHANDLE stored = Open(id);
+  const char record[] = {0x01, 0x00, 0x06, 0x00};
+  ASSERT_EQ(ItemAppend(stored, 0, "$NOLVANotes", 11, TYPE_COMPOSITE, record, sizeof record), NOERROR);
+  ASSERT_EQ(NoteSave(stored, UPDATE_INTERNAL), NOERROR);
+  NoteClose(stored);
+  EXPECT_EQ(SaveText(id, "Body", "changed"), HOOK_REFUSED);
+  EXPECT_EQ(Text(id, "Body"), "");
+  EXPECT_TRUE(m_driver.Boxes().empty());
 }
 
 class HeldByAnother : public HookFixture, public testing::WithParamInterface<int> {};
@@ -156,6 +171,36 @@ TEST_F(NoteUpdate, OnAClientADeletionAsksForTheCommentAndLogsItOnce) {
   const std::vector<NOTEID> entries = LogEntries(NOLVA_LOG_DELETE);
   ASSERT_EQ(entries.size(), 1u);
   EXPECT_EQ(LogText(entries[0], LOG_ITEM_COMMENT), "no longer needed");
+}
+
+// A later hook refuses the deletion the source-control hook logged; the retry is not
+// logged again and asks for no second comment.
+TEST_F(NoteUpdate, ASecondPassOfADeletionIsNotLoggedAgain) {
+  m_addins = "nhknolva,nhknolvarefix";
+  Start(CLIENT);
+  const NOTEID id = Form("Order");
+  const auto setRefusal = [&](bool refuse) {
+    NOTEHANDLE note = Open(id);
+    if (refuse) ItemSetText(note, "RefuseDelete", "1", 1);
+    else ItemDelete(note, "RefuseDelete", 12);
+    ASSERT_EQ(NoteSave(note, UPDATE_INTERNAL), NOERROR);
+    NoteClose(note);
+  };
+  setRefusal(true);
+  m_driver.ExpectDialog(IDD_NOLVA_COMMENT, [](CDialogHandle& d) {
+    d.Type(IDC_NOLVA_COMMENT, u"first pass");
+    d.Click(IDOK);
+  });
+  EXPECT_EQ(NoteDelete(m_orders, id, 0), STATUS_UPDATE_REFUSED);
+  ASSERT_TRUE(Exists(id));
+  EXPECT_EQ(Text(id, HOOK_NOTE_LOGGED_ITEM), "1");
+  EXPECT_EQ(LogEntries(NOLVA_LOG_DELETE).size(), 1u);
+  setRefusal(false);
+  EXPECT_EQ(NoteDelete(m_orders, id, 0), NOERROR);
+  EXPECT_FALSE(Exists(id));
+  const std::vector<NOTEID> entries = LogEntries(NOLVA_LOG_DELETE);
+  ASSERT_EQ(entries.size(), 1u);
+  EXPECT_EQ(LogText(entries[0], LOG_ITEM_COMMENT), "first pass");
 }
 
 TEST_F(NoteUpdate, WhileSuspendedDeletionsAreNotLogged) {

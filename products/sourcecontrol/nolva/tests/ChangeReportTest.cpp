@@ -165,4 +165,23 @@ TEST_F(ChangeReportTest, BreakStopsTheReport) {
   EXPECT_TRUE(Logged(HUI_LEVEL_ERROR, Message(413)));
 }
 
+// The break comes while an element's versions are compared: the difference in progress
+// is saved, the older ones are not compared.
+TEST_F(ChangeReportTest, BreakDuringTheComparisonsStopsAfterTheDocumentInProgress) {
+  const ReportLabel first = Label("V1", 120);
+  const NOTEID id = Form("Order");
+  for (const char* body : {"one", "two", "three"}) CheckIn(id, body);
+  int progressLines = 0;
+  m_onRequest = [&](uint16_t kind) {
+    // The first line names the database, the next the element of the first document.
+    if (kind == HUI_PROGRESS_TEXT2 && ++progressLines == 2) RivovTestSetBreak(1);
+  };
+  const std::vector<Doc> docs = Run(first, Label("V2", -1), CHANGE_REPORT_COMMENT);
+  ASSERT_EQ(docs.size(), 1u);
+  EXPECT_EQ(docs[0].type, "CHANGE");
+  EXPECT_EQ(docs[0].comment, "three");
+  EXPECT_TRUE(docs[0].body);
+  EXPECT_TRUE(Logged(HUI_LEVEL_ERROR, Message(413)));
+}
+
 }  // namespace
