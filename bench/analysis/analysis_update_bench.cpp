@@ -11,6 +11,7 @@
 #include "DesignTypeSelection.h"
 #include "baseline_ratio.h"
 #include "core/items/ItemText.h"
+#include "core/messages/FrameworkMessages.h"
 #include "design/notesets/NoteSet.h"
 #include "design/walks/DesignWalk.h"
 #include "design/walks/ViewWalk.h"
@@ -125,6 +126,8 @@ BENCHMARK(BM_WalkAndSearch)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
   bench::Initialize(&argc, argv);
+  // The headings of the tree are message texts, as a real run has them.
+  SelectMessageLanguage(MESSAGE_LANGUAGE_ENGLISH);
   BuildDatabases();
   const bench::Comparison comparisons[] = {{"BM_SecondAnalysis", "BM_WalkAndSearch", bench::RatioAtMost(2)}};
   return bench::RunAndCompare(comparisons);

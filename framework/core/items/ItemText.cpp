@@ -6,6 +6,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "core/items/ItemInstances.h"
 #include "rivov/item.h"
@@ -110,15 +111,22 @@ KRVSTATUS WriteMultilineTextItem(NOTEHANDLE note, const char* itemName, const CK
   return ItemSetText(note, itemName, stored.data(), static_cast<uint16_t>(written));
 }
 
+// The list is stored in one go: appending entry by entry rewrites the value each time.
 KRVSTATUS WriteTextListFromList(NOTEHANDLE note, const char* itemName, const std::vector<CKRVString>& list) {
   if (list.empty()) return DeleteItemAll(note, itemName);
-  for (size_t i = 0; i < list.size(); ++i) {
-    const CKRVString& entry = list[i];
+  if (list.size() > UINT16_MAX) return STATUS_ITEM_TOO_LARGE;
+  std::vector<uint8_t> value;
+  const auto putWord = [&value](size_t word) {
+    value.push_back(static_cast<uint8_t>(word & 0xFF));
+    value.push_back(static_cast<uint8_t>(word >> 8));
+  };
+  putWord(list.size());
+  for (const CKRVString& entry : list) {
     if (entry.GetLength() > TEXT_ITEM_MAX_BYTES) return STATUS_ITEM_TOO_LARGE;
-    const auto entryLength = static_cast<uint16_t>(entry.GetLength());
-    KRVSTATUS status = i == 0 ? ItemTextListCreate(note, itemName, entry.GetText(), entryLength)
-                           : ItemTextListAppend(note, itemName, entry.GetText(), entryLength, 1);
-    if (status != NOERROR) return status;
+    putWord(entry.GetLength());
   }
-  return NOERROR;
+  for (const CKRVString& entry : list) value.insert(value.end(), entry.GetText(), entry.GetText() + entry.GetLength());
+  if (KRVSTATUS status = DeleteItemAll(note, itemName)) return status;
+  return ItemAppend(note, ITEM_SUMMARY, itemName, ItemNameLength(itemName), TYPE_TEXT_LIST, value.data(),
+                    static_cast<uint32_t>(value.size()));
 }

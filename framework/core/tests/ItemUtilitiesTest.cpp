@@ -102,8 +102,15 @@ TEST_F(ItemUtilities, TextLongerThanAnItemIsRefused) {
 }
 
 TEST_F(ItemUtilities, TextListsWriteEveryEntryAndReadAsTheFirst) {
+  Append("List", TYPE_TEXT, "old");
+  Append("List", TYPE_TEXT, "older", 0);
   const std::vector<CKRVString> list{CKRVString("first"), CKRVString("second"), CKRVString("first")};
   ASSERT_EQ(WriteTextListFromList(note_.handle, "List", list), NOERROR);
+  ASSERT_EQ(Items().size(), 1u);  // the earlier instances replaced
+  const std::string stored("\x03\x00\x05\x00\x06\x00\x05\x00" "firstsecondfirst", 24);  // count, lengths, texts
+  EXPECT_EQ(Items()[0].value, Value(TYPE_TEXT_LIST, stored));
+  const CKRVString tooLong(std::string(TEXT_ITEM_MAX_BYTES + 1, 'x').c_str());
+  EXPECT_EQ(WriteTextListFromList(note_.handle, "List", {tooLong}), STATUS_ITEM_TOO_LARGE);
   Reopen();
   EXPECT_EQ(ItemTextListCount(note_.handle, "List"), 3u);  // duplicates kept
   CKRVString read;

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <functional>
 #include <string>
+#include <tuple>
 #include <thread>
 #include <tuple>
 #include <vector>
@@ -451,15 +452,17 @@ TEST_F(ViewTest, DbLookupAndDbColumnReadAnotherDatabasesView) {
 
 namespace {
 
-// Entries of a view as its cached index shows them, and as a whole rebuild does.
-std::vector<std::pair<NOTEID, uint16_t>> ReadView(DBHANDLE db, NOTEID view, uint32_t open_flags) {
+// Entries of a view (note, level, column texts) as its cached index shows them, and as a
+// whole rebuild does.
+using ViewRow = std::tuple<NOTEID, uint16_t, std::vector<std::string>>;
+std::vector<ViewRow> ReadView(DBHANDLE db, NOTEID view, uint32_t open_flags) {
   HCOLLECTION collection = 0;
   EXPECT_EQ(CollectionOpen(db, db, view, open_flags, NULLHANDLE, &collection, nullptr, nullptr, nullptr, nullptr),
             NOERROR);
   COLLECTIONPOSITION position{};
-  std::vector<std::pair<NOTEID, uint16_t>> order;
+  std::vector<ViewRow> order;
   for (const Entry& entry : Read(collection, &position, NAVIGATE_NEXT, 0, NAVIGATE_NEXT))
-    order.emplace_back(entry.id, entry.level);
+    order.emplace_back(entry.id, entry.level, entry.columns);
   CollectionClose(collection);
   return order;
 }
@@ -504,8 +507,9 @@ TEST_F(ViewTest, ChangedDataKeepsEveryViewAsARebuildWouldShowIt) {
     std::vector<Column> columns;
   };
   const Case cases[] = {
-      {"plain, newest number first", {{"Subject", kSorted, {}}, {"Number", kSorted | kDescending, {}}}},
-      {"categorised", {{"Category", kSorted | kCategorized, {}}, {"Subject", kSorted, {}}}},
+      {"plain, newest number first",
+       {{"Subject", kSorted, {}}, {"Number", kSorted | kDescending, {}}, {"Remark", 0, {}}}},
+      {"categorised", {{"Category", kSorted | kCategorized, {}}, {"Subject", kSorted, {}}, {"Remark", 0, {}}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -523,6 +527,7 @@ TEST_F(ViewTest, ChangedDataKeepsEveryViewAsARebuildWouldShowIt) {
       NoteClose(note);
     };
     NOTEID hidden = 0;  // a parent outside the view
+    NOTEID reply = 0;
     const std::vector<std::function<void()>> changes = {
         [&] { AddDoc(db_, {"c"}, "Alpha", 4); },
         [&] { AddDoc(db_, {"a"}, "beta", 9); },  // equal subject: sorted by number
@@ -548,7 +553,12 @@ TEST_F(ViewTest, ChangedDataKeepsEveryViewAsARebuildWouldShowIt) {
           set_text(hidden, "Subject", "Still hidden");  // the orphan is then out of the next search's reach
         },
         [&] { set_text(hidden, "Form", "Doc"); },  // the orphan then nests below it
-        [&] { AddDoc(db_, {"a"}, "Reply", 5, first); },  // a response nests below its parent
+        [&] { reply = AddDoc(db_, {"a"}, "Reply", 5, first); },  // a response nests below its parent
+        [&] { set_text(reply, "Remark", "edited"); },  // values change where the entries are
+        [&] {
+          set_text(first, "Remark", "edited");
+          set_text(reply, "Remark", "again");
+        },
         [&] { set_text(first, "Form", "Other"); },  // no longer selected
     };
     for (size_t step = 0; step < changes.size(); ++step) {

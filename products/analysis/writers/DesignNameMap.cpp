@@ -6,7 +6,6 @@
 
 #include "core/items/ItemInstances.h"
 #include "core/items/ItemText.h"
-#include "core/settings/CommaList.h"
 #include "core/string/LmbcsText.h"
 #include "rivov/note.h"
 
@@ -31,8 +30,8 @@ STATUS CollectDesignNamesCallback(void* context, const SEARCH_MATCH* match, cons
   if (kind == DESIGN_KIND_V3_MACRO) kind = DESIGN_KIND_AGENT;
   CKRVString title;
   GetDesignElementTitle(note, DESIGN_TITLE_NO_ALIASES, &title);
-  std::vector<CKRVString>& titles = search->names[kind];
-  if (!FindInList(titles, title)) titles.push_back(title);
+  if (search->seen.emplace(kind, std::string(title.GetText(), title.GetLength())).second)
+    search->names[kind].push_back(title);
   if (kind == DESIGN_KIND_SHARED_FIELD && std::strcmp(title, TEMPLATE_BUILD_FIELD) == 0)
     search->templateBuildField = match->ID;
   NoteClose(note);

@@ -9,6 +9,8 @@
 #include <numeric>
 #include <set>
 #include <span>
+#include <unordered_map>
+#include <unordered_set>
 
 #include "formula/formula_evaluator.h"
 #include "formula/formula_functions.h"
@@ -127,6 +129,9 @@ class IndexBuilder {
   STATUS CollectChanges(const TIMEDATE& since, const ViewIndex& index, TIMEDATE* until);
   bool CanMergeInto(const ViewIndex& index) const;
   void Merge(ViewIndex* index);
+  // Any index whose changed notes all still show where they did: their entries take the
+  // new values in place. False, and the index untouched, otherwise.
+  bool ReplaceInPlace(ViewIndex* index);
 
  private:
   static STATUS OnMatch(void* context, const SEARCH_MATCH* match, const void* summary);
@@ -155,6 +160,7 @@ class IndexBuilder {
   bool Categorized(size_t key) const;
   bool Before(const SortKey* a, NOTEID a_id, const SortKey* b, NOTEID b_id) const;
   ViewEntry DocumentEntry(size_t row, bool response);
+  std::vector<uint8_t> Placement(const Row& row) const;
   void SplitResponses(std::vector<size_t>* mains, std::multimap<std::string, size_t>* responses) const;
   std::vector<std::vector<FormulaValue>> Combinations(size_t r) const;
   std::vector<Instance> SortedInstances(const std::vector<size_t>& mains);
@@ -273,6 +279,37 @@ void IndexBuilder::Merge(ViewIndex* index) {
   index->last_searched = std::move(searched_);
 }
 
+// Responses go in note order and the sorted values order the rest, so a changed note whose
+// placement is as before, with no note added or gone, leaves every entry where it is.
+bool IndexBuilder::ReplaceInPlace(ViewIndex* index) {
+  std::unordered_map<NOTEID, std::vector<size_t>> entries_of;
+  for (size_t i = 0; i < index->entries.size(); ++i) {
+    const ViewEntry& entry = index->entries[i];
+    if (!entry.category && changed_.count(entry.id)) entries_of[entry.id].push_back(i);
+  }
+  if (entries_of.size() != rows_.size()) return false;  // a note gone, or newly shown
+  uses_.assign(rows_.size(), 0);
+  for (size_t r = 0; r < rows_.size(); ++r) {
+    const auto found = entries_of.find(rows_[r].match.ID);
+    if (found == entries_of.end()) return false;
+    const std::vector<uint8_t> placement = Placement(rows_[r]);
+    for (size_t i : found->second)
+      if (index->entries[i].placement != placement) return false;
+    uses_[r] = static_cast<uint32_t>(found->second.size());
+  }
+  for (size_t r = 0; r < rows_.size(); ++r) {
+    for (size_t i : entries_of[rows_[r].match.ID]) {
+      ViewEntry& entry = index->entries[i];
+      const bool response = entry.parent >= 0 && !index->entries[static_cast<size_t>(entry.parent)].category;
+      ViewEntry fresh = DocumentEntry(r, response);
+      entry.note_class = fresh.note_class;
+      entry.columns = std::move(fresh.columns);
+      entry.summary = std::move(fresh.summary);
+    }
+  }
+  return true;
+}
+
 STATUS IndexBuilder::OnMatch(void* context, const SEARCH_MATCH* match, const void* summary) {
   const auto* bytes = static_cast<const uint8_t*>(summary);
   return static_cast<IndexBuilder*>(context)->Add(
@@ -378,6 +415,7 @@ ViewEntry IndexBuilder::DocumentEntry(size_t row, bool response) {
   entry.id = source.match.ID;
   entry.unid = UnidOf(source.match.OriginatorID);
   entry.note_class = source.match.NoteClass;
+  entry.placement = Placement(source);
   if (uses_[row] > 1) {
     --uses_[row];
     entry.columns = source.columns;
@@ -389,6 +427,23 @@ ViewEntry IndexBuilder::DocumentEntry(size_t row, bool response) {
   for (size_t c = 0; c < entry.columns.size(); ++c)
     if (((design_.columns[c].flags & kColumnResponse) != 0) != response) entry.columns[c].clear();
   return entry;
+}
+
+// What decides where a row's entries go besides its note id: the values of the sorted
+// columns and the parent it names. Equal placements of one note place it alike.
+std::vector<uint8_t> IndexBuilder::Placement(const Row& row) const {
+  std::vector<uint8_t> placement;
+  for (int32_t c : sorted_) {
+    const auto& value = row.columns[static_cast<size_t>(c)];
+    const auto size = static_cast<uint32_t>(value.size());
+    placement.insert(placement.end(), reinterpret_cast<const uint8_t*>(&size),
+                     reinterpret_cast<const uint8_t*>(&size) + sizeof size);
+    placement.insert(placement.end(), value.begin(), value.end());
+  }
+  placement.push_back(row.has_parent ? 1 : 0);
+  const auto* parent = reinterpret_cast<const uint8_t*>(&row.parent);
+  if (row.has_parent) placement.insert(placement.end(), parent, parent + sizeof row.parent);
+  return placement;
 }
 
 // A document entry and, below it, its responses in note order (each placed once).
@@ -607,8 +662,12 @@ STATUS UpdateViewIndex(DBHANDLE view_db, DBHANDLE data_db, NOTEID view_id, const
   if (status != NOERROR) return status;
   IndexBuilder builder(design, data_db);
   status = builder.CollectChanges(since, *index, until);
-  if (status != NOERROR || !builder.CanMergeInto(*index)) return status;
-  builder.Merge(index);
+  if (status != NOERROR) return status;
+  if (builder.CanMergeInto(*index)) {
+    builder.Merge(index);
+  } else if (!builder.ReplaceInPlace(index)) {
+    return NOERROR;
+  }
   *updated = true;
   return NOERROR;
 }

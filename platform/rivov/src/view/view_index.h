@@ -26,6 +26,7 @@ struct ViewEntry {
   std::vector<int32_t> children;
   std::vector<std::vector<uint8_t>> columns;  // one item value per view column, may be empty
   std::vector<uint8_t> summary;  // item table with names
+  std::vector<uint8_t> placement;  // of a document: the values that placed it (sort values, parent)
 };
 
 struct ViewIndex {
@@ -56,9 +57,10 @@ bool FirstTextRange(const ViewIndex& index, std::string_view text, size_t* first
 STATUS BuildViewIndex(DBHANDLE view_db, DBHANDLE data_db, NOTEID view_id, std::shared_ptr<ViewIndex>* index,
                       TIMEDATE* until);
 
-// Brings a plain sorted index (no categories, no responses) up to date with the notes of
-// `data_db` changed after `since`, and sets `*updated`; an index of any other shape, or
-// changes that would make it one, leave it untouched with `*updated` false.
+// Brings an index up to date with the notes of `data_db` changed after `since`, and sets
+// `*updated`: a plain sorted index (no categories, no responses) takes any change; one of
+// any other shape only changes that leave every entry where it was. Other changes leave
+// the index untouched with `*updated` false.
 STATUS UpdateViewIndex(DBHANDLE view_db, DBHANDLE data_db, NOTEID view_id, const TIMEDATE& since,
                        ViewIndex* index, bool* updated, TIMEDATE* until);
 
