@@ -496,7 +496,7 @@ TEST_F(ViewTest, TextsThatSeldomRepeatSortAsThoseThatDo) {
   });
   std::vector<NOTEID> want, got;
   for (const Expected& e : expected) want.push_back(e.id);
-  for (const auto& [id, level] : ReadView(db_, view, OPEN_REBUILD_INDEX))
+  for (const auto& [id, level, columns] : ReadView(db_, view, OPEN_REBUILD_INDEX))
     if (!(id & NOTEID_CATEGORY)) got.push_back(id);
   EXPECT_EQ(got, want);
 }
