@@ -315,13 +315,15 @@ CNOLVAConfigCache& DbConfigCache::GetEntry(DBHANDLE db) {
 KRVSTATUS DbConfigCache::RefreshLocked(DBHANDLE db, CKRVString* outdatedWarning, uint32_t refreshMode,
                                        CNOLVAConfigCache*& entry) {
   // A new entry is read at once; a known one waits for the interval and is used as it is
-  // until then, without even reading the settings again (a read per save is too slow).
+  // until then, unless the settings now name another configuration database (the settings
+  // file is kept parsed by the platform, so asking is cheap).
   const auto found = m_entries.find(DatabaseServerName(db));
   const bool known = refreshMode == NOLVA_REFRESH_NONE || found != m_entries.end();
   TIMEDATE now{};
   m_clock(&now);
   if (found != m_entries.end() && found->second->CheckedWithin(now, NOLVA_REFRESH_INTERVAL_SECONDS) &&
-      (refreshMode != NOLVA_REFRESH_NONE || found->second->WasRead())) {
+      (refreshMode != NOLVA_REFRESH_NONE || found->second->WasRead()) &&
+      std::strcmp(found->second->Path(), GetConfigDatabasePath(db)) == 0) {
     entry = found->second.get();
     return NOERROR;
   }
