@@ -2,6 +2,8 @@
 // serialise access to the file; nothing is cached.
 #include "core/settings/SuiteSettings.h"
 
+#include <atomic>
+
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -77,7 +79,14 @@ int32_t ReadIniInt(const char* section, const char* key) {
   return value;
 }
 
+namespace {
+std::atomic<uint64_t> g_settingsWrites{0};
+}  // namespace
+
+uint64_t SuiteSettingsWrites() { return g_settingsWrites.load(std::memory_order_acquire); }
+
 KRVSTATUS WriteIniString(const char* section, const char* key, const CKRVString& value) {
+  g_settingsWrites.fetch_add(1, std::memory_order_acq_rel);
   const std::u16string fileName = SuiteIniFileName();
   const std::u16string wideSection = Wide(section), wideKey = Wide(key);
   BOOL written;

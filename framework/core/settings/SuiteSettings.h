@@ -38,6 +38,10 @@ int32_t ReadIniInt(const char* section, const char* key);
 KRVSTATUS WriteIniString(const char* section, const char* key, const CKRVString& value);
 KRVSTATUS WriteIniInt(const char* section, const char* key, int32_t value);
 
+// How many writes this process has made to the file: a cache of values read from it keeps
+// the count it read at and reads again once the count has moved.
+uint64_t SuiteSettingsWrites();
+
 // Moves the platform's environment variable named like the key into the section, then
 // empties the variable; only for the suite's own keys, and only when the variable holds
 // a value. `buffer` receives the value: INI_MIGRATE_TEXT_BUFFER bytes of text for

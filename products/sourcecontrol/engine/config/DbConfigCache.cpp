@@ -315,18 +315,20 @@ CNOLVAConfigCache& DbConfigCache::GetEntry(DBHANDLE db) {
 KRVSTATUS DbConfigCache::RefreshLocked(DBHANDLE db, CKRVString* outdatedWarning, uint32_t refreshMode,
                                        CNOLVAConfigCache*& entry) {
   // A new entry is read at once; a known one waits for the interval and is used as it is
-  // until then, unless the settings now name another configuration database (the settings
-  // file is kept parsed by the platform, so asking is cheap).
+  // until then, without reading the settings again (a read per save is too slow), unless
+  // this process has written the settings since (a configuration path just chosen).
   const auto found = m_entries.find(DatabaseServerName(db));
   const bool known = refreshMode == NOLVA_REFRESH_NONE || found != m_entries.end();
   TIMEDATE now{};
   m_clock(&now);
-  if (found != m_entries.end() && found->second->CheckedWithin(now, NOLVA_REFRESH_INTERVAL_SECONDS) &&
-      (refreshMode != NOLVA_REFRESH_NONE || found->second->WasRead()) &&
-      std::strcmp(found->second->Path(), GetConfigDatabasePath(db)) == 0) {
+  const uint64_t settingsWrites = SuiteSettingsWrites();
+  if (found != m_entries.end() && settingsWrites == m_settingsWritesSeen &&
+      found->second->CheckedWithin(now, NOLVA_REFRESH_INTERVAL_SECONDS) &&
+      (refreshMode != NOLVA_REFRESH_NONE || found->second->WasRead())) {
     entry = found->second.get();
     return NOERROR;
   }
+  m_settingsWritesSeen = settingsWrites;
   entry = &GetEntry(db);
   if (refreshMode == NOLVA_REFRESH_NONE) {
     if (entry->WasRead()) return NOERROR;

@@ -137,6 +137,7 @@ class DbConfigCache {
   std::map<CKRVString, std::unique_ptr<CNOLVAConfigCache>, ServerLess> m_entries;
   uint32_t m_refreshMode;
   Clock m_clock;
+  uint64_t m_settingsWritesSeen = 0;  // SuiteSettingsWrites() when the settings were last read
 };
 
 // Opens the log database a configuration names: 0, 68920 to 68924 for the usual problems
