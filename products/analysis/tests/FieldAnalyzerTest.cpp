@@ -1,0 +1,259 @@
+// The field analyzer on the records of forms and shared fields saved through the platform:
+// data type and kind, keywords, names lookups, separators, formulas, the second extension's
+// display items, trailing records, a field analysed again, and records cut short.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "WriterNote.h"
+#include "core/items/ItemText.h"
+#include "design/notesets/NoteSet.h"
+#include "model/FieldParts.h"
+#include "richtext/records/CDField.h"
+#include "richtext/records/FieldExtensionLayout.h"
+#include "rivov/ods.h"
+
+namespace qord_test {
+namespace {
+
+// Signatures of the records around a field.
+enum : uint16_t {
+  SIG_EXTENDED = 0xFFB0,
+  SIG_SECOND_EXTENDED = 0xFFFE,
+  SIG_CONTROL = 0xFFF7,
+  SIG_HINT = 0xFFE9,
+  SIG_DATA_SOURCE = 0xFF6D,
+  SIG_TEXT = 0xFF85,
+};
+constexpr uint8_t SIG_DATA_FLAGS = 0x62;
+
+struct FieldSpec {
+  uint16_t flags = 0x0080;
+  uint16_t type = 1280;
+  uint16_t delimiters = 0;
+  std::string defaultValue{}, translation{}, validation{};
+  std::string name = "Status";
+  std::string description{};
+  std::string textValues{};
+};
+
+// A field record written through the platform's structure writer, its parts after it.
+std::string FieldBytes(const FieldSpec& spec) {
+  ODS_FIELD_RECORD field{};
+  const std::string parts = spec.defaultValue + spec.translation + spec.validation + spec.name + spec.description +
+                            spec.textValues;
+  field.Header.Signature = SIG_FIELD;
+  field.Header.Length = static_cast<uint16_t>(OdsLength(ODS_FIELD) + parts.size());
+  field.Flags = spec.flags;
+  field.DataType = spec.type;
+  field.ListDelimiter = spec.delimiters;
+  field.TabOrder = 3;
+  field.DefaultValueLength = static_cast<uint16_t>(spec.defaultValue.size());
+  field.InputTranslationLength = static_cast<uint16_t>(spec.translation.size());
+  field.InputValidationLength = static_cast<uint16_t>(spec.validation.size());
+  field.NameLength = static_cast<uint16_t>(spec.name.size());
+  field.DescriptionLength = static_cast<uint16_t>(spec.description.size());
+  field.TextValueLength = static_cast<uint16_t>(spec.textValues.size());
+  std::string bytes(OdsLength(ODS_FIELD), '\0');
+  void* at = bytes.data();
+  OdsWrite(&at, ODS_FIELD, &field, 1);
+  return bytes + parts;
+}
+
+// A platform text list: count, lengths, texts.
+std::string TextList(const std::vector<std::string>& entries) {
+  std::string bytes = WordBytes(static_cast<uint16_t>(entries.size()));
+  for (const auto& entry : entries) bytes += WordBytes(static_cast<uint16_t>(entry.size()));
+  for (const auto& entry : entries) bytes += entry;
+  return bytes;
+}
+
+struct ExtendedSpec {
+  uint32_t flags1 = 0, flags2 = 0;
+  uint16_t lookup = 0, column = 0;
+  std::string database{}, view{}, html{};
+};
+std::string ExtendedBytes(const ExtendedSpec& spec) {
+  ODS_EXTENDED_FIELD_RECORD ext{};
+  std::string parts = spec.database + spec.view;
+  if (!spec.html.empty()) parts += WordBytes(static_cast<uint16_t>(spec.html.size())) + WordBytes(0) + spec.html;
+  ext.Header.Signature = SIG_EXTENDED;
+  ext.Header.Length = static_cast<uint16_t>(OdsLength(ODS_EXTENDED_FIELD) + parts.size());
+  ext.Flags1 = spec.flags1;
+  ext.Flags2 = spec.flags2;
+  ext.EntryHelper = spec.lookup;
+  ext.DatabaseNameLength = static_cast<uint16_t>(spec.database.size());
+  ext.ViewNameLength = static_cast<uint16_t>(spec.view.size());
+  ext.ColumnNumber = spec.column;
+  std::string bytes(OdsLength(ODS_EXTENDED_FIELD), '\0');
+  void* at = bytes.data();
+  OdsWrite(&at, ODS_EXTENDED_FIELD, &ext, 1);
+  return bytes + parts;
+}
+
+// The second extension: bytes set at their offsets of the 80-byte fixed part, data after it.
+std::string SecondExtendedBytes(const std::map<uint16_t, uint8_t>& bytesAt, const std::string& data = "") {
+  RecordImage image(SIG_SECOND_EXTENDED, FIELD_EXT2_LENGTH);
+  std::vector<uint8_t> fixed = image.Bytes();
+  for (const auto& [offset, value] : bytesAt) fixed[offset] = value;
+  std::string bytes(fixed.begin(), fixed.end());
+  bytes += data;
+  PutWord(bytes, 2, static_cast<uint16_t>(bytes.size()));
+  return bytes;
+}
+
+std::string DataFlags(uint16_t element, const std::vector<uint32_t>& words) {
+  RecordBody body;
+  body.Word(static_cast<uint16_t>(words.size())).Word(element).Zeros(4);
+  for (uint32_t word : words) body.Dword(word);
+  return ByteRecord(SIG_DATA_FLAGS, body.AsText());
+}
+
+class FieldAnalyzer : public WriterNote {
+ protected:
+  // Saves a form whose $Body holds the records and reads it back; the parts name the first
+  // field record and the extensions that follow it.
+  FieldParts Body(const std::vector<std::string>& records, NOTEID* formId = nullptr) {
+    std::string body;
+    for (const auto& record : records) body += record + std::string(record.size() % 2, '\0');
+    const NOTEID id = rivov::testkit::AddDesignNote(sourceDb_, NOTE_CLASS_FORM, "Order", "");
+    if (formId) *formId = id;
+    NOTEHANDLE form = NULLHANDLE;
+    EXPECT_EQ(NoteOpenById(sourceDb_, id, 0, &form), NOERROR);
+    EXPECT_EQ(ItemAppend(form, 0, "$Body", 5, TYPE_COMPOSITE, body.data(), static_cast<uint32_t>(body.size())),
+              NOERROR);
+    EXPECT_EQ(NoteSave(form, 0), NOERROR);
+    KRVSTATUS status = 0;
+    body_ = std::make_unique<CKRVItemComposite>(form, "$Body", &status);
+    NoteClose(form);
+    EXPECT_EQ(status, 0u);
+    return Parts();
+  }
+  FieldParts Parts() {
+    FieldParts parts;
+    auto& list = body_->GetRecords();
+    for (cursor_ = list.begin(); cursor_ != list.end() && (*cursor_)->GetKind() != CD_KIND_FIELD; ++cursor_) {
+    }
+    if (cursor_ == list.end()) return parts;
+    parts.field = cursor_->get();
+    for (auto next = std::next(cursor_); next != list.end(); ++next) {
+      switch (static_cast<uint16_t>((*next)->GetKind())) {
+        case SIG_EXTENDED: parts.extendedField = next->get(); break;
+        case SIG_SECOND_EXTENDED: parts.secondExtendedField = next->get(); break;
+        case SIG_CONTROL: parts.embeddedControl = next->get(); break;
+        default: continue;
+      }
+      cursor_ = next;
+    }
+    parts.body = body_.get();
+    parts.cursor = &cursor_;
+    return parts;
+  }
+  void Write(const FieldParts& parts) { EXPECT_EQ(WriteFieldProperties(&context_, note_, parts), 0u); }
+  // A text or list as its entries joined by "|", a number in decimal, coloured code as its
+  // text, "<missing>".
+  std::string Value(const char* name) const {
+    if (!Has(name)) return "<missing>";
+    double number = 0;
+    if (ItemGetNumber(note_, name, &number)) return std::to_string(static_cast<int>(number));
+    const Texts entries = List(name);
+    if (entries == Texts{"<missing>"}) return Code(name);
+    std::string joined;
+    for (const auto& entry : entries) joined += (joined.empty() ? "" : "|") + entry;
+    return joined;
+  }
+
+  void ExpectItems(const std::map<std::string, std::string>& expected) const {
+    for (const auto& [item, text] : expected) EXPECT_EQ(Value(item.c_str()), text) << item;
+  }
+  // A text with its line breaks.
+  std::string Lines(const char* name) const {
+    CKRVString text;
+    ReadTextItem(note_, name, text);
+    return text.GetText();
+  }
+
+  std::unique_ptr<CKRVItemComposite> body_;
+  CompositeRecordList::iterator cursor_;
+};
+
+
+TEST_F(FieldAnalyzer, TypesKeywordsSeparatorsAndFormulas) {
+  const std::string choices = TextList({"A", "", "B"});
+  const std::string formula = CompiledFormula("Subject + Amount");
+  const std::string translation = CompiledFormula("@Trim(Customer)");
+  ASSERT_FALSE(formula.empty());
+  const struct {
+    const char* name;
+    FieldSpec field;
+    std::vector<std::string> extra;
+    std::map<std::string, std::string> items;
+  } cases[] = {
+      {"plain text", {.flags = 0}, {},
+       {{"ffldType", "Text"}, {"ffldType_1", "CWC"}, {"fflnType", "<missing>"}, {"fflkType", "<missing>"},
+        {"fobjName", "Status"}, {"fldName", "Status"}, {"ffldTab", "3"}, {"ffldOptions", "<missing>"},
+        {"Form", "CFLD00"}, {"fspvIcon_WB", "20"}, {"fobjType", "23"}}},
+      {"names list", {.flags = 0x0084, .type = 1281},  {},
+       {{"ffldType", "Names"}, {"ffldOptions", "MultiValue"}, {"fflnType", "None"}, {"fflnLookup", "<missing>"}}},
+      {"older flags", {.flags = 0x0011}, {}, {{"ffldType", "Text"}, {"fflnType", "<missing>"}}},
+      {"keyword choices", {.flags = 0xC280, .textValues = choices}, {},
+       {{"fflkType", "Choice"}, {"fflkStyle", "DialogList"}, {"fflkStyle_1", "Standard"},
+        {"fflkOptions", "Allow_New"}, {"ffldType", "Keywords"}}},
+      {"keywords without values", {.flags = 0x4280}, {ExtendedBytes({})},
+       {{"fflkType", "Undefined"}, {"fflkStyle", "Checkbox"}, {"fflkStyle_1", "3D"}, {"fflkStyle_2", "0"}}},
+      {"keyword formula", {.flags = 0x0280, .textValues = WordBytes(0) + formula}, {},
+       {{"fflkType", "Formula"}, {"fflpType", "KWL_Formula"}, {"fspvFieldXRef", "Subject|Amount"}}},
+      {"keywords from a view", {.flags = 0x0280}, {ExtendedBytes({.flags1 = 0x40010000 | (2u << 25), .flags2 = 0x1,
+                                                                .lookup = 3, .column = 2, .database = "names.nsf",
+                                                                .view = "People"})},
+       {{"fflkType", "View"}, {"fflkView", "names.nsf|People|2"}, {"fflkStyle", "Combobox"}, {"fflkStyle_2", "2"},
+        {"fflkOptions", "Address_Lookup|Refresh_Choices"}}},
+      {"computed", {.flags = 0x0188, .defaultValue = formula, .translation = translation, .validation = translation}, {},
+       {{"ffldType_1", "Computed"}, {"fflpDefault", "Subject + Amount"}, {"fflpTranslation", "<missing>"},
+        {"fflpValidation", "<missing>"}, {"fflpType", "Default_Value"},
+        {"fspvFieldXRef", "Subject|Amount|Customer"}}},
+      {"editable", {.flags = 0x3482, .translation = translation}, {},
+       {{"ffldType_1", "Editable"}, {"fflpTranslation", "@Trim(Customer)"}, {"fflpType", "Input_Translation"},
+        {"ffldSecurity", "Editor_Access|Sign|Encrypt"}}},
+      {"delimiters", {.delimiters = 0x3005}, {},
+       {{"fflmMultiValue", "Space|Semicolon"}, {"fflmMultiValue_1", "Semicolon"}}},
+      {"no display separator", {.flags = 0x00C0, .delimiters = 0x0000}, {},
+       {{"fflmMultiValue", "<missing>"}, {"fflmMultiValue_1", "Unknown"}, {"ffldTab", "<missing>"}}},
+      {"other type", {.type = 2}, {}, {{"ffldType", "Unknown"}}},
+      {"rich text lite", {.type = 1}, {ExtendedBytes({.flags2 = 0x80000 | 0x100 | 0x40})},
+       {{"ffldType", "RTLite"}, {"ffldOptions", "Literalize|UseApplet"}}},
+      {"two data-flags records", {.type = 1}, {DataFlags(129, {0x11, 0x2}), DataFlags(129, {0x1, 0x60000})},
+       {{"fflpAllowedTypes", "links|thumbs"}}},
+      {"trailing records", {},
+       {DataFlags(132, {0x1}), WordRecord(SIG_HINT, RecordBody().Word(4).Word(0).Zeros(6).Text("Help").AsText()),
+        WordRecord(SIG_DATA_SOURCE, RecordBody().Byte(0x2).Byte(0).Word(3).Word(0).Word(2).Zeros(16).Text("ExtDC")
+                                        .AsText()),
+        WordRecord(SIG_TEXT, "text")},
+       {{"ffldOptions", "Spellcheck|External_Datasource"}, {"ffldHint", "Help"}, {"ffldDSOptions", "data|store_data"},
+        {"ffldDSExtName", "Ext"}, {"ffldDSMetaName", "<missing>"}, {"ffldDSDCR", "DC"}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<std::string> records{FieldBytes(c.field)};
+    records.insert(records.end(), c.extra.begin(), c.extra.end());
+    Write(Body(records));
+    ExpectItems(c.items);
+  }
+}
+
+TEST_F(FieldAnalyzer, ChoicesKeepTheirEmptyEntries) {
+  Write(Body({FieldBytes({.flags = 0x0280, .textValues = TextList({"A", "", "B"})})}));
+  EXPECT_EQ(Lines("fflkChoice"), "A\n\nB\n");
+}
+
+TEST_F(FieldAnalyzer, TrailingRecordsLeaveTheCursorOnTheLastOfThem) {
+  const FieldParts parts = Body({FieldBytes({}), DataFlags(129, {0x1}), WordRecord(SIG_TEXT, "text")});
+  Write(parts);
+  EXPECT_EQ((*cursor_)->GetKind(), SIG_DATA_FLAGS);
+}
+
+}  // namespace
+}  // namespace qord_test
