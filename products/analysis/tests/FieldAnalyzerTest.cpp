@@ -255,5 +255,79 @@ TEST_F(FieldAnalyzer, TrailingRecordsLeaveTheCursorOnTheLastOfThem) {
   EXPECT_EQ((*cursor_)->GetKind(), SIG_DATA_FLAGS);
 }
 
+TEST_F(FieldAnalyzer, SecondExtensionDisplayItems) {
+  const std::string enabled = CompiledFormula("Amount > 0");
+  const auto length = static_cast<uint8_t>(enabled.size());
+  const std::string richTextLite = ExtendedBytes({.flags2 = 0x80000});
+  typedef std::map<uint16_t, uint8_t> Bytes;
+  const struct {
+    const char* name;
+    uint16_t type;
+    std::string extended;
+    Bytes fixed;
+    std::string data;
+    std::map<std::string, std::string> items;
+  } cases[] = {
+      {"number", 768, "", {{4, 1}, {30, 3}, {29, 0}}, "",
+       {{"fflnCustom", "Custom"}, {"fflnShowCurrency", "SymbolFollows|SpaceNumber"}, {"ffltCustom", "<missing>"}}},
+      {"number with its own currency", 768, "", {{30, 1}, {29, 1}}, "",
+       {{"fflnCustom", "User"}, {"fflnShowCurrency", "SymbolFollows|Custom"}}},
+      {"number list", 769, "", {{4, 1}, {30, 3}, {6, 1}, {10, 1}, {14, 1}, {31, 3}}, ",.-EUR",
+       {{"fflnCustom", "<missing>"}, {"fflnShowCurrency", "<missing>"}, {"fflnDecimal", ","},
+        {"fflnThousands", "."}, {"fflnCurrency", "EUR"}}},
+      {"date input", 1024, "",
+       {{48, 0x03}, {65, 0}, {47, 1}, {64, 7}, {50, 2}, {59, 2}, {56, 1}, {58, 3}, {57, 2}, {66, 3}, {67, 2}}, "",
+       {{"ffltDateInput", "Alpha"}, {"ffltTimeFormat", "12Hour"}, {"ffltDateSpecial", "<missing>"},
+        {"ffltCustom", "Custom"}, {"ffltDateOptions", "MDY"}, {"ffltDateFormat", "WMDY"}, {"ffltDay", "dd"},
+        {"ffltWeekday", "w"}, {"ffltMonth", "mmm"}, {"ffltYear", "yyyy"}, {"ffltTimeOptions", "HMS"},
+        {"ffltTimeZone", "Show_Zone"}, {"ffldOptions", "<missing>"}, {"fflnCustom", "<missing>"}}},
+      {"date list", 1025, "", {{48, 0x4D}, {65, 0x05}, {64, 10}, {57, 9}}, "",
+       {{"ffltDateInput", "4DY"}, {"ffltTimeFormat", "24Hour"}, {"ffltDateSpecial", "ShowToday|4DigitYear21"},
+        {"ffldOptions", "MultiValue|Date|Time"}, {"ffltDateOptions", "<missing>"}, {"ffltYear", "<missing>"},
+        {"ffltTimeZone", "Adjust_Zone"}, {"ffltCustom", "User"}}},
+      {"text", 1280, "", {{26, 3}}, "",
+       {{"fflnCustom", "<missing>"}, {"ffltCustom", "<missing>"}, {"ffltDateInput", "<missing>"},
+        {"ffldThumbWidth", "0"}, {"ffldThumbHeight", "0"}, {"fflpFirstDisplay", "<missing>"}}},
+      {"rich text lite", 1, richTextLite, {{26, 15}, {39, 120}, {41, 80}, {43, 5}}, "a.png",
+       {{"fflpFirstDisplay", "thumbs"}, {"ffldThumbWidth", "120"}, {"ffldThumbHeight", "80"},
+        {"ffldThumbName", "a.png"}}},
+      {"first display past the table", 1, richTextLite, {{26, 16}}, "", {{"fflpFirstDisplay", "Unknown"}}},
+      {"all lengths 0", 1024, "", {{64, 1}}, "",
+       {{"ffltDateOptions", "All"}, {"fflnDecimal", "<missing>"}, {"ffltDateSep_1", "<missing>"},
+        {"ffltTimeSep", "<missing>"}, {"fflpEnabled", "<missing>"}, {"ffldThumbName", "<missing>"},
+        {"ffldThumbWidth", "0"}, {"fflpType", "<missing>"}}},
+      {"separators and input enabled", 1280, "", {{60, 1}, {62, 2}, {63, 1}, {76, length}}, "/--:" + enabled,
+       {{"ffltDateSep_1", "/"}, {"ffltDateSep_2", "<missing>"}, {"ffltDateSep_3", "--"}, {"ffltTimeSep", ":"},
+        {"fflpEnabled", "Amount > 0"}, {"fflpType", "Input_Enabled"}, {"fspvFieldXRef", "Amount"}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<std::string> records{FieldBytes({.type = c.type})};
+    if (!c.extended.empty()) records.push_back(c.extended);
+    records.push_back(SecondExtendedBytes(c.fixed, c.data));
+    Write(Body(records));
+    ExpectItems(c.items);
+  }
+}
+
+TEST_F(FieldAnalyzer, SharedFieldReferencesDescribeTheSharedField) {
+  const NOTEID id = rivov::testkit::AddDesignNote(sourceDb_, NOTE_CLASS_FIELD, "Address", "");
+  NOTEHANDLE shared = NULLHANDLE;
+  ASSERT_EQ(NoteOpenById(sourceDb_, id, 0, &shared), NOERROR);
+  const std::string body = FieldBytes({.flags = 0x0082, .type = 1281, .name = "Address", .description = "Where"}) +
+                           ExtendedBytes({.flags2 = 0x100});
+  ASSERT_EQ(ItemAppend(shared, 0, "$Body", 5, TYPE_COMPOSITE, body.data(), static_cast<uint32_t>(body.size())),
+            NOERROR);
+  ASSERT_EQ(NoteSave(shared, 0), NOERROR);
+  NoteClose(shared);
+  std::unique_ptr<CKRVNoteSet> noteSet;
+  ASSERT_EQ(CKRVNoteSet::Create(sourceDb_, NOTESET_BY_SEARCH, &noteSet), 0u);
+  context_.noteSet = noteSet.get();
+
+  Write(Body({FieldBytes({.flags = 0x0880, .name = "Address"})}));
+  ExpectItems({{"ffldOptions", "Shared_Ref|MultiValue|Literalize"}, {"ffldType_1", "Editable"},
+               {"ffldHelp", "Where"}, {"ffldSFDatabase", "Current"}, {"fldName", "Address"}});
+}
+
 }  // namespace
 }  // namespace qord_test
