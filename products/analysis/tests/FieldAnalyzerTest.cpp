@@ -329,5 +329,79 @@ TEST_F(FieldAnalyzer, SharedFieldReferencesDescribeTheSharedField) {
                {"ffldHelp", "Where"}, {"ffldSFDatabase", "Current"}, {"fldName", "Address"}});
 }
 
+TEST_F(FieldAnalyzer, AnalysedAgainKeepsNoEarlierItems) {
+  auto* form = AddElement<CQORDForm>(root_.get(), "Order");
+  CQORDNode* fields = nullptr;
+  ASSERT_EQ(form->GetGroupNode("Fields", &fields), 0u);
+  auto* field = static_cast<CQORDField*>(fields->AddChild(std::make_unique<CQORDField>(&context_)));
+  field->SetKey("Status");
+  const FieldParts first =
+      Body({FieldBytes({.flags = 0x0280, .type = 1024, .textValues = TextList({"A"})}),
+            ExtendedBytes({.flags1 = 0x80000}), SecondExtendedBytes({{60, 1}, {63, 1}, {65, 1}, {48, 0x08}}, "/:")});
+  ORIGINATORID oid{};
+  ASSERT_EQ(field->Analyze(4, first, &oid), 0u);
+  const NOTEID id = field->GetNoteId();
+  ASSERT_NE(id, 0u);
+  EXPECT_TRUE(field->IsSeen());
+  EXPECT_EQ(Text(id, "$QORDKey"), "Status");
+  EXPECT_EQ(Text(id, "Form"), "CFLD00");
+  EXPECT_EQ(Number(id, "$QORDType"), 23);
+  EXPECT_EQ(Number(id, "fspvSort_WB"), 4);
+  EXPECT_EQ(Number(id, "ffldOrder"), 5);
+  EXPECT_EQ(Text(id, "ffltDateSep_1"), "/");
+  EXPECT_EQ(Text(id, "ffltTimeSep"), ":");
+  EXPECT_EQ(AnalysisDatabase::List(id, "ffldOptions"), (std::vector<std::string>{"Compute_After_Validation", "Date"}));
+
+  ASSERT_EQ(field->Analyze(4, Body({FieldBytes({.type = 1024}), SecondExtendedBytes({})}), nullptr), 0u);
+  EXPECT_EQ(field->GetNoteId(), id);
+  for (const char* item : {"ffltDateSep_1", "ffltTimeSep", "ffltDateSpecial", "ffldOptions", "fflkType", "fflkChoice"})
+    EXPECT_EQ(AnalysisDatabase::List(id, item), std::vector<std::string>{"<absent>"}) << item;
+}
+
+// Every record of a field cut at every length: nothing is read past the cut, and the parts
+// before it still give their items.
+TEST_F(FieldAnalyzer, RecordsCutShortAreReadWithinThemselves) {
+  const std::string formula = CompiledFormula("Subject");
+  const auto length = static_cast<uint8_t>(formula.size());
+  const FieldSpec field{.flags = 0x0282, .type = 1281, .defaultValue = formula, .translation = formula,
+                        .validation = formula, .description = "Help", .textValues = TextList({"A", "B"})};
+  const std::vector<std::string> records = {
+      FieldBytes(field),
+      ExtendedBytes({.flags2 = 0x2, .lookup = 3, .database = "db", .view = "v", .html = formula}),
+      SecondExtendedBytes({{6, 1}, {10, 1}, {31, 1}, {60, 1}, {63, 1}, {76, length}, {78, length}, {43, 1},
+                           {45, length}},
+                          ",.$/:" + formula + formula + "x" + formula),
+      DataFlags(129, {0x1, 0x2}),
+      WordRecord(SIG_HINT, RecordBody().Word(4).Word(0).Zeros(6).Text("Hint").AsText()),
+      WordRecord(SIG_DATA_SOURCE, RecordBody().Byte(0).Byte(0).Word(1).Word(1).Word(1).Zeros(16).Text("abc").AsText()),
+  };
+  for (size_t which = 0; which < records.size(); ++which) {
+    Body(records);
+    const std::string& bytes = records[which];
+    const auto kind = static_cast<int16_t>(GetWord(bytes, 0) >= 0xFF00 ? GetWord(bytes, 0) : bytes[0] & 0xFF);
+    auto at = std::next(body_->GetRecords().begin(), static_cast<std::ptrdiff_t>(which));
+    for (size_t cut = 0; cut <= bytes.size(); ++cut) {
+      SCOPED_TRACE(testing::Message() << "record " << which << " cut at " << cut);
+      // A copy of exactly the bytes kept, so that a read past them is caught.
+      const std::vector<uint8_t> kept(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(cut));
+      *at = std::make_unique<CKRVCDRecord>(kind, kept.data(), static_cast<uint16_t>(cut));
+      Write(Parts());
+    }
+  }
+  // The last byte of the keyword values gone: they are empty, the parts before them read.
+  Body(records);
+  *body_->GetRecords().begin() = std::make_unique<CKRVCDRecord>(CD_KIND_FIELD, records[0].data(),
+                                                               static_cast<uint16_t>(records[0].size() - 1));
+  Write(Parts());
+  ExpectItems({{"ffldHelp", "Help"}, {"fflkType", "View"}, {"fldName", "Status"}, {"fflpDefault", "Subject"}});
+  // The HTML attributes cut: the lookup before them is read.
+  Body(records);
+  auto ext = std::next(body_->GetRecords().begin());
+  *ext = std::make_unique<CKRVCDRecord>(static_cast<int16_t>(SIG_EXTENDED), records[1].data(),
+                                        static_cast<uint16_t>(records[1].size() - 1));
+  Write(Parts());
+  ExpectItems({{"fflpHTMLAttributes", "<missing>"}, {"fflkView", "db|v|0"}, {"fflpType", "Default_Value|Input_Translation|Input_Validation|Input_Enabled"}});
+}
+
 }  // namespace
 }  // namespace qord_test
