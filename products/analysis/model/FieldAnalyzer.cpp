@@ -621,6 +621,7 @@ KRVSTATUS CQORDField::Analyze(int32_t sequence, const FieldParts& parts, ORIGINA
     return status | STATUS_REPORTED_BIT;
   }
   const CKRVString name = AsText(FieldRecord(*parts.field).name);
+  SetKey(name.GetText());
   WriteTextItem(note, QORD_ITEM_KEY, name);
   WriteText(note, QORD_ITEM_FORM, kFieldCode);
   ItemSetNumber(note, QORD_ITEM_TYPE, kFieldType);

@@ -403,5 +403,24 @@ TEST_F(FieldAnalyzer, RecordsCutShortAreReadWithinThemselves) {
   ExpectItems({{"fflpHTMLAttributes", "<missing>"}, {"fflkView", "db|v|0"}, {"fflpType", "Default_Value|Input_Translation|Input_Validation|Input_Enabled"}});
 }
 
+TEST_F(FieldAnalyzer, EmbeddedControlAndLayoutRegion) {
+  const std::vector<uint8_t> control =
+      RecordImage(SIG_CONTROL, 36).Set(6, 0x8000).Set(8, 0x0120).Set(10, 1440).Set(12, 720).Set(22, 2880).Bytes();
+  FieldParts parts = Body({FieldBytes({}), ExtendedBytes({.flags2 = 0x200}), std::string(control.begin(), control.end())});
+  std::vector<uint8_t> layout(26);
+  layout[22] = 0x19;
+  parts.layoutField = layout;
+  Write(parts);
+  ExpectItems({{"fplaOptions", "Multiple|Pos_Ascent"}, {"fplaWidthOptions", "ToWindow"}, {"fplaWidth", "2880"},
+               {"fplaHeightOptions", "Dynamic"}, {"flopType", "FIELD"}, {"ffldOptions", "Layout"},
+               {"ffldLayoutFieldOptions", "SINGLELINE|NOEDIT|NOBORDER"}});
+
+  // A width in characters from the second extension.
+  parts = Body({FieldBytes({}), ExtendedBytes({}), std::string(control.begin(), control.end()),
+                SecondExtendedBytes({{72, 1}, {74, 30}})});
+  Write(parts);
+  ExpectItems({{"fplaWidthOptions", "Chars"}, {"fplaWidth", "30"}, {"fplaHeight", "0"}, {"fplaHeightOptions", "Fixed"}, {"flopType", "FIELD"}});
+}
+
 }  // namespace
 }  // namespace qord_test
