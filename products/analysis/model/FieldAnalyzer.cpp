@@ -135,8 +135,10 @@ constexpr const char* kConditionalItems[] = {
     "ffltDateSep_3", "ffltDay", "ffltMonth", "ffltYear", "ffltWeekday", "ffltDateInput", "ffltTimeOptions",
     "ffltTimeZone", "ffltTimeFormat", "ffltTimeSep", "fplaWidth", "fplaWidthOptions", "fplaHeight",
     "fplaHeightOptions", "fplaOptions", "dplaWidth_1", "dplaWidth_2", "dplaHeight_1", "dplaHeight_2",
-    "ffldThumbWidth", "ffldThumbHeight", "ffldThumbName", "ffltCustom", "fflpFirstDisplay", "fflpEnabled",
-    "fflnIMGroup", "fflnIMOnlineName"};
+    "ffldThumbWidth", "ffldThumbHeight", "ffldThumbName",
+    // Written only under a condition too, so an earlier analysis's go as well.
+    "ffltCustom", "fflpFirstDisplay", "fflpEnabled", "fflnIMGroup", "fflnIMOnlineName", "fflnLookup", "flopType",
+    "ffldLayoutFieldOptions"};
 constexpr const char* kHtmlItems[] = {"fhtmName", "fhtmID", "fhtmClass", "fhtmStyle", "fhtmTitle", "fhtmOther"};
 constexpr const char* kFormulaItems[] = {"fflpDefault", "fflpTranslation", "fflpValidation", "fflpScript"};
 constexpr const char* kTrailingItems[] = {"ffldHint", "fflpAllowedTypes", "ffldDSOptions", "ffldDSExtName",
@@ -557,7 +559,7 @@ KRVSTATUS WriteFieldProperties(AnalysisRunContext* context, NOTEHANDLE note, con
   WriteText(note, "fobjType", kFieldObjectType);
   const CKRVFontList noFonts;
   WriteFontProperties(note, "ffld", FieldRecord(*parts.field).fontId, parts.fonts ? *parts.fonts : noFonts);
-  DeleteItemAll(note, "ffldSFDatabase");
+  DeleteLinkTargetItems(note, "ffldSF");
   if (FieldRecord(*parts.field).flags & FIELD_SHARED_REF)
     ReadSharedField(context, note, AsText(FieldRecord(*parts.field).name), given, &parts, &sharedBody, &lists);
 

@@ -223,6 +223,14 @@ TEST_F(FieldAnalyzer, TypesKeywordsSeparatorsAndFormulas) {
       {"no display separator", {.flags = 0x00C0, .delimiters = 0x0000}, {},
        {{"fflmMultiValue", "<missing>"}, {"fflmMultiValue_1", "Unknown"}, {"ffldTab", "<missing>"}}},
       {"other type", {.type = 2}, {}, {{"ffldType", "Unknown"}}},
+      {"html attributes", {}, {ExtendedBytes({.flags2 = 0x2, .html = formula})},
+       {{"fflpHTMLAttributes", "Subject + Amount"}, {"fflpType", "HTML"}, {"fspvFieldXRef", "<missing>"}}},
+      {"names from a view", {.type = 1792}, {ExtendedBytes({.flags1 = 0x10000, .flags2 = 0x2000000, .lookup = 3,
+                                                            .column = 1, .database = "d", .view = "v"})},
+       {{"ffldType", "Authors"}, {"fflnType", "View"}, {"fflnLookup", "Address_Lookup|ShowIM"},
+        {"fflnView", "d|v|1"}, {"ffldOptions", "ShowIMStatus"}}},
+      {"native date", {.type = 1024}, {ExtendedBytes({.flags2 = 0x80 | 0x400})},
+       {{"ffldType", "Time"}, {"ffldOptions", "Native|Run_Exiting_OnChange"}, {"fflnLookup", "<missing>"}}},
       {"rich text lite", {.type = 1}, {ExtendedBytes({.flags2 = 0x80000 | 0x100 | 0x40})},
        {{"ffldType", "RTLite"}, {"ffldOptions", "Literalize|UseApplet"}}},
       {"two data-flags records", {.type = 1}, {DataFlags(129, {0x11, 0x2}), DataFlags(129, {0x1, 0x60000})},
@@ -338,8 +346,11 @@ TEST_F(FieldAnalyzer, AnalysedAgainKeepsNoEarlierItems) {
   const FieldParts first =
       Body({FieldBytes({.flags = 0x0280, .type = 1024, .textValues = TextList({"A"})}),
             ExtendedBytes({.flags1 = 0x80000}), SecondExtendedBytes({{60, 1}, {63, 1}, {65, 1}, {48, 0x08}}, "/:")});
+  FieldParts placed = first;
+  const std::vector<uint8_t> layout(26, 0x01);
+  placed.layoutField = layout;
   ORIGINATORID oid{};
-  ASSERT_EQ(field->Analyze(4, first, &oid), 0u);
+  ASSERT_EQ(field->Analyze(4, placed, &oid), 0u);
   const NOTEID id = field->GetNoteId();
   ASSERT_NE(id, 0u);
   EXPECT_TRUE(field->IsSeen());
@@ -350,11 +361,14 @@ TEST_F(FieldAnalyzer, AnalysedAgainKeepsNoEarlierItems) {
   EXPECT_EQ(Number(id, "ffldOrder"), 5);
   EXPECT_EQ(Text(id, "ffltDateSep_1"), "/");
   EXPECT_EQ(Text(id, "ffltTimeSep"), ":");
-  EXPECT_EQ(AnalysisDatabase::List(id, "ffldOptions"), (std::vector<std::string>{"Compute_After_Validation", "Date"}));
+  EXPECT_EQ(AnalysisDatabase::List(id, "ffldOptions"),
+            (std::vector<std::string>{"Compute_After_Validation", "Date", "Layout"}));
+  EXPECT_EQ(Text(id, "flopType"), "FIELD");
 
   ASSERT_EQ(field->Analyze(4, Body({FieldBytes({.type = 1024}), SecondExtendedBytes({})}), nullptr), 0u);
   EXPECT_EQ(field->GetNoteId(), id);
-  for (const char* item : {"ffltDateSep_1", "ffltTimeSep", "ffltDateSpecial", "ffldOptions", "fflkType", "fflkChoice"})
+  for (const char* item : {"ffltDateSep_1", "ffltTimeSep", "ffltDateSpecial", "ffldOptions", "fflkType", "fflkChoice",
+                           "flopType", "ffldLayoutFieldOptions"})
     EXPECT_EQ(AnalysisDatabase::List(id, item), std::vector<std::string>{"<absent>"}) << item;
 }
 
@@ -415,11 +429,11 @@ TEST_F(FieldAnalyzer, EmbeddedControlAndLayoutRegion) {
                {"fplaHeightOptions", "Dynamic"}, {"flopType", "FIELD"}, {"ffldOptions", "Layout"},
                {"ffldLayoutFieldOptions", "SINGLELINE|NOEDIT|NOBORDER"}});
 
-  // A width in characters from the second extension.
+  // A width in characters from the second extension, outside a layout region.
   parts = Body({FieldBytes({}), ExtendedBytes({}), std::string(control.begin(), control.end()),
                 SecondExtendedBytes({{72, 1}, {74, 30}})});
   Write(parts);
-  ExpectItems({{"fplaWidthOptions", "Chars"}, {"fplaWidth", "30"}, {"fplaHeight", "0"}, {"fplaHeightOptions", "Fixed"}, {"flopType", "FIELD"}});
+  ExpectItems({{"fplaWidthOptions", "Chars"}, {"fplaWidth", "30"}, {"fplaHeight", "0"}, {"fplaHeightOptions", "Fixed"}, {"flopType", "<missing>"}});
 }
 
 }  // namespace
