@@ -403,8 +403,8 @@ void WriteFormulas(NOTEHANDLE note, const FieldRecord& field, uint16_t flags, co
     if (WriteFormulaItem(note, "fflpTranslation", field.translation, xref)) lists->types.emplace_back("Input_Translation");
     if (WriteFormulaItem(note, "fflpValidation", field.validation, xref)) lists->types.emplace_back("Input_Validation");
   } else {
-    xref->ScanFormula(field.translation.data(), static_cast<uint16_t>(field.translation.size()));
-    xref->ScanFormula(field.validation.data(), static_cast<uint16_t>(field.validation.size()));
+    for (const auto formula : {field.translation, field.validation})
+      if (!formula.empty()) xref->ScanFormula(formula.data(), static_cast<uint16_t>(formula.size()));
   }
   if (!script.IsEmpty()) {
     CreateCodeCompoundText(note, "fflpScript", script, CODE_RIVOVSCRIPT);
@@ -557,11 +557,11 @@ KRVSTATUS WriteFieldProperties(AnalysisRunContext* context, NOTEHANDLE note, con
   WriteText(note, QORD_ITEM_FORM, kFieldCode);
   ItemSetNumber(note, QORD_ITEM_ICON, kFieldIcon);
   WriteText(note, "fobjType", kFieldObjectType);
+  const FieldRecord own(*given.field);
   const CKRVFontList noFonts;
-  WriteFontProperties(note, "ffld", FieldRecord(*parts.field).fontId, parts.fonts ? *parts.fonts : noFonts);
+  WriteFontProperties(note, "ffld", own.fontId, given.fonts ? *given.fonts : noFonts);
   DeleteLinkTargetItems(note, "ffldSF");
-  if (FieldRecord(*parts.field).flags & FIELD_SHARED_REF)
-    ReadSharedField(context, note, AsText(FieldRecord(*parts.field).name), given, &parts, &sharedBody, &lists);
+  if (own.flags & FIELD_SHARED_REF) ReadSharedField(context, note, AsText(own.name), given, &parts, &sharedBody, &lists);
 
   const FieldRecord field(*parts.field);
   const ExtendedRecord ext(parts.extendedField);
