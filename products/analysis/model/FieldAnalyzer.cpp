@@ -150,6 +150,7 @@ enum : int16_t { KIND_HTML_ATTRIBUTES = -134, KIND_HINT = -23, KIND_DATA_FLAGS =
 enum : uint16_t { HINT_FIXED = 14, DATA_FLAGS_FIXED = 10, DATA_SOURCE_FIXED = 28, EMBEDDED_CONTROL_FIXED = 36 };
 // The data-flags record: count and element type, the rich-text-lite and spell-check kinds.
 enum : uint16_t { DATA_FLAGS_COUNT = 2, DATA_FLAGS_ELEMENT = 4, ELEMENT_ALLOWED = 129, ELEMENT_SPELLCHECK = 132 };
+enum : uint32_t { SPELLCHECK_ON = 0x1 };
 constexpr BitKeyword kAllowedContent[] = {
     {0x1, "photos"},      {0x2, "shared_applets"}, {0x4, "shared_images"}, {0x8, "ole_objs"},
     {0x10, "text"},       {0x20, "views"},         {0x40, "calendar"},     {0x80, "inbox"},
@@ -467,7 +468,7 @@ void WriteDataFlags(NOTEHANDLE note, const CKRVCDRecord& record, FieldLists* lis
   for (uint16_t i = 0; i < part.Word(DATA_FLAGS_COUNT) && part.Cursor().Take(sizeof(uint32_t), &word); ++i) {
     const uint32_t flags = ReadLittleDword(word);
     if (element == ELEMENT_SPELLCHECK) {
-      if (flags & 0x1) lists->options.emplace_back("Spellcheck");
+      if (flags & SPELLCHECK_ON) lists->options.emplace_back("Spellcheck");
       continue;
     }
     std::vector<CKRVString> allowed;
