@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "model/ButtonParts.h"
+#include "model/FieldParts.h"
 #include "model/QORDObject.h"
 #include "model/QORDPureNode.h"
 #include "richtext/buffer/RecordFixedPart.h"
@@ -60,11 +61,16 @@ class CQORDStaticTextCollection : public CQORDNode {
   KRVSTATUS GetPath(CKRVString* out, bool includeSelf) const override;
 };
 
-// Fields persist from run to run as design elements do.
+// One field of a form body: its "CFLD00" document, keyed by the field's name. Fields persist
+// from run to run as design elements do.
 class CQORDField : public CQORDNode {
  public:
   using CQORDNode::CQORDNode;
   bool IsDesignElement() const override { return true; }
+  // Opens the node's document (or creates one), fills and saves it, then adds the script
+  // chunks; a failed open or save is reported and returned with STATUS_REPORTED_BIT.
+  // `originator` (may be null) gets the saved document's id.
+  KRVSTATUS Analyze(int32_t sequence, const FieldParts& parts, ORIGINATORID* originator);
 };
 
 // One profile document: a design element named by its title, with a sequence number.

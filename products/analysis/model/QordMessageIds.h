@@ -4,6 +4,7 @@
 #include "core/messages/MessageTable.h"
 
 // The analysis tree: grouping headings and its own failure.
+constexpr KRVSTATUS MSG_QORD_UNDEFINED = 74258;          // "Undefined": a keyword field without a source
 constexpr KRVSTATUS MSG_QORD_UNKNOWN = 74259;            // "Unknown": a document code without a display name
 constexpr KRVSTATUS MSG_QORD_DELETED_ITEMS = 74298;      // "Deleted Items"
 constexpr KRVSTATUS MSG_QORD_DELETED_FROM = 74390;       // "Deleted From: " (trailing blank kept)
