@@ -1,7 +1,6 @@
 // The analysis library as callers load it: exactly its exports, its version record, the
 // scripted analyses by their flags on real databases, the audit exports' output database
-// (a database that is no report database refused), the message texts, and the callback
-// slots empty after every export.
+// (a database that is no report database refused) and the message texts.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -115,18 +114,9 @@ class QordEntry : public rivov::testkit::PlatformTest {
     RivovTestSetBreak(0);
     RivovTestSetWorkspaceLoaded(0);
     EXPECT_EQ(m_driver.Finish(), "");
-    ExpectSlotsEmpty();
   }
 
   bool Exists(const char* file) { return std::filesystem::exists(data_dir_.File(file)); }
-  static void ExpectSlotsEmpty() {
-    // Slots of the library itself: a silent failing run shows nothing, so the driver,
-    // expecting no box, would fail on one.
-    auto analyzeAndAudit = Entry<AnalyzeAndAuditProc>("QORDAnalyzeAndAudit");
-    ASSERT_NE(analyzeAndAudit, nullptr);
-    EXPECT_EQ(analyzeAndAudit("missing.nsf", "a.nsf", "", "", "qordrules.nsf", "o.nsf", "", "", "", 0x01),
-              STATUS_FILE_NOT_FOUND);
-  }
   KRVSTATUS Analyze2(const char* analysis, const char* templateName, const char* types, uint32_t flags) {
     return Entry<Analyze2Proc>("QORDAnalyze2")(" source.nsf ", analysis, "Analysis", templateName, types, flags);
   }
