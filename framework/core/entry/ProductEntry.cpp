@@ -2,6 +2,7 @@
 #include "core/entry/ProductEntry.h"
 
 #include "core/about/SuiteLibraryProtocol.h"
+#include "core/entry/GdiplusSession.h"
 #include "core/entry/ProductRunGuard.h"
 #include "core/entry/ProgressUICallback.h"
 #include "core/hostui/MessageBoxes.h"
@@ -9,26 +10,8 @@
 #include "core/messages/FrameworkMessageIds.h"
 #include "core/messages/MessageText.h"
 #include "core/opendb/OpenFileChooser.h"
-#include "gdiplus.h"
 
 namespace {
-
-// GDI+ for the length of a run (version 1, its own background thread and codecs).
-class CGdiplusSession {
- public:
-  CGdiplusSession() {
-    Gdiplus::GdiplusStartupInput input;
-    if (Gdiplus::GdiplusStartup(&m_token, &input, nullptr) != Gdiplus::Ok) m_token = 0;
-  }
-  ~CGdiplusSession() {
-    if (m_token) Gdiplus::GdiplusShutdown(m_token);
-  }
-  CGdiplusSession(const CGdiplusSession&) = delete;
-  CGdiplusSession& operator=(const CGdiplusSession&) = delete;
-
- private:
-  ULONG_PTR m_token = 0;
-};
 
 // The run's callback and its level; both are reset when the run ends, on every path.
 class CProductCallbackScope {

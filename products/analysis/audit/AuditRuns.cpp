@@ -1,7 +1,10 @@
 // The rules run over databases named by path, and the audit after an analysis run.
 #include "audit/AuditRuns.h"
 
+#include <strings.h>
+
 #include "audit/QORDAudit.h"
+#include "compare/report/ReportDatabaseClass.h"
 #include "core/handles/INAPHandle.h"
 #include "core/platformcalls/DatabaseCreation.h"
 #include "model/AnalysisRunContext.h"
@@ -11,18 +14,31 @@
 
 namespace {
 
-// Opens the output database, making it from the report template when it does not exist.
-KRVSTATUS OpenOutput(const char* path, DBHANDLE* db) {
-  KRVSTATUS status = DbOpenByPath(path, db);
-  if (status != STATUS_FILE_NOT_FOUND) return status;
-  status = CreateDatabaseFromTemplate(path, AUDIT_OUTPUT_TITLE, AUDIT_OUTPUT_TEMPLATE, db);
-  if (status == 0) return 0;
+// The output's design template names the report template's class, case ignored.
+bool IsReportOutput(DBHANDLE db) {
+  char info[DB_INFO_SIZE] = {}, designTemplate[DB_INFO_SIZE] = {};
+  if (DbInfoGet(db, info, sizeof info) != NOERROR) return false;
+  DbInfoFieldGet(info, INFOFIELD_DESIGN_CLASS, designTemplate, sizeof designTemplate);
+  return strcasecmp(designTemplate, REPORT_DATABASE_CLASS) == 0;
+}
+
+KRVSTATUS CloseRefused(DBHANDLE* db, KRVSTATUS status) {
   if (*db) DbClose(*db);
   *db = NULLHANDLE;
-  return status == STATUS_FILE_NOT_FOUND ? MSG_QORD_TEMPLATE_MISSING : status;
+  return status;
 }
 
 }  // namespace
+
+KRVSTATUS OpenAuditOutput(const char* path, const char* title, DBHANDLE* db) {
+  *db = NULLHANDLE;
+  KRVSTATUS status = DbOpenByPath(path, db);
+  if (status == 0) return IsReportOutput(*db) ? 0 : CloseRefused(db, MSG_QORD_NOT_REPORT_DATABASE);
+  if (status != STATUS_FILE_NOT_FOUND) return CloseRefused(db, status);
+  status = CreateDatabaseFromTemplate(path, title, AUDIT_OUTPUT_TEMPLATE, db);
+  if (status == 0) return 0;
+  return CloseRefused(db, status == STATUS_FILE_NOT_FOUND ? MSG_QORD_TEMPLATE_MISSING : status);
+}
 
 KRVSTATUS RunRulesByPath(const char* analysisPath, const char* rulesPath, const char* outputPath,
                          const char* ruleClass, uint32_t flags) {
@@ -31,7 +47,7 @@ KRVSTATUS RunRulesByPath(const char* analysisPath, const char* rulesPath, const 
   analysis.owns = true;
   if (KRVSTATUS status = DbOpenByPath(rulesPath, &rules.handle)) return status;
   rules.owns = true;
-  if (KRVSTATUS status = OpenOutput(outputPath, &output.handle)) return status;
+  if (KRVSTATUS status = OpenAuditOutput(outputPath, AUDIT_OUTPUT_TITLE, &output.handle)) return status;
   output.owns = true;
   CQORDAudit audit(rules.handle, analysis.handle, output.handle, CKRVString(ruleClass ? ruleClass : ""));
   return audit.Run(flags, "");

@@ -80,6 +80,7 @@ constexpr KRVSTATUS MSG_QORD_FILTER_EMPTY = 74511;       // "Filter formula is e
 constexpr KRVSTATUS MSG_QORD_ALL_PASSED = 74427;         // "All elements passed for filter class '%s'."
 constexpr KRVSTATUS MSG_QORD_ANALYSIS_CORRUPT = 74446;   // "This existing analysis database is corrupt. ..."
 constexpr KRVSTATUS MSG_QORD_TEMPLATE_MISSING = 74450;   // "The orimex template could not be found"
+constexpr KRVSTATUS MSG_QORD_NOT_REPORT_DATABASE = 74586;  // "The AUDIT output database is not a valid report ..."
 constexpr KRVSTATUS MSG_QORD_AUDITING = 74489;           // "Auditing Analysis..."
 constexpr KRVSTATUS MSG_QORD_FILTER_ERROR = 74512;       // "Filter Error: %s"
 constexpr KRVSTATUS MSG_QORD_DATABASE = 74773;           // "Database": the parent of a top document

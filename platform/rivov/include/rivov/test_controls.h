@@ -15,6 +15,9 @@ RIVOV_API void RivovTestSetMessageRoutine(int present, uint16_t answer);
 RIVOV_API void RivovTestSetWorkspaceLoaded(int loaded);
 RIVOV_API void RivovTestSetCommandLine(const char* command_line);
 RIVOV_API void RivovTestSetUserName(const char* canonical_name);
+// The workspace library's wait-cursor calls so far (either pointer may be NULL); non-zero
+// `reset` starts both counts again at 0.
+RIVOV_API void RivovTestWaitCursorCalls(int* enables, int* disables, int reset);
 
 // Script compiles: every compile answers `status` from now on without touching the note
 // (0 = compile as usual).

@@ -13,6 +13,8 @@ std::atomic<bool> break_requested{false};
 std::atomic<bool> message_routine_present{true};
 std::atomic<uint16_t> message_answer{1};
 std::atomic<bool> workspace_loaded{false};
+std::atomic<int> wait_cursor_enables{0};
+std::atomic<int> wait_cursor_disables{0};
 
 uint16_t ShowMessage(const char* text, uint16_t mode) {
   ConsoleLogLine((std::string("MESSAGE: ") + (text ? text : "")).c_str());
@@ -32,8 +34,9 @@ RIVOV_API void* ServiceRoutineGet(uint16_t which) {
 
 RIVOV_API int WorkspaceLibraryLoaded(void) { return workspace_loaded ? 1 : 0; }
 
-RIVOV_API void NEMEnableWaitCursor(void) {}
-RIVOV_API void NEMDisableWaitCursor(void) {}
+// Nothing is shown; the calls are only counted for tests.
+RIVOV_API void NEMEnableWaitCursor(void) { ++wait_cursor_enables; }
+RIVOV_API void NEMDisableWaitCursor(void) { ++wait_cursor_disables; }
 
 RIVOV_API void RivovTestSetBreak(int requested) { break_requested = requested != 0; }
 
@@ -43,3 +46,9 @@ RIVOV_API void RivovTestSetMessageRoutine(int present, uint16_t answer) {
 }
 
 RIVOV_API void RivovTestSetWorkspaceLoaded(int loaded) { workspace_loaded = loaded != 0; }
+
+RIVOV_API void RivovTestWaitCursorCalls(int* enables, int* disables, int reset) {
+  if (enables) *enables = wait_cursor_enables.load();
+  if (disables) *disables = wait_cursor_disables.load();
+  if (reset) wait_cursor_enables = wait_cursor_disables = 0;
+}

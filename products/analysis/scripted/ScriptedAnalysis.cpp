@@ -1,0 +1,134 @@
+// The scripted exports' databases, options and failures.
+#include "scripted/ScriptedAnalysis.h"
+
+#include <memory>
+
+#include "DesignTypeSelection.h"
+#include "audit/AuditRuns.h"
+#include "core/entry/GdiplusSession.h"
+#include "core/handles/INAPHandle.h"
+#include "core/hostui/Reporting.h"
+#include "core/messages/FrameworkMessageIds.h"
+#include "core/messages/MessageText.h"
+#include "core/platformcalls/DatabaseCreation.h"
+#include "core/string/KRVString.h"
+#include "model/AnalysisRunContext.h"
+#include "model/QordMessageIds.h"
+#include "progress/AnalysisHostUICallback.h"
+#include "rivov/db.h"
+#include "rivov/status.h"
+#include "run/RunAnalysis.h"
+
+namespace {
+
+CKRVString Trimmed(const char* text) { return CKRVString(text ? text : "").TrimLeft().TrimRight(); }
+
+// Flag bits that give the same option in both exports.
+struct FlagOption {
+  uint32_t flag;
+  uint16_t option;
+};
+constexpr FlagOption COMMON_OPTIONS[] = {
+    {QORD_SCRIPT_FULL, QORD_OPTION_FULL_ANALYSIS},
+    {QORD_SCRIPT_NO_ACL_ENTRIES, QORD_OPTION_NO_ACL_ENTRIES},
+    {QORD_SCRIPT_NO_ANALYSIS, QORD_OPTION_NO_ANALYSIS},
+};
+
+uint16_t CommonOptions(uint32_t flags) {
+  uint16_t options = 0;
+  for (const FlagOption& entry : COMMON_OPTIONS)
+    if (flags & entry.flag) options |= entry.option;
+  return options;
+}
+
+// The plain analysis re-analyses everything (and makes a missing database) unless told not to.
+uint16_t AnalysisOptions(uint32_t flags) {
+  uint16_t options = CommonOptions(flags);
+  if (!(flags & QORD_SCRIPT_NO_CREATE)) options |= QORD_OPTION_FULL_ANALYSIS;
+  return options;
+}
+
+KRVSTATUS ParseSelection(const char* text, std::unique_ptr<DesignTypeSelection>* selection) {
+  if (KRVSTATUS status = CreateDesignTypeSelection(selection)) return status;
+  return ParseDesignTypeSelection(selection->get(), text ? text : "");
+}
+
+KRVSTATUS OpenSource(const char* path, CINAPDbHandle& db) {
+  if (KRVSTATUS status = DbOpenByPath(Trimmed(path).GetText(), &db.handle)) return status;
+  db.owns = true;
+  return 0;
+}
+
+// The analysis database, made from the template (trimmed; empty: the default) with the
+// title when it does not exist and `create` says so.
+KRVSTATUS OpenAnalysis(const ScriptedAnalysisRequest& request, bool create, CINAPDbHandle& db) {
+  const CKRVString path = Trimmed(request.analysisPath);
+  CKRVString templateName = Trimmed(request.templateName);
+  if (templateName.IsEmpty()) templateName = CKRVString(QORD_DEFAULT_TEMPLATE);
+  KRVSTATUS status = DbOpenByPath(path.GetText(), &db.handle);
+  if (status == STATUS_FILE_NOT_FOUND && create) {
+    status = CreateDatabaseFromTemplate(path.GetText(), request.title ? request.title : "", templateName.GetText(),
+                                        &db.handle);
+    if (status == STATUS_FILE_NOT_FOUND) status = MSG_QORD_TEMPLATE_MISSING;
+  }
+  if (db.handle) db.owns = true;
+  return status;
+}
+
+// An error line "Error: '<status text>' opening database '<path>'." unless already reported.
+KRVSTATUS ReportOpenFailure(KRVSTATUS status, const char* path) {
+  if (!(status & STATUS_REPORTED_BIT)) {
+    CKRVString text;
+    LoadMessageString(status, &text);
+    ReportMessage(HUI_LEVEL_ERROR, MSG_DATABASE_OPEN_ERROR, text.GetText(), path);
+  }
+  return status;
+}
+
+KRVSTATUS AnalyzeToDatabase(const ScriptedAnalysisRequest& request) {
+  const uint16_t options = AnalysisOptions(request.flags);
+  std::unique_ptr<DesignTypeSelection> selection;
+  if (KRVSTATUS status = ParseSelection(request.typeSelection, &selection)) return status;
+  CINAPDbHandle source, analysis;
+  if (KRVSTATUS status = OpenSource(request.sourcePath, source)) return status;
+  if (KRVSTATUS status = OpenAnalysis(request, options & QORD_OPTION_FULL_ANALYSIS, analysis)) return status;
+  const KRVSTATUS status =
+      RunAnalysis(source.handle, analysis.handle, NULLHANDLE, NULLHANDLE, "", *selection, options);
+  return status ? status | STATUS_REPORTED_BIT : 0;
+}
+
+KRVSTATUS AnalyzeAndAuditToDatabases(const ScriptedAnalysisRequest& request) {
+  const uint16_t options = CommonOptions(request.flags) | QORD_OPTION_AUDIT_AFTERWARDS;
+  std::unique_ptr<DesignTypeSelection> selection;
+  if (KRVSTATUS status = ParseSelection(request.typeSelection, &selection)) return status;
+  CINAPDbHandle source, analysis, rules, output;
+  if (KRVSTATUS status = OpenSource(request.sourcePath, source)) return status;
+  if (KRVSTATUS status = OpenAnalysis(request, !(request.flags & QORD_SCRIPT_NO_CREATE), analysis)) return status;
+  const CKRVString rulesPath = Trimmed(request.rulesPath);
+  if (KRVSTATUS status = DbOpenByPath(rulesPath.GetText(), &rules.handle))
+    return ReportOpenFailure(status, rulesPath.GetText());
+  rules.owns = true;
+  const char* outputTitle = request.outputTitle ? request.outputTitle : "";
+  if (KRVSTATUS status = OpenAuditOutput(Trimmed(request.outputPath).GetText(), outputTitle, &output.handle))
+    return status;
+  output.owns = true;
+  const KRVSTATUS status = RunAnalysis(source.handle, analysis.handle, rules.handle, output.handle,
+                                       request.filterClass ? request.filterClass : "", *selection, options);
+  if (status) ReportStatus(HUI_LEVEL_ERROR, status);
+  return status;
+}
+
+}  // namespace
+
+KRVSTATUS RunScriptedAnalysis(const ScriptedAnalysisRequest& request) {
+  CKRVHostUIScope noCallback(static_cast<HostUICallbackProc>(nullptr));
+  CGdiplusSession gdiplus;
+  return AnalyzeToDatabase(request);
+}
+
+KRVSTATUS RunScriptedAnalysisAndAudit(const ScriptedAnalysisRequest& request) {
+  const bool silent = request.flags & QORD_SCRIPT_SILENT;
+  CKRVHostUIScope host(silent ? nullptr : AnalysisHostUICallback);
+  CGdiplusSession gdiplus;
+  return AnalyzeAndAuditToDatabases(request);
+}
