@@ -10,6 +10,7 @@
 #include "compare/nodes/ChildComparison.h"
 #include "compare/nodes/DIFFSideNodeData.h"
 #include "compare/nodes/TextPropertyLines.h"
+#include "compare/options/ExpertMode.h"
 #include "compare/records/CDRecordNodeData.h"
 #include "core/design/DesignElementKind.h"
 #include "core/items/ItemText.h"

@@ -12,7 +12,6 @@
 #include "core/items/ItemInstances.h"
 #include "core/messages/FrameworkMessageIds.h"
 #include "core/messages/MessageText.h"
-#include "core/settings/SuiteSettings.h"
 #include "core/string/LmbcsText.h"
 #include "rivov/item.h"
 #include "rivov/status.h"
@@ -57,8 +56,6 @@ bool PassesItemFilters(const CKRVString& name) {
   const CDIFFFilterNode* filter = GetFilterSet().FindItemFilter(name);
   return !filter || !filter->IsExcluded();
 }
-
-bool IsExpertMode() { return ReadIniInt(COMPARE_SETTINGS_SECTION, DIFF_EXPERT_MODE_KEY) == 1; }
 
 CDIFFItemNodeData::CDIFFItemNodeData(NOTEHANDLE note, const char* name, const BLOCKID* item)
     : m_name(name), m_upperName(m_name.ToUpper()), m_hasItem(item != nullptr) {

@@ -72,10 +72,6 @@ class CDIFFItemNodeData : public CDIFFNodeData {
 // Whether the item filters let the name through: the first filter that matches decides.
 bool PassesItemFilters(const CKRVString& name);
 
-// The ini key that, set to 1, shows scripts and record values as stored (expert mode).
-constexpr char DIFF_EXPERT_MODE_KEY[] = "DIFFExpertMode";
-bool IsExpertMode();
-
 // The item factory: the node data class of an item by its type and name; an item that
 // cannot be found becomes an error node data named by the status. The caller sets the
 // parent.

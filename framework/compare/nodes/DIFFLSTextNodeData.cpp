@@ -13,6 +13,7 @@
 #include "compare/nodes/ItemMessages.h"
 #include "compare/nodes/TextPropertyLines.h"
 #include "compare/options/CompareOptions.h"
+#include "compare/options/ExpertMode.h"
 #include "core/items/ItemInstances.h"
 #include "core/items/ScriptHeader.h"
 #include "core/messages/FrameworkMessageIds.h"

@@ -9,6 +9,7 @@
 #include "compare/nodes/DIFFLSTextNodeData.h"
 #include "compare/nodes/DisplaySuffix.h"
 #include "compare/nodes/ItemMessages.h"
+#include "compare/options/ExpertMode.h"
 #include "core/items/ItemText.h"
 #include "core/string/LmbcsText.h"
 #include "core/string/WideText.h"

@@ -3,6 +3,7 @@
 
 #include "compare/nodes/DIFFSideNodeData.h"
 #include "compare/options/CompareOptions.h"
+#include "compare/options/ExpertMode.h"
 #include "compare/pairs/DIFFParentTree.h"
 #include "compare/trees/TreeImages.h"
 
@@ -15,7 +16,10 @@ CDIFFNode* CDIFFNode::GetParentPair() const {
   return m_treeNode && m_treeNode->parent ? PairOfNode(m_treeNode->parent) : nullptr;
 }
 
+// Inserting and expanding build and compare whole subtrees: the settings file is read once
+// for each.
 ATreeNode* CDIFFNode::InsertTreeItem(CDIFFParentTree* session, ATreeNode* parent) {
+  const ExpertModeRun expertMode;
   TVITEMW item{};
   item.mask = TVIF_PARAM;
   item.lParam = reinterpret_cast<LPARAM>(this);
@@ -60,6 +64,7 @@ void CDIFFNode::ResolveStates(CDIFFParentTree* session) {
 
 void CDIFFNode::Expand(CDIFFParentTree* session) {
   CWaitCursor wait;
+  const ExpertModeRun expertMode;
   if (!m_left->HasChildren() && !m_right->HasChildren()) return;
   NodeDataList leftChildren, rightChildren;
   m_left->BuildChildren(leftChildren, 0);

@@ -5,6 +5,7 @@
 
 #include <cstring>
 
+#include "compare/options/ExpertMode.h"
 #include "core/messages/MessageText.h"
 #include "richtext/buffer/OdsLengths.h"
 #include "richtext/records/CDAction.h"

@@ -5,13 +5,8 @@
 #include <algorithm>
 #include <cstring>
 
-#include "compare/nodes/DIFFItemNodeData.h"
-#include "compare/options/CompareOptions.h"
 #include "core/messages/MessageText.h"
-#include "core/settings/SuiteSettings.h"
 #include "richtext/buffer/RecordReader.h"
-
-int32_t ReadCompareExpertMode() { return ReadIniInt(COMPARE_SETTINGS_SECTION, DIFF_EXPERT_MODE_KEY); }
 
 CDIFFCDRecordNodeData::CDIFFCDRecordNodeData(const CDRecordNodeSource& source) : m_record(source.record) {
   if (source.keyId == MSG_CD_RECORD_UNKNOWN_KEY)

@@ -18,11 +18,6 @@ enum : KRVSTATUS {
   MSG_CD_RECORD_DATA = 69785,         // "Data"
 };
 
-// The value of the comparison's expert mode (section "Varix" of the suite's settings): 1
-// compares the scripts of records and items as one text, any value above 0 shows records
-// ungrouped.
-int32_t ReadCompareExpertMode();
-
 // What every record class is made from: the record (owned by the item value that parsed it,
 // which outlives the node data), the message of its key text and the note that holds it.
 struct CDRecordNodeSource {

@@ -2,6 +2,7 @@
 // formulas after them, the shared mail lines, and the script modules of a script action.
 #include "compare/records/SimpleActionRecordNodes.h"
 
+#include "compare/options/ExpertMode.h"
 #include "core/messages/MessageText.h"
 #include "richtext/records/ActionQueryLayout.h"
 #include "rivov/ods.h"

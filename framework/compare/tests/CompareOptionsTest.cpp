@@ -1,5 +1,5 @@
 // Compare options in korvane.ini: the four "Varix" keys round trip, and every fallback of
-// a missing or malformed key.
+// a missing or malformed key; the expert mode read once for a run.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -8,6 +8,7 @@
 
 #include "compare/diff/LineDiff.h"
 #include "compare/options/CompareOptions.h"
+#include "compare/options/ExpertMode.h"
 #include "core/settings/SuiteSettings.h"
 #include "data_dir.h"
 #include "rivov/environment.h"
@@ -142,6 +143,24 @@ TEST_F(CompareOptionsTest, LongFaceNamesAndDatabasesAreCutOrLeftOut) {
   CKRVString written;
   ASSERT_TRUE(ReadIniString(COMPARE_SETTINGS_SECTION, COMPARE_OPTIONS_KEY, &written));
   EXPECT_EQ(std::string(written.GetText()).find('d'), std::string::npos);
+}
+
+// Outside a run every call reads the file; a run keeps what its outermost level read.
+TEST_F(CompareOptionsTest, ExpertModeIsReadOnceForARun) {
+  WriteIni("DIFFExpertMode=1\n");
+  EXPECT_TRUE(IsExpertMode());
+  {
+    const ExpertModeRun run;
+    WriteIni("DIFFExpertMode=2\n");
+    EXPECT_TRUE(IsExpertMode());
+    {
+      const ExpertModeRun inner;
+      EXPECT_EQ(ReadCompareExpertMode(), 1);
+    }
+    EXPECT_EQ(ReadCompareExpertMode(), 1);
+  }
+  EXPECT_EQ(ReadCompareExpertMode(), 2);
+  EXPECT_FALSE(IsExpertMode());
 }
 
 }  // namespace

@@ -169,6 +169,31 @@ TEST_F(RowDamageTest, FilesWithoutSumsOpenAndEachNoteGetsOneAtItsNextSave) {
   EXPECT_NE(problems.find(NoteText(first + 4) + ": its class"), std::string::npos) << problems;
 }
 
+// The look-up of a special note reads the rows of its class: the note's own damaged row is
+// reported, a damaged note of another class is left to the reads that meet it.
+TEST_F(RowDamageTest, SpecialNoteLookUpsCheckTheRowsTheyRead) {
+  const NOTEID document = MakeDatabase("icon.nsf");
+  DBHANDLE db = NULLHANDLE;
+  ASSERT_EQ(DbOpenByPath("icon.nsf", &db), NOERROR);
+  const NOTEID icon = rivov::testkit::AddIconNote(db, "Title\n\n\n");
+  DbClose(db);
+  Run("icon.nsf", "UPDATE notes SET class = 4 WHERE id = ID", document);
+  ASSERT_EQ(DbOpenByPath("icon.nsf", &db), NOERROR);
+  NOTEID found = 0;
+  ASSERT_EQ(SpecialNoteIdGet(db, NOTE_CLASS_DEFAULT | NOTE_CLASS_ICON, &found), NOERROR);
+  EXPECT_EQ(found, icon);
+  DbClose(db);
+
+  Run("icon.nsf", "UPDATE notes SET modified = modified - 1 WHERE id = ID", icon);
+  ASSERT_EQ(DbOpenByPath("icon.nsf", &db), NOERROR);
+  EXPECT_EQ(SpecialNoteIdGet(db, NOTE_CLASS_DEFAULT | NOTE_CLASS_ICON, &found), STATUS_DB_DAMAGED);
+  char where[DB_PATH_SIZE] = {};
+  NOTEID damaged = 0;
+  EXPECT_EQ(DbDamageWhere(where, sizeof where, &damaged), 1);
+  EXPECT_EQ(damaged, icon);
+  DbClose(db);
+}
+
 TEST_F(RowDamageTest, ValuesTheChecksWouldRefuseAreNeverWritten) {
   DBHANDLE db = rivov::testkit::CreateDatabase("refused.nsf");
   NOTEHANDLE note = NULLHANDLE;

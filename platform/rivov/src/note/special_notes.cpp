@@ -16,18 +16,17 @@ STATUS FindSpecialNote(DatabaseFile& file, uint16_t index, NOTEID* id) {
   if (note_class == 0) return STATUS_ARGUMENT_INVALID;
   DatabaseFile::ChangeStamp stamp;
   if (file.CachedSpecialNote(index, id, &stamp)) return *id ? NOERROR : STATUS_SPECIAL_NOTE_NOT_FOUND;
+  std::vector<StoredNoteHeader> headers;
+  if (STATUS status = file.NotesOfClass(note_class, &headers)) return status;
   NOTEID fallback = 0;
   NOTEID found = 0;
-  STATUS status = file.ForEachNote(note_class, false, kBeforeAllTimes, [&](const StoredNoteHeader& header) -> STATUS {
-    if ((header.note_class & ~NOTE_CLASS_DEFAULT) != note_class) return NOERROR;
+  for (const StoredNoteHeader& header : headers) {
     if (header.note_class & NOTE_CLASS_DEFAULT) {
       found = header.id;
-      return STATUS_STOPPED;
+      break;
     }
     if (!fallback && (note_class & kSingletonClasses)) fallback = header.id;
-    return NOERROR;
-  });
-  if (status && status != STATUS_STOPPED) return status;
+  }
   *id = found ? found : fallback;
   file.RememberSpecialNote(index, stamp, *id);
   return *id ? NOERROR : STATUS_SPECIAL_NOTE_NOT_FOUND;

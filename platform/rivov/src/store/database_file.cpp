@@ -176,6 +176,8 @@ namespace {
 // place of a time sorts above every number, so such damage is met there too.
 #define NOTES_ALL "ORDER BY id"
 #define NOTES_CHANGED "WHERE modified > ?1 ORDER BY modified"
+// A look-up of the notes of one class (the default bit aside) reads only their rows.
+#define NOTES_OF_CLASS "WHERE deleted = 0 AND (class & 32767) = ?1 ORDER BY id"
 #define ITEMS_NAMED                                                                          \
   " FROM items i JOIN notes ON notes.id = i.note WHERE i.name = ?1 COLLATE NOCASE ORDER BY " \
   "notes.id, i.seq"
@@ -194,6 +196,8 @@ const Statement kSelectNoteByUnid = {NOTE_ROW_FROM_NOTES("notes.sum") "WHERE uni
 const Statement kSelectNotes = {NOTE_ROW_FROM_NOTES("notes.sum") NOTES_ALL, NOTE_ROW_FROM_NOTES("NULL") NOTES_ALL};
 const Statement kSelectNotesChanged = {NOTE_ROW_FROM_NOTES("notes.sum") NOTES_CHANGED,
                                        NOTE_ROW_FROM_NOTES("NULL") NOTES_CHANGED};
+const Statement kSelectNotesOfClass = {NOTE_ROW_FROM_NOTES("notes.sum") NOTES_OF_CLASS,
+                                       NOTE_ROW_FROM_NOTES("NULL") NOTES_OF_CLASS};
 // A note's row, then one row per item in key order, by one statement in one read
 // transaction: SQLite runs the parts of a UNION ALL one after the other, and the items of
 // a note come in the order of the items table's key. The note row has NULL items; item
@@ -349,11 +353,11 @@ bool DatabaseFile::CachedSpecialNote(uint16_t index, NOTEID* id, ChangeStamp* no
   return true;
 }
 
-// The stamp was taken before the walk, so a change made during it leaves an entry that
+// The stamp was taken before the look-up, so a change made during it leaves an entry that
 // never matches again.
-void DatabaseFile::RememberSpecialNote(uint16_t index, const ChangeStamp& before_walk, NOTEID id) {
+void DatabaseFile::RememberSpecialNote(uint16_t index, const ChangeStamp& before_lookup, NOTEID id) {
   std::lock_guard guard(lock_);
-  special_notes_[index] = {before_walk, id};
+  special_notes_[index] = {before_lookup, id};
 }
 
 int64_t DatabaseFile::WriteCount() {
@@ -585,6 +589,21 @@ STATUS DatabaseFile::ForEachNote(uint16_t class_mask, bool with_stubs, int64_t s
     if (STATUS status = visit(header)) return status;
   }
   return NOERROR;
+}
+
+STATUS DatabaseFile::NotesOfClass(uint16_t note_class, std::vector<StoredNoteHeader>* headers) {
+  headers->clear();
+  std::lock_guard guard(lock_);
+  Query query = connection_.Prepare(kSelectNotesOfClass.For(sums_.summed));
+  if (!query.ok()) return StatusFromSqlite(query.prepare_result());
+  query.Bind(1, static_cast<int64_t>(note_class & ~NOTE_CLASS_DEFAULT));
+  for (;;) {
+    StoredNoteHeader header;
+    STATUS status = ReadHeaderLocked(query, &header);
+    if (status == STATUS_NOTE_NOT_FOUND) return NOERROR;
+    if (status) return status;
+    headers->push_back(header);
+  }
 }
 
 STATUS DatabaseFile::ForEachItemNamed(

@@ -82,6 +82,9 @@ class DatabaseFile {
   // `since_key`, in id order; a non-zero answer of `visit` ends the walk and is returned.
   STATUS ForEachNote(uint16_t class_mask, bool with_stubs, int64_t since_key,
                      const std::function<STATUS(const StoredNoteHeader&)>& visit);
+  // The live notes whose class, the default bit aside, is `note_class`, in id order; only
+  // their rows are read, so the look-up costs no walk over every note.
+  STATUS NotesOfClass(uint16_t note_class, std::vector<StoredNoteHeader>* headers);
   // What tells one state of the file from a later one: this connection's changes and
   // the data version, which moves when another connection commits.
   struct ChangeStamp {
@@ -89,11 +92,11 @@ class DatabaseFile {
     int64_t data_version = -1;
     bool operator==(const ChangeStamp&) const = default;
   };
-  // The special note a walk found for `index`, kept until the file changes (by this
-  // connection or any other): lookups of the icon or ACL note need not walk every note.
-  // A miss gives the file's stamp to remember the walk's answer under.
+  // The special note a look-up found for `index`, kept until the file changes (by this
+  // connection or any other), so repeated opens of the icon or ACL note read no rows.
+  // A miss gives the file's stamp to remember the look-up's answer under.
   bool CachedSpecialNote(uint16_t index, NOTEID* id, ChangeStamp* now);
-  void RememberSpecialNote(uint16_t index, const ChangeStamp& before_walk, NOTEID id);
+  void RememberSpecialNote(uint16_t index, const ChangeStamp& before_lookup, NOTEID id);
   // Calls `visit` with the note id and value (type word first) of every item named
   // `name` (without regard to case) of the live notes of `class_mask`, in id order.
   STATUS ForEachItemNamed(std::string_view name, uint16_t class_mask,
