@@ -29,15 +29,36 @@ struct Caller {
   }
 };
 
+// The caller of the hook call running on this thread. A call a hook causes from inside
+// its own handling (opening the stored note while deciding a save) has the same caller,
+// so it is not looked up again in the address book.
+thread_local const Caller* running_caller = nullptr;
+
+class RunningCaller {
+ public:
+  explicit RunningCaller(const Caller* caller) : outer_(running_caller) { running_caller = caller; }
+  ~RunningCaller() { running_caller = outer_; }
+  RunningCaller(const RunningCaller&) = delete;
+  RunningCaller& operator=(const RunningCaller&) = delete;
+
+ private:
+  const Caller* outer_;
+};
+
 // Calls `call(library, caller)` for every library whose slot `Slot` is filled, until one
 // answers non-zero.
 template <class Slot, class Call>
 STATUS RunSlot(Slot slot, Call call) {
   const HookSnapshot hooks = LoadedHooks();
-  std::unique_ptr<Caller> caller;
+  std::unique_ptr<Caller> own;
+  const Caller* caller = running_caller;
   for (const auto& library : hooks) {
     if (!(library->vector.*slot)) continue;
-    if (!caller) caller = std::make_unique<Caller>();
+    if (!caller) {
+      own = std::make_unique<Caller>();
+      caller = own.get();
+    }
+    const RunningCaller running(caller);
     if (STATUS status = call(*library, *caller)) return status;
   }
   return NOERROR;
