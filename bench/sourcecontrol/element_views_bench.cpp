@@ -16,6 +16,7 @@
 #include "nolva/elements/CNOLVAUITree.h"
 #include "nolva/session/SourceControlSession.h"
 #include "rivov/rivov.h"
+#include "fixture_notes.h"
 #include "scoped_data_dir.h"
 
 namespace {
@@ -65,16 +66,8 @@ void Prepare() {
   for (int index = 0; index < kElements; ++index) order[index] = index;
   std::shuffle(order.begin(), order.end(), std::mt19937(kShuffleSeed));
   for (int index : order) {
-    NOTEHANDLE note = NULLHANDLE;
-    Check(NoteCreate(fixture.db, &note));
-    const uint16_t noteClass = kClasses[index % 4];
-    Check(NoteHeaderSet(note, NOTE_FIELD_CLASS, &noteClass));
-    const std::string title = "Element " + std::to_string(100000 + index);
-    Check(ItemSetText(note, FIELD_TITLE, title.data(), static_cast<uint16_t>(title.size())));
-    const char* flags = kFlags[index % 4];
-    if (*flags) Check(ItemSetText(note, "$Flags", flags, 1));
-    Check(NoteSave(note, UPDATE_INTERNAL));
-    NoteClose(note);
+    rivov::testkit::AddDesignNote(fixture.db, kClasses[index % 4], "Element " + std::to_string(100000 + index),
+                                  kFlags[index % 4]);
   }
   Check(CKRVNoteSet::Create(fixture.db, 0, &fixture.set));
   fixture.context.Open();
