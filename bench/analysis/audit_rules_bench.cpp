@@ -64,11 +64,7 @@ NOTEID SaveTexts(DBHANDLE db, const std::vector<std::pair<const char*, std::stri
   NOTEHANDLE note = NULLHANDLE;
   NoteCreate(db, &note);
   for (const auto& [item, text] : texts) WriteTextListItem(note, item, CKRVString(text.c_str()));
-  NoteSave(note, 0);
-  NOTEID id = 0;
-  NoteHeaderGet(note, NOTE_FIELD_ID, &id);
-  NoteClose(note);
-  return id;
+  return rivov::testkit::SaveAndClose(note);
 }
 
 void BuildDatabases() {

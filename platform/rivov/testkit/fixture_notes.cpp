@@ -20,14 +20,6 @@ bool Check(STATUS status, const char* what) {
   return false;
 }
 
-NOTEID SaveAndClose(NOTEHANDLE note) {
-  NOTEID id = 0;
-  Check(NoteSave(note, 0), "NoteSave");
-  Check(NoteHeaderGet(note, NOTE_FIELD_ID, &id), "NoteHeaderGet");
-  NoteClose(note);
-  return id;
-}
-
 NOTEHANDLE NewNote(DBHANDLE db, uint16_t note_class) {
   NOTEHANDLE note = NULLHANDLE;
   Check(NoteCreate(db, &note), "NoteCreate");
@@ -44,6 +36,14 @@ void Append(NOTEHANDLE note, uint16_t flags, const char* name, uint16_t type, co
 }
 
 }  // namespace
+
+NOTEID SaveAndClose(NOTEHANDLE note) {
+  NOTEID id = 0;
+  Check(NoteSave(note, 0), "NoteSave");
+  Check(NoteHeaderGet(note, NOTE_FIELD_ID, &id), "NoteHeaderGet");
+  NoteClose(note);
+  return id;
+}
 
 DBHANDLE CreateDatabase(const std::string& path, const std::string& title) {
   DBHANDLE db = NULLHANDLE;

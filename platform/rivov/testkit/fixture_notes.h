@@ -12,6 +12,9 @@ namespace rivov::testkit {
 // A new empty database at `path` (relative to the data directory), open, with `title`.
 DBHANDLE CreateDatabase(const std::string& path, const std::string& title = "Fixture");
 
+// Saves `note` (flags 0), closes it and answers its id.
+NOTEID SaveAndClose(NOTEHANDLE note);
+
 // A saved note of `note_class` with `$TITLE` = `title` and, when given, `$Flags`.
 NOTEID AddDesignNote(DBHANDLE db, uint16_t note_class, const std::string& title, const std::string& flags = "");
 
