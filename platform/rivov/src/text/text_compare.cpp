@@ -42,6 +42,13 @@ int CompareUnits(const std::u16string& a, const std::u16string& b) {
   return r < 0 ? -1 : (r > 0 ? 1 : 0);
 }
 
+int Collate(const UCollator* coll, const std::u16string& a, const std::u16string& b) {
+  const UCollationResult r =
+      ucol_strcoll(coll, reinterpret_cast<const UChar*>(a.data()), static_cast<int32_t>(a.size()),
+                   reinterpret_cast<const UChar*>(b.data()), static_cast<int32_t>(b.size()));
+  return r == UCOL_LESS ? -1 : (r == UCOL_GREATER ? 1 : 0);
+}
+
 }  // namespace
 
 namespace rivov {
@@ -89,10 +96,7 @@ int TextCollate(std::string_view a, std::string_view b, uint16_t flags) {
   thread_local std::u16string wide_b;
   WidenLmbcs(a, &wide_a);
   WidenLmbcs(b, &wide_b);
-  const UCollationResult r =
-      ucol_strcoll(coll, reinterpret_cast<const UChar*>(wide_a.data()), static_cast<int32_t>(wide_a.size()),
-                   reinterpret_cast<const UChar*>(wide_b.data()), static_cast<int32_t>(wide_b.size()));
-  return r == UCOL_LESS ? -1 : (r == UCOL_GREATER ? 1 : 0);
+  return Collate(coll, wide_a, wide_b);
 }
 
 }  // namespace rivov
@@ -108,11 +112,8 @@ RIVOV_API int TextCompare(const char* text1, uint32_t bytes1, const char* text2,
   rivov::WidenLmbcs(std::string_view(text2 ? text2 : "", bytes2), &wide2);
   const UCollator* coll = CollatorFor(flags);
   if (!coll) return CompareUnits(wide1, wide2);
-  UCollationResult r = ucol_strcoll(coll, reinterpret_cast<const UChar*>(wide1.data()),
-                                    static_cast<int32_t>(wide1.size()),
-                                    reinterpret_cast<const UChar*>(wide2.data()),
-                                    static_cast<int32_t>(wide2.size()));
-  if (r == UCOL_EQUAL && !(flags & (TEXT_COMPARE_NOCASE | TEXT_COMPARE_NOACCENT)))
+  const int r = Collate(coll, wide1, wide2);
+  if (r == 0 && !(flags & (TEXT_COMPARE_NOCASE | TEXT_COMPARE_NOACCENT)))
     return CompareUnits(wide1, wide2);  // exact: canonically equal is not enough
-  return r == UCOL_LESS ? -1 : (r == UCOL_GREATER ? 1 : 0);
+  return r;
 }
