@@ -188,11 +188,15 @@ void CQORDObject::WriteDesignItems(NOTEHANDLE note, NOTEHANDLE designNote) {
   WriteTimeOrEmptyText(designNote, "$NOLVACheckOutTime", note, "fkrvNOLVACheckoutTime");
 }
 
-// The first save, after which the element's parts can refer to the document.
+// The first save of a new document, after which the element's parts can refer to it. A
+// reopened document has its ids already and is saved once, at the end.
 KRVSTATUS CQORDObject::SaveFirst(NOTEHANDLE note) {
-  if (KRVSTATUS status = SaveAnalysisDocument(note, kSaveFlags)) return status;
   NOTEID noteId = 0;
   NoteHeaderGet(note, NOTE_FIELD_ID, &noteId);
+  if (noteId == 0) {
+    if (KRVSTATUS status = SaveAnalysisDocument(note, kSaveFlags)) return status;
+    NoteHeaderGet(note, NOTE_FIELD_ID, &noteId);
+  }
   SetNoteId(noteId);
   SetDocUnid(UnidTextOf(OriginatorOf(note)));
   return 0;

@@ -328,8 +328,9 @@ class RefusedSaves : public CommonProperties {
   }
 };
 
-// A refused first save is reported and skips Analyze; the document stays as it was.
-TEST_F(RefusedSaves, FailedFirstSaveSkipsAnalyze) {
+// A reopened document is saved once, after Analyze: a refused save is reported and the
+// document stays as it was.
+TEST_F(RefusedSaves, RefusedSaveIsReportedAndChangesNothing) {
   const NOTEID design = Design(NOTE_CLASS_FORM, "Order", "");
   NOTEHANDLE note = NULLHANDLE;
   ASSERT_EQ(NoteCreate(analysisDb_, &note), NOERROR);
@@ -343,7 +344,7 @@ TEST_F(RefusedSaves, FailedFirstSaveSkipsAnalyze) {
   const KRVSTATUS status = Write(design, refused);
   EXPECT_EQ(status & STATUS_REPORTED_BIT, STATUS_REPORTED_BIT);
   EXPECT_NE(status & ~STATUS_REPORTED_BIT, 0u);
-  EXPECT_EQ(refused->analyzed, 0);
+  EXPECT_EQ(refused->analyzed, 1);
   EXPECT_EQ(List(earlier, "fobjName"), Texts{"<absent>"});
 }
 
