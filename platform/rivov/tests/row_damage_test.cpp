@@ -169,6 +169,36 @@ TEST_F(RowDamageTest, FilesWithoutSumsOpenAndEachNoteGetsOneAtItsNextSave) {
   EXPECT_NE(problems.find(NoteText(first + 4) + ": its class"), std::string::npos) << problems;
 }
 
+// A save leaves rows that already hold what it writes, and writes again every other row:
+// rows damaged after the note was opened, changed rows, and none past the last item.
+TEST_F(RowDamageTest, ASaveWritesAgainEveryRowThatDiffers) {
+  const NOTEID first = MakeDatabase("saved.nsf");
+  const std::string countItems = "SELECT count(*) FROM items WHERE note = " + std::to_string(first);
+  const int64_t itemsBefore = Count("saved.nsf", countItems.c_str());
+  DBHANDLE db = NULLHANDLE;
+  ASSERT_EQ(DbOpenByPath("saved.nsf", &db), NOERROR);
+  NOTEHANDLE note = NULLHANDLE;
+  ASSERT_EQ(NoteOpenById(db, first, 0, &note), NOERROR);
+  Run("saved.nsf",
+      "UPDATE items SET sum = sum + 1 WHERE note = ID AND name = 'Subject';"
+      "UPDATE items SET value = CAST('Bodx' AS BLOB) WHERE note = ID AND name = 'Body'",
+      first);
+  EXPECT_EQ(ItemDelete(note, FIELD_TITLE, static_cast<uint16_t>(strlen(FIELD_TITLE))), NOERROR);
+  EXPECT_EQ(NoteSave(note, 0), NOERROR);
+  NoteClose(note);
+  EXPECT_EQ(OpenAndClose(db, first), NOERROR);
+  ASSERT_EQ(NoteOpenById(db, first, 0, &note), NOERROR);
+  char body[16] = {};
+  ItemGetText(note, "Body", body, sizeof body);
+  EXPECT_STREQ(body, "Body");
+  EXPECT_EQ(ItemInfo(note, FIELD_TITLE, static_cast<uint16_t>(strlen(FIELD_TITLE)), nullptr, nullptr, nullptr, nullptr),
+            STATUS_ITEM_NOT_FOUND);
+  NoteClose(note);
+  DbClose(db);
+  EXPECT_EQ(Count("saved.nsf", countItems.c_str()), itemsBefore - 1);
+  CheckOutput("saved.nsf", NOERROR);
+}
+
 // The look-up of a special note reads the rows of its class: the note's own damaged row is
 // reported, a damaged note of another class is left to the reads that meet it.
 TEST_F(RowDamageTest, SpecialNoteLookUpsCheckTheRowsTheyRead) {

@@ -429,30 +429,62 @@ STATUS DatabaseFile::ChooseNoteId(NOTEID requested_id, const StoredNoteHeader* e
   return SetIntLocked(header_key::kNextNoteId, next + kNoteIdStep);
 }
 
+// Rows that already hold exactly what is to be written (their sum included) are left as
+// they are, so a save that changes few items rewrites few pages; the rest are replaced,
+// added, or deleted past the new last item.
 STATUS DatabaseFile::WriteItems(NOTEID id, const std::vector<StoredItem>& items) {
+  std::vector<ItemRowColumns> rows;
+  rows.reserve(items.size());
+  for (const StoredItem& item : items)
+    rows.push_back({id, static_cast<int64_t>(rows.size()), item.name, item.flags, item.type(), item.data()});
+  std::vector<bool> kept(rows.size(), false);
+  if (STATUS status = FindKeptItemRows(rows, &kept)) return status;
   {
-    Query clear = connection_.Prepare("DELETE FROM items WHERE note = ?1");
+    Query clear = connection_.Prepare("DELETE FROM items WHERE note = ?1 AND seq >= ?2");
     if (!clear.ok()) return StatusFromSqlite(clear.prepare_result());
     clear.Bind(1, static_cast<int64_t>(id));
+    clear.Bind(2, static_cast<int64_t>(rows.size()));
     if (int rc = clear.Run()) return StatusFromSqlite(rc);
   }
-  Query insert = connection_.Prepare(
-      "INSERT INTO items(note, seq, name, flags, type, value, sum) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)");
-  if (!insert.ok()) return StatusFromSqlite(insert.prepare_result());
-  int64_t seq = 0;
-  for (const StoredItem& item : items) {
-    const ItemRowColumns row{id, seq++, item.name, item.flags, item.type(), item.data()};
-    insert.Bind(1, row.note);
-    insert.Bind(2, row.seq);
-    insert.Bind(3, row.name);
-    insert.Bind(4, row.flags);
-    insert.Bind(5, row.type);
-    insert.Bind(6, row.value);
-    insert.Bind(7, ItemRowSum(row));
-    if (int rc = insert.Run()) return StatusFromSqlite(rc);
-    insert.Reset();
+  Query write = connection_.Prepare(
+      "INSERT OR REPLACE INTO items(note, seq, name, flags, type, value, sum) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)");
+  if (!write.ok()) return StatusFromSqlite(write.prepare_result());
+  for (size_t i = 0; i < rows.size(); ++i) {
+    if (kept[i]) continue;
+    const ItemRowColumns& row = rows[i];
+    write.Bind(1, row.note);
+    write.Bind(2, row.seq);
+    write.Bind(3, row.name);
+    write.Bind(4, row.flags);
+    write.Bind(5, row.type);
+    write.Bind(6, row.value);
+    write.Bind(7, ItemRowSum(row));
+    if (int rc = write.Run()) return StatusFromSqlite(rc);
+    write.Reset();
   }
   return NOERROR;
+}
+
+// Marks the rows whose stored row is byte for byte the same, with the sum they would get.
+STATUS DatabaseFile::FindKeptItemRows(const std::vector<ItemRowColumns>& rows, std::vector<bool>* kept) {
+  if (rows.empty()) return NOERROR;
+  Query query = connection_.Prepare("SELECT seq, name, flags, type, value, sum FROM items WHERE note = ?1");
+  if (!query.ok()) return StatusFromSqlite(query.prepare_result());
+  query.Bind(1, rows.front().note);
+  int rc = SQLITE_ROW;
+  while ((rc = query.Step()) == SQLITE_ROW) {
+    if (query.Type(0) != SQLITE_INTEGER || query.Type(1) != SQLITE_TEXT || query.Type(4) != SQLITE_BLOB ||
+        query.Type(5) != SQLITE_INTEGER)
+      continue;
+    const int64_t seq = query.Int(0);
+    if (seq < 0 || seq >= static_cast<int64_t>(rows.size())) continue;
+    const ItemRowColumns& row = rows[static_cast<size_t>(seq)];
+    const std::span<const uint8_t> value = query.BlobView(4);
+    (*kept)[static_cast<size_t>(seq)] = query.Int(2) == row.flags && query.Int(3) == row.type &&
+                                        query.Text(1) == row.name && std::ranges::equal(value, row.value) &&
+                                        query.Int(5) == ItemRowSum(row);
+  }
+  return rc == SQLITE_DONE ? NOERROR : StatusFromSqlite(rc);
 }
 
 STATUS DatabaseFile::MarkModified(uint16_t note_class, int64_t key) {

@@ -14,6 +14,7 @@
 
 #include "rivov/types.h"
 #include "store/row_check.h"
+#include "store/row_sum.h"
 #include "store/sqlite_connection.h"
 #include "store/stored_note.h"
 
@@ -137,6 +138,7 @@ class DatabaseFile {
   STATUS SaveNoteLocked(StoredNote& note, NOTEID requested_id, int64_t now_key, bool new_revision);
   STATUS DeleteNoteLocked(NOTEID id, bool leave_stub, int64_t now_key, StoredNoteHeader* header);
   STATUS WriteItems(NOTEID id, const std::vector<StoredItem>& items);
+  STATUS FindKeptItemRows(const std::vector<ItemRowColumns>& rows, std::vector<bool>* kept);
   STATUS MarkModified(uint16_t note_class, int64_t key);
   STATUS ReadObject(const char* sql, uint32_t id, const std::function<void(const Query&)>& take);
 
