@@ -20,7 +20,7 @@ STATUS NoteOf(NOTEHANDLE handle, std::shared_ptr<OpenNote>* note) {
 
 STATUS DatabaseIdOf(DatabaseFile& file, DBID* id) {
   std::vector<uint8_t> bytes;
-  if (STATUS status = file.GetBlob(header_key::kDbId, &bytes)) return status;
+  if (STATUS status = file.DatabaseId(&bytes)) return status;
   if (bytes.size() != sizeof(DBID)) return STATUS_DB_DAMAGED;
   std::memcpy(id, bytes.data(), sizeof(DBID));
   return NOERROR;

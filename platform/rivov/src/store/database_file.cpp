@@ -166,6 +166,20 @@ STATUS DatabaseFile::SetBlob(const char* key, std::span<const uint8_t> value) {
   return StatusFromSqlite(query.Run());
 }
 
+STATUS DatabaseFile::DatabaseId(std::vector<uint8_t>* value) {
+  {
+    std::lock_guard guard(lock_);
+    if (!db_id_.empty()) {
+      *value = db_id_;
+      return NOERROR;
+    }
+  }
+  if (STATUS status = GetBlob(header_key::kDbId, value)) return status;
+  std::lock_guard guard(lock_);
+  db_id_ = *value;
+  return NOERROR;
+}
+
 // ----- notes -----
 
 namespace {

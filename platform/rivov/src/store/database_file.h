@@ -110,6 +110,8 @@ class DatabaseFile {
   STATUS SetInt(const char* key, int64_t value);
   STATUS GetBlob(const char* key, std::vector<uint8_t>* value, bool* found = nullptr);
   STATUS SetBlob(const char* key, std::span<const uint8_t> value);
+  // The database id, read once: it is written when the file is made and never again.
+  STATUS DatabaseId(std::vector<uint8_t>* value);
 
   // Objects (attachments, run data).
   STATUS ObjectPut(std::span<const uint8_t> data, uint32_t* id);
@@ -148,6 +150,7 @@ class DatabaseFile {
   std::mutex lock_;
   Connection connection_;
   SumRule sums_;
+  std::vector<uint8_t> db_id_;  // empty until first read
   std::map<uint16_t, std::pair<ChangeStamp, NOTEID>> special_notes_;
 };
 
