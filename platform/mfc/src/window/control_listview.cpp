@@ -814,7 +814,7 @@ QWidget* CreateListViewWidget(WindowRecord& record, QWidget* parent) {
 
 ListViewState* ListViewStateOf(HWND list) {
   WindowRecord* record = FindWindowRecord(list);
-  return record && ClassIs(*record, WC_LISTVIEWW) ? record->State<ListViewState>() : nullptr;
+  return record && record->cls == &ListViewClass() ? record->State<ListViewState>() : nullptr;
 }
 
 int ListHeaderHeight(HWND list) {

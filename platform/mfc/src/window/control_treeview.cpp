@@ -47,7 +47,7 @@ struct TreeViewState : ControlState {
 
 TreeViewState* TreeOf(HWND hwnd) {
   WindowRecord* record = FindWindowRecord(hwnd);
-  return record && ClassIs(*record, WC_TREEVIEWW) ? record->State<TreeViewState>() : nullptr;
+  return record && record->cls == &TreeViewClass() ? record->State<TreeViewState>() : nullptr;
 }
 
 TreeNode* NodeOf(TreeViewState& tree, HTREEITEM item) {
@@ -155,6 +155,17 @@ ItemLayout LayoutOf(HWND hwnd, TreeViewState& tree, int row, int depth) {
   return l;
 }
 
+// Sorts `kids` by the owner's comparison of their item data, each node's data read once.
+void SortByData(TreeViewState& tree, std::vector<HTREEITEM>& kids, const TVSORTCB& sort) {
+  std::vector<std::pair<LPARAM, HTREEITEM>> keyed;
+  keyed.reserve(kids.size());
+  for (HTREEITEM kid : kids) keyed.emplace_back(tree.nodes[kid].data, kid);
+  std::stable_sort(keyed.begin(), keyed.end(), [&](const auto& a, const auto& b) {
+    return sort.lpfnCompare(a.first, b.first, sort.lParam) < 0;
+  });
+  for (size_t i = 0; i < kids.size(); ++i) kids[i] = keyed[i].second;
+}
+
 void SyncTreeBar(HWND hwnd, TreeViewState& tree, const std::vector<std::pair<HTREEITEM, int>>& shown);
 
 // Shows the tree anew, its scroll bar following the rows shown.
@@ -223,8 +234,9 @@ void DeleteSubtree(HWND hwnd, HTREEITEM item) {
   gone.itemOld = gone.itemNew;
   SendNotify(hwnd, &gone.hdr);
   if (!(tree = TreeOf(hwnd)) || !(node = NodeOf(*tree, item))) return;
+  // A handle is among its siblings once; a subtree goes first to last, so it is found at once.
   auto& siblings = SiblingsOf(*tree, node->parent);
-  siblings.erase(std::remove(siblings.begin(), siblings.end(), item), siblings.end());
+  if (const auto at = std::find(siblings.begin(), siblings.end(), item); at != siblings.end()) siblings.erase(at);
   if (tree->caret == item) tree->caret = nullptr;
   if (tree->firstVisible == item) tree->firstVisible = nullptr;
   if (tree->hovered == item) tree->hovered = nullptr;
@@ -531,10 +543,12 @@ LRESULT TreeViewProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       HTREEITEM parent = sort ? sort->hParent : handle;
       if (parent == TVI_ROOT) parent = nullptr;
       auto& kids = SiblingsOf(*tree, parent);
-      std::stable_sort(kids.begin(), kids.end(), [&](HTREEITEM a, HTREEITEM b) {
-        if (sort) return sort->lpfnCompare(tree->nodes[a].data, tree->nodes[b].data, sort->lParam) < 0;
-        return ItemText(hwnd, *tree, a) < ItemText(hwnd, *tree, b);
-      });
+      if (sort)
+        SortByData(*tree, kids, *sort);
+      else
+        std::stable_sort(kids.begin(), kids.end(), [&](HTREEITEM a, HTREEITEM b) {
+          return ItemText(hwnd, *tree, a) < ItemText(hwnd, *tree, b);
+        });
       result = TRUE;
       break;
     }

@@ -73,6 +73,7 @@ void RunOnGuiThread(const std::function<void()>& work) {
 }
 
 LRESULT SendMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (IsGuiThread()) return Deliver(hwnd, message, wParam, lParam);  // the common case, without marshalling
   LRESULT result = 0;
   RunOnGuiThread([&] { result = Deliver(hwnd, message, wParam, lParam); });
   return result;

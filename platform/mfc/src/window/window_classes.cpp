@@ -7,21 +7,6 @@
 #include "win/text.h"
 #include "window_record.h"
 
-const WindowClass& ButtonClass();
-const WindowClass& StaticClass();
-const WindowClass& EditClass();
-const WindowClass& ComboBoxClass();
-const WindowClass& ListBoxClass();
-const WindowClass& ProgressClass();
-const WindowClass& DialogClass();
-const WindowClass& ListViewClass();
-const WindowClass& HeaderClass();
-const WindowClass& TreeViewClass();
-const WindowClass& ToolTipClass();
-const WindowClass& TabClass();
-const WindowClass& ToolBarClass();
-const WindowClass& ScintillaClass();
-
 namespace {
 
 // A plain window: its client area is painted by its owner code through WM_PAINT.
@@ -65,4 +50,8 @@ const WindowClass* FindWindowClass(const std::u16string& name) {
   return &PlainClasses().back();
 }
 
-bool ClassIs(const WindowRecord& record, const char16_t* name) { return record.cls && record.cls == FindWindowClass(name); }
+// Class names are unique without regard to case (FindWindowClass keeps one per name), so the
+// record's own class name answers without a look-up.
+bool ClassIs(const WindowRecord& record, const char16_t* name) {
+  return record.cls && win::EqualsNoCase(record.cls->name, name);
+}

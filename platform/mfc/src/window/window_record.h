@@ -83,6 +83,21 @@ std::vector<HWND> AllWindows();
 
 // Window classes: the built-in controls register on first use of the table.
 const WindowClass* FindWindowClass(const std::u16string& name);
+// The built-in controls' classes, each defined beside its window procedure.
+const WindowClass& ButtonClass();
+const WindowClass& StaticClass();
+const WindowClass& EditClass();
+const WindowClass& ComboBoxClass();
+const WindowClass& ListBoxClass();
+const WindowClass& ProgressClass();
+const WindowClass& DialogClass();
+const WindowClass& ListViewClass();
+const WindowClass& HeaderClass();
+const WindowClass& TreeViewClass();
+const WindowClass& ToolTipClass();
+const WindowClass& TabClass();
+const WindowClass& ToolBarClass();
+const WindowClass& ScintillaClass();
 bool ClassIs(const WindowRecord& record, const char16_t* name);
 // The widget of windows painted by their owner code (WM_ERASEBKGND and WM_PAINT).
 QWidget* CreatePlainWidget(WindowRecord& record, QWidget* parent);
