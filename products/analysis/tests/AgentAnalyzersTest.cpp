@@ -280,6 +280,16 @@ TEST_F(AgentAnalyzers, AHeaderAndTwoSimpleActionsAreOneDescription) {
   EXPECT_EQ(List(none, "fageSearch_2"), Texts{"Search"});
 }
 
+TEST_F(AgentAnalyzers, TheSearchIsDescribed) {
+  Design design = Newer({4, 1}, {kDelete});
+  const std::string byFolder = WordRecord(0xFF88, RecordBody().Dword(0).Word(7).Text("Archive").AsText());
+  design.values.emplace_back("$AssistQuery", TYPE_QUERY, ByteRecord(0x81, LongBytes(0)) + byFolder);
+  for (const NOTEID id : {Analyze<CQORDAgent>(design), Analyze<CQORDWebService>(design)}) {
+    EXPECT_EQ(List(id, "fageSearch_2"), Texts{"Search"});
+    EXPECT_NE(Bytes(id, "fageSearch").find("Archive"), std::string::npos);
+  }
+}
+
 TEST_F(AgentAnalyzers, GenerationStepsGiveTheirWords) {
   const struct {
     const char* label;
