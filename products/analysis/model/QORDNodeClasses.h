@@ -176,8 +176,6 @@ QORD_NODE_CLASS(CQORDNavigator, CQORDObject);
 QORD_NODE_CLASS(CQORDSharedField, CQORDObject);
 QORD_NODE_CLASS(CQORDSharedColumn, CQORDObject);
 QORD_NODE_CLASS(CQORDDbIcon, CQORDObject);
-QORD_NODE_CLASS(CQORDAgent, CQORDObject);
-QORD_NODE_CLASS(CQORDWebService, CQORDObject);
 QORD_NODE_CLASS(CQORDDbScript, CQORDObject);
 QORD_NODE_CLASS(CQORDScriptLibrary, CQORDObject);
 QORD_NODE_CLASS(CQORDOutline, CQORDObject);
@@ -236,6 +234,10 @@ QORD_ANALYZER_CLASS(CQORDSubform, CQORDFormBase);
 QORD_ANALYZER_CLASS(CQORDPage, CQORDFormBase);
 QORD_ANALYZER_CLASS(CQORDSharedActions, CQORDFormBase);
 QORD_ANALYZER_CLASS(CQORDApplet, CQORDObject);
+
+// Agents (both kinds) and web services, with their trigger, schedule, code and search.
+QORD_ANALYZER_CLASS(CQORDAgent, CQORDObject);
+QORD_ANALYZER_CLASS(CQORDWebService, CQORDObject);
 #undef QORD_ANALYZER_CLASS
 
 // Forms add the header area of $RegionFrameset.

@@ -14,6 +14,7 @@
 #include "core/items/IdentifierText.h"
 #include "core/items/ItemText.h"
 #include "design/itemvalues/ItemTextList.h"
+#include "language/chunks/ScriptChunk.h"
 #include "model/QORDDatabase.h"
 #include "model/QORDNodeClasses.h"
 #include "rivov/rivov.h"
@@ -41,6 +42,31 @@ inline std::vector<LoggedLine>& LoggedLines() {
 }
 inline HUIVALUE RecordLine(uint16_t kind, HUIVALUE a, HUIVALUE b) {
   if (kind == HUI_LOG) LoggedLines().push_back({static_cast<int>(a), reinterpret_cast<const char*>(b)});
+  return 0;
+}
+
+// The platform restarted with the suite's RivovScript front end, so that notes compile, and
+// restarted without it.
+inline void StartWithScriptFrontEnd() {
+  RuntimeTerminate();  // a start reads the front end afresh
+  ASSERT_EQ(EnvironmentSetText(LS_FRONTEND_VARIABLE, "krvscriptfront"), NOERROR);
+  ASSERT_EQ(RivovInit(), NOERROR);
+}
+inline void StopScriptFrontEnd() {
+  EnvironmentSetText(LS_FRONTEND_VARIABLE, "");
+  RuntimeTerminate();
+}
+
+// A chunk writer for the run that records what it was asked to write (chunk name and
+// number) and names the chunk's node.
+inline std::vector<std::string>& WrittenChunks() {
+  static std::vector<std::string> chunks;
+  return chunks;
+}
+inline KRVSTATUS RecordChunk(CQORDScriptChunk* node, CScriptChunkImpl* chunk, int32_t sequence) {
+  const std::string name = chunk->GetType() == CHUNK_MODULE ? "(module)" : chunk->name.GetText();
+  node->SetName(name.c_str());
+  WrittenChunks().push_back(name + " " + std::to_string(sequence));
   return 0;
 }
 

@@ -13,18 +13,6 @@ namespace {
 
 typedef std::vector<std::string> Lines;
 
-// What the chunk writer was called with: chunk name and number.
-Lines& WrittenChunks() {
-  static Lines chunks;
-  return chunks;
-}
-KRVSTATUS RecordChunk(CQORDScriptChunk* node, CScriptChunkImpl* chunk, int32_t sequence) {
-  const std::string name = chunk->GetType() == CHUNK_MODULE ? "(module)" : chunk->name.GetText();
-  node->SetName(name.c_str());
-  WrittenChunks().push_back(name + " " + std::to_string(sequence));
-  return 0;
-}
-
 // The tree below a node, one line per node: its path below `top`.
 void ListTree(const CQORDNode& node, const std::string& path, Lines* lines) {
   for (const auto& child : node.GetChildren()) {
