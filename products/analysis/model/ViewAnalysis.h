@@ -40,6 +40,6 @@ void WriteViewFormatItems(CQORDView* view, NOTEHANDLE note, NOTEHANDLE designNot
 void WriteIndexOptions(NOTEHANDLE note, NOTEHANDLE designNote);
 
 // One column node and document per column below the "Columns" heading, and the preview
-// "fprvColumns" linking to them with its "$Links".
+// "fprvColumns" linking to them with its "$Links" (the caller removed the earlier ones).
 void AnalyzeViewColumns(CQORDView* view, NOTEHANDLE note, const CKRVItemViewFormat& value, uint16_t columns,
                         const CKRVFontList& fonts);

@@ -20,6 +20,7 @@
 #include "model/ViewAnalysis.h"
 #include "render/code/CodeRichText.h"
 #include "render/code/FormulaText.h"
+#include "render/writer/RichTextField.h"
 #include "rivov/item.h"
 #include "rivov/memory.h"
 #include "rivov/note.h"
@@ -188,6 +189,9 @@ KRVSTATUS CQORDView::Analyze(NOTEHANDLE note, NOTEHANDLE designNote) {
   LoadedViewFormat format;
   const bool hasFormat = LoadViewFormat(designNote, &format);
   DeleteViewFormatItems(note);
+  // Links of an earlier analysis go before any writer (the background image's, the preview's)
+  // adds one, also when the view has lost its columns.
+  DeleteItemAll(note, LINKS_ITEM_NAME);
   ItemSetNumber(note, "fHasBKImage", 0);
   if (hasFormat) {
     const ViewFormat reader(format.value->GetData(), format.value->GetLength());

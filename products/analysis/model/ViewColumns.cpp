@@ -92,7 +92,6 @@ void AnalyzeViewColumns(CQORDView* view, NOTEHANDLE note, const CKRVItemViewForm
   LoadMessageString(MSG_QORD_COLUMNS, &heading);
   CQORDNode* group = nullptr;
   if (view->GetGroupNode(heading.GetText(), &group) != 0 || !group) return;
-  DeleteItemAll(note, LINKS_ITEM_NAME);
   std::unique_ptr<CKRVRichTextField> preview;
   if (CKRVRichTextField::Create(kPreviewBuffer, note, kPreviewItem, &preview) != 0) return;
   const ViewFormat format(value.GetData(), value.GetLength());

@@ -247,7 +247,7 @@ TEST_F(ViewAnalyzer, ColumnsGetDocumentsAndPreviewLinks) {
   EXPECT_NE(Item(items, "fprvColumns"), nullptr);
 }
 
-TEST_F(ViewAnalyzer, CalendarLevelsAndBackgroundGoneOnTheNextAnalysis) {
+TEST_F(ViewAnalyzer, CalendarLevelsThenBackgroundCalendarAndColumnsGone) {
   const std::string withImage = ViewValue(kOneColumn)
                                     .Table2()
                                     .Format2(0)
@@ -269,8 +269,12 @@ TEST_F(ViewAnalyzer, CalendarLevelsAndBackgroundGoneOnTheNextAnalysis) {
              {"fvcfGridBkColorRGB", {"RGB: (0,0,255)"}}, {"fvcfDayDateBkColorRGB", {"RGB: (10,20,30)"}},
              {"fvcfTodayColorRGB", {"RGB: (0,0,0)"}}, {"fHasBKImage", {"0"}}, {"fvewBackGraphicRepeat", kAbsent}});
 
-  id = Analyze({{}, ViewValue(kOneColumn).bytes});
-  for (const char* name : {"fvcfOptions", "fvcfDaySepColor", "fvcfFormat", "fvcfHdrStyle", "fvcfDayDateBkColorRGB",
+  EXPECT_NE(Shown(id, "$Links"), kAbsent);
+  EXPECT_NE(Shown(id, "fprvColumns"), kAbsent);
+
+  // No columns left: neither the preview nor its links stay.
+  id = Analyze({{}, ViewValue({}).bytes});
+  for (const char* name : {"fprvColumns", "$Links", "fvcfOptions", "fvcfDaySepColor", "fvcfFormat", "fvcfHdrStyle", "fvcfDayDateBkColorRGB",
                            "fvewBackGraphicRepeat", "fvewBackGraphicName", "fvewV5BackColor"})
     EXPECT_EQ(Shown(id, name), kAbsent) << name;
   EXPECT_EQ(Shown(id, "fHasBKImage"), Texts{"0"});
