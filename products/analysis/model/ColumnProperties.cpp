@@ -13,7 +13,6 @@
 #include "core/items/ItemInstances.h"
 #include "core/items/ItemText.h"
 #include "core/items/LittleEndianWords.h"
-#include "helpers/AnalyzerText.h"
 #include "items/NameListItem.h"
 #include "items/PartDisplayName.h"
 #include "model/ColumnExtensionItems.h"

@@ -1,20 +1,18 @@
 // A view's columns: one node and document per column, each fed with its column format,
 // texts, format-2 parts and the extensions its flags announce, and the preview
 // "fprvColumns": one paragraph per column holding a link to the column's document.
+#include <cstring>
 #include <memory>
 
-#include "core/items/ItemInstances.h"
-#include "core/items/ItemText.h"
 #include "core/items/LittleEndianWords.h"
 #include "core/messages/MessageText.h"
 #include "model/QordMessageIds.h"
 #include "model/ViewAnalysis.h"
 #include "render/writer/RichTextField.h"
-#include "rivov/item.h"
 
 namespace {
 
-// The preview's writer buffer, its link text font, and a link's item flags.
+// The preview's writer buffer, the font of its texts and its item.
 constexpr uint16_t kPreviewBuffer = 64000;
 constexpr uint32_t kPreviewFont = 0x08000001;
 constexpr char kPreviewItem[] = "fprvColumns";
@@ -98,11 +96,11 @@ void AnalyzeViewColumns(CQORDView* view, NOTEHANDLE note, const CKRVItemViewForm
   ExtensionIndexes indexes;
   AnalysisRunContext* context = view->GetContext();
   for (uint16_t column = 0; column < columns; ++column) {
-    auto* node = static_cast<CQORDViewColumn*>(group->AddChild(std::make_unique<CQORDViewColumn>(context)));
     ColumnBuffers buffers;
     ViewColumnParts parts;
     parts.fonts = &fonts;
     if (!ReadColumnParts(value, format, column, &indexes, &buffers, &parts)) continue;
+    auto* node = static_cast<CQORDViewColumn*>(group->AddChild(std::make_unique<CQORDViewColumn>(context)));
     ORIGINATORID originator{};
     CKRVString key;
     const bool written = node->WriteColumnDocument(column, parts, &originator, &key) == 0;
