@@ -83,6 +83,7 @@ void WriteNames(NOTEHANDLE note, NOTEHANDLE designNote) {
   WriteTextListFromList(note, "fvewAlias", aliases);
   ReadTextItem(designNote, "$Comment", comment);
   WriteTextItem(note, "fvewComment", comment);
+  DeleteItemAll(note, "fvewUpdaters");
   if (!HasItem(designNote, "$Updaters")) return;
   Words updaters;
   ReadTextListItem(designNote, "$Updaters", updaters);

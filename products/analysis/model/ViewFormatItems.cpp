@@ -32,6 +32,8 @@ constexpr const char* kConditionalItems[] = {
     "fvcfWHBkColorRGB", "fvcfTodoBkColorRGB", "fvcfHdrBkColorRGB", "fvcfDayDateBkColorRGB",
     "fvcfNonMonthBkColorRGB", "fvcfNonMonthTextColorRGB", "fvcfDayDateColorRGB", "fvcfTimeSlotColorRGB",
     "fvcfHeaderColorRGB", "fvcfTodayColorRGB",
+    // Else left stale: table format 3's theme and texts, and the heading style.
+    "fvewThemeSetting", "fvewViewers", "fvewThreadView", "fvewHeaderStyle",
     // The background image reference's items, which its writer only replaces.
     "fvewBackGraphicDatabase", "fvewBackGraphicServer", "fvewBackGraphicRepID", "fvewBackGraphicDbLink",
     "fvewBackGraphicName", "fvewBackGraphicFormula", "fvewBackGraphic"};

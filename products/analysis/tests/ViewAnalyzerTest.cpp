@@ -275,7 +275,7 @@ TEST_F(ViewAnalyzer, CalendarLevelsThenBackgroundCalendarAndColumnsGone) {
   // No columns left: neither the preview nor its links stay.
   id = Analyze({{}, ViewValue({}).bytes});
   for (const char* name : {"fprvColumns", "$Links", "fvcfOptions", "fvcfDaySepColor", "fvcfFormat", "fvcfHdrStyle", "fvcfDayDateBkColorRGB",
-                           "fvewBackGraphicRepeat", "fvewBackGraphicName", "fvewV5BackColor"})
+                           "fvewBackGraphicRepeat", "fvewBackGraphicName", "fvewV5BackColor", "fvewThemeSetting"})
     EXPECT_EQ(Shown(id, name), kAbsent) << name;
   EXPECT_EQ(Shown(id, "fHasBKImage"), Texts{"0"});
 }
