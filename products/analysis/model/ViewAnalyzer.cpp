@@ -1,10 +1,10 @@
 // The view analyzer: the "CVEW00" document of a view or folder, its type, names and options,
 // the view format's items, index options, code, readers, columns, calendar settings and web
 // events, and the fields its formulas read.
-#include <memory>
+#include <algorithm>
+#include <cstring>
 #include <vector>
 
-#include "core/design/DesignElementKind.h"
 #include "core/items/ItemInstances.h"
 #include "core/items/ItemText.h"
 #include "core/messages/FrameworkMessageIds.h"

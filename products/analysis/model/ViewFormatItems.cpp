@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 
 #include "core/items/ItemInstances.h"
 #include "core/items/ItemText.h"
