@@ -77,6 +77,8 @@ KRVSTATUS CollectFormulaReferences(const void* formula, uint16_t available, Refe
 // The names of the fields a formula reads or assigns, appended to a platform text list
 // (made by ListAllocate, no prefix) unless listed; nothing is read from notes or databases.
 KRVSTATUS CollectFormulaFieldNames(const void* formula, uint16_t available, DHANDLE list);
+// Appends one name to such a list unless it is listed; the status of the append.
+KRVSTATUS AddFieldNameOnce(DHANDLE list, const CKRVString& name);
 KRVSTATUS EvaluateFormulaRecords(const uint8_t* formula, FormulaInstructionList* list, FormulaEvalContext* context,
                                  ReferenceCollector* collector);
 KRVSTATUS EvaluateFormulaCode(FormulaEvalContext* context, const uint8_t* code, uint16_t length,

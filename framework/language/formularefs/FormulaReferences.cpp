@@ -96,10 +96,14 @@ KRVSTATUS CollectFormulaFieldNames(const void* formula, uint16_t available, DHAN
   EvaluateFormulaRecords(bytes, &instructions, &context, &nothing);
   for (size_t i = 0; i < context.GetCount(); ++i) {
     const FormulaVariable* variable = context.GetVariable(i);
-    if (variable->GetKind() != FORMULA_KIND_FIELD || ListHolds(list, variable->GetName())) continue;
-    if (KRVSTATUS status = AddListEntry(list, variable->GetName())) return status;
+    if (variable->GetKind() != FORMULA_KIND_FIELD) continue;
+    if (KRVSTATUS status = AddFieldNameOnce(list, variable->GetName())) return status;
   }
   return 0;
+}
+
+KRVSTATUS AddFieldNameOnce(DHANDLE list, const CKRVString& name) {
+  return ListHolds(list, name) ? 0 : AddListEntry(list, name);
 }
 
 KRVSTATUS EvaluateFormulaRecords(const uint8_t* formula, FormulaInstructionList* list, FormulaEvalContext* context,

@@ -9,6 +9,7 @@
 #include "model/FieldParts.h"
 #include "model/QORDObject.h"
 #include "model/QORDPureNode.h"
+#include "model/QORDView.h"
 #include "richtext/buffer/RecordFixedPart.h"
 
 class CScriptChunkImpl;
@@ -31,7 +32,6 @@ QORD_NODE_CLASS(CQORDLayer, CQORDNode);
 QORD_NODE_CLASS(CQORDLayout, CQORDNode);
 QORD_NODE_CLASS(CQORDResource, CQORDNode);
 QORD_NODE_CLASS(CQORDFormula, CQORDNode);
-QORD_NODE_CLASS(CQORDViewColumn, CQORDNode);
 QORD_NODE_CLASS(CQORDOutlineEntry, CQORDNode);
 QORD_NODE_CLASS(CQORDEmbeddedApplet, CQORDNode);
 QORD_NODE_CLASS(CQORDEmbeddedNavigator, CQORDNode);
@@ -171,7 +171,6 @@ QORD_NODE_CLASS(CQORDEmbeddedEditor, CQORDPlaceHolder);
 QORD_NODE_CLASS(CQORDEmbeddedContact, CQORDPlaceHolder);
 
 // Design elements whose analyzers come with their own kinds (CQORDObject).
-QORD_NODE_CLASS(CQORDView, CQORDObject);
 QORD_NODE_CLASS(CQORDNavigator, CQORDObject);
 QORD_NODE_CLASS(CQORDSharedField, CQORDObject);
 QORD_NODE_CLASS(CQORDSharedColumn, CQORDObject);

@@ -72,6 +72,13 @@ constexpr KRVSTATUS MSG_QORD_NOT_FOUND_SUFFIX = 74414;  // " (Not found)" (leadi
 constexpr KRVSTATUS MSG_QORD_BUTTON_LABELLED = 74304;  // "%d. Button ( %s%s )"
 constexpr KRVSTATUS MSG_QORD_BUTTON = 74281;           // "%d. Button"
 
+// Views: the columns' heading and display names, the script headings.
+constexpr KRVSTATUS MSG_QORD_COLUMNS = 74264;          // "Columns"
+constexpr KRVSTATUS MSG_QORD_COLUMN_LABELLED = 74308;  // "%d. Column ( %s%s )"
+constexpr KRVSTATUS MSG_QORD_COLUMN = 74282;           // "%d. Column"
+constexpr KRVSTATUS MSG_QORD_SCRIPT_GLOBALS = 74438;   // "Script Globals"
+constexpr KRVSTATUS MSG_QORD_SCRIPT = 74439;           // "Script"
+
 // The audit's evaluation of rules.
 constexpr KRVSTATUS MSG_QORD_BAD_EXPRESSION = 74510;     // "The regular expression syntax is incorrect."
 constexpr KRVSTATUS MSG_QORD_FILTER_EMPTY = 74511;       // "Filter formula is empty."

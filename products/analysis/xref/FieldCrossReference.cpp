@@ -27,6 +27,11 @@ KRVSTATUS FieldCrossReference::ScanFormula(const void* formula, uint16_t length)
   return m_hasDates ? 0 : ScanDates(static_cast<const uint8_t*>(formula));
 }
 
+KRVSTATUS FieldCrossReference::AddFieldName(const CKRVString& name) {
+  if (!m_list.owns) return MSG_OUT_OF_MEMORY;
+  return AddFieldNameOnce(m_list.handle, name);
+}
+
 // Walks the formula's records until one uses a date function; the end of the records is
 // no failure.
 KRVSTATUS FieldCrossReference::ScanDates(const uint8_t* formula) {

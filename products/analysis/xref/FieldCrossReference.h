@@ -6,6 +6,7 @@
 
 #include "core/handles/INAPHandle.h"
 #include "core/messages/MessageTable.h"
+#include "core/string/KRVString.h"
 #include "rivov/types.h"
 
 class FieldCrossReference {
@@ -16,6 +17,8 @@ class FieldCrossReference {
   // Adds the formula's field names and, while no formula used a date function yet, looks
   // for one. The formula's validation status when it is damaged (nothing added).
   KRVSTATUS ScanFormula(const void* formula, uint16_t length);
+  // Adds one field name (a field column's item) unless it is listed.
+  KRVSTATUS AddFieldName(const CKRVString& name);
 
   // The list (a platform text list without prefix) and the flag.
   DHANDLE GetList() const { return m_list.handle; }

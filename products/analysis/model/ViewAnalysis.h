@@ -1,0 +1,45 @@
+// The view analyzer's steps, shared by its files: the view format's view-wide parts, the
+// items they give, the index options, and the columns with their preview.
+#pragma once
+#include <cstdint>
+#include <vector>
+
+#include "core/string/KRVString.h"
+#include "design/itemvalues/ItemViewFormat.h"
+#include "model/QORDView.h"
+#include "records/ViewFormat.h"
+
+// Sizes of the view-wide parts in memory form (the platform's types 29 and 43).
+enum : uint16_t { VIEW_TABLE_BYTES = 10, VIEW_TABLE2_BYTES = 38 };
+
+// The view-wide parts of a loaded view format; table format 2 holds the default when the
+// value has none.
+struct ViewFormatTables {
+  uint16_t columns = 0;
+  uint16_t flags = 0;
+  uint16_t flags2 = 0;
+  uint8_t table2[VIEW_TABLE2_BYTES] = {};
+  bool hasTable3 = false;
+  uint8_t table3[VIEW_TABLE3_BYTES] = {};
+  bool hasBackground = false;
+  uint8_t background[VIEW_BACKGROUND_BYTES] = {};
+};
+
+// Reads the parts; false when the value holds no view format.
+bool ReadViewFormatTables(const CKRVItemViewFormat& value, ViewFormatTables* tables);
+
+// The items of a view without a view format: defaults only.
+void WriteDefaultViewFormatItems(NOTEHANDLE note);
+// The view flags' options (appended to `options`), headings, colours, lines and spacing,
+// table format 3's items and the background image.
+void WriteViewFormatItems(CQORDView* view, NOTEHANDLE note, NOTEHANDLE designNote, const ViewFormat& format,
+                          const ViewFormatTables& tables, std::vector<CKRVString>* options);
+
+// "fvewRefresh", "fvewInterval", "fvewDiscard", "fvewInterval_1", "fvewIndexOptions" from
+// $Index and $Collation.
+void WriteIndexOptions(NOTEHANDLE note, NOTEHANDLE designNote);
+
+// One column node and document per column below the "Columns" heading, and the preview
+// "fprvColumns" linking to them with its "$Links" (the caller removed the earlier ones).
+void AnalyzeViewColumns(CQORDView* view, NOTEHANDLE note, const CKRVItemViewFormat& value, uint16_t columns,
+                        const CKRVFontList& fonts);
