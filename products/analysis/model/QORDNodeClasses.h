@@ -182,7 +182,6 @@ QORD_NODE_CLASS(CQORDDbScript, CQORDObject);
 QORD_NODE_CLASS(CQORDScriptLibrary, CQORDObject);
 QORD_NODE_CLASS(CQORDOutline, CQORDObject);
 QORD_NODE_CLASS(CQORDFrameset, CQORDObject);
-QORD_NODE_CLASS(CQORDImageResource, CQORDObject);
 QORD_NODE_CLASS(CQORDReplFormula, CQORDObject);
 
 // Design elements with an analyzer of their own kind: its items and its analysis kind.
@@ -236,6 +235,8 @@ QORD_ANALYZER_CLASS(CQORDSubform, CQORDFormBase);
 QORD_ANALYZER_CLASS(CQORDPage, CQORDFormBase);
 QORD_ANALYZER_CLASS(CQORDSharedActions, CQORDFormBase);
 QORD_ANALYZER_CLASS(CQORDApplet, CQORDObject);
+// Image resources (their picture measured and copied) and a user's replication formulas.
+QORD_ANALYZER_CLASS(CQORDImageResource, CQORDObject);
 #undef QORD_ANALYZER_CLASS
 
 // Forms add the header area of $RegionFrameset.
