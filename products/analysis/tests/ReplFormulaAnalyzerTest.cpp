@@ -10,6 +10,7 @@
 
 #include "WriterNote.h"
 #include "core/hostui/HostUICallback.h"
+#include "rivov/environment.h"
 #include "rivov/extension.h"
 #include "rivov/records.h"
 
@@ -237,6 +238,38 @@ TEST_F(ReplFormulaAnalyzer, NoEntriesMakeTheHeadingOnly) {
   EXPECT_TRUE(Heading()->GetChildren().empty());
   EXPECT_TRUE(LinkedDocuments().empty());
   EXPECT_EQ(Rich(element_->GetNoteId(), "fprvFormulaeDocLink"), "");
+}
+
+// The platform started with a hook that refuses every save of a document named "Refused".
+class RefusedEntrySaves : public ReplFormulaAnalyzer {
+ protected:
+  void SetUp() override {
+    RuntimeTerminate();  // a start reads the hook list afresh
+    ASSERT_EQ(EnvironmentSetText(EXTMGR_ADDINS_VARIABLE, "qordfixhook"), NOERROR);
+    ASSERT_EQ(RivovInit(), NOERROR);
+    ReplFormulaAnalyzer::SetUp();
+  }
+  void TearDown() override {
+    ReplFormulaAnalyzer::TearDown();
+    EnvironmentSetText(EXTMGR_ADDINS_VARIABLE, "");
+    RuntimeTerminate();
+  }
+};
+
+// A sub-document that cannot be saved is reported and gets no link line; the next entry is
+// still written and linked.
+TEST_F(RefusedEntrySaves, RefusedEntryIsReportedAndLeftUnlinked) {
+  Setting setting;
+  setting.servers = {"Hub", "Refused", "Spoke"};
+  ASSERT_EQ(Analyze(setting), 0u);
+  EXPECT_EQ(Entries(), (std::vector<std::string>{"Hub | <absent> | <absent> |  |  |  | ",
+                                                 "Spoke | <absent> | <absent> |  |  |  | "}));
+  EXPECT_EQ(LinkedDocuments(), EntryIds());
+  const std::string links = Rich(element_->GetNoteId(), "fprvFormulaeDocLink");
+  EXPECT_EQ(links, "When Jane Doe/Sales replicates with Hub" + std::string(1, '\0') +
+                       "When Jane Doe/Sales replicates with Spoke" + std::string(1, '\0'));
+  ASSERT_EQ(LoggedLines().size(), 1u);
+  EXPECT_EQ(LoggedLines()[0].level, HUI_LEVEL_ERROR);
 }
 
 }  // namespace
