@@ -35,6 +35,8 @@ struct FormatName {
 };
 constexpr FormatName kFormatNames[] = {
     {QORD_IMAGE_GIF, "GIF"}, {QORD_IMAGE_JPEG, "JPEG"}, {QORD_IMAGE_PNG, "PNG"}};
+// The items of the picture, each written only when the picture shows it.
+constexpr const char* kPictureItems[] = {"fimgType", "fimgDataSize", "fimgWidth", "fimgHeight", "fimgBody"};
 
 // A number of the design note truncated towards zero into `item`; the item deleted when the
 // design note has no such number.
@@ -114,6 +116,8 @@ KRVSTATUS CQORDImageResource::Analyze(NOTEHANDLE note, NOTEHANDLE designNote) {
   WriteTruncatedNumber(note, designNote, "$ImagesWide", "fimgWide");
   WriteColorizeOption(note, designNote);
 
+  // An earlier analysis's picture items go first, so that a picture shown less keeps none.
+  for (const char* item : kPictureItems) DeleteItemAll(note, item);
   KRVSTATUS status = 0;
   CKRVItemComposite data(designNote, "$ImageData", &status);
   if (status) return status;
@@ -146,7 +150,6 @@ KRVSTATUS CQORDImageResource::Analyze(NOTEHANDLE note, NOTEHANDLE designNote) {
   WriteFormat(note, *image);
   WriteMeasuredSize(note, *image, fixed);
   ReplaceHeader(copied, header, fixed);
-  DeleteItemAll(note, "fimgBody");
   picture.WriteToNote(note, "fimgBody", 0);
   return 0;
 }

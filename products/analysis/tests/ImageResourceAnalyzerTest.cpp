@@ -102,7 +102,12 @@ class ImageResourceAnalyzer : public WriterNote {
     NoteClose(note_);
     ASSERT_EQ(NoteCreate(analysisDb_, &note_), NOERROR);
     for (const char* item : {"fimgAlias", "fimgOptions"}) ASSERT_EQ(ItemSetText(note_, item, "stale", 5), NOERROR);
-    for (const char* item : {"fimgHigh", "fimgWide"}) ASSERT_EQ(ItemSetNumber(note_, item, 99), NOERROR);
+    for (const char* item : {"fimgHigh", "fimgWide", "fimgDataSize", "fimgWidth", "fimgHeight"})
+      ASSERT_EQ(ItemSetNumber(note_, item, 99), NOERROR);
+    const std::string body = Graphic() + ImageHeader(2, 1, 1, 1) + Segment("gone");
+    ASSERT_EQ(ItemSetText(note_, "fimgType", "PNG", 3), NOERROR);
+    ASSERT_EQ(ItemAppend(note_, 0, "fimgBody", 8, TYPE_COMPOSITE, body.data(), static_cast<uint32_t>(body.size())),
+              NOERROR);
   }
   // An image resource design note with the titles, numbers and the picture's records.
   void Design(const Texts& titles, const std::vector<std::pair<const char*, double>>& numbers,
