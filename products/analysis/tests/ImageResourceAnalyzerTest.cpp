@@ -2,11 +2,9 @@
 // real GIF, JPEG and PNG pictures measured and copied with a header of the measured size.
 #include <gtest/gtest.h>
 
-#include <QBuffer>
-#include <QImage>
-
 #include <optional>
 
+#include "PictureRecords.h"
 #include "WriterNote.h"
 #include "gdiplus.h"
 #include "rivov/records.h"
@@ -14,53 +12,8 @@
 namespace qord_test {
 namespace {
 
-// Picture records as an image resource stores them: a graphic, an image header (type, width,
-// height, data size) and segments (stated size, data).
-std::string Graphic() { return LongRecord(0x0099, std::string(22, '\0')); }
-std::string ImageHeader(uint16_t type, uint16_t width, uint16_t height, uint32_t dataSize) {
-  return LongRecord(0x007D, RecordBody().Word(type).Word(width).Word(height).Dword(dataSize).Zeros(12).AsText());
-}
-std::string Segment(const std::string& data, std::optional<uint16_t> statedSize = std::nullopt) {
-  const auto size = statedSize.value_or(static_cast<uint16_t>(data.size()));
-  return LongRecord(0x007C, RecordBody().Word(size).Word(0).Text(data).AsText());
-}
 // A header cut short of its fixed part (type, width, height only).
 std::string ShortHeader() { return LongRecord(0x007D, RecordBody().Word(2).Word(0).Word(0).AsText()); }
-
-// Pictures of the given size: JPEG and PNG encoded by the drawing library, GIF built here in
-// one colour, its codes kept 3 bits wide by a clear code before every second pixel.
-std::string Encoded(const char* format, int width, int height) {
-  QImage image(width, height, QImage::Format_RGB32);
-  image.fill(Qt::darkGreen);
-  QByteArray bytes;
-  QBuffer buffer(&bytes);
-  buffer.open(QIODevice::WriteOnly);
-  image.save(&buffer, format);
-  return std::string(bytes.begin(), bytes.end());
-}
-std::string Gif(uint16_t width, uint16_t height) {
-  constexpr uint32_t kClear = 4, kEnd = 5, kCodeBits = 3;
-  std::string codes;
-  uint32_t bits = 0, bitCount = 0;
-  auto put = [&](uint32_t code) {
-    bits |= code << bitCount;
-    for (bitCount += kCodeBits; bitCount >= 8; bitCount -= 8, bits >>= 8) codes += static_cast<char>(bits & 0xFF);
-  };
-  for (uint32_t pixel = 0; pixel < uint32_t{width} * height; ++pixel) {
-    if (pixel % 2 == 0) put(kClear);
-    put(0);
-  }
-  put(kEnd);
-  if (bitCount) codes += static_cast<char>(bits & 0xFF);
-  std::string gif = "GIF89a" + WordBytes(width) + WordBytes(height) + std::string("\x80\x00\x00", 3) +
-                    std::string("\x00\x80\x00\xFF\xFF\xFF", 6) + "," + WordBytes(0) + WordBytes(0) +
-                    WordBytes(width) + WordBytes(height) + std::string(1, '\0') + "\x02";
-  for (size_t at = 0; at < codes.size(); at += 255) {
-    const std::string block = codes.substr(at, 255);
-    gif += static_cast<char>(block.size()) + block;
-  }
-  return gif + std::string(1, '\0') + ";";
-}
 
 // What a picture's analysis shows: the format, the measured size, and the copied header.
 struct Measured {
@@ -145,7 +98,7 @@ class ImageResourceAnalyzer : public WriterNote {
 };
 
 TEST_F(ImageResourceAnalyzer, NamesCountsAndOptions) {
-  const std::string picture = Encoded("PNG", 4, 4);
+  const std::string picture = EncodedPicture("PNG", 4, 4);
   const struct {
     const char* name;
     Texts titles;
@@ -184,15 +137,15 @@ TEST_F(ImageResourceAnalyzer, PicturesAreMeasuredAndCopiedWithTheirSize) {
     Measured expected;
   } cases[] = {
       {"JPEG under a 0 by 0 header",
-       {Graphic(), ImageHeader(2, 0, 0, 4242), Segment(Encoded("JPEG", 300, 200))},
+       {Graphic(), ImageHeader(2, 0, 0, 4242), Segment(EncodedPicture("JPEG", 300, 200))},
        {"JPEG", 300, 200, 4242, kCopied, 300, 200}},
-      {"GIF", {Graphic(), ImageHeader(1, 0, 0, 77), Segment(Gif(30, 20))}, {"GIF", 30, 20, 77, kCopied, 30, 20}},
+      {"GIF", {Graphic(), ImageHeader(1, 0, 0, 77), Segment(GifPicture(30, 20))}, {"GIF", 30, 20, 77, kCopied, 30, 20}},
       {"PNG, a second segment copied along",
-       {Graphic(), ImageHeader(2, 5, 5, 9), Segment(Encoded("PNG", 120, 80)), Segment("tail")},
+       {Graphic(), ImageHeader(2, 5, 5, 9), Segment(EncodedPicture("PNG", 120, 80)), Segment("tail")},
        {"PNG", 120, 80, 9, {0x0099, 0x007D, 0x007C, 0x007C}, 120, 80}},
       {"undecodable segment", {Graphic(), ImageHeader(2, 40, 30, 5), Segment("not a picture")},
        {"<missing>", 0, 0, 5, kCopied, 0, 0}},
-      {"header of another type", {Graphic(), ImageHeader(3, 40, 30, 5), Segment(Encoded("PNG", 4, 4))},
+      {"header of another type", {Graphic(), ImageHeader(3, 40, 30, 5), Segment(EncodedPicture("PNG", 4, 4))},
        {"Unknown", -1, -1, -1, {}, 0, 0}},
   };
   for (const auto& c : cases) {
@@ -215,7 +168,7 @@ TEST_F(ImageResourceAnalyzer, PicturesAreMeasuredAndCopiedWithTheirSize) {
 // Damaged pictures end the analysis after what was written, without reading past a record;
 // image data that does not load ends it with its status after the resource's own items.
 TEST_F(ImageResourceAnalyzer, DamagedOrMissingPicturesEndTheAnalysis) {
-  const std::string picture = Encoded("PNG", 4, 4);
+  const std::string picture = EncodedPicture("PNG", 4, 4);
   const struct {
     const char* name;
     std::vector<std::string> records;

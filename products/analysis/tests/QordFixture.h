@@ -44,6 +44,18 @@ inline HUIVALUE RecordLine(uint16_t kind, HUIVALUE a, HUIVALUE b) {
   return 0;
 }
 
+// The platform restarted with an environment variable that a start reads (a hook list, a
+// script front end), and stopped with it set back, for the next test to start afresh.
+inline STATUS RestartPlatformWith(const char* variable, const char* value) {
+  RuntimeTerminate();
+  if (STATUS status = EnvironmentSetText(variable, value)) return status;
+  return RivovInit();
+}
+inline void StopPlatformWithout(const char* variable) {
+  EnvironmentSetText(variable, "");
+  RuntimeTerminate();
+}
+
 inline std::string PathOf(const CQORDNode& node, bool includeSelf) {
   CKRVString path;
   node.GetPath(&path, includeSelf);

@@ -244,15 +244,12 @@ TEST_F(ReplFormulaAnalyzer, NoEntriesMakeTheHeadingOnly) {
 class RefusedEntrySaves : public ReplFormulaAnalyzer {
  protected:
   void SetUp() override {
-    RuntimeTerminate();  // a start reads the hook list afresh
-    ASSERT_EQ(EnvironmentSetText(EXTMGR_ADDINS_VARIABLE, "qordfixhook"), NOERROR);
-    ASSERT_EQ(RivovInit(), NOERROR);
+    ASSERT_EQ(RestartPlatformWith(EXTMGR_ADDINS_VARIABLE, "qordfixhook"), NOERROR);
     ReplFormulaAnalyzer::SetUp();
   }
   void TearDown() override {
     ReplFormulaAnalyzer::TearDown();
-    EnvironmentSetText(EXTMGR_ADDINS_VARIABLE, "");
-    RuntimeTerminate();
+    StopPlatformWithout(EXTMGR_ADDINS_VARIABLE);
   }
 };
 
