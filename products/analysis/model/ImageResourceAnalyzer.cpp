@@ -102,6 +102,39 @@ void ReplaceHeader(CompositeRecordList& records, CompositeRecordList::iterator h
   records.insert(next, std::move(rebuilt));
 }
 
+// The picture's records from the first graphic of `source` on, copied into `copied`; the
+// copy's out flags.
+uint32_t CopyPicture(CQORDNode* element, CompositeRecordList& source, CompositeRecordList& copied) {
+  auto sourceAt = source.end();
+  auto at = copied.end();
+  uint32_t flags = 0;
+  uint16_t width = 0, height = 0;
+  bool insideBlock = false;
+  CopyGraphicRecords(element, source, &sourceAt, copied, &at, &flags, &width, &height, nullptr, &insideBlock);
+  return flags;
+}
+
+// The data size, the format and the measured size of the copied picture, and the copy itself
+// with its header rewritten to that size. The header's fixed part and the first segment are
+// read only within their records: a damaged one ends the writing.
+void WriteMeasuredPicture(NOTEHANDLE note, CKRVItemComposite& picture) {
+  CompositeRecordList& copied = picture.GetRecords();
+  const auto header = FindKind(copied, KIND_IMAGE_HEADER);
+  if (header == copied.end() || (*header)->GetLength() < IMAGE_HEADER_FIXED_LENGTH) return;
+  uint8_t fixed[IMAGE_HEADER_FIXED_LENGTH];
+  std::memcpy(fixed, (*header)->GetData(), sizeof fixed);
+  WriteLittleDword(fixed + kRecordLengthAt, IMAGE_HEADER_FIXED_LENGTH);
+  ItemSetNumber(note, "fimgDataSize", ReadLittleDword(fixed + IMAGE_HEADER_DATA_SIZE));
+  const auto segment = std::next(header);
+  if (segment == copied.end() || static_cast<uint16_t>((*segment)->GetKind()) != KIND_IMAGE_SEGMENT) return;
+  const std::unique_ptr<Gdiplus::Image> image = LoadSegmentPicture(**segment);
+  if (!image) return;
+  WriteFormat(note, *image);
+  WriteMeasuredSize(note, *image, fixed);
+  ReplaceHeader(copied, header, fixed);
+  picture.WriteToNote(note, "fimgBody", 0);
+}
+
 }  // namespace
 
 int32_t CQORDImageResource::GetKind() const { return kImageResource.kind; }
@@ -124,32 +157,11 @@ KRVSTATUS CQORDImageResource::Analyze(NOTEHANDLE note, NOTEHANDLE designNote) {
   // The copy starts as an empty value (which its constructor reports as such).
   const uint8_t emptyValue[2] = {TYPE_COMPOSITE & 0xFF, TYPE_COMPOSITE >> 8};
   CKRVItemComposite picture(emptyValue, sizeof emptyValue, &status);
-  CompositeRecordList& copied = picture.GetRecords();
-  auto sourceAt = data.GetRecords().end();
-  auto at = copied.end();
-  uint32_t flags = 0;
-  uint16_t width = 0, height = 0;
-  bool insideBlock = false;
-  CopyGraphicRecords(this, data.GetRecords(), &sourceAt, copied, &at, &flags, &width, &height, nullptr, &insideBlock);
-  if (!(flags & (IMAGE_HEADER_TYPE_1 | IMAGE_HEADER_TYPE_2))) {
+  // Only a header of type 1 or 2 followed by a segment tells a picture that can be measured.
+  if (!(CopyPicture(this, data.GetRecords(), picture.GetRecords()) & (IMAGE_HEADER_TYPE_1 | IMAGE_HEADER_TYPE_2))) {
     WriteTextItem(note, "fimgType", CKRVString("Unknown"));
     return 0;
   }
-
-  // The header's fixed part and the first segment are read only within their records.
-  const auto header = FindKind(copied, KIND_IMAGE_HEADER);
-  if (header == copied.end() || (*header)->GetLength() < IMAGE_HEADER_FIXED_LENGTH) return 0;
-  uint8_t fixed[IMAGE_HEADER_FIXED_LENGTH];
-  std::memcpy(fixed, (*header)->GetData(), sizeof fixed);
-  WriteLittleDword(fixed + kRecordLengthAt, IMAGE_HEADER_FIXED_LENGTH);
-  ItemSetNumber(note, "fimgDataSize", ReadLittleDword(fixed + IMAGE_HEADER_DATA_SIZE));
-  const auto segment = std::next(header);
-  if (segment == copied.end() || static_cast<uint16_t>((*segment)->GetKind()) != KIND_IMAGE_SEGMENT) return 0;
-  const std::unique_ptr<Gdiplus::Image> image = LoadSegmentPicture(**segment);
-  if (!image) return 0;
-  WriteFormat(note, *image);
-  WriteMeasuredSize(note, *image, fixed);
-  ReplaceHeader(copied, header, fixed);
-  picture.WriteToNote(note, "fimgBody", 0);
+  WriteMeasuredPicture(note, picture);
   return 0;
 }
