@@ -108,6 +108,24 @@ void AppendLinkLine(CKRVRichTextField& links, DBHANDLE analysisDb, const UNID& d
   links.AppendTextRun(CKRVString("\n"), FONT_ID_PLAIN_8, RICH_TEXT_CONVERT_LINE_ENDS);
 }
 
+// One document per server entry below the heading, as many as the longest list has entries,
+// and a link line to each document that was saved (one that was not has no id to link to).
+void WriteServerEntries(CQORDNode& heading, const SettingLists& lists, const CKRVString& title,
+                        CKRVRichTextField& links) {
+  AnalysisRunContext* context = heading.GetContext();
+  for (size_t index = 0, count = LongestList(lists); index < count; ++index) {
+    auto* node = static_cast<CQORDReplFormulaForumula*>(
+        heading.AddChild(std::make_unique<CQORDReplFormulaForumula>(context)));
+    const ReplServerEntry entry = ServerEntry(lists, index);
+    UNID document{};
+    if (node->Analyze(entry, &document) != 0) continue;
+    CKRVString text;
+    FormatMessageText(MSG_QORD_REPLICATES_WITH, &text, static_cast<const char*>(title),
+                      static_cast<const char*>(entry.server));
+    AppendLinkLine(links, context->analysisDb, document, text);
+  }
+}
+
 }  // namespace
 
 int32_t CQORDReplFormula::GetKind() const { return kReplFormula.kind; }
@@ -132,21 +150,7 @@ KRVSTATUS CQORDReplFormula::Analyze(NOTEHANDLE note, NOTEHANDLE designNote) {
   CKRVString headingName;
   LoadMessageString(MSG_QORD_REPLICATION_FORMULA, &headingName);
   CQORDNode* heading = nullptr;
-  if (GetGroupNode(headingName, &heading) == 0) {
-    const DBHANDLE analysisDb = GetContext()->analysisDb;
-    for (size_t index = 0, count = LongestList(lists); index < count; ++index) {
-      auto* node = static_cast<CQORDReplFormulaForumula*>(
-          heading->AddChild(std::make_unique<CQORDReplFormulaForumula>(GetContext())));
-      const ReplServerEntry entry = ServerEntry(lists, index);
-      UNID document{};
-      // A document that was not saved has no id to link to: its line is left out.
-      if (node->Analyze(entry, &document) != 0) continue;
-      CKRVString text;
-      FormatMessageText(MSG_QORD_REPLICATES_WITH, &text, static_cast<const char*>(title),
-                        static_cast<const char*>(entry.server));
-      AppendLinkLine(*links, analysisDb, document, text);
-    }
-  }
+  if (GetGroupNode(headingName, &heading) == 0) WriteServerEntries(*heading, lists, title, *links);
   links->AppendToNote(0);
   links->AppendLinksItem();
   return 0;
