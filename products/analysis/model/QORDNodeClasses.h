@@ -103,11 +103,23 @@ class CQORDProfileField : public CQORDNode {
   KRVSTATUS WriteDocument(const char* name, const uint8_t* value, uint32_t length);
 };
 
-// One formula of a replication setting; analyzed as an element is, though it is none.
+// One server entry of a replication setting: the entries at one index of its parallel lists
+// (the server's "-" already replaced).
+struct ReplServerEntry {
+  CKRVString server;
+  CKRVString formula;
+  CKRVString classMask;
+  CKRVString fields;
+  CKRVString folder;
+  CKRVString view;
+};
+// The "CRFF00" document of one server entry, below the setting's heading.
 class CQORDReplFormulaForumula : public CQORDNode {
  public:
   using CQORDNode::CQORDNode;
-  virtual KRVSTATUS Analyze(NOTEHANDLE analysisNote, NOTEHANDLE designNote) = 0;
+  // Creates, fills and saves the document; a failed create or save is reported and returned
+  // with STATUS_REPORTED_BIT. `outId` (may be null) gets the saved document's universal id.
+  KRVSTATUS Analyze(const ReplServerEntry& entry, UNID* outId);
 };
 
 // Parts named by a text of their own, which is their path component.
@@ -179,8 +191,6 @@ QORD_NODE_CLASS(CQORDDbScript, CQORDObject);
 QORD_NODE_CLASS(CQORDScriptLibrary, CQORDObject);
 QORD_NODE_CLASS(CQORDOutline, CQORDObject);
 QORD_NODE_CLASS(CQORDFrameset, CQORDObject);
-QORD_NODE_CLASS(CQORDImageResource, CQORDObject);
-QORD_NODE_CLASS(CQORDReplFormula, CQORDObject);
 
 // Design elements with an analyzer of their own kind: its items and its analysis kind.
 #define QORD_ANALYZER_CLASS(name, base)                                        \
@@ -237,6 +247,9 @@ QORD_ANALYZER_CLASS(CQORDApplet, CQORDObject);
 // Agents (both kinds) and web services, with their trigger, schedule, code and search.
 QORD_ANALYZER_CLASS(CQORDAgent, CQORDObject);
 QORD_ANALYZER_CLASS(CQORDWebService, CQORDObject);
+// Image resources (their picture measured and copied) and a user's replication formulas.
+QORD_ANALYZER_CLASS(CQORDImageResource, CQORDObject);
+QORD_ANALYZER_CLASS(CQORDReplFormula, CQORDObject);
 #undef QORD_ANALYZER_CLASS
 
 // Forms add the header area of $RegionFrameset.

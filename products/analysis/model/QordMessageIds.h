@@ -68,6 +68,13 @@ constexpr KRVSTATUS MSG_QORD_CHUNK_PROPERTY_SET = 74588;  // "Property Set"
 constexpr KRVSTATUS MSG_QORD_COMPUTED = 74295;          // "<Computed>"
 constexpr KRVSTATUS MSG_QORD_NOT_FOUND_SUFFIX = 74414;  // " (Not found)" (leading blank kept)
 
+// Replication formulas: the stand-ins of "-", the heading of the server entries and the
+// text of their links.
+constexpr KRVSTATUS MSG_QORD_ANY_SERVER = 74503;          // "-Any Server-"
+constexpr KRVSTATUS MSG_QORD_ANY_USER = 74504;            // "-Any User-"
+constexpr KRVSTATUS MSG_QORD_REPLICATION_FORMULA = 74507; // "Replication Formula"
+constexpr KRVSTATUS MSG_QORD_REPLICATES_WITH = 74508;     // "When %s replicates with %s"
+
 // Display names of the buttons of a form body.
 constexpr KRVSTATUS MSG_QORD_BUTTON_LABELLED = 74304;  // "%d. Button ( %s%s )"
 constexpr KRVSTATUS MSG_QORD_BUTTON = 74281;           // "%d. Button"

@@ -92,7 +92,7 @@ Design With(Design design, const std::string& name, const Texts& texts) {
 class AgentAnalyzers : public AnalysisDatabase {
  protected:
   void SetUp() override {
-    StartWithScriptFrontEnd();
+    ASSERT_EQ(RestartPlatformWith(LS_FRONTEND_VARIABLE, "krvscriptfront"), NOERROR);
     AnalysisDatabase::SetUp();
     context_.chunkWriter = RecordChunk;
     WrittenChunks().clear();
@@ -100,7 +100,7 @@ class AgentAnalyzers : public AnalysisDatabase {
   void TearDown() override {
     for (NOTEHANDLE note : notes_) NoteClose(note);
     AnalysisDatabase::TearDown();
-    StopScriptFrontEnd();
+    StopPlatformWithout(LS_FRONTEND_VARIABLE);
   }
 
   // A saved agent note (compiled first when asked), kept open; `extra` adds to it.

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "LinkRecordBuilders.h"
+#include "PictureRecords.h"
 #include "WriterNote.h"
 #include "core/messages/MessageText.h"
 
@@ -39,15 +40,10 @@ std::string DocumentRecordOf(const Document& d) {
   return ByteRecord(0x86, body);
 }
 
-// Picture records: a graphic, bitmap data, an image header of a type, a segment.
-std::string Graphic() { return LongRecord(0x0099, std::string(22, '\0')); }
+// Bitmap data after a graphic.
 std::string BitmapData() { return LongRecord(0x0095, std::string(8, '\0')); }
-std::string ImageHeader(uint16_t type) {
-  return LongRecord(0x007D, RecordBody().Word(type).Word(4).Word(4).Zeros(16).AsText());
-}
-std::string Segment() { return LongRecord(0x007C, RecordBody().Word(2).Word(0).Text("GI").AsText()); }
 std::string ResourcePicture(uint32_t flags, const std::string& main) {
-  return Graphic() + ImageHeader(2) + ResourceRecord(flags, 3, 0, main, std::string(8, '\0')) + ByteRecord(0xDE);
+  return Graphic() + ImageHeader(2, 4, 4) + ResourceRecord(flags, 3, 0, main, std::string(8, '\0')) + ByteRecord(0xDE);
 }
 
 // The auto-launch record: object type, hide, when, OLE and copy-to-field flags, the field
@@ -114,7 +110,7 @@ class BackgroundAutoLaunch : public WriterNote {
 TEST_F(BackgroundAutoLaunch, BackgroundColoursPicturesAndOptions) {
   CKRVString colourThree;
   LoadMessageString(68099, &colourThree);
-  const std::string inlineGif = Graphic() + ImageHeader(1) + Segment();
+  const std::string inlineGif = Graphic() + ImageHeader(1, 4, 4) + Segment("GI");
   const std::string formula = CompiledFormula("\"Lo\" + \"go\"");
   Check({
       {"without flag 0x80: the colour index alone",

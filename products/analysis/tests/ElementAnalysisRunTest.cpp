@@ -43,7 +43,7 @@ const Texts kCommonItems = {
 class ElementAnalysisRun : public qord_test::AnalysisDatabase {
  protected:
   void SetUp() override {
-    qord_test::StartWithScriptFrontEnd();
+    ASSERT_EQ(qord_test::RestartPlatformWith(LS_FRONTEND_VARIABLE, "krvscriptfront"), NOERROR);
     AnalysisDatabase::SetUp();
     DbClose(analysisDb_);
     std::filesystem::copy_file(ANALYSIS_TEMPLATE_FILE, dataDir_.File("trelqord.ntf"));
@@ -54,7 +54,7 @@ class ElementAnalysisRun : public qord_test::AnalysisDatabase {
     run_.reset();
     noteSet_.reset();
     AnalysisDatabase::TearDown();
-    qord_test::StopScriptFrontEnd();
+    qord_test::StopPlatformWithout(LS_FRONTEND_VARIABLE);
   }
 
   NOTEID Element(uint16_t noteClass, const char* title, const char* flags, bool file = false,

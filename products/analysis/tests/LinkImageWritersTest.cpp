@@ -2,10 +2,8 @@
 // and image resources of a real source database inserted in their place.
 #include <gtest/gtest.h>
 
-#include <QBuffer>
-#include <QImage>
-
 #include "LinkRecordBuilders.h"
+#include "PictureRecords.h"
 #include "WriterNote.h"
 #include "design/notesets/NoteSet.h"
 #include "gdiplus.h"
@@ -17,23 +15,6 @@ namespace {
 
 std::string ReplicaPrefix(uint32_t low, uint32_t high) { return LongBytes(low) + LongBytes(high); }
 
-// Picture records: a graphic, an image header (type, width, height), a segment of data.
-std::string Graphic() { return LongRecord(0x0099, std::string(22, '\0')); }
-std::string ImageHeader(uint16_t type, uint16_t width, uint16_t height) {
-  return LongRecord(0x007D, RecordBody().Word(type).Word(width).Word(height).Zeros(16).AsText());
-}
-std::string Segment(const std::string& data) {
-  return LongRecord(0x007C, RecordBody().Word(static_cast<uint16_t>(data.size())).Word(0).Text(data).AsText());
-}
-std::string Encoded(const char* format) {
-  QImage image(5, 7, QImage::Format_RGB32);
-  image.fill(Qt::blue);
-  QByteArray bytes;
-  QBuffer buffer(&bytes);
-  buffer.open(QIODevice::WriteOnly);
-  image.save(&buffer, format);
-  return std::string(bytes.begin(), bytes.end());
-}
 // A 1 by 1 GIF.
 const std::string kGif("GIF89a\x01\x00\x01\x00\x80\x00\x00\x00\x00\x00\xFF\xFF\xFF\x21\xF9\x04\x01\x00\x00\x00\x00"
                        "\x2C\x00\x00\x00\x00\x01\x00\x01\x00\x00\x02\x02\x44\x01\x00\x3B",
@@ -137,7 +118,7 @@ TEST_F(LinkImageWriters, LinksDescribeTheirTargets) {
 }
 
 TEST_F(LinkImageWriters, ImageReferencesByFormulaNameOrMissingResource) {
-  AddImageResource("Logo", Encoded("PNG"));
+  AddImageResource("Logo", EncodedPicture("PNG", 5, 7));
   const std::string formula = CompiledFormula("\"Lo\" + \"go\"");
   WriteImageResourceReference(element_, note_, "fimg", *Record(ResourceRecord(1, 3, 0, formula, ReplicaPrefix(0, 0))),
                               nullptr);
@@ -170,7 +151,9 @@ TEST_F(LinkImageWriters, ResourceHeadersAreScaledByTheStackedCountsOfRealPicture
     const char* format;
     std::string picture;
     uint16_t width, height;
-  } cases[] = {{"PNG", Encoded("PNG"), 5, 7}, {"JPEG", Encoded("JPEG"), 5, 7}, {"GIF", kGif, 1, 1}};
+  } cases[] = {{"PNG", EncodedPicture("PNG", 5, 7), 5, 7},
+               {"JPEG", EncodedPicture("JPEG", 5, 7), 5, 7},
+               {"GIF", kGif, 1, 1}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.format);
     AddImageResource(c.format, c.picture, 2, 3);
@@ -195,7 +178,7 @@ TEST_F(LinkImageWriters, ResourceHeadersAreScaledByTheStackedCountsOfRealPicture
 }
 
 TEST_F(LinkImageWriters, GraphicCopiesTakeTheirPictureRecords) {
-  AddImageResource("Logo", Encoded("PNG"), 2, 3);
+  AddImageResource("Logo", EncodedPicture("PNG", 5, 7), 2, 3);
   const std::string text = WordRecord(0xFF85, "text");
   struct Case {
     const char* name;
@@ -236,7 +219,7 @@ TEST_F(LinkImageWriters, GraphicCopiesTakeTheirPictureRecords) {
 }
 
 TEST_F(LinkImageWriters, AResourcePictureTakesTheStackedCountsAndScalesItsHeader) {
-  AddImageResource("Logo", Encoded("PNG"), 2, 3);
+  AddImageResource("Logo", EncodedPicture("PNG", 5, 7), 2, 3);
   CompositeRecordList source, target;
   for (const std::string& bytes : {Graphic(), ImageHeader(2, 40, 30),
                                    ResourceRecord(0, 3, 0, "Logo", ReplicaPrefix(0, 0)), ByteRecord(0xDE)})

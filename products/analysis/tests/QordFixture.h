@@ -45,15 +45,15 @@ inline HUIVALUE RecordLine(uint16_t kind, HUIVALUE a, HUIVALUE b) {
   return 0;
 }
 
-// The platform restarted with the suite's RivovScript front end, so that notes compile, and
-// restarted without it.
-inline void StartWithScriptFrontEnd() {
-  RuntimeTerminate();  // a start reads the front end afresh
-  ASSERT_EQ(EnvironmentSetText(LS_FRONTEND_VARIABLE, "krvscriptfront"), NOERROR);
-  ASSERT_EQ(RivovInit(), NOERROR);
+// The platform restarted with an environment variable that a start reads (a hook list, a
+// script front end), and stopped with it set back, for the next test to start afresh.
+inline STATUS RestartPlatformWith(const char* variable, const char* value) {
+  RuntimeTerminate();
+  if (STATUS status = EnvironmentSetText(variable, value)) return status;
+  return RivovInit();
 }
-inline void StopScriptFrontEnd() {
-  EnvironmentSetText(LS_FRONTEND_VARIABLE, "");
+inline void StopPlatformWithout(const char* variable) {
+  EnvironmentSetText(variable, "");
   RuntimeTerminate();
 }
 
