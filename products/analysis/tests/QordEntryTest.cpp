@@ -1,6 +1,7 @@
-// The analysis library as callers load it: exactly its exports, its version record, the
-// scripted analyses by their flags on real databases, the audit exports' output database
-// (a database that is no report database refused) and the message texts.
+// The analysis library as callers load it: exactly its exports (the entry frame's among
+// them), its version record, the scripted analyses by their flags on real databases, the
+// audit exports' output database (a database that is no report database refused) and the
+// message texts.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -130,10 +131,16 @@ class QordEntry : public rivov::testkit::PlatformTest {
 };
 
 TEST_F(QordEntry, ExportsExactlyItsNamesAndTheVersionRecord) {
-  const std::set<std::string> expected = {
-      "GetFileVersion",      "_GetFileVersion$4",         "QORDAnalyze",  "_QORDAnalyze$12",
-      "QORDAnalyze2",        "_QORDAnalyze2$24",          "QORDRunRules", "_QORDRunRules$20",
-      "QORDAnalyzeAndAudit", "_QORDAnalyzeAndAudit$40",   "QORDStringLoad", "_QORDStringLoad$12"};
+  std::set<std::string> expected = {
+      "DBDInit",           "RunQORD",          "_GetFileVersion$4",         "_DBDTerm$4",
+      "_DBDOpen$8",        "_DBDClose$8",      "_DBDSetOpenContext$24",     "_DBDPerformFunction$32",
+      "QORDAnalyze",       "_QORDAnalyze$12",  "QORDAnalyze2",              "_QORDAnalyze2$24",
+      "QORDRunRules",      "_QORDRunRules$20", "QORDAnalyzeAndAudit",       "_QORDAnalyzeAndAudit$40",
+      "QORDStringLoad",    "_QORDStringLoad$12"};
+#if QORD_WITH_JAVA
+  expected.insert({"Java_com_korvane_designer_orimex_Orimex_invoke",
+                   "_Java_com_korvane_designer_orimex_Orimex_invoke$16"});
+#endif
   EXPECT_EQ(win::testkit::ExportedNames(win::ModuleFilePath(Qord())), expected);
   EXPECT_EQ(GetProcAddress(Qord(), "_QORDAnalyze2@24"), GetProcAddress(Qord(), "QORDAnalyze2"));
 

@@ -1,0 +1,6 @@
+// The message boxes of the analysis's start window and flow: a product message, or the text
+// of a platform status, shown with OK through the host callback.
+#pragma once
+#include "core/messages/MessageTable.h"
+
+void ShowQordMessage(KRVSTATUS id);
