@@ -8,7 +8,9 @@
 
 namespace {
 
-// The window around the page and the button row under it, in pixels.
+// The window around the page and the button row under it, in pixels; the tabs sit at the
+// top of the window so that the row clears the page.
+constexpr int TABS_TOP = 4;
 constexpr int WINDOW_EXTRA_X = 36;
 constexpr int WINDOW_EXTRA_Y = 105;
 constexpr int BUTTONS_BELOW_PAGE = 39;
@@ -48,6 +50,11 @@ BOOL CTabbedMainEx2::OnInitDialog() {
     m_pages[m_pageCount++] = m_designTree.get();
   }
   const BOOL result = CTabbedMainEx::OnInitDialog();
+  CRect tabs;
+  m_tab.GetWindowRect(&tabs);
+  ScreenToClient(&tabs);
+  m_tab.SetWindowPos(nullptr, tabs.left, TABS_TOP, 0, 0, SWP_NOZORDER | SWP_NOSIZE);
+  PlacePage(-1);
   PlaceButtons();
   return result;
 }
