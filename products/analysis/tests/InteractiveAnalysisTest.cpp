@@ -1,6 +1,7 @@
 // The interactive analysis through the platform's driver host: the refusals before the
 // start window, Cancel, OK with the result block, and the settings every way through the
-// audit's databases leaves behind, each run leaving no database open.
+// audit's databases leaves behind, each run leaving no database open; and the launcher's
+// entry.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -8,6 +9,7 @@
 #include <string>
 
 #include "QordInteractiveFixture.h"
+#include "core/opendb/OpenFileDialog.h"
 #include "core/string/WideText.h"
 
 namespace qord_interactive {
@@ -159,6 +161,23 @@ TEST_F(InteractiveAnalysis, SettingsByTheAuditsDatabases) {
   DbClose(audit);
   EXPECT_STREQ(designClass, "KRVLogs");
   EXPECT_STREQ(title, "Findings");
+}
+
+// The launcher's entry: a quoted path opens the start window on it; an empty command line
+// asks for a database first ("Open..."), and a cancelled choice ends the call.
+TEST_F(InteractiveAnalysis, LauncherEntry) {
+  auto run = reinterpret_cast<void (*)(const char16_t*)>(GetProcAddress(Qord(), "RunQORD"));
+  ASSERT_NE(run, nullptr);
+  ExpectStart([](CDialogHandle& d) {
+    EXPECT_EQ(d.Text(IDC_QORD_SOURCE), u"Orders / Local (orders.nsf)");
+    d.Click(IDCANCEL);
+  });
+  run(u"\"orders.nsf\"");
+  EXPECT_EQ(m_driver.Finish(), "");
+  m_driver.ExpectDialog(IDD_KRV_OPEN_DATABASE, [](CDialogHandle& d) { d.Click(IDCANCEL); });
+  run(u"");
+  EXPECT_EQ(m_driver.Finish(), "");
+  ExpectNothingLeftOpen();
 }
 
 }  // namespace
