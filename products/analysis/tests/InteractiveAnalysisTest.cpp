@@ -79,12 +79,7 @@ TEST_F(InteractiveAnalysis, SettingsByTheAuditsDatabases) {
   ASSERT_EQ(std::filesystem::create_directory(data_dir_.File("rules-folder")), true);
   DBHANDLE plain = rivov::testkit::CreateDatabase("plain.nsf", "Plain");
   DbClose(plain);
-  DBHANDLE lower = rivov::testkit::CreateDatabase("lower.nsf", "Lower");
-  char info[DB_INFO_SIZE] = {};
-  ASSERT_EQ(DbInfoGet(lower, info, sizeof info), NOERROR);
-  DbInfoFieldSet(info, sizeof info, INFOFIELD_DESIGN_CLASS, "krvlogs");
-  ASSERT_EQ(DbInfoSet(lower, info), NOERROR);
-  DbClose(lower);
+  MakeDatabaseOfDesignClass("lower.nsf", "Lower", "krvlogs");
 
   constexpr char kUntouched[] = "<none>";
   using Settings = std::map<std::string, std::string>;
@@ -154,7 +149,7 @@ TEST_F(InteractiveAnalysis, SettingsByTheAuditsDatabases) {
   // The audit made its output from the report template and wrote its findings there.
   DBHANDLE audit = NULLHANDLE;
   ASSERT_EQ(DbOpenByPath("audit.nsf", &audit), NOERROR);
-  char designClass[DB_INFO_SIZE] = {}, title[DB_INFO_SIZE] = {};
+  char info[DB_INFO_SIZE] = {}, designClass[DB_INFO_SIZE] = {}, title[DB_INFO_SIZE] = {};
   ASSERT_EQ(DbInfoGet(audit, info, sizeof info), NOERROR);
   DbInfoFieldGet(info, INFOFIELD_DESIGN_CLASS, designClass, sizeof designClass);
   DbInfoFieldGet(info, INFOFIELD_TITLE, title, sizeof title);

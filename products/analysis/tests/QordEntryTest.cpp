@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "DesignTypeSelection.h"
+#include "QordInteractiveFixture.h"
 #include "afxdriver.h"
 #include "core/about/SuiteLibraryProtocol.h"
 #include "core/entry/ProductEntry.h"
@@ -251,12 +252,7 @@ TEST_F(QordEntry, AnalyzeAndAuditWritesTheOutput) {
 // case); the analysed database, or any other, is refused and left as it was.
 TEST_F(QordEntry, AuditOutputMustBeAReportDatabase) {
   ASSERT_EQ(Analyze2("analysis.nsf", "", "", 0), 0u);
-  DBHANDLE lower = rivov::testkit::CreateDatabase("lower.nsf", "Lower");
-  char info[DB_INFO_SIZE] = {};
-  ASSERT_EQ(DbInfoGet(lower, info, sizeof info), NOERROR);
-  DbInfoFieldSet(info, sizeof info, INFOFIELD_DESIGN_CLASS, "krvlogs");
-  ASSERT_EQ(DbInfoSet(lower, info), NOERROR);
-  DbClose(lower);
+  qord_interactive::MakeDatabaseOfDesignClass("lower.nsf", "Lower", "krvlogs");
   const auto runRules = Entry<RunRulesProc>("QORDRunRules");
   ASSERT_NE(runRules, nullptr);
   const struct {

@@ -23,6 +23,16 @@
 
 namespace qord_interactive {
 
+// A database whose design class (the template its design comes from) is `designClass`.
+inline void MakeDatabaseOfDesignClass(const char* file, const char* title, const char* designClass) {
+  DBHANDLE db = rivov::testkit::CreateDatabase(file, title);
+  char info[DB_INFO_SIZE] = {};
+  ASSERT_EQ(DbInfoGet(db, info, sizeof info), NOERROR);
+  DbInfoFieldSet(info, sizeof info, INFOFIELD_DESIGN_CLASS, designClass);
+  ASSERT_EQ(DbInfoSet(db, info), NOERROR);
+  DbClose(db);
+}
+
 inline HMODULE Qord() {
   static HMODULE module = LoadLibraryW(u"ndbqord.dll");
   return module;

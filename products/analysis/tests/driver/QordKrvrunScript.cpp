@@ -4,21 +4,11 @@
 // file $QORD_SCRIPT_REPORT ("" when all was as expected).
 #include <cstdlib>
 #include <fstream>
-#include <string>
 
 #include "CTabbedMainEx.h"
 #include "afxdriver.h"
 #include "dialogs/QordDialogIds.h"
 #include "win/api.h"
-
-namespace {
-
-std::string Variable(const char* name) {
-  const char* value = std::getenv(name);
-  return value ? value : "";
-}
-
-}  // namespace
 
 extern "C" WIN_EXPORT void MfcDriverScriptStart() {
   static CScriptedDriver driver;
@@ -38,5 +28,8 @@ extern "C" WIN_EXPORT void MfcDriverScriptStart() {
     });
     start.Click(IDOK);
   });
-  std::atexit([] { std::ofstream(Variable("QORD_SCRIPT_REPORT")) << driver.Finish(); });
+  std::atexit([] {
+    const char* report = std::getenv("QORD_SCRIPT_REPORT");
+    std::ofstream(report ? report : "") << driver.Finish();
+  });
 }
