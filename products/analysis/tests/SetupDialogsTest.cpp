@@ -4,11 +4,14 @@
 // data.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
 #include "QordInteractiveFixture.h"
 #include "core/hostui/HostUICallback.h"
+#include "core/opendb/DbDirectoryListBox.h"
+#include "core/opendb/OpenFileDialog.h"
 #include "core/string/WideText.h"
 #include "design/notesets/NoteSet.h"
 #include "dialogs/DBQORDMainDialog.h"
@@ -66,6 +69,47 @@ TEST(QordChoosers, ListFoldersAndTheirOwnDesignOnly) {
     EXPECT_EQ(analysis.ShowEntry(entry), c.analysisShown && baseShows);
     EXPECT_EQ(output.ShowEntry(entry), c.outputShown && baseShows);
     EXPECT_EQ(templates.ShowEntry(entry), c.templateShown && baseShows);
+  }
+}
+
+std::vector<std::string> ListedTitles(CDialogHandle& d) {
+  auto* list = static_cast<CDbDirectoryListBox*>(CWnd::FromHandlePermanent(d.Item(IDC_KRV_OPEN_DATABASES)));
+  std::vector<std::string> titles;
+  for (int i = 0; list && i < list->GetCount(); ++i) titles.emplace_back(list->Entry(i)->Title.GetText());
+  std::sort(titles.begin(), titles.end());
+  return titles;
+}
+
+// The platform's chooser as each of the three shows it: its caption, the folders and the
+// files of its design only; the file picked comes back.
+TEST_F(SetupDialogs, ChoosersListTheirDesignOnly) {
+  std::filesystem::create_directories(data_dir_.File("archive"));
+  MakeDatabaseOfDesignClass("old-analysis.nsf", "Old analysis", "QORDTemplate");
+  MakeDatabaseOfDesignClass("reports.nsf", "Reports", "KRVLogs");
+  CDBQORDOpenAnalysisDialog analysis;
+  CDBQORDOpenRulesOutputDialog output;
+  CDBQORDNOpenTemplateDialog templates;
+  const struct {
+    CINAPOpenFileDialog* chooser;
+    const char16_t* caption;
+    std::vector<std::string> listed;
+    const char16_t* picked;
+  } cases[] = {
+      {&analysis, u"Select Analysis Database", {"Old analysis", "archive"}, u"old-analysis.nsf"},
+      {&output, u"Select audit output database", {"Reports", "archive"}, u"reports.nsf"},
+      {&templates, u"Select Template", {"Orimex Analysis", "archive"}, u"trelqord.ntf"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(FromWideString(c.caption).GetText());
+    m_driver.ExpectDialog(IDD_KRV_OPEN_DATABASE, [&c](CDialogHandle& d) {
+      EXPECT_EQ(d.Text(0), c.caption);
+      EXPECT_EQ(ListedTitles(d), c.listed);
+      d.Type(IDC_KRV_OPEN_FILE_NAME, c.picked);
+      d.Click(IDOK);
+    });
+    ASSERT_TRUE(c.chooser->DoModal());
+    EXPECT_STREQ(c.chooser->File.GetText(), FromWideString(c.picked).GetText());
+    EXPECT_EQ(m_driver.Finish(), "");
   }
 }
 

@@ -1,5 +1,5 @@
 // The start window as the user sees it through the driver entry: its three pages (saved as
-// pictures), the button row under the page shown, the audit page's switch, its class list
+// pictures, each with its help topic), the button row under the page shown, the audit page's switch, its class list
 // and the rules database chooser's refusals.
 #include <gtest/gtest.h>
 
@@ -8,6 +8,7 @@
 
 #include "CDesignTreeDlgEx.h"
 #include "QordInteractiveFixture.h"
+#include "win/shell.h"
 
 namespace qord_interactive {
 namespace {
@@ -28,10 +29,16 @@ std::string ScreenshotPath(const char* name) {
 
 class StartWindow : public InteractiveFixture {
  protected:
-  // The page shown is saved, and none of its controls overlap another.
-  static void Picture(CDialogHandle& d, const char* name) {
+  // The page shown is saved, none of its controls overlap another, and the window's Help
+  // opens the page's topic.
+  static void Picture(CDialogHandle& d, const char* name, const std::u16string& helpTopic) {
     EXPECT_TRUE(d.Screenshot(ScreenshotPath(name))) << name;
     for (const std::string& overlap : d.OverlappingControls()) ADD_FAILURE() << name << ": " << overlap;
+    win::shell::ClearRequests();
+    d.Click(IDC_QORD_TABBED_HELP);
+    const auto opened = win::shell::Requests();
+    ASSERT_EQ(opened.size(), 1u) << name;
+    EXPECT_NE(opened[0].file.find(helpTopic), std::u16string::npos) << name;
   }
   // The button row: Help and About from the left, OK and Cancel from the right, on one line.
   static void ExpectButtonRow(CDialogHandle& d) {
@@ -52,16 +59,16 @@ TEST_F(StartWindow, ThreePagesAndTheButtonRow) {
   ExpectStart([](CDialogHandle& d) {
     EXPECT_TRUE(d.IsVisible(IDC_QORD_ANALYSIS_PATH));
     ExpectButtonRow(d);
-    Picture(d, "qord_start_main.png");
+    Picture(d, "qord_start_main.png", u"orimex/starting");
     ShowAuditPage(d);
     ExpectButtonRow(d);
-    Picture(d, "qord_start_audit.png");
+    Picture(d, "qord_start_audit.png", u"orimex/auditing");
     d.ClickTab(IDC_TABBED_TABS, 2);
     EXPECT_TRUE(d.IsVisible(IDC_DESIGN_TREE));
     // The page has no Help of its own: the window's serves it.
     EXPECT_EQ(GetDlgItem(GetParent(d.Item(IDC_DESIGN_TREE)), IDC_PAGE_HELP_BUTTON), nullptr);
     ExpectButtonRow(d);
-    Picture(d, "qord_start_design.png");
+    Picture(d, "qord_start_design.png", u"orimex/designtab");
     d.Click(IDCANCEL);
   });
   EXPECT_EQ(Perform("orders.nsf"), "<none>");
