@@ -8,7 +8,6 @@
 #include "audit/AuditRuns.h"
 #include "core/databases/DbDisplayPath.h"
 #include "core/handles/INAPHandle.h"
-#include "core/hostui/Reporting.h"
 #include "core/messages/MessageText.h"
 #include "core/settings/SuiteSettings.h"
 #include "dialogs/DatabaseTitleLimit.h"
@@ -114,7 +113,7 @@ KRVSTATUS CInteractiveAnalysis::Run(const char* path, ProductResult* result) {
   const KRVSTATUS status = RunAnalysis(m_source.handle, m_analysis.handle, m_rules.handle, m_output.handle,
                                        m_choice.filterClass.GetText(), *m_selection, m_options);
   if (status) {
-    if (!(status & STATUS_REPORTED_BIT)) ReportStatus(HUI_LEVEL_ERROR, status);
+    if (!(status & STATUS_REPORTED_BIT)) ShowQordMessage(status);
     return 0;
   }
   RebuildAllDocumentsIndex(m_analysis.handle);

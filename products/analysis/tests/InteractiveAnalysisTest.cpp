@@ -63,9 +63,20 @@ TEST_F(InteractiveAnalysis, OkWritesTheAnalysisAndHandsItsPathBack) {
   EXPECT_EQ(DesignNoteFind(analysis, "($ALL)", NOTE_CLASS_VIEW, &view), NOERROR);
   DbClose(analysis);
 
+  // A database that is no analysis is refused by the run, and nothing is written into it.
+  ExpectStart([](CDialogHandle& d) {
+    d.Type(IDC_QORD_ANALYSIS_PATH, u"orders.nsf");
+    d.Click(IDOK);
+  });
+  m_driver.ExpectBox(IDOK, u"The database chosen for the analysis is not an Orimex analysis database.");
+  EXPECT_EQ(Perform("orders.nsf"), "<none>");
+  EXPECT_EQ(Setting(QORD_KEY_LAST_USED), "orders.nsf");
+  ExpectNothingLeftOpen();
+
   // The next run offers the database just written, which opens without a question.
   ExpectStart([](CDialogHandle& d) {
-    EXPECT_EQ(d.Text(IDC_QORD_ANALYSIS_PATH), u"orders-analysis.nsf");
+    EXPECT_EQ(d.Text(IDC_QORD_ANALYSIS_PATH), u"orders.nsf");
+    d.Type(IDC_QORD_ANALYSIS_PATH, u"orders-analysis.nsf");
     d.Check(IDC_QORD_INCREMENTAL, 0);
     d.Click(IDOK);
   });

@@ -124,10 +124,11 @@ TEST_F(StartWindow, AuditSwitchAndTheRulesChooser) {
     m_driver.ExpectDialog(IDD_QORD_SELECT_RULES, [this](CDialogHandle& s) {
       EXPECT_EQ(s.Text(IDC_QORD_RULES_PATH), u"qordrules.nsf");
       const struct {
-        const char16_t* path;
+        std::u16string path;
         const char16_t* refusal;
       } refusals[] = {
           {u"", u"Please specify the filter database."},
+          {std::u16string(300, u'p'), u"Please specify the filter database."},  // no network path
           {u"none.nsf", u"Could not open specified filters database."},
           {u"rules-folder", u"The filter database is directory."},
           {u"empty.nsf", u"This database either contains no filters or is not an Orimex Filter database."},
