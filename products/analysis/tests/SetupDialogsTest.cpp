@@ -113,6 +113,25 @@ TEST_F(SetupDialogs, ChoosersListTheirDesignOnly) {
   }
 }
 
+// The new analysis file's template: shown by its title when it opens, by its path when it
+// does not, and replaced by the one picked.
+TEST_F(SetupDialogs, NewFileDialogTakesThePickedTemplate) {
+  CDBQORDNNewFileDialog dialog(CKRVString("Analysis"), CKRVString("missing.ntf"), 96);
+  m_driver.ExpectDialog(IDD_QORD_NEW_FILE, [this](CDialogHandle& d) {
+    EXPECT_EQ(d.Text(IDC_QORD_TEMPLATE_TEXT), u"missing.ntf");
+    m_driver.ExpectDialog(IDD_KRV_OPEN_DATABASE, [](CDialogHandle& chooser) {
+      chooser.Type(IDC_KRV_OPEN_FILE_NAME, u"trelqord.ntf");
+      chooser.Click(IDOK);
+    });
+    d.Click(IDC_QORD_SELECT_TEMPLATE);
+    EXPECT_EQ(d.Text(IDC_QORD_TEMPLATE_TEXT), u"Orimex Analysis / Local (trelqord.ntf)");
+    d.Click(IDOK);
+  });
+  ASSERT_EQ(dialog.DoModal(), IDOK);
+  EXPECT_STREQ(dialog.m_templatePath.GetText(), "trelqord.ntf");
+  EXPECT_STREQ(dialog.m_title.GetText(), "Analysis");
+}
+
 // An existing database is used as it stands; a missing one is named in the dialog, whose
 // title follows the source's title and the platform's limit.
 TEST_F(SetupDialogs, AnalysisDatabaseOpenedOrMade) {

@@ -8,6 +8,8 @@
 
 #include "CDesignTreeDlgEx.h"
 #include "QordInteractiveFixture.h"
+#include "core/about/KRVNDialogsAbout.h"
+#include "core/opendb/OpenFileDialog.h"
 #include "win/shell.h"
 
 namespace qord_interactive {
@@ -55,8 +57,33 @@ class StartWindow : public InteractiveFixture {
   }
 };
 
+// Both pages' "Select..." take the database picked in the platform's chooser.
+TEST_F(StartWindow, SelectButtonsTakeThePickedDatabase) {
+  MakeDatabaseOfDesignClass("old-analysis.nsf", "Old analysis", "QORDTemplate");
+  MakeDatabaseOfDesignClass("reports.nsf", "Reports", "KRVLogs");
+  const auto pick = [this](const char16_t* caption, const char16_t* file) {
+    m_driver.ExpectDialog(IDD_KRV_OPEN_DATABASE, [caption, file](CDialogHandle& chooser) {
+      EXPECT_EQ(chooser.Text(0), caption);
+      chooser.Type(IDC_KRV_OPEN_FILE_NAME, file);
+      chooser.Click(IDOK);
+    });
+  };
+  ExpectStart([&](CDialogHandle& d) {
+    pick(u"Select Analysis Database", u"old-analysis.nsf");
+    d.Click(IDC_QORD_SELECT_ANALYSIS);
+    EXPECT_EQ(d.Text(IDC_QORD_ANALYSIS_PATH), u"old-analysis.nsf");
+    ShowAuditPage(d);
+    d.Check(IDC_QORD_AUDIT, 1);
+    pick(u"Select audit output database", u"reports.nsf");
+    d.Click(IDC_QORD_SELECT_OUTPUT);
+    EXPECT_EQ(d.Text(IDC_QORD_OUTPUT_PATH), u"reports.nsf");
+    d.Click(IDCANCEL);
+  });
+  EXPECT_EQ(Perform("orders.nsf"), "<none>");
+}
+
 TEST_F(StartWindow, ThreePagesAndTheButtonRow) {
-  ExpectStart([](CDialogHandle& d) {
+  ExpectStart([this](CDialogHandle& d) {
     EXPECT_TRUE(d.IsVisible(IDC_QORD_ANALYSIS_PATH));
     ExpectButtonRow(d);
     Picture(d, "qord_start_main.png", u"orimex/starting");
@@ -69,6 +96,8 @@ TEST_F(StartWindow, ThreePagesAndTheButtonRow) {
     EXPECT_EQ(GetDlgItem(GetParent(d.Item(IDC_DESIGN_TREE)), IDC_PAGE_HELP_BUTTON), nullptr);
     ExpectButtonRow(d);
     Picture(d, "qord_start_design.png", u"orimex/designtab");
+    m_driver.ExpectDialog(IDD_KRV_ABOUT, [](CDialogHandle& about) { about.Click(IDOK); });
+    d.Click(IDC_QORD_TABBED_ABOUT);
     d.Click(IDCANCEL);
   });
   EXPECT_EQ(Perform("orders.nsf"), "<none>");
