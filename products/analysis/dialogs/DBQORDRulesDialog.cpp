@@ -29,14 +29,15 @@ constexpr char CLASS_ITEM[] = "clClassName";
 
 // Every control of the "Load Filter From:" and "Write results to:" groups.
 constexpr int AUDIT_CONTROLS[] = {
-    IDC_QORD_RULES_GROUP,  IDC_QORD_RULES_TEXT,          IDC_QORD_CHOOSE_RULES,  IDC_QORD_CLASS_LABEL,
-    IDC_QORD_CLASS_LIST,   IDC_QORD_OUTPUT_GROUP,        IDC_QORD_OUTPUT_SERVER_LABEL, IDC_QORD_OUTPUT_PATH,
-    IDC_QORD_OUTPUT_SERVER, IDC_QORD_OUTPUT_PATH_LABEL,  IDC_QORD_SELECT_OUTPUT,
+    IDC_QORD_RULES_GROUP,         IDC_QORD_RULES_TEXT,    IDC_QORD_CHOOSE_RULES,      IDC_QORD_CLASS_LABEL,
+    IDC_QORD_CLASS_LIST,          IDC_QORD_OUTPUT_GROUP,  IDC_QORD_OUTPUT_SERVER_LABEL, IDC_QORD_OUTPUT_PATH,
+    IDC_QORD_OUTPUT_SERVER,       IDC_QORD_OUTPUT_PATH_LABEL, IDC_QORD_SELECT_OUTPUT,
 };
 
 KRVSTATUS AddClassName(DBHANDLE, uint32_t, const void* entry, void* list) {
   CKRVString name;
-  if (ReadSummaryText(entry, CLASS_ITEM, name) == 0) static_cast<CComboBox*>(list)->AddString(ToWideString(name).c_str());
+  if (ReadSummaryText(entry, CLASS_ITEM, name) == 0)
+    static_cast<CComboBox*>(list)->AddString(ToWideString(name).c_str());
   return 0;
 }
 

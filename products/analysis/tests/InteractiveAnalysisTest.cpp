@@ -97,8 +97,8 @@ TEST_F(InteractiveAnalysis, SettingsByTheAuditsDatabases) {
   struct Case {
     const char* name;
     bool audit;
-    const char* rules;   // stored as the last rules database
-    const char* output;  // typed as the output path
+    const char* rules;                           // stored as the last rules database
+    const char* output;                          // typed as the output path
     std::function<void(CScriptedDriver&)> more;  // what follows the start window
     std::string analysed;                        // the result's text
     Settings settings;
@@ -107,12 +107,16 @@ TEST_F(InteractiveAnalysis, SettingsByTheAuditsDatabases) {
   const auto box = [](const char16_t* text) { return [text](CScriptedDriver& d) { d.ExpectBox(IDOK, text); }; };
   const Case cases[] = {
       {"audit off", false, "qordrules.nsf", "", nullptr, "analysis.nsf",
-       Settings{{QORD_KEY_VERIFY_FILTERS, "0"}, {QORD_KEY_FILTER_CLASS, "Standards"}, {QORD_KEY_FILTERS_IN, "qordrules.nsf"},
-        {QORD_KEY_FILTERS_OUT, kUntouched}}},
+       Settings{{QORD_KEY_VERIFY_FILTERS, "0"},
+                {QORD_KEY_FILTER_CLASS, "Standards"},
+                {QORD_KEY_FILTERS_IN, "qordrules.nsf"},
+                {QORD_KEY_FILTERS_OUT, kUntouched}}},
       {"no rules database", true, "", "audit.nsf", box(u"Please specify the filter database."), "<none>",
-       Settings{{QORD_KEY_VERIFY_FILTERS, "1"}, {QORD_KEY_LAST_USED, "analysis.nsf"}, {QORD_KEY_FILTER_CLASS, "Standards"}}},
+       Settings{
+           {QORD_KEY_VERIFY_FILTERS, "1"}, {QORD_KEY_LAST_USED, "analysis.nsf"}, {QORD_KEY_FILTER_CLASS, "Standards"}}},
       {"a rules database that does not open", true, "none.nsf", "audit.nsf", box(u"opening database 'none.nsf'."),
-       "<none>", Settings{{QORD_KEY_FILTERS_IN, "none.nsf"}, {QORD_KEY_FILTERS_OUT, kUntouched}}, STATUS_FILE_NOT_FOUND | 0x8000},
+       "<none>", Settings{{QORD_KEY_FILTERS_IN, "none.nsf"}, {QORD_KEY_FILTERS_OUT, kUntouched}},
+       STATUS_FILE_NOT_FOUND | 0x8000},
       {"a folder as rules database", true, "rules-folder", "audit.nsf", box(u"The filter database is directory."),
        "<none>", Settings{{QORD_KEY_FILTERS_IN, "rules-folder"}, {QORD_KEY_FILTERS_OUT, kUntouched}}},
       {"no output path", true, "qordrules.nsf", "", box(u"The output database specified is not valid."), "<none>",

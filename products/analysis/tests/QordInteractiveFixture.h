@@ -114,9 +114,11 @@ class InteractiveFixture : public rivov::testkit::PlatformTest {
   // the class view with one class.
   void MakeRulesDatabase(const char* file, bool withRule, bool withClasses) {
     DBHANDLE db = rivov::testkit::CreateDatabase(file, "Rules");
-    ASSERT_EQ(AddTemplateView(db, TemplateView{"filterslookup", "SELECT Form = \"Filter\"", {{"frlName", "Rule"}}}), 0u);
+    ASSERT_EQ(AddTemplateView(db, TemplateView{"filterslookup", "SELECT Form = \"Filter\"", {{"frlName", "Rule"}}}),
+              0u);
     if (withClasses) {
-      ASSERT_EQ(AddTemplateView(db, TemplateView{"filterclasses", "SELECT Form = \"FilterClass\"",
+      ASSERT_EQ(AddTemplateView(db, TemplateView{"filterclasses",
+                                                 "SELECT Form = \"FilterClass\"",
                                                  {{"clClassName", "Class", TEMPLATE_COLUMN_SORTED}}}),
                 0u);
     }
