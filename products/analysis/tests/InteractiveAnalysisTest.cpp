@@ -11,11 +11,41 @@
 #include "QordInteractiveFixture.h"
 #include "core/opendb/OpenFileDialog.h"
 #include "core/string/WideText.h"
+#include "rivov/search.h"
 
 namespace qord_interactive {
 namespace {
 
-class InteractiveAnalysis : public InteractiveFixture {};
+class InteractiveAnalysis : public InteractiveFixture {
+ protected:
+  // The sequence number of the analysis document of that name; 0 when there is none.
+  static uint32_t SequenceOfDocument(const char* path, const char* name) {
+    DBHANDLE db = NULLHANDLE;
+    if (DbOpenByPath(path, &db) != NOERROR) return 0;
+    struct Search {
+      DBHANDLE db;
+      const char* name;
+      uint32_t sequence = 0;
+    } search{db, name};
+    DbSearch(
+        db, NULLHANDLE, nullptr, 0, NOTE_CLASS_DOCUMENT, nullptr,
+        [](void* context, const SEARCH_MATCH* match, const void*) -> STATUS {
+          auto* wanted = static_cast<Search*>(context);
+          NOTEHANDLE note = NULLHANDLE;
+          if (NoteOpenById(wanted->db, match->ID, 0, &note) != NOERROR) return NOERROR;
+          char name[256] = {};
+          ItemGetText(note, "fspvName_WB", name, sizeof name);
+          ORIGINATORID oid{};
+          NoteHeaderGet(note, NOTE_FIELD_OID, &oid);
+          if (std::string(name) == wanted->name) wanted->sequence = oid.Sequence;
+          NoteClose(note);
+          return NOERROR;
+        },
+        &search, nullptr);
+    DbClose(db);
+    return search.sequence;
+  }
+};
 
 TEST_F(InteractiveAnalysis, RefusalsAndCancelWriteNothing) {
   m_driver.ExpectBox(IDOK, u"Korvane Orimex: Please select a database first.");
@@ -73,14 +103,19 @@ TEST_F(InteractiveAnalysis, OkWritesTheAnalysisAndHandsItsPathBack) {
   EXPECT_EQ(Setting(QORD_KEY_LAST_USED), "orders.nsf");
   ExpectNothingLeftOpen();
 
-  // The next run offers the database just written, which opens without a question.
-  ExpectStart([](CDialogHandle& d) {
-    EXPECT_EQ(d.Text(IDC_QORD_ANALYSIS_PATH), u"orders.nsf");
-    d.Type(IDC_QORD_ANALYSIS_PATH, u"orders-analysis.nsf");
-    d.Check(IDC_QORD_INCREMENTAL, 0);
-    d.Click(IDOK);
-  });
-  EXPECT_EQ(Perform("orders.nsf"), "orders-analysis.nsf");
+  // The next runs open the database just written without a question. An incremental
+  // update leaves the unchanged form's document alone; a full one writes it again.
+  const uint32_t written = SequenceOfDocument("orders-analysis.nsf", "Order");
+  ASSERT_NE(written, 0u);
+  for (int incremental : {1, 0}) {
+    ExpectStart([incremental](CDialogHandle& d) {
+      d.Type(IDC_QORD_ANALYSIS_PATH, u"orders-analysis.nsf");
+      d.Check(IDC_QORD_INCREMENTAL, incremental);
+      d.Click(IDOK);
+    });
+    EXPECT_EQ(Perform("orders.nsf"), "orders-analysis.nsf");
+    EXPECT_EQ(SequenceOfDocument("orders-analysis.nsf", "Order") == written, incremental == 1) << incremental;
+  }
   ExpectNothingLeftOpen();
 }
 
