@@ -4,13 +4,12 @@
 // data.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <memory>
 #include <string>
 
+#include "ChooserListing.h"
 #include "QordInteractiveFixture.h"
 #include "core/hostui/HostUICallback.h"
-#include "core/opendb/DbDirectoryListBox.h"
 #include "core/opendb/OpenFileDialog.h"
 #include "core/string/WideText.h"
 #include "design/notesets/NoteSet.h"
@@ -72,14 +71,6 @@ TEST(QordChoosers, ListFoldersAndTheirOwnDesignOnly) {
   }
 }
 
-std::vector<std::string> ListedTitles(CDialogHandle& d) {
-  auto* list = static_cast<CDbDirectoryListBox*>(CWnd::FromHandlePermanent(d.Item(IDC_KRV_OPEN_DATABASES)));
-  std::vector<std::string> titles;
-  for (int i = 0; list && i < list->GetCount(); ++i) titles.emplace_back(list->Entry(i)->Title.GetText());
-  std::sort(titles.begin(), titles.end());
-  return titles;
-}
-
 // The platform's chooser as each of the three shows it: its caption, the folders and the
 // files of its design only; the file picked comes back.
 TEST_F(SetupDialogs, ChoosersListTheirDesignOnly) {
@@ -103,7 +94,7 @@ TEST_F(SetupDialogs, ChoosersListTheirDesignOnly) {
     SCOPED_TRACE(FromWideString(c.caption).GetText());
     m_driver.ExpectDialog(IDD_KRV_OPEN_DATABASE, [&c](CDialogHandle& d) {
       EXPECT_EQ(d.Text(0), c.caption);
-      EXPECT_EQ(ListedTitles(d), c.listed);
+      EXPECT_EQ(ListedDatabaseTitles(d), c.listed);
       d.Type(IDC_KRV_OPEN_FILE_NAME, c.picked);
       d.Click(IDOK);
     });
