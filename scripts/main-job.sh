@@ -74,6 +74,8 @@ cp "$build/templates/trelqord.ntf" "$build/templates/qordrules.nsf" "$RIVOV_DATA
 echo "To list the audit's documents, and to read one of them:"
 printf '  RIVOV_DATA=%q %q list audit.nsf\n' "$RIVOV_DATA" "$tool"
 printf '  RIVOV_DATA=%q %q dump audit.nsf NOTEID\n' "$RIVOV_DATA" "$tool"
+echo "To analyse the same database through its start window (on a desktop):"
+printf '  RIVOV_DATA=%q %q ndbqord orders.nsf\n' "$RIVOV_DATA" "$build/bin/krvrun"
 
 # Source control: the sample database put under control through the source-control
 # library's C exports, two versions with a form's change between them, a view left

@@ -89,10 +89,16 @@ void BindJavaProgress(JNIEnv* env, jobject context, JavaProgressBridge* bridge) 
   jmethodID getter = context ? FindGetter(env, context, kMonitorGetter) : nullptr;
   if (!getter) return;
   jobject monitor = env->CallObjectMethod(context, getter);
-  if (env->ExceptionCheck() || !monitor) {
+  if (env->ExceptionCheck()) {
     env->ExceptionClear();
     return;
   }
+  BindJavaProgressMonitor(env, monitor, bridge);
+}
+
+void BindJavaProgressMonitor(JNIEnv* env, jobject monitor, JavaProgressBridge* bridge) {
+  bridge->env = env;
+  if (!monitor) return;
   bridge->monitor = monitor;
   bridge->monitorClass = env->GetObjectClass(monitor);
 }

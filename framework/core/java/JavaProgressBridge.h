@@ -21,6 +21,8 @@ struct JavaProgressBridge {
 // The monitor the context object's getProgressMonitor gives (none when it is missing or
 // throws).
 void BindJavaProgress(JNIEnv* env, jobject context, JavaProgressBridge* bridge);
+// The monitor the plug-in hands over itself (none when it is null).
+void BindJavaProgressMonitor(JNIEnv* env, jobject monitor, JavaProgressBridge* bridge);
 
 HUIVALUE JavaProgressCallback(uint16_t kind, HUIVALUE a, HUIVALUE b, void* bridge);
 

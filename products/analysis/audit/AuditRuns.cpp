@@ -14,14 +14,6 @@
 
 namespace {
 
-// The output's design template names the report template's class, case ignored.
-bool IsReportOutput(DBHANDLE db) {
-  char info[DB_INFO_SIZE] = {}, designTemplate[DB_INFO_SIZE] = {};
-  if (DbInfoGet(db, info, sizeof info) != NOERROR) return false;
-  DbInfoFieldGet(info, INFOFIELD_DESIGN_CLASS, designTemplate, sizeof designTemplate);
-  return strcasecmp(designTemplate, REPORT_DATABASE_CLASS) == 0;
-}
-
 KRVSTATUS CloseRefused(DBHANDLE* db, KRVSTATUS status) {
   if (*db) DbClose(*db);
   *db = NULLHANDLE;
@@ -30,10 +22,17 @@ KRVSTATUS CloseRefused(DBHANDLE* db, KRVSTATUS status) {
 
 }  // namespace
 
+bool IsAuditOutputDatabase(DBHANDLE db) {
+  char info[DB_INFO_SIZE] = {}, designTemplate[DB_INFO_SIZE] = {};
+  if (DbInfoGet(db, info, sizeof info) != NOERROR) return false;
+  DbInfoFieldGet(info, INFOFIELD_DESIGN_CLASS, designTemplate, sizeof designTemplate);
+  return strcasecmp(designTemplate, REPORT_DATABASE_CLASS) == 0;
+}
+
 KRVSTATUS OpenAuditOutput(const char* path, const char* title, DBHANDLE* db) {
   *db = NULLHANDLE;
   KRVSTATUS status = DbOpenByPath(path, db);
-  if (status == 0) return IsReportOutput(*db) ? 0 : CloseRefused(db, MSG_QORD_NOT_REPORT_DATABASE);
+  if (status == 0) return IsAuditOutputDatabase(*db) ? 0 : CloseRefused(db, MSG_QORD_NOT_REPORT_DATABASE);
   if (status != STATUS_FILE_NOT_FOUND) return CloseRefused(db, status);
   status = CreateDatabaseFromTemplate(path, title, AUDIT_OUTPUT_TEMPLATE, db);
   if (status == 0) return 0;

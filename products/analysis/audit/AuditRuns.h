@@ -12,6 +12,10 @@ struct AnalysisRunContext;
 constexpr char AUDIT_OUTPUT_TEMPLATE[] = "vezezed.izi";
 constexpr char AUDIT_OUTPUT_TITLE[] = "AuditOutput";
 
+// Whether an open database is a report database: its design template names the report
+// template's class, case ignored. False when its information cannot be read.
+bool IsAuditOutputDatabase(DBHANDLE db);
+
 // Opens the audit output database (LMBCS path), made from the report template with the
 // title when it does not exist: MSG_QORD_TEMPLATE_MISSING when the template is missing. An
 // existing database that is no report database is refused with MSG_QORD_NOT_REPORT_DATABASE,

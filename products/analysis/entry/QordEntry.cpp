@@ -1,25 +1,62 @@
-// The exports of the design analysis: its version record, the scripted analyses (with and
-// without the audit that follows), the rules run over databases named by path, and the
-// texts of its messages.
+// The exports of the design analysis: the product entry frame's driver and launcher
+// entries and the Designer plug-in's invoke, all ending in the interactive analysis; its
+// version record; the scripted analyses (with and without the audit that follows); the
+// rules run over databases named by path; and the texts of its messages.
 #include "afxwin.h"
 #include "audit/AuditRuns.h"
-#include "core/entry/EntryScope.h"
 #include "core/entry/ProductExports.h"
 #include "core/hostui/HostUICallback.h"
 #include "core/messages/MessageText.h"
 #include "progress/AnalysisHostUICallback.h"
 #include "scripted/ScriptedAnalysis.h"
+#include "setup/InteractiveAnalysis.h"
+#if QORD_WITH_JAVA
+#include "core/entry/java/ProductJavaEntry.h"
+#include "core/java/JavaProgressBridge.h"
+#endif
 
 namespace {
 
 CWinApp g_app(u"Korvane Orimex");
 
-// No hook, and no interactive work yet.
-constexpr ProductEntryDescriptor kQord{"Korvane Orimex", nullptr, 0, QORD_LOG_THRESHOLD, nullptr, nullptr};
+// The analysis's own callback serves the run, or the plug-in's monitor when the plug-in
+// started it.
+void InstallRunCallback() {
+#if QORD_WITH_JAVA
+  if (JavaProgressBridge* bridge = PendingJavaProgress()) {
+    InstallHostUICallbackWithData(JavaProgressCallback, bridge);
+    return;
+  }
+#endif
+  InstallHostUICallback(AnalysisHostUICallback);
+}
+
+KRVSTATUS RunInteractive(const char* path, NOTEID, ProductResult* result) {
+  InstallRunCallback();
+  return RunInteractiveAnalysis(path, result);
+}
+
+// No hook; the flow refuses an empty path itself; the analysis rewrites no design.
+constexpr ProductEntryDescriptor kQord{"Korvane Orimex", nullptr, 0, QORD_LOG_THRESHOLD, RunInteractive, nullptr};
 
 }  // namespace
 
-KRV_VERSION_EXPORTS(kQord)
+KRV_PRODUCT_ENTRY_EXPORTS(kQord, RunQORD)
+
+#if QORD_WITH_JAVA
+// The plug-in hands its monitor beside the context; without one, the context's serves.
+extern "C" WIN_EXPORT jstring Java_com_korvane_designer_orimex_Orimex_invoke(JNIEnv* env, jobject, jobject context,
+                                                                             jobject monitor) {
+  JavaProgressBridge bridge;
+  if (monitor)
+    BindJavaProgressMonitor(env, monitor, &bridge);
+  else
+    BindJavaProgress(env, context, &bridge);
+  CJavaProgressScope pending(&bridge);
+  return InvokeProductWithContext(kQord, env, context);
+}
+KRV_DECORATED_ALIAS(Java_com_korvane_designer_orimex_Orimex_invoke, 16)
+#endif
 
 extern "C" {
 
@@ -35,7 +72,6 @@ WIN_EXPORT KRVSTATUS QORDAnalyze2(const char* sourcePath, const char* analysisPa
   request.flags = flags;
   return RunScriptedAnalysis(request);
 }
-
 WIN_EXPORT KRVSTATUS QORDAnalyze(const char* sourcePath, const char* analysisPath, uint32_t flags) {
   return QORDAnalyze2(sourcePath, analysisPath, QORD_DEFAULT_TITLE, QORD_DEFAULT_TEMPLATE, "", flags);
 }

@@ -229,6 +229,8 @@ const MessageTableEntry kQordMessages[] = {
     {74492, "Default Multilingual"},
     {74493, "Default User Interface"},
     {74494, "Default Monospace"},
+    // What the interactive analysis shows when the database named for the analysis is none.
+    {74501, "The database chosen for the analysis is not an Orimex analysis database."},
     {74503, "-Any Server-"},
     {74504, "-Any User-"},
     {74505, "Embedded View (Computed)"},

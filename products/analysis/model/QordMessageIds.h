@@ -33,7 +33,7 @@ constexpr KRVSTATUS MSG_QORD_COUNTING = 74471;           // "Counting Design Not
 constexpr KRVSTATUS MSG_QORD_SCANNING = 74472;           // "Scanning Analysis..."
 constexpr KRVSTATUS MSG_QORD_UPDATING = 74473;           // "Updating Analysis..."
 constexpr KRVSTATUS MSG_QORD_DELETING_OLD = 74474;       // "Deleting Old Notes..."
-constexpr KRVSTATUS MSG_QORD_NOT_ANALYSIS_DB = 74501;    // the analysis database is none (never shown)
+constexpr KRVSTATUS MSG_QORD_NOT_ANALYSIS_DB = 74501;    // "The database chosen for the analysis is not ..."
 
 // The profile documents' heading of their fields.
 constexpr KRVSTATUS MSG_QORD_PROFILE_FIELDS = 74720;     // "Profile Fields"

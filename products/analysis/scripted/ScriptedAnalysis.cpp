@@ -12,6 +12,7 @@
 #include "core/messages/MessageText.h"
 #include "core/platformcalls/DatabaseCreation.h"
 #include "core/string/KRVString.h"
+#include "helpers/OpenFailure.h"
 #include "model/AnalysisRunContext.h"
 #include "model/QordMessageIds.h"
 #include "progress/AnalysisHostUICallback.h"
@@ -72,16 +73,6 @@ KRVSTATUS OpenAnalysis(const ScriptedAnalysisRequest& request, bool create, CINA
     if (status == STATUS_FILE_NOT_FOUND) status = MSG_QORD_TEMPLATE_MISSING;
   }
   if (db.handle) db.owns = true;
-  return status;
-}
-
-// An error line "Error: '<status text>' opening database '<path>'." unless already reported.
-KRVSTATUS ReportOpenFailure(KRVSTATUS status, const char* path) {
-  if (!(status & STATUS_REPORTED_BIT)) {
-    CKRVString text;
-    LoadMessageString(status, &text);
-    ReportMessage(HUI_LEVEL_ERROR, MSG_DATABASE_OPEN_ERROR, text.GetText(), path);
-  }
   return status;
 }
 

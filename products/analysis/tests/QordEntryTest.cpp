@@ -1,6 +1,7 @@
-// The analysis library as callers load it: exactly its exports, its version record, the
-// scripted analyses by their flags on real databases, the audit exports' output database
-// (a database that is no report database refused) and the message texts.
+// The analysis library as callers load it: exactly its exports (the entry frame's among
+// them), its version record, the scripted analyses by their flags on real databases, the
+// audit exports' output database (a database that is no report database refused) and the
+// message texts.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "DesignTypeSelection.h"
+#include "QordInteractiveFixture.h"
 #include "afxdriver.h"
 #include "core/about/SuiteLibraryProtocol.h"
 #include "core/entry/ProductEntry.h"
@@ -130,10 +132,16 @@ class QordEntry : public rivov::testkit::PlatformTest {
 };
 
 TEST_F(QordEntry, ExportsExactlyItsNamesAndTheVersionRecord) {
-  const std::set<std::string> expected = {
-      "GetFileVersion",      "_GetFileVersion$4",         "QORDAnalyze",  "_QORDAnalyze$12",
-      "QORDAnalyze2",        "_QORDAnalyze2$24",          "QORDRunRules", "_QORDRunRules$20",
-      "QORDAnalyzeAndAudit", "_QORDAnalyzeAndAudit$40",   "QORDStringLoad", "_QORDStringLoad$12"};
+  std::set<std::string> expected = {
+      "DBDInit",           "RunQORD",          "_GetFileVersion$4",         "_DBDTerm$4",
+      "_DBDOpen$8",        "_DBDClose$8",      "_DBDSetOpenContext$24",     "_DBDPerformFunction$32",
+      "QORDAnalyze",       "_QORDAnalyze$12",  "QORDAnalyze2",              "_QORDAnalyze2$24",
+      "QORDRunRules",      "_QORDRunRules$20", "QORDAnalyzeAndAudit",       "_QORDAnalyzeAndAudit$40",
+      "QORDStringLoad",    "_QORDStringLoad$12"};
+#if QORD_WITH_JAVA
+  expected.insert({"Java_com_korvane_designer_orimex_Orimex_invoke",
+                   "_Java_com_korvane_designer_orimex_Orimex_invoke$16"});
+#endif
   EXPECT_EQ(win::testkit::ExportedNames(win::ModuleFilePath(Qord())), expected);
   EXPECT_EQ(GetProcAddress(Qord(), "_QORDAnalyze2@24"), GetProcAddress(Qord(), "QORDAnalyze2"));
 
@@ -244,12 +252,7 @@ TEST_F(QordEntry, AnalyzeAndAuditWritesTheOutput) {
 // case); the analysed database, or any other, is refused and left as it was.
 TEST_F(QordEntry, AuditOutputMustBeAReportDatabase) {
   ASSERT_EQ(Analyze2("analysis.nsf", "", "", 0), 0u);
-  DBHANDLE lower = rivov::testkit::CreateDatabase("lower.nsf", "Lower");
-  char info[DB_INFO_SIZE] = {};
-  ASSERT_EQ(DbInfoGet(lower, info, sizeof info), NOERROR);
-  DbInfoFieldSet(info, sizeof info, INFOFIELD_DESIGN_CLASS, "krvlogs");
-  ASSERT_EQ(DbInfoSet(lower, info), NOERROR);
-  DbClose(lower);
+  qord_interactive::MakeDatabaseOfDesignClass("lower.nsf", "Lower", "krvlogs");
   const auto runRules = Entry<RunRulesProc>("QORDRunRules");
   ASSERT_NE(runRules, nullptr);
   const struct {

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "ChooserListing.h"
 #include "LinkReportFixture.h"
 #include "afxdriver.h"
 #include "core/entry/ProgressUICallback.h"
@@ -255,15 +256,6 @@ TEST_F(MainDlgTest, MissingReportDatabaseAsksForItsTitle) {
   EXPECT_EQ(dialog.OpenReportDatabase("folder", "Quessel Report"), KRVSTATUS{MSG_QUESSEL_REPORT_IS_DIRECTORY});
 }
 
-// The titles the chooser lists.
-std::vector<std::string> ListedTitles(CDialogHandle& d) {
-  auto* list = static_cast<CDbDirectoryListBox*>(CWnd::FromHandlePermanent(d.Item(IDC_KRV_OPEN_DATABASES)));
-  std::vector<std::string> titles;
-  for (int i = 0; list && i < list->GetCount(); ++i) titles.emplace_back(list->Entry(i)->Title.GetText());
-  std::sort(titles.begin(), titles.end());
-  return titles;
-}
-
 TEST_F(MainDlgTest, BrowseOffersFoldersAndReportDatabasesOnly) {
   std::filesystem::create_directories(data_dir_.File("archive"));
   std::filesystem::create_directories(data_dir_.File("index.FT"));
@@ -277,7 +269,7 @@ TEST_F(MainDlgTest, BrowseOffersFoldersAndReportDatabasesOnly) {
   Show(dialog, [&](CDialogHandle& d) {
     m_driver.ExpectDialog(IDD_KRV_OPEN_DATABASE, [&](CDialogHandle& chooser) {
       EXPECT_EQ(chooser.Text(0), u"Select report database...");
-      EXPECT_EQ(ListedTitles(chooser), (std::vector<std::string>{"Link Reports", "archive"}));
+      EXPECT_EQ(ListedDatabaseTitles(chooser), (std::vector<std::string>{"Link Reports", "archive"}));
       chooser.Type(IDC_KRV_OPEN_FILE_NAME, u"links.nsf");
       chooser.Click(IDOK);
     });

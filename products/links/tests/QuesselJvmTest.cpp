@@ -72,16 +72,7 @@ class QuesselJvmTest : public LinkReportFixture {
     return m_env->GetObjectField(context, field);
   }
   // What a monitor recorded, in order.
-  std::vector<std::string> Recorded(jobject monitor) {
-    jmethodID recorded = m_env->GetMethodID(m_env->GetObjectClass(monitor), "recorded", "()[Ljava/lang/String;");
-    auto calls = static_cast<jobjectArray>(m_env->CallObjectMethod(monitor, recorded));
-    std::vector<std::string> out;
-    for (jsize i = 0; calls && i < m_env->GetArrayLength(calls); ++i) {
-      const std::u16string call = jvmtest::StringOf(m_env, static_cast<jstring>(m_env->GetObjectArrayElement(calls, i)));
-      out.emplace_back(call.begin(), call.end());
-    }
-    return out;
-  }
+  std::vector<std::string> Recorded(jobject monitor) { return jvmtest::RecordedCalls(m_env, monitor); }
   std::u16string Invoke(jclass plugin, jobject context) {
     jmethodID invoke = m_env->GetStaticMethodID(plugin, "invoke", kInvokeSignature);
     auto answer = static_cast<jstring>(m_env->CallStaticObjectMethod(plugin, invoke, context));

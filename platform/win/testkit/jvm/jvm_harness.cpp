@@ -125,6 +125,17 @@ jstring NewString(JNIEnv* env, const std::u16string& text) {
   return env->NewString(reinterpret_cast<const jchar*>(text.data()), static_cast<jsize>(text.size()));
 }
 
+std::vector<std::string> RecordedCalls(JNIEnv* env, jobject monitor) {
+  jmethodID recorded = env->GetMethodID(env->GetObjectClass(monitor), "recorded", "()[Ljava/lang/String;");
+  auto calls = static_cast<jobjectArray>(env->CallObjectMethod(monitor, recorded));
+  std::vector<std::string> out;
+  for (jsize i = 0; calls && i < env->GetArrayLength(calls); ++i) {
+    const std::u16string call = StringOf(env, static_cast<jstring>(env->GetObjectArrayElement(calls, i)));
+    out.emplace_back(call.begin(), call.end());
+  }
+  return out;
+}
+
 std::u16string StringOf(JNIEnv* env, jstring text) {
   if (!text) return u"";
   const jsize length = env->GetStringLength(text);

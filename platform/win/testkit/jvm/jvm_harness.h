@@ -29,4 +29,8 @@ std::u16string StringOf(JNIEnv* env, jstring text);
 // The description of the pending exception (cleared), or "" when there is none.
 std::string TakeException(JNIEnv* env);
 
+// What a test kit RecordingProgressMonitor recorded, in order (UTF-16 units above 0x7F are
+// cut to a byte; the calls the products make name files and titles of the tests' own).
+std::vector<std::string> RecordedCalls(JNIEnv* env, jobject monitor);
+
 }  // namespace jvmtest

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "ActionFixture.h"
+#include "ChooserListing.h"
 #include "DialogTestSupport.h"
 #include "afxdriver.h"
 #include "core/messages/FrameworkMessageIds.h"
@@ -237,15 +238,6 @@ TEST_F(HolbDialogsTest, GroupObjectNameMustNotBeEmpty) {
 
 // ---- 110: the copy-history log ----
 
-// The titles the open-database dialog lists, sorted.
-std::vector<std::string> ListedTitles(CDialogHandle& d) {
-  auto* list = static_cast<CDbDirectoryListBox*>(CWnd::FromHandlePermanent(d.Item(IDC_KRV_OPEN_DATABASES)));
-  std::vector<std::string> titles;
-  for (int i = 0; list && i < list->GetCount(); ++i) titles.emplace_back(list->Entry(i)->Title.GetText());
-  std::sort(titles.begin(), titles.end());
-  return titles;
-}
-
 TEST_F(HolbDialogsTest, HistoryLogPresetChosenEmptiedAndRefused) {
   std::filesystem::create_directories(data_dir_.File("archive"));
   DbClose(MakeDatabase("plain.nsf", "Plain", ""));
@@ -259,7 +251,7 @@ TEST_F(HolbDialogsTest, HistoryLogPresetChosenEmptiedAndRefused) {
     EXPECT_EQ(d.Text(IDC_HOLB_LOG_PATH), u"old/log.nsf");
     m_driver.ExpectDialog(IDD_KRV_OPEN_DATABASE, [](CDialogHandle& chooser) {
       EXPECT_EQ(chooser.Text(0), u"Select Report Database");
-      EXPECT_EQ(ListedTitles(chooser), (std::vector<std::string>{"History", "archive"}));
+      EXPECT_EQ(ListedDatabaseTitles(chooser), (std::vector<std::string>{"History", "archive"}));
       chooser.Type(IDC_KRV_OPEN_FILE_NAME, u"history.nsf");
       chooser.Click(IDOK);
     });
