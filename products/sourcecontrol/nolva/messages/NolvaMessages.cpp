@@ -113,6 +113,9 @@ const MessageTableEntry kNolvaMessages[] = {
     {MSG_NOLVA_OWNER_TIP, "Owner: %s\r\nChecked Out: %s\r\nComment:\r\n%s"},
     {MSG_NOLVA_COLUMN_ELEMENT_ISSUE, "Issue"},
     {MSG_NOLVA_COLUMN_LANGUAGE, "Language"},
+    {MSG_NOLVA_NOT_DIFFERENT, "The note does not differ from the previous version."},
+    {MSG_NOLVA_UNAVAILABLE, "<Unavailable>"},
+    {MSG_NOLVA_RESTORE_FONTS_ASK, "Restore font properties back to defaults?"},
     {0, nullptr},
 };
 
