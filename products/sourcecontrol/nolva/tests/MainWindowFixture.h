@@ -12,16 +12,19 @@
 #include "engine/config/ConfigLocation.h"
 #include "nolva/mainwindow/CNOLVANMainDialog.h"
 #include "nolva/mainwindow/MainWindowIds.h"
+#include "nolva/dialogs/NOLVANVersionDialog.h"
 #include "SessionFixture.h"
 
 class MainWindowFixture : public SessionFixture {
  protected:
+
   using Script = std::function<void(CDialogHandle&, CNOLVANMainDialog&)>;
 
   // One session whose window runs `script` on each opening; the window is left through Exit
   // when the script leaves it open. The number of openings.
   int Open(const Script& script, NOTEID select = 0) {
     int openings = 0;
+    Engine().SetVersionDialog(RunVersionDialog);
     Session("orders.nsf", select)->Run([&](SourceControlSession& session) -> INT_PTR {
       ++openings;
       CNOLVANMainDialog window(session);
