@@ -87,6 +87,8 @@ printf '[NOLVA]\nNOLVAConfigDb=nolvaconfig.nsf\n' >> "$RIVOV_DATA/korvane.ini"
 echo "To list the report database's documents, and to read one of them:"
 printf '  RIVOV_DATA=%q %q list nolvareports.nsf\n' "$RIVOV_DATA" "$tool"
 printf '  RIVOV_DATA=%q %q dump nolvareports.nsf NOTEID\n' "$RIVOV_DATA" "$tool"
+echo "To work with its elements in the source-control window (on a desktop):"
+printf '  RIVOV_DATA=%q %q ndbnolva orders.nsf\n' "$RIVOV_DATA" "$build/bin/krvrun"
 
 # Link validation: the link checker (ndbquessel) checks a sample database's links through
 # its LINKGenerateReport export (build/bin/quesselreport loads the library as any caller
