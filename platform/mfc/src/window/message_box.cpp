@@ -6,7 +6,6 @@
 #include <cstdio>
 
 #include "afxbox.h"
-#include "dialog_window.h"
 #include "win/text.h"
 #include "window_record.h"
 
@@ -113,7 +112,6 @@ IBoxService* AfxGetBoxService() { return g_service ? g_service : &g_builtIn; }
 
 int MessageBoxW(HWND owner, LPCWSTR text, LPCWSTR caption, UINT type) {
   BoxRequest request{owner, text ? text : u"", caption ? caption : u"Error", type};
-  StartDriverScript();  // a program's first question may come before its first dialog
   // Boxes asked for on another thread are shown by the GUI thread.
   int answer = 0;
   RunOnGuiThread([&] { answer = AfxGetBoxService()->ShowMessageBox(request); });
