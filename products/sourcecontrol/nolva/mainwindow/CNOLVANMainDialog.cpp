@@ -77,7 +77,8 @@ END_MESSAGE_MAP()
 
 CNOLVANMainDialog::CNOLVANMainDialog(SourceControlSession& session, CWnd* parent)
     : CKRVHelpDialog(IDD_NOLVA_MAIN, parent, HELP_TOPIC), m_session(session) {
-  if (GetDbDisplayPath(session.Database(), 0, &m_caption) != NOERROR) LoadMessageString(MSG_NOLVA_UNAVAILABLE, &m_caption);
+  if (GetDbDisplayPath(session.Database(), 0, &m_caption) != NOERROR)
+    LoadMessageString(MSG_NOLVA_UNAVAILABLE, &m_caption);
 }
 
 CNOLVANMainDialog::~CNOLVANMainDialog() { DeleteFonts(); }
@@ -220,7 +221,8 @@ void CNOLVANMainDialog::SaveSettings() {
   placement.length = sizeof placement;
   if (GetWindowPlacement(&placement)) SaveWindowPlacement(placement, NOLVA_SETTINGS_SECTION, NOLVA_KEY_WINDOW_INFO);
   std::vector<int> order(ELEMENT_COLUMN_COUNT);
-  if (m_list.GetColumnOrderArray(order.data(), ELEMENT_COLUMN_COUNT)) WriteSetting(NOLVA_KEY_COLUMN_ORDER, JoinNumbers(order));
+  if (m_list.GetColumnOrderArray(order.data(), ELEMENT_COLUMN_COUNT))
+    WriteSetting(NOLVA_KEY_COLUMN_ORDER, JoinNumbers(order));
   for (int column : m_list.Header().HiddenColumns()) m_list.SetColumnWidth(column, 0);
   WriteSetting(NOLVA_KEY_HIDDEN_COLUMNS, JoinNumbers(m_list.Header().HiddenColumns()));
   m_settings.Write();

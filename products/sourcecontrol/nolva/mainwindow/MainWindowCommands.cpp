@@ -150,8 +150,10 @@ void CNOLVANMainDialog::RunOnSelection(UINT command) {
     SourceControlEngine& engine = m_session.Engine();
     const uint32_t count = IdTableCount(ids.handle);
     NOTEID only = 0;
-    if (count == 1 && IdTableScan(ids.handle, 1, &only)) Report(RunOnElement(engine, m_session.Database(), command, only));
-    else if (count > 1) Report(RunOnSet(engine, m_session.Database(), command, ids.handle));
+    if (count == 1 && IdTableScan(ids.handle, 1, &only))
+      Report(RunOnElement(engine, m_session.Database(), command, only));
+    else if (count > 1)
+      Report(RunOnSet(engine, m_session.Database(), command, ids.handle));
   }
   Refresh();
 }

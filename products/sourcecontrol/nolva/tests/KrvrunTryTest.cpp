@@ -37,10 +37,10 @@ class KrvrunTry : public rivov::testkit::PlatformTest {
     ASSERT_EQ(EnvironmentSetInt("KitType", KIT_TYPE_CLIENT), NOERROR);
     ASSERT_EQ(EnvironmentSetText(EXTMGR_ADDINS_VARIABLE, "nhknolva"), NOERROR);
     // The main job's sample, made with the rivov tool.
-    for (const std::string& command : {std::string("create orders.nsf Orders"), std::string("add orders.nsf form 'Order|order'"),
-                                       std::string("add orders.nsf view 'All Orders'"),
-                                       std::string("add orders.nsf script-library Pricing"),
-                                       std::string("add orders.nsf form Invoice")}) {
+    const char* const commands[] = {"create orders.nsf Orders", "add orders.nsf form 'Order|order'",
+                                    "add orders.nsf view 'All Orders'", "add orders.nsf script-library Pricing",
+                                    "add orders.nsf form Invoice"};
+    for (const std::string command : commands) {
       const ToolRun made = RunTool("./rivov " + command, data_dir_.path(), data_dir_.File("make.err"));
       ASSERT_EQ(made.code, 0) << command << ": " << made.err;
     }
@@ -59,7 +59,8 @@ class KrvrunTry : public rivov::testkit::PlatformTest {
                                   return true;
                                 }),
               0u);
-    EXPECT_EQ(context.Engine()->MakeVersion(orders, CKRVString("BASELINE"), CKRVString("Baseline"), VERSION_NO_INCREMENT, 0),
+    EXPECT_EQ(context.Engine()->MakeVersion(orders, CKRVString("BASELINE"), CKRVString("Baseline"),
+                                            VERSION_NO_INCREMENT, 0),
               0u);
     context.Close();
     DbClose(orders);
@@ -92,15 +93,12 @@ TEST_F(KrvrunTry, PutUnderControlCheckOutChangeCheckInCompareVersionAndReport) {
   EXPECT_NE(log.find("NOLVAVersion"), std::string::npos) << log;
   // The change report from BASELINE to V1 lists the form's change with its comment.
   const std::string changes = Rivov("list changes.nsf");
-  size_t documents = 0;
-  for (size_t at = changes.find(" document"); at != std::string::npos; at = changes.find(" document", at + 1)) ++documents;
-  EXPECT_GT(documents, 0u) << changes;
   std::string dumps;
   for (size_t at = changes.find(" document"); at != std::string::npos; at = changes.find(" document", at + 1)) {
     const size_t start = changes.rfind('\n', at) + 1;
     dumps += Rivov("dump changes.nsf " + changes.substr(start, changes.find(' ', start) - start));
   }
-  EXPECT_NE(dumps.find("Revision 2 of the order form"), std::string::npos) << dumps;
+  EXPECT_NE(dumps.find("Revision 2 of the order form"), std::string::npos) << changes << dumps;
 }
 
 }  // namespace

@@ -3,16 +3,19 @@
 // the comparison with the previous version; the check-out comment; the views kept across a
 // switch and a refresh; the selection commands and keys; a column hidden from the header's
 // popup; and removing every source-control item, which needs the grab right.
+#include <filesystem>
+
 #include "CompositeRecordBuilder.h"
 #include "compare/maindialog/MainDialogIds.h"
 #include "core/items/SourceControlItemNames.h"
 #include "design/indexviews/IndexViews.h"
+#include "directory_fixture.h"
 #include "engine/config/NOLVAConfigInfo.h"
+#include "engine/dialogs/NolvaEngineDialogIds.h"
 #include "engine/log/LogItems.h"
 #include "engine/messages/NolvaEngineMessageIds.h"
 #include "engine/state/OwnerItems.h"
 #include "MainWindowFixture.h"
-#include "engine/dialogs/NolvaEngineDialogIds.h"
 #include "nolva/dialogs/NolvaDialogIds.h"
 #include "nolva/messages/NolvaMessageIds.h"
 #include "richtext/records/HotspotLayout.h"
@@ -35,14 +38,13 @@ class MainCommandsTest : public MainWindowFixture {
     SwitchTo(ANN);
   }
   std::string Owner(NOTEID id) { return Text(id, CHECK_OUT_OWNER_ITEM); }
-  NOTEID Id(const std::string& name) const {
-    return m_ids[name == "Customer" ? 0 : name == "Invoice" ? 1 : 2];
-  }
+  NOTEID Id(const std::string& name) const { return m_ids[name == "Customer" ? 0 : name == "Invoice" ? 1 : 2]; }
 
   // A subform reference to `name` in the element's "$Body".
   void AddSubformReference(NOTEID id, const std::string& name) {
-    const std::string bytes = composite_test::Records(
-        {composite_test::Paragraph(), composite_test::HotspotBegin(HOTSPOT_SUBFORM, 0, name), composite_test::HotspotEnd()});
+    const std::string bytes =
+        composite_test::Records({composite_test::Paragraph(), composite_test::HotspotBegin(HOTSPOT_SUBFORM, 0, name),
+                                 composite_test::HotspotEnd()});
     CINAPNoteHandle note(OperationsFixture::Open(id), true);
     ASSERT_EQ(ItemAppend(note.handle, 0, "$Body", 5, TYPE_COMPOSITE, bytes.data(), static_cast<uint32_t>(bytes.size())),
               NOERROR);
@@ -56,8 +58,8 @@ class MainCommandsTest : public MainWindowFixture {
         m_orders, NULLHANDLE, nullptr, SEARCH_SUMMARY, NOTE_CLASS_DESIGN, nullptr,
         [](void* out, const SEARCH_MATCH* match, const void* summary) -> STATUS {
           char title[64] = {};
-          if (!(match->ID & NOTEID_DELETED_FLAG) && summary && SummaryValueGetText(summary, "$TITLE", title, sizeof title) &&
-              title[0] == '(')
+          if (!(match->ID & NOTEID_DELETED_FLAG) && summary &&
+              SummaryValueGetText(summary, "$TITLE", title, sizeof title) && title[0] == '(')
             static_cast<std::vector<std::string>*>(out)->push_back(title);
           return NOERROR;
         },
@@ -73,7 +75,7 @@ TEST_F(MainCommandsTest, CheckOutUndoAndGrabOnNoneOneAndTwoElements) {
     UINT command;
     const char* holder;  // of every element before
     std::vector<std::string> selected;
-    const char* after;   // the selected elements' owner after
+    const char* after;  // the selected elements' owner after
     size_t commentDialogs;
   };
   const Case cases[] = {
@@ -213,6 +215,41 @@ TEST_F(MainCommandsTest, TheViewsKeepTheSelectionAcrossASwitchAndARefresh) {
   EXPECT_EQ(ReadIniInt(NOLVA_SETTINGS_SECTION, NOLVA_KEY_TREE_VIEW), 0);
 }
 
+TEST_F(MainCommandsTest, BothReportsAreWrittenFromTheWindow) {
+  std::filesystem::copy_file(REPORT_TEMPLATE_FILE, data_dir_.File("vezezed.izi"));
+  ASSERT_EQ(Engine().MakeVersion(m_orders, CKRVString("V1"), CKRVString("first"), 0, 0), 0u);
+  Hold(Id("Invoice"), ANN);
+  Open([&](CDialogHandle& d, CNOLVANMainDialog&) {
+    m_driver.ExpectDialog(IDD_NOLVA_REPORT, [&](CDialogHandle& report) {
+      report.Type(IDC_NOLVA_REPORT_PATH, u"reports.nsf");
+      m_driver.ExpectDialog(IDD_NOLVA_NEW_DB, [](CDialogHandle& title) { title.Click(IDOK); });
+      report.Click(IDOK);
+    });
+    d.ChooseMenuCommand(ID_NOLVA_CHECKOUT_REPORT);
+    m_driver.ExpectDialog(IDD_NOLVA_CHANGE_REPORT, [](CDialogHandle& change) {
+      EXPECT_EQ(change.Text(IDC_NOLVA_REPORT_PATH), u"reports.nsf");  // the last report's database
+      change.SelectText(IDC_NOLVA_REPORT_UP_TO, u"Current");
+      change.SelectText(IDC_NOLVA_REPORT_FROM, u"V1");
+      change.Click(IDOK);
+    });
+    d.ChooseMenuCommand(ID_NOLVA_CHANGE_REPORT);
+  });
+  EXPECT_EQ(Asked(MSG_NOLVA_REPORT_CREATED_NEW, "reports.nsf"), 1);
+  EXPECT_EQ(Asked(MSG_NOLVA_REPORT_CREATED, "reports.nsf"), 1);
+  for (const auto& [level, line] : m_lines) ADD_FAILURE() << level << ": " << line;
+}
+
+TEST_F(MainCommandsTest, ARefreshKeepsTheListsTopRow) {
+  for (int extra = 0; extra < 40; ++extra) Form("Extra " + std::to_string(extra));
+  Open([&](CDialogHandle& d, CNOLVANMainDialog& window) {
+    window.List().EnsureVisible(RowCount(d) - 1, FALSE);
+    const int top = window.List().GetTopIndex();
+    ASSERT_GT(top, 0);
+    d.ChooseMenuCommand(ID_NOLVA_REFRESH);
+    EXPECT_EQ(window.List().GetTopIndex(), top);
+  });
+}
+
 TEST_F(MainCommandsTest, SelectAllDependenciesCtrlThenADeleteAndHideColumn) {
   Form("Address", {{"$Flags", std::string("U")}});
   AddSubformReference(Id("Order"), "Address");
@@ -248,6 +285,26 @@ TEST_F(MainCommandsTest, SelectAllDependenciesCtrlThenADeleteAndHideColumn) {
     EXPECT_FALSE(Checked(d, NOLVA_COLUMN_COMMANDS[ELEMENT_COLUMN_OWNER]));
   });
   EXPECT_FALSE(Exists(Id("Invoice")));
+}
+
+TEST_F(MainCommandsTest, ClientInfoWithAChangeClosesTheWindowAndTheSessionChecksAgain) {
+  AddressBookFixture book;
+  book.Add("Location", {{"Name", {"Office"}}});
+  ASSERT_EQ(EnvironmentSetText("LOCATION", "Office,CN=Ann Lee/O=Acme"), NOERROR);
+  Set("NOLVAConfigDbOffice", "config.nsf");
+  m_answers = {HUI_RESULT_NO};  // source control stays off for the location now disabled
+  const int openings = Open([&](CDialogHandle& d, CNOLVANMainDialog&) {
+    m_driver.ExpectDialog(IDD_NOLVA_CLIENT_INFO, [](CDialogHandle& info) {
+      info.ClickCell(IDC_NOLVA_CLIENT_LOCATIONS, 0, 1);
+      info.Select(IDC_NOLVA_CLIENT_EDIT_COMBO, 2);  // "Nolva! is disabled for this location."
+      info.PressKey(IDC_NOLVA_CLIENT_EDIT_COMBO, VK_RETURN);
+      info.Click(IDC_NOLVA_CLIENT_APPLY);
+      info.Click(IDOK);
+    });
+    d.ChooseMenuCommand(ID_NOLVA_CLIENT_INFO);
+  });
+  EXPECT_EQ(openings, 1);
+  EXPECT_EQ(Asked(MSG_NOLVA_LOCATION_DISABLED_ASK), 1);
 }
 
 TEST_F(MainCommandsTest, RemovalNeedsTheGrabRightAndThenLeavesNoStateAndNoIndexViews) {

@@ -44,7 +44,9 @@ class MainWindowFixture : public SessionFixture {
     const UINT state = GetMenuState(GetMenu(d.Hwnd()), command, MF_BYCOMMAND);
     return state == static_cast<UINT>(-1) ? -1 : static_cast<int>(state & (MF_CHECKED | MF_GRAYED));
   }
-  static bool Checked(CDialogHandle& d, UINT command) { return MenuState(d, command) > 0 && (MenuState(d, command) & MF_CHECKED); }
+  static bool Checked(CDialogHandle& d, UINT command) {
+    return MenuState(d, command) > 0 && (MenuState(d, command) & MF_CHECKED);
+  }
   static int RowCount(CDialogHandle& d) {
     return static_cast<int>(SendMessage(d.Item(IDC_NOLVA_ELEMENT_LIST), LVM_GETITEMCOUNT, 0, 0));
   }

@@ -74,7 +74,8 @@ TEST_F(MainWindowTest, TheStartElementIsSelectedInEitherView) {
         EXPECT_TRUE(Checked(d, ID_NOLVA_CATEGORIZED_VIEW));
         std::vector<NOTEID> checked;
         for (HTREEITEM item = window.Tree().Root(); item; item = window.Tree().NextInPreOrder(item))
-          if (window.Tree().RowOf(item) && window.Tree().GetCheck(item)) checked.push_back(window.Tree().RowOf(item)->noteId);
+          if (window.Tree().RowOf(item) && window.Tree().GetCheck(item))
+            checked.push_back(window.Tree().RowOf(item)->noteId);
         EXPECT_EQ(checked, std::vector<NOTEID>{m_customer});
       },
       m_customer);
