@@ -99,7 +99,7 @@ BOOL CNOLVANMainDialog::OnInitDialog() {
   if (m_session.Engine().Cache().GetConfig(m_session.Database(), config) == NOERROR && config)
     if (CMenu* menu = GetMenu())
       menu->EnableMenuItem(ID_NOLVA_HIDE_LINKED, MF_BYCOMMAND | (config->WatchesLinked() ? MF_GRAYED : MF_ENABLED));
-  RestoreWindowPlacement(m_hWnd, NOLVA_SETTINGS_SECTION, 0, 0, NOLVA_KEY_WINDOW_INFO);
+  RestoreWindowPlacement(m_hWnd, NOLVA_SETTINGS_SECTION, 0, 0);
   ModifyStyle(WS_MINIMIZEBOX, 0);
   CreateTree();
   CKRVString widths;
@@ -219,7 +219,7 @@ void CNOLVANMainDialog::SaveSettings() {
   WriteSetting(NOLVA_KEY_COLUMN_WIDTHS, JoinNumbers(widths));
   WINDOWPLACEMENT placement{};
   placement.length = sizeof placement;
-  if (GetWindowPlacement(&placement)) SaveWindowPlacement(placement, NOLVA_SETTINGS_SECTION, NOLVA_KEY_WINDOW_INFO);
+  if (GetWindowPlacement(&placement)) SaveWindowPlacement(placement, NOLVA_SETTINGS_SECTION);
   std::vector<int> order(ELEMENT_COLUMN_COUNT);
   if (m_list.GetColumnOrderArray(order.data(), ELEMENT_COLUMN_COUNT))
     WriteSetting(NOLVA_KEY_COLUMN_ORDER, JoinNumbers(order));

@@ -6,8 +6,8 @@
 #include "core/string/KRVString.h"
 #include "nolva/elements/ElementDrawing.h"
 
-// Keys of the section; every one of them is listed with the suite's settings keys.
-constexpr char NOLVA_KEY_WINDOW_INFO[] = "WindowInfo";
+// Keys of the section, as users' settings files hold them (every one is listed with the
+// suite's settings keys).
 constexpr char NOLVA_KEY_COLUMN_WIDTHS[] = "ColumnWidths";
 constexpr char NOLVA_KEY_COLUMN_ORDER[] = "NOLVAColumnOrder";
 constexpr char NOLVA_KEY_HIDDEN_COLUMNS[] = "NOLVAHiddenColumns";

@@ -1,6 +1,7 @@
 // The main window's opening and closing: a fresh user's view of it, the start element in
 // either view, the saved placement taken or ignored, every setting written at closing and
 // read back at the next opening, and the font dialog, its Cancel and the default fonts.
+#include "core/controls/DialogUtilities.h"
 #include "MainWindowFixture.h"
 #include "nolva/messages/NolvaMessageIds.h"
 
@@ -95,7 +96,7 @@ TEST_F(MainWindowTest, TheSavedPlacementIsTakenOnlyWhenItParsesAndLiesOnTheScree
       {"300,400,10,20,0", false, false},            // a negative size
   };
   for (const Case& c : cases) {
-    Set(NOLVA_KEY_WINDOW_INFO, c.saved);
+    Set(WINDOW_PLACEMENT_KEY, c.saved);
     Open([&](CDialogHandle& d, CNOLVANMainDialog&) {
       WINDOWPLACEMENT placement{};
       placement.length = sizeof placement;
