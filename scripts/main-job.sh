@@ -89,6 +89,19 @@ printf '[NOLVA]\nNOLVAConfigDb=nolvaconfig.nsf\n' >> "$RIVOV_DATA/korvane.ini"
 echo "To list the report database's documents, and to read one of them:"
 printf '  RIVOV_DATA=%q %q list nolvareports.nsf\n' "$RIVOV_DATA" "$tool"
 printf '  RIVOV_DATA=%q %q dump nolvareports.nsf NOTEID\n' "$RIVOV_DATA" "$tool"
+# The directory as it is now, with the source-control hook named, for the window: the
+# later steps make the sample directory a server's.
+nolva_sample="$build/sample-nolva"
+rm -rf "$nolva_sample"
+cp -r "$RIVOV_DATA" "$nolva_sample"
+if grep -q '^EXTMGR_ADDINS=' "$nolva_sample/rivov.ini" 2>/dev/null; then
+  sed -i 's/^EXTMGR_ADDINS=/EXTMGR_ADDINS=nhknolva,/' "$nolva_sample/rivov.ini"
+else
+  echo 'EXTMGR_ADDINS=nhknolva' >> "$nolva_sample/rivov.ini"
+fi
+echo "To work with its elements in the source-control window (on a desktop), in a copy of the"
+echo "data directory as it is now with the source-control hook loaded:"
+printf '  RIVOV_DATA=%q %q ndbnolva orders.nsf\n' "$nolva_sample" "$build/bin/krvrun"
 
 # Link validation: the link checker (ndbquessel) checks a sample database's links through
 # its LINKGenerateReport export (build/bin/quesselreport loads the library as any caller

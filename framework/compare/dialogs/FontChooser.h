@@ -7,3 +7,5 @@
 // choice, no vertical fonts); on OK the record takes the chosen font and colour and true
 // is answered. Cancel leaves the record as it was.
 bool ChooseFontRecord(FontRecord* font, CWnd* parent);
+// The same with the sizes offered limited to `minPoints` to `maxPoints`.
+bool ChooseFontRecord(FontRecord* font, CWnd* parent, int minPoints, int maxPoints);

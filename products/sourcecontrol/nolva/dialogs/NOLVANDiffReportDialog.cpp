@@ -107,8 +107,12 @@ bool CNOLVANDiffReportDialog::TakeLabels() {
   }
   const auto i = static_cast<size_t>(upTo - 1), j = static_cast<size_t>(from);
   if (i >= m_labels.size()) return false;
-  m_endLabel = m_labels[std::max(i, j)];
-  m_startLabel = m_labels[std::min(i, j)];
+  // The later label ends the span. The log lists its labels newest first, so the list
+  // position decides only between labels of the same time.
+  const int order = TimeCompare(&m_labels[i].time, &m_labels[j].time);
+  const bool upToEnds = order != 0 ? order > 0 : i > j;
+  m_endLabel = m_labels[upToEnds ? i : j];
+  m_startLabel = m_labels[upToEnds ? j : i];
   return true;
 }
 

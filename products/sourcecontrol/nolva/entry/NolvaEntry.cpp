@@ -1,6 +1,8 @@
-// ndbnolva's exports: the version record, the C interface for scripts and programs that
-// drive source control without the main window (with a few thin platform wrappers for
-// callers that cannot reach the platform library), and the Designer plug-in's natives.
+// ndbnolva's exports: the product entry frame's driver and launcher entries and the
+// Designer plug-in's invoke and prepare, all ending in the main window; the C interface for
+// scripts and programs that drive source control without the main window (with a few thin
+// platform wrappers for callers that cannot reach the platform library); and the plug-in's
+// natives.
 #include "afxwin.h"
 #include "core/entry/EntryScope.h"
 #include "core/entry/ProductExports.h"
@@ -13,6 +15,7 @@
 #include "rivov/memory.h"
 #include "rivov/runtime.h"
 #if NOLVA_WITH_JAVA
+#include "core/entry/java/ProductJavaEntry.h"
 #include "nolva/java/CommentDialogInfoNatives.h"
 #include "nolva/java/NolvaNatives.h"
 #endif
@@ -23,7 +26,25 @@ CWinApp g_app(u"Korvane Nolva!");
 
 }  // namespace
 
-KRV_VERSION_EXPORTS(kNolvaProduct)
+KRV_PRODUCT_ENTRY_EXPORTS(kNolvaProduct, RunNOLVA)
+
+// The driver's terminate entry under its second name: it does nothing.
+extern "C" WIN_EXPORT STATUS NOLVADbSetUIActive(void* driverContext) { return KRVEntryDBDTerm(driverContext); }
+KRV_DECORATED_ALIAS(NOLVADbSetUIActive, 4)
+
+#if NOLVA_WITH_JAVA
+extern "C" WIN_EXPORT jstring Java_com_korvane_designer_nolva_NolvaGui_invoke(JNIEnv* env, jclass, jstring server,
+                                                                             jstring filePath, jstring replicaId,
+                                                                             jint noteId) {
+  return InvokeProduct(kNolvaProduct, env, server, filePath, replicaId, static_cast<NOTEID>(noteId));
+}
+KRV_DECORATED_ALIAS(Java_com_korvane_designer_nolva_NolvaGui_invoke, 24)
+
+extern "C" WIN_EXPORT jboolean Java_com_korvane_designer_nolva_NolvaGui_prepare(JNIEnv*, jclass) {
+  return PrepareProduct(kNolvaProduct);
+}
+KRV_DECORATED_ALIAS(Java_com_korvane_designer_nolva_NolvaGui_prepare, 8)
+#endif
 
 extern "C" {
 

@@ -1,9 +1,11 @@
-// ndbnolva's descriptor. The session is its work once the main window exists.
+// ndbnolva's descriptor: the main window over the session is its work, an empty path is
+// refused, and log lines from warnings up become boxes.
 #include "nolva/exports/NolvaProduct.h"
 
 #include "core/about/SuiteLibraryProtocol.h"
 #include "core/hostui/HostUICallback.h"
 #include "core/messages/FrameworkMessageIds.h"
+#include "nolva/mainwindow/CNOLVANMainDialog.h"
 
 namespace {
 
@@ -11,5 +13,5 @@ constexpr ProductHook kSourceControlHook{HOOK_MARKER_SOURCE_CONTROL, MSG_SOURCE_
 
 }  // namespace
 
-const ProductEntryDescriptor kNolvaProduct{"Korvane Nolva!", &kSourceControlHook, 0, HUI_LEVEL_WARNING, nullptr,
-                                           nullptr};
+const ProductEntryDescriptor kNolvaProduct{"Korvane Nolva!",   &kSourceControlHook, MSG_SOURCE_CONTROL_NO_DATABASE,
+                                           HUI_LEVEL_WARNING,  RunNolvaMainWindow,  nullptr};

@@ -103,3 +103,8 @@ constexpr KRVSTATUS MSG_NOLVA_COLUMN_CHECKED_OUT = 77635;  // "Checked Out"
 constexpr KRVSTATUS MSG_NOLVA_OWNER_TIP = 77660;           // "Owner: %s\r\nChecked Out: %s\r\nComment:\r\n%s"
 constexpr KRVSTATUS MSG_NOLVA_COLUMN_ELEMENT_ISSUE = 77669;  // "Issue"
 constexpr KRVSTATUS MSG_NOLVA_COLUMN_LANGUAGE = 77670;     // "Language"
+
+// The main window's texts.
+constexpr KRVSTATUS MSG_NOLVA_NOT_DIFFERENT = 69010;      // "The note does not differ from the previous version."
+constexpr KRVSTATUS MSG_NOLVA_UNAVAILABLE = 77582;        // "<Unavailable>"
+constexpr KRVSTATUS MSG_NOLVA_RESTORE_FONTS_ASK = 77659;  // "Restore font properties back to defaults?"

@@ -1,6 +1,7 @@
 // The source-control library's messages, registered with the framework's tables; the
 // Japanese table carries the English texts.
 #include "core/messages/FrameworkMessages.h"
+#include "core/messages/FrameworkMessageIds.h"
 #include "nolva/messages/NolvaMessageIds.h"
 
 namespace {
@@ -113,6 +114,13 @@ const MessageTableEntry kNolvaMessages[] = {
     {MSG_NOLVA_OWNER_TIP, "Owner: %s\r\nChecked Out: %s\r\nComment:\r\n%s"},
     {MSG_NOLVA_COLUMN_ELEMENT_ISSUE, "Issue"},
     {MSG_NOLVA_COLUMN_LANGUAGE, "Language"},
+    {MSG_SOURCE_CONTROL_HOOK_NOT_RUNNING,
+     "The Nolva! hook is not running. This means that you will be able to update notes which are not checked out to "
+     "you.\nReinstall this application, or check your RIVOV.INI file. (See documentation for details.)"},
+    {MSG_SOURCE_CONTROL_NO_DATABASE, "Nolva!: Please select a database first."},
+    {MSG_NOLVA_NOT_DIFFERENT, "The note does not differ from the previous version."},
+    {MSG_NOLVA_UNAVAILABLE, "<Unavailable>"},
+    {MSG_NOLVA_RESTORE_FONTS_ASK, "Restore font properties back to defaults?"},
     {0, nullptr},
 };
 

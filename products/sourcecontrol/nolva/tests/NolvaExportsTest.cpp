@@ -87,8 +87,11 @@ class NolvaExports : public HookFixture {
 TEST(NolvaLibrary, ExportsExactlyItsNamesPlainAndDecorated) {
   ASSERT_NE(Nolva(), nullptr);
   const std::set<std::string> names = win::testkit::ExportedNames(win::ModuleFilePath(Nolva()));
-  std::set<std::string> expected = {"GetFileVersion", "_GetFileVersion$4"};
+  // The entry frame's: DBDInit and the launcher's plain, the driver entries decorated only.
+  std::set<std::string> expected = {"DBDInit",  "RunNOLVA",    "_GetFileVersion$4",     "_DBDTerm$4",
+                                    "_DBDOpen$8", "_DBDClose$8", "_DBDSetOpenContext$24", "_DBDPerformFunction$32"};
   const std::pair<const char*, int> exports[] = {
+      {"NOLVADbSetUIActive", 4},
       {"NOLVADbCheckOutNote", 20}, {"NOLVADbCheckInNote", 20},    {"NOLVADbCheckOutNote2", 16},
       {"NOLVADbCheckInNote2", 16}, {"NOLVADbAllCheckedIn", 8},    {"NOLVAMakeVersion", 16},
       {"NOLVAMakeVersionImp", 20}, {"NOLVACreateChangeList", 24}, {"NOLVACreateCheckoutReport", 16},
@@ -103,7 +106,9 @@ TEST(NolvaLibrary, ExportsExactlyItsNamesPlainAndDecorated) {
     expected.insert("_" + std::string(name) + "$" + std::to_string(bytes));
   }
 #if NOLVA_WITH_JAVA
-  const std::pair<std::string, int> natives[] = {{"Nolva_initIDs", 8},
+  const std::pair<std::string, int> natives[] = {{"NolvaGui_invoke", 24},
+                                                 {"NolvaGui_prepare", 8},
+                                                 {"Nolva_initIDs", 8},
                                                  {"Nolva_prepareNative", 16},
                                                  {"Nolva_refreshState", 8},
                                                  {"Nolva_releaseNative", 8},

@@ -1,7 +1,8 @@
 // The Designer plug-in's natives through a real JVM: bound to the library's exports, the
 // plug-in's class checking an element of a controlled database out; the comment dialog
 // stand-in entering a comment and answering OK leaves the element checked out to the user
-// with that comment, answering cancel leaves it as it was.
+// with that comment, answering cancel leaves it as it was. The plug-in's entry into the
+// main window, and its question whether the hook is there.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -11,12 +12,15 @@
 #include "HookFixture.h"
 #include "jvm_harness.h"
 #include "libloaderapi.h"
+#include "nolva/mainwindow/MainWindowIds.h"
 
 namespace {
 
 constexpr char NOLVA_CLASS[] = "com/korvane/designer/nolva/Nolva";
 constexpr char DIALOGS_CLASS[] = "com/korvane/designer/nolva/dialogs/NolvaDialogs";
 constexpr char INFO_CLASS[] = "com/korvane/designer/nolva/dialogs/CommentDialogInfo";
+constexpr char GUI_CLASS[] = "com/korvane/designer/nolva/NolvaGui";
+constexpr char INVOKE_SIGNATURE[] = "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;I)Ljava/lang/String;";
 
 class NolvaJvm : public HookFixture {
  protected:
@@ -96,6 +100,37 @@ TEST_F(NolvaJvm, ThePluginChecksAnElementOutThroughItsCommentDialog) {
   EXPECT_EQ(CheckOut(env, cancelled), (std::pair<int, std::u16string>{0, u""}));
   EXPECT_EQ(Shown(env), 1);
   EXPECT_EQ(Text(cancelled, CHECK_OUT_OWNER_ITEM), "");
+}
+
+TEST_F(NolvaJvm, ThePluginOpensTheWindowOnTheDatabaseItNamesAndFindsTheHook) {
+  JNIEnv* env = jvmtest::Env();
+  ASSERT_NE(env, nullptr) << jvmtest::Failure();
+  HMODULE library = LoadLibraryW(u"ndbnolva.dll");
+  ASSERT_NE(library, nullptr);
+  Bind(library, GUI_CLASS, "Java_com_korvane_designer_nolva_NolvaGui_",
+       {{"invoke", INVOKE_SIGNATURE}, {"prepare", "()Z"}});
+  jclass gui = env->FindClass(GUI_CLASS);
+  ASSERT_NE(gui, nullptr) << jvmtest::TakeException(env);
+  jmethodID invoke = env->GetStaticMethodID(gui, "invoke", INVOKE_SIGNATURE);
+  jmethodID prepare = env->GetStaticMethodID(gui, "prepare", "()Z");
+  ASSERT_TRUE(invoke && prepare) << jvmtest::TakeException(env);
+  const NOTEID order = Unheld("Order");
+  NOTEID selected = 0;
+  m_driver.ExpectDialog(IDD_NOLVA_MAIN, [&](CDialogHandle& d) {
+    const auto rows = SendMessage(d.Item(IDC_NOLVA_ELEMENT_LIST), LVM_GETITEMCOUNT, 0, 0);
+    for (int row = 0; row < static_cast<int>(rows); ++row)
+      if (SendMessage(d.Item(IDC_NOLVA_ELEMENT_LIST), LVM_GETITEMSTATE, static_cast<WPARAM>(row), LVIS_SELECTED))
+        selected = d.CellText(IDC_NOLVA_ELEMENT_LIST, row, 0) == u"Order" ? order : 1;
+    EXPECT_TRUE(d.ChooseMenuCommand(ID_NOLVA_EXIT));
+  });
+  auto answer = static_cast<jstring>(env->CallStaticObjectMethod(gui, invoke, jvmtest::NewString(env, u""),
+                                                                 jvmtest::NewString(env, u"orders.nsf"),
+                                                                 jvmtest::NewString(env, u""), static_cast<jint>(order)));
+  EXPECT_EQ(jvmtest::TakeException(env), "");
+  ASSERT_NE(answer, nullptr);
+  EXPECT_EQ(jvmtest::StringOf(env, answer), u"");
+  EXPECT_EQ(selected, order);
+  EXPECT_TRUE(env->CallStaticBooleanMethod(gui, prepare));
 }
 
 }  // namespace

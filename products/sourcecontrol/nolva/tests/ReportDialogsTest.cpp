@@ -2,6 +2,7 @@
 // path that cannot be built, a missing database made from the report template on Yes or
 // refused without it), and the change report's labels and options deciding OK.
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -158,6 +159,23 @@ TEST_F(ReportDialogsTest, ChangeReportLabelsAndOptionsDecideOk) {
     EXPECT_STREQ(dialog.m_endLabel.label.GetText(), c.end);
     EXPECT_STREQ(dialog.m_startLabel.label.GetText(), c.start);
     EXPECT_EQ(dialog.m_choices, shown);
+  }
+
+  // The log's order, newest first: the later label still ends the span.
+  std::vector<LogLabelEntry> newestFirst = {Label("V2"), Label("V1")};
+  for (auto& [label, when] : {std::pair<LogLabelEntry*, const char*>{&newestFirst[0], "2026-02-01 10:00:00"},
+                              {&newestFirst[1], "2026-01-01 10:00:00"}})
+    ASSERT_EQ(TextToTime(nullptr, nullptr, when, static_cast<uint16_t>(std::strlen(when)), &label->time), NOERROR);
+  for (const auto& [upTo, from] : {std::pair<const char16_t*, const char16_t*>{u"V1", u"V2"}, {u"V2", u"V1"}}) {
+    CNOLVANDiffReportDialog dialog(newestFirst, shown);
+    m_driver.ExpectDialog(IDD_NOLVA_CHANGE_REPORT, [&](CDialogHandle& d) {
+      d.SelectText(IDC_NOLVA_REPORT_UP_TO, upTo);
+      d.SelectText(IDC_NOLVA_REPORT_FROM, from);
+      d.Click(IDOK);
+    });
+    ASSERT_EQ(dialog.DoModal(), IDOK);
+    EXPECT_STREQ(dialog.m_endLabel.label.GetText(), "V2");
+    EXPECT_STREQ(dialog.m_startLabel.label.GetText(), "V1");
   }
 
   CNOLVANDiffReportDialog options(labels, shown);

@@ -1,0 +1,162 @@
+// The driver of a krvrun process that starts source control on orders.nsf, under control
+// since its baseline, as a new user would: a form and a view checked out, the form changed
+// and saved, both checked in with a comment, the form's history looked at and compared
+// with the previous version, a version made and the change report from the baseline to it
+// written, then Exit. What was wrong goes to the file $NOLVA_SCRIPT_REPORT ("" when
+// all was as expected); pictures of the window to $NOLVA_SCRIPT_PICTURES.
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "afxdriver.h"
+#include "compare/maindialog/MainDialogIds.h"
+#include "engine/dialogs/NolvaEngineDialogIds.h"
+#include "nolva/dialogs/NolvaDialogIds.h"
+#include "nolva/elements/ElementRow.h"
+#include "nolva/mainwindow/MainWindowIds.h"
+#include "rivov/rivov.h"
+#include "rivov/test_controls.h"
+#include "win/api.h"
+
+namespace {
+
+std::string Variable(const char* name) {
+  const char* value = std::getenv(name);
+  return value ? value : "";
+}
+
+bool g_reported = false;
+
+// The question with "to all" answers, as the platform's boxes number it.
+constexpr UINT IDD_UNCHANGED_QUESTION = 510;
+
+CScriptedDriver& Driver() {
+  static CScriptedDriver driver;
+  return driver;
+}
+
+// The comment dialog answered with `comment`.
+void ExpectComment(const char16_t* comment) {
+  Driver().ExpectDialog(IDD_NOLVA_COMMENT, [comment](CDialogHandle& d) {
+    d.Type(IDC_NOLVA_COMMENT, comment);
+    d.Click(IDOK);
+  });
+}
+
+// The element rows: the library's own, read through the list's item data.
+const ElementRow* RowData(CDialogHandle& main, int row) {
+  LVITEMW item{};
+  item.mask = LVIF_PARAM;
+  item.iItem = row;
+  if (!SendMessage(main.Item(IDC_NOLVA_ELEMENT_LIST), LVM_GETITEMW, 0, reinterpret_cast<LPARAM>(&item))) return nullptr;
+  return reinterpret_cast<const ElementRow*>(item.lParam);
+}
+
+int RowOf(CDialogHandle& main, const std::u16string& name) {
+  const int rows = static_cast<int>(SendMessage(main.Item(IDC_NOLVA_ELEMENT_LIST), LVM_GETITEMCOUNT, 0, 0));
+  for (int row = 0; row < rows; ++row) {
+    const std::u16string text = main.CellText(IDC_NOLVA_ELEMENT_LIST, row, 0);
+    if (text == name || text == name + u" *") return row;
+  }
+  return -1;
+}
+
+// Selects the named rows as the user does: a click, then clicks with Ctrl.
+std::string Select(CDialogHandle& main, const std::vector<std::u16string>& names) {
+  std::string problems;
+  for (size_t at = 0; at < names.size(); ++at) {
+    const int row = RowOf(main, names[at]);
+    if (row < 0 || !main.ClickCell(IDC_NOLVA_ELEMENT_LIST, row, 0, at > 0))
+      problems += "the list lacks " + std::string(names[at].begin(), names[at].end()) + "\n";
+  }
+  return problems;
+}
+
+// The form changed as its designer would: an item more, saved.
+std::string ChangeForm(CDialogHandle& main) {
+  const int row = RowOf(main, u"Order");
+  const ElementRow* data = row >= 0 ? RowData(main, row) : nullptr;
+  if (!data) return "the form's row has no element\n";
+  DBHANDLE db = NULLHANDLE;
+  NOTEHANDLE note = NULLHANDLE;
+  if (DbOpenByPath("orders.nsf", &db) != NOERROR) return "orders.nsf does not open\n";
+  std::string problems;
+  if (NoteOpenById(db, data->noteId, 0, &note) == NOERROR) {
+    ItemSetText(note, "Revision", "2", 1);
+    if (NoteSave(note, 0) != NOERROR) problems += "the form's save was refused\n";
+    NoteClose(note);
+  } else {
+    problems += "the form does not open\n";
+  }
+  DbClose(db);
+  return problems;
+}
+
+std::string Command(CDialogHandle& main, UINT command, const char* what) {
+  return main.ChooseMenuCommand(command) ? "" : std::string(what) + " failed\n";
+}
+
+void WorkInTheWindow(CDialogHandle& main) {
+  const std::string pictures = Variable("NOLVA_SCRIPT_PICTURES");
+  std::string problems = Select(main, {u"Order", u"All Orders"});
+  ExpectComment(u"Adding the revision");
+  problems += Command(main, ID_NOLVA_CHECK_OUT, "Check Out");
+  problems += ChangeForm(main);
+  problems += Command(main, ID_NOLVA_REFRESH, "Refresh");
+  if (RowOf(main, u"Order *") < 0 && main.CellText(IDC_NOLVA_ELEMENT_LIST, RowOf(main, u"Order"), 0) != u"Order *")
+    problems += "the changed form is not marked\n";
+  main.Screenshot(pictures + "/nolva_krvrun_checked_out.png");
+
+  // The view, unchanged, is checked in with a new copy too.
+  ExpectComment(u"Revision 2 of the order form");
+  Driver().ExpectDialog(IDD_UNCHANGED_QUESTION, [](CDialogHandle& question) { question.Click(IDYES); });
+  problems += Command(main, ID_NOLVA_CHECK_IN, "Check In");
+
+  problems += Select(main, {u"Order"});
+  Driver().ExpectDialog(IDD_NOLVA_HISTORY, [](CDialogHandle& history) {
+    history.ClickCell(IDC_NOLVA_LIST, 0, 0);
+    Driver().ExpectDialog(IDD_DIFF_MAIN, [](CDialogHandle& compare) { compare.Click(IDOK); });
+    history.Click(IDC_NOLVA_VARIX);
+    history.Click(IDCANCEL);
+  });
+  problems += Command(main, ID_NOLVA_HISTORY, "History");
+
+  ExpectComment(u"First release");
+  Driver().ExpectDialog(IDD_NOLVA_VERSION, [](CDialogHandle& d) {
+    d.Type(IDC_NOLVA_VERSION_LABEL, u"V1");
+    d.Click(IDOK);
+  });
+  problems += Command(main, ID_NOLVA_MAKE_VERSION, "Make Version");
+
+  Driver().ExpectDialog(IDD_NOLVA_CHANGE_REPORT, [](CDialogHandle& d) {
+    d.SelectText(IDC_NOLVA_REPORT_UP_TO, u"V1");
+    d.SelectText(IDC_NOLVA_REPORT_FROM, u"BASELINE");
+    d.Type(IDC_NOLVA_REPORT_PATH, u"changes.nsf");
+    Driver().ExpectBox(IDYES, u"The database does not exist.");
+    Driver().ExpectDialog(IDD_NOLVA_NEW_DB, [](CDialogHandle& title) { title.Click(IDOK); });
+    Driver().ExpectBox(IDOK, u"The report has been successfully created in");
+    d.Click(IDOK);
+  });
+  problems += Command(main, ID_NOLVA_CHANGE_REPORT, "Create Change Report");
+  main.Screenshot(pictures + "/nolva_krvrun_done.png");
+
+  g_reported = true;
+  problems += Driver().Finish();
+  std::ofstream(Variable("NOLVA_SCRIPT_REPORT")) << problems;
+  main.ChooseMenuCommand(ID_NOLVA_EXIT);
+}
+
+// A run that never reached the window says what happened instead.
+void ReportUnreachedWindow() {
+  if (!g_reported) std::ofstream(Variable("NOLVA_SCRIPT_REPORT")) << "the window never opened\n" << Driver().Finish();
+}
+
+}  // namespace
+
+extern "C" WIN_EXPORT void MfcDriverScriptStart() {
+  // From here the process is the client's: questions are boxes the driver answers.
+  RivovTestSetWorkspaceLoaded(1);
+  Driver().ExpectDialog(IDD_NOLVA_MAIN, WorkInTheWindow);
+  std::atexit(ReportUnreachedWindow);
+}
