@@ -14,7 +14,9 @@
 #include "richtext/buffer/GrowBuffer.h"
 #include "richtext/rewrite/TextRewrite.h"
 #include "richtext/records/CDOutlineEntry.h"
+#include "rivov/extension.h"
 #include "rivov/note.h"
+#include "rivov/runtime.h"
 
 namespace qord_test {
 namespace {
@@ -301,6 +303,38 @@ TEST_F(OutlineAnalysis, TruncatedEntriesKeepWhatWasRead) {
     EXPECT_EQ(Code(node->GetNoteId(), "foenTarget"), "<missing>");
     EXPECT_EQ(List(node->GetNoteId(), "fspvName_WB"), Texts{damaged == oneByte ? "1. Outline entry" : "1. Home"});
   }
+}
+
+// The platform started with a hook that refuses to save documents whose alias is "RefuseSave".
+class RefusedEntrySaves : public OutlineAnalysis {
+ protected:
+  void SetUp() override {
+    RuntimeTerminate();  // a start reads the hook list afresh
+    ASSERT_EQ(EnvironmentSetText(EXTMGR_ADDINS_VARIABLE, "qordfixhook"), NOERROR);
+    ASSERT_EQ(RivovInit(), NOERROR);
+    OutlineAnalysis::SetUp();
+  }
+  void TearDown() override {
+    OutlineAnalysis::TearDown();
+    EnvironmentSetText(EXTMGR_ADDINS_VARIABLE, "");
+    RuntimeTerminate();
+  }
+};
+
+// An entry document that cannot be saved is reported; the entries after it are written.
+TEST_F(RefusedEntrySaves, RefusedEntryIsReportedAndTheOthersWritten) {
+  CKRVHostUIScope scope(RecordLine);
+  const std::string entries = Header(3) + Entry({1, 0, TextValue("One")}) +
+                              Entry({1, 0, TextValue("Two"), "", "", "", "", TextValue("RefuseSave")}) +
+                              Entry({1, 0, TextValue("Three")});
+  const CQORDOutline* outline = Analyze({{"Nav"}, {}, entries});
+  const std::vector<NOTEID> ids = EntryIds(*outline);
+  ASSERT_EQ(ids.size(), 3u);
+  EXPECT_EQ(List(ids[0], "fspvName_WB"), Texts{"0. One"});
+  EXPECT_EQ(ids[1], 0u);
+  EXPECT_EQ(List(ids[2], "fspvName_WB"), Texts{"2. Three"});
+  ASSERT_EQ(LoggedLines().size(), 1u);
+  EXPECT_EQ(LoggedLines()[0].text.rfind("Error: ", 0), 0u) << LoggedLines()[0].text;
 }
 
 }  // namespace
