@@ -316,15 +316,12 @@ TEST_F(CommonProperties, FailedOpenIsReportedAndWritesNothing) {
 class RefusedSaves : public CommonProperties {
  protected:
   void SetUp() override {
-    RuntimeTerminate();  // a start reads the hook list afresh
-    ASSERT_EQ(EnvironmentSetText(EXTMGR_ADDINS_VARIABLE, "daxrfixhook"), NOERROR);
-    ASSERT_EQ(RivovInit(), NOERROR);
+    ASSERT_EQ(qord_test::RestartWithHooks("daxrfixhook"), NOERROR);
     CommonProperties::SetUp();
   }
   void TearDown() override {
     CommonProperties::TearDown();
-    EnvironmentSetText(EXTMGR_ADDINS_VARIABLE, "");
-    RuntimeTerminate();
+    qord_test::RestartWithHooks("");
   }
 };
 

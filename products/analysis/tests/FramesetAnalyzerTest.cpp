@@ -89,13 +89,7 @@ class FramesetAnalysis : public AnalysisDatabase {
     NoteClose(design);
     return frameset;
   }
-  std::string Code(NOTEID id, const char* name) const {
-    NOTEHANDLE note = NULLHANDLE;
-    if (NoteOpenById(analysisDb_, id, 0, &note) != NOERROR) return "<no document>";
-    const std::string text = CodeText(note, name);
-    NoteClose(note);
-    return text;
-  }
+  std::string Code(NOTEID id, const char* name) const { return CodeText(analysisDb_, id, name); }
 
   FrameAnalyzer replaced_ = nullptr;
 };

@@ -14,9 +14,7 @@
 #include "richtext/buffer/GrowBuffer.h"
 #include "richtext/rewrite/TextRewrite.h"
 #include "richtext/records/CDOutlineEntry.h"
-#include "rivov/extension.h"
 #include "rivov/note.h"
-#include "rivov/runtime.h"
 
 namespace qord_test {
 namespace {
@@ -104,14 +102,7 @@ class OutlineAnalysis : public AnalysisDatabase {
     for (const auto& child : outline.GetChildren()) ids.push_back(child->GetNoteId());
     return ids;
   }
-  // A rich-text item's text runs; "<missing>" without it.
-  std::string Code(NOTEID id, const char* name) const {
-    NOTEHANDLE note = NULLHANDLE;
-    if (NoteOpenById(analysisDb_, id, 0, &note) != NOERROR) return "<no document>";
-    const std::string text = CodeText(note, name);
-    NoteClose(note);
-    return text;
-  }
+  std::string Code(NOTEID id, const char* name) const { return CodeText(analysisDb_, id, name); }
 
   std::vector<NOTEHANDLE> notes_;
 };
@@ -309,15 +300,12 @@ TEST_F(OutlineAnalysis, TruncatedEntriesKeepWhatWasRead) {
 class RefusedEntrySaves : public OutlineAnalysis {
  protected:
   void SetUp() override {
-    RuntimeTerminate();  // a start reads the hook list afresh
-    ASSERT_EQ(EnvironmentSetText(EXTMGR_ADDINS_VARIABLE, "qordfixhook"), NOERROR);
-    ASSERT_EQ(RivovInit(), NOERROR);
+    ASSERT_EQ(RestartWithHooks("qordfixhook"), NOERROR);
     OutlineAnalysis::SetUp();
   }
   void TearDown() override {
     OutlineAnalysis::TearDown();
-    EnvironmentSetText(EXTMGR_ADDINS_VARIABLE, "");
-    RuntimeTerminate();
+    RestartWithHooks("");
   }
 };
 

@@ -44,6 +44,14 @@ inline HUIVALUE RecordLine(uint16_t kind, HUIVALUE a, HUIVALUE b) {
   return 0;
 }
 
+// Stops the platform and, unless `hooks` is empty, starts it again with these extension
+// hooks (loaded from beside the test program): a start reads the hook list afresh.
+inline STATUS RestartWithHooks(const char* hooks) {
+  RuntimeTerminate();
+  EnvironmentSetText(EXTMGR_ADDINS_VARIABLE, hooks);
+  return hooks[0] ? RivovInit() : NOERROR;
+}
+
 inline std::string PathOf(const CQORDNode& node, bool includeSelf) {
   CKRVString path;
   node.GetPath(&path, includeSelf);
