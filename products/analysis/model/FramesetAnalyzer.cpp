@@ -181,7 +181,8 @@ class FramesetWalk {
   CompositeRecordList::const_iterator Frame(CompositeRecordList::const_iterator record) {
     const bool inFrameset = !m_rowsLeft.empty();
     auto position = record;
-    auto* frame = static_cast<CQORDFrame*>(m_frameset->AddChild(std::make_unique<CQORDFrame>(m_frameset->GetContext())));
+    auto* frame =
+        static_cast<CQORDFrame*>(m_frameset->AddChild(std::make_unique<CQORDFrame>(m_frameset->GetContext())));
     const FrameHandover handover{m_frames,
                                  &m_records,
                                  &position,
@@ -217,8 +218,8 @@ bool WriteWindowTitle(NOTEHANDLE note, NOTEHANDLE designNote, FieldCrossReferenc
   uint16_t type = 0;
   DHANDLE value = NULLHANDLE;
   uint32_t length = 0;
-  KRVSTATUS status = ItemInfo(designNote, "$WindowTitle", ItemNameLength("$WindowTitle"), nullptr, &type, &value,
-                              &length);
+  KRVSTATUS status =
+      ItemInfo(designNote, "$WindowTitle", ItemNameLength("$WindowTitle"), nullptr, &type, &value, &length);
   const auto* bytes = status == 0 && type == TYPE_FORMULA ? static_cast<const uint8_t*>(MemLock(value)) : nullptr;
   length = bytes ? std::min(length, MemSize(value)) : 0;
   status = length >= sizeof type

@@ -195,11 +195,10 @@ EntryValues::State WriteSource(NOTEHANDLE note, EntryValues& values) {
 // "foenHasImage" and the "foenGraphic" items; an image that is no resource reference is
 // passed over.
 EntryValues::State WriteImage(CQORDNode* entry, NOTEHANDLE note, EntryValues& values) {
+  WriteTextItem(note, "foenHasImage", CKRVString("0"));
   std::span<const uint8_t> record;
   uint16_t signature = 0;
   const EntryValues::State state = values.NextLink(OUTLINE_ENTRY_IMAGE_LENGTH, &record, &signature);
-  if (state == EntryValues::ENDED) return state;
-  WriteTextItem(note, "foenHasImage", CKRVString("0"));
   if (state == EntryValues::ABSENT) {
     for (const char* item : kImageItems) DeleteItemAll(note, item);
   } else if (!record.empty()) {
@@ -243,7 +242,7 @@ void WriteAlias(NOTEHANDLE note, EntryValues& values) {
 // The entry's own items, in the order of its values; reading ends at the first value that
 // runs past the entry.
 void WriteEntryItems(CQORDNode* entry, NOTEHANDLE note, int32_t number, std::span<const uint8_t> record,
-                            FieldCrossReference* xref) {
+                     FieldCrossReference* xref) {
   RecordFixedPart part(record, ODS_OUTLINE_ENTRY);
   EntryValues values(part);
   WriteElementIdentity(note, kEntry);

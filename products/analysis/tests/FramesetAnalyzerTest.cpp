@@ -73,9 +73,9 @@ class FramesetAnalysis : public AnalysisDatabase {
     EXPECT_EQ(NoteCreate(sourceDb_, &design), NOERROR);
     for (const auto& [name, text] : texts) WriteTextItem(design, name, CKRVString(text.c_str()));
     if (!records.empty())
-      EXPECT_EQ(ItemAppend(design, 0, "$FrameSet", 9, TYPE_COMPOSITE, records.data(),
-                           static_cast<uint32_t>(records.size())),
-                NOERROR);
+      EXPECT_EQ(
+          ItemAppend(design, 0, "$FrameSet", 9, TYPE_COMPOSITE, records.data(), static_cast<uint32_t>(records.size())),
+          NOERROR);
     if (!windowTitle.empty())
       EXPECT_EQ(ItemAppend(design, 0, "$WindowTitle", 12, TYPE_FORMULA, windowTitle.data(),
                            static_cast<uint32_t>(windowTitle.size())),
@@ -103,7 +103,8 @@ TEST_F(FramesetAnalysis, FramesGetTheirRowAndColumnSizes) {
     std::vector<Handed> handed;
   };
   const Case cases[] = {
-      {"two rows of one column", Frameset({2, 1, Size(10) + Size(20) + Size(100)}) + Frame() + Frame(),
+      {"two rows of one column",
+       Frameset({2, 1, Size(10) + Size(20) + Size(100)}) + Frame() + Frame(),
        {{0, 100, 10}, {1, 100, 20}}},
       {"two columns, the second a frameset of two rows",
        Frameset({1, 2, Size(50) + Size(30) + Size(70)}) + Frame() + Frameset({2, 1, Size(40) + Size(60) + Size(99)}) +
@@ -113,15 +114,18 @@ TEST_F(FramesetAnalysis, FramesGetTheirRowAndColumnSizes) {
        Frameset({2, 1, Size(10) + Size(20) + Size(100)}) + Frameset({1, 2, Size(77) + Size(41) + Size(42)}) + Frame() +
            Frame() + Frame(),
        {{0, 41, 10}, {1, 42, 10}, {2, 100, 20}}},
-      {"more frames than declared", Frameset({2, 1, Size(10) + Size(20) + Size(100)}) + Frame() + Frame() + Frame(),
+      {"more frames than declared",
+       Frameset({2, 1, Size(10) + Size(20) + Size(100)}) + Frame() + Frame() + Frame(),
        {{0, 100, 10}, {1, 100, 20}, {2, 0, 0}}},
-      {"a frame before the first frameset record", Frame() + Frameset({1, 1, Size(10) + Size(100)}) + Frame(),
+      {"a frame before the first frameset record",
+       Frame() + Frameset({1, 1, Size(10) + Size(100)}) + Frame(),
        {{0, 0, 0}, {1, 100, 10}}},
       {"a nested frameset after the layout is used up",
        Frameset({1, 1, Size(10) + Size(100)}) + Frame() + Frameset({2, 1, Size(40) + Size(60) + Size(99)}) + Frame() +
            Frame(),
        {{0, 100, 10}, {1, 0, 40}, {2, 0, 60}}},
-      {"a frameset record short of the sizes it declares", Frameset({2, 1, Size(10)}) + Frame() + Frame(),
+      {"a frameset record short of the sizes it declares",
+       Frameset({2, 1, Size(10)}) + Frame() + Frame(),
        {{0, 0, 10}, {1, 0, 0}}},
       {"no frameset item", "", {}},
   };

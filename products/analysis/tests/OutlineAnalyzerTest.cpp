@@ -12,8 +12,8 @@
 #include "WriterNote.h"
 #include "core/items/ItemText.h"
 #include "richtext/buffer/GrowBuffer.h"
-#include "richtext/rewrite/TextRewrite.h"
 #include "richtext/records/CDOutlineEntry.h"
+#include "richtext/rewrite/TextRewrite.h"
 #include "rivov/note.h"
 
 namespace qord_test {
@@ -117,13 +117,33 @@ TEST_F(OutlineAnalysis, OutlineItemsFromTitleHeaderAndNote) {
   const std::string twoEntries = Header(5, 0x02) + Entry({}) + Entry({});
   const Case cases[] = {
       {"a title list: the first is the title, the rest aliases; the header's count whatever the records",
-       {{"Main", "Nav"}, {{"$PublicAccess", "1"}}, twoEntries}, {"Main"}, {"Nav"}, {"5"}, {"READONLY", "PUBLIC"}, 2},
-      {"one text with a bar stays whole", {{}, {{"$TITLE", "Main|Nav"}}, Header(0)}, {"Main|Nav"}, {"<absent>"}, {"0"},
-       {"<absent>"}, 0},
-      {"no entries item: the first items only", {{"Main"}, {{"$Comment", "Left"}}, ""}, {"Main"}, {"<absent>"},
-       {"<absent>"}, {"<absent>"}, 0},
-      {"an entries item that does not load", {{"Main"}, {}, Header(1) + Entry({1, 0, TextValue("Home")}).substr(0, 76)}, {"Main"},
-       {"<absent>"}, {"<absent>"}, {"<absent>"}, 0},
+       {{"Main", "Nav"}, {{"$PublicAccess", "1"}}, twoEntries},
+       {"Main"},
+       {"Nav"},
+       {"5"},
+       {"READONLY", "PUBLIC"},
+       2},
+      {"one text with a bar stays whole",
+       {{}, {{"$TITLE", "Main|Nav"}}, Header(0)},
+       {"Main|Nav"},
+       {"<absent>"},
+       {"0"},
+       {"<absent>"},
+       0},
+      {"no entries item: the first items only",
+       {{"Main"}, {{"$Comment", "Left"}}, ""},
+       {"Main"},
+       {"<absent>"},
+       {"<absent>"},
+       {"<absent>"},
+       0},
+      {"an entries item that does not load",
+       {{"Main"}, {}, Header(1) + Entry({1, 0, TextValue("Home")}).substr(0, 76)},
+       {"Main"},
+       {"<absent>"},
+       {"<absent>"},
+       {"<absent>"},
+       0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
@@ -136,7 +156,7 @@ TEST_F(OutlineAnalysis, OutlineItemsFromTitleHeaderAndNote) {
     EXPECT_EQ(List(id, "foutAlias"), c.alias);
     const auto items = Items(id);
     EXPECT_EQ(Item(items, "foutEntries") ? Texts{std::to_string(static_cast<int>(Number(id, "foutEntries")))}
-                                          : Texts{"<absent>"},
+                                         : Texts{"<absent>"},
               c.entries);
     EXPECT_EQ(List(id, "foutOptions"), c.options);
     EXPECT_EQ(outline->GetChildCount(), c.entryDocuments);
@@ -161,9 +181,15 @@ TEST_F(OutlineAnalysis, EntryDocumentsByEntryKind) {
   const EntryCase cases[] = {
       {"a text label and a link to a view; no image",
        {1, 0, TextValue("Home"), view},
-       {{"$QORDKey", {"0. Home"}}, {"fspvName_WB", {"0. Home"}}, {"foenLabel", {"Home"}}, {"flnkType", {"NamedElement"}},
-        {"flnkClass", {"View"}}, {"foenHasImage", {"0"}}, {"foenGraphicName", {"<absent>"}},
-        {"foenOptions", {"<absent>"}}, {"foenHideWhenOptions", {"<absent>"}}},
+       {{"$QORDKey", {"0. Home"}},
+        {"fspvName_WB", {"0. Home"}},
+        {"foenLabel", {"Home"}},
+        {"flnkType", {"NamedElement"}},
+        {"flnkClass", {"View"}},
+        {"foenHasImage", {"0"}},
+        {"foenGraphicName", {"<absent>"}},
+        {"foenOptions", {"<absent>"}},
+        {"foenHideWhenOptions", {"<absent>"}}},
        {{"flnkValue", "All"}, {"foenGraphic", "<missing>"}, {"foenGraphicFormula", "<missing>"}}},
       {"a formula label is the computed title",
        {1, 0, Formula("@UserName"), page},
@@ -175,7 +201,9 @@ TEST_F(OutlineAnalysis, EntryDocumentsByEntryKind) {
        {}},
       {"the other folders", {0xFFFD, 0}, {{"fspvName_WB", {"3. Other Folders"}}, {"foenLabel", {"Other Folders"}}}, {}},
       {"the other views, private", {0xFFFC, 0x4}, {{"fspvName_WB", {"4. Other Private Views"}}}, {}},
-      {"an ordinary entry without label", {7, 0}, {{"fspvName_WB", {"5. Outline entry"}}, {"foenLabel", {"<absent>"}}},
+      {"an ordinary entry without label",
+       {7, 0},
+       {{"fspvName_WB", {"5. Outline entry"}}, {"foenLabel", {"<absent>"}}},
        {}},
       {"a special type without label", {32001, 0}, {{"foenLabel", {"Outline entry"}}}, {}},
       {"a toolbar entry with every option and hide-when flag",
@@ -186,12 +214,17 @@ TEST_F(OutlineAnalysis, EntryDocumentsByEntryKind) {
        {{"flnkValue", "http://a"}}},
       {"a text target, a hide-when stored as text, an alias and a link to another database",
        {1, 0, TextValue("Out"), otherDb, "", TextValue("_blank"), TextValue("Status = 1"), TextValue("out")},
-       {{"foenAlias", {"out"}}, {"flnkType", {"RivovLink"}}, {"flnkDatabase", {"db.nsf"}}, {"flnkServer", {"S1"}},
+       {{"foenAlias", {"out"}},
+        {"flnkType", {"RivovLink"}},
+        {"flnkDatabase", {"db.nsf"}},
+        {"flnkServer", {"S1"}},
         {"fspvFieldXRef", {"<absent>"}}},
        {{"foenTarget", "_blank"}, {"foenTargetFormula", "<missing>"}, {"foenHideWhenFormula", "<missing>"}}},
       {"formula target and hide-when: their fields cross-referenced; an image of this database",
        {1, 0, TextValue("Calc"), "", image, Formula("Frame"), Formula("Status = 1")},
-       {{"foenHasImage", {"1"}}, {"foenGraphicName", {"Logo (Not found)"}}, {"fspvFieldXRef", {"Frame", "Status"}},
+       {{"foenHasImage", {"1"}},
+        {"foenGraphicName", {"Logo (Not found)"}},
+        {"fspvFieldXRef", {"Frame", "Status"}},
         {"flnkType", {"<absent>"}}},
        {{"foenTargetFormula", "Frame"}, {"foenHideWhenFormula", "Status = 1"}, {"foenTarget", "<missing>"}}},
   };
@@ -219,7 +252,8 @@ TEST_F(OutlineAnalysis, EntryDocumentsByEntryKind) {
 TEST_F(OutlineAnalysis, SourceThatIsNoReferenceIsLoggedAndSkipped) {
   CKRVHostUIScope scope(RecordLine);
   const std::string source = Typed(TYPE_COMPOSITE, WordBytes(0x1234) + "xyz");
-  const CQORDOutline* outline = Analyze({{"Nav"}, {}, Header(1) + Entry({1, 0, TextValue("Odd"), source, "", TextValue("_top")})});
+  const CQORDOutline* outline =
+      Analyze({{"Nav"}, {}, Header(1) + Entry({1, 0, TextValue("Odd"), source, "", TextValue("_top")})});
   const NOTEID id = EntryIds(*outline).at(0);
   EXPECT_EQ(Code(id, "foenTarget"), "_top");
   EXPECT_EQ(List(id, "flnkType"), Texts{"<absent>"});
@@ -284,7 +318,8 @@ TEST_F(OutlineAnalysis, TruncatedEntriesKeepWhatWasRead) {
     EXPECT_EQ(List(id, "foenAlias"), length == entry.size() ? Texts{"home"} : Texts{"<absent>"});
   }
   // A resource record stated longer than its value, and a value of one byte.
-  std::string pastValue = Entry({1, 0, TextValue("Home"), Link(ResourceRecord(0, 1, 0, "http://a")), "", TextValue("_top")});
+  std::string pastValue =
+      Entry({1, 0, TextValue("Home"), Link(ResourceRecord(0, 1, 0, "http://a")), "", TextValue("_top")});
   PutWord(pastValue, 72 + 6 + 2 + 2, 200);
   std::string oneByte = Entry({1, 0, TextValue("Home"), "", "", TextValue("_top")});
   PutWord(oneByte, 16, 1);
