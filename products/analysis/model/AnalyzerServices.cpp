@@ -1,7 +1,8 @@
 // The analyzer services the node model declares but the element analyzers own: the Analyze
 // of the service kinds not stored as file data, the form body walk, and the script-chunk and
 // Java-class documents.
-// Until those analyzers are built each writes nothing and answers 0.
+// Until those analyzers are built each writes nothing and answers 0; so does the frame
+// analyzer in its slot.
 #include "model/AnalyzerServices.h"
 #include "model/QORDNodeClasses.h"
 
@@ -22,3 +23,15 @@ QORD_SERVICE_ANALYZE(CQORDCustomControl)
 QORD_SERVICE_ANALYZE(CQORDDB2DAV)
 QORD_SERVICE_ANALYZE(CQORDWebServiceConsumer)
 #undef QORD_SERVICE_ANALYZE
+
+// The frame analyzer's slot.
+static KRVSTATUS AnalyzeNoFrame(CQORDFrame*, const FrameHandover&) { return 0; }
+static FrameAnalyzer g_frameAnalyzer = AnalyzeNoFrame;
+
+FrameAnalyzer SetFrameAnalyzer(FrameAnalyzer analyzer) {
+  const FrameAnalyzer replaced = g_frameAnalyzer;
+  g_frameAnalyzer = analyzer ? analyzer : AnalyzeNoFrame;
+  return replaced;
+}
+
+KRVSTATUS AnalyzeFrame(CQORDFrame* frame, const FrameHandover& handover) { return g_frameAnalyzer(frame, handover); }

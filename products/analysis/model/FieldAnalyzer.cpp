@@ -23,7 +23,6 @@
 #include "model/QordMessageIds.h"
 #include "records/OdsRecordReaders.h"
 #include "render/code/CodeRichText.h"
-#include "render/code/FormulaText.h"
 #include "render/routines/FontList.h"
 #include "richtext/buffer/OdsLengths.h"
 #include "richtext/buffer/RecordFixedPart.h"
@@ -36,6 +35,7 @@
 #include "writers/ExtendedFieldProperties.h"
 #include "writers/FontProperties.h"
 #include "writers/FormatDecoders.h"
+#include "writers/FormulaCode.h"
 #include "writers/ImageRecords.h"
 #include "writers/KeywordTables.h"
 #include "writers/LayoutProperties.h"
@@ -266,11 +266,7 @@ struct FieldLists {
 // unless `xref` is null. False for an empty formula.
 bool WriteFormulaItem(NOTEHANDLE note, const char* item, std::span<const uint8_t> formula, FieldCrossReference* xref) {
   if (formula.empty()) return false;
-  const uint16_t length = static_cast<uint16_t>(formula.size());
-  if (xref) xref->ScanFormula(formula.data(), length);
-  CKRVString text;
-  DecompileFormula(formula.data(), length, &text);
-  CreateCodeCompoundText(note, item, text, CODE_FORMULA);
+  WriteFormulaCode(note, item, formula, xref);
   return true;
 }
 

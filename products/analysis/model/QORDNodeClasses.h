@@ -3,6 +3,7 @@
 // analyzer class adds its own operations where its analyzer is built.
 #pragma once
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "model/ButtonParts.h"
@@ -32,7 +33,6 @@ QORD_NODE_CLASS(CQORDLayer, CQORDNode);
 QORD_NODE_CLASS(CQORDLayout, CQORDNode);
 QORD_NODE_CLASS(CQORDResource, CQORDNode);
 QORD_NODE_CLASS(CQORDFormula, CQORDNode);
-QORD_NODE_CLASS(CQORDOutlineEntry, CQORDNode);
 QORD_NODE_CLASS(CQORDEmbeddedApplet, CQORDNode);
 QORD_NODE_CLASS(CQORDEmbeddedNavigator, CQORDNode);
 QORD_NODE_CLASS(CQORDPlaceHolder, CQORDNode);
@@ -149,6 +149,15 @@ class CQORDFrame : public CQORDNode {
   KRVSTATUS GetPath(CKRVString* out, bool includeSelf) const override;
 };
 
+// One entry of an outline: its "COEN00" document below the outline's, made anew each run.
+class CQORDOutlineEntry : public CQORDNode {
+ public:
+  using CQORDNode::CQORDNode;
+  // `entry` is the whole entry record (its fixed part first). 0, or the status of a failed
+  // create or save, reported and marked with STATUS_REPORTED_BIT.
+  KRVSTATUS Analyze(int32_t number, std::span<const uint8_t> entry);
+};
+
 // One chunk of RivovScript; its document is written by the chunk writer.
 class CQORDScriptChunk : public CQORDNamedPart {
  public:
@@ -189,8 +198,6 @@ QORD_NODE_CLASS(CQORDSharedColumn, CQORDObject);
 QORD_NODE_CLASS(CQORDDbIcon, CQORDObject);
 QORD_NODE_CLASS(CQORDDbScript, CQORDObject);
 QORD_NODE_CLASS(CQORDScriptLibrary, CQORDObject);
-QORD_NODE_CLASS(CQORDOutline, CQORDObject);
-QORD_NODE_CLASS(CQORDFrameset, CQORDObject);
 
 // Design elements with an analyzer of their own kind: its items and its analysis kind.
 #define QORD_ANALYZER_CLASS(name, base)                                        \
@@ -250,6 +257,10 @@ QORD_ANALYZER_CLASS(CQORDWebService, CQORDObject);
 // Image resources (their picture measured and copied) and a user's replication formulas.
 QORD_ANALYZER_CLASS(CQORDImageResource, CQORDObject);
 QORD_ANALYZER_CLASS(CQORDReplFormula, CQORDObject);
+// Outlines (their entries as sub-documents) and framesets (their frames handed to the frame
+// analyzer).
+QORD_ANALYZER_CLASS(CQORDOutline, CQORDObject);
+QORD_ANALYZER_CLASS(CQORDFrameset, CQORDObject);
 #undef QORD_ANALYZER_CLASS
 
 // Forms add the header area of $RegionFrameset.

@@ -75,6 +75,14 @@ constexpr KRVSTATUS MSG_QORD_ANY_USER = 74504;            // "-Any User-"
 constexpr KRVSTATUS MSG_QORD_REPLICATION_FORMULA = 74507; // "Replication Formula"
 constexpr KRVSTATUS MSG_QORD_REPLICATES_WITH = 74508;     // "When %s replicates with %s"
 
+// Labels of outline entries stored without one, and of an entry whose label is a formula.
+constexpr KRVSTATUS MSG_QORD_COMPUTED_TITLE = 74289;         // "Computed title"
+constexpr KRVSTATUS MSG_QORD_OTHER_PRIVATE_VIEWS = 74290;    // "Other Private Views"
+constexpr KRVSTATUS MSG_QORD_OTHER_VIEWS = 74291;            // "Other Views"
+constexpr KRVSTATUS MSG_QORD_OTHER_PRIVATE_FOLDERS = 74292;  // "Other Private Folders"
+constexpr KRVSTATUS MSG_QORD_OTHER_FOLDERS = 74293;          // "Other Folders"
+constexpr KRVSTATUS MSG_QORD_OUTLINE_ENTRY = 74294;          // "Outline entry"
+
 // Display names of the buttons of a form body.
 constexpr KRVSTATUS MSG_QORD_BUTTON_LABELLED = 74304;  // "%d. Button ( %s%s )"
 constexpr KRVSTATUS MSG_QORD_BUTTON = 74281;           // "%d. Button"

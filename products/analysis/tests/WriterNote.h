@@ -51,6 +51,15 @@ inline std::string CodeText(NOTEHANDLE note, const char* name) {
   return text;
 }
 
+// The same, of a saved document.
+inline std::string CodeText(DBHANDLE db, NOTEID id, const char* name) {
+  NOTEHANDLE note = NULLHANDLE;
+  if (NoteOpenById(db, id, 0, &note) != NOERROR) return "<no document>";
+  const std::string text = CodeText(note, name);
+  NoteClose(note);
+  return text;
+}
+
 class WriterNote : public AnalysisDatabase {
  protected:
   void SetUp() override {

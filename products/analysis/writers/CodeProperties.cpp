@@ -73,6 +73,10 @@ KRVSTATUS WriteHtmlAttributes(std::span<const uint8_t> record, NOTEHANDLE note, 
   return 0;
 }
 
+void DeleteHtmlAttributes(NOTEHANDLE note) {
+  for (const char* item : kHtmlItems) DeleteItemAll(note, item);
+}
+
 KRVSTATUS WriteJavaProperties(NOTEHANDLE note, std::span<const uint8_t> record) {
   std::array<std::string, JAVA_PARTS> parts;
   if (!ReadTexts(record, ODS_ACTION_JAVA_AGENT, JAVA_AGENT_LENGTHS, &parts)) return 0;

@@ -16,6 +16,8 @@ KRVSTATUS LoadScriptItemSource(NOTEHANDLE designNote, NOTEHANDLE note, const cha
 // HTML-attribute record; `defaultName` (may be null) stands for an empty name. A record whose
 // texts run past it writes nothing. Always 0.
 KRVSTATUS WriteHtmlAttributes(std::span<const uint8_t> record, NOTEHANDLE note, const char* defaultName);
+// Deletes the six items WriteHtmlAttributes writes.
+void DeleteHtmlAttributes(NOTEHANDLE note);
 // fccdJavaClassName, fccdJavaCodePath, fccdJavaFiles, fccdJavaLibraryFiles from a Java
 // record, each only when not empty; a record whose parts run past it writes nothing. Always 0.
 KRVSTATUS WriteJavaProperties(NOTEHANDLE note, std::span<const uint8_t> record);
