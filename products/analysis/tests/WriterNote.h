@@ -34,6 +34,23 @@ inline std::string CompiledFormula(const char* text) {
   return bytes;
 }
 
+// The text runs of a rich-text item, paragraphs joined by "\n"; "<missing>" without it.
+inline std::string CodeText(NOTEHANDLE note, const char* name) {
+  KRVSTATUS status = 0;
+  CKRVItemComposite item(note, name, &status);
+  if (status) return "<missing>";
+  std::string text;
+  bool paragraph = false;
+  for (const auto& record : item.GetRecords()) {
+    if (record->GetKind() == CD_KIND_PARAGRAPH) paragraph = true;
+    if (record->GetKind() != CD_KIND_TEXT || record->GetLength() < 8) continue;
+    if (paragraph && !text.empty()) text += '\n';
+    paragraph = false;
+    text.append(reinterpret_cast<const char*>(record->GetData()) + 8, record->GetLength() - 8);
+  }
+  return text;
+}
+
 class WriterNote : public AnalysisDatabase {
  protected:
   void SetUp() override {
@@ -62,22 +79,7 @@ class WriterNote : public AnalysisDatabase {
   bool Has(const char* name) const {
     return ItemInfo(note_, name, static_cast<uint16_t>(strlen(name)), nullptr, nullptr, nullptr, nullptr) == NOERROR;
   }
-  // The text runs of a rich-text item, paragraphs joined by "\n"; "<missing>" without it.
-  std::string Code(const char* name) const {
-    KRVSTATUS status = 0;
-    CKRVItemComposite item(note_, name, &status);
-    if (status) return "<missing>";
-    std::string text;
-    bool paragraph = false;
-    for (const auto& record : item.GetRecords()) {
-      if (record->GetKind() == CD_KIND_PARAGRAPH) paragraph = true;
-      if (record->GetKind() != CD_KIND_TEXT || record->GetLength() < 8) continue;
-      if (paragraph && !text.empty()) text += '\n';
-      paragraph = false;
-      text.append(reinterpret_cast<const char*>(record->GetData()) + 8, record->GetLength() - 8);
-    }
-    return text;
-  }
+  std::string Code(const char* name) const { return CodeText(note_, name); }
 
   NOTEHANDLE note_ = NULLHANDLE;
 };

@@ -1,0 +1,50 @@
+// The shared piece of the part document tests (sections, layout regions, layers, resource
+// links, code parts): a form element with its headings, records made from bytes, and the
+// part's saved document read back, rich text as plain text.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <span>
+#include <string>
+#include <vector>
+
+#include "QordFixture.h"
+#include "RecordBuilder.h"
+#include "WriterNote.h"
+
+namespace qord_test {
+
+inline std::span<const uint8_t> Span(const std::string& bytes) {
+  return {reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()};
+}
+
+class PartDocuments : public AnalysisDatabase {
+ protected:
+  void SetUp() override {
+    AnalysisDatabase::SetUp();
+    element_ = AddElement<CQORDForm>(root_.get(), "Order");
+  }
+  // A new part node below the heading `group` (none: below the element).
+  template <class Node>
+  Node* NewPart(const char* group) {
+    CQORDNode* parent = element_;
+    if (group) EXPECT_EQ(element_->GetGroupNode(group, &parent), 0u);
+    return static_cast<Node*>(parent->AddChild(std::make_unique<Node>(&context_)));
+  }
+  bool Has(NOTEID id, const char* name) const {
+    const auto items = Items(id);
+    return Item(items, name) != nullptr;
+  }
+  // A rich-text item of the document as plain text (CodeText).
+  std::string Code(NOTEID id, const char* name) const {
+    NOTEHANDLE note = NULLHANDLE;
+    if (NoteOpenById(analysisDb_, id, 0, &note) != NOERROR) return "<no document>";
+    const std::string text = CodeText(note, name);
+    NoteClose(note);
+    return text;
+  }
+
+  CQORDForm* element_ = nullptr;
+};
+
+}  // namespace qord_test
