@@ -4,6 +4,7 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <span>
 #include <string>
 #include <vector>
@@ -34,6 +35,14 @@ class PartDocuments : public AnalysisDatabase {
   bool Has(NOTEID id, const char* name) const {
     const auto items = Items(id);
     return Item(items, name) != nullptr;
+  }
+  // The universal id an originator id holds, as text.
+  static std::string UnidOf(const ORIGINATORID& oid) {
+    UNID unid;
+    std::memcpy(&unid, &oid, sizeof unid);
+    CKRVString text;
+    FormatUnid(text, unid);
+    return text.GetText();
   }
   // A rich-text item of the document as plain text (CodeText).
   std::string Code(NOTEID id, const char* name) const {
