@@ -28,13 +28,6 @@ std::unique_ptr<CKRVItemComposite> ClickEvent() {
   return events;
 }
 
-// A simple-action list: its type word, the list header, one modify-field action.
-std::string ActionList() {
-  const std::string modify =
-      WordRecord(0xFF82, RecordBody().Dword(0).Word(7).Word(4).Text("Subject").Text("Done").AsText());
-  return WordBytes(TYPE_ACTION) + ByteRecord(0x81, "") + modify + std::string(modify.size() % 2, '\0');
-}
-
 const std::string kScript = LSTEXT_SECTION_MARKER + std::string("\nSub Click(Source As Button)\nEnd Sub\n");
 
 class CodeParts : public PartDocuments {

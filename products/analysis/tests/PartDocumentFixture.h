@@ -15,10 +15,6 @@
 
 namespace qord_test {
 
-inline std::span<const uint8_t> Span(const std::string& bytes) {
-  return {reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()};
-}
-
 class PartDocuments : public AnalysisDatabase {
  protected:
   void SetUp() override {

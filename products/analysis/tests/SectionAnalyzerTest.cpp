@@ -36,14 +36,6 @@ std::string SectionBar(uint32_t flags, const std::string& caption, uint16_t extr
   return bytes + caption;
 }
 
-// A data-flags record: its count, element type, then the flag words.
-std::string DataFlags(uint16_t count, uint16_t element, const std::vector<uint32_t>& words) {
-  RecordBody body;
-  body.Word(count).Word(element).Zeros(4);
-  for (uint32_t word : words) body.Dword(word);
-  return ByteRecord(0x62, body.AsText());
-}
-
 // A field record naming the section's editors: its default formula, then its name.
 std::string AccessField(uint16_t flags, const std::string& defaultValue, const std::string& name) {
   ODS_FIELD_RECORD field{};
