@@ -64,6 +64,7 @@ void WriteCode(NOTEHANDLE note, const CodePart& part, FieldCrossReference* xref)
       if (!part.code.empty()) DescribeSimpleActions(part.code.data(), CodeLength(part), note, SIMPLE_ACTIONS_ITEM);
       return;
     case CODE_PART_NAVIGATOR_ACTION: {
+      if (part.code.empty()) return;
       uint16_t signature = 0;
       ReadLittleWordAt(part.code.data(), part.code.size(), 0, &signature);
       const CKRVCDRecord action(static_cast<int16_t>(signature), part.code.data(), CodeLength(part));
