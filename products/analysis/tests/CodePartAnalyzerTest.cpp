@@ -144,6 +144,28 @@ TEST_F(CodeParts, DisplayNamesReplaceTheCallersName) {
   }
 }
 
+// The stored code of each kind cut at every length: read within its bytes, the document saved.
+TEST_F(CodeParts, StoredCodeCutAtEveryLength) {
+  const struct {
+    int32_t kind;
+    std::string code;
+  } cases[] = {
+      {CODE_PART_FORMULA, CompiledFormula("@If(Total > 1; Subject; \"none\")")},
+      {CODE_PART_SIMPLE_ACTIONS, ActionList()},
+      {CODE_PART_NAVIGATOR_ACTION, ViewMapActionRecord(6, "Main")},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.kind);
+    ForEveryCut(c.code, [&](std::span<const uint8_t> cut) {
+      CodePart part;
+      part.kind = c.kind;
+      part.text = CKRVString("Total");
+      part.code = cut;
+      EXPECT_NE(Analyze(0, std::move(part))->GetNoteId(), 0u);
+    });
+  }
+}
+
 class RefusedPartDocuments : public CodeParts {
  protected:
   void SetUp() override {

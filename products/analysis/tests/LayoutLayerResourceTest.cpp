@@ -275,5 +275,58 @@ TEST_F(Resources, LinkItems) {
   EXPECT_EQ(Text(id, "fspvName_WB"), "3. Resource ( main.css )");
 }
 
+// Every record of the three cut at every length: read within its bytes, the document saved.
+TEST_F(PartDocuments, LayoutLayerAndResourceRecordsCutAtEveryLength) {
+  ForEveryCut(Layout(1440, 2835, 0x3F), [&](std::span<const uint8_t> cut) {
+    const auto record = Record(cut);
+    auto* layout = NewPart<CQORDLayout>(nullptr);
+    EXPECT_EQ(layout->Analyze(0, nullptr, *record, nullptr, nullptr), 0u);
+  });
+
+  const std::string position = Position(1, kTwips1440, Length(0, 50, 3)), box = BoxSize(kTwips1440, kTwips1440);
+  const std::string colour = ByteRecord(0x96, RecordBody().Word(0).Byte(1).Byte(2).Byte(3).Byte(0).AsText());
+  const std::string repeat = Repeat(4), html = IdNameRecord("banner");
+  const std::string image = ResourceRecord(1, 3, 4, CompiledFormula("\"a\" + Logo"), kCurrentDatabase, "S", "f.nsf");
+  const auto fullImage = Record(image);
+  LayerParts full;
+  full.position = Span(position);
+  full.boxSize = Span(box);
+  full.colour = Span(colour);
+  full.backgroundRepeat = Span(repeat);
+  full.backgroundImage = fullImage.get();
+  full.htmlAttributes = Span(html);
+  const auto layer = [&](const LayerParts& parts) {
+    auto* node = NewPart<CQORDLayer>("Layers");
+    EXPECT_EQ(node->Analyze(0, nullptr, parts), 0u);
+  };
+  for (std::span<const uint8_t> LayerParts::*field :
+       {&LayerParts::position, &LayerParts::boxSize, &LayerParts::colour, &LayerParts::backgroundRepeat,
+        &LayerParts::htmlAttributes}) {
+    const std::string whole(reinterpret_cast<const char*>((full.*field).data()), (full.*field).size());
+    ForEveryCut(whole, [&](std::span<const uint8_t> cut) {
+      LayerParts parts = full;
+      parts.*field = cut;
+      layer(parts);
+    });
+  }
+  ForEveryCut(image, [&](std::span<const uint8_t> cut) {
+    const auto record = Record(cut);
+    LayerParts parts = full;
+    parts.backgroundImage = record.get();
+    layer(parts);
+  });
+
+  const std::string resource = ResourceRecord(1, 3, 4, CompiledFormula("\"s\" + Theme"), kCurrentDatabase, "S", "f.nsf");
+  const std::string type = ResourceType(0x2);
+  const auto fullResource = Record(resource);
+  ForEveryCut(resource, [&](std::span<const uint8_t> cut) {
+    const auto record = Record(cut);
+    EXPECT_EQ(NewPart<CQORDResource>("Other Resources")->Analyze(0, record.get(), Span(type)), 0u);
+  });
+  ForEveryCut(type, [&](std::span<const uint8_t> cut) {
+    EXPECT_EQ(NewPart<CQORDResource>("Other Resources")->Analyze(0, fullResource.get(), cut), 0u);
+  });
+}
+
 }  // namespace
 }  // namespace qord_test

@@ -4,7 +4,10 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <cstring>
+#include <functional>
+#include <memory>
 #include <span>
 #include <string>
 #include <vector>
@@ -14,6 +17,19 @@
 #include "WriterNote.h"
 
 namespace qord_test {
+
+// Calls `run` with `record` cut at every length below its own, each cut in a buffer of its
+// own exact size, so that a read past the cut is a read past the buffer.
+inline void ForEveryCut(const std::string& record, const std::function<void(std::span<const uint8_t>)>& run) {
+  for (size_t length = 0; length < record.size(); ++length) {
+    SCOPED_TRACE(length);
+    const std::vector<uint8_t> cut(record.begin(), record.begin() + static_cast<std::ptrdiff_t>(length));
+    run(cut);
+  }
+}
+inline std::unique_ptr<CKRVCDRecord> Record(std::span<const uint8_t> bytes) {
+  return Record(std::string(bytes.begin(), bytes.end()));
+}
 
 class PartDocuments : public AnalysisDatabase {
  protected:

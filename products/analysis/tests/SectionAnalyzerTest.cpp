@@ -212,5 +212,33 @@ TEST_F(SectionAnalyzer, RecordsCutShort) {
   EXPECT_EQ(Text(shortField, "fbarfldType"), "Editable");
 }
 
+// Every record cut at every length: read within its bytes, the document still saved.
+TEST_F(SectionAnalyzer, EveryRecordCutAtEveryLength) {
+  const std::string bar = SectionBar(0x04000000 | 0x2000 | (7u << 28), WordBytes(5) + CompiledFormula("Subject"));
+  const std::string field = AccessField(0x0002, CompiledFormula("Author"), "Editors");
+  const std::string flags = DataFlags(2, 128, {0x1, 0x2});
+  const std::string colour = ByteRecord(0x96, RecordBody().Word(0).Byte(1).Byte(2).Byte(3).Byte(0).AsText());
+  const auto fullBar = Record(bar), fullField = Record(field);
+  const auto analyze = [&](const SectionParts& given) {
+    SectionParts parts = given;
+    parts.access = true;
+    if (!parts.bar) parts.bar = fullBar.get();
+    if (!parts.accessField) parts.accessField = fullField.get();
+    CQORDBar* section = NewPart<CQORDBar>("Sections");
+    EXPECT_EQ(section->Analyze(0, parts), 0u);
+    EXPECT_NE(section->GetNoteId(), 0u);
+  };
+  ForEveryCut(bar, [&](std::span<const uint8_t> cut) {
+    const auto record = Record(cut);
+    analyze({.bar = record.get()});
+  });
+  ForEveryCut(field, [&](std::span<const uint8_t> cut) {
+    const auto record = Record(cut);
+    analyze({.accessField = record.get()});
+  });
+  ForEveryCut(flags, [&](std::span<const uint8_t> cut) { analyze({.dataFlags = cut}); });
+  ForEveryCut(colour, [&](std::span<const uint8_t> cut) { analyze({.colour = cut}); });
+}
+
 }  // namespace
 }  // namespace qord_test
