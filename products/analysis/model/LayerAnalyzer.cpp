@@ -3,13 +3,11 @@
 // HTML attributes.
 #include <bit>
 #include <cstddef>
-#include <iterator>
 #include <span>
 #include <string>
 
 #include "core/items/ItemInstances.h"
 #include "core/items/ItemText.h"
-#include "core/items/LittleEndianWords.h"
 #include "core/messages/MessageText.h"
 #include "items/AnalysisItemNames.h"
 #include "items/FormatMessageText.h"

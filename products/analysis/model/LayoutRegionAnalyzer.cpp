@@ -1,5 +1,6 @@
 // The layout region analyzer: one "CLOR00" document per layout region of a form body, with
 // its position and size in inches and centimetres, display and grid options and grid size.
+#include <span>
 #include <vector>
 
 #include "core/items/ItemText.h"

@@ -1,8 +1,6 @@
 // The resource link analyzer: one "CRSC00" document per resource a form body names (a style
 // sheet, script library, HTML file and the like), with the link, the resource's name and
 // its type.
-#include <cstddef>
-#include <iterator>
 #include <span>
 
 #include "core/items/ItemInstances.h"

@@ -3,7 +3,6 @@
 // for an access-controlled section, the field naming its editors.
 #include <algorithm>
 #include <cstddef>
-#include <iterator>
 #include <span>
 #include <vector>
 
