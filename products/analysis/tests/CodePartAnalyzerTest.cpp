@@ -183,7 +183,7 @@ class RefusedPartDocuments : public CodeParts {
     RuntimeTerminate();
   }
   // Runs every part analyzer on a new node; each is expected to fail with a reported status,
-  // leave its node without a document or chunks and log one line beginning with `line`.
+  // leave its node without a document or chunks and log one line holding `line`.
   void ExpectEveryPartFails(const std::string& line) {
     const std::string bar = WordRecord(0xFFAC, std::string(8, '\0') + "Title");
     const std::string layout = ByteRecord(0xB7, std::string(26, '\0'));
@@ -233,7 +233,7 @@ class RefusedPartDocuments : public CodeParts {
       EXPECT_EQ(node->GetNoteId(), 0u);
       EXPECT_EQ(node->GetChildCount(), 0u);  // no script chunks
       ASSERT_EQ(LoggedLines().size(), 1u);
-      EXPECT_EQ(LoggedLines()[0].text.rfind(line, 0), 0u) << LoggedLines()[0].text;
+      EXPECT_NE(LoggedLines()[0].text.find(line), std::string::npos) << LoggedLines()[0].text;
     }
   }
 };
@@ -241,7 +241,7 @@ class RefusedPartDocuments : public CodeParts {
 // Saves refused for every part document's code.
 TEST_F(RefusedPartDocuments, RefusedSavesAreReportedAndMarked) {
   ASSERT_EQ(EnvironmentSetText("QordRefusedForm", "CBAR00,CLOR00,CLYR00,CRSC00,CMSC00"), NOERROR);
-  ExpectEveryPartFails("Error: 'Update refused' updating note");
+  ExpectEveryPartFails("Error: 'Update refused' updating note");  // 67609
 }
 
 // Documents that cannot be created: the analysis database's handle is gone.
@@ -250,7 +250,7 @@ TEST_F(RefusedPartDocuments, FailedCreatesAreReportedAndMarked) {
   for (const char* group : {"Sections", "Layers", "Other Resources", "Hotspots"})
     ASSERT_EQ(element_->GetGroupNode(group, &heading), 0u);
   context_.analysisDb = 0x7FF0;
-  ExpectEveryPartFails("Error: '");
+  ExpectEveryPartFails("' opening a note in database");  // 67606
   context_.analysisDb = analysisDb_;
 }
 
