@@ -253,6 +253,8 @@ TEST_F(Resources, NamesAndTypes) {
        "1. Resource ( Corporate_style_sheet_for... )", "subform"},
       {"a name by formula", ResourceRecord(1, 3, 4, CompiledFormula("\"s\" + Theme"), kCurrentDatabase), "",
        "1. Resource ( \"s\" + Theme )", "subform"},
+      {"a URL, named after its hints", ResourceRecord(0, 1, 0, "http://a/b.css", "", "S", "f.nsf"), "",
+       "1. Resource ( http://a/b.css )", "subform"},
       {"no resource record", "", "", "1. Resource", "subform"},
       {"a name past the record", ResourceRecord(0, 3, 4, "main.css", kCurrentDatabase, "", "", 90), "",
        "1. Resource", "subform"},

@@ -191,6 +191,14 @@ TEST_F(SectionAnalyzer, AccessField) {
     EXPECT_EQ(List(id, "fspvFieldXRef"), (Texts{"Author", "Approver"}));
     EXPECT_EQ(Text(id, "fbarfldType"), c.kind);
   }
+  // A field without a default formula shows none.
+  const auto field = Record(AccessField(0x0002, "", "Editors"));
+  SectionParts parts;
+  parts.access = true;
+  parts.accessField = field.get();
+  const NOTEID id = Analyze(0, SectionBar(0, "Approval"), parts);
+  EXPECT_EQ(Text(id, "fbarFieldName"), "Editors");
+  EXPECT_FALSE(Has(id, "fbarAccessFormula"));
 }
 
 // Records cut short are read up to their ends: a bar without its fixed part, a field whose
