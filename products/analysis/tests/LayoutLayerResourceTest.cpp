@@ -58,6 +58,22 @@ std::string BoxSize(const std::string& width, const std::string& height) {
   return ByteRecord(0xA5, RecordBody().Text(width + height).Zeros(64).AsText());
 }
 std::string Repeat(uint8_t mode) { return ByteRecord(0xA7, RecordBody().Byte(mode).Zeros(41).AsText()); }
+// The bytes of every record of a layer, and the parts that point at them.
+struct LayerRecords {
+  std::string position, box, colour, repeat, html, image;
+  std::unique_ptr<CKRVCDRecord> imageRecord = Record(image);
+
+  LayerParts Parts() const {
+    LayerParts parts;
+    parts.position = Span(position);
+    parts.boxSize = Span(box);
+    parts.colour = Span(colour);
+    parts.backgroundRepeat = Span(repeat);
+    parts.backgroundImage = imageRecord.get();
+    parts.htmlAttributes = Span(html);
+    return parts;
+  }
+};
 
 class LayoutRegions : public PartDocuments {};
 
@@ -151,19 +167,11 @@ TEST_F(Layers, LengthsInTheirUnits) {
 }
 
 TEST_F(Layers, DocumentTopAndBackground) {
-  const std::string position = Position(-2, Length(0x1, 0, 1), kTwips1440), box = BoxSize(kTwips1440, kTwips1440);
-  const std::string colour = ByteRecord(0x96, RecordBody().Word(0).Byte(0).Byte(0).Byte(255).Byte(0).AsText());
-  const std::string repeat = Repeat(3), html = IdNameRecord("banner");
-  const auto image = Record(ResourceRecord(0, 3, 4, "logo.gif", kCurrentDatabase));
-  LayerParts parts;
-  parts.position = Span(position);
-  parts.boxSize = Span(box);
-  parts.colour = Span(colour);
-  parts.backgroundRepeat = Span(repeat);
-  parts.backgroundImage = image.get();
-  parts.htmlAttributes = Span(html);
+  const LayerRecords records{Position(-2, Length(0x1, 0, 1), kTwips1440), BoxSize(kTwips1440, kTwips1440),
+                             Colour(0, 0, 255),     Repeat(3),
+                             IdNameRecord("banner"), ResourceRecord(0, 3, 4, "logo.gif", kCurrentDatabase)};
   ORIGINATORID oid{};
-  const NOTEID id = Analyze(1, parts, &oid);
+  const NOTEID id = Analyze(1, records.Parts(), &oid);
   EXPECT_EQ(Text(id, "fspvName_WB"), "2. Layer");
   EXPECT_EQ(Text(id, "Form"), "CLYR00");
   EXPECT_EQ(Number(id, "$QORDType"), 52);
@@ -285,18 +293,10 @@ TEST_F(PartDocuments, LayoutLayerAndResourceRecordsCutAtEveryLength) {
     EXPECT_EQ(layout->Analyze(0, nullptr, *record, nullptr, nullptr), 0u);
   });
 
-  const std::string position = Position(1, kTwips1440, Length(0, 50, 3)), box = BoxSize(kTwips1440, kTwips1440);
-  const std::string colour = ByteRecord(0x96, RecordBody().Word(0).Byte(1).Byte(2).Byte(3).Byte(0).AsText());
-  const std::string repeat = Repeat(4), html = IdNameRecord("banner");
-  const std::string image = ResourceRecord(1, 3, 4, CompiledFormula("\"a\" + Logo"), kCurrentDatabase, "S", "f.nsf");
-  const auto fullImage = Record(image);
-  LayerParts full;
-  full.position = Span(position);
-  full.boxSize = Span(box);
-  full.colour = Span(colour);
-  full.backgroundRepeat = Span(repeat);
-  full.backgroundImage = fullImage.get();
-  full.htmlAttributes = Span(html);
+  const LayerRecords records{Position(1, kTwips1440, Length(0, 50, 3)), BoxSize(kTwips1440, kTwips1440),
+                             Colour(1, 2, 3), Repeat(4), IdNameRecord("banner"),
+                             ResourceRecord(1, 3, 4, CompiledFormula("\"a\" + Logo"), kCurrentDatabase, "S", "f.nsf")};
+  const LayerParts full = records.Parts();
   const auto layer = [&](const LayerParts& parts) {
     auto* node = NewPart<CQORDLayer>("Layers");
     EXPECT_EQ(node->Analyze(0, nullptr, parts), 0u);
@@ -311,7 +311,7 @@ TEST_F(PartDocuments, LayoutLayerAndResourceRecordsCutAtEveryLength) {
       layer(parts);
     });
   }
-  ForEveryCut(image, [&](std::span<const uint8_t> cut) {
+  ForEveryCut(records.image, [&](std::span<const uint8_t> cut) {
     const auto record = Record(cut);
     LayerParts parts = full;
     parts.backgroundImage = record.get();

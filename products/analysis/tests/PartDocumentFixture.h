@@ -27,6 +27,10 @@ inline void ForEveryCut(const std::string& record, const std::function<void(std:
     run(cut);
   }
 }
+// A colour record: its header, then the colour value (flags word, red, green, blue, unused).
+inline std::string Colour(uint8_t red, uint8_t green, uint8_t blue) {
+  return ByteRecord(0x96, RecordBody().Word(0).Byte(red).Byte(green).Byte(blue).Byte(0).AsText());
+}
 inline std::unique_ptr<CKRVCDRecord> Record(std::span<const uint8_t> bytes) {
   return Record(std::string(bytes.begin(), bytes.end()));
 }

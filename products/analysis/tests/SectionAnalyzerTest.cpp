@@ -162,7 +162,7 @@ TEST_F(SectionAnalyzer, CaptionsWithBorderColour) {
 
 TEST_F(SectionAnalyzer, OptionsTitleFormulaAndColour) {
   SectionParts parts;
-  const std::string colour = ByteRecord(0x96, RecordBody().Word(0).Byte(255).Byte(128).Byte(0).Byte(0).AsText());
+  const std::string colour = Colour(255, 128, 0);
   parts.colour = Span(colour);
   const NOTEID plain = Analyze(0, SectionBar(0, "Details"), parts);
   EXPECT_EQ(List(plain, "fbarCollapseOther"), Texts{"<absent>"});
@@ -225,7 +225,7 @@ TEST_F(SectionAnalyzer, EveryRecordCutAtEveryLength) {
   const std::string bar = SectionBar(0x04000000 | 0x2000 | (7u << 28), WordBytes(5) + CompiledFormula("Subject"));
   const std::string field = AccessField(0x0002, CompiledFormula("Author"), "Editors");
   const std::string flags = DataFlags(2, 128, {0x1, 0x2});
-  const std::string colour = ByteRecord(0x96, RecordBody().Word(0).Byte(1).Byte(2).Byte(3).Byte(0).AsText());
+  const std::string colour = Colour(1, 2, 3);
   const auto fullBar = Record(bar), fullField = Record(field);
   const auto analyze = [&](const SectionParts& given) {
     SectionParts parts = given;
