@@ -261,6 +261,7 @@ class CQORDButton : public CQORDNode {
  private:
   KRVSTATUS WriteAction(NOTEHANDLE note, const ButtonParts& parts, FieldCrossReference* xref, const char** type);
 };
+
 // The other parts of a form body and the code parts of an element: one new document each
 // ("CBAR00", "CLOR00", "CLYR00", "CRSC00", "CMSC00") below the node's parent, made, filled
 // and saved in one go. A failed create or save is reported and returned with
