@@ -6,6 +6,7 @@
 
 #include "compare/records/RecordFieldLines.h"
 #include "core/messages/MessageText.h"
+#include "richtext/records/LayoutRegionLayout.h"
 #include "rivov/ods.h"
 
 namespace {
@@ -146,9 +147,10 @@ const RecordField kCellBackground[] = {{MSG_BACKGROUND_COLOR, FieldFormat::Color
 const RecordField kTableEndFields[] = {{MSG_RECORD_SPARE, FieldFormat::Dword, 2}};
 
 // Layout region records.
-const NodeFlagEntry kLayoutFlags[] = {{1, 0x01, MSG_SHOW_BORDER}, {1, 0x02, MSG_SHOW_GRID}, {1, 0x04, MSG_SNAP_TO_GRID},
-                                     {1, 0x08, MSG_3D_STYLE},     {1, 0x10, MSG_LAYOUT_RTL}, {1, 0x20, MSG_DONT_WRAP},
-                                     {0, 0, 0}};
+const NodeFlagEntry kLayoutFlags[] = {
+    {1, LAYOUT_SHOW_BORDER, MSG_SHOW_BORDER}, {1, LAYOUT_SHOW_GRID, MSG_SHOW_GRID}, {1, LAYOUT_SNAP_TO_GRID, MSG_SNAP_TO_GRID},
+    {1, LAYOUT_3D, MSG_3D_STYLE},             {1, LAYOUT_RTL, MSG_LAYOUT_RTL},     {1, LAYOUT_NO_WRAP, MSG_DONT_WRAP},
+    {0, 0, 0}};
 #define LAYOUT_TEXT_FLAG_ENTRIES                                                                       \
   {1, 0x10000000, MSG_TRANSPARENT_BACKGROUND}, {1, 0x20000000, MSG_CENTER}, {1, 0x40000000, MSG_RIGHT_JUSTIFY}, \
       {1, 0x80000000, MSG_CENTER_VERTICALLY}, {1, 0x01000000, MSG_LTR_READING}, {1, 0x02000000, MSG_RTL_READING}
@@ -164,12 +166,12 @@ const NodeFlagEntry kLayoutGraphicFlags[] = {{1, 0x01, MSG_ALSO_BUTTON}, {0, 0, 
 const NodeFlagEntry kNoFlags[] = {{0, 0, 0}};
 
 const RecordField kLayoutFields[] = {
-    {MSG_LEFT, FieldFormat::Word, 2},
-    {MSG_WIDTH, FieldFormat::Word, 4},
-    {MSG_HEIGHT, FieldFormat::Word, 6},
-    {MSG_RECORD_FLAGS, FieldFormat::Flags32, 8, 0, kLayoutFlags},
-    {MSG_GRID_SIZE, FieldFormat::Word, 12},
-    {MSG_RECORD_RESERVED, FieldFormat::ByteArray, 14, 14},
+    {MSG_LEFT, FieldFormat::Word, LAYOUT_LEFT},
+    {MSG_WIDTH, FieldFormat::Word, LAYOUT_WIDTH},
+    {MSG_HEIGHT, FieldFormat::Word, LAYOUT_HEIGHT},
+    {MSG_RECORD_FLAGS, FieldFormat::Flags32, LAYOUT_FLAGS, 0, kLayoutFlags},
+    {MSG_GRID_SIZE, FieldFormat::Word, LAYOUT_GRID_SIZE},
+    {MSG_RECORD_RESERVED, FieldFormat::ByteArray, LAYOUT_RESERVED, LAYOUT_RESERVED_LENGTH},
 };
 const RecordField kLayoutTextFields[] = {
     {0, FieldFormat::ElementHeader, 2},

@@ -341,6 +341,11 @@ const MessageTableEntry kQordMessages[] = {
     {74818, "DB2 Access Views"},
     {74819, "Java File"},
     {74821, "Properties File"},
+    // Parts of a form body: sections, layers and layout regions.
+    {74900, "%d. Section"},
+    {74901, "Layers"},
+    {74902, "%d. Layer"},
+    {74903, "%d. Layout region"},
     // The start window and the dialogs.
     {77569, "Korvane Orimex: Please select a database first."},
     {77570, "Select Analysis Database"},
@@ -417,6 +422,10 @@ const std::unordered_map<uint32_t, const char*> kJapaneseTexts = {
     {74565, "テーマ"},
     {74566, "コンポジットアプリケーション"},
     {74567, "XPage 要素"},
+    {74900, "%d. セクション"},
+    {74901, "レイヤー"},
+    {74902, "%d. レイヤー"},
+    {74903, "%d. レイアウト領域"},
 };
 
 std::vector<MessageTableEntry> MakeJapaneseTable() {

@@ -19,6 +19,7 @@
 #include "items/PartDisplayName.h"
 #include "model/QORDNodeClasses.h"
 #include "model/QordMessageIds.h"
+#include "records/DataFlagsRecord.h"
 #include "records/OdsRecordReaders.h"
 #include "render/code/CodeRichText.h"
 #include "render/code/FormulaText.h"
@@ -62,9 +63,7 @@ constexpr const char* kCodeItems[] = {"fbtnFormula", "fccdFormula", "fccdFormula
 // The simple actions' item.
 constexpr char kActionItem[] = "fccdAction";
 
-// The data-flags record: its fixed part copied raw, its count and element type, then the
-// flag words; the dialog roles of a button's flag word (the platform's values).
-enum : uint16_t { DATA_FLAGS_LENGTH = 10, DATA_FLAGS_COUNT = 2, DATA_FLAGS_ELEMENT = 4, DATA_FLAGS_BUTTON = 130 };
+// The dialog roles of a button's data-flags word (the platform's values).
 enum : uint32_t { BUTTON_DEFAULT = 0x100 };
 constexpr BitKeyword kDialogRoles[] = {{0x1, "OK"}, {0x2, "CANCEL"}, {0x4, "HELP"}};
 
@@ -72,12 +71,6 @@ constexpr BitKeyword kDialogRoles[] = {{0x1, "OK"}, {0x2, "CANCEL"}, {0x4, "HELP
 // record.
 constexpr size_t kPositionAt = 2;
 constexpr size_t kPositionFlagsAt = 22;
-
-const char* FirstKeyword(uint32_t flags, std::span<const BitKeyword> table, const char* otherwise) {
-  for (const BitKeyword& entry : table)
-    if (flags & entry.bit) return entry.keyword;
-  return otherwise;
-}
 
 void WriteText(NOTEHANDLE note, const char* name, const char* text) { WriteTextListItem(note, name, CKRVString(text)); }
 
@@ -96,9 +89,9 @@ void WriteSizeAndStyle(NOTEHANDLE note, const RecordFixedPart& button) {
   for (const char* name : kSizeItems) DeleteItemAll(note, name);
   const uint16_t flags = button.Word(offsetof(ODS_BUTTON_RECORD, Flags));
   WriteText(note, "fbtnWrap", flags & BUTTON_NO_WRAP ? "No" : "Yes");
-  const char* widthStyle = FirstKeyword(flags, kWidthStyles, "Max");
+  const char* widthStyle = FirstBitKeyword(flags, kWidthStyles, "Max");
   WriteText(note, "fbtnWidthStyle", widthStyle);
-  WriteText(note, "fbtnEdge", FirstKeyword(flags, kEdges, "System"));
+  WriteText(note, "fbtnEdge", FirstBitKeyword(flags, kEdges, "System"));
   WriteTwipsLength(note, "fbtnHeight", "fbtnHeight1", button.Word(offsetof(ODS_BUTTON_RECORD, Height)));
   const uint16_t width = button.Word(offsetof(ODS_BUTTON_RECORD, Width));
   // A width in characters stays a count.
@@ -137,13 +130,10 @@ bool WriteFormula(NOTEHANDLE note, const HotspotData& hotspot, FieldCrossReferen
 void WriteDialogRole(NOTEHANDLE note, std::span<const uint8_t> dataFlags) {
   DeleteItemAll(note, "fbtnType");
   DeleteItemAll(note, "fbtnSpecDefault");
-  if (dataFlags.empty()) return;
-  RecordFixedPart part(dataFlags, 0, DATA_FLAGS_LENGTH);
-  if (!part.IsRead() || part.Word(DATA_FLAGS_ELEMENT) != DATA_FLAGS_BUTTON) return;
-  const uint8_t* word = nullptr;
-  for (uint16_t i = 0; i < part.Word(DATA_FLAGS_COUNT) && part.Cursor().Take(sizeof(uint32_t), &word); ++i) {
-    const uint32_t flags = ReadLittleDword(word);
-    WriteText(note, "fbtnType", FirstKeyword(flags, kDialogRoles, "NORMAL"));
+  DataFlags record;
+  if (dataFlags.empty() || !ReadDataFlags(dataFlags, &record) || record.element != DATA_FLAGS_BUTTON) return;
+  for (const uint32_t flags : record.words) {
+    WriteText(note, "fbtnType", FirstBitKeyword(flags, kDialogRoles, "NORMAL"));
     if (flags & BUTTON_DEFAULT) WriteText(note, "fbtnSpecDefault", "Default");
   }
 }

@@ -21,6 +21,7 @@
 #include "model/FieldParts.h"
 #include "model/QORDNodeClasses.h"
 #include "model/QordMessageIds.h"
+#include "records/FieldRecord.h"
 #include "records/OdsRecordReaders.h"
 #include "render/code/CodeRichText.h"
 #include "render/routines/FontList.h"
@@ -52,25 +53,6 @@ constexpr double kFieldIcon = 20;
 constexpr char kFieldObjectType[] = "23";
 constexpr uint16_t kSaveFlags = UPDATE_NAME_KEY_WARNING;
 
-// Field flags (the platform's values).
-enum : uint16_t {
-  FIELD_AUTHORS = 0x0001,
-  FIELD_EDITABLE = 0x0002,
-  FIELD_NAMES = 0x0004,
-  FIELD_COMPOSED = 0x0008,
-  FIELD_READERS = 0x0010,
-  FIELD_SECTION_FLAG = 0x0020,
-  FIELD_NO_TAB = 0x0040,
-  FIELD_NEW_FLAGS = 0x0080,
-  FIELD_COMPUTED = 0x0100,
-  FIELD_KEYWORDS = 0x0200,
-  FIELD_SHARED_REF = 0x0800,
-  FIELD_CHECKBOX = 0x4000,
-  FIELD_RADIO = 0x8000,
-  FIELD_KEYWORD_UI = 0xC000,
-  // Older flags keep only these bits.
-  FIELD_OLD_FLAGS_KEPT = 0xFF8A,
-};
 constexpr BitKeyword kSecurity[] = {{0x0400, "Editor_Access"}, {0x1000, "Sign"}, {0x2000, "Encrypt"}};
 
 // Item types of fields (the platform's values).
@@ -183,43 +165,10 @@ CKRVString Message(KRVSTATUS id) {
   return text;
 }
 
-// The parts after a fixed part, in stored order; a part that does not lie inside the record
-// is empty, and so is every part after it.
-std::span<const uint8_t> NextPart(CKRVRecordReader& cursor, uint32_t length) {
-  const uint8_t* bytes = nullptr;
-  if (length == 0 || cursor.Failed() || !cursor.Take(length, &bytes)) return {};
-  return {bytes, length};
-}
 std::string AsStd(std::span<const uint8_t> part) { return {part.begin(), part.end()}; }
 CKRVString AsText(std::span<const uint8_t> part) {
   return CKRVString(reinterpret_cast<const char*>(part.data()), part.size());
 }
-
-// The field record's fixed part and the six parts after it.
-struct FieldRecord {
-  uint16_t flags = 0, dataType = 0, delimiters = 0, tabOrder = 0;
-  uint32_t numberFormat = 0, timeFormat = 0, fontId = 0;
-  std::span<const uint8_t> defaultValue, translation, validation, name, description, textValues;
-
-  explicit FieldRecord(const CKRVCDRecord& record) {
-    RecordFixedPart part(RecordSpan(record), ODS_FIELD);
-    flags = part.Word(offsetof(ODS_OLD_FIELD_RECORD, Flags));
-    dataType = part.Word(offsetof(ODS_OLD_FIELD_RECORD, DataType));
-    delimiters = part.Word(offsetof(ODS_OLD_FIELD_RECORD, ListDelimiter));
-    numberFormat = part.Dword(offsetof(ODS_OLD_FIELD_RECORD, NumberFormat));
-    timeFormat = part.Dword(offsetof(ODS_OLD_FIELD_RECORD, TimeFormat));
-    fontId = part.Dword(offsetof(ODS_OLD_FIELD_RECORD, FontId));
-    tabOrder = part.Word(offsetof(ODS_OLD_FIELD_RECORD, TabOrder));
-    if (!part.IsRead()) return;
-    CKRVRecordReader& cursor = part.Cursor();
-    defaultValue = NextPart(cursor, part.Word(offsetof(ODS_OLD_FIELD_RECORD, DefaultValueLength)));
-    translation = NextPart(cursor, part.Word(offsetof(ODS_OLD_FIELD_RECORD, InputTranslationLength)));
-    validation = NextPart(cursor, part.Word(offsetof(ODS_OLD_FIELD_RECORD, InputValidationLength)));
-    name = NextPart(cursor, part.Word(offsetof(ODS_OLD_FIELD_RECORD, NameLength)));
-    description = NextPart(cursor, part.Word(offsetof(ODS_OLD_FIELD_RECORD, DescriptionLength)));
-    textValues = NextPart(cursor, part.Word(sizeof(ODS_OLD_FIELD_RECORD)));
-  }
-};
 
 // The extended record: flags (0 without one), lookup and the HTML-attributes formula.
 struct ExtendedRecord {
@@ -298,12 +247,6 @@ CKRVString TypeWord(uint16_t dataType, uint16_t flags, const ExtendedRecord& ext
   if (ext.flags2 & EXT2_TIMEZONE) return CKRVString("Timezone");
   if (ext.flags2 & EXT2_COLOR) return CKRVString("Color");
   return CKRVString("Text");
-}
-
-const char* KindWord(uint16_t flags) {
-  if (flags & FIELD_EDITABLE) return "Editable";
-  if (flags & FIELD_COMPUTED) return flags & FIELD_COMPOSED ? "Computed" : "CFD";
-  return "CWC";
 }
 
 void WriteExtendedOptions(NOTEHANDLE note, const ExtendedRecord& ext, uint16_t dataType, FieldLists* lists) {
@@ -574,7 +517,7 @@ KRVSTATUS WriteFieldProperties(AnalysisRunContext* context, NOTEHANDLE note, con
   if (field.dataType == TYPE_WORD_NUMBER_LIST || field.dataType == TYPE_WORD_TIME_LIST ||
       field.dataType == TYPE_WORD_TEXT_LIST)
     lists.options.emplace_back("MultiValue");
-  WriteText(note, "ffldType_1", KindWord(flags));
+  WriteText(note, "ffldType_1", FieldKindWord(flags));
   WriteExtendedOptions(note, ext, field.dataType, &lists);
 
   std::vector<CKRVString> security;

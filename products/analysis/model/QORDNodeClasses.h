@@ -7,10 +7,13 @@
 #include <vector>
 
 #include "model/ButtonParts.h"
+#include "model/CodePart.h"
 #include "model/FieldParts.h"
+#include "model/LayerParts.h"
 #include "model/QORDObject.h"
 #include "model/QORDPureNode.h"
 #include "model/QORDView.h"
+#include "model/SectionParts.h"
 #include "richtext/buffer/RecordFixedPart.h"
 
 class CScriptChunkImpl;
@@ -28,11 +31,6 @@ QORD_NODE_CLASS(CQORDStaticText, CQORDNode);
 QORD_NODE_CLASS(CQORDLink, CQORDNode);
 QORD_NODE_CLASS(CQORDPopup, CQORDNode);
 QORD_NODE_CLASS(CQORDActionBar, CQORDNode);
-QORD_NODE_CLASS(CQORDBar, CQORDNode);
-QORD_NODE_CLASS(CQORDLayer, CQORDNode);
-QORD_NODE_CLASS(CQORDLayout, CQORDNode);
-QORD_NODE_CLASS(CQORDResource, CQORDNode);
-QORD_NODE_CLASS(CQORDFormula, CQORDNode);
 QORD_NODE_CLASS(CQORDEmbeddedApplet, CQORDNode);
 QORD_NODE_CLASS(CQORDEmbeddedNavigator, CQORDNode);
 QORD_NODE_CLASS(CQORDPlaceHolder, CQORDNode);
@@ -287,6 +285,44 @@ class CQORDButton : public CQORDNode {
  private:
   KRVSTATUS WriteAction(NOTEHANDLE note, const ButtonParts& parts, FieldCrossReference* xref, const char** type);
 };
+
+// The other parts of a form body and the code parts of an element: one new document each
+// ("CBAR00", "CLOR00", "CLYR00", "CRSC00", "CMSC00") below the node's parent, made, filled
+// and saved in one go. A failed create or save is reported and returned with
+// STATUS_REPORTED_BIT; `originator` (may be null) gets the saved document's id.
+class CQORDBar : public CQORDNode {
+ public:
+  using CQORDNode::CQORDNode;
+  KRVSTATUS Analyze(int32_t sequence, const SectionParts& parts);
+};
+class CQORDLayout : public CQORDNode {
+ public:
+  using CQORDNode::CQORDNode;
+  // `layout` is the region's begin record; the hide-when inputs may be null. The display
+  // name becomes the node's key.
+  KRVSTATUS Analyze(int32_t sequence, ORIGINATORID* originator, const CKRVCDRecord& layout,
+                    const CKRVCDRecord* paragraph, const UNID* hideFormula);
+};
+class CQORDLayer : public CQORDNode {
+ public:
+  using CQORDNode::CQORDNode;
+  KRVSTATUS Analyze(int32_t sequence, ORIGINATORID* originator, const LayerParts& parts);
+};
+class CQORDResource : public CQORDNode {
+ public:
+  using CQORDNode::CQORDNode;
+  // Either record may be null: `resource` the link to the resource, `resourceType` what
+  // kind of resource it is (raw bytes).
+  KRVSTATUS Analyze(int32_t sequence, const CKRVCDRecord* resource, std::span<const uint8_t> resourceType);
+};
+class CQORDFormula : public CQORDNode {
+ public:
+  using CQORDNode::CQORDNode;
+  // The display name becomes the node's key; a RivovScript piece gets its chunks below the
+  // node once saved.
+  KRVSTATUS Analyze(int32_t sequence, CodePart part, ORIGINATORID* originator);
+};
+
 QORD_NODE_CLASS(CQORDHelpDocument, CQORDFormBase);
 QORD_NODE_CLASS(CQORDHelpAbout, CQORDHelpDocument);
 QORD_NODE_CLASS(CQORDHelpUsing, CQORDHelpDocument);

@@ -94,6 +94,18 @@ constexpr KRVSTATUS MSG_QORD_COLUMN = 74282;           // "%d. Column"
 constexpr KRVSTATUS MSG_QORD_SCRIPT_GLOBALS = 74438;   // "Script Globals"
 constexpr KRVSTATUS MSG_QORD_SCRIPT = 74439;           // "Script"
 
+// Display names and headings of the other parts of a form body; the code parts' names
+// (long form "%d. Formula ( %s%s ) " from 74299, short form "%d. Formula" from 74276, in the
+// order formula, empty, script, simple action, JavaScript) and the resource links'.
+constexpr KRVSTATUS MSG_QORD_SECTION = 74900;          // "%d. Section"
+constexpr KRVSTATUS MSG_QORD_LAYERS = 74901;           // "Layers"
+constexpr KRVSTATUS MSG_QORD_LAYER = 74902;            // "%d. Layer"
+constexpr KRVSTATUS MSG_QORD_LAYOUT_REGION = 74903;    // "%d. Layout region"
+constexpr KRVSTATUS MSG_QORD_CODE_LABELLED_FIRST = 74299;
+constexpr KRVSTATUS MSG_QORD_CODE_FIRST = 74276;
+constexpr KRVSTATUS MSG_QORD_RESOURCE_LABELLED = 74570;  // "%d. Resource ( %s%s )"
+constexpr KRVSTATUS MSG_QORD_RESOURCE = 74572;           // "%d. Resource"
+
 // The audit's evaluation of rules.
 constexpr KRVSTATUS MSG_QORD_BAD_EXPRESSION = 74510;     // "The regular expression syntax is incorrect."
 constexpr KRVSTATUS MSG_QORD_FILTER_EMPTY = 74511;       // "Filter formula is empty."

@@ -47,25 +47,6 @@ std::string Hotspot(uint32_t flags, const std::string& data) {
   return bytes + data;
 }
 
-// A data-flags record (a byte header): its count, element type, then the flag words.
-std::string DataFlags(uint16_t count, uint16_t element, const std::vector<uint32_t>& words) {
-  RecordBody body;
-  body.Word(count).Word(element).Zeros(4);
-  for (uint32_t word : words) body.Dword(word);
-  return ByteRecord(0x84, body.AsText());
-}
-
-// An action list: its type word, the list header, one modify-field action.
-std::string ActionList() {
-  const std::string modify =
-      WordRecord(0xFF82, RecordBody().Dword(0).Word(7).Word(4).Text("Subject").Text("Done").AsText());
-  return WordBytes(TYPE_ACTION) + ByteRecord(0x81, "") + modify + std::string(modify.size() % 2, '\0');
-}
-
-std::span<const uint8_t> Span(const std::string& bytes) {
-  return {reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()};
-}
-
 class ButtonAnalyzer : public WriterNote {
  protected:
   void SetUp() override {

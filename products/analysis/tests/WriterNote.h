@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -58,6 +59,25 @@ inline std::string CodeText(DBHANDLE db, NOTEID id, const char* name) {
   const std::string text = CodeText(note, name);
   NoteClose(note);
   return text;
+}
+
+inline std::span<const uint8_t> Span(const std::string& bytes) {
+  return {reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()};
+}
+
+// A data-flags record (kind 98): its count, element type, then the flag words.
+inline std::string DataFlags(uint16_t count, uint16_t element, const std::vector<uint32_t>& words) {
+  RecordBody body;
+  body.Word(count).Word(element).Zeros(4);
+  for (uint32_t word : words) body.Dword(word);
+  return ByteRecord(0x62, body.AsText());
+}
+
+// A simple-action list: its type word, the list header, one modify-field action.
+inline std::string ActionList() {
+  const std::string modify =
+      WordRecord(0xFF82, RecordBody().Dword(0).Word(7).Word(4).Text("Subject").Text("Done").AsText());
+  return WordBytes(TYPE_ACTION) + ByteRecord(0x81, "") + modify + std::string(modify.size() % 2, '\0');
 }
 
 class WriterNote : public AnalysisDatabase {

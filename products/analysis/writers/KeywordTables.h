@@ -27,3 +27,9 @@ inline void AddBitKeywords(uint32_t bits, std::span<const BitKeyword> table, std
   for (const BitKeyword& entry : table)
     if (bits & entry.bit) out->emplace_back(entry.keyword);
 }
+// The keyword of the first entry whose bit `bits` holds; `otherwise` when none does.
+inline const char* FirstBitKeyword(uint32_t bits, std::span<const BitKeyword> table, const char* otherwise) {
+  for (const BitKeyword& entry : table)
+    if (bits & entry.bit) return entry.keyword;
+  return otherwise;
+}

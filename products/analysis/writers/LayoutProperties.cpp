@@ -40,7 +40,7 @@ KRVSTATUS WritePlacementSize(NOTEHANDLE note, const std::string& name, uint32_t 
 
 }  // namespace
 
-KRVSTATUS WriteTwipsLength(NOTEHANDLE note, const char* inchItem, const char* cmItem, uint32_t twips) {
+KRVSTATUS WriteTwipsLength(NOTEHANDLE note, const char* inchItem, const char* cmItem, double twips) {
   ItemSetNumber(note, inchItem, twips / TWIPS_PER_INCH);
   return ItemSetNumber(note, cmItem, twips / TWIPS_PER_CENTIMETRE);
 }

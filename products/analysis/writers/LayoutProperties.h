@@ -16,7 +16,7 @@ enum : uint32_t { LAYER_FLAG_BACKGROUND = 0x10000000 };
 
 // A length held in twips, as inches in `inchItem` and centimetres in `cmItem`; the status
 // of the second write.
-KRVSTATUS WriteTwipsLength(NOTEHANDLE note, const char* inchItem, const char* cmItem, uint32_t twips);
+KRVSTATUS WriteTwipsLength(NOTEHANDLE note, const char* inchItem, const char* cmItem, double twips);
 // fplaWidth*/fplaHeight*; the status of the last item write.
 KRVSTATUS WritePlacementProperties(NOTEHANDLE note, uint32_t width, uint32_t height);
 // flop*: the old items deleted first; MSG_ENTRY_NOT_FOUND, with nothing changed, for a

@@ -1,0 +1,38 @@
+#include "model/PartDocument.h"
+
+#include "core/hostui/NoteErrorReports.h"
+#include "core/items/ItemText.h"
+#include "core/messages/MessageText.h"
+#include "items/AnalysisItemNames.h"
+#include "items/DocumentSave.h"
+#include "model/QORDNode.h"
+#include "rivov/item.h"
+#include "rivov/note.h"
+
+KRVSTATUS WritePartDocument(CQORDNode* node, const PartDocumentKind& kind, int32_t sequence,
+                            const std::function<void(NOTEHANDLE)>& writeItems, ORIGINATORID* originator) {
+  const DBHANDLE db = node->GetContext()->analysisDb;
+  NOTEHANDLE note = NULLHANDLE;
+  KRVSTATUS status = NoteCreate(db, &note);
+  if (status != 0) {
+    ReportNoteOpenError(status, db);
+    return status | STATUS_REPORTED_BIT;
+  }
+  WriteTextListItem(note, QORD_ITEM_KEY, CKRVString());
+  ItemSetNumber(note, QORD_ITEM_TYPE, kind.type);
+  WriteTextListItem(note, QORD_ITEM_FORM, CKRVString(kind.form));
+  ItemSetNumber(note, QORD_ITEM_SORT, sequence);
+  ItemSetNumber(note, QORD_ITEM_ICON, kind.icon);
+  writeItems(note);
+  node->WriteHeaderFields(note, false);
+  node->WriteParentRef(note, 0);
+  status = SaveAnalysisDocument(note, UPDATE_NAME_KEY_WARNING);
+  if (status == 0) {
+    NOTEID id = 0;
+    NoteHeaderGet(note, NOTE_FIELD_ID, &id);
+    node->SetNoteId(id);
+    if (originator) NoteHeaderGet(note, NOTE_FIELD_OID, originator);
+  }
+  NoteClose(note);
+  return status;
+}

@@ -1,0 +1,26 @@
+// The frame of the documents of parts met in an element's body (sections, layout regions,
+// layers, resource links, code parts): a new analysis document with its kind, the part's own
+// items, the header fields and $REF, then the save that gives the node its note id.
+#pragma once
+#include <cstdint>
+#include <functional>
+
+#include "core/messages/MessageTable.h"
+#include "rivov/types.h"
+
+class CQORDNode;
+
+// What tells one kind of part document from another.
+struct PartDocumentKind {
+  int32_t type;      // $QORDType
+  const char* form;  // Form, the document code
+  int32_t icon;      // fspvIcon_WB
+};
+
+// Creates the document and writes an empty $QORDKey, the kind, `sequence` as the sort number
+// and what `writeItems` writes, then the header fields (without the node) and $REF to the
+// parent's document, and saves it. The node keeps the note id; `originator` (may be null)
+// gets the document's originator id. A failed create or save is reported and returned with
+// STATUS_REPORTED_BIT.
+KRVSTATUS WritePartDocument(CQORDNode* node, const PartDocumentKind& kind, int32_t sequence,
+                            const std::function<void(NOTEHANDLE)>& writeItems, ORIGINATORID* originator);
