@@ -27,7 +27,8 @@ TEST_F(NewUser, AnalysesFromTheStartWindowWithTheAudit) {
   ASSERT_TRUE(written.good()) << "the script did not run: " << run.err;
   EXPECT_EQ(std::string(std::istreambuf_iterator<char>(written), std::istreambuf_iterator<char>()), "");
 
-  // The audit's one document: its rules passed, for the first class of the sample rules.
+  // The audit's last document: a finding of the first class of the sample rules, on the
+  // sample's view.
   const ToolRun listed = RunTool("./rivov list audit.nsf", data_dir_.path(), data_dir_.File("list.err"));
   EXPECT_EQ(listed.code, 0) << listed.err;
   const size_t document = listed.out.rfind("document");
@@ -35,7 +36,8 @@ TEST_F(NewUser, AnalysesFromTheStartWindowWithTheAudit) {
   const size_t line = listed.out.rfind('\n', document) + 1;
   const std::string noteId = listed.out.substr(line, listed.out.find(' ', line) - line);
   const ToolRun dumped = RunTool("./rivov dump audit.nsf " + noteId, data_dir_.path(), data_dir_.File("dump.err"));
-  EXPECT_NE(dumped.out.find("All elements passed for filter class 'Performance'."), std::string::npos) << dumped.out;
+  EXPECT_NE(dumped.out.find("View named after everything"), std::string::npos) << dumped.out;
+  EXPECT_NE(dumped.out.find("All Orders"), std::string::npos) << dumped.out;
   EXPECT_EQ(Setting(QORD_KEY_FILTERS_OUT), "audit.nsf");
   EXPECT_EQ(Setting(QORD_KEY_FILTER_CLASS), "Performance");
 }

@@ -335,12 +335,12 @@ TEST_F(OutlineAnalysis, TruncatedEntriesKeepWhatWasRead) {
 class RefusedEntrySaves : public OutlineAnalysis {
  protected:
   void SetUp() override {
-    ASSERT_EQ(RestartWithHooks("qordfixhook"), NOERROR);
+    ASSERT_EQ(RestartPlatformWith(EXTMGR_ADDINS_VARIABLE, "qordfixhook"), NOERROR);
     OutlineAnalysis::SetUp();
   }
   void TearDown() override {
     OutlineAnalysis::TearDown();
-    RestartWithHooks("");
+    StopPlatformWithout(EXTMGR_ADDINS_VARIABLE);
   }
 };
 

@@ -241,7 +241,7 @@ TEST_F(ReplFormulaAnalyzer, NoEntriesMakeTheHeadingOnly) {
 }
 
 // The platform started with a hook that refuses every save of a document named "Refused".
-class RefusedEntrySaves : public ReplFormulaAnalyzer {
+class RefusedFormulaSaves : public ReplFormulaAnalyzer {
  protected:
   void SetUp() override {
     ASSERT_EQ(RestartPlatformWith(EXTMGR_ADDINS_VARIABLE, "qordfixhook"), NOERROR);
@@ -255,7 +255,7 @@ class RefusedEntrySaves : public ReplFormulaAnalyzer {
 
 // A sub-document that cannot be saved is reported and gets no link line; the next entry is
 // still written and linked.
-TEST_F(RefusedEntrySaves, RefusedEntryIsReportedAndLeftUnlinked) {
+TEST_F(RefusedFormulaSaves, RefusedEntryIsReportedAndLeftUnlinked) {
   Setting setting;
   setting.servers = {"Hub", "Refused", "Spoke"};
   ASSERT_EQ(Analyze(setting), 0u);
