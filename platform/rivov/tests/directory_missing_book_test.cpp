@@ -65,6 +65,28 @@ TEST_P(MissingBookTest, BookMadeLaterIsRead) {
   EXPECT_TRUE(found);
 }
 
+// A server's book is found through this machine's: its missing state is checked without
+// holding what this machine's lookup needs.
+TEST_F(MissingBookTest, ServerBookMadeLaterIsRead) {
+  std::filesystem::create_directories(data_dir_.File("hub"));
+  {
+    AddressBookFixture servers;
+    servers.AddServer("Hub/Acme", "hub");
+  }
+  Age(data_dir_.File("hub"));
+  Age(data_dir_.path());
+  DHANDLE result = NULLHANDLE;
+  EXPECT_EQ(DirectoryLookup("Hub/Acme", 0, "($Groups)", "Staff", 1, "ListName", &result), STATUS_FILE_NOT_FOUND);
+  EXPECT_EQ(DirectoryLookup("Hub/Acme", 0, "($Groups)", "Staff", 1, "ListName", &result), STATUS_FILE_NOT_FOUND);
+  {
+    AddressBookFixture hub_book("hub/Names.nsf");
+    hub_book.AddGroup("Staff", {"CN=Uma User/O=Acme"});
+  }
+  ASSERT_EQ(DirectoryLookup("Hub/Acme", 0, "($Groups)", "Staff", 1, "ListName", &result), NOERROR);
+  EXPECT_NE(DirectoryMatchNext(MemLock(result), nullptr), nullptr);
+  MemFree(result);
+}
+
 INSTANTIATE_TEST_SUITE_P(Paths, MissingBookTest,
                          ::testing::Values(MissingBookCase{"", "", "names.nsf"},
                                            MissingBookCase{"", "", "NAMES.NSF"},

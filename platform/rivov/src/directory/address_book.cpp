@@ -3,6 +3,7 @@
 
 #include <cstring>
 #include <mutex>
+#include <optional>
 
 #include "db/db_path.h"
 #include "db/server_resolver.h"
@@ -160,12 +161,16 @@ bool StillMissing(const MissingBook& missing) {
   return true;
 }
 
+// Checked without the lock: a named server is found through this machine's book.
 bool KnownMissing(const std::string& server, const std::string& path) {
-  BookCache& cache = TheCache();
-  std::lock_guard guard(cache.lock);
-  for (const MissingBook& missing : cache.missing)
-    if (missing.server == server && missing.path == path) return StillMissing(missing);
-  return false;
+  std::optional<MissingBook> kept;
+  {
+    BookCache& cache = TheCache();
+    std::lock_guard guard(cache.lock);
+    for (const MissingBook& missing : cache.missing)
+      if (missing.server == server && missing.path == path) kept = missing;
+  }
+  return kept && StillMissing(*kept);
 }
 
 // Called after opening `path` answered that it is not there. Nothing is kept when a
