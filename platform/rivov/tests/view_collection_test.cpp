@@ -452,17 +452,22 @@ TEST_F(ViewTest, DbLookupAndDbColumnReadAnotherDatabasesView) {
 
 namespace {
 
-// Entries of a view (note, level, column texts) as its cached index shows them, and as a
-// whole rebuild does.
-using ViewRow = std::tuple<NOTEID, uint16_t, std::vector<std::string>>;
+// Entries of a view (note, level, position, column texts) as its cached index shows them,
+// and as a whole rebuild does; then the top-level entries walked peer by peer.
+using ViewRow = std::tuple<NOTEID, uint16_t, std::vector<uint32_t>, std::vector<std::string>>;
 std::vector<ViewRow> ReadView(DBHANDLE db, NOTEID view, uint32_t open_flags) {
   HCOLLECTION collection = 0;
   EXPECT_EQ(CollectionOpen(db, db, view, open_flags, NULLHANDLE, &collection, nullptr, nullptr, nullptr, nullptr),
             NOERROR);
   COLLECTIONPOSITION position{};
   std::vector<ViewRow> order;
-  for (const Entry& entry : Read(collection, &position, NAVIGATE_NEXT, 0, NAVIGATE_NEXT))
-    order.emplace_back(entry.id, entry.level, entry.columns);
+  for (const Entry& entry : Read(collection, &position, NAVIGATE_NEXT, 0, NAVIGATE_NEXT)) {
+    const uint32_t* tumbler = entry.position.Tumbler;
+    order.emplace_back(entry.id, entry.level, std::vector<uint32_t>(tumbler, tumbler + entry.level + 1), entry.columns);
+  }
+  position = COLLECTIONPOSITION{};
+  for (const Entry& entry : Read(collection, &position, NAVIGATE_NEXT_PEER, 0, NAVIGATE_NEXT_PEER))
+    order.emplace_back(entry.id, entry.level, std::vector<uint32_t>{}, std::vector<std::string>{});
   CollectionClose(collection);
   return order;
 }
@@ -496,8 +501,8 @@ TEST_F(ViewTest, TextsThatSeldomRepeatSortAsThoseThatDo) {
   });
   std::vector<NOTEID> want, got;
   for (const Expected& e : expected) want.push_back(e.id);
-  for (const auto& [id, level, columns] : ReadView(db_, view, OPEN_REBUILD_INDEX))
-    if (!(id & NOTEID_CATEGORY)) got.push_back(id);
+  for (const auto& [id, level, tumbler, columns] : ReadView(db_, view, OPEN_REBUILD_INDEX))
+    if (!(id & NOTEID_CATEGORY) && !tumbler.empty()) got.push_back(id);
   EXPECT_EQ(got, want);
 }
 

@@ -3,7 +3,10 @@
 
 #include <cstring>
 #include <mutex>
+#include <optional>
 
+#include "db/db_path.h"
+#include "db/server_resolver.h"
 #include "note/note_access.h"
 #include "rivov/db.h"
 #include "rivov/directory.h"
@@ -11,7 +14,9 @@
 #include "rivov/names.h"
 #include "rivov/note.h"
 #include "rivov/search.h"
+#include "rivov/status.h"
 #include "rivov/text.h"
+#include "runtime/file_stamp.h"
 
 namespace rivov {
 namespace {
@@ -89,9 +94,21 @@ STATUS VersionOf(DBHANDLE db, BookVersion* version) {
   return DbModifiedTimes(db, &version->data, &version->design);
 }
 
+// A book found missing: where it was looked for and the folders its path goes through, as
+// they were just after. Any file made, renamed or removed in a folder changes the folder
+// (whatever the case of its name), so while no folder on the way changed the book is still
+// missing: a stat per folder instead of opening it, which scans its folder for the name.
+struct MissingBook {
+  std::string server;
+  std::string path;  // as asked, server included
+  std::string root;  // the server's data root then
+  std::vector<FileStamp> folders;
+};
+
 struct BookCache {
   std::mutex lock;
   std::vector<std::pair<BookVersion, std::shared_ptr<const AddressBook>>> books;  // one per file
+  std::vector<MissingBook> missing;  // one per path asked
 };
 
 BookCache& TheCache() {
@@ -117,6 +134,60 @@ std::shared_ptr<const AddressBook> KeepBook(const BookVersion& version, std::sha
   return book;
 }
 
+// The folders a resolved path goes through, as far as they exist: a path inside the data
+// root from the root down (its names are matched without regard to case), another from
+// its own folder.
+std::vector<FileStamp> FoldersOnTheWay(const DbLocation& location) {
+  const std::string& absolute = location.absolute;
+  const std::string folder = absolute.substr(0, absolute.rfind('/'));
+  const bool inside = absolute.compare(0, location.root.size() + 1, location.root + "/") == 0;
+  std::string at = inside ? location.root : folder;
+  std::vector<FileStamp> folders;
+  for (;;) {
+    FileStamp stamp = FileStamp::Of(at);
+    if (!stamp.Exists()) break;  // what is below it is covered by its parent's stamp
+    folders.push_back(std::move(stamp));
+    if (at.size() >= folder.size()) break;
+    at = folder.substr(0, folder.find('/', at.size() + 1));
+  }
+  return folders;
+}
+
+bool StillMissing(const MissingBook& missing) {
+  std::string root;
+  if (ResolveServer(missing.server, &root) != NOERROR || root != missing.root) return false;
+  for (const FileStamp& folder : missing.folders)
+    if (!(FileStamp::Of(folder.path) == folder)) return false;
+  return true;
+}
+
+// Checked without the lock: a named server is found through this machine's book.
+bool KnownMissing(const std::string& server, const std::string& path) {
+  std::optional<MissingBook> kept;
+  {
+    BookCache& cache = TheCache();
+    std::lock_guard guard(cache.lock);
+    for (const MissingBook& missing : cache.missing)
+      if (missing.server == server && missing.path == path) kept = missing;
+  }
+  return kept && StillMissing(*kept);
+}
+
+// Called after opening `path` answered that it is not there. Nothing is kept when a
+// folder changed too recently for its stamp to show a later change.
+void KeepMissing(const std::string& server, const std::string& path) {
+  DbLocation location;
+  if (ResolveDbPath(path.c_str(), &location) != NOERROR) return;
+  MissingBook missing{server, path, location.root, FoldersOnTheWay(location)};
+  if (missing.folders.empty() || FileStamp::Of(location.absolute).Exists()) return;
+  for (const FileStamp& folder : missing.folders)
+    if (!Settled(folder)) return;
+  BookCache& cache = TheCache();
+  std::lock_guard guard(cache.lock);
+  std::erase_if(cache.missing, [&](const MissingBook& kept) { return kept.server == server && kept.path == path; });
+  cache.missing.push_back(std::move(missing));
+}
+
 }  // namespace
 
 const std::vector<std::string>& BookDocument::Values(std::string_view name) const {
@@ -140,8 +211,12 @@ STATUS ReadAddressBook(const std::string& server, std::shared_ptr<const AddressB
   const std::string book_path = server.empty() ? AddressBookPath() : ADDRESS_BOOK_DEFAULT;
   if (STATUS status = PathBuildNetwork("", server.c_str(), book_path.c_str(), path, sizeof path))
     return status;
+  if (KnownMissing(server, path)) return STATUS_FILE_NOT_FOUND;
   DBHANDLE db = NULLHANDLE;
-  if (STATUS status = DbOpenByPath(path, &db)) return status;
+  if (STATUS status = DbOpenByPath(path, &db)) {
+    if (status == STATUS_FILE_NOT_FOUND) KeepMissing(server, path);
+    return status;
+  }
   BookVersion version;
   STATUS status = VersionOf(db, &version);
   if (status == NOERROR) *book = CachedBook(version);

@@ -28,7 +28,8 @@ using AddressBook = std::vector<BookDocument>;
 std::string AddressBookPath();
 
 // Every document of the address book of `server` ("" = this machine). A book is read
-// once and kept until the file changes; the answer is shared and never changes.
+// once and kept until the file changes; the answer is shared and never changes. A missing
+// book answers 259, known again without a look for it until a folder on its path changes.
 STATUS ReadAddressBook(const std::string& server, std::shared_ptr<const AddressBook>* book);
 
 // Whether two names are the same person, group or server: hierarchical names compare

@@ -3,8 +3,6 @@
 // tests may change it); writes go through a temporary file and a rename so a reader never
 // sees half a file.
 #include <strings.h>
-#include <sys/stat.h>
-#include <time.h>
 
 #include <cstdlib>
 #include <cstring>
@@ -18,6 +16,7 @@
 #include "environment/data_dir.h"
 #include "rivov/environment.h"
 #include "rivov/status.h"
+#include "runtime/file_stamp.h"
 #include "runtime/text_out.h"
 
 namespace {
@@ -26,48 +25,12 @@ std::mutex file_lock;  // one writer at a time within the process; guards the ke
 
 std::string IniPath() { return rivov::DataDir() + "/rivov.ini"; }
 
-// What tells one version of the file from another; a missing file is all zeros.
-struct FileIdentity {
-  std::string path;
-  dev_t device = 0;
-  ino_t inode = 0;
-  off_t size = 0;
-  timespec modified{};
-
-  static FileIdentity Of(const std::string& path) {
-    FileIdentity identity{path};
-    struct stat info {};
-    if (stat(path.c_str(), &info) != 0) return identity;
-    identity.device = info.st_dev;
-    identity.inode = info.st_ino;
-    identity.size = info.st_size;
-    identity.modified = info.st_mtim;
-    return identity;
-  }
-  bool operator==(const FileIdentity& other) const {
-    return path == other.path && device == other.device && inode == other.inode && size == other.size &&
-           modified.tv_sec == other.modified.tv_sec && modified.tv_nsec == other.modified.tv_nsec;
-  }
-};
-
-std::optional<FileIdentity> kept_identity;  // of the kept lines, when they may be kept
+std::optional<rivov::FileStamp> kept_identity;  // of the kept lines, when they may be kept
 std::vector<std::string> kept_lines;
-
-// A file changed this recently may change again under the same time stamp (file system
-// clocks are coarse), so its lines are read again until it is older.
-constexpr int64_t SETTLE_NANOSECONDS = 100'000'000;
-
-bool Settled(const timespec& modified) {
-  timespec now{};
-  clock_gettime(CLOCK_REALTIME, &now);
-  const int64_t age = (static_cast<int64_t>(now.tv_sec) - modified.tv_sec) * 1'000'000'000LL +
-                      (static_cast<int64_t>(now.tv_nsec) - modified.tv_nsec);
-  return age >= SETTLE_NANOSECONDS;
-}
 
 // The file's lines; callers hold file_lock.
 const std::vector<std::string>& ReadLines() {
-  FileIdentity identity = FileIdentity::Of(IniPath());
+  rivov::FileStamp identity = rivov::FileStamp::Of(IniPath());
   if (kept_identity && *kept_identity == identity) return kept_lines;
   kept_lines.clear();
   std::ifstream in(identity.path, std::ios::binary);
@@ -75,7 +38,7 @@ const std::vector<std::string>& ReadLines() {
     if (!line.empty() && line.back() == '\r') line.pop_back();
     kept_lines.push_back(std::move(line));
   }
-  if (Settled(identity.modified)) kept_identity = std::move(identity);
+  if (rivov::Settled(identity)) kept_identity = std::move(identity);
   else kept_identity.reset();
   return kept_lines;
 }

@@ -69,7 +69,7 @@ COLLECTIONPOSITION PositionOf(const ViewIndex& index, int64_t at) {
   position.MaxLevel = static_cast<uint8_t>(entry.level);
   for (int64_t e = at; e >= 0; e = index.entries[static_cast<size_t>(e)].parent) {
     const ViewEntry& step = index.entries[static_cast<size_t>(e)];
-    position.Tumbler[step.level] = step.index_in_parent + 1;
+    position.Tumbler[step.level] = rivov::view::IndexInParent(index, static_cast<size_t>(e)) + 1;
   }
   return position;
 }
@@ -91,7 +91,8 @@ int64_t Navigate(const ViewIndex& index, int64_t at, uint16_t navigator) {
     case NAVIGATE_CHILD: return entry.children.empty() ? kEnd : entry.children.front();
     case NAVIGATE_NEXT_PEER: {
       const auto& siblings = Siblings(index, entry);
-      return entry.index_in_parent + 1 < siblings.size() ? siblings[entry.index_in_parent + 1] : kEnd;
+      const uint32_t next = rivov::view::IndexInParent(index, static_cast<size_t>(at)) + 1;
+      return next < siblings.size() ? siblings[next] : kEnd;
     }
     default: return kEnd;
   }

@@ -220,23 +220,19 @@ bool IndexBuilder::CanMergeInto(const ViewIndex& index) const {
 }
 
 // Drops the changed notes' entries, then places each collected row after the entries that
-// do not sort after it, as a whole build would. In place: only the entries after the first
-// change move, so a few changes in a large view cost little. Only the entries the search
-// probes get keys.
+// do not sort after it, as a whole build would. In place, and no entry is renumbered, so
+// a few changes in a large view cost little. Only the entries the search probes get keys.
 void IndexBuilder::Merge(ViewIndex* index) {
   std::vector<size_t> rows(rows_.size());
   std::iota(rows.begin(), rows.end(), size_t{0});
   const std::vector<Instance> added = SortedInstances(rows);
   uses_.assign(rows_.size(), 1);
   auto& entries = index->entries;
-  size_t first_moved = entries.size();
   // Notes all above the highest id the view holds are new: no entry of theirs to drop.
   if (!changed_.empty() && *changed_.begin() <= index->highest_id) {
     const NOTEID lowest = *changed_.begin(), highest = *changed_.rbegin();
-    const auto changed = [&](const ViewEntry& e) { return e.id >= lowest && e.id <= highest && changed_.count(e.id); };
-    const auto gone = std::find_if(entries.begin(), entries.end(), changed);
-    first_moved = static_cast<size_t>(gone - entries.begin());
-    entries.erase(std::remove_if(gone, entries.end(), changed), entries.end());
+    entries.EraseIf(
+        [&](const ViewEntry& e) { return e.id >= lowest && e.id <= highest && changed_.count(e.id); });
   }
   const size_t width = sorted_.size();
   std::vector<SortKey> probed(width);
@@ -245,35 +241,27 @@ void IndexBuilder::Merge(ViewIndex* index) {
       probed[k] = sort_keys_.Of(ValueOf(entry.columns[static_cast<size_t>(sorted_[k])]), k);
     return probed.data();
   };
-  // Where each added entry goes among the kept ones; added entries are in view order.
+  // Where each added entry goes among the kept ones: after those that do not sort after
+  // it. Added entries are in view order.
   std::vector<size_t> places(added.size());
-  auto from = entries.begin();
+  std::vector<ViewEntry> made;
+  made.reserve(added.size());
+  size_t from = 0;
   for (size_t a = 0; a < added.size(); ++a) {
     const SortKey* keys = order_.data() + a * width;
     const NOTEID id = rows_[added[a].row].match.ID;
-    from = std::upper_bound(from, entries.end(), id, [&](NOTEID, const ViewEntry& entry) {
-      return Before(keys, id, keys_of(entry), entry.id);
-    });
-    places[a] = static_cast<size_t>(from - entries.begin());
+    from = entries.PartitionPoint(
+        from, [&](const ViewEntry& entry) { return !Before(keys, id, keys_of(entry), entry.id); });
+    places[a] = from;
     index->highest_id = std::max(index->highest_id, id);
     index->ordered_by_first_text = index->ordered_by_first_text && FirstKeyOneText(added[a]);
+    made.push_back(DocumentEntry(added[a].row, false));
   }
-  if (!added.empty()) first_moved = std::min(first_moved, places.front());
-  // From the back: the kept entries after each place shift up by the added ones still to go.
-  size_t kept_end = entries.size();
-  entries.resize(entries.size() + added.size());
-  for (size_t a = added.size(); a-- > 0;) {
-    const auto place = entries.begin() + static_cast<std::ptrdiff_t>(places[a]);
-    std::move_backward(place, entries.begin() + static_cast<std::ptrdiff_t>(kept_end),
-                       entries.begin() + static_cast<std::ptrdiff_t>(kept_end + a + 1));
-    kept_end = places[a];
-    entries[places[a] + a] = DocumentEntry(added[a].row, false);
-  }
+  entries.Insert(places, std::move(made));
+  // The index stays flat: its top-level list is every entry in order.
+  const size_t listed = std::min(index->top.size(), entries.size());
   index->top.resize(entries.size());
-  for (size_t i = first_moved; i < entries.size(); ++i) {
-    index->top[i] = static_cast<int32_t>(i);
-    entries[i].index_in_parent = static_cast<uint32_t>(i);
-  }
+  std::iota(index->top.begin() + static_cast<std::ptrdiff_t>(listed), index->top.end(), static_cast<int32_t>(listed));
   index->documents = static_cast<uint32_t>(entries.size());
   std::sort(searched_.begin(), searched_.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
   index->last_searched = std::move(searched_);
@@ -615,6 +603,11 @@ std::shared_ptr<ViewIndex> IndexBuilder::Arrange() {
 
 }  // namespace
 
+uint32_t IndexInParent(const ViewIndex& index, size_t at) {
+  const bool flat = index.top.size() == index.entries.size();
+  return flat ? static_cast<uint32_t>(at) : index.entries[at].index_in_parent;
+}
+
 bool ColumnEquals(const ViewEntry& entry, size_t column, std::string_view text) {
   if (column >= entry.columns.size() || entry.columns[column].empty()) return false;
   const FormulaValue value = ValueOf(entry.columns[column]);
@@ -634,11 +627,8 @@ bool FirstTextRange(const ViewIndex& index, std::string_view text, size_t* first
     if (value.size() == 0) return -1;
     return TextCollate(value.texts.front(), text, TEXT_COMPARE_NOCASE);
   };
-  const auto& entries = index.entries;
-  const auto begin = std::partition_point(entries.begin(), entries.end(), [&](const ViewEntry& e) { return compare(e) < 0; });
-  const auto end = std::partition_point(begin, entries.end(), [&](const ViewEntry& e) { return compare(e) == 0; });
-  *first = static_cast<size_t>(begin - entries.begin());
-  *last = static_cast<size_t>(end - entries.begin());
+  *first = index.entries.PartitionPoint(0, [&](const ViewEntry& e) { return compare(e) < 0; });
+  *last = index.entries.PartitionPoint(*first, [&](const ViewEntry& e) { return compare(e) == 0; });
   return true;
 }
 

@@ -11,26 +11,12 @@
 
 #include "rivov/types.h"
 #include "view/view_design.h"
+#include "view/view_entries.h"
 
 namespace rivov::view {
 
-struct ViewEntry {
-  NOTEID id = 0;
-  UNID unid{};
-  uint16_t note_class = 0;
-  bool category = false;
-  uint16_t level = 0;       // depth below the top (categories and responses)
-  int32_t parent = -1;      // index of the parent entry
-  uint32_t index_in_parent = 0;  // 0-based among its siblings
-  uint32_t descendants = 0;
-  std::vector<int32_t> children;
-  std::vector<std::vector<uint8_t>> columns;  // one item value per view column, may be empty
-  std::vector<uint8_t> summary;  // item table with names
-  std::vector<uint8_t> placement;  // of a document: the values that placed it (sort values, parent)
-};
-
 struct ViewIndex {
-  std::vector<ViewEntry> entries;  // view order
+  ViewEntries entries;  // view order
   std::vector<int32_t> top;        // top-level entries in order
   std::vector<int32_t> sorted_columns;  // column numbers that order the view
   uint32_t documents = 0;
@@ -43,6 +29,11 @@ struct ViewIndex {
   // which holds one text or nothing: key lookups search it by halves.
   bool ordered_by_first_text = false;
 };
+
+// The place of entry `at` among its siblings. A flat index (every entry a document at the
+// top) is its own top-level list, so there it is `at`, and entries taken into a flat index
+// do not renumber every entry after them.
+uint32_t IndexInParent(const ViewIndex& index, size_t at);
 
 // Whether an entry's value in `column` (one of its entries, as text) equals `text`
 // without regard to case.

@@ -1,5 +1,6 @@
 #include "engine/config/DbConfigCache.h"
 
+#include <chrono>
 #include <cstring>
 #include <set>
 #include <string>
@@ -35,6 +36,9 @@ constexpr uint16_t SUMMARY_TEXT_BUFFER = 257;
 constexpr uint16_t USER_NAME_BUFFER = 256;
 constexpr size_t NET_PART_BUFFER = 1024;
 
+// Day number of 1970-01-01, where the system clock counts from.
+constexpr int64_t UNIX_EPOCH_DAY = 2440588;
+
 // The cache whose locked work this thread is running, if any.
 thread_local const DbConfigCache* t_busyCache = nullptr;
 
@@ -42,6 +46,16 @@ TIMEDATE NoTime() {
   TIMEDATE time{};
   TimeConstantSet(TIME_CONSTANT_NONE, &time);
   return time;
+}
+
+// The time of day by the system clock. TimeNow gives a later time on every call, so in a
+// process making many calls it runs ahead, and the refresh interval would be counted in
+// calls instead of seconds.
+void WallClock(TIMEDATE* now) {
+  using namespace std::chrono;
+  const int64_t centis = duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count() / 10;
+  TimeValueConvert(static_cast<int32_t>(UNIX_EPOCH_DAY + centis / TIME_HUNDREDTHS_PER_DAY),
+                   static_cast<int32_t>(centis % TIME_HUNDREDTHS_PER_DAY), now);
 }
 
 bool IsNoTime(const TIMEDATE& time) {
@@ -298,7 +312,7 @@ bool DbConfigCache::ServerLess::operator()(const CKRVString& a, const CKRVString
 }
 
 DbConfigCache::DbConfigCache(uint32_t refreshMode, Clock clock)
-    : m_refreshMode(refreshMode), m_clock(clock ? std::move(clock) : Clock(TimeNow)) {}
+    : m_refreshMode(refreshMode), m_clock(clock ? std::move(clock) : Clock(WallClock)) {}
 
 // The settings are read once per call: they are a file read each time.
 CNOLVAConfigCache& DbConfigCache::GetEntry(DBHANDLE db) {

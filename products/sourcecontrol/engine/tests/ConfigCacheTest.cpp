@@ -42,6 +42,18 @@ TEST_F(ConfigCacheTest, RefreshesAtMostEveryFiveSeconds) {
   EXPECT_EQ(Project(cache, m_orders), "Orders");
 }
 
+// TimeNow hands out a later time on each call; a busy process must not make the interval
+// pass sooner by asking for the time often.
+TEST_F(ConfigCacheTest, DefaultClockCountsRealSeconds) {
+  DbConfigCache cache;
+  EXPECT_EQ(Project(cache, m_orders), "<none>");
+  EXPECT_EQ(Project(cache, m_orders), "<none>");
+  AddDocument(m_config, ConfigItems("orders.nsf"));
+  TIMEDATE ahead{};
+  for (int call = 0; call < 1000; ++call) TimeNow(&ahead);  // ten seconds of distinct times
+  EXPECT_EQ(Project(cache, m_orders), "<none>");
+}
+
 TEST_F(ConfigCacheTest, ChangedAndDeletedDocumentsFollow) {
   DbConfigCache cache(NOLVA_REFRESH_INCREMENTAL, TestClock());
   const NOTEID id = AddDocument(m_config, ConfigItems("orders.nsf"));
