@@ -39,29 +39,18 @@ std::optional<ActionData> ParseActionData(const std::u16string& data) {
   return ActionData{data.substr(0, separator), data.substr(separator + kDataSeparator.size())};
 }
 
-// The first running client's process id, 0 when none runs.
-DWORD FindClientProcess() {
+// The first running client's process id (only `wanted` when not 0); 0 when none runs.
+DWORD FindClientProcess(DWORD wanted = 0) {
   HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
   if (snapshot == INVALID_HANDLE_VALUE) return 0;
   PROCESSENTRY32W entry{};
   entry.dwSize = sizeof entry;
   DWORD found = 0;
   for (BOOL more = Process32FirstW(snapshot, &entry); more && !found; more = Process32NextW(snapshot, &entry))
-    if (win::EqualsNoCase(entry.szExeFile, kClientProgram)) found = entry.th32ProcessID;
+    if ((!wanted || entry.th32ProcessID == wanted) && win::EqualsNoCase(entry.szExeFile, kClientProgram))
+      found = entry.th32ProcessID;
   CloseHandle(snapshot);
   return found;
-}
-
-bool ClientStillRuns(DWORD processId) {
-  HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
-  if (snapshot == INVALID_HANDLE_VALUE) return false;
-  PROCESSENTRY32W entry{};
-  entry.dwSize = sizeof entry;
-  bool runs = false;
-  for (BOOL more = Process32FirstW(snapshot, &entry); more && !runs; more = Process32NextW(snapshot, &entry))
-    runs = entry.th32ProcessID == processId && win::EqualsNoCase(entry.szExeFile, kClientProgram);
-  CloseHandle(snapshot);
-  return runs;
 }
 
 std::u16string WindowClassName(HWND window) {
@@ -125,7 +114,7 @@ UINT ShutdownRivov(MSIHANDLE install, OpenProcessForWait openProcess) {
     if (!process) {
       // Only a client that has ended counts as gone; one that cannot be awaited fails the action.
       const DWORD error = GetLastError();
-      if (!ClientStillRuns(processId)) return ERROR_SUCCESS;
+      if (!FindClientProcess(processId)) return ERROR_SUCCESS;
       LogInstallerMessage(install, u"ShutdownRivov: OpenProcess failed (" + DecimalText(error) + u")");
       return ERROR_INSTALL_FAILURE;
     }

@@ -1,8 +1,10 @@
 // ShutdownRivov on an install session with a client process named rivov2.exe whose main
 // window lives in the window double: closed on request, declined by the user, a window
 // that stays, a client that cannot be awaited, and data without its separator.
+#include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -56,6 +58,23 @@ class ClientProcess {
   pid_t pid_ = -1;
 };
 
+// The client is found by its name machine-wide, so the tests that start or expect one take
+// turns, across test processes too.
+class ShutdownRivov : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    lock_ = open((std::filesystem::temp_directory_path() / "instova_rivov2_clients.lock").c_str(), O_CREAT | O_RDWR, 0600);
+    ASSERT_GE(lock_, 0);
+    ASSERT_EQ(flock(lock_, LOCK_EX), 0);
+  }
+  void TearDown() override {
+    if (lock_ >= 0) close(lock_);
+  }
+
+ private:
+  int lock_ = -1;
+};
+
 // Windows of the double whose closing ends the client, as a client's last window does.
 class ClosingClientWindows : public ForeignWindows {
  public:
@@ -70,7 +89,7 @@ class ClosingClientWindows : public ForeignWindows {
   ClientProcess& client_;
 };
 
-TEST(ShutdownRivov, ClosesTheClientsWindowsAndAwaitsItsEnd) {
+TEST_F(ShutdownRivov, ClosesTheClientsWindowsAndAwaitsItsEnd) {
   ClientProcess client;
   ClosingClientWindows windows(client);
   const HWND main = windows.Add(client.id(), u"swt_window0");
@@ -86,7 +105,7 @@ TEST(ShutdownRivov, ClosesTheClientsWindowsAndAwaitsItsEnd) {
   EXPECT_FALSE(client.Runs());
 }
 
-TEST(ShutdownRivov, TheUserDecliningGetsTheWarningAndCancels) {
+TEST_F(ShutdownRivov, TheUserDecliningGetsTheWarningAndCancels) {
   struct Case {
     const char16_t* data;
     std::vector<int> answers;
@@ -112,7 +131,7 @@ TEST(ShutdownRivov, TheUserDecliningGetsTheWarningAndCancels) {
   }
 }
 
-TEST(ShutdownRivov, WithoutAClientOrWithBadDataNothingIsAsked) {
+TEST_F(ShutdownRivov, WithoutAClientOrWithBadDataNothingIsAsked) {
   struct Case {
     const char16_t* data;
     UINT result;
@@ -132,7 +151,7 @@ TEST(ShutdownRivov, WithoutAClientOrWithBadDataNothingIsAsked) {
 
 // The window ignores the close requests for 15 checks a second apart: the pass is logged
 // and the user asked again.
-TEST(ShutdownRivov, AWindowThatStaysIsRetriedAfterAskingAgain) {
+TEST_F(ShutdownRivov, AWindowThatStaysIsRetriedAfterAskingAgain) {
   ClientProcess client;
   ForeignWindows windows;
   windows.Add(client.id(), u"SWT_Window0", ForeignWindows::kNeverCloses);
@@ -158,7 +177,7 @@ HANDLE EndBeforeOpening(DWORD) {
   return nullptr;
 }
 
-TEST(ShutdownRivov, AClientThatCannotBeAwaitedFailsUnlessItHasEnded) {
+TEST_F(ShutdownRivov, AClientThatCannotBeAwaitedFailsUnlessItHasEnded) {
   struct Case {
     instova::OpenProcessForWait open;
     UINT result;
