@@ -28,12 +28,15 @@ TEST(ExecuteAndWait, ReturnsOnlyAfterTheGrandchildHasEnded) {
 }
 
 TEST(ExecuteAndWait, AProgramThatFailsOrCannotStartFailsTheAction) {
+  // A command line longer than the property buffer is never run cut short.
+  const std::u16string tooLong = u"sh -c \"exit 0\" " + std::u16string(1024, u'x');
   struct Case {
-    const char16_t* commandLine;
+    std::u16string commandLine;
     const char16_t* logLine;
   } cases[] = {
       {u"sh -c \"exit 3\"", u"ExecuteAndWait: the program exited with code 3"},
       {u"/nonexistent/program --flag", u"ExecuteAndWait: CreateProcess failed (2)"},
+      {tooLong, u"ExecuteAndWait: CreateProcess failed (234)"},
   };
   for (const Case& c : cases) {
     win::InstallerSession session;
