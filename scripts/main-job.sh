@@ -187,3 +187,10 @@ quiet add stdlib.ntf script-library "Carriers"
 echo "Made stdlib.ntf (template StdLib): a form, a subform and a script library."
 echo "To start the library manager on orders.nsf (then Library > Open... stdlib.ntf):"
 printf '  RIVOV_DATA=%q %q ndbholb orders.nsf\n' "$RIVOV_DATA" "$build/bin/krvrun"
+
+# The launchers start the interactive products as a user does, one program per product.
+echo
+echo "Launchers: each product that runs on its own starts from its program in $build/bin."
+echo "To start the design compare on orders.nsf, or the snapshot browser on it:"
+printf '  RIVOV_DATA=%q %q orders.nsf\n' "$RIVOV_DATA" "$build/bin/nvarix"
+printf '  RIVOV_DATA=%q %q orders.nsf\n' "$RIVOV_DATA" "$build/bin/ntolmek"

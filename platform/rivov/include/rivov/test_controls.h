@@ -7,7 +7,9 @@
 
 // The runtime: the status RivovInit and ThreadInit answer, hidden exports, the break
 // request, the message routine, the workspace library, the command line and the user
-// (NULL names go back to the defaults).
+// (NULL names go back to the defaults). A process started with the environment variable
+// RIVOV_TEST_INIT_STATUS (a status in decimal) starts as if RivovTestSetInitStatus had
+// been called with it, for tests of programs run as child processes.
 RIVOV_API void RivovTestSetInitStatus(STATUS status);
 RIVOV_API void RivovTestHideExport(const char* name, int hidden);
 RIVOV_API void RivovTestSetBreak(int requested);

@@ -1,0 +1,129 @@
+// The launchers with the suite's own product libraries, driven by a script library in
+// their process: the quoted database path with further words opens each product's first
+// window, and the shell's start of a snapshot file, with the command RegisterSamrel
+// registers, opens the profile viewer's results window on that file.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "LauncherFolder.h"
+#include "common/SnapshotContents.h"
+#include "common/SnapshotFile.h"
+#include "core/opendb/OpenFileDialog.h"
+#include "data_dir.h"
+#include "dialogs/QuesselDialogIds.h"
+#include "dialogs/VarixDialogIds.h"
+#include "browser/TolmekDialogIds.h"
+#include "fixture_notes.h"
+#include "libloaderapi.h"
+#include "rivov/rivov.h"
+#include "viewer/SamrelDialogIds.h"
+#include "win/jobs.h"
+#include "win/text.h"
+#include "winreg.h"
+
+namespace {
+
+// The search window of the search-and-replace product (its tabbed main window).
+constexpr UINT kDaxrSearchWindow = 639;
+
+class ProductLibrary : public rivov::testkit::PlatformTest {
+ protected:
+  void SetUp() override {
+    setenv("XDG_CONFIG_HOME", data_dir_.path().c_str(), 1);  // the registry and settings of this test
+    DbClose(rivov::testkit::CreateDatabase("orders db.nsf", "Orders"));
+    DbClose(rivov::testkit::CreateDatabase("names.nsf"));  // the address book the products stamp
+  }
+  void TearDown() override { unsetenv("XDG_CONFIG_HOME"); }
+
+  // Runs `words` (the program and its arguments, shell-quoted) from the build's folder with
+  // the script expecting `dialog`; the title the dialog showed, "" when it never came.
+  std::string RunDriven(const std::string& words, UINT dialog) {
+    const std::string report = data_dir_.File("dialog.txt");
+    std::filesystem::remove(report);
+    const std::string environment = "XDG_CONFIG_HOME='" + data_dir_.path() + "' MFC_DRIVER_SCRIPT='" +
+                                    (BuildFolder() / "liblauncherscript.so").string() +
+                                    "' LAUNCHER_SCRIPT_DIALOG=" + std::to_string(dialog) +
+                                    " LAUNCHER_SCRIPT_REPORT='" + report + "'";
+    const ToolRun run = RunTool(words, data_dir_.path(), data_dir_.File("errors.txt"), environment);
+    EXPECT_EQ(run.code, 0) << words << run.err;
+    std::ifstream failures(report + ".failures", std::ios::binary);
+    errors_ = run.err + std::string(std::istreambuf_iterator<char>(failures), std::istreambuf_iterator<char>());
+    std::ifstream in(report, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+  std::string errors_;  // what the last run wrote to its standard error
+};
+
+std::string Quoted(const std::string& word) { return "'" + word + "'"; }
+
+// A database that opens goes straight to the product's window; an empty command line
+// asks for the database first.
+TEST_F(ProductLibrary, TheQuotedDatabaseWithFurtherWordsOpensEachProductsWindow) {
+  struct Row {
+    const char* launcher;
+    const char* arguments;
+    UINT dialog;
+  } rows[] = {
+      {"ntolmek", "\"orders db.nsf\" -x", IDD_TOLMEK_MAIN},
+      {"nquessel", "\"orders db.nsf\" -x", IDD_QUESSEL_MAIN},
+      {"npndx", "\"orders db.nsf\" -x", kDaxrSearchWindow},
+      {"nvarix", "\"orders db.nsf\" -x", IDD_VARIX_START},
+      {"nvarix", "", IDD_KRV_OPEN_DATABASE},
+  };
+  for (const Row& row : rows) {
+    const std::string title = RunDriven(Quoted((BuildFolder() / row.launcher).string()) + " " + row.arguments, row.dialog);
+    EXPECT_FALSE(title.empty()) << row.launcher << " " << row.arguments << ": the window never opened; " << errors_;
+  }
+}
+
+// A snapshot file of one call of one procedure.
+void WriteSnapshot(const std::string& path) {
+  ProfiledModule procedure;
+  procedure.key = {1, 'P'};
+  procedure.databasePath.AssignCString("apps.nsf");
+  procedure.noteTitle.AssignCString("Library");
+  procedure.procedureName.AssignCString("Work");
+  procedure.moduleName.AssignCString("Library");
+  FunctionCallList calls;
+  calls.push_back(std::make_unique<CFunctionCall>(1, 'P'));
+  calls.back()->elapsed = 100;
+  ASSERT_TRUE(WriteSnapshotBytes(path.c_str(), EncodeSnapshot(1000, {&procedure}, calls, {})));
+}
+
+std::u16string OpenCommandOfSnapshots() {
+  HKEY key = nullptr;
+  if (RegOpenKeyExW(HKEY_CURRENT_USER, u"SOFTWARE\\classes\\.qvf\\shell\\open\\command", 0, KEY_READ, &key) != ERROR_SUCCESS)
+    return u"";
+  char16_t value[1024] = {};
+  DWORD size = sizeof value - sizeof(char16_t);
+  RegQueryValueExW(key, nullptr, nullptr, nullptr, reinterpret_cast<BYTE*>(value), &size);
+  RegCloseKey(key);
+  return value;
+}
+
+TEST_F(ProductLibrary, TheShellsStartOfASnapshotOpensTheResultsWindowOnIt) {
+  HMODULE samrel = LoadLibraryW(u"ndbsamrel.dll");
+  ASSERT_NE(samrel, nullptr);
+  const auto registerSamrel = reinterpret_cast<void (*)()>(GetProcAddress(samrel, "RegisterSamrel"));
+  ASSERT_NE(registerSamrel, nullptr);
+  registerSamrel();
+
+  const std::string snapshot = data_dir_.File("my runs/first run.qvf");
+  std::filesystem::create_directories(data_dir_.File("my runs"));
+  WriteSnapshot(snapshot);
+  // The shell puts the file's path in place of %1 and runs the command.
+  std::u16string command = OpenCommandOfSnapshots();
+  const size_t argument = command.find(u"%1");
+  ASSERT_NE(argument, std::u16string::npos) << win::ToUtf8(command);
+  command.replace(argument, 2, win::ToUtf16(snapshot));
+  std::string words;
+  for (const std::string& word : win::SplitCommandLine(command)) words += Quoted(word) + " ";
+  EXPECT_EQ(RunDriven(words, IDD_SAMREL_RESULTS), snapshot + " - Korvane Samrel") << words << errors_;
+}
+
+}  // namespace
