@@ -15,11 +15,13 @@
 #include "common/SnapshotFile.h"
 #include "core/opendb/OpenFileDialog.h"
 #include "data_dir.h"
+#include "dialogs/QordDialogIds.h"
 #include "dialogs/QuesselDialogIds.h"
 #include "dialogs/VarixDialogIds.h"
 #include "browser/TolmekDialogIds.h"
 #include "fixture_notes.h"
 #include "libloaderapi.h"
+#include "mainwindow/MainWindowIds.h"
 #include "rivov/rivov.h"
 #include "viewer/SamrelDialogIds.h"
 #include "win/jobs.h"
@@ -73,6 +75,8 @@ TEST_F(ProductLibrary, TheQuotedDatabaseWithFurtherWordsOpensEachProductsWindow)
       {"nquessel", "\"orders db.nsf\" -x", IDD_QUESSEL_MAIN},
       {"npndx", "\"orders db.nsf\" -x", kDaxrSearchWindow},
       {"nvarix", "\"orders db.nsf\" -x", IDD_VARIX_START},
+      {"nnolva", "\"orders db.nsf\" -x", IDD_NOLVA_MAIN},
+      {"nqord", "\"orders db.nsf\" -x", IDD_QORD_TABBED},
       {"nvarix", "", IDD_KRV_OPEN_DATABASE},
   };
   for (const Row& row : rows) {
