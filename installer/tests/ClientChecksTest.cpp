@@ -7,6 +7,7 @@
 
 #include "ClientChecks.h"
 #include "InstallFolder.h"
+#include "library_header_bytes.h"
 #include "win/installer_session.h"
 #include "win/text.h"
 
@@ -56,21 +57,7 @@ TEST(SetRivovExeDirHasFramework, SaysYesOnlyWhenTheFrameworkLauncherIsThere) {
   EXPECT_EQ(session.Property(u"RIVOV_EXE_DIR_HAS_FRAMEWORK"), u"YES");
 }
 
-// Header bytes of a PE image with the given machine, its "PE" at `peOffset` unless that
-// lies past the bytes.
-std::vector<uint8_t> PeHeader(uint16_t machine, uint32_t peOffset = 0x80, size_t size = 0x200) {
-  std::vector<uint8_t> bytes(size);
-  bytes[0] = 'M', bytes[1] = 'Z';
-  for (int i = 0; i < 4; ++i) bytes[0x3C + i] = static_cast<uint8_t>(peOffset >> (8 * i));
-  if (peOffset + 6 <= size) {
-    bytes[peOffset] = 'P', bytes[peOffset + 1] = 'E';
-    bytes[peOffset + 4] = static_cast<uint8_t>(machine), bytes[peOffset + 5] = static_cast<uint8_t>(machine >> 8);
-  }
-  return bytes;
-}
-
 TEST(SetNRivovDllBits, ReadsTheWordSizeOfThePlatformLibraryInTheProgramFolder) {
-  const std::vector<uint8_t> elf64 = {0x7F, 'E', 'L', 'F', 2, 1, 1, 0};
   struct Case {
     const char* what;
     const char* file;  // "" for none
@@ -82,7 +69,7 @@ TEST(SetNRivovDllBits, ReadsTheWordSizeOfThePlatformLibraryInTheProgramFolder) {
       {"PE 32-bit", "nrivov.dll", PeHeader(0x014C), u"32"},
       {"PE 64-bit", "nrivov.dll", PeHeader(0x8664), u"64"},
       {"PE offset past the bytes read", "nrivov.dll", PeHeader(0x014C, 0x1FC), u""},
-      {"ELF 64-bit under the shared-library name", "libnrivov.so", elf64, u"64"},
+      {"ELF 64-bit under the shared-library name", "libnrivov.so", ElfHeader(2), u"64"},
   };
   for (const Case& c : cases) {
     InstallFolder folder;

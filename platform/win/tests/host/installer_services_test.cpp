@@ -11,6 +11,7 @@
 
 #include "child_process.h"
 #include "foreign_windows.h"
+#include "library_header_bytes.h"
 #include "test_folder.h"
 #include "win/installer_session.h"
 #include "win/jobs.h"
@@ -154,20 +155,6 @@ TEST(InstallerSession, RecordsPropertiesAndMessagesAndAnswersFromItsScript) {
   EXPECT_EQ(MsiProcessMessage(install, INSTALLMESSAGE_INFO, 12345), -1);
   EXPECT_EQ(MsiGetPropertyW(12345, u"X", value, &length), static_cast<UINT>(ERROR_INVALID_HANDLE));
 }
-
-// Header bytes: a PE image with the given machine, or an ELF image of the given class.
-std::vector<uint8_t> PeHeader(uint16_t machine, uint32_t peOffset = 0x80, size_t size = 0x200) {
-  std::vector<uint8_t> bytes(size);
-  bytes[0] = 'M', bytes[1] = 'Z';
-  for (int i = 0; i < 4; ++i) bytes[0x3C + i] = static_cast<uint8_t>(peOffset >> (8 * i));
-  if (peOffset + 6 <= size) {
-    bytes[peOffset] = 'P', bytes[peOffset + 1] = 'E';
-    bytes[peOffset + 4] = static_cast<uint8_t>(machine), bytes[peOffset + 5] = static_cast<uint8_t>(machine >> 8);
-  }
-  return bytes;
-}
-
-std::vector<uint8_t> ElfHeader(uint8_t elfClass) { return {0x7F, 'E', 'L', 'F', elfClass, 1, 1, 0}; }
 
 TEST(LibraryHeader, WordSizeOfPeAndElfImagesAndNothingForDamagedBytes) {
   struct Case {
