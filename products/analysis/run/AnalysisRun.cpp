@@ -145,7 +145,11 @@ void AnalysisRunContext::AnalyzeAcl() {
   MemFree(acl);
 }
 
-KRVSTATUS AnalysisRunContext::ScanDesign() { return SearchDesignRivov(sourceDb, VisitDesignNoteCallback, this, 0); }
+// The entries carry each note's sequence number, so an unchanged element is known without
+// asking for its note.
+KRVSTATUS AnalysisRunContext::ScanDesign() {
+  return SearchDesignRivov(sourceDb, VisitDesignNoteCallback, this, WALK_DESIGN_WITH_SEQUENCE);
+}
 
 void AnalysisRunContext::SetProgressText(uint16_t kind, KRVSTATUS message) {
   CKRVString text;
