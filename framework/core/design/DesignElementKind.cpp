@@ -108,6 +108,19 @@ KRVSTATUS ClassifyDesignFlags(uint16_t noteClass, const char* flags, uint32_t fl
   return NOERROR;
 }
 
+KRVSTATUS GetDesignElementKindFromSummary(uint16_t noteClass, const void* summary, DesignElementKind* kind) {
+  if (noteClass & NOTE_CLASS_DOCUMENT) return STATUS_ITEM_NOT_FOUND;
+  if (noteClass & NOTE_CLASS_DESIGN) {
+    *kind = DESIGN_KIND_DESIGN_NOTE;
+    return NOERROR;
+  }
+  char flags[FLAGS_BUFFER] = {}, flagsExt[FLAGS_BUFFER] = {};
+  if (!summary || !SummaryValueGetText(summary, "$Flags", flags, sizeof flags)) flags[0] = '\0';
+  if (!summary || !SummaryValueGetText(summary, "$FlagsExt", flagsExt, sizeof flagsExt)) flagsExt[0] = '\0';
+  return ClassifyDesignFlags(noteClass, flags, static_cast<uint32_t>(strnlen(flags, sizeof flags)), flagsExt,
+                             static_cast<uint32_t>(strnlen(flagsExt, sizeof flagsExt)), kind);
+}
+
 KRVSTATUS GetDesignElementKind(NOTEHANDLE note, DesignElementKind* kind) {
   uint16_t noteClass = 0;
   NoteHeaderGet(note, NOTE_FIELD_CLASS, &noteClass);

@@ -38,10 +38,18 @@ enum : uint32_t {
 KRVSTATUS ClassifyDesignFlags(uint16_t noteClass, const char* flags, uint32_t flagsLength, const char* flagsExt,
                               uint32_t flagsExtLength, DesignElementKind* kind);
 KRVSTATUS GetDesignElementKind(NOTEHANDLE note, DesignElementKind* kind);
+// The same from a search match's class and summary buffer, so the note need not be opened;
+// STATUS_ITEM_NOT_FOUND for a document, whose kind the summary cannot tell.
+KRVSTATUS GetDesignElementKindFromSummary(uint16_t noteClass, const void* summary, DesignElementKind* kind);
 
 // The display title: without options as with DESIGN_TITLE_WITH_LABEL.
 KRVSTATUS GetDesignElementTitle(NOTEHANDLE note, CKRVString* title);
 KRVSTATUS GetDesignElementTitle(NOTEHANDLE note, uint32_t options, CKRVString* title);
+// The same from a search match's class and summary buffer ($Flags, $FlagsExt, $TITLE,
+// $Conflict); STATUS_ITEM_NOT_FOUND when the summary holds no $TITLE text or the kind takes
+// its title from other items: the caller then opens the note.
+KRVSTATUS GetDesignElementTitleFromSummary(uint16_t noteClass, const void* summary, uint32_t options,
+                                           CKRVString* title);
 
 // "$profile_007Options_User One" -> "Options" and "User One"; either output may be null.
 bool ParseProfileName(const CKRVString& name, CKRVString* profileName, CKRVString* userName);

@@ -6,6 +6,7 @@
 #include "core/items/ItemText.h"
 #include "core/messages/MessageText.h"
 #include "rivov/item.h"
+#include "rivov/status.h"
 
 namespace {
 
@@ -30,18 +31,46 @@ CKRVString ProfileTitle(NOTEHANDLE note) {
   return profile;
 }
 
-CKRVString ElementTitle(NOTEHANDLE note, DesignElementKind kind, uint32_t options) {
-  if (kind == DESIGN_KIND_PROFILE_DOCUMENT) return ProfileTitle(note);
-  CKRVString title;
-  ReadItemAsText(note, kind == DESIGN_KIND_DOCUMENT ? "$KRVTitle" : "$TITLE", title, '|');
+CKRVString WithoutAliases(const CKRVString& title, uint32_t options) {
   if (options & DESIGN_TITLE_NO_ALIASES) {
-    if (const char* bar = std::strchr(title.GetText(), '|')) title = CKRVString(title.GetText(), bar - title.GetText());
+    if (const char* bar = std::strchr(title.GetText(), '|')) return CKRVString(title.GetText(), bar - title.GetText());
   }
   return title;
 }
 
+CKRVString ElementTitle(NOTEHANDLE note, DesignElementKind kind, uint32_t options) {
+  if (kind == DESIGN_KIND_PROFILE_DOCUMENT) return ProfileTitle(note);
+  CKRVString title;
+  ReadItemAsText(note, kind == DESIGN_KIND_DOCUMENT ? "$KRVTitle" : "$TITLE", title, '|');
+  return WithoutAliases(title, options);
+}
+
 bool HasItem(NOTEHANDLE note, const char* name) {
   return ItemInfo(note, name, static_cast<uint16_t>(std::strlen(name)), nullptr, nullptr, nullptr, nullptr) == NOERROR;
+}
+
+// The display title from the kind, the element's own title and whether it is a save
+// conflict, as the options ask.
+CKRVString ComposeTitle(DesignElementKind kind, const CKRVString& own, bool conflict, uint32_t options) {
+  CKRVString label;
+  LoadMessageString(MSG_DESIGN_KIND_LABEL_FIRST + static_cast<uint32_t>(kind), &label);
+  if (IsLabelOnlyKind(kind)) return label;
+  CKRVString text;
+  if ((options & DESIGN_TITLE_WITH_LABEL) && !label.IsEmpty()) {
+    text = label;
+    text.Append(CKRVString(" "));
+  }
+  text.Append(own);
+  if (DropsExtension(kind)) {
+    if (const char* dot = std::strrchr(text.GetText(), '.')) text = CKRVString(text.GetText(), dot - text.GetText());
+  }
+  if (!(options & DESIGN_TITLE_NO_CONFLICT) && conflict) {
+    CKRVString mark;
+    LoadMessageString(MSG_SAVE_CONFLICT, &mark);
+    text.Append(CKRVString(" "));
+    text.Append(mark);
+  }
+  return text;
 }
 
 }  // namespace
@@ -74,27 +103,23 @@ KRVSTATUS GetDesignElementTitle(NOTEHANDLE note, CKRVString* title) {
 KRVSTATUS GetDesignElementTitle(NOTEHANDLE note, uint32_t options, CKRVString* title) {
   DesignElementKind kind = DESIGN_KIND_NONE;
   GetDesignElementKind(note, &kind);
-  CKRVString label;
-  LoadMessageString(MSG_DESIGN_KIND_LABEL_FIRST + static_cast<uint32_t>(kind), &label);
-  if (IsLabelOnlyKind(kind)) {
-    *title = label;
-    return NOERROR;
-  }
-  CKRVString text;
-  if ((options & DESIGN_TITLE_WITH_LABEL) && !label.IsEmpty()) {
-    text = label;
-    text.Append(CKRVString(" "));
-  }
-  text.Append(ElementTitle(note, kind, options));
-  if (DropsExtension(kind)) {
-    if (const char* dot = std::strrchr(text.GetText(), '.')) text = CKRVString(text.GetText(), dot - text.GetText());
-  }
-  if (!(options & DESIGN_TITLE_NO_CONFLICT) && HasItem(note, "$Conflict")) {
-    CKRVString conflict;
-    LoadMessageString(MSG_SAVE_CONFLICT, &conflict);
-    text.Append(CKRVString(" "));
-    text.Append(conflict);
-  }
-  *title = text;
+  *title = ComposeTitle(kind, IsLabelOnlyKind(kind) ? CKRVString() : ElementTitle(note, kind, options),
+                        HasItem(note, "$Conflict"), options);
+  return NOERROR;
+}
+
+KRVSTATUS GetDesignElementTitleFromSummary(uint16_t noteClass, const void* summary, uint32_t options,
+                                           CKRVString* title) {
+  DesignElementKind kind = DESIGN_KIND_NONE;
+  if (KRVSTATUS status = GetDesignElementKindFromSummary(noteClass, summary, &kind)) return status;
+  CKRVString own;
+  // Label-only kinds need no title; the others need a plain text $TITLE (a list's
+  // entries are joined only by the note's rendering).
+  if (!IsLabelOnlyKind(kind) && (!summary || ReadSummaryText(summary, "$TITLE", own) != NOERROR))
+    return STATUS_ITEM_NOT_FOUND;
+  uint16_t type = 0, length = 0;
+  const void* value = nullptr;
+  const bool conflict = summary && SummaryValueLocate(summary, "$Conflict", &type, &value, &length) != 0;
+  *title = ComposeTitle(kind, WithoutAliases(own, options), conflict, options);
   return NOERROR;
 }

@@ -76,7 +76,7 @@ TEST(DesignElementKind, ReferenceCodesAndFormLikeNames) {
 }
 
 class DesignElementTitle : public PlatformTest {
- protected:
+ public:
   void SetUp() override {
     SelectMessageLanguage(MESSAGE_LANGUAGE_ENGLISH);
     m_db = rivov::testkit::CreateDatabase("titles.nsf", "Titles");
@@ -115,6 +115,51 @@ TEST_F(DesignElementTitle, ProfileDocumentsShowProfileAndUser) {
   NOTEID document = rivov::testkit::AddDesignNote(m_db, NOTE_CLASS_DOCUMENT, "");
   EXPECT_EQ(TitleOf(document, DESIGN_TITLE_WITH_LABEL, "$Name", "$profile_003abc_"), "Profile Document abc - ");
   EXPECT_EQ(TitleOf(document, DESIGN_TITLE_WITH_LABEL, "$KRVTitle", "Memo"), "Document Memo");
+}
+
+// The summary a search hands over gives what the open note gives; a document is left to
+// the note.
+TEST_F(DesignElementTitle, SummaryGivesTheNotesKindAndTitle) {
+  const NOTEID conflict = rivov::testkit::AddDesignNote(m_db, NOTE_CLASS_FORM, "Old|o");
+  NOTEHANDLE note = NULLHANDLE;
+  ASSERT_EQ(NoteOpenById(m_db, conflict, 0, &note), NOERROR);
+  ItemSetText(note, "$Conflict", "1", 1);
+  NoteSave(note, 0);
+  NoteClose(note);
+  rivov::testkit::AddDesignNote(m_db, NOTE_CLASS_FORM, "Orders|ord");
+  rivov::testkit::AddDesignNote(m_db, NOTE_CLASS_FORM, "home.xsp", "gK");
+  rivov::testkit::AddDesignNote(m_db, NOTE_CLASS_FILTER, "Lib", "s");
+  rivov::testkit::AddDesignNote(m_db, NOTE_CLASS_INFO, "ignored");
+  rivov::testkit::AddDesignNote(m_db, NOTE_CLASS_DOCUMENT, "");
+  struct Seen {
+    DesignElementTitle* test;
+    int compared = 0, left = 0;
+  } seen{this};
+  const auto compare = [](void* context, const SEARCH_MATCH* match, const void* summary) -> STATUS {
+    auto& seen = *static_cast<Seen*>(context);
+    for (uint32_t options : {DESIGN_TITLE_WITH_LABEL, DESIGN_TITLE_NO_ALIASES}) {
+      CKRVString fromSummary;
+      DesignElementKind kind = DESIGN_KIND_NONE, noteKind = DESIGN_KIND_NONE;
+      if (GetDesignElementTitleFromSummary(match->NoteClass, summary, options, &fromSummary) != NOERROR) {
+        EXPECT_EQ(GetDesignElementKindFromSummary(match->NoteClass, summary, &kind), STATUS_ITEM_NOT_FOUND);
+        ++seen.left;
+        continue;
+      }
+      EXPECT_EQ(fromSummary.GetText(), seen.test->TitleOf(match->ID, options));
+      NOTEHANDLE opened = NULLHANDLE;
+      NoteOpenById(seen.test->m_db, match->ID, 0, &opened);
+      GetDesignElementKind(opened, &noteKind);
+      NoteClose(opened);
+      EXPECT_EQ(GetDesignElementKindFromSummary(match->NoteClass, summary, &kind), NOERROR);
+      EXPECT_EQ(kind, noteKind);
+      ++seen.compared;
+    }
+    return NOERROR;
+  };
+  ASSERT_EQ(DbSearch(m_db, NULLHANDLE, nullptr, SEARCH_SUMMARY, NOTE_CLASS_ALL, nullptr, compare, &seen, nullptr),
+            NOERROR);
+  EXPECT_EQ(seen.compared, 10);
+  EXPECT_EQ(seen.left, 2);
 }
 
 TEST_F(DesignElementTitle, UnwatchedFileResources) {

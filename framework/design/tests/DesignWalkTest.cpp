@@ -73,6 +73,7 @@ class DesignWalk : public rivov::testkit::PlatformTest {
 struct SeenEntries {
   std::vector<NOTEID> ids;
   std::set<std::string> titles;
+  std::vector<uint32_t> sequences;  // with DESIGN_ENTRY_SEQUENCE
   size_t stopAt = 0;
 };
 
@@ -83,8 +84,15 @@ KRVSTATUS SeeEntry(DBHANDLE, uint32_t flags, const void* entry, void* userData) 
   NOTEID id = 0;
   std::memcpy(&id, bytes, sizeof id);
   seen->ids.push_back(id);
+  size_t summary = 4 + 16 + 2;
+  if (flags & DESIGN_ENTRY_SEQUENCE) {
+    uint32_t sequence = 0;
+    std::memcpy(&sequence, bytes + summary, sizeof sequence);
+    seen->sequences.push_back(sequence);
+    summary += sizeof sequence;
+  }
   char title[256] = {};
-  if (SummaryValueGetText(bytes + 4 + 16 + 2, "$TITLE", title, sizeof title)) seen->titles.insert(title);
+  if (SummaryValueGetText(bytes + summary, "$TITLE", title, sizeof title)) seen->titles.insert(title);
   return seen->ids.size() == seen->stopAt ? 4711 : 0;
 }
 
@@ -165,6 +173,29 @@ TEST_F(DesignWalk, SearchFallbackSkipsHiddenNotesAndCreatesNoView) {
   stopped.stopAt = 2;
   EXPECT_EQ(SearchDesignRivov(db_, SeeEntry, &stopped, 0), 4711u);
   EXPECT_EQ(stopped.ids.size(), 2u);
+}
+
+// Asked for, each entry holds the note's sequence number before the summary.
+TEST_F(DesignWalk, SearchEntriesCarryTheSequenceNumberWhenAsked) {
+  const NOTEID saved = rivov::testkit::AddDesignNote(db_, NOTE_CLASS_FORM, "Saved");
+  NOTEHANDLE note = NULLHANDLE;
+  ASSERT_EQ(NoteOpenById(db_, saved, 0, &note), NOERROR);
+  ASSERT_EQ(NoteSave(note, 0), NOERROR);  // a second save raises the sequence number
+  NoteClose(note);
+  rivov::testkit::AddDesignNote(db_, NOTE_CLASS_VIEW, "Once");
+  SeenEntries seen;
+  ASSERT_EQ(SearchDesignRivov(db_, SeeEntry, &seen, WALK_DESIGN_WITH_SEQUENCE), 0u);
+  ASSERT_EQ(seen.sequences.size(), seen.ids.size());
+  for (size_t i = 0; i < seen.ids.size(); ++i) {
+    ORIGINATORID oid{};
+    ASSERT_EQ(NoteInfoById(db_, seen.ids[i], &oid, nullptr, nullptr), NOERROR);
+    EXPECT_EQ(seen.sequences[i], oid.Sequence);
+  }
+  EXPECT_EQ(seen.titles, (std::set<std::string>{"Saved", "Once"}));
+  SeenEntries plain;
+  ASSERT_EQ(SearchDesignRivov(db_, SeeEntry, &plain, 0), 0u);
+  EXPECT_TRUE(plain.sequences.empty());
+  EXPECT_EQ(plain.titles, seen.titles);
 }
 
 TEST_F(DesignWalk, AFailingSearchAnswersItsStatus) {

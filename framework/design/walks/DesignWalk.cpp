@@ -40,13 +40,15 @@ bool IsHidden(const SEARCH_MATCH& match, const void* summary) {
   return !(match.NoteClass & NOTE_CLASS_ICON) && value && std::memchr(value, kHiddenFlag, length);
 }
 
-// Note id, universal id, class and summary, as the view walk hands them out. A part that
-// does not fit the buffer is left out.
-void BuildEntry(const SEARCH_MATCH& match, const void* summary, CKRVGrowBuffer* entry) {
+// Note id, universal id, class, the sequence number when asked for, and summary, as the
+// view walk hands them out. A part that does not fit the buffer is left out.
+void BuildEntry(const SEARCH_MATCH& match, const void* summary, uint32_t fieldFlags, CKRVGrowBuffer* entry) {
   entry->SetUsed(0);
   entry->AppendBytes(&match.ID, sizeof match.ID);
   entry->AppendBytes(&match.OriginatorID, sizeof(UNID));
   entry->AppendBytes(&match.NoteClass, sizeof match.NoteClass);
+  if (fieldFlags & DESIGN_ENTRY_SEQUENCE)
+    entry->AppendBytes(&match.OriginatorID.Sequence, sizeof match.OriginatorID.Sequence);
   uint16_t stated = 0;
   if (!ReadLittleWordAt(static_cast<const uint8_t*>(summary), summary ? match.SummaryLength : 0, 0, &stated)) return;
   if (stated <= match.SummaryLength) entry->AppendBytes(summary, stated);
@@ -55,7 +57,7 @@ void BuildEntry(const SEARCH_MATCH& match, const void* summary, CKRVGrowBuffer* 
 STATUS SearchDesignRivovCallback(void* context, const SEARCH_MATCH* match, const void* summary) {
   auto* search = static_cast<DesignSearch*>(context);
   if (IsHidden(*match, summary)) return NOERROR;
-  BuildEntry(*match, summary, search->entry);
+  BuildEntry(*match, summary, search->fieldFlags, search->entry);
   search->result = search->callback(search->database, search->fieldFlags, search->entry->GetData(), search->userData);
   return search->result ? STATUS_STOPPED : NOERROR;
 }
@@ -76,7 +78,9 @@ KRVSTATUS WalkDesignRivov(DBHANDLE database, DesignEntryCallback callback, void*
 KRVSTATUS SearchDesignRivov(DBHANDLE database, DesignEntryCallback callback, void* userData, uint32_t walkFlags) {
   std::unique_ptr<CKRVGrowBuffer> entry;
   if (KRVSTATUS status = CKRVGrowBuffer::Create(&entry)) return status;
-  DesignSearch search{DESIGN_SEARCH_ENTRY_FLAGS, userData, callback, database, entry.get(), 0};
+  const uint32_t fieldFlags =
+      DESIGN_SEARCH_ENTRY_FLAGS | ((walkFlags & WALK_DESIGN_WITH_SEQUENCE) ? DESIGN_ENTRY_SEQUENCE : 0);
+  DesignSearch search{fieldFlags, userData, callback, database, entry.get(), 0};
   const uint16_t classes = kDesignClasses | ((walkFlags & WALK_DESIGN_NO_PRIVATE) ? 0 : kPrivateDesign);
   const STATUS status = DbSearch(database, NULLHANDLE, nullptr, SEARCH_SUMMARY, classes, nullptr,
                                  SearchDesignRivovCallback, &search, nullptr);

@@ -6,10 +6,17 @@
 #include "design/walks/ViewWalk.h"
 
 // WalkDesignRivov flags: fall back to a search when the view cannot be had; do not create
-// the view; leave private design notes (class 0x1000) out of the search.
-enum : uint32_t { WALK_DESIGN_SEARCH_FALLBACK = 0x01, WALK_DESIGN_NO_CREATE = 0x02, WALK_DESIGN_NO_PRIVATE = 0x04 };
-// The parts of a search entry: note id, universal id, note class and summary.
+// the view; leave private design notes (class 0x1000) out of the search; (search only)
+// give each entry the note's sequence number.
+enum : uint32_t {
+  WALK_DESIGN_SEARCH_FALLBACK = 0x01, WALK_DESIGN_NO_CREATE = 0x02, WALK_DESIGN_NO_PRIVATE = 0x04,
+  WALK_DESIGN_WITH_SEQUENCE = 0x08,
+};
+// The parts of a search entry: note id, universal id, note class and summary; with
+// WALK_DESIGN_WITH_SEQUENCE also the 32-bit sequence number before the summary, the
+// callback's flags then holding DESIGN_ENTRY_SEQUENCE.
 constexpr uint32_t DESIGN_SEARCH_ENTRY_FLAGS = 15;
+constexpr uint32_t DESIGN_ENTRY_SEQUENCE = 0x100;
 
 // The view walk's status, or with the fallback flag the search's when the view cannot be had.
 KRVSTATUS WalkDesignRivov(DBHANDLE database, DesignEntryCallback callback, void* userData, uint32_t walkFlags);

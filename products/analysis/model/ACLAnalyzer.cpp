@@ -2,10 +2,13 @@
 // administration server, history, flags, roles and maximum Internet access, and one document
 // (or, in the compact form, one line) per entry.
 #include <cstring>
+#include <set>
 #include <string>
 #include <vector>
 
+#include "core/hostui/Reporting.h"
 #include "core/items/IdentifierText.h"
+#include "core/items/ItemInstances.h"
 #include "core/items/ItemText.h"
 #include "core/messages/MessageText.h"
 #include "core/string/LmbcsText.h"
@@ -171,6 +174,9 @@ struct EntryWalk {
   AnalysisRunContext* run;
   NOTEHANDLE note;
   std::vector<CKRVString> names;
+  std::vector<NOTEID> earlier;  // the earlier entry documents, rewritten in turn
+  size_t reused = 0;
+  NOTEID NextEarlier() { return reused < earlier.size() ? earlier[reused++] : 0; }
 };
 
 void AddACLEntry(void* context, const char* name, uint16_t level, const ACL_PRIVILEGES* privileges, uint16_t flags) {
@@ -180,7 +186,8 @@ void AddACLEntry(void* context, const char* name, uint16_t level, const ACL_PRIV
   if (walk.run->aclEntriesWanted) {
     auto* node = static_cast<CQORDACLEntry*>(walk.node->AddChild(std::make_unique<CQORDACLEntry>(walk.run)));
     node->SetKey(name);
-    node->WriteDocument(walk.counter++, name, entry.levelWord, entry.roles, entry.types, entry.access.Keywords());
+    node->WriteDocument(walk.NextEarlier(), walk.counter++, name, entry.levelWord, entry.roles, entry.types,
+                        entry.access.Keywords());
     return;
   }
   if (entry.line.IsEmpty()) return;
@@ -248,12 +255,42 @@ void WriteLeadingItems(NOTEHANDLE note, const char* name, int32_t type, const ch
   WriteText(note, QORD_ITEM_NAME, name);
 }
 
+STATUS CollectItemName(uint16_t, const char* name, uint16_t nameLength, const void*, uint32_t, void* names) {
+  static_cast<std::set<std::string>*>(names)->emplace(name, nameLength);
+  return NOERROR;
+}
+
+// An earlier document reopened with every item removed, so that written as a new one it
+// keeps its id and its place in the views; a new document when there is none or it
+// cannot be opened.
+KRVSTATUS OpenEmptied(DBHANDLE db, NOTEID earlier, NOTEHANDLE* note) {
+  if (earlier && NoteOpenById(db, earlier, 0, note) == NOERROR) {
+    std::set<std::string> names;
+    ItemScan(*note, CollectItemName, &names);
+    for (const std::string& name : names) DeleteItemAll(*note, name.c_str());
+    return 0;
+  }
+  return NoteCreate(db, note);
+}
+
+// The earlier entry documents no entry was written to.
+void DeleteUnused(DBHANDLE db, const EntryWalk& walk) {
+  for (size_t i = walk.reused; i < walk.earlier.size(); ++i)
+    if (KRVSTATUS status = NoteDelete(db, walk.earlier[i], UPDATE_NAME_KEY_WARNING))
+      ReportStatus(HUI_LEVEL_ERROR, status);
+}
+
 }  // namespace
 
 KRVSTATUS CQORDACLInfo::Analyze(const char* nodeName, DHANDLE acl) {
   AnalysisRunContext* run = GetContext();
+  EntryWalk walk{acl, this, 0, run, NULLHANDLE, {}, ReleaseChildren()};
   NOTEHANDLE note = NULLHANDLE;
-  if (KRVSTATUS status = NoteCreate(run->analysisDb, &note)) return status;
+  if (KRVSTATUS status = OpenEmptied(run->analysisDb, GetNoteId(), &note)) {
+    DeleteUnused(run->analysisDb, walk);
+    return status;
+  }
+  walk.note = note;
   SetKey(nodeName);
   WriteLeadingItems(note, nodeName, kAclInfoType, "CACL00", 0);
   WriteListItems(note, acl, run->sourceDb);
@@ -267,20 +304,20 @@ KRVSTATUS CQORDACLInfo::Analyze(const char* nodeName, DHANDLE acl) {
     CKRVString unid;
     FormatUnid(unid, NoteUnid(note));
     SetDocUnid(unid);
-    EntryWalk walk{acl, this, 0, run, note, {}};
     AclEntryEnum(acl, AddACLEntry, &walk);
     WriteNameListItem(note, "fdbpACLEntryList", walk.names);
     status = SaveAnalysisDocument(note, 0);
   }
+  DeleteUnused(run->analysisDb, walk);
   NoteClose(note);
   return status;
 }
 
-KRVSTATUS CQORDACLEntry::WriteDocument(int32_t index, const char* name, const char* levelWord,
+KRVSTATUS CQORDACLEntry::WriteDocument(NOTEID earlier, int32_t index, const char* name, const char* levelWord,
                                        const CKRVString& roles, const std::vector<CKRVString>& types,
                                        const std::vector<CKRVString>& access) {
   NOTEHANDLE note = NULLHANDLE;
-  if (KRVSTATUS status = NoteCreate(GetContext()->analysisDb, &note)) return status;
+  if (KRVSTATUS status = OpenEmptied(GetContext()->analysisDb, earlier, &note)) return status;
   WriteLeadingItems(note, name, kAclEntryType, "CAEN00", index);
   WriteText(note, "faenName", name);
   WriteText(note, "faenLevel", levelWord);
@@ -293,6 +330,11 @@ KRVSTATUS CQORDACLEntry::WriteDocument(int32_t index, const char* name, const ch
   WriteHeaderFields(note, false);
   WriteParentRef(note, 0);
   const KRVSTATUS status = SaveAnalysisDocument(note, 0);
+  if (status == 0) {
+    NOTEID noteId = 0;
+    NoteHeaderGet(note, NOTE_FIELD_ID, &noteId);
+    SetNoteId(noteId);
+  }
   NoteClose(note);
   return status;
 }

@@ -96,8 +96,8 @@ struct AnalysisRunContext {
   void ScanProfileDocuments();
   void SetProgressText(uint16_t kind, KRVSTATUS message);
   KRVSTATUS CheckUserBreak();
-  bool IsPreselected(const void* match) const;
-  bool SkipUnchangedMatch(NOTEID noteId, const void* match);
+  bool IsPreselected(uint32_t flags, const void* match) const;
+  bool SkipUnchangedMatch(uint32_t flags, NOTEID noteId, const void* match);
   KRVSTATUS AnalyzeElement(NOTEID noteId, NOTEHANDLE note);
   KRVSTATUS UpdateElement(CQORDNode* node, NOTEID noteId, NOTEHANDLE note, int32_t typeCode);
   bool IsUnchanged(CQORDNode* node, uint32_t sequence, int32_t typeCode) const;

@@ -77,6 +77,16 @@ KRVSTATUS CQORDNode::GetGroupNode(const char* name, CQORDNode** out) {
   return 0;
 }
 
+std::vector<NOTEID> CQORDNode::ReleaseChildren() {
+  std::vector<NOTEID> ids;
+  for (const auto& child : m_children) {
+    child->PurgeChildren();
+    if (child->m_noteId) ids.push_back(child->m_noteId);
+  }
+  m_children.clear();
+  return ids;
+}
+
 void CQORDNode::PurgeChildren() {
   for (auto child = m_children.begin(); child != m_children.end();) {
     (*child)->PurgeSubnodes(true);

@@ -55,6 +55,9 @@ class CQORDNode {
   CQORDNode* AddChild(std::unique_ptr<CQORDNode> child);
   KRVSTATUS FindChildByName(const char* name, CQORDNode** out) const;
   KRVSTATUS GetGroupNode(const char* name, CQORDNode** out);
+  // Forgets the children but keeps their own documents (theirs below are deleted): answers
+  // those documents' ids in order, for the caller to rewrite or delete.
+  std::vector<NOTEID> ReleaseChildren();
 
   // Document items every node writes (the header fields and $REF).
   KRVSTATUS WriteHeaderFields(NOTEHANDLE note, bool includeSelf) const;

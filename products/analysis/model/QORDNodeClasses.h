@@ -40,15 +40,18 @@ QORD_NODE_CLASS(CQORDPlaceHolder, CQORDNode);
 class CQORDACLInfo : public CQORDNode {
  public:
   using CQORDNode::CQORDNode;
-  // Creates and saves the document, then visits the entries; a failed create is returned
-  // unreported, a failed save reported and returned with STATUS_REPORTED_BIT.
+  // Writes and saves the document, then visits the entries; the node's earlier documents
+  // (its own and its children's, in order) are rewritten in place, those left over deleted.
+  // A failed create is returned unreported, a failed save reported and returned with
+  // STATUS_REPORTED_BIT.
   KRVSTATUS Analyze(const char* nodeName, DHANDLE acl);
 };
 class CQORDACLEntry : public CQORDNode {
  public:
   using CQORDNode::CQORDNode;
-  // The entry's "CAEN00" document, made and saved (flag 0); the node keeps no note id.
-  KRVSTATUS WriteDocument(int32_t index, const char* name, const char* levelWord, const CKRVString& roles,
+  // The entry's "CAEN00" document, written over `earlier` (0: a new one) and saved (flag
+  // 0); the node keeps its id, as one bound from an earlier analysis does.
+  KRVSTATUS WriteDocument(NOTEID earlier, int32_t index, const char* name, const char* levelWord, const CKRVString& roles,
                           const std::vector<CKRVString>& types, const std::vector<CKRVString>& access);
 };
 

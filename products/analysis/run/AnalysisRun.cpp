@@ -125,24 +125,31 @@ KRVSTATUS AnalysisRunContext::AnalyzeDatabase() {
   return root->Analyze(sourceDb);
 }
 
-// The "ACL Info" document, made anew; an ACL that cannot be read is left out silently.
+// The "ACL Info" document, written again over the earlier one when there is one (so the
+// analysis database's views keep their entries in place); an ACL that cannot be read is
+// left out silently.
 void AnalysisRunContext::AnalyzeAcl() {
   DHANDLE acl = NULLHANDLE;
   if (AclRead(sourceDb, &acl) != NOERROR) return;
   CKRVString name;
   LoadMessageString(MSG_QORD_ACL_INFO, &name);
   CQORDNode* earlier = nullptr;
-  if (root->FindChildByName(name, &earlier) == 0) earlier->PurgeSubnodes(true);
-  std::unique_ptr<CQORDNode> node;
-  CreateNode(QORD_TYPE_ACL_INFO, &node);
-  if (node) {
-    node->SetKey(name);
-    static_cast<CQORDACLInfo*>(root->AddChild(std::move(node)))->Analyze(name, acl);
+  auto* info = root->FindChildByName(name, &earlier) == 0 ? dynamic_cast<CQORDACLInfo*>(earlier) : nullptr;
+  if (earlier && !info) earlier->PurgeSubnodes(true);
+  if (!info) {
+    std::unique_ptr<CQORDNode> node;
+    CreateNode(QORD_TYPE_ACL_INFO, &node);
+    if (node) info = static_cast<CQORDACLInfo*>(root->AddChild(std::move(node)));
   }
+  if (info) info->Analyze(name, acl);
   MemFree(acl);
 }
 
-KRVSTATUS AnalysisRunContext::ScanDesign() { return SearchDesignRivov(sourceDb, VisitDesignNoteCallback, this, 0); }
+// The entries carry each note's sequence number, so an unchanged element is known without
+// asking for its note.
+KRVSTATUS AnalysisRunContext::ScanDesign() {
+  return SearchDesignRivov(sourceDb, VisitDesignNoteCallback, this, WALK_DESIGN_WITH_SEQUENCE);
+}
 
 void AnalysisRunContext::SetProgressText(uint16_t kind, KRVSTATUS message) {
   CKRVString text;

@@ -24,10 +24,11 @@
 
 namespace {
 
-// Offsets of the parts of a search match: note id, universal id, class, summary.
+// Offsets of the parts of a search match: note id, universal id, class, the sequence
+// number when the flags hold DESIGN_ENTRY_SEQUENCE, summary.
 constexpr size_t kUnidOffset = sizeof(NOTEID);
 constexpr size_t kClassOffset = kUnidOffset + sizeof(UNID);
-constexpr size_t kSummaryOffset = kClassOffset + sizeof(uint16_t);
+constexpr size_t kSequenceOffset = kClassOffset + sizeof(uint16_t);
 // $Flags and $FlagsExt are classified by their first bytes.
 constexpr uint16_t kFlagsBuffer = 32;
 
@@ -55,6 +56,11 @@ bool MatchKind(uint16_t noteClass, const void* summary, DesignElementKind* kind)
   if (!SummaryValueGetText(summary, "$FlagsExt", flagsExt, sizeof flagsExt)) flagsExt[0] = '\0';
   return ClassifyDesignFlags(noteClass, flags, static_cast<uint32_t>(std::strlen(flags)), flagsExt,
                              static_cast<uint32_t>(std::strlen(flagsExt)), kind) == 0;
+}
+
+const void* MatchSummary(uint32_t flags, const void* match) {
+  const size_t sequence = (flags & DESIGN_ENTRY_SEQUENCE) ? sizeof(uint32_t) : 0;
+  return static_cast<const uint8_t*>(match) + kSequenceOffset + sequence;
 }
 
 UNID MatchUnid(const void* match) {
@@ -97,10 +103,10 @@ bool LastSequence(const CQORDNode* node, uint32_t* sequence) {
 KRVSTATUS AnalysisRunContext::VisitDesignNote(uint32_t flags, const void* match) {
   if (KRVSTATUS status = CheckUserBreak()) return status;
   SendHostUI(HUI_PROGRESS_STEP, progress, 0);
-  if ((flags & DESIGN_SEARCH_ENTRY_FLAGS) != DESIGN_SEARCH_ENTRY_FLAGS || !IsPreselected(match)) return 0;
+  if ((flags & DESIGN_SEARCH_ENTRY_FLAGS) != DESIGN_SEARCH_ENTRY_FLAGS || !IsPreselected(flags, match)) return 0;
   NOTEID noteId = 0;
   std::memcpy(&noteId, match, sizeof noteId);
-  if (SkipUnchangedMatch(noteId, match)) return 0;
+  if (SkipUnchangedMatch(flags, noteId, match)) return 0;
   NOTEHANDLE note = NULLHANDLE;
   if (KRVSTATUS status = NoteOpenById(sourceDb, noteId, 0, &note)) {
     ReportNoteOpenError(status, sourceDb);
@@ -119,23 +125,23 @@ KRVSTATUS AnalysisRunContext::CheckUserBreak() {
 }
 
 // Taken by its universal id, or by the selection flag of its kind read from the match.
-bool AnalysisRunContext::IsPreselected(const void* match) const {
+bool AnalysisRunContext::IsPreselected(uint32_t flags, const void* match) const {
   if (!selection) return false;
   if (selection->selectedIds.Contains(MatchUnid(match))) return true;
   uint16_t noteClass = 0;
   std::memcpy(&noteClass, static_cast<const uint8_t*>(match) + kClassOffset, sizeof noteClass);
   DesignElementKind kind = DESIGN_KIND_NONE;
-  if (!MatchKind(noteClass, static_cast<const uint8_t*>(match) + kSummaryOffset, &kind)) return false;
+  if (!MatchKind(noteClass, MatchSummary(flags, match), &kind)) return false;
   return kind >= 0 && kind < DESIGN_TYPE_FLAG_COUNT && selection->typeFlags[kind] == 1;
 }
 
-// An element of the earlier analysis whose sequence number shows no change is recognised
-// from the match, without opening its note: it and its parts count as seen.
-bool AnalysisRunContext::SkipUnchangedMatch(NOTEID noteId, const void* match) {
+// An element of the earlier analysis whose sequence number (the match's, else the note's)
+// shows no change is recognised without opening its note: it and its parts count as seen.
+bool AnalysisRunContext::SkipUnchangedMatch(uint32_t flags, NOTEID noteId, const void* match) {
   uint16_t noteClass = 0;
   std::memcpy(&noteClass, static_cast<const uint8_t*>(match) + kClassOffset, sizeof noteClass);
   DesignElementKind kind = DESIGN_KIND_NONE;
-  if (!MatchKind(noteClass, static_cast<const uint8_t*>(match) + kSummaryOffset, &kind)) return false;
+  if (!MatchKind(noteClass, MatchSummary(flags, match), &kind)) return false;
   const int32_t typeCode = TypeCodeOfDesignKind(kind);
   CKRVString heading, name;
   CQORDNode* group = nullptr;
@@ -145,10 +151,13 @@ bool AnalysisRunContext::SkipUnchangedMatch(NOTEID noteId, const void* match) {
   const UNID unid = MatchUnid(match);
   FormatUnid(name, unid);
   CQORDNode* node = FindElement(group, name);
+  if (!node) return false;
   ORIGINATORID oid{};
-  if (!node || NoteInfoById(sourceDb, noteId, &oid, nullptr, nullptr) != NOERROR ||
-      !IsUnchanged(node, oid.Sequence, typeCode))
+  if (flags & DESIGN_ENTRY_SEQUENCE)
+    std::memcpy(&oid.Sequence, static_cast<const uint8_t*>(match) + kSequenceOffset, sizeof oid.Sequence);
+  else if (NoteInfoById(sourceDb, noteId, &oid, nullptr, nullptr) != NOERROR)
     return false;
+  if (!IsUnchanged(node, oid.Sequence, typeCode)) return false;
   auditIds.Insert(unid);
   node->MarkSeen();
   return true;

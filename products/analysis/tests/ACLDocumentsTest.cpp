@@ -172,6 +172,42 @@ TEST_F(ACLDocuments, TheCompactFormHasALineAnEntry) {
   EXPECT_EQ(Paragraphs(id, "fdbpACLEntries"), lines);
 }
 
+// A second analysis writes over the earlier documents, so views keep their entries in
+// place: the same ids, nothing left of the earlier items, the entries left over deleted.
+TEST_F(ACLDocuments, AnalysedAgainOverItsEarlierDocuments) {
+  CQORDACLInfo* node = Analyze();
+  const NOTEID id = node->GetNoteId();
+  const std::vector<NOTEID> entryDocuments = DocumentsOfForm("CAEN00");
+  ASSERT_EQ(entryDocuments.size(), kEntries.size());
+  const auto again = [&] {
+    DHANDLE acl = NULLHANDLE;
+    ASSERT_EQ(AclRead(sourceDb_, &acl), NOERROR);
+    EXPECT_EQ(node->Analyze("ACL Info", acl), 0u);
+    MemFree(acl);
+  };
+  again();
+  EXPECT_EQ(node->GetNoteId(), id);
+  EXPECT_EQ(DocumentsOfForm("CAEN00"), entryDocuments);
+  EXPECT_EQ(node->GetChildCount(), kEntries.size());
+  EXPECT_EQ(List(id, "fdbpACLEntryList").size(), kEntries.size());
+
+  context_.aclEntriesWanted = false;
+  again();
+  EXPECT_EQ(node->GetNoteId(), id);
+  EXPECT_TRUE(DocumentsOfForm("CAEN00").empty());
+  EXPECT_EQ(node->GetChildCount(), 0u);
+  EXPECT_EQ(Paragraphs(id, "fdbpACLEntries").size(), kEntries.size());
+  again();  // the lines are written anew, not added to the earlier ones
+  EXPECT_EQ(Paragraphs(id, "fdbpACLEntries").size(), kEntries.size());
+
+  context_.aclEntriesWanted = true;
+  again();
+  EXPECT_EQ(node->GetNoteId(), id);
+  EXPECT_EQ(DocumentsOfForm("CAEN00").size(), kEntries.size());
+  EXPECT_EQ(Paragraphs(id, "fdbpACLEntries"), Texts{"<absent>"});
+  EXPECT_EQ(Text(id, "fdbpACLHasEntries"), "");
+}
+
 // The call is looked up once per process: a process of its own (the threadsafe style runs
 // the program again for this test alone) hides it before the first analysis looks it up.
 TEST_F(ACLDocuments, MaxInternetAccessHiddenByThePlatformIsLeftOut) {

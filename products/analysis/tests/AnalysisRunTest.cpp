@@ -184,7 +184,9 @@ TEST_F(AnalysisRun, FirstRunAndUnchangedUpdate) {
     ASSERT_EQ(group->GetChildCount(), 1u) << heading;
     EXPECT_EQ(std::string(group->GetChildren().front()->GetKey()), UnidOf(id));
   }
-  EXPECT_NE(Child(root, "ACL Info"), nullptr);
+  ASSERT_NE(Child(root, "ACL Info"), nullptr);
+  const NOTEID aclDoc = Child(root, "ACL Info")->GetNoteId();
+  const uint32_t aclSequence = SequenceOf(analysisDb_, aclDoc);
   const NOTEID databaseDoc = root->GetNoteId();
   const uint32_t databaseSequence = SequenceOf(analysisDb_, databaseDoc);
   EXPECT_EQ(Record().progressOpened, Record().progressClosed);
@@ -195,7 +197,9 @@ TEST_F(AnalysisRun, FirstRunAndUnchangedUpdate) {
   ASSERT_NE(context_->root, nullptr);
   EXPECT_EQ(context_->root->GetNoteId(), databaseDoc);
   EXPECT_GT(SequenceOf(analysisDb_, databaseDoc), databaseSequence);
-  EXPECT_NE(Child(context_->root, "ACL Info"), nullptr);
+  ASSERT_NE(Child(context_->root, "ACL Info"), nullptr);
+  EXPECT_EQ(Child(context_->root, "ACL Info")->GetNoteId(), aclDoc);  // written again in place
+  EXPECT_GT(SequenceOf(analysisDb_, aclDoc), aclSequence);
   ASSERT_NE(Child(context_->root, "Forms"), nullptr);
   EXPECT_EQ(Child(context_->root, "Forms")->GetChildCount(), 1u);
   EXPECT_EQ(context_->auditIds.size(), 3u);

@@ -19,22 +19,33 @@ int CompareNoCase(const CKRVString& a, const CKRVString& b) {
                      COMPARE_TEXT_NOCASE);
 }
 
+// Kind and title from the summary the search hands over; the note is opened only when the
+// summary cannot give them.
+STATUS KindAndTitle(DBHANDLE db, const SEARCH_MATCH* match, const void* summary, DesignElementKind* kind,
+                    CKRVString* title) {
+  if (summary && GetDesignElementTitleFromSummary(match->NoteClass, summary, DESIGN_TITLE_NO_ALIASES, title) == 0 &&
+      GetDesignElementKindFromSummary(match->NoteClass, summary, kind) == 0)
+    return 0;
+  NOTEHANDLE note = NULLHANDLE;
+  if (STATUS status = NoteOpenById(db, match->ID, 0, &note)) return status;
+  GetDesignElementKind(note, kind);
+  GetDesignElementTitle(note, DESIGN_TITLE_NO_ALIASES, title);
+  NoteClose(note);
+  return 0;
+}
+
 }  // namespace
 
-STATUS CollectDesignNamesCallback(void* context, const SEARCH_MATCH* match, const void*) {
+STATUS CollectDesignNamesCallback(void* context, const SEARCH_MATCH* match, const void* summary) {
   auto* search = static_cast<DesignNameSearch*>(context);
-  NOTEHANDLE note = NULLHANDLE;
-  if (STATUS status = NoteOpenById(search->db, match->ID, 0, &note)) return status;
   DesignElementKind kind = DESIGN_KIND_NONE;
-  GetDesignElementKind(note, &kind);
-  if (kind == DESIGN_KIND_V3_MACRO) kind = DESIGN_KIND_AGENT;
   CKRVString title;
-  GetDesignElementTitle(note, DESIGN_TITLE_NO_ALIASES, &title);
+  if (STATUS status = KindAndTitle(search->db, match, summary, &kind, &title)) return status;
+  if (kind == DESIGN_KIND_V3_MACRO) kind = DESIGN_KIND_AGENT;
   if (search->seen.emplace(kind, std::string(title.GetText(), title.GetLength())).second)
     search->names[kind].push_back(title);
   if (kind == DESIGN_KIND_SHARED_FIELD && std::strcmp(title, TEMPLATE_BUILD_FIELD) == 0)
     search->templateBuildField = match->ID;
-  NoteClose(note);
   return 0;
 }
 
