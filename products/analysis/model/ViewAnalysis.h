@@ -25,6 +25,9 @@ struct ViewFormatTables {
   uint8_t background[VIEW_BACKGROUND_BYTES] = {};
 };
 
+// The font table of $Fonts into `fonts`; unchanged when the note has none.
+void LoadFonts(NOTEHANDLE designNote, CKRVFontList* fonts);
+
 // Reads the parts; false when the value holds no view format.
 bool ReadViewFormatTables(const CKRVItemViewFormat& value, ViewFormatTables* tables);
 

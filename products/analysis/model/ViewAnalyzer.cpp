@@ -142,10 +142,6 @@ void WriteCode(CQORDView* view, NOTEHANDLE note, NOTEHANDLE designNote, const CK
   WriteTextListFromList(note, "fvewCode", code);
 }
 
-void LoadFonts(NOTEHANDLE designNote, CKRVFontList* fonts) {
-  CKRVItemCursor cursor;
-  if (cursor.Attach(designNote, "$Fonts", 0) == 0 && cursor.GetValue()) fonts->Load(cursor.GetValue());
-}
 
 void WriteWebEvents(NOTEHANDLE note, NOTEHANDLE designNote, FieldCrossReference* xref) {
   KRVSTATUS status = 0;
@@ -172,6 +168,11 @@ bool LoadViewFormat(NOTEHANDLE designNote, LoadedViewFormat* loaded) {
 }
 
 }  // namespace
+
+void LoadFonts(NOTEHANDLE designNote, CKRVFontList* fonts) {
+  CKRVItemCursor cursor;
+  if (cursor.Attach(designNote, "$Fonts", 0) == 0 && cursor.GetValue()) fonts->Load(cursor.GetValue());
+}
 
 int32_t CQORDView::GetKind() const { return kViewKind; }
 
