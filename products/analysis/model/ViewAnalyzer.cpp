@@ -154,20 +154,13 @@ void WriteWebEvents(NOTEHANDLE note, NOTEHANDLE designNote, FieldCrossReference*
   WriteEventProperties(note, html.GetRecords(), &position, xref, "fevv");
 }
 
-// The loaded view format, when the note holds one.
-struct LoadedViewFormat {
-  CKRVItemCursor cursor;
-  const CKRVItemViewFormat* value = nullptr;
-  ViewFormatTables tables;
-};
+}  // namespace
 
 bool LoadViewFormat(NOTEHANDLE designNote, LoadedViewFormat* loaded) {
   if (loaded->cursor.Attach(designNote, "$ViewFormat", 0) != 0) return false;
   loaded->value = dynamic_cast<const CKRVItemViewFormat*>(loaded->cursor.GetValue());
   return loaded->value && ReadViewFormatTables(*loaded->value, &loaded->tables);
 }
-
-}  // namespace
 
 void LoadFonts(NOTEHANDLE designNote, CKRVFontList* fonts) {
   CKRVItemCursor cursor;
