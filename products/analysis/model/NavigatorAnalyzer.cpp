@@ -13,6 +13,7 @@
 #include "core/messages/FrameworkMessageIds.h"
 #include "core/messages/MessageText.h"
 #include "design/itemvalues/ItemComposite.h"
+#include "helpers/TitleAliases.h"
 #include "model/CodePart.h"
 #include "model/FormFamilyItems.h"
 #include "model/QORDNodeClasses.h"
@@ -173,10 +174,7 @@ int32_t CQORDNavigator::GetKind() const { return kNavigator.kind; }
 
 KRVSTATUS CQORDNavigator::Analyze(NOTEHANDLE note, NOTEHANDLE designNote) {
   WriteElementIdentity(note, kNavigator);
-  WriteTitleAndAliases(note, designNote, "fnavTitle", "fnavAlias");
-  CKRVString comment;
-  ReadTextItem(designNote, "$Comment", comment);
-  WriteTextListItem(note, "fnavComment", comment);
+  WriteTitleAliasesAndComment(note, designNote, "fnav");
   KRVSTATUS status = 0;
   const CKRVItemComposite dataset(designNote, "$ViewMapDataset", &status);
   // A dataset item that holds no record has no settings.

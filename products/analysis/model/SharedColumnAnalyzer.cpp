@@ -3,6 +3,7 @@
 #include "core/items/ItemInstances.h"
 #include "core/items/ItemText.h"
 #include "render/writer/RichTextField.h"
+#include "helpers/TitleAliases.h"
 #include "model/ColumnProperties.h"
 #include "model/FormFamilyItems.h"
 #include "model/QORDNodeClasses.h"
@@ -21,10 +22,7 @@ int32_t CQORDSharedColumn::GetKind() const { return kSharedColumn.kind; }
 
 KRVSTATUS CQORDSharedColumn::Analyze(NOTEHANDLE note, NOTEHANDLE designNote) {
   WriteElementIdentity(note, kSharedColumn);
-  WriteTitleAndAliases(note, designNote, "fscoTitle", "fscoAlias");
-  CKRVString comment;
-  ReadTextItem(designNote, "$Comment", comment);
-  WriteTextListItem(note, "fscoComment", comment);
+  WriteTitleAliasesAndComment(note, designNote, "fsco");
   LoadedViewFormat format;
   if (!LoadViewFormat(designNote, &format)) return 0;
   CKRVFontList fonts;

@@ -75,14 +75,7 @@ void AddFirstOptions(NOTEHANDLE designNote, const CKRVString& flags, Words* opti
 }
 
 void WriteNames(NOTEHANDLE note, NOTEHANDLE designNote) {
-  CKRVString text, title, comment;
-  ReadTextItem(designNote, "$TITLE", text);
-  Words aliases;
-  SplitTitleAndAliases(text, &title, &aliases);
-  WriteTextItem(note, "fvewTitle", title);
-  WriteTextListFromList(note, "fvewAlias", aliases);
-  ReadTextItem(designNote, "$Comment", comment);
-  WriteTextItem(note, "fvewComment", comment);
+  WriteTitleAliasesAndComment(note, designNote, "fvew");
   DeleteItemAll(note, "fvewUpdaters");
   if (!HasItem(designNote, "$Updaters")) return;
   Words updaters;
