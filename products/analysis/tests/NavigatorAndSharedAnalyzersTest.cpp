@@ -13,6 +13,9 @@
 #include "ViewFormatValue.h"
 #include "WriterNote.h"
 #include "core/messages/FrameworkMessageIds.h"
+#include "design/itemvalues/ItemLSText.h"
+#include "richtext/records/CDField.h"
+#include "rivov/ods.h"
 
 namespace qord_test {
 namespace {
@@ -195,6 +198,32 @@ TEST_F(NavigatorAndShared, SharedColumnReadsExtensionSixOnlyForItsOwnFlags) {
   const NOTEID bare = Analyze<CQORDSharedColumn>({}, nullptr, {{"$TITLE", "Topic"}})->GetNoteId();
   EXPECT_EQ(List(bare, "fscoTitle"), Texts{"Topic"});
   EXPECT_EQ(List(bare, "fcolSequNum"), kAbsent);
+}
+
+// A text field record named `name`, written through the platform's structure writer.
+std::string FieldRecord(const std::string& name) {
+  ODS_FIELD_RECORD field{};
+  field.Header.Signature = 0xFF8A;
+  field.Header.Length = static_cast<uint16_t>(OdsLength(ODS_FIELD) + name.size());
+  field.Flags = 0x0080;
+  field.DataType = 1280;
+  field.NameLength = static_cast<uint16_t>(name.size());
+  std::string bytes(OdsLength(ODS_FIELD), '\0');
+  void* at = bytes.data();
+  OdsWrite(&at, ODS_FIELD, &field, 1);
+  return bytes + name;
+}
+
+TEST_F(NavigatorAndShared, SharedFieldIsWrittenByTheFieldWriter) {
+  WrittenChunks().clear();
+  const std::string script = std::string(LSTEXT_SECTION_MARKER) + "\nSub Initialize\nEnd Sub\n";
+  const NOTEID id = Analyze<CQORDSharedField>({{"$Body", TYPE_COMPOSITE, Joined({FieldRecord("Subject")})},
+                                              {"$$Subject", TYPE_TEXT, script}})
+                        ->GetNoteId();
+  EXPECT_EQ(List(id, "fldName"), Texts{"Subject"});
+  EXPECT_EQ(Number(id, "$QORDType"), 5);
+  EXPECT_EQ(Text(id, "Form"), "CSFD00");
+  EXPECT_EQ(Number(id, "fspvIcon_WB"), 33);
 }
 
 TEST_F(NavigatorAndShared, SharedFieldWithoutFieldRecordGetsItsIdentity) {
