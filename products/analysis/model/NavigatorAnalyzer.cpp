@@ -134,7 +134,8 @@ std::string BackgroundRecords(const CompositeRecordList& layout) {
   for (; record != layout.end(); ++record) {
     if (KindOf(**record) != KIND_PICTURE_OBJECT) continue;
     RecordFixedPart object(RecordSpan(**record), ODS_VIEWMAP_BITMAP);
-    if (!(object.Byte(PICTURE_FLAGS) & kNotBackground)) break;
+    // An object too short for its flags is no background either.
+    if (object.IsRead() && !(object.Byte(PICTURE_FLAGS) & kNotBackground)) break;
   }
   if (record == layout.end()) return {};
   std::string bytes{TYPE_COMPOSITE, 0};

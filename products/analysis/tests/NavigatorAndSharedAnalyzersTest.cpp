@@ -163,10 +163,14 @@ TEST_F(NavigatorAndShared, NavigatorRecordsMissingOfAnotherKindOrCutShort) {
   // Lengths past their records are taken as empty: a script of no text, a formula hotspot
   // that becomes another hotspot.
   CQORDNavigator* cut = Navigator(Joined({Settings("View", 0, 0, 0, 0, 400)}),
-                                  Joined({Action(5, "abc", 300), Action(6, "abc", 300)}), &status);
+                                  Joined({Action(5, "abc", 300), Action(6, "abc", 300),
+                                          ByteRecord(0xB0, std::string(4, '\0')), PictureRecord(0x95)}),
+                                  &status);
   EXPECT_EQ(status, 0u);
   EXPECT_EQ(List(cut->GetNoteId(), "fnavView"), Texts{""});
   EXPECT_EQ(HotspotTypes(*cut), (std::vector<Texts>{{"Script"}, {"Simple_Action"}}));
+  // A picture object too short for its flags starts no background.
+  EXPECT_FALSE(HasItem(cut->GetNoteId(), "fnavBgBitmap"));
 }
 
 TEST_F(NavigatorAndShared, SharedColumnReadsExtensionSixOnlyForItsOwnFlags) {
