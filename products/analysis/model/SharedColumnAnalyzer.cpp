@@ -1,13 +1,12 @@
 // The shared column analyzer: the "CSCO00" document with the column's names and comment, and
 // its column properties under the shared column's prefix, read from its view format.
 #include "core/items/ItemInstances.h"
-#include "core/items/ItemText.h"
-#include "render/writer/RichTextField.h"
 #include "helpers/TitleAliases.h"
 #include "model/ColumnProperties.h"
 #include "model/FormFamilyItems.h"
 #include "model/QORDNodeClasses.h"
 #include "model/ViewAnalysis.h"
+#include "render/writer/RichTextField.h"
 
 namespace {
 

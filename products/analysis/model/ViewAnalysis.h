@@ -6,8 +6,8 @@
 
 #include "core/string/KRVString.h"
 #include "design/itemvalues/ItemCursor.h"
-#include "model/ColumnProperties.h"
 #include "design/itemvalues/ItemViewFormat.h"
+#include "model/ColumnProperties.h"
 #include "model/QORDView.h"
 #include "records/ViewFormat.h"
 
