@@ -19,6 +19,7 @@
 #include "render/code/FormulaText.h"
 #include "rivov/item.h"
 #include "rivov/memory.h"
+#include "writers/FormulaCode.h"
 #include "xref/FieldCrossReference.h"
 
 namespace {
@@ -64,24 +65,10 @@ bool CodeOf(NOTEHANDLE designNote, const char* item, int* code) {
   return true;
 }
 
-// The compiled bytes of a formula item (type 0x0600 only); empty otherwise.
-std::string FormulaBytes(NOTEHANDLE designNote, const char* item) {
-  uint16_t type = 0;
-  DHANDLE value = NULLHANDLE;
-  uint32_t length = 0;
-  if (ItemInfo(designNote, item, ItemNameLength(item), nullptr, &type, &value, &length) != 0 || type != TYPE_FORMULA ||
-      length <= sizeof(uint16_t))
-    return {};
-  const auto* bytes = static_cast<const char*>(OSLockObject(value));
-  std::string formula = bytes ? std::string(bytes + sizeof(uint16_t), length - sizeof(uint16_t)) : std::string();
-  OSUnlockObject(value);
-  return formula;
-}
-
 // The formula's text as formula code in `target`, even when empty.
 void WriteFormulaItem(NOTEHANDLE note, NOTEHANDLE designNote, const char* source, const char* target, bool selection,
                       FieldCrossReference* xref) {
-  const std::string formula = FormulaBytes(designNote, source);
+  const std::string formula = ReadFormulaItem(designNote, source);
   const uint16_t length = static_cast<uint16_t>(std::min<size_t>(formula.size(), 0xFFFF));
   CKRVString text;
   if (length > 0) {

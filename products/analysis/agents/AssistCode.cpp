@@ -85,18 +85,11 @@ struct FileNameLess {
   }
 };
 
-// The Java program's properties and, when its source is stored with it, each source file
-// as one more instance of "fccdJava" and a Java-class document.
+// The Java program's properties and, when its source is stored with it, its source files.
 void WriteJavaAction(CQORDObject* element, NOTEHANDLE note, NOTEHANDLE designNote, const CKRVCDRecord& record,
                      bool javaStored) {
   WriteJavaProperties(note, RecordSpan(record));
-  if (!javaStored) return;
-  std::map<CKRVString, CKRVString, FileNameLess> files;
-  ReadJarSources(designNote, [&files](const CKRVString& name, const CKRVString& text) { files.emplace(name, text); });
-  for (const auto& [name, text] : files) {
-    CreateCodeCompoundText(note, "fccdJava", text, CODE_JAVA | CODE_APPEND);
-    element->AddJavaClasses(name.GetText(), text.GetText());
-  }
+  if (javaStored) WriteJavaSources(element, note, designNote, CODE_JAVA);
 }
 
 void WriteSingleAction(CQORDObject* element, NOTEHANDLE note, NOTEHANDLE designNote, const CKRVCDRecord& record,
@@ -126,6 +119,15 @@ void WriteSingleAction(CQORDObject* element, NOTEHANDLE note, NOTEHANDLE designN
 }
 
 }  // namespace
+
+void WriteJavaSources(CQORDObject* element, NOTEHANDLE note, NOTEHANDLE designNote, uint32_t javaKind) {
+  std::map<CKRVString, CKRVString, FileNameLess> files;
+  ReadJarSources(designNote, [&files](const CKRVString& name, const CKRVString& text) { files.emplace(name, text); });
+  for (const auto& [name, text] : files) {
+    CreateCodeCompoundText(note, "fccdJava", text, javaKind | CODE_APPEND);
+    element->AddJavaClasses(name.GetText(), text.GetText());
+  }
+}
 
 void DeleteCodeItems(NOTEHANDLE note) {
   for (const char* item : kCodeItems) DeleteItemAll(note, item);

@@ -2,6 +2,7 @@
 // formula, RivovScript or a Java program), written as code items, script chunks and Java
 // classes, with the code kinds for "fccdType"; and the search of $AssistQuery.
 #pragma once
+#include <cstdint>
 #include <vector>
 
 #include "core/messages/MessageTable.h"
@@ -41,6 +42,11 @@ KRVSTATUS WriteScheduleAndCode(CQORDObject* element, NOTEHANDLE note, NOTEHANDLE
                                bool* complete);
 // The source of $AgentHScript as "fccdScript" and its chunks; false when the note has none.
 bool WriteScriptItemCode(CQORDObject* element, NOTEHANDLE note, NOTEHANDLE designNote);
+
+// Every source file of the note's Java archives, in file-name order (names equal but for case
+// kept apart), appended to "fccdJava" as Java of `javaKind` (a code kind of the Java colouring)
+// and as a Java-class document each.
+void WriteJavaSources(CQORDObject* element, NOTEHANDLE note, NOTEHANDLE designNote, uint32_t javaKind);
 
 // "fageSearch_2" = "Search" and the description of $AssistQuery as "fageSearch".
 void WriteAssistSearch(NOTEHANDLE note, NOTEHANDLE designNote);

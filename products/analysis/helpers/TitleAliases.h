@@ -4,7 +4,12 @@
 #include <vector>
 
 #include "core/string/KRVString.h"
+#include "rivov/types.h"
 
 // The first "|"-separated entry (blanks around it trimmed) into `title`, the others into
 // `aliases`; with no entries `title` is left as it was and `aliases` is empty.
 void SplitTitleAndAliases(const CKRVString& text, CKRVString* title, std::vector<CKRVString>* aliases);
+
+// The split $TITLE as `prefix` + "Title" and "Alias" (removed without aliases), and $Comment as
+// `prefix` + "Comment".
+void WriteTitleAliasesAndComment(NOTEHANDLE note, NOTEHANDLE designNote, const char* prefix);

@@ -239,18 +239,6 @@ void CopyTextOrDelete(NOTEHANDLE note, NOTEHANDLE designNote, const char* from, 
     DeleteItemAll(note, to);
 }
 
-void WriteNames(NOTEHANDLE note, NOTEHANDLE designNote) {
-  CKRVString text, title;
-  std::vector<CKRVString> aliases;
-  ReadTextItem(designNote, "$TITLE", text);
-  SplitTitleAndAliases(text, &title, &aliases);
-  WriteTextItem(note, "ffraTitle", title);
-  WriteTextListFromList(note, "ffraAlias", aliases);
-  CKRVString comment;
-  ReadTextItem(designNote, "$Comment", comment);
-  WriteTextItem(note, "ffraComment", comment);
-}
-
 void LoadFonts(NOTEHANDLE designNote, CKRVFontList* fonts) {
   std::unique_ptr<CKRVItemValue> value;
   if (ReadItemValue(designNote, "$Fonts", nullptr, &value) == 0) fonts->Load(value.get());
@@ -263,7 +251,7 @@ int32_t CQORDFrameset::GetKind() const { return kFrameset.kind; }
 KRVSTATUS CQORDFrameset::Analyze(NOTEHANDLE note, NOTEHANDLE designNote) {
   FieldCrossReference xref;
   WriteElementIdentity(note, kFrameset);
-  WriteNames(note, designNote);
+  WriteTitleAliasesAndComment(note, designNote, "ffra");
   std::vector<CKRVString> options;
   if (WriteWindowTitle(note, designNote, &xref)) options.emplace_back("Title_Formula");
   CopyTextOrDelete(note, designNote, "$CompAppName", "ffraFramesetCompositeApp");

@@ -192,14 +192,6 @@ QORD_NODE_CLASS(CQORDEmbeddedCalendar, CQORDPlaceHolder);
 QORD_NODE_CLASS(CQORDEmbeddedEditor, CQORDPlaceHolder);
 QORD_NODE_CLASS(CQORDEmbeddedContact, CQORDPlaceHolder);
 
-// Design elements whose analyzers come with their own kinds (CQORDObject).
-QORD_NODE_CLASS(CQORDNavigator, CQORDObject);
-QORD_NODE_CLASS(CQORDSharedField, CQORDObject);
-QORD_NODE_CLASS(CQORDSharedColumn, CQORDObject);
-QORD_NODE_CLASS(CQORDDbIcon, CQORDObject);
-QORD_NODE_CLASS(CQORDDbScript, CQORDObject);
-QORD_NODE_CLASS(CQORDScriptLibrary, CQORDObject);
-
 // Design elements with an analyzer of their own kind: its items and its analysis kind.
 #define QORD_ANALYZER_CLASS(name, base)                                        \
   class name : public base {                                                   \
@@ -262,6 +254,15 @@ QORD_ANALYZER_CLASS(CQORDReplFormula, CQORDObject);
 // analyzer).
 QORD_ANALYZER_CLASS(CQORDOutline, CQORDObject);
 QORD_ANALYZER_CLASS(CQORDFrameset, CQORDObject);
+// Navigators (settings, hotspots as code parts, background), shared fields and columns, and
+// the database icon.
+QORD_ANALYZER_CLASS(CQORDNavigator, CQORDObject);
+QORD_ANALYZER_CLASS(CQORDSharedField, CQORDObject);
+QORD_ANALYZER_CLASS(CQORDSharedColumn, CQORDObject);
+QORD_ANALYZER_CLASS(CQORDDbIcon, CQORDObject);
+// The database script (its events) and script libraries of every kind.
+QORD_ANALYZER_CLASS(CQORDDbScript, CQORDObject);
+QORD_ANALYZER_CLASS(CQORDScriptLibrary, CQORDObject);
 #undef QORD_ANALYZER_CLASS
 
 // Forms add the header area of $RegionFrameset.
@@ -326,8 +327,26 @@ class CQORDFormula : public CQORDNode {
   KRVSTATUS Analyze(int32_t sequence, CodePart part, ORIGINATORID* originator);
 };
 
-QORD_NODE_CLASS(CQORDHelpDocument, CQORDFormBase);
-QORD_NODE_CLASS(CQORDHelpAbout, CQORDHelpDocument);
-QORD_NODE_CLASS(CQORDHelpUsing, CQORDHelpDocument);
+// The help documents: the form family's body, options, a copy of the body and its colour;
+// their analysis kind is the kind of help (9 about the database, 10 using it).
+class CQORDHelpDocument : public CQORDFormBase {
+ public:
+  CQORDHelpDocument(AnalysisRunContext* context, int32_t kind) : CQORDFormBase(context), m_kind(kind) {}
+  // 0, or the status of the first step that fails (67674 for $Info without records).
+  KRVSTATUS Analyze(NOTEHANDLE analysisNote, NOTEHANDLE designNote) override;
+  int32_t GetKind() const override { return m_kind; }
+
+ private:
+  int32_t m_kind;
+};
+enum : int32_t { QORD_KIND_HELP_ABOUT = 9, QORD_KIND_HELP_USING = 10 };
+class CQORDHelpAbout : public CQORDHelpDocument {
+ public:
+  explicit CQORDHelpAbout(AnalysisRunContext* context) : CQORDHelpDocument(context, QORD_KIND_HELP_ABOUT) {}
+};
+class CQORDHelpUsing : public CQORDHelpDocument {
+ public:
+  explicit CQORDHelpUsing(AnalysisRunContext* context) : CQORDHelpDocument(context, QORD_KIND_HELP_USING) {}
+};
 
 #undef QORD_NODE_CLASS

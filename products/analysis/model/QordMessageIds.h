@@ -105,6 +105,8 @@ constexpr KRVSTATUS MSG_QORD_CODE_LABELLED_FIRST = 74299;
 constexpr KRVSTATUS MSG_QORD_CODE_FIRST = 74276;
 constexpr KRVSTATUS MSG_QORD_RESOURCE_LABELLED = 74570;  // "%d. Resource ( %s%s )"
 constexpr KRVSTATUS MSG_QORD_RESOURCE = 74572;           // "%d. Resource"
+constexpr KRVSTATUS MSG_QORD_HOTSPOTS = 74268;           // "Hotspots"
+constexpr KRVSTATUS MSG_QORD_ICON = 74275;               // "Icon"
 
 // The audit's evaluation of rules.
 constexpr KRVSTATUS MSG_QORD_BAD_EXPRESSION = 74510;     // "The regular expression syntax is incorrect."

@@ -5,7 +5,9 @@
 #include <vector>
 
 #include "core/string/KRVString.h"
+#include "design/itemvalues/ItemCursor.h"
 #include "design/itemvalues/ItemViewFormat.h"
+#include "model/ColumnProperties.h"
 #include "model/QORDView.h"
 #include "records/ViewFormat.h"
 
@@ -24,6 +26,42 @@ struct ViewFormatTables {
   bool hasBackground = false;
   uint8_t background[VIEW_BACKGROUND_BYTES] = {};
 };
+
+// The font table of $Fonts into `fonts`; unchanged when the note has none.
+void LoadFonts(NOTEHANDLE designNote, CKRVFontList* fonts);
+
+// The loaded $ViewFormat, when the note holds one; false otherwise.
+struct LoadedViewFormat {
+  CKRVItemCursor cursor;
+  const CKRVItemViewFormat* value = nullptr;
+  ViewFormatTables tables;
+};
+bool LoadViewFormat(NOTEHANDLE designNote, LoadedViewFormat* loaded);
+
+// One running index per extension kind: the n-th column that announces a kind reads the
+// n-th entry of that kind.
+struct ExtensionIndexes {
+  uint16_t dateTime = 0;
+  uint16_t number = 0;
+  uint16_t names = 0;
+  uint16_t extension6 = 0;
+};
+
+// The fixed parts a column's readers fill.
+struct ColumnBuffers {
+  uint8_t format[VIEW_COLUMN_FORMAT_BYTES];
+  uint8_t dateTime[VIEW_DATETIME_EXT_BYTES];
+  uint8_t number[VIEW_NUMBER_EXT_BYTES];
+  uint8_t names[VIEW_NAMES_EXT_BYTES];
+  uint8_t extension6[VIEW_EXT6_BYTES];
+};
+
+// Reads column `column` into `parts` (pointing into `buffers`): its format, texts, format-2
+// parts and the extensions its format-2 flags announce, extension 6 when any of
+// `extension6Flags` is set; false when its format or texts are not there.
+bool ReadColumnParts(const CKRVItemViewFormat& value, const ViewFormat& format, uint16_t column,
+                     uint16_t extension6Flags, ExtensionIndexes* indexes, ColumnBuffers* buffers,
+                     ViewColumnParts* parts);
 
 // Reads the parts; false when the value holds no view format.
 bool ReadViewFormatTables(const CKRVItemViewFormat& value, ViewFormatTables* tables);

@@ -75,14 +75,7 @@ void AddFirstOptions(NOTEHANDLE designNote, const CKRVString& flags, Words* opti
 }
 
 void WriteNames(NOTEHANDLE note, NOTEHANDLE designNote) {
-  CKRVString text, title, comment;
-  ReadTextItem(designNote, "$TITLE", text);
-  Words aliases;
-  SplitTitleAndAliases(text, &title, &aliases);
-  WriteTextItem(note, "fvewTitle", title);
-  WriteTextListFromList(note, "fvewAlias", aliases);
-  ReadTextItem(designNote, "$Comment", comment);
-  WriteTextItem(note, "fvewComment", comment);
+  WriteTitleAliasesAndComment(note, designNote, "fvew");
   DeleteItemAll(note, "fvewUpdaters");
   if (!HasItem(designNote, "$Updaters")) return;
   Words updaters;
@@ -142,10 +135,6 @@ void WriteCode(CQORDView* view, NOTEHANDLE note, NOTEHANDLE designNote, const CK
   WriteTextListFromList(note, "fvewCode", code);
 }
 
-void LoadFonts(NOTEHANDLE designNote, CKRVFontList* fonts) {
-  CKRVItemCursor cursor;
-  if (cursor.Attach(designNote, "$Fonts", 0) == 0 && cursor.GetValue()) fonts->Load(cursor.GetValue());
-}
 
 void WriteWebEvents(NOTEHANDLE note, NOTEHANDLE designNote, FieldCrossReference* xref) {
   KRVSTATUS status = 0;
@@ -158,12 +147,7 @@ void WriteWebEvents(NOTEHANDLE note, NOTEHANDLE designNote, FieldCrossReference*
   WriteEventProperties(note, html.GetRecords(), &position, xref, "fevv");
 }
 
-// The loaded view format, when the note holds one.
-struct LoadedViewFormat {
-  CKRVItemCursor cursor;
-  const CKRVItemViewFormat* value = nullptr;
-  ViewFormatTables tables;
-};
+}  // namespace
 
 bool LoadViewFormat(NOTEHANDLE designNote, LoadedViewFormat* loaded) {
   if (loaded->cursor.Attach(designNote, "$ViewFormat", 0) != 0) return false;
@@ -171,7 +155,10 @@ bool LoadViewFormat(NOTEHANDLE designNote, LoadedViewFormat* loaded) {
   return loaded->value && ReadViewFormatTables(*loaded->value, &loaded->tables);
 }
 
-}  // namespace
+void LoadFonts(NOTEHANDLE designNote, CKRVFontList* fonts) {
+  CKRVItemCursor cursor;
+  if (cursor.Attach(designNote, "$Fonts", 0) == 0 && cursor.GetValue()) fonts->Load(cursor.GetValue());
+}
 
 int32_t CQORDView::GetKind() const { return kViewKind; }
 

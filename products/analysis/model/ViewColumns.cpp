@@ -12,20 +12,6 @@
 
 namespace {
 
-// The preview's writer buffer, the font of its texts and its item.
-constexpr uint16_t kPreviewBuffer = 64000;
-constexpr uint32_t kPreviewFont = 0x08000001;
-constexpr char kPreviewItem[] = "fprvColumns";
-
-// One running index per extension kind: the n-th column that announces a kind reads the
-// n-th entry of that kind.
-struct ExtensionIndexes {
-  uint16_t dateTime = 0;
-  uint16_t number = 0;
-  uint16_t names = 0;
-  uint16_t extension6 = 0;
-};
-
 // The column's extensions its format-2 flags announce; a missing one stays empty.
 template <size_t N, typename Reader>
 void ReadExtension(const ViewFormat& format, Reader reader, uint16_t* index, uint8_t (&fixed)[N],
@@ -33,17 +19,29 @@ void ReadExtension(const ViewFormat& format, Reader reader, uint16_t* index, uin
   if ((format.*reader)(index, std::span<uint8_t, N>(fixed), &extension->data) == 0) extension->record = {fixed, N};
 }
 
-struct ColumnBuffers {
-  uint8_t format[VIEW_COLUMN_FORMAT_BYTES];
-  uint8_t dateTime[VIEW_DATETIME_EXT_BYTES];
-  uint8_t number[VIEW_NUMBER_EXT_BYTES];
-  uint8_t names[VIEW_NAMES_EXT_BYTES];
-  uint8_t extension6[VIEW_EXT6_BYTES];
-};
+// The preview's writer buffer, the font of its texts and its item.
+constexpr uint16_t kPreviewBuffer = 64000;
+constexpr uint32_t kPreviewFont = 0x08000001;
+constexpr char kPreviewItem[] = "fprvColumns";
 
-// Reads column `column`; false when its format or texts are not there.
+// The column's paragraph; a column without a document keeps its text without a link. A
+// group that fails is taken back whole by the writer.
+void AppendPreviewLine(CKRVRichTextField* preview, DBHANDLE db, const CKRVString& key, const ORIGINATORID* document) {
+  if (preview->NewParagraph(true) != 0) return;
+  if (document) {
+    UNID unid;
+    std::memcpy(&unid, document, sizeof unid);
+    preview->AppendHotspotText(db, unid, key, kPreviewFont, 0);
+  } else {
+    preview->AppendTextRun(key, kPreviewFont, 0);
+  }
+}
+
+}  // namespace
+
 bool ReadColumnParts(const CKRVItemViewFormat& value, const ViewFormat& format, uint16_t column,
-                     ExtensionIndexes* indexes, ColumnBuffers* buffers, ViewColumnParts* parts) {
+                     uint16_t extension6Flags, ExtensionIndexes* indexes, ColumnBuffers* buffers,
+                     ViewColumnParts* parts) {
   std::span<const uint8_t> texts[VIEW_PART_COUNT];
   if (format.GetColumnTexts(column, buffers->format, texts) != 0) return false;
   parts->format = buffers->format;
@@ -63,26 +61,11 @@ bool ReadColumnParts(const CKRVItemViewFormat& value, const ViewFormat& format, 
     ReadExtension(format, &ViewFormat::ReadColumnFormats5, &indexes->number, buffers->number, &parts->number);
   if (flags & VIEW_COLUMN_HAS_FORMAT5)
     ReadExtension(format, &ViewFormat::ReadColumnFormats6, &indexes->names, buffers->names, &parts->names);
-  if (flags & VIEW_COLUMN_HAS_FORMAT6)
+  if (flags & extension6Flags)
     ReadExtension(format, &ViewFormat::ReadColumnFormats7, &indexes->extension6, buffers->extension6,
                   &parts->extension6);
   return true;
 }
-
-// The column's paragraph; a column without a document keeps its text without a link. A
-// group that fails is taken back whole by the writer.
-void AppendPreviewLine(CKRVRichTextField* preview, DBHANDLE db, const CKRVString& key, const ORIGINATORID* document) {
-  if (preview->NewParagraph(true) != 0) return;
-  if (document) {
-    UNID unid;
-    std::memcpy(&unid, document, sizeof unid);
-    preview->AppendHotspotText(db, unid, key, kPreviewFont, 0);
-  } else {
-    preview->AppendTextRun(key, kPreviewFont, 0);
-  }
-}
-
-}  // namespace
 
 void AnalyzeViewColumns(CQORDView* view, NOTEHANDLE note, const CKRVItemViewFormat& value, uint16_t columns,
                         const CKRVFontList& fonts) {
@@ -99,7 +82,7 @@ void AnalyzeViewColumns(CQORDView* view, NOTEHANDLE note, const CKRVItemViewForm
     ColumnBuffers buffers;
     ViewColumnParts parts;
     parts.fonts = &fonts;
-    if (!ReadColumnParts(value, format, column, &indexes, &buffers, &parts)) continue;
+    if (!ReadColumnParts(value, format, column, VIEW_COLUMN_HAS_FORMAT6, &indexes, &buffers, &parts)) continue;
     auto* node = static_cast<CQORDViewColumn*>(group->AddChild(std::make_unique<CQORDViewColumn>(context)));
     ORIGINATORID originator{};
     CKRVString key;
