@@ -346,6 +346,10 @@ const MessageTableEntry kQordMessages[] = {
     {74901, "Layers"},
     {74902, "%d. Layer"},
     {74903, "%d. Layout region"},
+    // Frames and image hotspots: the number before their own label.
+    {74950, "%d. "},
+    {74951, "Untitled Frame"},
+    {74952, "Hotspot"},
     // The start window and the dialogs.
     {77569, "Korvane Orimex: Please select a database first."},
     {77570, "Select Analysis Database"},

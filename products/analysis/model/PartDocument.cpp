@@ -26,13 +26,17 @@ KRVSTATUS WritePartDocument(CQORDNode* node, const PartDocumentKind& kind, int32
   writeItems(note);
   node->WriteHeaderFields(note, false);
   node->WriteParentRef(note, 0);
-  status = SaveAnalysisDocument(note, UPDATE_NAME_KEY_WARNING);
-  if (status == 0) {
-    NOTEID id = 0;
-    NoteHeaderGet(note, NOTE_FIELD_ID, &id);
-    node->SetNoteId(id);
-    if (originator) NoteHeaderGet(note, NOTE_FIELD_OID, originator);
-  }
+  status = SaveNodeDocument(node, note, UPDATE_NAME_KEY_WARNING, originator);
   NoteClose(note);
   return status;
+}
+
+KRVSTATUS SaveNodeDocument(CQORDNode* node, NOTEHANDLE note, uint16_t updateFlags, ORIGINATORID* originator) {
+  const KRVSTATUS status = SaveAnalysisDocument(note, updateFlags);
+  if (status != 0) return status;
+  NOTEID id = 0;
+  NoteHeaderGet(note, NOTE_FIELD_ID, &id);
+  node->SetNoteId(id);
+  if (originator) NoteHeaderGet(note, NOTE_FIELD_OID, originator);
+  return 0;
 }

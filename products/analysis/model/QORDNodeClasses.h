@@ -17,6 +17,7 @@
 #include "richtext/buffer/RecordFixedPart.h"
 
 class CScriptChunkImpl;
+struct FrameHandover;
 class FieldCrossReference;
 
 // Classes that add nothing to their base.
@@ -145,6 +146,10 @@ class CQORDFrame : public CQORDNode {
  public:
   using CQORDNode::CQORDNode;
   KRVSTATUS GetPath(CKRVString* out, bool includeSelf) const override;
+  // The frame's "CFRE00" document from the frame record at the handover's position (none for
+  // another record); the name becomes the node's key. A failed create or save is reported
+  // and returned with STATUS_REPORTED_BIT.
+  KRVSTATUS WriteDocument(const FrameHandover& handover);
 };
 
 // One entry of an outline: its "COEN00" document below the outline's, made anew each run.

@@ -118,3 +118,8 @@ constexpr KRVSTATUS MSG_QORD_NOT_REPORT_DATABASE = 74586;  // "The AUDIT output 
 constexpr KRVSTATUS MSG_QORD_AUDITING = 74489;           // "Auditing Analysis..."
 constexpr KRVSTATUS MSG_QORD_FILTER_ERROR = 74512;       // "Filter Error: %s"
 constexpr KRVSTATUS MSG_QORD_DATABASE = 74773;           // "Database": the parent of a top document
+
+// Display names of the body-part writers that carry their own label after the number.
+constexpr KRVSTATUS MSG_QORD_PART_NUMBER = 74950;        // "%d. "
+constexpr KRVSTATUS MSG_QORD_UNTITLED_FRAME = 74951;     // "Untitled Frame"
+constexpr KRVSTATUS MSG_QORD_HOTSPOT = 74952;            // "Hotspot"
