@@ -6,6 +6,7 @@
 #include <span>
 #include <vector>
 
+#include "design/itemvalues/ItemComposite.h"
 #include "model/ButtonParts.h"
 #include "model/CodePart.h"
 #include "model/FieldParts.h"
@@ -31,7 +32,6 @@ class FieldCrossReference;
 QORD_NODE_CLASS(CQORDStaticText, CQORDNode);
 QORD_NODE_CLASS(CQORDLink, CQORDNode);
 QORD_NODE_CLASS(CQORDPopup, CQORDNode);
-QORD_NODE_CLASS(CQORDActionBar, CQORDNode);
 QORD_NODE_CLASS(CQORDEmbeddedApplet, CQORDNode);
 QORD_NODE_CLASS(CQORDEmbeddedNavigator, CQORDNode);
 QORD_NODE_CLASS(CQORDPlaceHolder, CQORDNode);
@@ -51,6 +51,16 @@ class CQORDACLEntry : public CQORDNode {
   // The entry's "CAEN00" document, made and saved (flag 0); the node keeps no note id.
   KRVSTATUS WriteDocument(int32_t index, const char* name, const char* levelWord, const CKRVString& roles,
                           const std::vector<CKRVString>& types, const std::vector<CKRVString>& access);
+};
+
+// The action bar of a form, subform or page: its "CACB00" document.
+class CQORDActionBar : public CQORDNode {
+ public:
+  using CQORDNode::CQORDNode;
+  // Writes the document from the records at *position (the first when null) up to the
+  // first action, and the graphics behind them; *position ends on the record after the last
+  // one read. A failed create or save is reported and returned with STATUS_REPORTED_BIT.
+  KRVSTATUS WriteDocument(const CompositeRecordList& records, CompositeRecordList::const_iterator* position);
 };
 
 // The collection of an element's static texts: its key is its component, even when empty.

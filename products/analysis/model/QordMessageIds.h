@@ -123,3 +123,5 @@ constexpr KRVSTATUS MSG_QORD_DATABASE = 74773;           // "Database": the pare
 constexpr KRVSTATUS MSG_QORD_PART_NUMBER = 74950;        // "%d. "
 constexpr KRVSTATUS MSG_QORD_UNTITLED_FRAME = 74951;     // "Untitled Frame"
 constexpr KRVSTATUS MSG_QORD_HOTSPOT = 74952;            // "Hotspot"
+// The action bar's display name, which is also its element-type name.
+constexpr KRVSTATUS MSG_QORD_ACTION_BAR = 74513;         // "Action Bar"
