@@ -15,6 +15,7 @@
 #include "records/OdsRecordReaders.h"
 #include "render/routines/FontList.h"
 #include "richtext/buffer/RecordFixedPart.h"
+#include "richtext/records/FramesetLayout.h"
 #include "rivov/item.h"
 #include "rivov/note.h"
 #include "writers/CodeProperties.h"
@@ -28,44 +29,10 @@ namespace {
 
 constexpr PartDocumentKind kFrameDocument{34, "CFRE00", 41};
 
-// The frame record's fixed part (stored records depend on these offsets); its caption flags
-// are read as the word the flags' low 16 bits are.
-enum : uint16_t {
-  FRAME_FLAGS = 4,
-  FRAME_CAPTION_FLAGS = 8,
-  FRAME_BORDER_3D = 10,
-  FRAME_NO_RESIZE = 11,
-  FRAME_SCROLLING = 12,
-  FRAME_MARGIN_WIDTH = 14,
-  FRAME_MARGIN_HEIGHT = 16,
-  FRAME_TITLE_LENGTH = 22,
-  FRAME_TARGET_LENGTH = 26,
-  FRAME_FIXED_LENGTH = 36,
-};
-enum : uint32_t {
-  FLAG_MARGIN_WIDTH = 0x2,
-  FLAG_MARGIN_HEIGHT = 0x4,
-  FLAG_SCROLL_AUTO = 0x10,
-  FLAG_OPEN_PERCENT = 0x80,
-  FLAG_INITIAL_FOCUS = 0x100,
-};
-enum : uint16_t {
-  CAPTION_TEXT = 0x20,
-  CAPTION_ARROW = 0x40,
-  CAPTION_FONT_NAME = 0x1000,
-  CAPTION_FORMULA = 0x2000,
-  CAPTION_COLOURS = 0x4000,
-};
-// The caption's layout behind its formula and its colours and font.
-enum : uint32_t {
-  CAPTION_ALIGN = 0,
-  CAPTION_JUSTIFY = 2,
-  CAPTION_OPEN_SIZE = 4,
-  CAPTION_LAYOUT_LENGTH = 6,
-  CAPTION_FONT_ID = 6,
-  CAPTION_FONT_COLOUR = 10,
-  CAPTION_COLOURS_LENGTH = 16,
-};
+// Frame flags beside those of the record layout.
+enum : uint32_t { FLAG_OPEN_PERCENT = 0x80, FLAG_INITIAL_FOCUS = 0x100 };
+// Caption display bits of the data flags.
+enum : uint16_t { CAPTION_TEXT = 0x20, CAPTION_ARROW = 0x40 };
 // Record kinds met in a frameset (signatures 0xFFF1, 0xFFF0, 0xFFF6, 0xFF7A).
 enum : int16_t { KIND_FRAME = -15, KIND_FRAMESET = -16, KIND_RESOURCE = -10, KIND_ID_NAME = -134 };
 
@@ -109,7 +76,7 @@ std::string ScrollingWord(uint16_t mode, uint32_t flags) {
   switch (mode) {
     case 1: return "On";
     case 2: return "Off";
-    case 3: return flags & FLAG_SCROLL_AUTO ? "Auto" : "Default";
+    case 3: return flags & FRAME_HAS_SCROLLING ? "Auto" : "Default";
     default: return "";
   }
 }
@@ -119,15 +86,15 @@ void WriteLayout(NOTEHANDLE note, const RecordFixedPart& part) {
   WriteText(note, "ffreScrollingOptions", ScrollingWord(part.Word(FRAME_SCROLLING), flags));
   WriteText(note, "ffreAllowResizing", part.Byte(FRAME_NO_RESIZE) ? "No" : "Yes");
   WriteText(note, "ffreMarginWidth",
-            flags & FLAG_MARGIN_WIDTH ? std::to_string(part.Word(FRAME_MARGIN_WIDTH)) : "Default");
+            flags & FRAME_HAS_MARGIN_WIDTH ? std::to_string(part.Word(FRAME_MARGIN_WIDTH)) : "Default");
   WriteText(note, "ffreMarginHeight",
-            flags & FLAG_MARGIN_HEIGHT ? std::to_string(part.Word(FRAME_MARGIN_HEIGHT)) : "Default");
+            flags & FRAME_HAS_MARGIN_HEIGHT ? std::to_string(part.Word(FRAME_MARGIN_HEIGHT)) : "Default");
   std::vector<CKRVString> options;
   if (flags & FLAG_INITIAL_FOCUS) options.emplace_back("InitFocus");
-  if (part.Byte(FRAME_BORDER_3D)) options.emplace_back("3D");
+  if (part.Byte(FRAME_BORDER_ENABLE)) options.emplace_back("3D");
   if (options.empty()) options.emplace_back();
   WriteTextListFromList(note, "ffreOptions", options);
-  const uint16_t caption = part.Word(FRAME_CAPTION_FLAGS);
+  const uint16_t caption = part.Word(FRAME_DATA_FLAGS);
   if (caption == 0) return;
   const bool text = caption & CAPTION_TEXT, arrow = caption & CAPTION_ARROW;
   WriteText(note, "ffreCaptionDisp", text && arrow ? "Both" : text ? "Caption" : arrow ? "Arrow" : "None");
@@ -136,7 +103,7 @@ void WriteLayout(NOTEHANDLE note, const RecordFixedPart& part) {
 // Title and target (each written only when its length is not 0) and the name they give.
 void WriteNames(CQORDFrame* frame, NOTEHANDLE note, int32_t number, RecordFixedPart& part) {
   std::string title, target;
-  const uint16_t titleLength = part.Word(FRAME_TITLE_LENGTH);
+  const uint16_t titleLength = part.Word(FRAME_NAME_LENGTH);
   const bool hasTitle = titleLength != 0 && TakeText(part.Cursor(), titleLength, &title);
   CKRVString name;
   FormatMessageText(MSG_QORD_PART_NUMBER, &name, static_cast<int>(number + 1));
@@ -156,26 +123,26 @@ void WriteNames(CQORDFrame* frame, NOTEHANDLE note, int32_t number, RecordFixedP
 // The caption's formula, layout, colours and font name, each only as far as the record holds.
 void WriteCaption(NOTEHANDLE note, RecordFixedPart& part, const CKRVFontList& fonts, FieldCrossReference* xref) {
   CKRVRecordReader& cursor = part.Cursor();
-  const uint16_t caption = part.Word(FRAME_CAPTION_FLAGS);
+  const uint16_t caption = part.Word(FRAME_DATA_FLAGS);
   const uint8_t* bytes = nullptr;
-  if (caption & CAPTION_FORMULA) {
+  if (caption & FRAME_CAPTION_FORMULA) {
     uint16_t length = 0;
     if (!cursor.ReadWord(&length) || !cursor.Take(length, &bytes)) return;
     WriteFormulaCode(note, "ffreCaptionFormula", std::span(bytes, length), xref);
-    if (!cursor.Take(CAPTION_LAYOUT_LENGTH, &bytes)) return;
-    WriteKeyword(note, "ffreCaptionAlign", Keyword(kCaptionAligns, bytes[CAPTION_ALIGN]));
-    WriteKeyword(note, "ffreCaptionJustify", Keyword(kCaptionJustifies, bytes[CAPTION_JUSTIFY]));
-    ItemSetNumber(note, "ffreOpen", ReadLittleWord(bytes + CAPTION_OPEN_SIZE));
+    if (!cursor.Take(FRAME_CAPTION_SETTINGS_SIZE, &bytes)) return;
+    WriteKeyword(note, "ffreCaptionAlign", Keyword(kCaptionAligns, bytes[CAPTION_SETTINGS_ALIGN]));
+    WriteKeyword(note, "ffreCaptionJustify", Keyword(kCaptionJustifies, bytes[CAPTION_SETTINGS_JUSTIFY]));
+    ItemSetNumber(note, "ffreOpen", ReadLittleWord(bytes + CAPTION_SETTINGS_OPEN));
     WriteText(note, "ffreOpenUnit", part.Dword(FRAME_FLAGS) & FLAG_OPEN_PERCENT ? "Percent" : "Pixels");
   }
-  if (caption & CAPTION_COLOURS) {
-    if (!cursor.Take(CAPTION_COLOURS_LENGTH, &bytes)) return;
+  if (caption & FRAME_CAPTION_FONT) {
+    if (!cursor.Take(FRAME_CAPTION_FONT_SIZE, &bytes)) return;
     WriteColourProperty(note, "ffreCaptionBGColorRGB", std::span(bytes, COLOUR_VALUE_BYTES));
     WriteFontProperties(note, "ffreCaptionFont", ReadLittleDword(bytes + CAPTION_FONT_ID), fonts);
-    WriteColourProperty(note, "ffreCaptionFontColorRGB", std::span(bytes + CAPTION_FONT_COLOUR, COLOUR_VALUE_BYTES));
+    WriteColourProperty(note, "ffreCaptionFontColorRGB", std::span(bytes + CAPTION_FONT_COLOR, COLOUR_VALUE_BYTES));
   }
   std::string fontName;
-  if ((caption & CAPTION_FONT_NAME) && TakeCountedText(cursor, &fontName))
+  if ((caption & FRAME_CAPTION_FONT_NAME) && TakeCountedText(cursor, &fontName))
     WriteText(note, "ffreCaptionFontName", fontName);
 }
 
@@ -197,7 +164,7 @@ void WriteFollowingRecords(NOTEHANDLE note, const FrameHandover& handover, Field
 KRVSTATUS WriteFrameDocument(CQORDFrame* frame, const FrameHandover& handover) {
   if (*handover.position == handover.records->end()) return 0;
   const CKRVCDRecord& record = ***handover.position;
-  RecordFixedPart part(RecordSpan(record), 0, FRAME_FIXED_LENGTH);
+  RecordFixedPart part(RecordSpan(record), 0, FRAME_LENGTH);
   // A record that is no frame, or too short to be one, gives no document.
   if (record.GetKind() != KIND_FRAME || !part.IsRead()) return 0;
   const CKRVFontList noFonts;

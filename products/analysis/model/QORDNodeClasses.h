@@ -151,6 +151,18 @@ class CQORDImageHotspot : public CQORDNode {
  public:
   using CQORDNode::CQORDNode;
   KRVSTATUS GetPath(CKRVString* out, bool includeSelf) const override;
+  // The area's "CIMH00" document from the block whose begin record *position stands on; the
+  // position ends on the block's End record (or the list's end), unmoved when the first save
+  // fails. Nothing at the list's end. A failed create or save is reported and returned with
+  // STATUS_REPORTED_BIT; `originator` (may be null) gets the document's id.
+  KRVSTATUS WriteDocument(int32_t sequence, CompositeRecordList& records, CompositeRecordList::iterator* position,
+                          ORIGINATORID* originator);
+  // The text of the link to the document: "%d. " with the sort number and the shape's word.
+  const CKRVString& GetLinkLabel() const { return m_linkLabel; }
+  void AppendToLinkLabel(const char* text) { m_linkLabel.Append(CKRVString(text)); }
+
+ private:
+  CKRVString m_linkLabel;
 };
 class CQORDFrame : public CQORDNode {
  public:
