@@ -9,6 +9,7 @@
 #include "design/itemvalues/ItemComposite.h"
 #include "model/ButtonParts.h"
 #include "model/CodePart.h"
+#include "model/EmbeddedParts.h"
 #include "model/FieldParts.h"
 #include "model/LayerParts.h"
 #include "model/QORDObject.h"
@@ -31,9 +32,7 @@ class FieldCrossReference;
 // Parts of an element and other sub-nodes (CQORDNode).
 QORD_NODE_CLASS(CQORDStaticText, CQORDNode);
 QORD_NODE_CLASS(CQORDLink, CQORDNode);
-QORD_NODE_CLASS(CQORDPopup, CQORDNode);
 QORD_NODE_CLASS(CQORDEmbeddedApplet, CQORDNode);
-QORD_NODE_CLASS(CQORDEmbeddedNavigator, CQORDNode);
 QORD_NODE_CLASS(CQORDPlaceHolder, CQORDNode);
 
 // The "ACL Info" document of the source database and, below it, one per entry (or, in the
@@ -208,13 +207,25 @@ class CQORDImage : public CQORDNode {
   uint32_t m_number = 0;
 };
 
-// Embedded elements standing in the place of another.
-QORD_NODE_CLASS(CQORDEmbeddedView, CQORDPlaceHolder);
+// Embedded elements standing in the place of another, and pop-ups. Those with a writer make
+// their document from what the body walk collected; a failed create or save is reported and
+// returned with STATUS_REPORTED_BIT, `originator` (may be null) gets the document's id.
+#define QORD_EMBEDDED_CLASS(name, base) \
+  class name : public base {            \
+   public:                              \
+    using base::base;                   \
+    KRVSTATUS WriteDocument(int32_t sequence, const EmbeddedParts& parts, ORIGINATORID* originator); \
+  }
+QORD_EMBEDDED_CLASS(CQORDEmbeddedView, CQORDPlaceHolder);
 QORD_NODE_CLASS(CQORDEmbeddedOutline, CQORDPlaceHolder);
 QORD_NODE_CLASS(CQORDEmbeddedSchedule, CQORDPlaceHolder);
-QORD_NODE_CLASS(CQORDEmbeddedCalendar, CQORDPlaceHolder);
-QORD_NODE_CLASS(CQORDEmbeddedEditor, CQORDPlaceHolder);
-QORD_NODE_CLASS(CQORDEmbeddedContact, CQORDPlaceHolder);
+QORD_EMBEDDED_CLASS(CQORDEmbeddedCalendar, CQORDPlaceHolder);
+QORD_EMBEDDED_CLASS(CQORDEmbeddedEditor, CQORDPlaceHolder);
+QORD_EMBEDDED_CLASS(CQORDEmbeddedContact, CQORDPlaceHolder);
+QORD_EMBEDDED_CLASS(CQORDEmbeddedNavigator, CQORDNode);
+// The pop-up's display name becomes its key.
+QORD_EMBEDDED_CLASS(CQORDPopup, CQORDNode);
+#undef QORD_EMBEDDED_CLASS
 
 // Design elements whose analyzers come with their own kinds (CQORDObject).
 QORD_NODE_CLASS(CQORDNavigator, CQORDObject);
