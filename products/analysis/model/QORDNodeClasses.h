@@ -19,6 +19,7 @@
 #include "richtext/buffer/RecordFixedPart.h"
 
 class CScriptChunkImpl;
+class IKRVRichTextField;
 struct FrameHandover;
 class FieldCrossReference;
 
@@ -30,7 +31,25 @@ class FieldCrossReference;
   }
 
 // Parts of an element and other sub-nodes (CQORDNode).
-QORD_NODE_CLASS(CQORDStaticText, CQORDNode);
+// One run of static text: its "CSTT00" document, made in the walk's writer's note.
+struct StaticTextParts {
+  CKRVString displayName;
+  int32_t sequence = 0;
+  bool passThruHtml = false;
+  // The hide-when paragraph definition (may be null) and formula text.
+  const CKRVCDRecord* paragraph = nullptr;
+  CKRVString hideFormula;
+  // The layout-text record of text in a layout region (empty elsewhere).
+  std::span<const uint8_t> layoutText;
+};
+class CQORDStaticText : public CQORDNode {
+ public:
+  using CQORDNode::CQORDNode;
+  // Writes the items, the writer's content as "fsttContent", the header fields, $REF and the
+  // hide-when and layout items, and saves the writer's note (the caller closes it). A failed
+  // save is reported and returned with STATUS_REPORTED_BIT.
+  KRVSTATUS WriteDocument(IKRVRichTextField* writer, const StaticTextParts& parts);
+};
 QORD_NODE_CLASS(CQORDLink, CQORDNode);
 QORD_NODE_CLASS(CQORDEmbeddedApplet, CQORDNode);
 QORD_NODE_CLASS(CQORDPlaceHolder, CQORDNode);
@@ -67,6 +86,13 @@ class CQORDStaticTextCollection : public CQORDNode {
  public:
   using CQORDNode::CQORDNode;
   KRVSTATUS GetPath(CKRVString* out, bool includeSelf) const override;
+  // Names the node "Text" and makes and saves its "CSTT01" document; a failed create or save
+  // is reported and returned with STATUS_REPORTED_BIT (the node then has no document).
+  KRVSTATUS CreateDocument();
+  // Fills the document: header fields, $REF and one paragraph per run that holds text, in the
+  // run's font, as long as the writer's 64000 bytes hold whole runs. A failed open or save is
+  // reported and returned with STATUS_REPORTED_BIT.
+  KRVSTATUS WriteContent(const std::vector<const CKRVCDRecord*>& runs);
 };
 
 // One field of a form body: its "CFLD00" document, keyed by the field's name. Fields persist
