@@ -346,6 +346,17 @@ const MessageTableEntry kQordMessages[] = {
     {74901, "Layers"},
     {74902, "%d. Layer"},
     {74903, "%d. Layout region"},
+    // Frames and image hotspots: the number before their own label.
+    {74950, "%d. "},
+    {74951, "Untitled Frame"},
+    {74952, "Hotspot"},
+    // Embedded elements and pop-ups.
+    {74953, "%d. View"},
+    {74954, "%d. Date Picker"},
+    {74955, "%d. Editor ( %s%s )"},
+    {74956, "%d. Popup ( %s%s"},
+    {74957, "%d. Popup"},
+    {74958, "%d. Editor"},
     // The start window and the dialogs.
     {77569, "Korvane Orimex: Please select a database first."},
     {77570, "Select Analysis Database"},

@@ -1,6 +1,6 @@
 // Writers the form family's analyzers call beside their own items: the auto-launch items of
 // a form or page (model/AutoLaunch.cpp), and the frame analyzer the frameset walk hands each
-// frame to (model/AnalyzerServices.cpp).
+// frame to (model/FrameDocument.cpp, in a slot of model/AnalyzerServices.cpp).
 #pragma once
 #include <cstdint>
 
@@ -35,9 +35,11 @@ struct FrameHandover {
 };
 
 // The frame analyzer: writes the frame's document below its frameset and may move the
-// position over the records that belong to the frame. Until the frame document is built it
-// writes nothing and leaves the position; SetFrameAnalyzer puts another in its place and
-// answers the one it replaced.
+// position over the records that belong to the frame. By default WriteFrameDocument (the
+// "CFRE00" document; position on the next frame or frameset record, or the end);
+// SetFrameAnalyzer puts another in its place (null: the default) and answers the one it
+// replaced.
 typedef KRVSTATUS (*FrameAnalyzer)(CQORDFrame* frame, const FrameHandover& handover);
+KRVSTATUS WriteFrameDocument(CQORDFrame* frame, const FrameHandover& handover);
 FrameAnalyzer SetFrameAnalyzer(FrameAnalyzer analyzer);
 KRVSTATUS AnalyzeFrame(CQORDFrame* frame, const FrameHandover& handover);

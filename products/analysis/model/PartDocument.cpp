@@ -11,28 +11,38 @@
 
 KRVSTATUS WritePartDocument(CQORDNode* node, const PartDocumentKind& kind, int32_t sequence,
                             const std::function<void(NOTEHANDLE)>& writeItems, ORIGINATORID* originator) {
-  const DBHANDLE db = node->GetContext()->analysisDb;
   NOTEHANDLE note = NULLHANDLE;
-  KRVSTATUS status = NoteCreate(db, &note);
+  KRVSTATUS status = CreatePartDocument(node, kind, sequence, &note);
+  if (status != 0) return status;
+  writeItems(note);
+  node->WriteHeaderFields(note, false);
+  node->WriteParentRef(note, 0);
+  status = SaveNodeDocument(node, note, UPDATE_NAME_KEY_WARNING, originator);
+  NoteClose(note);
+  return status;
+}
+
+KRVSTATUS SaveNodeDocument(CQORDNode* node, NOTEHANDLE note, uint16_t updateFlags, ORIGINATORID* originator) {
+  const KRVSTATUS status = SaveAnalysisDocument(note, updateFlags);
+  if (status != 0) return status;
+  NOTEID id = 0;
+  NoteHeaderGet(note, NOTE_FIELD_ID, &id);
+  node->SetNoteId(id);
+  if (originator) NoteHeaderGet(note, NOTE_FIELD_OID, originator);
+  return 0;
+}
+
+KRVSTATUS CreatePartDocument(CQORDNode* node, const PartDocumentKind& kind, int32_t sequence, NOTEHANDLE* note) {
+  const DBHANDLE db = node->GetContext()->analysisDb;
+  const KRVSTATUS status = NoteCreate(db, note);
   if (status != 0) {
     ReportNoteOpenError(status, db);
     return status | STATUS_REPORTED_BIT;
   }
-  WriteTextListItem(note, QORD_ITEM_KEY, CKRVString());
-  ItemSetNumber(note, QORD_ITEM_TYPE, kind.type);
-  WriteTextListItem(note, QORD_ITEM_FORM, CKRVString(kind.form));
-  ItemSetNumber(note, QORD_ITEM_SORT, sequence);
-  ItemSetNumber(note, QORD_ITEM_ICON, kind.icon);
-  writeItems(note);
-  node->WriteHeaderFields(note, false);
-  node->WriteParentRef(note, 0);
-  status = SaveAnalysisDocument(note, UPDATE_NAME_KEY_WARNING);
-  if (status == 0) {
-    NOTEID id = 0;
-    NoteHeaderGet(note, NOTE_FIELD_ID, &id);
-    node->SetNoteId(id);
-    if (originator) NoteHeaderGet(note, NOTE_FIELD_OID, originator);
-  }
-  NoteClose(note);
-  return status;
+  WriteTextListItem(*note, QORD_ITEM_KEY, CKRVString());
+  ItemSetNumber(*note, QORD_ITEM_TYPE, kind.type);
+  WriteTextListItem(*note, QORD_ITEM_FORM, CKRVString(kind.form));
+  ItemSetNumber(*note, QORD_ITEM_SORT, sequence);
+  ItemSetNumber(*note, QORD_ITEM_ICON, kind.icon);
+  return 0;
 }

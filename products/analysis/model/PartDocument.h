@@ -24,3 +24,10 @@ struct PartDocumentKind {
 // STATUS_REPORTED_BIT.
 KRVSTATUS WritePartDocument(CQORDNode* node, const PartDocumentKind& kind, int32_t sequence,
                             const std::function<void(NOTEHANDLE)>& writeItems, ORIGINATORID* originator);
+// Creates the document with an empty $QORDKey, the kind and `sequence` as the sort number; a
+// failed create is reported and returned with STATUS_REPORTED_BIT. The caller closes *note.
+KRVSTATUS CreatePartDocument(CQORDNode* node, const PartDocumentKind& kind, int32_t sequence, NOTEHANDLE* note);
+// Saves the node's open document with `updateFlags`; on success the node keeps its note id and
+// `originator` (may be null) gets its originator id. A failed save is reported and returned
+// with STATUS_REPORTED_BIT. The caller closes the note.
+KRVSTATUS SaveNodeDocument(CQORDNode* node, NOTEHANDLE note, uint16_t updateFlags, ORIGINATORID* originator);

@@ -6,8 +6,10 @@
 #include <span>
 #include <vector>
 
+#include "design/itemvalues/ItemComposite.h"
 #include "model/ButtonParts.h"
 #include "model/CodePart.h"
+#include "model/EmbeddedParts.h"
 #include "model/FieldParts.h"
 #include "model/LayerParts.h"
 #include "model/QORDObject.h"
@@ -17,6 +19,8 @@
 #include "richtext/buffer/RecordFixedPart.h"
 
 class CScriptChunkImpl;
+class IKRVRichTextField;
+struct FrameHandover;
 class FieldCrossReference;
 
 // Classes that add nothing to their base.
@@ -27,12 +31,27 @@ class FieldCrossReference;
   }
 
 // Parts of an element and other sub-nodes (CQORDNode).
-QORD_NODE_CLASS(CQORDStaticText, CQORDNode);
+// One run of static text: its "CSTT00" document, made in the walk's writer's note.
+struct StaticTextParts {
+  CKRVString displayName;
+  int32_t sequence = 0;
+  bool passThruHtml = false;
+  // The hide-when paragraph definition (may be null) and formula text.
+  const CKRVCDRecord* paragraph = nullptr;
+  CKRVString hideFormula;
+  // The layout-text record of text in a layout region (empty elsewhere).
+  std::span<const uint8_t> layoutText;
+};
+class CQORDStaticText : public CQORDNode {
+ public:
+  using CQORDNode::CQORDNode;
+  // Writes the items, the writer's content as "fsttContent", the header fields, $REF and the
+  // hide-when and layout items, and saves the writer's note (the caller closes it). A failed
+  // save is reported and returned with STATUS_REPORTED_BIT.
+  KRVSTATUS WriteDocument(IKRVRichTextField* writer, const StaticTextParts& parts);
+};
 QORD_NODE_CLASS(CQORDLink, CQORDNode);
-QORD_NODE_CLASS(CQORDPopup, CQORDNode);
-QORD_NODE_CLASS(CQORDActionBar, CQORDNode);
 QORD_NODE_CLASS(CQORDEmbeddedApplet, CQORDNode);
-QORD_NODE_CLASS(CQORDEmbeddedNavigator, CQORDNode);
 QORD_NODE_CLASS(CQORDPlaceHolder, CQORDNode);
 
 // The "ACL Info" document of the source database and, below it, one per entry (or, in the
@@ -55,11 +74,28 @@ class CQORDACLEntry : public CQORDNode {
                           const std::vector<CKRVString>& types, const std::vector<CKRVString>& access);
 };
 
+// The action bar of a form, subform or page: its "CACB00" document.
+class CQORDActionBar : public CQORDNode {
+ public:
+  using CQORDNode::CQORDNode;
+  // Writes the document from the records at *position (the first when null) up to the
+  // first action, and the graphics behind them; *position ends on the record after the last
+  // one read. A failed create or save is reported and returned with STATUS_REPORTED_BIT.
+  KRVSTATUS WriteDocument(const CompositeRecordList& records, CompositeRecordList::const_iterator* position);
+};
+
 // The collection of an element's static texts: its key is its component, even when empty.
 class CQORDStaticTextCollection : public CQORDNode {
  public:
   using CQORDNode::CQORDNode;
   KRVSTATUS GetPath(CKRVString* out, bool includeSelf) const override;
+  // Names the node "Text" and makes and saves its "CSTT01" document; a failed create or save
+  // is reported and returned with STATUS_REPORTED_BIT (the node then has no document).
+  KRVSTATUS CreateDocument();
+  // Fills the document: header fields, $REF and one paragraph per run that holds text, in the
+  // run's font, as long as the writer's 64000 bytes hold whole runs. A failed open or save is
+  // reported and returned with STATUS_REPORTED_BIT.
+  KRVSTATUS WriteContent(const std::vector<const CKRVCDRecord*>& runs);
 };
 
 // One field of a form body: its "CFLD00" document, keyed by the field's name. Fields persist
@@ -143,11 +179,27 @@ class CQORDImageHotspot : public CQORDNode {
  public:
   using CQORDNode::CQORDNode;
   KRVSTATUS GetPath(CKRVString* out, bool includeSelf) const override;
+  // The area's "CIMH00" document from the block whose begin record *position stands on; the
+  // position ends on the block's End record (or the list's end), unmoved when the first save
+  // fails. Nothing at the list's end. A failed create or save is reported and returned with
+  // STATUS_REPORTED_BIT; `originator` (may be null) gets the document's id.
+  KRVSTATUS WriteDocument(int32_t sequence, CompositeRecordList& records, CompositeRecordList::iterator* position,
+                          ORIGINATORID* originator);
+  // The text of the link to the document: "%d. " with the sort number and the shape's word.
+  const CKRVString& GetLinkLabel() const { return m_linkLabel; }
+  void AppendToLinkLabel(const char* text) { m_linkLabel.Append(CKRVString(text)); }
+
+ private:
+  CKRVString m_linkLabel;
 };
 class CQORDFrame : public CQORDNode {
  public:
   using CQORDNode::CQORDNode;
   KRVSTATUS GetPath(CKRVString* out, bool includeSelf) const override;
+  // The frame's "CFRE00" document from the frame record at the handover's position (none for
+  // another record); the name becomes the node's key. A failed create or save is reported
+  // and returned with STATUS_REPORTED_BIT.
+  KRVSTATUS WriteDocument(const FrameHandover& handover);
 };
 
 // One entry of an outline: its "COEN00" document below the outline's, made anew each run.
@@ -184,13 +236,25 @@ class CQORDImage : public CQORDNode {
   uint32_t m_number = 0;
 };
 
-// Embedded elements standing in the place of another.
-QORD_NODE_CLASS(CQORDEmbeddedView, CQORDPlaceHolder);
+// Embedded elements standing in the place of another, and pop-ups. Those with a writer make
+// their document from what the body walk collected; a failed create or save is reported and
+// returned with STATUS_REPORTED_BIT, `originator` (may be null) gets the document's id.
+#define QORD_EMBEDDED_CLASS(name, base) \
+  class name : public base {            \
+   public:                              \
+    using base::base;                   \
+    KRVSTATUS WriteDocument(int32_t sequence, const EmbeddedParts& parts, ORIGINATORID* originator); \
+  }
+QORD_EMBEDDED_CLASS(CQORDEmbeddedView, CQORDPlaceHolder);
 QORD_NODE_CLASS(CQORDEmbeddedOutline, CQORDPlaceHolder);
 QORD_NODE_CLASS(CQORDEmbeddedSchedule, CQORDPlaceHolder);
-QORD_NODE_CLASS(CQORDEmbeddedCalendar, CQORDPlaceHolder);
-QORD_NODE_CLASS(CQORDEmbeddedEditor, CQORDPlaceHolder);
-QORD_NODE_CLASS(CQORDEmbeddedContact, CQORDPlaceHolder);
+QORD_EMBEDDED_CLASS(CQORDEmbeddedCalendar, CQORDPlaceHolder);
+QORD_EMBEDDED_CLASS(CQORDEmbeddedEditor, CQORDPlaceHolder);
+QORD_EMBEDDED_CLASS(CQORDEmbeddedContact, CQORDPlaceHolder);
+QORD_EMBEDDED_CLASS(CQORDEmbeddedNavigator, CQORDNode);
+// The pop-up's display name becomes its key.
+QORD_EMBEDDED_CLASS(CQORDPopup, CQORDNode);
+#undef QORD_EMBEDDED_CLASS
 
 // Design elements with an analyzer of their own kind: its items and its analysis kind.
 #define QORD_ANALYZER_CLASS(name, base)                                        \

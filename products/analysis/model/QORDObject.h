@@ -2,6 +2,7 @@
 // run, found again by the element's universal id; the element's title is its path component.
 #pragma once
 #include <cstdint>
+#include <utility>
 
 #include "model/QORDNode.h"
 #include "objectcode/references/ScriptReference.h"
@@ -40,6 +41,7 @@ class CQORDObject : public CQORDNode {
   void SetElementUnid(const char* unid) { m_elementUnid.AssignCString(unid); }
   // The procedures of the element's compiled RivovScript, by name (read before Analyze).
   const ScriptReferenceMap& GetProcedures() const { return m_procedures; }
+  void SetProcedures(ScriptReferenceMap procedures) { m_procedures = std::move(procedures); }
 
  private:
   // Steps of WriteCommonProperties on the open analysis note.

@@ -120,3 +120,21 @@ constexpr KRVSTATUS MSG_QORD_NOT_REPORT_DATABASE = 74586;  // "The AUDIT output 
 constexpr KRVSTATUS MSG_QORD_AUDITING = 74489;           // "Auditing Analysis..."
 constexpr KRVSTATUS MSG_QORD_FILTER_ERROR = 74512;       // "Filter Error: %s"
 constexpr KRVSTATUS MSG_QORD_DATABASE = 74773;           // "Database": the parent of a top document
+
+// Display names of the body-part writers that carry their own label after the number.
+constexpr KRVSTATUS MSG_QORD_PART_NUMBER = 74950;        // "%d. "
+constexpr KRVSTATUS MSG_QORD_UNTITLED_FRAME = 74951;     // "Untitled Frame"
+constexpr KRVSTATUS MSG_QORD_HOTSPOT = 74952;            // "Hotspot"
+// Display names of embedded elements and pop-ups (the labelled forms take the label cut
+// and its suffix; the pop-up's keeps its missing bracket).
+constexpr KRVSTATUS MSG_QORD_EMBEDDED_VIEW = 74953;      // "%d. View"
+constexpr KRVSTATUS MSG_QORD_DATE_PICKER = 74954;        // "%d. Date Picker"
+constexpr KRVSTATUS MSG_QORD_EDITOR_NAMED = 74955;       // "%d. Editor ( %s%s )"
+constexpr KRVSTATUS MSG_QORD_POPUP_NAMED = 74956;        // "%d. Popup ( %s%s"
+constexpr KRVSTATUS MSG_QORD_POPUP = 74957;              // "%d. Popup"
+constexpr KRVSTATUS MSG_QORD_EDITOR = 74958;             // "%d. Editor"
+// Labels that follow "%d. " in the other numbered names.
+constexpr KRVSTATUS MSG_QORD_NAVIGATOR = 74417;          // "Navigator"
+constexpr KRVSTATUS MSG_QORD_IM_CONTACT_LIST = 74584;    // "IM Contact List"
+// The action bar's display name, which is also its element-type name.
+constexpr KRVSTATUS MSG_QORD_ACTION_BAR = 74513;         // "Action Bar"

@@ -169,18 +169,14 @@ TEST_F(CodeParts, StoredCodeCutAtEveryLength) {
 class RefusedPartDocuments : public CodeParts {
  protected:
   void SetUp() override {
-    RuntimeTerminate();  // a start reads the hook list afresh
-    ASSERT_EQ(EnvironmentSetText(EXTMGR_ADDINS_VARIABLE, "qordfixhook"), NOERROR);
-    ASSERT_EQ(RivovInit(), NOERROR);
+    StartRefusingSaves();
     CodeParts::SetUp();
     InstallHostUICallback(RecordLine);
   }
   void TearDown() override {
     ClearHostUICallback();
-    EnvironmentSetText("QordRefusedForm", "");
     CodeParts::TearDown();
-    EnvironmentSetText(EXTMGR_ADDINS_VARIABLE, "");
-    RuntimeTerminate();
+    StopRefusingSaves();
   }
   // Runs every part analyzer on a new node; each is expected to fail with a reported status,
   // leave its node without a document or chunks and log one line holding `line`.
@@ -189,7 +185,7 @@ class RefusedPartDocuments : public CodeParts {
     const std::string layout = ByteRecord(0xB7, std::string(26, '\0'));
     const auto barRecord = Record(bar), layoutRecord = Record(layout);
     const std::string script = kScript;
-    const std::function<KRVSTATUS(CQORDNode**)> runs[] = {
+    const PartRun runs[] = {
         [&](CQORDNode** node) {
           auto* part = NewPart<CQORDBar>("Sections");
           *node = part;
@@ -224,17 +220,7 @@ class RefusedPartDocuments : public CodeParts {
           return status;
         },
     };
-    for (const auto& run : runs) {
-      LoggedLines().clear();
-      CQORDNode* node = nullptr;
-      const KRVSTATUS status = run(&node);
-      EXPECT_EQ(status & STATUS_REPORTED_BIT, STATUS_REPORTED_BIT);
-      EXPECT_NE(status & ~STATUS_REPORTED_BIT, 0u);
-      EXPECT_EQ(node->GetNoteId(), 0u);
-      EXPECT_EQ(node->GetChildCount(), 0u);  // no script chunks
-      ASSERT_EQ(LoggedLines().size(), 1u);
-      EXPECT_NE(LoggedLines()[0].text.find(line), std::string::npos) << LoggedLines()[0].text;
-    }
+    ExpectEveryRunFails(runs, line);
   }
 };
 

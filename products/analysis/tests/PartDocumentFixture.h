@@ -15,6 +15,9 @@
 #include "QordFixture.h"
 #include "RecordBuilder.h"
 #include "WriterNote.h"
+#include "core/messages/MessageText.h"
+#include "rivov/environment.h"
+#include "rivov/extension.h"
 
 namespace qord_test {
 
@@ -30,6 +33,34 @@ inline void ForEveryCut(const std::string& record, const std::function<void(std:
 // A colour record: its header, then the colour value (flags word, red, green, blue, unused).
 inline std::string Colour(uint8_t red, uint8_t green, uint8_t blue) {
   return ByteRecord(0x96, RecordBody().Word(0).Byte(red).Byte(green).Byte(blue).Byte(0).AsText());
+}
+// The platform restarted with the hook that refuses saves of marked notes (and of the forms
+// named by QordRefusedForm), and back without it; lines reported go to LoggedLines.
+inline void StartRefusingSaves() {
+  RuntimeTerminate();  // a start reads the hook list afresh
+  ASSERT_EQ(EnvironmentSetText(EXTMGR_ADDINS_VARIABLE, "qordfixhook"), NOERROR);
+  ASSERT_EQ(RivovInit(), NOERROR);
+}
+inline void StopRefusingSaves() {
+  EnvironmentSetText("QordRefusedForm", "");
+  EnvironmentSetText(EXTMGR_ADDINS_VARIABLE, "");
+  RuntimeTerminate();
+}
+// A writer run on a node, expected to fail with a reported status, leave the node without a
+// document or children and log one line holding `line`.
+typedef std::function<KRVSTATUS(CQORDNode**)> PartRun;
+inline void ExpectEveryRunFails(std::span<const PartRun> runs, const std::string& line) {
+  for (const PartRun& run : runs) {
+    LoggedLines().clear();
+    CQORDNode* node = nullptr;
+    const KRVSTATUS status = run(&node);
+    EXPECT_EQ(status & STATUS_REPORTED_BIT, STATUS_REPORTED_BIT);
+    EXPECT_NE(status & ~STATUS_REPORTED_BIT, 0u);
+    EXPECT_EQ(node->GetNoteId(), 0u);
+    EXPECT_EQ(node->GetChildCount(), 0u);  // no script chunks
+    ASSERT_EQ(LoggedLines().size(), 1u);
+    EXPECT_NE(LoggedLines()[0].text.find(line), std::string::npos) << LoggedLines()[0].text;
+  }
 }
 inline std::unique_ptr<CKRVCDRecord> Record(std::span<const uint8_t> bytes) {
   return Record(std::string(bytes.begin(), bytes.end()));
