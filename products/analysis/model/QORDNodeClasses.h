@@ -19,6 +19,9 @@
 #include "richtext/buffer/RecordFixedPart.h"
 
 class CScriptChunkImpl;
+namespace tinyxml2 {
+class XMLElement;
+}
 class IKRVRichTextField;
 struct FrameHandover;
 class FieldCrossReference;
@@ -283,12 +286,45 @@ QORD_ANALYZER_CLASS(CQORDCompositeApp, CQORDObject);
     KRVSTATUS Analyze(NOTEHANDLE analysisNote, NOTEHANDLE designNote) override; \
   }
 QORD_SERVICE_ELEMENT_CLASS(CQORDDataConnection);
-QORD_SERVICE_ELEMENT_CLASS(CQORDXPage);
-QORD_SERVICE_ELEMENT_CLASS(CQORDXPageElement);
-QORD_SERVICE_ELEMENT_CLASS(CQORDCustomControl);
 QORD_SERVICE_ELEMENT_CLASS(CQORDDB2DAV);
 QORD_SERVICE_ELEMENT_CLASS(CQORDWebServiceConsumer);
 #undef QORD_SERVICE_ELEMENT_CLASS
+
+// XPages and custom controls: the source items, then one child per control element.
+#define QORD_XPAGE_CLASS(name)                                                 \
+  class name : public CQORDObject {                                            \
+   public:                                                                     \
+    using CQORDObject::CQORDObject;                                            \
+    KRVSTATUS Analyze(NOTEHANDLE analysisNote, NOTEHANDLE designNote) override; \
+    int32_t GetKind() const override;                                          \
+  }
+QORD_XPAGE_CLASS(CQORDXPage);
+QORD_XPAGE_CLASS(CQORDCustomControl);
+#undef QORD_XPAGE_CLASS
+
+// One control element of an XPage or custom control: its "CXPE00" document, keyed by the
+// document's universal id. The element is held only while the walk of the source runs.
+class CQORDXPageElement : public CQORDObject {
+ public:
+  using CQORDObject::CQORDObject;
+  // A node named from the tag through the control-name table.
+  CQORDXPageElement(AnalysisRunContext* context, const char* tag);
+  KRVSTATUS Analyze(NOTEHANDLE analysisNote, NOTEHANDLE designNote) override;
+  int32_t GetKind() const override;
+  // Creates, fills and saves the element's document (save flag 4); a failed create or save
+  // is reported and returned with STATUS_REPORTED_BIT.
+  virtual KRVSTATUS CreateDocument(const tinyxml2::XMLElement* element);
+  // The header fields and $REF to the parent's document, saved again; a failed reopen is
+  // reported and returned with STATUS_REPORTED_BIT.
+  virtual KRVSTATUS WriteLinks();
+
+  // The node name, UTF-8 as the source has it.
+  const CKRVString& GetName() const { return m_name; }
+
+ private:
+  CKRVString m_name;
+  const tinyxml2::XMLElement* m_element = nullptr;
+};
 
 // Forms, subforms, pages, shared actions and help documents: elements with a rich-text body.
 class CQORDFormBase : public CQORDObject {

@@ -31,6 +31,10 @@ class CQORDObject : public CQORDNode {
   KRVSTATUS AddScriptFromItem(NOTEHANDLE designNote, const char* itemName);
   KRVSTATUS AddScriptChildren(NOTEHANDLE designNote, const char* itemName, KRVSTATUS headingMessage);
   void AddJavaClasses(const char* fileName, const char* sourceText);
+  // The source items of an XPage or custom control under `prefix`, its XML as rich text, then
+  // one child per control element; the status of the file data, of the contents' write or of
+  // the walk (XML_TEXT_NOT_PARSED, no children, for a source that does not parse).
+  KRVSTATUS WriteXPageResource(NOTEHANDLE designNote, NOTEHANDLE analysisNote, const char* prefix);
 
   // Data.
   int32_t GetSequence() const { return m_sequence; }
