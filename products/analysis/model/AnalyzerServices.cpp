@@ -10,9 +10,8 @@ KRVSTATUS CQORDObject::Analyze(NOTEHANDLE, NOTEHANDLE) { return 0; }
 KRVSTATUS CQORDFormBase::AnalyzeBody(NOTEHANDLE, NOTEHANDLE, std::vector<CKRVString>*) { return 0; }
 
 #define QORD_SERVICE_ANALYZE(name) \
-  KRVSTATUS name::Analyze(NOTEHANDLE, NOTEHANDLE) { return 0; }
-QORD_SERVICE_ANALYZE(CQORDDataConnection)
-QORD_SERVICE_ANALYZE(CQORDDB2DAV)
+  KRVSTATUS name::Analyze(NOTEHANDLE, NOTEHANDLE) { return 0; } \
+  int32_t name::GetKind() const { return 61; }
 QORD_SERVICE_ANALYZE(CQORDWebServiceConsumer)
 #undef QORD_SERVICE_ANALYZE
 

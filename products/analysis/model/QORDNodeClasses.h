@@ -278,12 +278,13 @@ QORD_ANALYZER_CLASS(CQORDWiringProp, CQORDObject);
 QORD_ANALYZER_CLASS(CQORDCAComponent, CQORDObject);
 QORD_ANALYZER_CLASS(CQORDCompositeApp, CQORDObject);
 
-// The other kinds the analyzer services write.
+// Data connections, DB2 access views and web-service consumers.
 #define QORD_SERVICE_ELEMENT_CLASS(name)                                       \
   class name : public CQORDObject {                                            \
    public:                                                                     \
     using CQORDObject::CQORDObject;                                            \
     KRVSTATUS Analyze(NOTEHANDLE analysisNote, NOTEHANDLE designNote) override; \
+    int32_t GetKind() const override;                                          \
   }
 QORD_SERVICE_ELEMENT_CLASS(CQORDDataConnection);
 QORD_SERVICE_ELEMENT_CLASS(CQORDDB2DAV);

@@ -14,6 +14,7 @@
 #include "core/messages/MessageText.h"
 #include "core/string/LmbcsText.h"
 #include "items/AnalysisItemNames.h"
+#include "items/NameListItem.h"
 #include "model/PartDocument.h"
 #include "model/QORDNodeClasses.h"
 #include "render/code/CodeRichText.h"
@@ -108,9 +109,8 @@ void WriteAttributes(NOTEHANDLE note, const tinyxml2::XMLElement& element) {
     names.push_back(FromUtf8(at->Name()));
     values.push_back(FromUtf8(at->Value()));
   }
-  if (names.empty()) names.emplace_back(), values.emplace_back();
-  WriteTextListFromList(note, "fxpeAttribute", names);
-  WriteTextListFromList(note, "fxpeAttValue", values);
+  WriteNameListItem(note, "fxpeAttribute", names);
+  WriteNameListItem(note, "fxpeAttValue", values);
 }
 
 KRVSTATUS WriteElementXml(NOTEHANDLE note, const tinyxml2::XMLElement& element) {
