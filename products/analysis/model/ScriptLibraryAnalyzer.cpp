@@ -1,8 +1,10 @@
-// The script library analyzer: the "CSCL00" document with the title, comment and kind of the
-// library, then its code by kind: RivovScript (source and chunks), Java (the program's
-// properties, its source files and their class documents) or JavaScript (the library event).
+// The script library and web-service consumer analyzers: the "CSCL00" document with the
+// title, comment and kind of the library, then its code by kind: RivovScript (source and
+// chunks), Java (the program's properties for a library, its source files and their class
+// documents) or JavaScript (the library event).
 #include <cstring>
 #include <iterator>
+#include <span>
 
 #include "agents/AssistCode.h"
 #include "core/items/ItemInstances.h"
@@ -17,8 +19,9 @@
 
 namespace {
 
-// The document of a script library.
+// The documents of a script library and of a web-service consumer.
 constexpr ElementIdentity kScriptLibrary = {11, "CSCL00", 40};
+constexpr ElementIdentity kServiceConsumer = {61, "CSCL00", 110};
 
 // The code items of every kind, removed first so that no kind keeps another kind's code.
 constexpr const char* kCodeItems[] = {"fccdType",          "fccdScript",           "fccdJava",
@@ -30,8 +33,9 @@ constexpr int16_t kJavaRecord = static_cast<int16_t>(0xFF93);
 
 class LibraryWriter {
  public:
-  LibraryWriter(CQORDScriptLibrary* library, NOTEHANDLE note, NOTEHANDLE designNote)
-      : m_library(library), m_note(note), m_designNote(designNote) {}
+  // A consumer's Java writes no program properties (`javaProperties` false).
+  LibraryWriter(CQORDObject* library, NOTEHANDLE note, NOTEHANDLE designNote, bool javaProperties)
+      : m_library(library), m_note(note), m_designNote(designNote), m_javaProperties(javaProperties) {}
 
   void RivovScript() const {
     WriteTextListItem(m_note, "fccdType", CKRVString("Script"));
@@ -45,7 +49,7 @@ class LibraryWriter {
     if (status != 0 || program.GetRecords().empty()) return;
     const CKRVCDRecord& record = *program.GetRecords().front();
     if (record.GetKind() != kJavaRecord) return;
-    WriteJavaProperties(m_note, RecordSpan(record));
+    if (m_javaProperties) WriteJavaProperties(m_note, RecordSpan(record));
     WriteJavaSources(m_library, m_note, m_designNote, CODE_JAVA_DEFAULT_FONT);
   }
   // The library's code, stored as the event "Library", as "fevjEvent_Library".
@@ -60,9 +64,10 @@ class LibraryWriter {
   }
 
  private:
-  CQORDScriptLibrary* m_library;
+  CQORDObject* m_library;
   NOTEHANDLE m_note;
   NOTEHANDLE m_designNote;
+  bool m_javaProperties;
 };
 
 // The kinds of library by the letters of $Flags: the first row whose letters are all there.
@@ -78,10 +83,12 @@ constexpr KindRule kKindRules[] = {
     {"h", LibraryKind::JAVASCRIPT, "js"},
     {".", LibraryKind::SERVER_JAVASCRIPT, "svjs"},
 };
+// A consumer has no server JavaScript.
+constexpr std::span<const KindRule> kConsumerKindRules(kKindRules, 3);
 constexpr KindRule kUnknownKind = {"", LibraryKind::UNKNOWN, "unknown"};
 
-const KindRule& KindOf(const CKRVString& flags) {
-  for (const KindRule& rule : kKindRules) {
+const KindRule& KindOf(const CKRVString& flags, std::span<const KindRule> rules) {
+  for (const KindRule& rule : rules) {
     const char* letter = rule.letters;
     while (*letter && std::strchr(flags.GetText(), *letter)) ++letter;
     if (!*letter) return rule;
@@ -89,12 +96,15 @@ const KindRule& KindOf(const CKRVString& flags) {
   return kUnknownKind;
 }
 
-}  // namespace
+// What tells a script library from a web-service consumer.
+struct LibraryStyle {
+  const ElementIdentity& identity;
+  std::span<const KindRule> rules;
+  bool javaProperties;
+};
 
-int32_t CQORDScriptLibrary::GetKind() const { return kScriptLibrary.kind; }
-
-KRVSTATUS CQORDScriptLibrary::Analyze(NOTEHANDLE note, NOTEHANDLE designNote) {
-  WriteElementIdentity(note, kScriptLibrary);
+KRVSTATUS AnalyzeLibrary(CQORDObject* library, const LibraryStyle& style, NOTEHANDLE note, NOTEHANDLE designNote) {
+  WriteElementIdentity(note, style.identity);
   CKRVString title, comment, flags;
   ReadTextItem(designNote, "$TITLE", title);
   ReadTextItem(designNote, "$Comment", comment);
@@ -102,9 +112,9 @@ KRVSTATUS CQORDScriptLibrary::Analyze(NOTEHANDLE note, NOTEHANDLE designNote) {
   WriteTextListItem(note, "fsclComment", comment);
   for (const char* item : kCodeItems) DeleteItemAll(note, item);
   ReadTextItem(designNote, "$Flags", flags);
-  const KindRule& kind = KindOf(flags);
+  const KindRule& kind = KindOf(flags, style.rules);
   WriteTextListItem(note, "fsclType", CKRVString(kind.type));
-  const LibraryWriter writer(this, note, designNote);
+  const LibraryWriter writer(library, note, designNote, style.javaProperties);
   switch (kind.kind) {
     case LibraryKind::RIVOVSCRIPT: writer.RivovScript(); break;
     case LibraryKind::JAVA: writer.Java(); break;
@@ -113,4 +123,18 @@ KRVSTATUS CQORDScriptLibrary::Analyze(NOTEHANDLE note, NOTEHANDLE designNote) {
     case LibraryKind::UNKNOWN: break;
   }
   return 0;
+}
+
+}  // namespace
+
+int32_t CQORDScriptLibrary::GetKind() const { return kScriptLibrary.kind; }
+
+KRVSTATUS CQORDScriptLibrary::Analyze(NOTEHANDLE note, NOTEHANDLE designNote) {
+  return AnalyzeLibrary(this, {kScriptLibrary, kKindRules, true}, note, designNote);
+}
+
+int32_t CQORDWebServiceConsumer::GetKind() const { return kServiceConsumer.kind; }
+
+KRVSTATUS CQORDWebServiceConsumer::Analyze(NOTEHANDLE note, NOTEHANDLE designNote) {
+  return AnalyzeLibrary(this, {kServiceConsumer, kConsumerKindRules, false}, note, designNote);
 }

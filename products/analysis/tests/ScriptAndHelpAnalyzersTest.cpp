@@ -1,4 +1,4 @@
-// The database script, script library and help document analyzers on design notes made
+// The database script, script library, web-service consumer and help document analyzers on design notes made
 // through the platform: the script's events, the library kinds with their code (Java archives
 // made by the JDK's jar tool), a library analysed again as another kind, and help documents.
 #include <gtest/gtest.h>
@@ -138,37 +138,57 @@ TEST_F(ScriptAndHelpAnalyzers, DatabaseScriptEvents) {
   EXPECT_FALSE(WrittenChunks().empty());
 }
 
+// Script libraries and web-service consumers share their kinds but for server JavaScript.
+struct LibraryClass {
+  const char* name;
+  std::function<CQORDObject*()> make;
+  double kind, icon;
+  Texts serverType;
+};
+
 TEST_F(ScriptAndHelpAnalyzers, LibraryKindsFromFlags) {
   const std::string javaScript = Padded(Event(22)) + Padded(Code("function go() {}"));
-  const struct {
-    const char* flags;
-    Texts type, codeType;
-    const char* codeItem;
-    const char* code;
-  } cases[] = {
-      {"sh", {"ls"}, {"Script"}, "fccdScript", "Sub Initialize"},
-      {"h.", {"js"}, kAbsent, "fevjEvent_Library", "function go() {}"},
-      {".", {"svjs"}, kAbsent, "fevjEvent_Library", "function go() {}"},
-      {"sj", {"java"}, {"Java"}, nullptr, nullptr},
-      {"", {"unknown"}, kAbsent, nullptr, nullptr},
+  const LibraryClass classes[] = {
+      {"library", [this]() -> CQORDObject* { return NewElement<CQORDScriptLibrary>(); }, 11, 40,
+       {"svjs"}},
+      {"consumer",
+       [this]() -> CQORDObject* { return NewElement<CQORDWebServiceConsumer>(); }, 61, 110,
+       {"unknown"}},
   };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.flags);
-    auto* library = NewElement<CQORDScriptLibrary>();
-    const Design design{{{"$TITLE", {"Tools"}}, {"$Comment", {"Shared"}}, {"$Flags", {c.flags}}},
-                        {{"$ScriptLib", TYPE_TEXT, kScript},
-                         {"$JavaScriptLibrary", TYPE_COMPOSITE, javaScript},
-                         {"$ServerJavaScriptLibrary", TYPE_COMPOSITE, javaScript}}};
-    EXPECT_EQ(AnalyzeInto(library, Make(design)), 0u);
-    const NOTEID id = library->GetNoteId();
-    ExpectIdentity(id, "CSCL00", 11, 40);
-    EXPECT_EQ(List(id, "fsclTitle"), Texts{"Tools"});
-    EXPECT_EQ(List(id, "fsclComment"), Texts{"Shared"});
-    EXPECT_EQ(List(id, "fsclType"), c.type);
-    EXPECT_EQ(List(id, "fccdType"), c.codeType);
-    EXPECT_EQ(List(id, "fevjEvents"), kAbsent);
-    if (c.codeItem) {
-      EXPECT_NE(CodeOf(id, c.codeItem).find(c.code), std::string::npos) << CodeOf(id, c.codeItem);
+  for (const LibraryClass& kind : classes) {
+    const struct {
+      const char* flags;
+      Texts type, codeType;
+      const char* codeItem;
+      const char* code;
+    } cases[] = {
+        {"sh", {"ls"}, {"Script"}, "fccdScript", "Sub Initialize"},
+        {"h.", {"js"}, kAbsent, "fevjEvent_Library", "function go() {}"},
+        {".", kind.serverType, kAbsent, kind.serverType[0] == "svjs" ? "fevjEvent_Library" : nullptr,
+         "function go() {}"},
+        {"sj", {"java"}, {"Java"}, nullptr, nullptr},
+        {"", {"unknown"}, kAbsent, nullptr, nullptr},
+    };
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::string(kind.name) + " " + c.flags);
+      CQORDObject* library = kind.make();
+      const Design design{{{"$TITLE", {"Tools"}}, {"$Comment", {"Shared"}}, {"$Flags", {c.flags}}},
+                          {{"$ScriptLib", TYPE_TEXT, kScript},
+                           {"$JavaScriptLibrary", TYPE_COMPOSITE, javaScript},
+                           {"$ServerJavaScriptLibrary", TYPE_COMPOSITE, javaScript}}};
+      EXPECT_EQ(AnalyzeInto(library, Make(design)), 0u);
+      const NOTEID id = library->GetNoteId();
+      ExpectIdentity(id, "CSCL00", kind.kind, kind.icon);
+      EXPECT_EQ(List(id, "fsclTitle"), Texts{"Tools"});
+      EXPECT_EQ(List(id, "fsclComment"), Texts{"Shared"});
+      EXPECT_EQ(List(id, "fsclType"), c.type);
+      EXPECT_EQ(List(id, "fccdType"), c.codeType);
+      EXPECT_EQ(List(id, "fevjEvents"), kAbsent);
+      if (c.codeItem) {
+        EXPECT_NE(CodeOf(id, c.codeItem).find(c.code), std::string::npos) << CodeOf(id, c.codeItem);
+      } else {
+        EXPECT_EQ(List(id, "fevjEvent_Library"), kAbsent);
+      }
     }
   }
 }
@@ -199,22 +219,31 @@ TEST_F(ScriptAndHelpAnalyzers, JavaLibraryFilesInNameOrder) {
   java.Word(1).Word(4).Word(static_cast<uint16_t>(files.size())).Word(0).Word(0).Dword(0);
   const std::string record = WordRecord(0xFF93, java.Text("A").Text("bin/").Text(files).AsText());
 
-  auto* library = NewElement<CQORDScriptLibrary>();
-  AnalyzeInto(library, Make({{{"$Flags", {"sj"}}}, {{"$AssistAction", TYPE_ACTION, Padded(record)}}},
-                            attach));
-  const NOTEID id = library->GetNoteId();
-  EXPECT_EQ(List(id, "fccdJavaClassName"), Texts{"A"});
-  const std::string code = CodeOf(id, "fccdJava");
-  ASSERT_NE(code.find("class B"), std::string::npos) << code;
-  EXPECT_LT(code.find("class A"), code.find("class B"));
-  ASSERT_EQ(library->GetChildCount(), 1u);
-  EXPECT_EQ(library->GetChildren().front()->GetChildCount(), 2u);
+  // A consumer writes no program properties.
+  const struct {
+    CQORDObject* element;
+    Texts className;
+  } cases[] = {{NewElement<CQORDScriptLibrary>(), {"A"}}, {NewElement<CQORDWebServiceConsumer>(), kAbsent}};
+  for (const auto& c : cases) {
+    CQORDObject* library = c.element;
+    AnalyzeInto(library, Make({{{"$Flags", {"sj"}}}, {{"$AssistAction", TYPE_ACTION, Padded(record)}}}, attach));
+    const NOTEID id = library->GetNoteId();
+    EXPECT_EQ(List(id, "fccdJavaClassName"), c.className);
+    const std::string code = CodeOf(id, "fccdJava");
+    ASSERT_NE(code.find("class B"), std::string::npos) << code;
+    EXPECT_LT(code.find("class A"), code.find("class B"));
+    ASSERT_EQ(library->GetChildCount(), 1u);
+    EXPECT_EQ(library->GetChildren().front()->GetChildCount(), 2u);
+  }
 
   // Without a Java record first nothing but the kind is written.
-  auto* bare = NewElement<CQORDScriptLibrary>();
-  AnalyzeInto(bare, Make({{{"$Flags", {"sj"}}}}, attach));
-  EXPECT_EQ(List(bare->GetNoteId(), "fccdJava"), kAbsent);
-  EXPECT_EQ(bare->GetChildCount(), 0u);
+  for (CQORDObject* bare : {static_cast<CQORDObject*>(NewElement<CQORDScriptLibrary>()),
+                            static_cast<CQORDObject*>(NewElement<CQORDWebServiceConsumer>())}) {
+    AnalyzeInto(bare, Make({{{"$Flags", {"sj"}}}}, attach));
+    EXPECT_EQ(List(bare->GetNoteId(), "fccdType"), Texts{"Java"});
+    EXPECT_EQ(List(bare->GetNoteId(), "fccdJava"), kAbsent);
+    EXPECT_EQ(bare->GetChildCount(), 0u);
+  }
 }
 
 TEST_F(ScriptAndHelpAnalyzers, HelpDocuments) {
