@@ -29,6 +29,10 @@ struct XPageKind {
 constexpr XPageKind kXPage = {59, "CXPG00", 70};
 constexpr XPageKind kCustomControl = {60, "CCCL00", 47};
 
+// The walk recurses once per nesting level of the source; the parser refuses sources nested
+// deeper than its limit, so that a hostile source cannot exhaust the stack.
+static_assert(TINYXML2_MAX_ELEMENT_DEPTH <= 100, "the XML parser must bound the nesting of a source");
+
 // Elements named so are line breaks: no node of their own (the test is case-sensitive).
 constexpr char kLineBreakTag[] = "xp:br";
 

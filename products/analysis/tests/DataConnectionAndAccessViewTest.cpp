@@ -62,9 +62,11 @@ TEST_F(ServiceResources, DataConnectionParametersFlagsAndOptions) {
   for (const auto& [item, value] : texts) EXPECT_EQ(Text(id, item), value) << item;
   EXPECT_EQ(Number(id, "fdcnConnects"), 4);
   EXPECT_EQ(List(id, "fdcnOptions"), (Texts{"Preserve", "NoChange", "Changed_Fields"}));
-  // The stored password is in no item of the document.
-  for (const auto& item : Items(id))
-    EXPECT_EQ(std::string(item.value.begin(), item.value.end()).find("s3cret!"), std::string::npos) << item.name;
+  // The stored password is in no item of any document of the analysis database.
+  for (NOTEID each = 1; each < 0x400; ++each)
+    if (Exists(each))
+      for (const auto& item : Items(each))
+        EXPECT_EQ(std::string(item.value.begin(), item.value.end()).find("s3cret!"), std::string::npos) << item.name;
 }
 
 TEST_F(ServiceResources, DataConnectionWithoutFlagsOrOleDb) {

@@ -172,6 +172,7 @@ TEST_F(ScriptAndHelpAnalyzers, LibraryKindsFromFlags) {
     for (const auto& c : cases) {
       SCOPED_TRACE(std::string(kind.name) + " " + c.flags);
       CQORDObject* library = kind.make();
+      WrittenChunks().clear();
       const Design design{{{"$TITLE", {"Tools"}}, {"$Comment", {"Shared"}}, {"$Flags", {c.flags}}},
                           {{"$ScriptLib", TYPE_TEXT, kScript},
                            {"$JavaScriptLibrary", TYPE_COMPOSITE, javaScript},
@@ -184,6 +185,7 @@ TEST_F(ScriptAndHelpAnalyzers, LibraryKindsFromFlags) {
       EXPECT_EQ(List(id, "fsclType"), c.type);
       EXPECT_EQ(List(id, "fccdType"), c.codeType);
       EXPECT_EQ(List(id, "fevjEvents"), kAbsent);
+      EXPECT_EQ(WrittenChunks().empty(), c.codeType != Texts{"Script"});
       if (c.codeItem) {
         EXPECT_NE(CodeOf(id, c.codeItem).find(c.code), std::string::npos) << CodeOf(id, c.codeItem);
       } else {
