@@ -7,6 +7,7 @@
 
 #include <tinyxml2.h>
 
+#include "core/items/ItemInstances.h"
 #include "core/items/ItemText.h"
 #include "core/string/LmbcsText.h"
 #include "design/archives/XPageDepTracker.h"
@@ -88,9 +89,12 @@ KRVSTATUS CQORDObject::WriteXPageResource(NOTEHANDLE designNote, NOTEHANDLE anal
   const std::string name(prefix);
   WriteFileResourceProperties(designNote, analysisNote, prefix);
   WriteXPageTitle(designNote, analysisNote, name);
+  // An earlier analysis's contents go even when the source has none now.
+  const std::string contents = name + "Contents";
+  DeleteItemAll(analysisNote, contents.c_str());
   std::string text;
   if (KRVSTATUS status = ReadUtf8ItemAsText(designNote, &text)) return status;
-  const KRVSTATUS status = CreateCodeCompoundText(analysisNote, (name + "Contents").c_str(),
+  const KRVSTATUS status = CreateCodeCompoundText(analysisNote, contents.c_str(),
                                                   CKRVString(text.c_str(), static_cast<uint32_t>(text.size())), 0);
   if (status != 0) return status;
   CQORDXPageAnalyzerReport report(this);
