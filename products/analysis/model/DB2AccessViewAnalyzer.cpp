@@ -1,7 +1,8 @@
 // The DB2 access view analyzer: the "CDAV00" document with the title, the items of the XML
 // field descriptions in "$DAVFldDesc" and the options. A description that is not well-formed
 // XML gives no field items.
-#include <cctype>
+#include <strings.h>
+
 #include <cstring>
 #include <string>
 #include <vector>
@@ -35,16 +36,9 @@ constexpr FieldTag kFieldTags[] = {
     {"<NAME>", nullptr},
 };
 
-bool SameIgnoringCase(const std::string& a, const char* b) {
-  if (a.size() != std::strlen(b)) return false;
-  for (size_t i = 0; i < a.size(); ++i)
-    if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) return false;
-  return true;
-}
-
 const FieldTag* FindFieldTag(const std::string& entry) {
   for (const FieldTag& row : kFieldTags)
-    if (SameIgnoringCase(entry, row.tag)) return &row;
+    if (strcasecmp(entry.c_str(), row.tag) == 0) return &row;
   return nullptr;
 }
 

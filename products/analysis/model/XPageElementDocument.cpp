@@ -1,7 +1,8 @@
 // The "CXPE00" document of one control element of an XPage or custom control: its name
 // from the control-name table, its tag, attributes and printed XML, linked under the
 // document of its enclosing element.
-#include <cctype>
+#include <strings.h>
+
 #include <cstring>
 #include <string>
 #include <vector>
@@ -66,12 +67,6 @@ constexpr char kPropertyPrefix[] = "xp:this.";
 
 bool StartsWith(const char* text, const char* prefix) { return std::strncmp(text, prefix, std::strlen(prefix)) == 0; }
 
-bool SameIgnoringCase(const char* a, const char* b) {
-  for (; *a && *b; ++a, ++b)
-    if (std::tolower(static_cast<unsigned char>(*a)) != std::tolower(static_cast<unsigned char>(*b))) return false;
-  return *a == *b;
-}
-
 CKRVString MessageName(KRVSTATUS message) {
   char text[256] = {};
   LoadMessageText(message, text, sizeof text);
@@ -80,7 +75,7 @@ CKRVString MessageName(KRVSTATUS message) {
 
 CKRVString ControlNameOf(const char* tag) {
   for (const ControlName& row : kControlNames)
-    if (SameIgnoringCase(tag, row.tag)) return MessageName(row.message);
+    if (strcasecmp(tag, row.tag) == 0) return MessageName(row.message);
   if (StartsWith(tag, kCustomControlPrefix)) return MessageName(kCustomControlMessage);
   return CKRVString(tag);
 }
