@@ -6,7 +6,6 @@
 #include <span>
 #include <vector>
 
-#include "core/hostui/NoteErrorReports.h"
 #include "core/items/ItemInstances.h"
 #include "core/items/ItemText.h"
 #include "core/items/LittleEndianWords.h"
@@ -17,6 +16,7 @@
 #include "items/AnalysisItemNames.h"
 #include "items/DocumentSave.h"
 #include "items/PartDisplayName.h"
+#include "model/PartDocument.h"
 #include "model/QORDNodeClasses.h"
 #include "model/QordMessageIds.h"
 #include "records/DataFlagsRecord.h"
@@ -152,24 +152,16 @@ void WriteLayer(NOTEHANDLE note, std::span<const uint8_t> position) {
 
 KRVSTATUS CQORDButton::Analyze(int32_t sequence, const ButtonParts& parts, ORIGINATORID* originator,
                                CKRVString* displayName) {
-  const DBHANDLE db = GetContext()->analysisDb;
   NOTEHANDLE note = NULLHANDLE;
-  KRVSTATUS status = NoteCreate(db, &note);
-  if (status != 0) {
-    ReportNoteOpenError(status, db);
-    return status | STATUS_REPORTED_BIT;
-  }
+  KRVSTATUS status = CreateNodeDocument(this, &note);
+  if (status != 0) return status;
   ItemSetNumber(note, QORD_ITEM_SORT, sequence);
   WriteText(note, QORD_ITEM_FORM, kButtonCode);
   WriteHeaderFields(note, false);
   WriteParentRef(note, 0);
   WriteHideWhenProperties(note, parts.paragraph, parts.hideFormula);
-  status = SaveAnalysisDocument(note, kSaveFlags);
+  status = SaveNodeDocument(this, note, kSaveFlags, originator);
   if (status == 0) {
-    if (originator) NoteHeaderGet(note, NOTE_FIELD_OID, originator);
-    NOTEID id = 0;
-    NoteHeaderGet(note, NOTE_FIELD_ID, &id);
-    SetNoteId(id);
     WriteProperties(sequence, note, parts, displayName);
     status = SaveAnalysisDocument(note, kSaveFlags);
   }

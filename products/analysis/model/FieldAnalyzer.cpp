@@ -16,9 +16,9 @@
 #include "core/messages/MessageText.h"
 #include "design/itemvalues/CompositeRecordFields.h"
 #include "items/AnalysisItemNames.h"
-#include "items/DocumentSave.h"
 #include "model/AnalysisRunContext.h"
 #include "model/FieldParts.h"
+#include "model/PartDocument.h"
 #include "model/QORDNodeClasses.h"
 #include "model/QordMessageIds.h"
 #include "records/FieldRecord.h"
@@ -574,12 +574,8 @@ KRVSTATUS CQORDField::Analyze(int32_t sequence, const FieldParts& parts, ORIGINA
   WriteHeaderFields(note, false);
   WriteParentRef(note, 0);
   WriteHideWhenProperties(note, parts.paragraph, parts.hideFormula);
-  status = SaveAnalysisDocument(note, kSaveFlags);
+  status = SaveNodeDocument(this, note, kSaveFlags, originator);
   if (status == 0) {
-    if (originator) NoteHeaderGet(note, NOTE_FIELD_OID, originator);
-    NOTEID id = 0;
-    NoteHeaderGet(note, NOTE_FIELD_ID, &id);
-    SetNoteId(id);
     SetSeen();
     AddScriptChunks(parts.script, nullptr, true);
   }

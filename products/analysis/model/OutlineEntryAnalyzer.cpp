@@ -9,15 +9,14 @@
 #include <string>
 #include <vector>
 
-#include "core/hostui/NoteErrorReports.h"
 #include "core/hostui/Reporting.h"
 #include "core/items/ItemInstances.h"
 #include "core/items/ItemText.h"
 #include "core/items/LittleEndianWords.h"
 #include "core/messages/MessageText.h"
 #include "items/AnalysisItemNames.h"
-#include "items/DocumentSave.h"
 #include "model/FormFamilyItems.h"
+#include "model/PartDocument.h"
 #include "model/QORDNodeClasses.h"
 #include "model/QordMessageIds.h"
 #include "render/code/CodeRichText.h"
@@ -260,24 +259,15 @@ void WriteEntryItems(CQORDNode* entry, NOTEHANDLE note, int32_t number, std::spa
 }  // namespace
 
 KRVSTATUS CQORDOutlineEntry::Analyze(int32_t number, std::span<const uint8_t> entry) {
-  const DBHANDLE db = GetContext()->analysisDb;
   NOTEHANDLE note = NULLHANDLE;
-  KRVSTATUS status = NoteCreate(db, &note);
-  if (status != 0) {
-    ReportNoteOpenError(status, db);
-    return status | STATUS_REPORTED_BIT;
-  }
+  KRVSTATUS status = CreateNodeDocument(this, &note);
+  if (status != 0) return status;
   FieldCrossReference xref;
   WriteEntryItems(this, note, number, entry, &xref);
   WriteFieldCrossReference(xref, note);
   WriteHeaderFields(note, false);
   WriteParentRef(note, 0);
-  status = SaveAnalysisDocument(note, kSaveFlags);
-  if (status == 0) {
-    NOTEID id = 0;
-    NoteHeaderGet(note, NOTE_FIELD_ID, &id);
-    SetNoteId(id);
-  }
+  status = SaveNodeDocument(this, note, kSaveFlags, nullptr);
   NoteClose(note);
   return status;
 }

@@ -32,13 +32,18 @@ KRVSTATUS SaveNodeDocument(CQORDNode* node, NOTEHANDLE note, uint16_t updateFlag
   return 0;
 }
 
-KRVSTATUS CreatePartDocument(CQORDNode* node, const PartDocumentKind& kind, int32_t sequence, NOTEHANDLE* note) {
+KRVSTATUS CreateNodeDocument(CQORDNode* node, NOTEHANDLE* note) {
   const DBHANDLE db = node->GetContext()->analysisDb;
   const KRVSTATUS status = NoteCreate(db, note);
   if (status != 0) {
     ReportNoteOpenError(status, db);
     return status | STATUS_REPORTED_BIT;
   }
+  return 0;
+}
+
+KRVSTATUS CreatePartDocument(CQORDNode* node, const PartDocumentKind& kind, int32_t sequence, NOTEHANDLE* note) {
+  if (KRVSTATUS status = CreateNodeDocument(node, note)) return status;
   WriteTextListItem(*note, QORD_ITEM_KEY, CKRVString());
   ItemSetNumber(*note, QORD_ITEM_TYPE, kind.type);
   WriteTextListItem(*note, QORD_ITEM_FORM, CKRVString(kind.form));

@@ -24,6 +24,9 @@ struct PartDocumentKind {
 // STATUS_REPORTED_BIT.
 KRVSTATUS WritePartDocument(CQORDNode* node, const PartDocumentKind& kind, int32_t sequence,
                             const std::function<void(NOTEHANDLE)>& writeItems, ORIGINATORID* originator);
+// Creates an analysis document for the node; a failed create is reported and returned with
+// STATUS_REPORTED_BIT. The caller closes *note.
+KRVSTATUS CreateNodeDocument(CQORDNode* node, NOTEHANDLE* note);
 // Creates the document with an empty $QORDKey, the kind and `sequence` as the sort number; a
 // failed create is reported and returned with STATUS_REPORTED_BIT. The caller closes *note.
 KRVSTATUS CreatePartDocument(CQORDNode* node, const PartDocumentKind& kind, int32_t sequence, NOTEHANDLE* note);

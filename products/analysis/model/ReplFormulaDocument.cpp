@@ -4,13 +4,12 @@
 #include <cstring>
 #include <vector>
 
-#include "core/hostui/NoteErrorReports.h"
 #include "core/items/IdentifierText.h"
 #include "core/items/ItemInstances.h"
 #include "core/items/ItemText.h"
 #include "core/messages/MessageText.h"
 #include "items/AnalysisItemNames.h"
-#include "items/DocumentSave.h"
+#include "model/PartDocument.h"
 #include "model/QORDNodeClasses.h"
 #include "render/code/CodeRichText.h"
 #include "rivov/note.h"
@@ -78,22 +77,13 @@ void WriteEntryItems(NOTEHANDLE note, const ReplServerEntry& entry) {
 }  // namespace
 
 KRVSTATUS CQORDReplFormulaForumula::Analyze(const ReplServerEntry& entry, UNID* outId) {
-  const DBHANDLE db = GetContext()->analysisDb;
   NOTEHANDLE note = NULLHANDLE;
-  if (KRVSTATUS status = NoteCreate(db, &note)) {
-    ReportNoteOpenError(status, db);
-    return status | STATUS_REPORTED_BIT;
-  }
+  if (KRVSTATUS status = CreateNodeDocument(this, &note)) return status;
   WriteEntryItems(note, entry);
   WriteHeaderFields(note, false);
   WriteParentRef(note, 0);
-  const KRVSTATUS status = SaveAnalysisDocument(note, UPDATE_NAME_KEY_WARNING);
-  if (status == 0) {
-    NOTEID id = 0;
-    NoteHeaderGet(note, NOTE_FIELD_ID, &id);
-    SetNoteId(id);
-    if (outId) *outId = NoteUnid(note);
-  }
+  const KRVSTATUS status = SaveNodeDocument(this, note, UPDATE_NAME_KEY_WARNING, nullptr);
+  if (status == 0 && outId) *outId = NoteUnid(note);
   NoteClose(note);
   return status;
 }

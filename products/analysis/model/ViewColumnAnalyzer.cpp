@@ -2,11 +2,10 @@
 // column's properties, saved once.
 #include <cstring>
 
-#include "core/hostui/NoteErrorReports.h"
 #include "core/items/ItemText.h"
 #include "core/messages/MessageText.h"
 #include "items/AnalysisItemNames.h"
-#include "items/DocumentSave.h"
+#include "model/PartDocument.h"
 #include "model/QORDView.h"
 #include "rivov/item.h"
 #include "rivov/note.h"
@@ -25,13 +24,11 @@ constexpr size_t kFlags1 = 2;
 
 KRVSTATUS CQORDViewColumn::WriteColumnDocument(int32_t column, const ViewColumnParts& parts,
                                                ORIGINATORID* originator, CKRVString* key) {
-  const DBHANDLE db = GetContext()->analysisDb;
   NOTEHANDLE note = NULLHANDLE;
-  KRVSTATUS status = NoteCreate(db, &note);
+  KRVSTATUS status = CreateNodeDocument(this, &note);
   if (status != 0) {
     if (key) *key = ColumnDisplayKey(column, parts);
-    ReportNoteOpenError(status, db);
-    return status | STATUS_REPORTED_BIT;
+    return status;
   }
   WriteTextItem(note, QORD_ITEM_FORM, CKRVString(kColumnCode));
   ItemSetNumber(note, QORD_ITEM_SORT, column);
@@ -44,13 +41,7 @@ KRVSTATUS CQORDViewColumn::WriteColumnDocument(int32_t column, const ViewColumnP
   WriteTextItem(note, QORD_ITEM_NAME, columnKey);
   WriteHeaderFields(note, false);
   WriteParentRef(note, 0);
-  status = SaveAnalysisDocument(note, kSaveFlags);
-  if (status == 0) {
-    NOTEID id = 0;
-    NoteHeaderGet(note, NOTE_FIELD_ID, &id);
-    SetNoteId(id);
-    if (originator) NoteHeaderGet(note, NOTE_FIELD_OID, originator);
-  }
+  status = SaveNodeDocument(this, note, kSaveFlags, originator);
   NoteClose(note);
   if (key) *key = columnKey;
   return status;

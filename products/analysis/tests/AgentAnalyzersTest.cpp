@@ -89,19 +89,8 @@ Design With(Design design, const std::string& name, const Texts& texts) {
   return design;
 }
 
-class AgentAnalyzers : public AnalysisDatabase {
+class AgentAnalyzers : public ScriptAnalysisDatabase {
  protected:
-  void SetUp() override {
-    ASSERT_EQ(RestartPlatformWith(LS_FRONTEND_VARIABLE, "krvscriptfront"), NOERROR);
-    AnalysisDatabase::SetUp();
-    context_.chunkWriter = RecordChunk;
-    WrittenChunks().clear();
-  }
-  void TearDown() override {
-    for (NOTEHANDLE note : notes_) NoteClose(note);
-    AnalysisDatabase::TearDown();
-    StopPlatformWithout(LS_FRONTEND_VARIABLE);
-  }
 
   // A saved agent note (compiled first when asked), kept open; `extra` adds to it.
   NOTEHANDLE Make(const Design& design, bool compile = false, const std::function<void(NOTEHANDLE)>& extra = {}) {
@@ -163,13 +152,7 @@ class AgentAnalyzers : public AnalysisDatabase {
   }
 
   // Reading the document back: code as text, item instances, times.
-  std::string Code(NOTEID id, const char* name) const {
-    NOTEHANDLE note = NULLHANDLE;
-    if (NoteOpenById(analysisDb_, id, 0, &note) != NOERROR) return "<no document>";
-    const std::string text = CodeText(note, name);
-    NoteClose(note);
-    return text;
-  }
+  std::string Code(NOTEID id, const char* name) const { return CodeText(analysisDb_, id, name); }
   size_t Instances(NOTEID id, const char* name) const {
     const auto items = Items(id);
     return std::count_if(items.begin(), items.end(), [name](const auto& item) { return item.name == name; });
@@ -216,7 +199,6 @@ class AgentAnalyzers : public AnalysisDatabase {
     for (const auto& [name, expected] : numbers) EXPECT_EQ(Number(id, name.c_str()), expected) << name;
   }
 
-  std::vector<NOTEHANDLE> notes_;
   int elements_ = 0;
 };
 

@@ -92,13 +92,7 @@ class PartDocuments : public AnalysisDatabase {
     return text.GetText();
   }
   // A rich-text item of the document as plain text (CodeText).
-  std::string Code(NOTEID id, const char* name) const {
-    NOTEHANDLE note = NULLHANDLE;
-    if (NoteOpenById(analysisDb_, id, 0, &note) != NOERROR) return "<no document>";
-    const std::string text = CodeText(note, name);
-    NoteClose(note);
-    return text;
-  }
+  std::string Code(NOTEID id, const char* name) const { return CodeText(analysisDb_, id, name); }
 
   CQORDForm* element_ = nullptr;
 };

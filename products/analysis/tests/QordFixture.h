@@ -205,4 +205,23 @@ class AnalysisDatabase : public ::testing::Test {
   std::unique_ptr<CQORDDatabase> root_;
 };
 
+// An analysis database with the platform started with the suite's RivovScript front end, so
+// notes compile, and the run's chunk writes recorded; the design notes a test keeps open in
+// notes_ are closed at the end.
+class ScriptAnalysisDatabase : public AnalysisDatabase {
+ protected:
+  void SetUp() override {
+    ASSERT_EQ(RestartPlatformWith(LS_FRONTEND_VARIABLE, "krvscriptfront"), NOERROR);
+    AnalysisDatabase::SetUp();
+    context_.chunkWriter = RecordChunk;
+    WrittenChunks().clear();
+  }
+  void TearDown() override {
+    for (NOTEHANDLE note : notes_) NoteClose(note);
+    AnalysisDatabase::TearDown();
+    StopPlatformWithout(LS_FRONTEND_VARIABLE);
+  }
+  std::vector<NOTEHANDLE> notes_;
+};
+
 }  // namespace qord_test

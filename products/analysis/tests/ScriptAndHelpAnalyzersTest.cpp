@@ -48,19 +48,8 @@ std::string Code(const std::string& text) {
 }
 std::string Padded(const std::string& record) { return record + std::string(record.size() % 2, '\0'); }
 
-class ScriptAndHelpAnalyzers : public AnalysisDatabase {
+class ScriptAndHelpAnalyzers : public ScriptAnalysisDatabase {
  protected:
-  void SetUp() override {
-    ASSERT_EQ(RestartPlatformWith(LS_FRONTEND_VARIABLE, "krvscriptfront"), NOERROR);
-    AnalysisDatabase::SetUp();
-    context_.chunkWriter = RecordChunk;
-    WrittenChunks().clear();
-  }
-  void TearDown() override {
-    for (NOTEHANDLE note : notes_) NoteClose(note);
-    AnalysisDatabase::TearDown();
-    StopPlatformWithout(LS_FRONTEND_VARIABLE);
-  }
 
   NOTEHANDLE Make(const Design& design, const std::function<void(NOTEHANDLE)>& extra = {}) {
     NOTEHANDLE note = NULLHANDLE;
@@ -101,7 +90,6 @@ class ScriptAndHelpAnalyzers : public AnalysisDatabase {
     EXPECT_EQ(Number(id, "fspvIcon_WB"), icon);
   }
 
-  std::vector<NOTEHANDLE> notes_;
   int elements_ = 0;
 };
 
