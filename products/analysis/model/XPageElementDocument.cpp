@@ -139,13 +139,9 @@ KRVSTATUS CQORDXPageElement::Analyze(NOTEHANDLE note, NOTEHANDLE) {
 
 KRVSTATUS CQORDXPageElement::CreateDocument(const tinyxml2::XMLElement* element) {
   m_element = element;
-  const DBHANDLE db = GetContext()->analysisDb;
   NOTEHANDLE note = NULLHANDLE;
-  KRVSTATUS status = NoteCreate(db, &note);
-  if (status != 0) {
-    ReportNoteOpenError(status, db);
-    return status | STATUS_REPORTED_BIT;
-  }
+  KRVSTATUS status = CreateNodeDocument(this, &note);
+  if (status != 0) return status;
   Analyze(note, NULLHANDLE);
   status = SaveNodeDocument(this, note, kSaveFlags, nullptr);
   if (status == 0) {
