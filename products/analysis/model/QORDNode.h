@@ -68,6 +68,8 @@ class CQORDNode {
   // begins with the source marker, chunked with a module root when `firstPart`, and the
   // nodes of a chunk list, below the heading `heading` when one is given. Both answer 0.
   KRVSTATUS AddScriptChunks(const CKRVString& text, const char* heading, bool firstPart);
+  // Every instance of a script item chunked, continuations joined to the part before.
+  KRVSTATUS AddScriptFromItem(NOTEHANDLE designNote, const char* itemName);
   void AddChunkNodes(const ChunkRefList& chunks, const char* heading);
 
   // The end of a run: marking, and moving a vanished element below "Deleted Items".

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <utility>
 
+#include "design/itemvalues/ItemComposite.h"
 #include "model/QORDNode.h"
 #include "objectcode/references/ScriptReference.h"
 
@@ -28,9 +29,13 @@ class CQORDObject : public CQORDNode {
   // Script and Java parts of the element (nothing with QORD_OPTION_NO_SCRIPT_CODE), each
   // answering 0: every instance of a script item chunked, continuations joined first or each
   // below the heading named by a message; a Java class below "Classes".
-  KRVSTATUS AddScriptFromItem(NOTEHANDLE designNote, const char* itemName);
   KRVSTATUS AddScriptChildren(NOTEHANDLE designNote, const char* itemName, KRVSTATUS headingMessage);
   void AddJavaClasses(const char* fileName, const char* sourceText);
+
+  // The action bar below the heading "Actions": the bar's document, then one node and
+  // document per action. A failed create or save of an action's document stops the bar and
+  // is returned reported (STATUS_REPORTED_BIT); documents saved before stay.
+  KRVSTATUS AnalyzeActionBar(CKRVItemComposite& bar, NOTEHANDLE designNote);
 
   // Data.
   int32_t GetSequence() const { return m_sequence; }
