@@ -137,18 +137,23 @@ void DeleteAll(NOTEHANDLE note, std::span<const char* const> items) {
   for (const char* item : items) DeleteItemAll(note, item);
 }
 
-// A compiled formula as formula-coloured source text; a formula that cannot be turned into
-// text leaves the item out.
+// A compiled formula as formula-coloured source text; an empty formula or one that cannot be
+// turned into text leaves the item out.
 void WriteFormulaText(NOTEHANDLE note, const char* item, std::span<const uint8_t> formula, FieldCrossReference* xref) {
   const auto length = static_cast<uint16_t>(std::min<size_t>(formula.size(), UINT16_MAX));
   CKRVString text;
-  if (DecompileFormula(formula.data(), length, &text) != 0) return;
+  if (length == 0 || DecompileFormula(formula.data(), length, &text) != 0) return;
   xref->ScanFormula(formula.data(), length);
   CreateCodeCompoundText(note, item, text, CODE_FORMULA);
 }
 
 // "$$ACTSRC_n" of the action at `position` (counting from 1).
 std::string SourceItemName(int32_t position) { return ACTION_SOURCE_PREFIX + std::to_string(position - 1); }
+
+// Code of zero bytes only is no code (a script action keeps its source in the design note).
+bool HasCode(std::span<const uint8_t> code) {
+  return std::any_of(code.begin(), code.end(), [](uint8_t b) { return b != 0; });
+}
 
 // An action record cut into its parts by the lengths of its fixed part. A title or hide
 // formula that runs past the record leaves the record's fixed items only (`whole` false).
@@ -178,8 +183,7 @@ bool ReadAction(const CKRVCDRecord& record, ActionParts* parts) {
 uint16_t DetectCodeType(const ActionParts& action, NOTEHANDLE designNote, int32_t position) {
   const uint16_t type = action.fixed.Type;
   if (type != ACTION_JAVASCRIPT && type != ACTION_JAVASCRIPT_TOO) return type;
-  const bool empty = std::all_of(action.code.begin(), action.code.end(), [](uint8_t b) { return b == 0; });
-  if (empty) return HasItem(designNote, SourceItemName(position).c_str()) ? uint16_t{ACTION_SCRIPT} : type;
+  if (!HasCode(action.code)) return HasItem(designNote, SourceItemName(position).c_str()) ? uint16_t{ACTION_SCRIPT} : type;
   ODS_ACTION_RECORD fixed = action.fixed;
   // The classifier reads the body after the padded title; hand it the body with no title.
   fixed.TitleLength = 0;
@@ -195,7 +199,17 @@ struct ActionContext {
   CQORDNode* node;
   int32_t position;
   FieldCrossReference xref;
+  Words codeTypes;  // "fccdType"
+  Words allTypes;   // "fnacType"
 };
+
+// Adds a type name to both lists where missing, and writes them again.
+void AddType(ActionContext& action, const char* type) {
+  AddWord(&action.codeTypes, type);
+  AddWord(&action.allTypes, type);
+  WriteTextListFromList(action.note, "fccdType", action.codeTypes);
+  WriteTextListFromList(action.note, "fnacType", action.allTypes);
+}
 
 // Writes the code items of `type`; answers its type name, and marks JavaScript when asked.
 const char* WriteActionCode(ActionContext& action, uint16_t type, std::span<const uint8_t> code, bool* javaScript) {
@@ -204,7 +218,7 @@ const char* WriteActionCode(ActionContext& action, uint16_t type, std::span<cons
       WriteFormulaText(action.note, "fccdFormula", code, &action.xref);
       return "Formula";
     case ACTION_SCRIPT:
-      if (!code.empty()) {
+      if (HasCode(code)) {
         const CKRVString text(reinterpret_cast<const char*>(code.data()), code.size());
         CreateCodeCompoundText(action.note, "fccdScript", text, CODE_RIVOVSCRIPT);
         action.node->AddScriptChunks(text, nullptr, true);
@@ -235,7 +249,7 @@ void WriteFlagWords(Words* words, uint32_t flags, std::span<const FlagWord> tabl
 }
 
 // "fnacTitle" through "fhwpFormula".
-void WriteActionProperties(ActionContext& action, const ActionParts& parts, uint16_t type, Words* types) {
+void WriteActionProperties(ActionContext& action, const ActionParts& parts, uint16_t type) {
   const NOTEHANDLE note = action.note;
   const uint32_t flags = parts.fixed.Flags;
   WriteTextItem(note, "fnacTitle", parts.title);
@@ -251,11 +265,13 @@ void WriteActionProperties(ActionContext& action, const ActionParts& parts, uint
   WriteTextItem(note, "fnacPictureLocation", CKRVString(flags & FLAG_PICTURE_RIGHT ? "Right" : "Left"));
   DeleteAll(note, kCodeItems);
   bool javaScript = false;
-  types->emplace_back(WriteActionCode(action, type, parts.code, &javaScript));
-  if (!(flags & FLAG_NO_HIDE_WHEN)) types->emplace_back("Hide_When");
-  WriteTextListFromList(note, "fccdType", *types);
-  if (javaScript) AddWord(types, "JavaScript");
-  WriteTextListFromList(note, "fnacType", *types);
+  Words& types = action.codeTypes;
+  types.emplace_back(WriteActionCode(action, type, parts.code, &javaScript));
+  if (!(flags & FLAG_NO_HIDE_WHEN)) types.emplace_back("Hide_When");
+  WriteTextListFromList(note, "fccdType", types);
+  action.allTypes = types;
+  if (javaScript) AddWord(&action.allTypes, "JavaScript");
+  WriteTextListFromList(note, "fnacType", action.allTypes);
   Words hide;
   WriteFlagWords(&hide, flags, kShownUnlessSet, false);
   WriteFlagWords(&hide, flags, kHiddenWhenSet, true);
@@ -286,19 +302,18 @@ void WriteActionControl(ActionContext& action, const CKRVCDRecord& record) {
 }
 
 // The language entry of a type-7 action: the code again, as the type the entry names.
-void WriteLanguageEntry(ActionContext& action, const CKRVCDRecord& record, const ActionParts& parts, Words* types) {
+void WriteLanguageEntry(ActionContext& action, const CKRVCDRecord& record, const ActionParts& parts) {
   const RecordFixedPart entry(RecordSpan(record), 0, ENTRY_LENGTH);
   const uint16_t codeType = entry.Word(ENTRY_CODE_TYPE);
   if (!entry.IsRead() || entry.Word(ENTRY_PLATFORM) != kEntryPlatformWeb || codeType == ACTION_SIMPLE) return;
   constexpr uint16_t kMapped[] = {ACTION_FORMULA, ACTION_SIMPLE, ACTION_SCRIPT};
   const uint16_t type = codeType < std::size(kMapped) ? kMapped[codeType] : codeType;
-  AddWord(types, WriteActionCode(action, type, parts.code, nullptr));
+  AddType(action, WriteActionCode(action, type, parts.code, nullptr));
 }
 
 // The records after the action up to the next one; answers the last one handled.
 CompositeRecordList::iterator WriteFollowingRecords(ActionContext& action, CompositeRecordList& records,
-                                                    CompositeRecordList::iterator at, const ActionParts& parts,
-                                                    Words* types) {
+                                                    CompositeRecordList::iterator at, const ActionParts& parts) {
   bool entrySeen = false;
   for (auto next = std::next(at); next != records.end() && (*next)->GetKind() != KIND_ACTION; next = std::next(at)) {
     at = next;
@@ -309,7 +324,7 @@ CompositeRecordList::iterator WriteFollowingRecords(ActionContext& action, Compo
         WriteActionControl(action, record);
         break;
       case KIND_LANGUAGE_ENTRY:
-        if (!entrySeen && parts.fixed.Type == ACTION_JAVASCRIPT) WriteLanguageEntry(action, record, parts, types);
+        if (!entrySeen && parts.fixed.Type == ACTION_JAVASCRIPT) WriteLanguageEntry(action, record, parts);
         entrySeen = true;
         break;
       case KIND_CLIENT_EVENT:
@@ -318,7 +333,7 @@ CompositeRecordList::iterator WriteFollowingRecords(ActionContext& action, Compo
         WriteEventProperties(action.note, records, &before, &action.xref, nullptr);
         if (before == records.end()) return std::prev(records.end());
         at = before;
-        AddWord(types, "JavaScript");
+        AddType(action, "JavaScript");
         break;
       }
       case KIND_TARGET:
@@ -360,13 +375,12 @@ KRVSTATUS AnalyzeAction(CQORDNode* group, CompositeRecordList& records, Composit
     return status;
   }
   node->SetKey(parts.title);
-  ActionContext action{note, designNote, group->AddChild(std::move(node)), position, {}};
+  ActionContext action{note, designNote, group->AddChild(std::move(node)), position, {}, {}, {}};
   if (read) {
-    Words types;
     const ActionParts written = parts.whole ? parts : ActionParts{parts.fixed, parts.title, {}, {}, false};
-    WriteActionProperties(action, written, DetectCodeType(written, designNote, position), &types);
+    WriteActionProperties(action, written, DetectCodeType(written, designNote, position));
     WriteFieldCrossReference(action.xref, note);
-    *at = WriteFollowingRecords(action, records, *at, written, &types);
+    *at = WriteFollowingRecords(action, records, *at, written);
   }
   WriteFieldCrossReference(action.xref, note);
   status = SaveNodeDocument(action.node, note, UPDATE_NAME_KEY_WARNING, nullptr);
