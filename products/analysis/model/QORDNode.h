@@ -16,6 +16,8 @@
 #include "model/AnalysisRunContext.h"
 #include "rivov/types.h"
 
+struct CodePart;
+
 // One design reference collected for a node: three texts and a value.
 struct DependencyEntry {
   CKRVString text1;
@@ -55,6 +57,9 @@ class CQORDNode {
   CQORDNode* AddChild(std::unique_ptr<CQORDNode> child);
   KRVSTATUS FindChildByName(const char* name, CQORDNode** out) const;
   KRVSTATUS GetGroupNode(const char* name, CQORDNode** out);
+  // A code part below the heading `group`, its document written by the code-part analyzer;
+  // nothing (0) when the heading cannot be had. The status of the analyzer otherwise.
+  KRVSTATUS AddFormula(const char* group, int32_t sequence, CodePart part, ORIGINATORID* originator);
   // Forgets the children but keeps their own documents (theirs below are deleted): answers
   // those documents' ids in order, for the caller to rewrite or delete.
   std::vector<NOTEID> ReleaseChildren();
