@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "LinkRecordBuilders.h"
 #include "PartDocumentFixture.h"
 #include "model/ElementEvents.h"
 #include "rivov/item.h"
@@ -184,6 +185,24 @@ TEST_F(ActionBars, RecordsAfterAnAction) {
   EXPECT_EQ(List(other, "fccdType"), Texts{"JavaScript"});
   EXPECT_FALSE(Has(other, "fnacCtrlType"));
   EXPECT_EQ(Text(other, "fnacCompActionID"), "");
+}
+
+// A JavaScript event after a formula action joins "JavaScript" to the type lists; the target
+// frame and the graphic before it are written too.
+TEST_F(ActionBars, EventsTargetAndGraphic) {
+  const std::string target = WordRecord(0xFFF2, RecordBody().Word(4).Word(0).Dword(0).Text("_top").AsText());
+  const std::string event = WordRecord(0xFFF9, RecordBody().Zeros(4).Word(1).Zeros(22).AsText());
+  const std::string script = WordRecord(0xFFDC, RecordBody().Word(0).Word(8).Zeros(10).Text("alert(1)").AsText());
+  ASSERT_EQ(Analyze(Action(1, "Web", CompiledFormula("1"), 0x80) + ResourceRecord(0, 1, 0, "go.gif") + target +
+                    event + script + Action(4, "Next", "", 0x80)),
+            0u);
+  const NOTEID id = ActionId(0);
+  EXPECT_EQ(Code(id, "fnacTarget"), "_top");
+  EXPECT_EQ(List(id, "fevjEvents"), Texts{"onClick"});
+  EXPECT_EQ(List(id, "fccdType"), (Texts{"Formula", "JavaScript"}));
+  EXPECT_EQ(List(id, "fnacType"), (Texts{"Formula", "JavaScript"}));
+  EXPECT_EQ(Code(id, "fnacGraphicValue"), "go.gif");
+  EXPECT_EQ(List(ActionId(1), "fccdType"), Texts{"Standard"});
 }
 
 // Lengths that run past their record: the action keeps its fixed items only; an extension's
