@@ -406,3 +406,12 @@ KRVSTATUS CQORDObject::AnalyzeActionBar(CKRVItemComposite& bar, NOTEHANDLE desig
   }
   return 0;
 }
+
+KRVSTATUS CQORDObject::AnalyzeDesignActions(NOTEHANDLE designNote) {
+  for (const char* item : {"$V5ACTIONS", "$ACTIONS"}) {
+    KRVSTATUS status = 0;
+    CKRVItemComposite bar(designNote, item, &status);
+    if (status == 0) return AnalyzeActionBar(bar, designNote);
+  }
+  return 0;
+}

@@ -36,6 +36,8 @@ class CQORDObject : public CQORDNode {
   // document per action. A failed create or save of an action's document stops the bar and
   // is returned reported (STATUS_REPORTED_BIT); documents saved before stay.
   KRVSTATUS AnalyzeActionBar(CKRVItemComposite& bar, NOTEHANDLE designNote);
+  // The same for the design note's "$V5ACTIONS", or "$ACTIONS" without it; 0 with neither.
+  KRVSTATUS AnalyzeDesignActions(NOTEHANDLE designNote);
 
   // Data.
   int32_t GetSequence() const { return m_sequence; }

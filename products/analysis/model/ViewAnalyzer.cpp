@@ -212,7 +212,5 @@ KRVSTATUS CQORDView::Analyze(NOTEHANDLE note, NOTEHANDLE designNote) {
   WriteWebEvents(note, designNote, &xref);
   AnalyzeEvents(designNote, note, false, &xref);
   WriteFieldCrossReference(xref, note);
-  KRVSTATUS status = 0;
-  CKRVItemComposite actions(designNote, "$ACTIONS", &status);
-  return status == 0 ? AnalyzeActionBar(actions, designNote) : 0;
+  return AnalyzeDesignActions(designNote);
 }
