@@ -155,14 +155,14 @@ bool HasCode(std::span<const uint8_t> code) {
   return std::any_of(code.begin(), code.end(), [](uint8_t b) { return b != 0; });
 }
 
-// An action record cut into its parts by the lengths of its fixed part. A title or hide
-// formula that runs past the record leaves the record's fixed items only (`whole` false).
+// An action record cut into its parts by the lengths of its fixed part; the code is what
+// remains. A title or hide formula that runs past the record leaves title, code and hide
+// formula empty, so that only the fixed part's items are written.
 struct ActionParts {
   ODS_ACTION_RECORD fixed{};
   CKRVString title;
   std::span<const uint8_t> code;
   std::span<const uint8_t> hideFormula;
-  bool whole = false;
 };
 bool ReadAction(const CKRVCDRecord& record, ActionParts* parts) {
   const RecordFixedPart part(RecordSpan(record), ODS_ACTION);
@@ -174,7 +174,6 @@ bool ReadAction(const CKRVCDRecord& record, ActionParts* parts) {
   parts->title = CKRVString(reinterpret_cast<const char*>(rest.data()), title);
   parts->code = rest.subspan(paddedTitle, rest.size() - paddedTitle - parts->fixed.FormulaLength);
   parts->hideFormula = rest.last(parts->fixed.FormulaLength);
-  parts->whole = true;
   return true;
 }
 
@@ -351,7 +350,7 @@ CompositeRecordList::iterator WriteFollowingRecords(ActionContext& action, Compo
 
 // One action's document and node; *at ends on the last record that belongs to the action.
 KRVSTATUS AnalyzeAction(CQORDNode* group, CompositeRecordList& records, CompositeRecordList::iterator* at,
-                               NOTEHANDLE designNote, int32_t position) {
+                        NOTEHANDLE designNote, int32_t position) {
   ActionParts parts;
   const bool read = ReadAction(***at, &parts);
   const DBHANDLE db = group->GetContext()->analysisDb;
@@ -377,10 +376,9 @@ KRVSTATUS AnalyzeAction(CQORDNode* group, CompositeRecordList& records, Composit
   node->SetKey(parts.title);
   ActionContext action{note, designNote, group->AddChild(std::move(node)), position, {}, {}, {}};
   if (read) {
-    const ActionParts written = parts.whole ? parts : ActionParts{parts.fixed, parts.title, {}, {}, false};
-    WriteActionProperties(action, written, DetectCodeType(written, designNote, position));
+    WriteActionProperties(action, parts, DetectCodeType(parts, designNote, position));
     WriteFieldCrossReference(action.xref, note);
-    *at = WriteFollowingRecords(action, records, *at, written);
+    *at = WriteFollowingRecords(action, records, *at, parts);
   }
   WriteFieldCrossReference(action.xref, note);
   status = SaveNodeDocument(action.node, note, UPDATE_NAME_KEY_WARNING, nullptr);
