@@ -2,6 +2,8 @@
 // but is no element of its own, with the code as coloured rich text by its kind, its events,
 // the fields it reads and a numbered display name.
 #include <algorithm>
+#include <memory>
+#include <utility>
 #include <vector>
 
 #include "core/items/ItemText.h"
@@ -110,4 +112,11 @@ KRVSTATUS CQORDFormula::Analyze(int32_t sequence, CodePart part, ORIGINATORID* o
       originator);
   if (status == 0 && part.kind == CODE_PART_SCRIPT) AddScriptChunks(part.text, nullptr, true);
   return status;
+}
+
+KRVSTATUS CQORDNode::AddFormula(const char* group, int32_t sequence, CodePart part, ORIGINATORID* originator) {
+  CQORDNode* heading = nullptr;
+  if (GetGroupNode(group, &heading) != 0 || !heading) return 0;
+  auto* formula = static_cast<CQORDFormula*>(heading->AddChild(std::make_unique<CQORDFormula>(GetContext())));
+  return formula->Analyze(sequence, std::move(part), originator);
 }

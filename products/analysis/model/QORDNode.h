@@ -16,6 +16,8 @@
 #include "model/AnalysisRunContext.h"
 #include "rivov/types.h"
 
+struct CodePart;
+
 // One design reference collected for a node: three texts and a value.
 struct DependencyEntry {
   CKRVString text1;
@@ -55,6 +57,9 @@ class CQORDNode {
   CQORDNode* AddChild(std::unique_ptr<CQORDNode> child);
   KRVSTATUS FindChildByName(const char* name, CQORDNode** out) const;
   KRVSTATUS GetGroupNode(const char* name, CQORDNode** out);
+  // A code part below the heading `group`, its document written by the code-part analyzer;
+  // nothing (0) when the heading cannot be had. The status of the analyzer otherwise.
+  KRVSTATUS AddFormula(const char* group, int32_t sequence, CodePart part, ORIGINATORID* originator);
   // Forgets the children but keeps their own documents (theirs below are deleted): answers
   // those documents' ids in order, for the caller to rewrite or delete.
   std::vector<NOTEID> ReleaseChildren();
@@ -68,6 +73,8 @@ class CQORDNode {
   // begins with the source marker, chunked with a module root when `firstPart`, and the
   // nodes of a chunk list, below the heading `heading` when one is given. Both answer 0.
   KRVSTATUS AddScriptChunks(const CKRVString& text, const char* heading, bool firstPart);
+  // Every instance of a script item chunked, continuations joined to the part before.
+  KRVSTATUS AddScriptFromItem(NOTEHANDLE designNote, const char* itemName);
   void AddChunkNodes(const ChunkRefList& chunks, const char* heading);
 
   // The end of a run: marking, and moving a vanished element below "Deleted Items".

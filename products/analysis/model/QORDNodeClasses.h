@@ -53,7 +53,31 @@ class CQORDStaticText : public CQORDNode {
   // save is reported and returned with STATUS_REPORTED_BIT.
   KRVSTATUS WriteDocument(IKRVRichTextField* writer, const StaticTextParts& parts);
 };
-QORD_NODE_CLASS(CQORDLink, CQORDNode);
+// What the body walk found of a link: its type (0 URL, 1 named element, 2 Rivov link, else
+// other), the named element's kind, its texts, the replica id (may be null), the HTML
+// attribute and hide-when paragraph records (may be null) and the hide formula's document
+// (may be null).
+struct LinkParts {
+  int32_t type = 0;
+  uint16_t elementKind = 0;
+  CKRVString value;
+  CKRVString database;
+  CKRVString server;
+  CKRVString target;
+  const DBID* replicaId = nullptr;
+  const CKRVCDRecord* attributes = nullptr;
+  const CKRVCDRecord* paragraph = nullptr;
+  const UNID* hideFormula = nullptr;
+};
+// A link of an element's body: its "CLNK00" document.
+class CQORDLink : public CQORDNode {
+ public:
+  using CQORDNode::CQORDNode;
+  // Writes and saves the document of the link numbered `sequence`; `displayName` gets the
+  // name written to "fspvName_WB", `unid` (may be null) the document's universal id. A failed
+  // create or save is reported and returned with STATUS_REPORTED_BIT.
+  KRVSTATUS Analyze(int32_t sequence, const LinkParts& parts, CKRVString* displayName, UNID* unid);
+};
 QORD_NODE_CLASS(CQORDEmbeddedApplet, CQORDNode);
 QORD_NODE_CLASS(CQORDPlaceHolder, CQORDNode);
 

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <utility>
 
+#include "design/itemvalues/ItemComposite.h"
 #include "model/QORDNode.h"
 #include "objectcode/references/ScriptReference.h"
 
@@ -28,13 +29,19 @@ class CQORDObject : public CQORDNode {
   // Script and Java parts of the element (nothing with QORD_OPTION_NO_SCRIPT_CODE), each
   // answering 0: every instance of a script item chunked, continuations joined first or each
   // below the heading named by a message; a Java class below "Classes".
-  KRVSTATUS AddScriptFromItem(NOTEHANDLE designNote, const char* itemName);
   KRVSTATUS AddScriptChildren(NOTEHANDLE designNote, const char* itemName, KRVSTATUS headingMessage);
   void AddJavaClasses(const char* fileName, const char* sourceText);
   // The source items of an XPage or custom control under `prefix`, its XML as rich text, then
   // one child per control element; the status of the file data, of the contents' write or of
   // the walk (XML_TEXT_NOT_PARSED, no children, for a source that does not parse).
   KRVSTATUS WriteXPageResource(NOTEHANDLE designNote, NOTEHANDLE analysisNote, const char* prefix);
+
+  // The action bar below the heading "Actions": the bar's document, then one node and
+  // document per action. A failed create or save of an action's document stops the bar and
+  // is returned reported (STATUS_REPORTED_BIT); documents saved before stay.
+  KRVSTATUS AnalyzeActionBar(CKRVItemComposite& bar, NOTEHANDLE designNote);
+  // The same for the design note's "$V5ACTIONS", or "$ACTIONS" without it; 0 with neither.
+  KRVSTATUS AnalyzeDesignActions(NOTEHANDLE designNote);
 
   // Data.
   int32_t GetSequence() const { return m_sequence; }

@@ -83,6 +83,15 @@ constexpr KRVSTATUS MSG_QORD_OTHER_PRIVATE_FOLDERS = 74292;  // "Other Private F
 constexpr KRVSTATUS MSG_QORD_OTHER_FOLDERS = 74293;          // "Other Folders"
 constexpr KRVSTATUS MSG_QORD_OUTLINE_ENTRY = 74294;          // "Outline entry"
 
+// The heading of an element's action bar and actions.
+constexpr KRVSTATUS MSG_QORD_ACTIONS = 74263;  // "Actions"
+
+// Display names of the links of a form body.
+constexpr KRVSTATUS MSG_QORD_LINK = 74284;           // "%d. Link"
+constexpr KRVSTATUS MSG_QORD_DOC_LINK = 74305;       // "%d. DocLink"
+constexpr KRVSTATUS MSG_QORD_RESOURCE_LINK = 74306;  // "%d. Resource Link ( %s%s )"
+constexpr KRVSTATUS MSG_QORD_URL_LINK = 74307;       // "%d. URL Link ( %s%s )"
+
 // Display names of the buttons of a form body.
 constexpr KRVSTATUS MSG_QORD_BUTTON_LABELLED = 74304;  // "%d. Button ( %s%s )"
 constexpr KRVSTATUS MSG_QORD_BUTTON = 74281;           // "%d. Button"

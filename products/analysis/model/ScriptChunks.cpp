@@ -97,7 +97,7 @@ void CQORDNode::AddChunkNodes(const ChunkRefList& chunks, const char* heading) {
   }
 }
 
-KRVSTATUS CQORDObject::AddScriptFromItem(NOTEHANDLE designNote, const char* itemName) {
+KRVSTATUS CQORDNode::AddScriptFromItem(NOTEHANDLE designNote, const char* itemName) {
   std::vector<std::string> texts;
   if (NoScriptCode(*this) || !ReadInstanceTexts(designNote, itemName, &texts)) return 0;
   std::vector<std::string> joined;

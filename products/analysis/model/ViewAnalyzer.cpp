@@ -15,6 +15,7 @@
 #include "design/itemvalues/ItemTextList.h"
 #include "helpers/TitleAliases.h"
 #include "items/AnalysisItemNames.h"
+#include "model/ElementEvents.h"
 #include "model/FormFamilyItems.h"
 #include "model/QordMessageIds.h"
 #include "model/ViewAnalysis.h"
@@ -209,6 +210,7 @@ KRVSTATUS CQORDView::Analyze(NOTEHANDLE note, NOTEHANDLE designNote) {
     AnalyzeCalendarFormat(note, designNote, hasFormat ? format.tables.flags : 0, hasFormat ? format.tables.flags2 : 0,
                           fonts);
   WriteWebEvents(note, designNote, &xref);
+  AnalyzeEvents(designNote, note, false, &xref);
   WriteFieldCrossReference(xref, note);
-  return 0;
+  return AnalyzeDesignActions(designNote);
 }

@@ -117,6 +117,22 @@ TEST_F(CodeParts, FieldsReadAndScriptChunks) {
   EXPECT_EQ(subs->GetChildCount(), 1u);
 }
 
+// A formula part hung under a named heading, made once and reused.
+TEST_F(CodeParts, AddFormulaHangsPartsUnderTheirHeading) {
+  for (int32_t sequence : {0, 1}) {
+    CodePart part;
+    part.text = CKRVString("Subject");
+    ASSERT_EQ(element_->AddFormula("Hotspots", sequence, std::move(part), nullptr), 0u);
+  }
+  CQORDNode* heading = nullptr;
+  ASSERT_EQ(element_->FindChildByName("Hotspots", &heading), 0u);
+  ASSERT_EQ(heading->GetChildCount(), 2u);
+  const CQORDNode* first = heading->GetChildren().front().get();
+  EXPECT_NE(dynamic_cast<const CQORDFormula*>(first), nullptr);
+  EXPECT_EQ(Text(first->GetNoteId(), "Form"), "CMSC00");
+  EXPECT_EQ(RefTarget(first->GetNoteId()), UnidText(heading->GetNoteId()));
+}
+
 // The piece's own name gives the long form and is replaced by the display name; an empty
 // name gives the short form and is replaced too.
 TEST_F(CodeParts, DisplayNamesReplaceTheCallersName) {

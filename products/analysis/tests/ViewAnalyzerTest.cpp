@@ -26,6 +26,8 @@ struct ViewDesign {
   std::string viewFormat;
   std::map<std::string, std::string> formulas;
   std::string calendar;
+  std::string actions;  // the records of "$ACTIONS"
+  std::string v5Actions;
 };
 
 const std::vector<view_fixture::Column> kOneColumn = {{"Subject", 0, {}, "Topic"}};
@@ -56,6 +58,8 @@ class ViewAnalyzer : public AnalysisDatabase {
     }
     Append(note, "$ViewFormat", TYPE_VIEW_FORMAT, design.viewFormat);
     Append(note, "$CalendarFormat", TYPE_CALENDAR_FORMAT, design.calendar);
+    Append(note, "$ACTIONS", TYPE_COMPOSITE, design.actions);
+    Append(note, "$V5ACTIONS", TYPE_COMPOSITE, design.v5Actions);
     for (const auto& [name, text] : design.formulas)
       Append(note, name.c_str(), TYPE_FORMULA, CompiledFormula(text.c_str()));
     EXPECT_EQ(NoteSave(note, 0), NOERROR);
@@ -278,6 +282,33 @@ TEST_F(ViewAnalyzer, CalendarLevelsThenBackgroundCalendarAndColumnsGone) {
                            "fvewBackGraphicRepeat", "fvewBackGraphicName", "fvewV5BackColor", "fvewThemeSetting"})
     EXPECT_EQ(Shown(id, name), kAbsent) << name;
   EXPECT_EQ(Shown(id, "fHasBKImage"), Texts{"0"});
+}
+
+// A standard action with a two-character title.
+std::string StandardAction(const char* title) {
+  std::string action(22, '\0');
+  PutWord(action, 0, 0xFFBE);
+  PutWord(action, 6, 4);
+  PutWord(action, 14, 2);
+  action += std::string(title, 2);
+  PutWord(action, 2, static_cast<uint16_t>(action.size()));
+  return action;
+}
+
+// The view's action bar below "Actions" ("$V5ACTIONS" before "$ACTIONS") and its web formula
+// in the event list.
+TEST_F(ViewAnalyzer, ActionBarAndWebFormula) {
+  const NOTEID id =
+      Analyze({{}, "", {{"$WEBQueryOpen", "@True"}}, "", StandardAction("Ol"), StandardAction("Go")});
+  EXPECT_EQ(List(id, "fevfEvents"), Texts{"WebQueryOpen"});
+  NOTEHANDLE note = NULLHANDLE;
+  ASSERT_EQ(NoteOpenById(analysisDb_, id, 0, &note), NOERROR);
+  EXPECT_EQ(CodeText(note, "fevvWebQueryOpen"), "@True");
+  NoteClose(note);
+  CQORDNode* actions = nullptr;
+  ASSERT_EQ(view_->FindChildByName("Actions", &actions), 0u);
+  ASSERT_EQ(actions->GetChildCount(), 2u);
+  EXPECT_EQ(Text(actions->GetChildren().back()->GetNoteId(), "fnacTitle"), "Go");
 }
 
 }  // namespace

@@ -76,31 +76,23 @@ void WriteText(NOTEHANDLE note, const std::string& name, const std::string& text
   WriteTextItem(note, name.c_str(), CKRVString(text.c_str()));
 }
 
-// prefix + "DbLink" with its $Links entry, and prefix + "RepID".
-void WriteDatabaseLink(NOTEHANDLE note, const std::string& prefix, const DBID& replicaId) {
-  std::unique_ptr<CKRVRichTextField> field;
-  if (CKRVRichTextField::Create(LINK_FIELD_SIZE, note, (prefix + "DbLink").c_str(), &field) == 0 &&
-      field->AppendDocLink(replicaId, 0) == 0 && field->AppendToNote(0) == 0)
-    field->AppendLinksItem();
-  char text[32];
-  std::snprintf(text, sizeof text, "%08lX:%08lX", static_cast<unsigned long>(replicaId.Innards[1]),
-                static_cast<unsigned long>(replicaId.Innards[0]));
-  WriteText(note, prefix + "RepID", text);
-}
-
 const char* TypeName(uint16_t type) {
   for (const ReferenceType& known : kReferenceTypes)
     if (known.type == type) return known.name;
   return nullptr;
 }
 
-std::string ClassName(uint16_t value) {
+}  // namespace
+
+std::string ElementClassName(uint16_t value) {
   for (const ElementClass& known : kElementClasses)
     if (known.value == value) return known.name;
   CKRVString unknown;
   LoadMessageString(MSG_QORD_UNKNOWN, &unknown);
   return unknown.GetText();
 }
+
+namespace {
 
 // The named element's database text (or its database link) and class.
 void DescribeNamedElement(NOTEHANDLE note, const std::string& prefix, const ResourceParts& parts,
@@ -117,7 +109,7 @@ void DescribeNamedElement(NOTEHANDLE note, const std::string& prefix, const Reso
     }
   }
   if (parts.flags & RESOURCE_MAIN_IS_FORMULA) *database = "Current";
-  *className = ClassName(ReadLittleWord(parts.fixed + RESOURCE_CLASS));
+  *className = ElementClassName(ReadLittleWord(parts.fixed + RESOURCE_CLASS));
 }
 
 // The picture of an image resource of the current database as the item `itemName`; a
@@ -145,6 +137,17 @@ DBID ReferenceReplicaId(const ResourceParts& parts) {
   CKRVRecordReader reader(parts.prefix, parts.prefixLength);
   if (parts.type != RESOURCE_TYPE_NAMED_ELEMENT || !reader.ReadOds(ODS_DBID, &replicaId)) return DBID{};
   return replicaId;
+}
+
+void WriteDatabaseLink(NOTEHANDLE note, const std::string& prefix, const DBID& replicaId) {
+  std::unique_ptr<CKRVRichTextField> field;
+  if (!IsZero(replicaId) && CKRVRichTextField::Create(LINK_FIELD_SIZE, note, (prefix + "DbLink").c_str(), &field) == 0 &&
+      field->AppendDocLink(replicaId, 0) == 0 && field->AppendToNote(0) == 0)
+    field->AppendLinksItem();
+  char text[32];
+  std::snprintf(text, sizeof text, "%08lX:%08lX", static_cast<unsigned long>(replicaId.Innards[1]),
+                static_cast<unsigned long>(replicaId.Innards[0]));
+  WriteText(note, prefix + "RepID", text);
 }
 
 KRVSTATUS DeleteLinkTargetItems(NOTEHANDLE note, const char* prefix) {

@@ -3,6 +3,7 @@
 // caller's item prefix; images of the current database are copied in so that they show.
 #pragma once
 #include <cstdint>
+#include <string>
 
 #include "core/messages/MessageTable.h"
 #include "richtext/records/CDRecord.h"
@@ -16,6 +17,10 @@ class FieldCrossReference;
 // $Links entry) and as "%08lX:%08lX" text in prefix + "RepID".
 constexpr uint16_t LINK_FIELD_SIZE = 64000;
 
+// prefix + "RepID", and for a replica id other than 0 prefix + "DbLink" with its $Links entry.
+void WriteDatabaseLink(NOTEHANDLE note, const std::string& prefix, const DBID& replicaId);
+// The name of a design element kind (2 "View", 3 "Form", ...); "Unknown" for any other.
+std::string ElementClassName(uint16_t kind);
 // Deletes prefix + "Type", "Class", "Database", "Server", "RepID", "Value", "DbLink".
 KRVSTATUS DeleteLinkTargetItems(NOTEHANDLE note, const char* prefix);
 // Type, Class, Database, Server and the value as code; a reference whose parts run past it
