@@ -13,19 +13,17 @@
 
 namespace {
 
-constexpr int32_t HUNDREDTHS_PER_SECOND = 100;
-
 class ChangeReportTest : public ReportFixture {
  protected:
   void TearDown() override {
     RivovTestSetBreak(0);
     ReportFixture::TearDown();
   }
-  // A label now, or `seconds` earlier (the test never runs across midnight's first minutes).
+  // A label now, or `seconds` earlier.
   static ReportLabel Label(const char* text, int32_t secondsEarlier = 0) {
     ReportLabel label{CKRVString(text), {}};
     TimeNow(&label.time);
-    label.time.Innards[0] -= static_cast<uint32_t>(secondsEarlier * HUNDREDTHS_PER_SECOND);
+    label.time = SecondsEarlier(label.time, secondsEarlier);
     return label;
   }
   void CheckIn(NOTEID id, const char* body) {

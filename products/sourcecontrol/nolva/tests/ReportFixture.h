@@ -6,6 +6,17 @@
 #include <vector>
 
 #include "OperationsFixture.h"
+#include "rivov/time.h"
+
+// `time` moved `seconds` back (forward when negative), across midnight when it must.
+inline TIMEDATE SecondsEarlier(const TIMEDATE& time, int32_t seconds) {
+  const int64_t hundredths = static_cast<int64_t>(time.Innards[1]) * TIME_HUNDREDTHS_PER_DAY + time.Innards[0] -
+                             static_cast<int64_t>(seconds) * 100;
+  TIMEDATE moved{};
+  TimeValueConvert(static_cast<int32_t>(hundredths / TIME_HUNDREDTHS_PER_DAY),
+                   static_cast<int32_t>(hundredths % TIME_HUNDREDTHS_PER_DAY), &moved);
+  return moved;
+}
 
 class ReportFixture : public OperationsFixture {
  protected:

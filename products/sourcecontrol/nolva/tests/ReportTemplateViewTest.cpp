@@ -57,7 +57,7 @@ TEST_F(ReportTemplateViewTest, TheViewShowsBothReportsDocuments) {
   UpdateDocument(m_config, m_configId, {{NOLVA_ITEM_DATABASE, std::string("Orders DB")}});
   ReportLabel first{CKRVString("V1"), {}};
   TimeNow(&first.time);
-  first.time.Innards[0] -= 12000;  // the range: the last two minutes
+  first.time = SecondsEarlier(first.time, 120);  // the range: the last two minutes
   CheckedOut(Form("Order"), "working");
   Form("Free");
 
