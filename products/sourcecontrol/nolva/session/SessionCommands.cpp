@@ -2,6 +2,7 @@
 // of the selection, and the check-out comment shown and written on every selected element.
 #include <strings.h>
 
+#include <functional>
 #include <vector>
 
 #include "core/hostui/Reporting.h"
@@ -56,7 +57,10 @@ CKRVString SourceControlSession::ProposedComment(NOTEID noteId) {
   return comment;
 }
 
-void SourceControlSession::CheckInSelected() {
+// Runs `one` on a single selected element (with its check-out comment proposed) or `many` on
+// the set of several; a failure of either, or of reading the selection, is reported.
+void SourceControlSession::RunOnSelection(const std::function<KRVSTATUS(NOTEID, CKRVString*)>& one,
+                                          const std::function<KRVSTATUS(DHANDLE, CKRVString*)>& many) {
   CINAPTableHandle table;
   if (KRVSTATUS status = SelectedIds(table)) {
     ReportStatus(HUI_LEVEL_ERROR, status);
@@ -64,35 +68,26 @@ void SourceControlSession::CheckInSelected() {
   }
   const std::vector<NOTEID> ids = IdsOf(table.handle);
   if (ids.empty()) return;
-  KRVSTATUS status;
-  if (ids.size() == 1) {
-    CKRVString comment = ProposedComment(ids.front());
-    uint32_t options = CHECK_IN_ONE_OPTIONS;
-    status = m_engine.CheckInNote(m_db.handle, ids.front(), &comment, nullptr, &options, nullptr);
-  } else {
-    CKRVString comment;
-    status = m_engine.CheckInRivov(m_db.handle, table.handle, &comment);
-  }
+  CKRVString comment = ids.size() == 1 ? ProposedComment(ids.front()) : CKRVString();
+  const KRVSTATUS status = ids.size() == 1 ? one(ids.front(), &comment) : many(table.handle, &comment);
   if (status) ReportStatus(HUI_LEVEL_ERROR, status);
 }
 
+void SourceControlSession::CheckInSelected() {
+  RunOnSelection(
+      [&](NOTEID id, CKRVString* comment) {
+        uint32_t options = CHECK_IN_ONE_OPTIONS;
+        return m_engine.CheckInNote(m_db.handle, id, comment, nullptr, &options, nullptr);
+      },
+      [&](DHANDLE table, CKRVString* comment) { return m_engine.CheckInRivov(m_db.handle, table, comment); });
+}
+
 void SourceControlSession::DeleteSelected() {
-  CINAPTableHandle table;
-  if (KRVSTATUS status = SelectedIds(table)) {
-    ReportStatus(HUI_LEVEL_ERROR, status);
-    return;
-  }
-  const std::vector<NOTEID> ids = IdsOf(table.handle);
-  if (ids.empty()) return;
-  KRVSTATUS status;
-  if (ids.size() == 1) {
-    CKRVString comment = ProposedComment(ids.front());
-    status = m_engine.DeleteNote(m_db.handle, ids.front(), &comment, DELETE_ONE_OPTIONS, nullptr);
-  } else {
-    CKRVString comment;
-    status = m_engine.DeleteRivov(m_db.handle, table.handle, &comment);
-  }
-  if (status) ReportStatus(HUI_LEVEL_ERROR, status);
+  RunOnSelection(
+      [&](NOTEID id, CKRVString* comment) {
+        return m_engine.DeleteNote(m_db.handle, id, comment, DELETE_ONE_OPTIONS, nullptr);
+      },
+      [&](DHANDLE table, CKRVString* comment) { return m_engine.DeleteRivov(m_db.handle, table, comment); });
 }
 
 void SourceControlSession::EditCheckOutComment(NOTEID first) {

@@ -80,6 +80,8 @@ class SourceControlSession {
   // comment proposed for a one-element command.
   KRVSTATUS SelectedIds(CINAPTableHandle& table);
   CKRVString ProposedComment(NOTEID noteId);
+  void RunOnSelection(const std::function<KRVSTATUS(NOTEID, CKRVString*)>& one,
+                      const std::function<KRVSTATUS(DHANDLE, CKRVString*)>& many);
 
   // The selection carried one way between a view and the set.
   void SelectionFromList();
