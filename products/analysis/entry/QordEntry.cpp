@@ -39,6 +39,19 @@ KRVSTATUS RunInteractive(const char* path, NOTEID, ProductResult* result) {
 // No hook; the flow refuses an empty path itself; the analysis rewrites no design.
 constexpr ProductEntryDescriptor kQord{"Korvane Orimex", nullptr, 0, QORD_LOG_THRESHOLD, RunInteractive, nullptr};
 
+// The analysis part of a scripted request, as both analysis exports take it.
+ScriptedAnalysisRequest AnalysisRequest(const char* sourcePath, const char* analysisPath, const char* title,
+                                        const char* templateName, const char* typeSelection, uint32_t flags) {
+  ScriptedAnalysisRequest request;
+  request.sourcePath = sourcePath;
+  request.analysisPath = analysisPath;
+  request.title = title;
+  request.templateName = templateName;
+  request.typeSelection = typeSelection;
+  request.flags = flags;
+  return request;
+}
+
 }  // namespace
 
 KRV_PRODUCT_ENTRY_EXPORTS(kQord, RunQORD)
@@ -63,14 +76,7 @@ extern "C" {
 WIN_EXPORT KRVSTATUS QORDAnalyze2(const char* sourcePath, const char* analysisPath, const char* title,
                                   const char* templateName, const char* typeSelection, uint32_t flags) {
   CEntryScope entry(nullptr);
-  ScriptedAnalysisRequest request;
-  request.sourcePath = sourcePath;
-  request.analysisPath = analysisPath;
-  request.title = title;
-  request.templateName = templateName;
-  request.typeSelection = typeSelection;
-  request.flags = flags;
-  return RunScriptedAnalysis(request);
+  return RunScriptedAnalysis(AnalysisRequest(sourcePath, analysisPath, title, templateName, typeSelection, flags));
 }
 WIN_EXPORT KRVSTATUS QORDAnalyze(const char* sourcePath, const char* analysisPath, uint32_t flags) {
   return QORDAnalyze2(sourcePath, analysisPath, QORD_DEFAULT_TITLE, QORD_DEFAULT_TEMPLATE, "", flags);
@@ -81,13 +87,8 @@ WIN_EXPORT KRVSTATUS QORDAnalyzeAndAudit(const char* sourcePath, const char* ana
                                          const char* outputTitle, const char* filterClass,
                                          const char* typeSelection, uint32_t flags) {
   CEntryScope entry(nullptr);
-  ScriptedAnalysisRequest request;
-  request.sourcePath = sourcePath;
-  request.analysisPath = analysisPath;
-  request.title = title;
-  request.templateName = templateName;
-  request.typeSelection = typeSelection;
-  request.flags = flags;
+  ScriptedAnalysisRequest request =
+      AnalysisRequest(sourcePath, analysisPath, title, templateName, typeSelection, flags);
   request.rulesPath = rulesPath;
   request.outputPath = outputPath;
   request.outputTitle = outputTitle;
