@@ -64,18 +64,26 @@ const char* CScriptChunkImpl::GetScopeText() const { return TextAt(kScopeTexts, 
 
 const char* CScriptChunkImpl::GetTypeText() const { return TextAt(kTypeTexts, GetType()); }
 
-std::unique_ptr<CScriptChunkImpl> CreateChunkForType(ChunkRef* parent, int32_t chunkType) {
+bool IsProcedureChunkType(int32_t chunkType) {
   switch (chunkType) {
-    case CHUNK_CLASS:
-    case CHUNK_TYPE:
-      return std::make_unique<CClassChunk>(parent, chunkType);
     case CHUNK_SUB:
     case CHUNK_FUNCTION:
     case CHUNK_PROPERTY_GET:
     case CHUNK_PROPERTY_SET:
     case CHUNK_DECLARE_SUB:
     case CHUNK_DECLARE_FUNCTION:
-      return std::make_unique<CFunctionChunk>(parent, chunkType);
+      return true;
+    default:
+      return false;
+  }
+}
+
+std::unique_ptr<CScriptChunkImpl> CreateChunkForType(ChunkRef* parent, int32_t chunkType) {
+  if (IsProcedureChunkType(chunkType)) return std::make_unique<CFunctionChunk>(parent, chunkType);
+  switch (chunkType) {
+    case CHUNK_CLASS:
+    case CHUNK_TYPE:
+      return std::make_unique<CClassChunk>(parent, chunkType);
     case CHUNK_CONST:
       return std::make_unique<CConstantChunk>(parent, chunkType);
     case CHUNK_MODULE:

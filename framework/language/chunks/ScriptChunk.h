@@ -181,3 +181,6 @@ class CUnknownChunk : public CScriptChunkImpl {
 
 // The chunk of a stored type (types 12, 13 and unknown ones make none).
 std::unique_ptr<CScriptChunkImpl> CreateChunkForType(ChunkRef* parent, int32_t chunkType);
+// Whether chunks of the type are procedures (subs, functions, properties, declared ones),
+// made as CFunctionChunk.
+bool IsProcedureChunkType(int32_t chunkType);

@@ -24,20 +24,6 @@ constexpr const char* kModuleText = "Module";
 // included; a longer entry is cut at a whole character.
 constexpr uint32_t kCallEntryMaxUnits = 1023;
 
-bool IsProcedure(int32_t type) {
-  switch (type) {
-    case CHUNK_SUB:
-    case CHUNK_FUNCTION:
-    case CHUNK_PROPERTY_GET:
-    case CHUNK_PROPERTY_SET:
-    case CHUNK_DECLARE_SUB:
-    case CHUNK_DECLARE_FUNCTION:
-      return true;
-    default:
-      return false;
-  }
-}
-
 void WriteModuleItems(NOTEHANDLE note, const CModuleChunk& module) {
   WriteTextListFromList(note, "fchuScriptLibriaries", module.usedLibs);
   WriteTextListFromList(note, "fchuIncludes", module.includes);
@@ -47,7 +33,7 @@ void WriteModuleItems(NOTEHANDLE note, const CModuleChunk& module) {
 
 void WriteSignature(NOTEHANDLE note, const CScriptChunkImpl& chunk) {
   const auto* procedure = dynamic_cast<const CFunctionChunk*>(&chunk);
-  if (!procedure || !IsProcedure(chunk.GetType())) return;
+  if (!procedure || !IsProcedureChunkType(chunk.GetType())) return;
   std::vector<CKRVString> params;
   for (const ChunkRef* ref : procedure->parameters) params.push_back(ref->chunk->GetDecl());
   WriteTextListFromList(note, "fchuParams", params);
@@ -75,7 +61,7 @@ const CQORDObject* ProcedureOwner(const CQORDNode* node) {
 // The procedure table's key: a class member's "Class::Member", else the chunk's name.
 std::string ProcedureKey(const CScriptChunkImpl& chunk) {
   const CScriptChunkImpl* parent = chunk.parentRef ? chunk.parentRef->chunk : nullptr;
-  if (IsProcedure(chunk.GetType()) && parent && parent->GetType() == CHUNK_CLASS)
+  if (IsProcedureChunkType(chunk.GetType()) && parent && parent->GetType() == CHUNK_CLASS)
     return std::string(parent->name.GetText()) + "::" + chunk.name.GetText();
   return chunk.name.GetText();
 }
