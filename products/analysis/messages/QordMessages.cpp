@@ -82,6 +82,7 @@ const MessageTableEntry kQordMessages[] = {
     {74440, "Tables"},
     {74442, "%d. Table"},
     {74443, "%d. TableCell"},
+    {74975, "Table Cells"},
     // Simple-action and search-query descriptions.
     {74309, "Run '%s' agent"},
     {74310, "Flags:\t"},

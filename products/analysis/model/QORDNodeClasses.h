@@ -23,6 +23,9 @@ namespace tinyxml2 {
 class XMLElement;
 }
 class IKRVRichTextField;
+class CQordCollTable;
+class CQordCollTableCell;
+class CKRVFontList;
 struct FrameHandover;
 class FieldCrossReference;
 
@@ -197,8 +200,24 @@ class CQORDNamedPart : public CQORDNode {
  private:
   CKRVString m_name;
 };
-QORD_NODE_CLASS(CQORDTable, CQORDNamedPart);
-QORD_NODE_CLASS(CQORDTableCell, CQORDNamedPart);
+// A table of a form body and its cells, named by their display texts: the "CTAB00" document
+// and, below the heading "Table Cells", one "CTBC00" per cell. A failed create is returned
+// unreported, a failed save reported and returned with STATUS_REPORTED_BIT; a failing cell
+// leaves the others written and the table answers the first cell's failure.
+class CQORDTableCell : public CQORDNamedPart {
+ public:
+  using CQORDNamedPart::CQORDNamedPart;
+  KRVSTATUS WriteDocument(const CQordCollTableCell& cell, int32_t number);
+};
+class CQORDTable : public CQORDNamedPart {
+ public:
+  using CQORDNamedPart::CQORDNamedPart;
+  // Numbers the cells from 1, their names taking their row and column.
+  KRVSTATUS WriteDocument(CQordCollTable& table, int32_t number, const CKRVFontList& fonts);
+
+ private:
+  KRVSTATUS WriteCellDocuments(CQordCollTable& table);
+};
 
 // Filed below their element's parent: an image hotspot by its name ("Untitled" when it has
 // none), a frame always as "Untitled".

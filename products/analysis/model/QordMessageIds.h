@@ -86,6 +86,12 @@ constexpr KRVSTATUS MSG_QORD_OUTLINE_ENTRY = 74294;          // "Outline entry"
 // The heading of an element's action bar and actions.
 constexpr KRVSTATUS MSG_QORD_ACTIONS = 74263;  // "Actions"
 
+// Tables of a form body: their heading, display names and the heading of their cells.
+constexpr KRVSTATUS MSG_QORD_TABLES = 74440;       // "Tables"
+constexpr KRVSTATUS MSG_QORD_TABLE = 74442;        // "%d. Table"
+constexpr KRVSTATUS MSG_QORD_TABLE_CELL = 74443;   // "%d. TableCell"
+constexpr KRVSTATUS MSG_QORD_TABLE_CELLS = 74975;  // "Table Cells"
+
 // Display names of the links of a form body.
 constexpr KRVSTATUS MSG_QORD_LINK = 74284;           // "%d. Link"
 constexpr KRVSTATUS MSG_QORD_DOC_LINK = 74305;       // "%d. DocLink"

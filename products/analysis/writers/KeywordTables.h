@@ -1,5 +1,5 @@
-// Option sets written as keyword lists: tables that name a flag character or an option bit,
-// and the lists they give, in table order.
+// Option sets written as keyword lists: tables that name a flag character, an option bit or
+// a stored value, and the lists or words they give, in table order.
 #pragma once
 #include <cstdint>
 #include <cstring>
@@ -14,6 +14,10 @@ struct FlagKeyword {
 };
 struct BitKeyword {
   uint32_t bit;
+  const char* keyword;
+};
+struct ValueKeyword {
+  uint32_t value;
   const char* keyword;
 };
 
@@ -31,5 +35,11 @@ inline void AddBitKeywords(uint32_t bits, std::span<const BitKeyword> table, std
 inline const char* FirstBitKeyword(uint32_t bits, std::span<const BitKeyword> table, const char* otherwise) {
   for (const BitKeyword& entry : table)
     if (bits & entry.bit) return entry.keyword;
+  return otherwise;
+}
+// The keyword of the entry for `value`; `otherwise` (may be null) when the table has none.
+inline const char* ValueKeywordOf(uint32_t value, std::span<const ValueKeyword> table, const char* otherwise) {
+  for (const ValueKeyword& entry : table)
+    if (entry.value == value) return entry.keyword;
   return otherwise;
 }

@@ -1,0 +1,122 @@
+// Gathering a table's records: each accepted kind decoded into its slot, the last record of a
+// kind winning.
+#include "tables/TableCollections.h"
+
+#include "items/FormatMessageText.h"
+#include "model/QordMessageIds.h"
+
+namespace {
+
+// Structure types of the table records (the platform's up to 471, the framework's length
+// table above); stored bodies depend on them.
+enum : uint16_t {
+  ODS_TYPE_TABLE_BEGIN = 176,
+  ODS_TYPE_TABLE_CELL = 177,
+  ODS_TYPE_TIMER = 581,
+  ODS_TYPE_ROW_HEIGHT = 582,
+  ODS_TYPE_TABLE_LABEL = 583,
+  ODS_TYPE_TRANSITION = 610,
+  ODS_TYPE_CELL_BACKGROUND = 623,
+  ODS_TYPE_RESOURCE = 631,
+  ODS_TYPE_PRE_TABLE_BEGIN = 640,
+  ODS_TYPE_COLOURS = 645,
+  ODS_TYPE_BORDER = 646,
+  ODS_TYPE_ID_NAME = 708,
+  ODS_TYPE_TABLE_EXTENSION = 857,
+};
+
+constexpr CollRegistration kTableKinds[] = {
+    {TABLE_KIND_BEGIN, ODS_TYPE_TABLE_BEGIN, CQordCollTable::TABLE_BEGIN, false},
+    {TABLE_KIND_NESTED_BEGIN, ODS_TYPE_TABLE_BEGIN, CQordCollTable::TABLE_BEGIN, false},
+    {TABLE_KIND_PRE_BEGIN, ODS_TYPE_PRE_TABLE_BEGIN, CQordCollTable::PRE_TABLE_BEGIN, false},
+    {TABLE_KIND_TIMER, ODS_TYPE_TIMER, CQordCollTable::TIMER, false},
+    {TABLE_KIND_TRANSITION, ODS_TYPE_TRANSITION, CQordCollTable::TRANSITION, false},
+    {TABLE_KIND_BORDER, ODS_TYPE_BORDER, CQordCollTable::BORDER, false},
+    {TABLE_KIND_ID_NAME, ODS_TYPE_ID_NAME, CQordCollTable::ID_NAME, true},
+    {TABLE_KIND_EXTENSION, ODS_TYPE_TABLE_EXTENSION, CQordCollTable::EXTENSION, true},
+};
+
+constexpr CollRegistration kCellKinds[] = {
+    {CELL_KIND_BEGIN, ODS_TYPE_TABLE_CELL, CQordCollTableCell::CELL_BEGIN, false},
+    {CELL_KIND_NESTED_BEGIN, ODS_TYPE_TABLE_CELL, CQordCollTableCell::CELL_BEGIN, false},
+    {CELL_KIND_ID_NAME, ODS_TYPE_ID_NAME, CQordCollTableCell::ID_NAME, true},
+    {CELL_KIND_IMAGE, ODS_TYPE_RESOURCE, CQordCollTableCell::IMAGE, true},
+    {CELL_KIND_COLOURS, ODS_TYPE_COLOURS, CQordCollTableCell::COLOURS, true},
+    {CELL_KIND_ROW_HEIGHT, ODS_TYPE_ROW_HEIGHT, CQordCollTableCell::ROW_HEIGHT, false},
+    {CELL_KIND_IMAGE_REPEAT, ODS_TYPE_CELL_BACKGROUND, CQordCollTableCell::IMAGE_REPEAT, false},
+};
+
+std::span<const uint8_t> Bytes(const CKRVCDRecord& record) { return {record.GetData(), record.GetLength()}; }
+
+}  // namespace
+
+CQordColl::CQordColl(KRVSTATUS nameMessage, std::span<const CollRegistration> registrations, uint8_t slotCount)
+    : m_slots(slotCount), m_nameMessage(nameMessage) {
+  for (const CollRegistration& registration : registrations) m_kinds.emplace(registration.kind, registration);
+}
+
+void CQordColl::Take(const CKRVCDRecord& record) {
+  const auto found = m_kinds.find(record.GetKind());
+  if (found == m_kinds.end()) return;
+  if (found->second.variable) {
+    ReadVariableRecord(record, found->second);
+  } else {
+    ReadFixedRecord(record, found->second);
+  }
+}
+
+void CQordColl::ReadFixedRecord(const CKRVCDRecord& record, const CollRegistration& registration) {
+  const RecordFixedPart part(Bytes(record), registration.odsType);
+  if (!part.IsRead()) return;
+  Slot& slot = m_slots[registration.slot];
+  slot.fixed.assign(part.GetBytes(), part.GetBytes() + part.GetLength());
+  slot.variable.clear();
+  slot.seen = true;
+}
+
+void CQordColl::ReadVariableRecord(const CKRVCDRecord& record, const CollRegistration& registration) {
+  const RecordFixedPart part(Bytes(record), registration.odsType);
+  ReadFixedRecord(record, registration);
+  if (!part.IsRead()) return;
+  const uint8_t* after = record.GetData() + part.GetLength();
+  m_slots[registration.slot].variable.assign(after, after + part.GetVariableLength());
+}
+
+RecordFixedPart CQordColl::Fields(uint8_t slot) const {
+  return RecordFixedPart(Structure(slot), 0, static_cast<uint16_t>(Structure(slot).size()));
+}
+
+std::vector<uint8_t> CQordColl::RecordBytes(uint8_t slot) const {
+  std::vector<uint8_t> bytes = m_slots[slot].fixed;
+  bytes.insert(bytes.end(), m_slots[slot].variable.begin(), m_slots[slot].variable.end());
+  return bytes;
+}
+
+CKRVString CQordColl::FormatName(int32_t number) const {
+  CKRVString name;
+  FormatMessageText(m_nameMessage, &name, static_cast<int>(number));
+  name.Append(m_nameSuffix);
+  return name;
+}
+
+CQordCollTable::CQordCollTable(const CKRVCDRecord& first)
+    : CQordColl(MSG_QORD_TABLE, kTableKinds, SLOT_COUNT),
+      m_begun(first.GetKind() == TABLE_KIND_BEGIN || first.GetKind() == TABLE_KIND_NESTED_BEGIN) {
+  Take(first);
+}
+
+void CQordCollTable::AddLabel(const CKRVCDRecord& record) {
+  const RecordFixedPart entry(Bytes(record), ODS_TYPE_TABLE_LABEL);
+  if (entry.IsRead() && entry.GetLength() == LABEL_ENTRY_BYTES)
+    m_labels.emplace_back(entry.GetBytes(), entry.GetBytes() + entry.GetLength());
+}
+
+CQordCollTableCell* CQordCollTable::AddCell(const CKRVCDRecord& first) {
+  m_cells.push_back(std::make_unique<CQordCollTableCell>(first));
+  return m_cells.back().get();
+}
+
+CQordCollTableCell::CQordCollTableCell(const CKRVCDRecord& first)
+    : CQordColl(MSG_QORD_TABLE_CELL, kCellKinds, SLOT_COUNT) {
+  Take(first);
+}

@@ -1,0 +1,166 @@
+// The table walk, record by record: a table-driven dispatch by record kind over the tables
+// still open.
+#include "tables/TableWalk.h"
+
+#include <iterator>
+#include <string>
+
+#include "core/messages/MessageText.h"
+#include "model/QORDNodeClasses.h"
+#include "model/QordMessageIds.h"
+#include "richtext/buffer/RecordFixedPart.h"
+
+namespace {
+
+// Begin and End records bracket a range of records; the signature of the bracketed record
+// (a word at 4 of their structures, both above the platform's) tells a pre-table range.
+enum : uint16_t { ODS_TYPE_BRACKET_BEGIN = 492, ODS_TYPE_BRACKET_END = 493, BRACKETED_SIGNATURE = 4 };
+enum : int16_t { BRACKET_KIND_BEGIN = 221, BRACKET_KIND_END = 222 };
+
+// The column whose cell takes the row height waiting before it: the first of a row.
+constexpr uint8_t kFirstColumn = 0;
+
+bool BracketsPreTable(const CKRVCDRecord& record, uint16_t odsType) {
+  const RecordFixedPart bracket({record.GetData(), record.GetLength()}, odsType);
+  return static_cast<int16_t>(bracket.Word(BRACKETED_SIGNATURE)) == TABLE_KIND_PRE_BEGIN;
+}
+
+}  // namespace
+
+const CQordTableWalk::KindHandler CQordTableWalk::kHandlers[] = {
+    {TABLE_KIND_PRE_BEGIN, &CQordTableWalk::BeginPreTable},
+    {TABLE_KIND_BEGIN, &CQordTableWalk::BeginTable},
+    {TABLE_KIND_NESTED_BEGIN, &CQordTableWalk::BeginTable},
+    {TABLE_KIND_END, &CQordTableWalk::EndTable},
+    {TABLE_KIND_NESTED_END, &CQordTableWalk::EndTable},
+    {CELL_KIND_BEGIN, &CQordTableWalk::BeginCell},
+    {CELL_KIND_NESTED_BEGIN, &CQordTableWalk::BeginCell},
+    {CELL_KIND_COLOURS, &CQordTableWalk::GiveToLastCell},
+    {CELL_KIND_IMAGE, &CQordTableWalk::GiveToLastCell},
+    {CELL_KIND_ID_NAME, &CQordTableWalk::GiveToLastCell},
+    {CELL_KIND_IMAGE_REPEAT, &CQordTableWalk::GiveToLastCell},
+    {BRACKET_KIND_BEGIN, &CQordTableWalk::BracketBegin},
+    {BRACKET_KIND_END, &CQordTableWalk::BracketEnd},
+    {TABLE_KIND_TIMER, &CQordTableWalk::GiveToTable},
+    {CELL_KIND_ROW_HEIGHT, &CQordTableWalk::KeepRowHeight},
+    {TABLE_KIND_EXTENSION, &CQordTableWalk::GiveWhilePreTable},
+    {TABLE_KIND_BORDER_V2, &CQordTableWalk::GiveWhilePreTable},
+    {TABLE_KIND_ID_NAME, &CQordTableWalk::GiveWhilePreTable},
+    {TABLE_KIND_TRANSITION, &CQordTableWalk::GiveWhilePreTable},
+    {TABLE_KIND_BORDER, &CQordTableWalk::GiveWhilePreTable},
+    {TABLE_KIND_LABEL, &CQordTableWalk::AddLabel},
+};
+
+bool CQordTableWalk::Read(const CKRVCDRecord& record) {
+  for (const KindHandler& entry : kHandlers) {
+    if (entry.kind == record.GetKind()) {
+      (this->*entry.handle)(record);
+      break;
+    }
+  }
+  return !m_open.empty();
+}
+
+void CQordTableWalk::BeginPreTable(const CKRVCDRecord& record) {
+  m_preTable = true;
+  BeginTable(record);
+}
+
+// A begin record opens a new table unless the last table made is still waiting for its own
+// begin record after a pre-table begin.
+void CQordTableWalk::BeginTable(const CKRVCDRecord& record) {
+  if (!m_tables.empty() && !m_tables.back()->HasTableBegin()) {
+    if (CQordCollTable* table = CurrentTable()) {
+      if (record.GetKind() != TABLE_KIND_PRE_BEGIN) table->MarkBegun();
+      table->Take(record);
+    }
+    return;
+  }
+  m_tables.push_back(std::make_unique<CQordCollTable>(record));
+  m_open.push_back(m_tables.back().get());
+  ++m_levels.back();
+  m_tables.back()->AppendToName(PathText());
+  m_levels.push_back(0);
+}
+
+// " " and the first level's count less one, then "/" and each deeper one's.
+CKRVString CQordTableWalk::PathText() const {
+  std::string path;
+  for (size_t level = 0; level < m_levels.size(); ++level)
+    path += (level == 0 ? " " : "/") + std::to_string(m_levels[level] - 1);
+  return CKRVString(path.c_str());
+}
+
+void CQordTableWalk::EndTable(const CKRVCDRecord&) {
+  if (m_open.empty()) return;
+  m_open.pop_back();
+  m_levels.pop_back();
+}
+
+void CQordTableWalk::BeginCell(const CKRVCDRecord& record) {
+  CQordCollTable* table = CurrentTable();
+  if (!table) return;
+  CQordCollTableCell* cell = table->AddCell(record);
+  if (m_pendingRowHeight && cell->HasCellBegin() && cell->GetColumn() == kFirstColumn) {
+    cell->Take(*m_pendingRowHeight);
+    m_pendingRowHeight = nullptr;
+  }
+}
+
+void CQordTableWalk::GiveToLastCell(const CKRVCDRecord& record) {
+  if (CQordCollTable* table = CurrentTable())
+    if (CQordCollTableCell* cell = table->GetLastCell()) cell->Take(record);
+}
+
+void CQordTableWalk::GiveToTable(const CKRVCDRecord& record) {
+  if (CQordCollTable* table = CurrentTable()) table->Take(record);
+}
+
+void CQordTableWalk::GiveWhilePreTable(const CKRVCDRecord& record) {
+  if (m_preTable) GiveToTable(record);
+}
+
+void CQordTableWalk::AddLabel(const CKRVCDRecord& record) {
+  if (CQordCollTable* table = CurrentTable()) table->AddLabel(record);
+}
+
+void CQordTableWalk::KeepRowHeight(const CKRVCDRecord& record) { m_pendingRowHeight = &record; }
+
+void CQordTableWalk::BracketBegin(const CKRVCDRecord& record) {
+  if (BracketsPreTable(record, ODS_TYPE_BRACKET_BEGIN)) m_preTable = true;
+}
+
+void CQordTableWalk::BracketEnd(const CKRVCDRecord& record) {
+  if (BracketsPreTable(record, ODS_TYPE_BRACKET_END)) m_preTable = false;
+}
+
+KRVSTATUS CQordTableWalk::WriteTables(CQORDNode* element, int32_t* tableCounter, const CKRVFontList& fonts) {
+  if (m_tables.empty()) return 0;
+  CKRVString heading;
+  LoadMessageString(MSG_QORD_TABLES, &heading);
+  CQORDNode* group = nullptr;
+  KRVSTATUS status = element->GetGroupNode(heading.GetText(), &group);
+  for (std::unique_ptr<CQordCollTable>& table : m_tables) {
+    if (status == 0) {
+      auto* node = static_cast<CQORDTable*>(group->AddChild(std::make_unique<CQORDTable>(element->GetContext())));
+      node->WriteDocument(*table, ++*tableCounter, fonts);
+    }
+    table.reset();
+  }
+  m_tables.clear();
+  m_open.clear();
+  return status;
+}
+
+KRVSTATUS ReadTables(CQORDNode* element, const CompositeRecordList& records,
+                     CompositeRecordList::const_iterator* position, int32_t* recordIndex, int32_t* tableCounter,
+                     const CKRVFontList& fonts) {
+  CQordTableWalk walk(*tableCounter);
+  auto at = *position;
+  while (at != records.end() && walk.Read(**at) && std::next(at) != records.end()) {
+    ++at;
+    ++*recordIndex;
+  }
+  *position = at;
+  return walk.WriteTables(element, tableCounter, fonts);
+}
