@@ -4,43 +4,41 @@
 
 #include "items/FormatMessageText.h"
 #include "model/QordMessageIds.h"
+#include "richtext/records/CDElementPartRecords.h"
+#include "richtext/records/CDTextBearingRecords.h"
+#include "richtext/records/ResourceImageLayout.h"
+#include "rivov/ods.h"
 
 namespace {
 
-// Structure types of the table records (the platform's up to 471, the framework's length
-// table above); stored bodies depend on them.
+// Structure types of the table records the framework does not name (its length table's,
+// all above the platform's); stored bodies depend on them.
 enum : uint16_t {
-  ODS_TYPE_TABLE_BEGIN = 176,
-  ODS_TYPE_TABLE_CELL = 177,
   ODS_TYPE_TIMER = 581,
   ODS_TYPE_ROW_HEIGHT = 582,
-  ODS_TYPE_TABLE_LABEL = 583,
   ODS_TYPE_TRANSITION = 610,
   ODS_TYPE_CELL_BACKGROUND = 623,
-  ODS_TYPE_RESOURCE = 631,
-  ODS_TYPE_PRE_TABLE_BEGIN = 640,
   ODS_TYPE_COLOURS = 645,
   ODS_TYPE_BORDER = 646,
-  ODS_TYPE_ID_NAME = 708,
   ODS_TYPE_TABLE_EXTENSION = 857,
 };
 
 constexpr CollRegistration kTableKinds[] = {
-    {TABLE_KIND_BEGIN, ODS_TYPE_TABLE_BEGIN, CQordCollTable::TABLE_BEGIN, false},
-    {TABLE_KIND_NESTED_BEGIN, ODS_TYPE_TABLE_BEGIN, CQordCollTable::TABLE_BEGIN, false},
-    {TABLE_KIND_PRE_BEGIN, ODS_TYPE_PRE_TABLE_BEGIN, CQordCollTable::PRE_TABLE_BEGIN, false},
+    {TABLE_KIND_BEGIN, ODS_TABLE_BEGIN, CQordCollTable::TABLE_BEGIN, false},
+    {TABLE_KIND_NESTED_BEGIN, ODS_TABLE_BEGIN, CQordCollTable::TABLE_BEGIN, false},
+    {TABLE_KIND_PRE_BEGIN, ODS_PRE_TABLE_BEGIN, CQordCollTable::PRE_TABLE_BEGIN, false},
     {TABLE_KIND_TIMER, ODS_TYPE_TIMER, CQordCollTable::TIMER, false},
     {TABLE_KIND_TRANSITION, ODS_TYPE_TRANSITION, CQordCollTable::TRANSITION, false},
     {TABLE_KIND_BORDER, ODS_TYPE_BORDER, CQordCollTable::BORDER, false},
-    {TABLE_KIND_ID_NAME, ODS_TYPE_ID_NAME, CQordCollTable::ID_NAME, true},
+    {TABLE_KIND_ID_NAME, ODS_ID_NAME, CQordCollTable::ID_NAME, true},
     {TABLE_KIND_EXTENSION, ODS_TYPE_TABLE_EXTENSION, CQordCollTable::EXTENSION, true},
 };
 
 constexpr CollRegistration kCellKinds[] = {
-    {CELL_KIND_BEGIN, ODS_TYPE_TABLE_CELL, CQordCollTableCell::CELL_BEGIN, false},
-    {CELL_KIND_NESTED_BEGIN, ODS_TYPE_TABLE_CELL, CQordCollTableCell::CELL_BEGIN, false},
-    {CELL_KIND_ID_NAME, ODS_TYPE_ID_NAME, CQordCollTableCell::ID_NAME, true},
-    {CELL_KIND_IMAGE, ODS_TYPE_RESOURCE, CQordCollTableCell::IMAGE, true},
+    {CELL_KIND_BEGIN, ODS_TABLE_CELL, CQordCollTableCell::CELL_BEGIN, false},
+    {CELL_KIND_NESTED_BEGIN, ODS_TABLE_CELL, CQordCollTableCell::CELL_BEGIN, false},
+    {CELL_KIND_ID_NAME, ODS_ID_NAME, CQordCollTableCell::ID_NAME, true},
+    {CELL_KIND_IMAGE, ODS_RESOURCE, CQordCollTableCell::IMAGE, true},
     {CELL_KIND_COLOURS, ODS_TYPE_COLOURS, CQordCollTableCell::COLOURS, true},
     {CELL_KIND_ROW_HEIGHT, ODS_TYPE_ROW_HEIGHT, CQordCollTableCell::ROW_HEIGHT, false},
     {CELL_KIND_IMAGE_REPEAT, ODS_TYPE_CELL_BACKGROUND, CQordCollTableCell::IMAGE_REPEAT, false},
@@ -106,9 +104,8 @@ CQordCollTable::CQordCollTable(const CKRVCDRecord& first)
 }
 
 void CQordCollTable::AddLabel(const CKRVCDRecord& record) {
-  const RecordFixedPart entry(Bytes(record), ODS_TYPE_TABLE_LABEL);
-  if (entry.IsRead() && entry.GetLength() == LABEL_ENTRY_BYTES)
-    m_labels.emplace_back(entry.GetBytes(), entry.GetBytes() + entry.GetLength());
+  const RecordFixedPart entry(Bytes(record), ODS_TABLE_LABEL);
+  if (entry.IsRead()) m_labels.emplace_back(entry.GetBytes(), entry.GetBytes() + entry.GetLength());
 }
 
 CQordCollTableCell* CQordCollTable::AddCell(const CKRVCDRecord& first) {

@@ -109,16 +109,14 @@ class CQordCollTableCell : public CQordColl {
 class CQordCollTable : public CQordColl {
  public:
   enum : uint8_t { TABLE_BEGIN, PRE_TABLE_BEGIN, TIMER, TRANSITION, BORDER, ID_NAME, EXTENSION, SLOT_COUNT };
-  // A label entry as stored: the text from byte 4, flags at 138.
-  enum : uint16_t { LABEL_ENTRY_BYTES = 140 };
-
   // Made from the table's first record (a begin or pre-table begin).
   explicit CQordCollTable(const CKRVCDRecord& first);
   // Whether a begin record of either kind came, even one too short to decode.
   bool HasTableBegin() const { return m_begun; }
   void MarkBegun() { m_begun = true; }
 
-  // Labels: a record too short for an entry adds none.
+  // Labels, each the fixed part of its record (text from byte 4, flags at 138); a record
+  // too short for it adds none.
   void AddLabel(const CKRVCDRecord& record);
   const std::vector<std::vector<uint8_t>>& GetLabels() const { return m_labels; }
   // Cells: the table owns them.

@@ -13,6 +13,7 @@
 #include "model/QORDNodeClasses.h"
 #include "model/QordMessageIds.h"
 #include "richtext/buffer/RecordFixedPart.h"
+#include "richtext/records/CDTextBearingRecords.h"
 #include "rivov/item.h"
 #include "tables/TableCollections.h"
 #include "tables/TableDocumentFrame.h"
@@ -45,8 +46,6 @@ enum : uint16_t {
   EXTENSION_INDENT = 14,
   EXTENSION_FONT_LENGTH = 40,
   EXTENSION_FONT_COLOUR = 8,  // in the variable part, after the font id
-  LABEL_TEXT = 4,
-  LABEL_FLAGS = 138,
 };
 
 // Table flags: the style bits (all of them make a solid style), the bits left as options of
@@ -60,8 +59,8 @@ enum : uint32_t {
 };
 // Pre-table flags: width, inner border colour.
 enum : uint32_t { PRE_SIZED = 0x1, PRE_SIZE_WINDOW = 0x40, PRE_INNER_BORDER_COLOUR = 0x20 };
-// Label flags.
-enum : uint16_t { LABEL_ROW = 0x1, LABEL_TAB = 0x2 };
+// Label flags beside the row's.
+enum : uint16_t { TABLE_LABEL_TAB = 0x2 };
 
 constexpr ValueKeyword kViewerTypes[] = {{1, "ONCLICK"},     {2, "ONLOADTIMER"}, {3, "ONLOADCYCLEONCE"}, {4, "TABS"},
                                          {5, "FIELDDRIVEN"}, {6, "CYCLEONCE"},   {8, "CAPTIONS"}};
@@ -166,20 +165,20 @@ void WriteTableTransition(NOTEHANDLE note, const CQordCollTable& table) {
   if (const char* name = ValueKeywordOf(type, kTransitions, nullptr)) WriteWord(note, "ftabTransitionType", name);
 }
 
-// The label's text, up to its NUL or the flags after it.
+// The label's text, up to its NUL or the end of its field.
 CKRVString LabelText(const std::vector<uint8_t>& entry) {
-  const auto* text = reinterpret_cast<const char*>(entry.data() + LABEL_TEXT);
-  return CKRVString(text, strnlen(text, LABEL_FLAGS - LABEL_TEXT));
+  const auto* text = reinterpret_cast<const char*>(entry.data() + TABLE_LABEL_TEXT);
+  return CKRVString(text, strnlen(text, TABLE_LABEL_TEXT_SIZE));
 }
 
 void WriteTableLabels(NOTEHANDLE note, const CQordCollTable& table) {
   if (table.GetLabels().empty()) return;
   std::vector<CKRVString> tabs, rows;
   for (const std::vector<uint8_t>& entry : table.GetLabels()) {
-    const uint16_t flags = static_cast<uint16_t>(entry[LABEL_FLAGS] | entry[LABEL_FLAGS + 1] << 8);
-    if (flags & LABEL_TAB) {
+    const uint16_t flags = ReadLittleWord(entry.data() + TABLE_LABEL_FLAGS);
+    if (flags & TABLE_LABEL_TAB) {
       tabs.push_back(LabelText(entry));
-    } else if (flags & LABEL_ROW) {
+    } else if (flags & TABLE_LABEL_ROW) {
       rows.push_back(LabelText(entry));
     }
   }

@@ -178,10 +178,11 @@ TEST_F(TableDocuments, StylesColoursOptionsAndWidths) {
 }
 
 TEST_F(TableDocuments, LabelsByTheirFlags) {
+  const std::string longest(130, 'L');  // a label fills its 128 bytes without a NUL
   Walk({TableBegin(), TableLabel("First", 0x2), TableLabel("Row A", 0x1), TableLabel("Both", 0x3),
-        TableLabel("Neither", 0), TableEnd()});
+        TableLabel("Neither", 0), TableLabel(longest, 0x2), TableEnd()});
   const NOTEID id = Tables().at(0)->GetNoteId();
-  EXPECT_EQ(List(id, "ftabTabLabels"), (Texts{"First", "Both"}));
+  EXPECT_EQ(List(id, "ftabTabLabels"), (Texts{"First", "Both", longest.substr(0, 128)}));
   EXPECT_EQ(List(id, "ftabRowLabels"), Texts{"Row A"});
 
   NewElement();

@@ -31,6 +31,9 @@ TEST(TableCollections, KeepTheLastRecordOfEachRegisteredKind) {
                        CQordCollTable::ID_NAME, CQordCollTable::EXTENSION})
     EXPECT_FALSE(table.Seen(slot)) << int(slot);
 
+  table.AddLabel(*Record(TableLabel("Tab", 2).substr(0, 100)));
+  EXPECT_TRUE(table.GetLabels().empty());
+
   CQordCollTable nested(*Record(NestedTableBegin()));
   EXPECT_TRUE(nested.HasTableBegin());
   EXPECT_TRUE(nested.Seen(CQordCollTable::TABLE_BEGIN));
