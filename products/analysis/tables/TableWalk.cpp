@@ -6,6 +6,7 @@
 #include <string>
 
 #include "core/messages/MessageText.h"
+#include "model/BodyParts.h"
 #include "model/QORDNodeClasses.h"
 #include "model/QordMessageIds.h"
 #include "richtext/buffer/RecordFixedPart.h"
@@ -152,15 +153,14 @@ KRVSTATUS CQordTableWalk::WriteTables(CQORDNode* element, int32_t* tableCounter,
   return status;
 }
 
-KRVSTATUS ReadTables(CQORDNode* element, const CompositeRecordList& records,
-                     CompositeRecordList::const_iterator* position, int32_t* recordIndex, int32_t* tableCounter,
-                     const CKRVFontList& fonts) {
+KRVSTATUS CQORDNode::AddTables(const BodyPosition& position, int32_t* recordIndex, int32_t* tableCounter,
+                               const CKRVFontList& fonts) {
   CQordTableWalk walk(*tableCounter);
-  auto at = *position;
-  while (at != records.end() && walk.Read(**at) && std::next(at) != records.end()) {
+  CompositeRecordList::iterator& at = *position.at;
+  const CompositeRecordList::iterator end = position.Records().end();
+  while (at != end && walk.Read(**at) && std::next(at) != end) {
     ++at;
     ++*recordIndex;
   }
-  *position = at;
-  return walk.WriteTables(element, tableCounter, fonts);
+  return walk.WriteTables(this, tableCounter, fonts);
 }

@@ -1,13 +1,13 @@
 // The table walk: reads an outermost table of a body with every table nested in it, one
 // record at a time, gathering each table's and each cell's records into their collections and
 // naming every table by its nesting path; at the end it writes the tables' documents.
+// CQORDNode::AddTables runs it over a form body.
 #pragma once
 #include <cstdint>
 #include <memory>
 #include <vector>
 
 #include "core/messages/MessageTable.h"
-#include "design/itemvalues/ItemComposite.h"
 #include "richtext/records/CDRecord.h"
 #include "tables/TableCollections.h"
 
@@ -61,11 +61,3 @@ class CQordTableWalk {
   CQordCollTable* CurrentTable() const { return m_open.empty() ? nullptr : m_open.back(); }
   CKRVString PathText() const;
 };
-
-// The walk over a body's records from *position, a table's first record, whose index is
-// *recordIndex: on return *position stands on the record that closed the outermost table (the
-// body's last when the body ends inside a table) and *recordIndex is that record's index. The
-// tables read are written as WriteTables does; its status.
-KRVSTATUS ReadTables(CQORDNode* element, const CompositeRecordList& records,
-                     CompositeRecordList::const_iterator* position, int32_t* recordIndex, int32_t* tableCounter,
-                     const CKRVFontList& fonts);

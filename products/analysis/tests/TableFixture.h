@@ -13,9 +13,9 @@
 #include "PartDocumentFixture.h"
 #include "RecordBuilder.h"
 #include "design/itemvalues/ItemComposite.h"
+#include "model/BodyParts.h"
 #include "render/routines/FontList.h"
 #include "rivov/types.h"
-#include "tables/TableWalk.h"
 
 namespace qord_test {
 
@@ -155,12 +155,12 @@ class TableDocuments : public PartDocuments {
     for (const std::string& record : records) bytes += record;
     body_ = Body(bytes);
     EXPECT_EQ(body_->GetRecordCount(), records.size());
-    auto position = std::next(body_->GetRecords().cbegin(), static_cast<std::ptrdiff_t>(first));
+    auto at = std::next(body_->GetRecords().begin(), static_cast<std::ptrdiff_t>(first));
     WalkResult result;
     result.closingIndex = 10;
     result.counter = counter;
-    EXPECT_EQ(ReadTables(element_, body_->GetRecords(), &position, &result.closingIndex, &result.counter, fonts_), 0u);
-    result.closingRecord = static_cast<size_t>(std::distance(body_->GetRecords().cbegin(), position));
+    EXPECT_EQ(element_->AddTables(BodyPosition{body_.get(), &at}, &result.closingIndex, &result.counter, fonts_), 0u);
+    result.closingRecord = static_cast<size_t>(std::distance(body_->GetRecords().begin(), at));
     for (CQORDNode* table : Tables()) result.names.push_back(Text(table->GetNoteId(), "fspvName_WB"));
     return result;
   }

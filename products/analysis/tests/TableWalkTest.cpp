@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "TableFixture.h"
+#include "rivov/item.h"
 #include "tables/TableCollections.h"
-#include "tables/TableWalk.h"
 
 namespace qord_test {
 namespace {
@@ -180,6 +180,27 @@ TEST_F(TableWalk, CellRecordsBeforeAnyCellArePassedOver) {
   const WalkResult ended = Walk({TableEnd(), TableBegin(), TableEnd()});
   EXPECT_TRUE(ended.names.empty());
   EXPECT_EQ(ended.closingRecord, 0u);
+}
+
+// Through a form's body: the nested tables are made once, by their outer table's walk, and
+// the body walk reads on after each outermost table.
+TEST_F(TableWalk, AFormBodyMakesEachTableOnce) {
+  std::string body;
+  for (const std::string& record : {TableBegin(), CellAt(0, 0), NestedTableBegin(), CellAt(0, 0), NestedTableEnd(),
+                                    TableEnd(), Paragraph(), TableBegin(), CellAt(0, 0), TableEnd()})
+    body += record;
+  const NOTEID id = rivov::testkit::AddDesignNote(sourceDb_, NOTE_CLASS_FORM, "Order", "");
+  NOTEHANDLE form = NULLHANDLE, analysis = NULLHANDLE;
+  ASSERT_EQ(NoteOpenById(sourceDb_, id, 0, &form), NOERROR);
+  ASSERT_EQ(ItemAppend(form, 0, "$Body", 5, TYPE_COMPOSITE, body.data(), static_cast<uint32_t>(body.size())), NOERROR);
+  ASSERT_EQ(NoteSave(form, 0), NOERROR);
+  ASSERT_EQ(NoteCreate(analysisDb_, &analysis), NOERROR);
+  EXPECT_EQ(element_->AnalyzeBody(analysis, form, nullptr), 0u);
+  NoteClose(analysis);
+  NoteClose(form);
+  std::vector<std::string> names;
+  for (CQORDNode* table : Tables()) names.push_back(Text(table->GetNoteId(), "fspvName_WB"));
+  EXPECT_EQ(names, (std::vector<std::string>{"1. Table 0", "2. Table 0/0", "3. Table 2"}));
 }
 
 }  // namespace
