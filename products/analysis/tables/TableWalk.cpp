@@ -140,13 +140,12 @@ KRVSTATUS CQordTableWalk::WriteTables(CQORDNode* element, int32_t* tableCounter,
   CKRVString heading;
   LoadMessageString(MSG_QORD_TABLES, &heading);
   CQORDNode* group = nullptr;
-  KRVSTATUS status = element->GetGroupNode(heading.GetText(), &group);
-  for (std::unique_ptr<CQordCollTable>& table : m_tables) {
-    if (status == 0) {
+  const KRVSTATUS status = element->GetGroupNode(heading.GetText(), &group);
+  if (status == 0) {
+    for (const std::unique_ptr<CQordCollTable>& table : m_tables) {
       auto* node = static_cast<CQORDTable*>(group->AddChild(std::make_unique<CQORDTable>(element->GetContext())));
       node->WriteDocument(*table, ++*tableCounter, fonts);
     }
-    table.reset();
   }
   m_tables.clear();
   m_open.clear();

@@ -29,8 +29,6 @@ class CQordTableWalk {
   // status of a heading that cannot be had, else 0 (a table's own failure is its report).
   KRVSTATUS WriteTables(CQORDNode* element, int32_t* tableCounter, const CKRVFontList& fonts);
 
-  size_t GetTableCount() const { return m_tables.size(); }
-
  private:
   typedef void (CQordTableWalk::*Handler)(const CKRVCDRecord&);
   struct KindHandler {
