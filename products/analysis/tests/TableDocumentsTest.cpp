@@ -9,6 +9,7 @@
 #include "TableFixture.h"
 #include "core/hostui/HostUICallback.h"
 #include "rivov/environment.h"
+#include "tables/TableCollections.h"
 
 namespace qord_test {
 namespace {
@@ -285,6 +286,48 @@ TEST_F(TableDocuments, CellImagesWithAndWithoutRepeat) {
     EXPECT_EQ(List(cell, "ftbcBackgroundRepeat"), c.repeat);
     EXPECT_EQ(Text(cell, "ftbcImageDatabase"), c.image ? "Current" : "");
     EXPECT_EQ(Text(cell, "fhtmID"), "c1");
+  }
+}
+
+// Every record of a table and of a cell cut at every length: the documents hold what the
+// records hold whole, and nothing is read past them.
+TEST_F(TableDocuments, RecordsCutShort) {
+  const std::string tableRecords[] = {PreTableBegin(),
+                                      IdNameRecord("grid"),
+                                      Timer(5),
+                                      Transition(2),
+                                      Border(20),
+                                      TableLabel("Tab", 2),
+                                      TableExtension(1, 720, LongBytes(5) + LongBytes(0) + ColourValue(0, 1, 2, 3))};
+  const std::string cellRecords[] = {CellColours(ColourValue(0x10, 1, 2, 3), ColourValue(0, 4, 5, 6)),
+                                     CellImage("logo.gif"), CellIdName("c1"), ImageRepeat(3), RowHeight(720)};
+  auto write = [&](CQordCollTable& table) {
+    auto* node = NewPart<CQORDTable>("Tables");
+    EXPECT_EQ(node->WriteDocument(table, 1, fonts_), 0u);
+    EXPECT_TRUE(Exists(node->GetNoteId()));
+  };
+  for (const std::string& record : tableRecords) {
+    for (size_t length = 4; length < record.size(); ++length) {
+      SCOPED_TRACE(length);
+      CQordCollTable table(*Record(TableBegin()));
+      const auto cut = Record(record.substr(0, length));
+      table.Take(*cut);
+      table.AddLabel(*cut);
+      write(table);
+    }
+  }
+  for (const std::string& record : cellRecords) {
+    for (size_t length = 4; length < record.size(); ++length) {
+      SCOPED_TRACE(length);
+      CQordCollTable table(*Record(TableBegin()));
+      table.AddCell(*Record(CellBegin()))->Take(*Record(record.substr(0, length)));
+      write(table);
+    }
+  }
+  for (size_t length = 2; length < CellBegin().size(); ++length) {
+    CQordCollTable table(*Record(TableBegin()));
+    table.AddCell(*Record(CellBegin().substr(0, length)));
+    write(table);
   }
 }
 
