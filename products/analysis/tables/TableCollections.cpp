@@ -56,28 +56,13 @@ CQordColl::CQordColl(KRVSTATUS nameMessage, std::span<const CollRegistration> re
 void CQordColl::Take(const CKRVCDRecord& record) {
   const auto found = m_kinds.find(record.GetKind());
   if (found == m_kinds.end()) return;
-  if (found->second.variable) {
-    ReadVariableRecord(record, found->second);
-  } else {
-    ReadFixedRecord(record, found->second);
-  }
-}
-
-void CQordColl::ReadFixedRecord(const CKRVCDRecord& record, const CollRegistration& registration) {
-  const RecordFixedPart part(Bytes(record), registration.odsType);
+  const RecordFixedPart part(Bytes(record), found->second.odsType);
   if (!part.IsRead()) return;
-  Slot& slot = m_slots[registration.slot];
+  Slot& slot = m_slots[found->second.slot];
   slot.fixed.assign(part.GetBytes(), part.GetBytes() + part.GetLength());
-  slot.variable.clear();
-  slot.seen = true;
-}
-
-void CQordColl::ReadVariableRecord(const CKRVCDRecord& record, const CollRegistration& registration) {
-  const RecordFixedPart part(Bytes(record), registration.odsType);
-  ReadFixedRecord(record, registration);
-  if (!part.IsRead()) return;
   const uint8_t* after = record.GetData() + part.GetLength();
-  m_slots[registration.slot].variable.assign(after, after + part.GetVariableLength());
+  slot.variable.assign(after, after + (found->second.variable ? part.GetVariableLength() : 0));
+  slot.seen = true;
 }
 
 RecordFixedPart CQordColl::Fields(uint8_t slot) const {

@@ -2,7 +2,6 @@
 // of every kind the table documents read, decoded once while the table walk reads the body,
 // with what followed the fixed part of those that carry more.
 #pragma once
-#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -86,9 +85,6 @@ class CQordColl {
   std::vector<Slot> m_slots;
   KRVSTATUS m_nameMessage;
   CKRVString m_nameSuffix;
-
-  void ReadFixedRecord(const CKRVCDRecord& record, const CollRegistration& registration);
-  void ReadVariableRecord(const CKRVCDRecord& record, const CollRegistration& registration);
 };
 
 // One cell: its begin record (both kinds), id name, image with its repeat mode, colours and
