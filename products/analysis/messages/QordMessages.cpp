@@ -401,6 +401,8 @@ const MessageTableEntry kQordMessages[] = {
     {74956, "%d. Popup ( %s%s"},
     {74957, "%d. Popup"},
     {74958, "%d. Editor"},
+    // The form body's embedded objects.
+    {74960, "Editor"},
     // The start window and the dialogs.
     {77569, "Korvane Orimex: Please select a database first."},
     {77570, "Select Analysis Database"},
@@ -490,6 +492,7 @@ const std::unordered_map<uint32_t, const char*> kJapaneseTexts = {
     {74956, "%d. ポップアップ ( %s%s"},
     {74957, "%d. ポップアップ"},
     {74958, "%d. エディタ"},
+    {74960, "エディタ"},
 };
 
 std::vector<MessageTableEntry> MakeJapaneseTable() {
