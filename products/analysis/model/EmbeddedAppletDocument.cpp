@@ -2,8 +2,8 @@
 // its options, placement, code base and class, parameters and files, the alternate text and
 // HTML formulas of the records after it, its resource and its hide-when items.
 #include <algorithm>
-#include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/items/ItemInstances.h"
@@ -11,6 +11,7 @@
 #include "items/AnalysisItemNames.h"
 #include "items/FormatMessageText.h"
 #include "items/NameListItem.h"
+#include "model/BodyParts.h"
 #include "model/PartDocument.h"
 #include "model/QORDNodeClasses.h"
 #include "model/QordMessageIds.h"
@@ -117,33 +118,42 @@ CKRVString FormulaText(std::span<const uint8_t> formula, FieldCrossReference* xr
   return text;
 }
 
+// What the walk hands over of one applet.
+struct AppletInput {
+  std::span<const uint8_t> object;
+  std::span<const uint8_t> data;
+  const BodyPosition& position;
+  const BodyPartContext& context;
+  const CKRVCDRecord* resource;
+};
+
 // The writer of one applet's items into the open document.
 class AppletItems {
  public:
-  AppletItems(NOTEHANDLE note, const AppletParts& parts) : m_note(note), m_parts(parts) {}
+  AppletItems(NOTEHANDLE note, const AppletInput& input) : m_note(note), m_input(input) {}
 
   void Write(int32_t sequence) {
     CKRVString name;
     FormatMessageText(MSG_QORD_APPLET, &name, static_cast<int>(sequence + 1));
     WriteTextListItem(m_note, QORD_ITEM_NAME, name);
-    const RecordFixedPart object(m_parts.object, ODS_ACTIVE_OBJECT);
+    const RecordFixedPart object(m_input.object, ODS_ACTIVE_OBJECT);
     WriteFixedItems(object);
-    const AppletData data = ReadAppletData(object, object.IsRead() ? m_parts.data : std::span<const uint8_t>());
+    const AppletData data = ReadAppletData(object, object.IsRead() ? m_input.data : std::span<const uint8_t>());
     WriteCode(data);
     WriteFollowingRecords();
     WriteOptions2(data.parameters.size());
-    if (m_parts.resource) {
-      WriteLinkProperties(m_note, "femaRsrc", *m_parts.resource, &m_xref);
+    if (m_input.resource) {
+      WriteLinkProperties(m_note, "femaRsrc", *m_input.resource, &m_xref);
       DeleteItemAll(m_note, "femaRsrcType");
       DeleteItemAll(m_note, "femaRsrcClass");
     }
     WriteFieldCrossReference(m_xref, m_note);
-    WriteHideWhenProperties(m_note, m_parts.paragraph, m_parts.hideFormula);
+    WriteHideWhenProperties(m_note, m_input.context.paragraph, m_input.context.hideFormula);
   }
 
  private:
   NOTEHANDLE m_note;
-  const AppletParts& m_parts;
+  const AppletInput& m_input;
   FieldCrossReference m_xref;
   bool m_html = false;
   bool m_alternateHtml = false;
@@ -177,10 +187,16 @@ class AppletItems {
     return text;
   }
 
+  // The records after the hotspot record, up to the hotspot's end. The walk's cursor stays
+  // on the hotspot record: the walk passes these kinds over itself, and any other record in
+  // between remains the walk's.
   void WriteFollowingRecords() {
-    if (!m_parts.records || m_parts.position == m_parts.records->end()) return;
+    const BodyPosition& position = m_input.position;
+    if (!position.body || !position.at) return;
+    const CompositeRecordList& records = position.Records();
+    if (*position.at == records.end()) return;
     CKRVString alternateText;
-    for (auto at = std::next(m_parts.position); at != m_parts.records->end(); ++at) {
+    for (auto at = std::next(*position.at); at != records.end(); ++at) {
       const CKRVCDRecord& record = **at;
       if (record.GetKind() == KIND_HOTSPOT_END) break;
       if (record.GetKind() == KIND_ALT_TEXT)
@@ -228,11 +244,12 @@ class AppletItems {
 
 }  // namespace
 
-KRVSTATUS CQORDEmbeddedApplet::Analyze(int32_t sequence, const AppletParts& parts, UNID* unid) {
-  ORIGINATORID originator{};
-  const KRVSTATUS status = WritePartDocument(
-      this, kAppletDocument, sequence, [&](NOTEHANDLE note) { AppletItems(note, parts).Write(sequence); },
-      &originator);
-  if (status == 0 && unid) std::memcpy(unid, &originator, sizeof *unid);
-  return status;
+KRVSTATUS AnalyzeEmbeddedApplet(CQORDEmbeddedApplet* node, int32_t sequence, std::span<const uint8_t> activeObject,
+                                std::span<const uint8_t> data, const BodyPosition& position,
+                                const BodyPartContext& context, ORIGINATORID* originator,
+                                const CKRVCDRecord* resource) {
+  const AppletInput input{activeObject, data, position, context, resource};
+  return WritePartDocument(
+      node, kAppletDocument, sequence, [&](NOTEHANDLE note) { AppletItems(note, input).Write(sequence); },
+      originator);
 }

@@ -50,8 +50,3 @@ KRVSTATUS CQORDNode::AddComputedSubform(const CKRVCDRecord&, std::span<const uin
 }
 
 KRVSTATUS CQORDNode::AddTables(const BodyPosition&, int32_t*, int32_t*, const CKRVFontList&) { return 0; }
-
-KRVSTATUS AnalyzeEmbeddedApplet(CQORDEmbeddedApplet*, int32_t, std::span<const uint8_t>, std::span<const uint8_t>,
-                                const BodyPosition&, const BodyPartContext&, ORIGINATORID*, const CKRVCDRecord*) {
-  return 0;
-}

@@ -80,30 +80,7 @@ class CQORDLink : public CQORDNode {
   // create or save is reported and returned with STATUS_REPORTED_BIT.
   KRVSTATUS Analyze(int32_t sequence, const LinkParts& parts, CKRVString* displayName, UNID* unid);
 };
-// What the body walk found of a Java applet: the active object's description and the data
-// after it, the records around its hotspot record (`position` on that record; the records
-// after it, up to the hotspot's end, are read), the applet resource record and the
-// hide-when paragraph record (either may be null) and the hide formula's document (may be
-// null).
-struct AppletParts {
-  std::span<const uint8_t> object;
-  std::span<const uint8_t> data;
-  const CompositeRecordList* records = nullptr;
-  CompositeRecordList::const_iterator position;
-  const CKRVCDRecord* resource = nullptr;
-  const CKRVCDRecord* paragraph = nullptr;
-  const UNID* hideFormula = nullptr;
-};
-// A Java applet of an element's body: its "CEMA00" document.
-class CQORDEmbeddedApplet : public CQORDNode {
- public:
-  using CQORDNode::CQORDNode;
-  // Writes and saves the document of the applet numbered `sequence`; `unid` (may be null)
-  // gets the document's universal id. Parts whose lengths run past the data are not read,
-  // nor anything after them. A failed create or save is reported and returned with
-  // STATUS_REPORTED_BIT.
-  KRVSTATUS Analyze(int32_t sequence, const AppletParts& parts, UNID* unid);
-};
+QORD_NODE_CLASS(CQORDEmbeddedApplet, CQORDNode);
 QORD_NODE_CLASS(CQORDPlaceHolder, CQORDNode);
 
 // The "ACL Info" document of the source database and, below it, one per entry (or, in the

@@ -10,6 +10,7 @@
 
 #include "LinkRecordBuilders.h"
 #include "PartDocumentFixture.h"
+#include "model/BodyParts.h"
 
 namespace qord_test {
 namespace {
@@ -64,30 +65,35 @@ std::string AltText(const std::string& text) {
 std::string HtmlFormula(uint16_t flags, const std::string& formula) {
   return Even(WordRecord(0xFFCE, RecordBody().Word(flags).Zeros(6).Text(formula).AsText()));
 }
-std::string HotspotBegin() { return WordRecord(0xFFAD, RecordBody().Word(15).Dword(0).Word(0).AsText()); }
+// A version-4 hotspot record of an active object, with its data.
+std::string HotspotBegin(const std::string& data = "") {
+  const auto length = static_cast<uint16_t>(data.size());
+  return Even(WordRecord(0xFFAD, RecordBody().Word(15).Dword(0).Word(length).Text(data).AsText()));
+}
 std::string HotspotEnd() { return ByteRecord(0xAE, ""); }
 
 class AppletDocuments : public PartDocuments {
  protected:
-  // The document of the applet numbered 2 whose hotspot record comes first in `records`.
+  // The document of the applet numbered 2 whose hotspot record comes first in `records`;
+  // the walk's cursor is left where it was.
   NOTEID Write(const std::string& object, const std::string& data, const std::string& records = "",
-               const CKRVCDRecord* resource = nullptr, const UNID* hideFormula = nullptr, UNID* unid = nullptr) {
+               const CKRVCDRecord* resource = nullptr, const UNID* hideFormula = nullptr,
+               ORIGINATORID* originator = nullptr) {
     const std::string value = WordBytes(TYPE_COMPOSITE) + HotspotBegin() + records;
     KRVSTATUS status = 0;
-    CKRVItemComposite composite(value.data(), static_cast<uint32_t>(value.size()), &status);
+    CKRVItemComposite body(value.data(), static_cast<uint32_t>(value.size()), &status);
     EXPECT_EQ(status, 0u);
     // Exact buffers, so that a read past the description or the data is a read past them.
     const std::vector<uint8_t> objectBytes(object.begin(), object.end());
     const std::vector<uint8_t> dataBytes(data.begin(), data.end());
-    AppletParts parts;
-    parts.object = objectBytes;
-    parts.data = dataBytes;
-    parts.records = &composite.GetRecords();
-    parts.position = composite.GetRecords().cbegin();
-    parts.resource = resource;
-    parts.hideFormula = hideFormula;
+    auto at = body.GetRecords().begin();
+    BodyPartContext context;
+    context.hideFormula = hideFormula;
     applet_ = NewPart<CQORDEmbeddedApplet>("Embedded Elements");
-    EXPECT_EQ(applet_->Analyze(2, parts, unid), 0u);
+    EXPECT_EQ(AnalyzeEmbeddedApplet(applet_, 2, objectBytes, dataBytes, BodyPosition{&body, &at}, context, originator,
+                                    resource),
+              0u);
+    EXPECT_EQ(at, body.GetRecords().begin());
     return applet_->GetNoteId();
   }
   NOTEID Write(const AppletSpec& spec, const std::string& records = "") {
@@ -111,9 +117,9 @@ TEST_F(AppletDocuments, ItemsOfAnAppletWithItsRecords) {
                               HtmlFormula(2, CompiledFormula("Fallback")) + Even(IdNameRecord("clockId")) +
                               HotspotEnd() + AltText("After the end");
   const auto resource = Record(ResourceRecord(0, 1, 0, "http://host/app"));
-  const UNID hide{{1, 2}};
-  UNID unid{};
-  const NOTEID id = Write(Description(spec), Data(spec), records, resource.get(), &hide, &unid);
+  const UNID hide{{1, 2}, {3, 4}};
+  ORIGINATORID originator{};
+  const NOTEID id = Write(Description(spec), Data(spec), records, resource.get(), &hide, &originator);
 
   EXPECT_EQ(Text(id, "Form"), "CEMA00");
   EXPECT_EQ(Number(id, "$QORDType"), 33);
@@ -122,11 +128,7 @@ TEST_F(AppletDocuments, ItemsOfAnAppletWithItsRecords) {
   EXPECT_EQ(Text(id, "fspvName_WB"), "3. Applet");
   EXPECT_EQ(Text(id, "$QORDKey"), "");
   EXPECT_EQ(RefTarget(id), UnidText(applet_->GetParent()->GetNoteId()));
-  EXPECT_EQ(UnidText(id), [&] {
-    CKRVString text;
-    FormatUnid(text, unid);
-    return std::string(text.GetText());
-  }());
+  EXPECT_EQ(UnidText(id), UnidOf(originator));
 
   EXPECT_EQ(List(id, "femaOptions"), (Texts{"CORBA", "IncludeCORBA"}));
   EXPECT_EQ(Text(id, "fplaWidthOptions"), "Percent");
@@ -227,6 +229,32 @@ TEST_F(AppletDocuments, PartsRunningPastTheData) {
   const NOTEID shortRecords = Write(spec, WordRecord(0xFFCA, "ab") + WordRecord(0xFFCE, "") + HotspotEnd());
   EXPECT_FALSE(Has(shortRecords, "femaAlt"));
   EXPECT_FALSE(Has(shortRecords, "femaHTML"));
+}
+
+// Through the body walk: an applet's hotspot makes one node below "Embedded Elements" with
+// its document; a plug-in's makes none.
+TEST_F(AppletDocuments, TheBodyWalkWritesTheApplet) {
+  AppletSpec applet;
+  applet.texts = {"", "classes", "Clock.class", ""};
+  std::string plugin = Description(applet);
+  PutWord(plugin, 2, 2);
+  const std::string body = HotspotBegin(plugin) + HotspotEnd() + HotspotBegin(Description(applet) + Data(applet)) +
+                           AltText("Clock") + HotspotEnd();
+  NOTEHANDLE design = NULLHANDLE, analysis = NULLHANDLE;
+  ASSERT_EQ(NoteCreate(sourceDb_, &design), NOERROR);
+  ASSERT_EQ(NoteCreate(analysisDb_, &analysis), NOERROR);
+  ASSERT_EQ(ItemAppend(design, 0, "$Body", 5, TYPE_COMPOSITE, body.data(), static_cast<uint32_t>(body.size())),
+            NOERROR);
+  EXPECT_EQ(element_->AnalyzeBody(analysis, design, nullptr), 0u);
+  NoteClose(analysis);
+  NoteClose(design);
+  CQORDNode* heading = nullptr;
+  ASSERT_EQ(element_->FindChildByName("Embedded Elements", &heading), 0u);
+  ASSERT_EQ(heading->GetChildCount(), 1u);
+  const NOTEID id = heading->GetChildren().front()->GetNoteId();
+  EXPECT_EQ(Text(id, "fspvName_WB"), "1. Applet");
+  EXPECT_EQ(Text(id, "femaBaseClass"), "Clock.class");
+  EXPECT_EQ(Text(id, "femaAlt"), "Clock");
 }
 
 }  // namespace

@@ -75,7 +75,7 @@ TEST_F(RefusedBodyPartDocuments, RefusedSavesAreReportedAndMarked) {
       [&](CQORDNode** node) {
         auto* applet = NewPart<CQORDEmbeddedApplet>(nullptr);
         *node = applet;
-        return applet->Analyze(0, AppletParts{}, nullptr);
+        return AnalyzeEmbeddedApplet(applet, 0, {}, {}, BodyPosition{}, BodyPartContext{}, nullptr, nullptr);
       },
       [&](CQORDNode** node) {
         auto* chunk = NewPart<CQORDScriptChunk>(nullptr);
