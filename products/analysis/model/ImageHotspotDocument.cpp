@@ -48,8 +48,6 @@ enum : int16_t {
 constexpr const char* kShapes[] = {"", "Rectangle", "Circle", "Polygon", "Default"};
 // A point is two 16-bit coordinates; a rectangle or circle is two points.
 constexpr uint32_t kPointBytes = 4;
-// The ID-name and alternate-text records hold the length of their (first) text at 4.
-constexpr uint16_t kTextLengthAt = 4;
 
 std::string Coordinates(const uint8_t* point) {
   return "(" + std::to_string(static_cast<int16_t>(ReadLittleWord(point))) + "," +
@@ -75,16 +73,6 @@ std::string Points(uint16_t shape, CKRVRecordReader& cursor) {
 
 void WriteText(NOTEHANDLE note, const char* item, const std::string& text) {
   WriteTextItem(note, item, CKRVString(text.c_str()));
-}
-
-// The variable text of a record whose fixed part holds its 16-bit length at 4.
-bool CountedText(const CKRVCDRecord& record, uint16_t odsType, std::string* text) {
-  RecordFixedPart part(RecordSpan(record), odsType);
-  const uint8_t* bytes = nullptr;
-  const uint16_t length = part.Word(kTextLengthAt);
-  if (!part.IsRead() || !part.Cursor().Take(length, &bytes)) return false;
-  text->assign(reinterpret_cast<const char*>(bytes), length);
-  return true;
 }
 
 // The walk over one area's records, writing into the open document.
@@ -124,7 +112,7 @@ class ImageHotspotWalk {
       case KIND_ALT_TEXT:
       case KIND_ALT_TEXT_V5: {
         std::string text;
-        if (CountedText(record, ODS_ALT_TEXT, &text)) WriteText(m_note, "fimhAltText", text);
+        if (ReadCountedText(record, ODS_ALT_TEXT, &text)) WriteText(m_note, "fimhAltText", text);
         return;
       }
       case KIND_AREA:
@@ -143,7 +131,7 @@ class ImageHotspotWalk {
     std::string name;
     CKRVString display;
     FormatMessageText(MSG_QORD_PART_NUMBER, &display, static_cast<int>(m_sequence + 1));
-    if (CountedText(record, ODS_ID_NAME, &name) && !name.empty())
+    if (ReadCountedText(record, ODS_ID_NAME, &name) && !name.empty())
       display.Append(CKRVString(name.c_str()));
     else
       FormatMessageText(MSG_QORD_HOTSPOT, &display);

@@ -48,8 +48,3 @@ KRVSTATUS CQORDNode::AddComputedSubform(const CKRVCDRecord&, std::span<const uin
                                         bool*, ORIGINATORID*) {
   return 0;
 }
-
-KRVSTATUS AnalyzeEmbeddedApplet(CQORDEmbeddedApplet*, int32_t, std::span<const uint8_t>, std::span<const uint8_t>,
-                                const BodyPosition&, const BodyPartContext&, ORIGINATORID*, const CKRVCDRecord*) {
-  return 0;
-}

@@ -98,6 +98,9 @@ constexpr KRVSTATUS MSG_QORD_DOC_LINK = 74305;       // "%d. DocLink"
 constexpr KRVSTATUS MSG_QORD_RESOURCE_LINK = 74306;  // "%d. Resource Link ( %s%s )"
 constexpr KRVSTATUS MSG_QORD_URL_LINK = 74307;       // "%d. URL Link ( %s%s )"
 
+// Display name of the Java applets of a form body.
+constexpr KRVSTATUS MSG_QORD_APPLET = 74288;  // "%d. Applet"
+
 // Display names of the buttons of a form body.
 constexpr KRVSTATUS MSG_QORD_BUTTON_LABELLED = 74304;  // "%d. Button ( %s%s )"
 constexpr KRVSTATUS MSG_QORD_BUTTON = 74281;           // "%d. Button"

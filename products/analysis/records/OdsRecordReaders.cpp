@@ -2,6 +2,7 @@
 #include "records/OdsRecordReaders.h"
 
 #include "core/messages/FrameworkMessageIds.h"
+#include "richtext/buffer/RecordFixedPart.h"
 #include "richtext/buffer/RecordReader.h"
 
 KRVSTATUS ReadOdsRecord(const uint8_t** position, const uint8_t* end, uint16_t type, void* out, uint32_t outSize,
@@ -38,4 +39,14 @@ KRVSTATUS ReadHeaderFooterFixedPart(const CKRVCDRecord& record, ODS_HEADER_FOOTE
 
 KRVSTATUS ReadStyleNameFixedPart(const CKRVCDRecord& record, ODS_STYLE_NAME_RECORD* out) {
   return ReadFixedPartOf(record, ODS_STYLE_NAME, out, sizeof *out, nullptr);
+}
+
+bool ReadCountedText(const CKRVCDRecord& record, uint16_t odsType, std::string* text) {
+  constexpr uint16_t kTextLengthAt = 4;
+  RecordFixedPart part(RecordSpan(record), odsType);
+  const uint8_t* bytes = nullptr;
+  const uint16_t length = part.Word(kTextLengthAt);
+  if (!part.IsRead() || !part.Cursor().Take(length, &bytes)) return false;
+  text->assign(reinterpret_cast<const char*>(bytes), length);
+  return true;
 }

@@ -4,6 +4,7 @@
 #pragma once
 #include <cstdint>
 #include <span>
+#include <string>
 
 #include "core/messages/MessageTable.h"
 #include "richtext/records/CDRecord.h"
@@ -28,3 +29,8 @@ KRVSTATUS ReadTextFixedPart(const CKRVCDRecord& record, ODS_TEXT_RECORD* out, co
 KRVSTATUS ReadHeaderFooterFixedPart(const CKRVCDRecord& record, ODS_HEADER_FOOTER_RECORD* out,
                                     const uint8_t** after = nullptr);
 KRVSTATUS ReadStyleNameFixedPart(const CKRVCDRecord& record, ODS_STYLE_NAME_RECORD* out);
+
+// The text after a fixed part of `odsType` that holds the text's 16-bit length at 4 (an
+// alternate text, an ID name's first text); false when the part or the text runs past the
+// record.
+bool ReadCountedText(const CKRVCDRecord& record, uint16_t odsType, std::string* text);

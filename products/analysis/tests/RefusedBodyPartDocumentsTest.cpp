@@ -1,4 +1,4 @@
-// Refused saves of the body-part, frame, hotspot, action-bar, chunk and Java-class documents:
+// Refused saves of the body-part, frame, hotspot, action-bar, applet, chunk and Java-class documents:
 // each is reported once and answered marked as reported, and the node keeps no document.
 #include <gtest/gtest.h>
 
@@ -22,7 +22,7 @@ class RefusedBodyPartDocuments : public PartDocuments {
     StartRefusingSaves();
     PartDocuments::SetUp();
     InstallHostUICallback(RecordLine);
-    ASSERT_EQ(EnvironmentSetText("QordRefusedForm", "CFRE00,CIMH00,CACB00,CEMV00,CPOP00,CCHU00,CJVC00"), NOERROR);
+    ASSERT_EQ(EnvironmentSetText("QordRefusedForm", "CFRE00,CIMH00,CACB00,CEMV00,CPOP00,CCHU00,CJVC00,CEMA00"), NOERROR);
   }
   void TearDown() override {
     ClearHostUICallback();
@@ -71,6 +71,11 @@ TEST_F(RefusedBodyPartDocuments, RefusedSavesAreReportedAndMarked) {
         auto* popup = NewPart<CQORDPopup>(nullptr);
         *node = popup;
         return popup->WriteDocument(0, EmbeddedParts{}, nullptr);
+      },
+      [&](CQORDNode** node) {
+        auto* applet = NewPart<CQORDEmbeddedApplet>(nullptr);
+        *node = applet;
+        return AnalyzeEmbeddedApplet(applet, 0, {}, {}, BodyPosition{}, BodyPartContext{}, nullptr, nullptr);
       },
       [&](CQORDNode** node) {
         auto* chunk = NewPart<CQORDScriptChunk>(nullptr);
