@@ -1,6 +1,6 @@
 // One database file on SQLite: the header values, the notes with their items in note
 // order, deletion stubs and the object store. One connection per instance, guarded by
-// its own lock; every save or delete is one transaction.
+// its own lock; every save or delete is one transaction, or one savepoint of a write batch.
 #pragma once
 #include <cstdint>
 #include <functional>
