@@ -1,7 +1,9 @@
 // Database files on disk: reopening gives identical notes, a killed writer leaves the
-// last saved version, damaged and foreign files give statuses, two handles share saves.
+// last saved version, damaged and foreign files give statuses, two handles share saves,
+// write batches commit their saves together.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -231,6 +233,90 @@ TEST_F(StoreFileTest, KilledWriterLeavesPreviousVersion) {
   EXPECT_FALSE(first.empty()) << "the child saved nothing before it was killed";
   NoteClose(note);
   DbClose(db);
+}
+
+// A note with one text item, saved through `db`: the save's status, the id in `id`.
+STATUS SaveTextNote(DBHANDLE db, const char* item, NOTEID* id) {
+  NOTEHANDLE note = NULLHANDLE;
+  if (STATUS status = NoteCreate(db, &note)) return status;
+  ItemSetText(note, item, "text", 4);
+  STATUS status = NoteSave(note, 0);
+  NoteHeaderGet(note, NOTE_FIELD_ID, id);
+  NoteClose(note);
+  return status;
+}
+
+bool Readable(DBHANDLE db, NOTEID id) {
+  NOTEHANDLE note = NULLHANDLE;
+  if (NoteOpenById(db, id, 0, &note)) return false;
+  NoteClose(note);
+  return true;
+}
+
+int64_t NoteRows(const std::string& path) {
+  sqlite3* file = nullptr;
+  sqlite3_stmt* count = nullptr;
+  int64_t rows = -1;
+  if (sqlite3_open(path.c_str(), &file) == SQLITE_OK &&
+      sqlite3_prepare_v2(file, "SELECT count(*) FROM notes", -1, &count, nullptr) == SQLITE_OK &&
+      sqlite3_step(count) == SQLITE_ROW)
+    rows = sqlite3_column_int64(count, 0);
+  sqlite3_finalize(count);
+  sqlite3_close(file);
+  return rows;
+}
+
+// Saves in a batch are seen by their own handle at once and by others at its end; a save
+// that fails half-way (a trigger refuses its item row after its note row) leaves nothing
+// and the batch goes on.
+TEST_F(StoreFileTest, BatchCommitsItsSavesTogetherEachWhole) {
+  DBHANDLE first = CreateDatabase("batch.nsf");
+  DBHANDLE second = NULLHANDLE;
+  ASSERT_EQ(DbOpenByPath("batch.nsf", &second), NOERROR);
+  {
+    sqlite3* file = nullptr;
+    ASSERT_EQ(sqlite3_open(data_dir_.File("batch.nsf").c_str(), &file), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(file,
+                           "CREATE TRIGGER refuse BEFORE INSERT ON items WHEN NEW.name = 'Refused' "
+                           "BEGIN SELECT RAISE(ABORT, 'refused'); END",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(file);
+  }
+  const int64_t rowsBefore = NoteRows(data_dir_.File("batch.nsf"));
+
+  ASSERT_EQ(DbBatchBegin(first), NOERROR);
+  EXPECT_EQ(DbBatchBegin(first), STATUS_ARGUMENT_INVALID);
+  NOTEID saved = 0, refused = 0, later = 0;
+  ASSERT_EQ(SaveTextNote(first, "Text", &saved), NOERROR);
+  EXPECT_TRUE(Readable(first, saved));
+  EXPECT_FALSE(Readable(second, saved));
+  EXPECT_NE(SaveTextNote(first, "Refused", &refused), NOERROR);
+  ASSERT_EQ(SaveTextNote(first, "Text", &later), NOERROR);
+  ASSERT_EQ(DbBatchEnd(first), NOERROR);
+  EXPECT_EQ(DbBatchEnd(first), STATUS_ARGUMENT_INVALID);
+
+  EXPECT_TRUE(Readable(second, saved));
+  EXPECT_TRUE(Readable(second, later));
+  EXPECT_EQ(NoteRows(data_dir_.File("batch.nsf")), rowsBefore + 2);
+  DbClose(second);
+  DbClose(first);
+}
+
+// A long batch lets other handles see its saves some hundreds at a time, and closing the
+// handle commits the rest.
+TEST_F(StoreFileTest, BatchCommitsAsItGoesAndWhenItsHandleCloses) {
+  DBHANDLE first = CreateDatabase("long.nsf");
+  DBHANDLE second = NULLHANDLE;
+  ASSERT_EQ(DbOpenByPath("long.nsf", &second), NOERROR);
+  ASSERT_EQ(DbBatchBegin(first), NOERROR);
+  std::vector<NOTEID> ids(600);
+  for (NOTEID& id : ids) ASSERT_EQ(SaveTextNote(first, "Text", &id), NOERROR);
+  EXPECT_TRUE(Readable(second, ids.front()));
+  EXPECT_FALSE(Readable(second, ids.back()));
+  DbClose(first);
+  EXPECT_TRUE(Readable(second, ids.back()));
+  DbClose(second);
 }
 
 }  // namespace

@@ -49,6 +49,28 @@ class ProgressWindow {
   AnalysisRunContext* m_context;
 };
 
+// The run's writes into the analysis database committed some at a time instead of each
+// by itself; what the batch holds is committed on every way out, a failed commit reported.
+class SaveBatch {
+ public:
+  explicit SaveBatch(DBHANDLE db) : m_db(DbBatchBegin(db) == NOERROR ? db : NULLHANDLE) {}
+  ~SaveBatch() { End(); }
+  SaveBatch(const SaveBatch&) = delete;
+  SaveBatch& operator=(const SaveBatch&) = delete;
+
+  KRVSTATUS End() {
+    if (!m_db) return 0;
+    const KRVSTATUS status = DbBatchEnd(m_db);
+    m_db = NULLHANDLE;
+    if (status == 0) return 0;
+    ReportStatus(HUI_LEVEL_ERROR, status);
+    return status | STATUS_REPORTED_BIT;
+  }
+
+ private:
+  DBHANDLE m_db;
+};
+
 }  // namespace
 
 KRVSTATUS WriteElementCommonProperties(CQORDObject* node, NOTEHANDLE designNote) {
@@ -82,6 +104,7 @@ KRVSTATUS AnalysisRunContext::Analyze() {
   breakRoutine = (options & QORD_OPTION_NO_USER_BREAK)
                      ? nullptr
                      : reinterpret_cast<BreakRoutine>(ServiceRoutineGet(SERVICE_ROUTINE_BREAK));
+  SaveBatch batch(analysisDb);
   if (KRVSTATUS status = CheckEarlierAnalysis(LoadExistingAnalysis(QORD_TEMPLATE_NAME))) return status;
   const int32_t notes = noteSet ? noteSet->GetCount() + noteSet->GetProfileCount() : 0;
   SetProgressText(HUI_PROGRESS_TEXT1, MSG_QORD_COUNTING);
@@ -95,7 +118,7 @@ KRVSTATUS AnalysisRunContext::Analyze() {
   SetProgressText(HUI_PROGRESS_TEXT1, MSG_QORD_DELETING_OLD);
   SendHostUI(HUI_PROGRESS_TEXT2, progress, reinterpret_cast<HUIVALUE>(""));
   root->Complete(0);
-  return 0;
+  return batch.End();
 }
 
 // The outcome of loading the earlier analysis: 0 to go on, else the run's status.

@@ -294,6 +294,30 @@ TEST_F(AnalysisRun, Refusals) {
   DbClose(plain);
 }
 
+// The run's writes reach other handles on the database when it ends, on every way out,
+// and it leaves no batch of writes open.
+TEST_F(AnalysisRun, WritesCommittedOnEveryWayOut) {
+  const struct {
+    const char* name;
+    bool userBreak;
+    KRVSTATUS status;
+  } cases[] = {{"whole run", false, 0}, {"user break", true, 413 | 0x8000}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    RivovTestSetBreak(c.userBreak);
+    EXPECT_EQ(Run(QORD_OPTION_FULL_ANALYSIS), c.status);
+    RivovTestSetBreak(0);
+    DBHANDLE other = NULLHANDLE;
+    ASSERT_EQ(DbOpenByPath("analysis.nsf", &other), NOERROR);
+    EXPECT_GT(NoteCount(other), 0);
+    EXPECT_EQ(NoteCount(other), NoteCount(analysisDb_));
+    EXPECT_EQ(SequenceOf(other, context_->root->GetNoteId()), SequenceOf(analysisDb_, context_->root->GetNoteId()));
+    DbClose(other);
+    EXPECT_EQ(DbBatchBegin(analysisDb_), NOERROR);
+    DbBatchEnd(analysisDb_);
+  }
+}
+
 // The template name must be the design template exactly, or stand among the categories.
 TEST_F(AnalysisRun, TemplateNameOrCategories) {
   const struct {

@@ -106,6 +106,13 @@ RIVOV_API STATUS DbOpenExtended(const char* path, uint16_t options, TIMEDATE* ch
 RIVOV_API STATUS DbOpenForWorker(DBHANDLE db, DBHANDLE* worker);
 RIVOV_API STATUS DbClose(DBHANDLE db);
 
+// Write batches: the saves and deletes made through `db` from begin to end are committed
+// together, some at a time, each note still whole or not at all; other handles see them
+// once committed. A failed commit is the status of the save that made it or of
+// DbBatchEnd. One batch per handle at a time; closing the handle ends its batch.
+RIVOV_API STATUS DbBatchBegin(DBHANDLE db);
+RIVOV_API STATUS DbBatchEnd(DBHANDLE db);
+
 // Paths, kinds and file identity. Both path buffers hold DB_PATH_SIZE bytes; either
 // may be NULL. The canonical path is "server!!file" for databases of a named server.
 RIVOV_API STATUS DbPathGet(DBHANDLE db, char* canonical, char* expanded);

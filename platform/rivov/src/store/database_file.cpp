@@ -18,6 +18,10 @@ namespace rivov {
 
 namespace {
 
+// Writes a batch holds before it commits them: few enough that other writers of the file
+// wait no longer than for a few saves, enough that a commit costs little per save.
+constexpr int kBatchWrites = 256;
+
 // Note ids are handed out in steps of 4 below the deleted-note bit.
 constexpr NOTEID kNoteIdStep = 4;
 constexpr NOTEID kNoteIdLimit = 0x7FFFFFF0u;
@@ -251,14 +255,57 @@ STATUS DatabaseFile::EnsureSums() {
 // Runs `body` as one write transaction of a file whose rows have sums; the sum state is
 // restored when the transaction does not commit.
 STATUS DatabaseFile::WriteTransaction(const std::function<STATUS()>& body) {
-  Transaction transaction(connection_);
-  if (transaction.begin_result()) return StatusFromSqlite(transaction.begin_result());
-  const SumRule before = sums_;
-  STATUS status = EnsureSums();
-  if (!status) status = body();
-  if (!status) status = StatusFromSqlite(transaction.Commit());
-  if (status) sums_ = before;
-  return status;
+  {
+    Transaction transaction(connection_);
+    if (transaction.begin_result()) return StatusFromSqlite(transaction.begin_result());
+    const SumRule before = sums_;
+    STATUS status = EnsureSums();
+    if (!status) status = body();
+    if (!status) status = StatusFromSqlite(transaction.Commit());
+    if (status) {
+      sums_ = before;
+      return status;
+    }
+  }
+  return batch_ && ++batch_writes_ >= kBatchWrites ? CommitBatchPart() : NOERROR;
+}
+
+DatabaseFile::~DatabaseFile() {
+  if (batch_ && !sqlite3_get_autocommit(connection_.get())) connection_.Run("COMMIT");
+}
+
+STATUS DatabaseFile::BeginBatch() {
+  std::lock_guard guard(lock_);
+  if (batch_) return STATUS_ARGUMENT_INVALID;
+  if (int rc = connection_.Run("BEGIN IMMEDIATE")) return StatusFromSqlite(rc);
+  batch_ = true;
+  batch_writes_ = 0;
+  batch_sums_ = sums_;
+  return NOERROR;
+}
+
+// Commits what the batch holds and opens its next part. After a failed commit the part's
+// writes are undone, and so is what was remembered of them; when the next part cannot
+// begin, the writes until EndBatch are each their own transaction.
+STATUS DatabaseFile::CommitBatchPart() {
+  batch_writes_ = 0;
+  if (sqlite3_get_autocommit(connection_.get())) return NOERROR;
+  const int rc = connection_.Run("COMMIT");
+  if (rc != SQLITE_OK) {
+    connection_.Run("ROLLBACK");
+    sums_ = batch_sums_;
+    special_notes_.clear();
+  }
+  batch_sums_ = sums_;
+  if (batch_) connection_.Run("BEGIN IMMEDIATE");
+  return StatusFromSqlite(rc);
+}
+
+STATUS DatabaseFile::EndBatch() {
+  std::lock_guard guard(lock_);
+  if (!batch_) return STATUS_ARGUMENT_INVALID;
+  batch_ = false;
+  return CommitBatchPart();
 }
 
 STATUS DatabaseFile::Damaged(NOTEID id) const {

@@ -1,6 +1,6 @@
 // One database file on SQLite: the header values, the notes with their items in note
 // order, deletion stubs and the object store. One connection per instance, guarded by
-// its own lock; every save or delete is one transaction.
+// its own lock; every save or delete is one transaction, or one savepoint of a write batch.
 #pragma once
 #include <cstdint>
 #include <functional>
@@ -122,6 +122,16 @@ class DatabaseFile {
   // Page usage of the file: pages in use, free pages, page size.
   STATUS PageUsage(uint32_t* allocated, uint32_t* free_pages, uint32_t* page_size);
 
+  // A write batch: from BeginBatch to EndBatch the saves and deletes of this connection
+  // are committed together, some at a time (see kBatchWrites), each still whole or not at
+  // all. Other connections see them once committed. A failed commit is the status of the
+  // save or delete that made it (the writes it held are gone) or of EndBatch. Beginning a
+  // second batch, or ending none, is STATUS_ARGUMENT_INVALID. The file's end commits an
+  // open batch.
+  STATUS BeginBatch();
+  STATUS EndBatch();
+  ~DatabaseFile();
+
  private:
 
   explicit DatabaseFile(std::string path) : path_(std::move(path)) {}
@@ -129,6 +139,7 @@ class DatabaseFile {
   STATUS LoadSumState(bool summed);
   STATUS EnsureSums();
   STATUS WriteTransaction(const std::function<STATUS()>& body);
+  STATUS CommitBatchPart();
   STATUS Damaged(NOTEID id) const;
   STATUS ReadHeaderLocked(Query& query, StoredNoteHeader* header, bool* summed = nullptr);
   STATUS ReadNoteLocked(NOTEID id, StoredNote* note);
@@ -152,6 +163,9 @@ class DatabaseFile {
   SumRule sums_;
   std::vector<uint8_t> db_id_;  // empty until first read
   std::map<uint16_t, std::pair<ChangeStamp, NOTEID>> special_notes_;
+  bool batch_ = false;
+  int batch_writes_ = 0;     // writes since the batch's last commit
+  SumRule batch_sums_;       // the sum state at that commit
 };
 
 // The status of a failed SQLite call.

@@ -104,15 +104,24 @@ int Connection::Run(const char* sql) {
 
 Transaction::Transaction(Connection& connection, Mode mode)
     : connection_(connection),
-      begin_result_(connection.Run(mode == kWrite ? "BEGIN IMMEDIATE" : "BEGIN")),
+      mode_(mode),
+      nested_(!sqlite3_get_autocommit(connection.get())),
+      begin_result_(nested_ ? (mode == kWrite ? connection.Run("SAVEPOINT unit") : SQLITE_OK)
+                            : connection.Run(mode == kWrite ? "BEGIN IMMEDIATE" : "BEGIN")),
       open_(begin_result_ == SQLITE_OK) {}
 
 Transaction::~Transaction() {
-  if (open_) connection_.Run("ROLLBACK");
+  if (!open_) return;
+  if (!nested_) {
+    connection_.Run("ROLLBACK");
+  } else if (mode_ == kWrite) {
+    connection_.Run("ROLLBACK TO unit");
+    connection_.Run("RELEASE unit");
+  }
 }
 
 int Transaction::Commit() {
-  int rc = connection_.Run("COMMIT");
+  int rc = !nested_ ? connection_.Run("COMMIT") : mode_ == kWrite ? connection_.Run("RELEASE unit") : SQLITE_OK;
   if (rc == SQLITE_OK) open_ = false;
   return rc;
 }

@@ -78,6 +78,8 @@ class Connection {
 // One unit of work: BEGIN at construction, ROLLBACK at destruction unless Commit
 // succeeded, so a failure or a killed process never leaves half of it. A writing
 // transaction takes the write lock at once; a reading one sees one committed version.
+// Inside a transaction already open on the connection (a write batch), a writing one is
+// a savepoint, undone whole unless committed, and a reading one adds nothing.
 class Transaction {
  public:
   enum Mode { kWrite, kRead };
@@ -91,6 +93,8 @@ class Transaction {
 
  private:
   Connection& connection_;
+  Mode mode_;
+  bool nested_;
   int begin_result_;
   bool open_;
 };
