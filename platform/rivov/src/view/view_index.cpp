@@ -628,31 +628,29 @@ bool FirstTextRange(const ViewIndex& index, std::string_view text, size_t* first
     return TextCollate(value.texts.front(), text, TEXT_COMPARE_NOCASE);
   };
   *first = index.entries.PartitionPoint(0, [&](const ViewEntry& e) { return compare(e) < 0; });
-  *last = index.entries.PartitionPoint(*first, [&](const ViewEntry& e) { return compare(e) == 0; });
+  // A key's entries are few beside the view's.
+  *last = index.entries.PartitionPointNear(*first, [&](const ViewEntry& e) { return compare(e) == 0; });
   return true;
 }
 
 STATUS BuildViewIndex(DBHANDLE view_db, DBHANDLE data_db, NOTEID view_id, std::shared_ptr<ViewIndex>* index,
                       TIMEDATE* until) {
-  ViewDesign design;
-  STATUS status = ReadViewDesign(view_db, view_id, &design);
+  auto design = std::make_shared<ViewDesign>();
+  STATUS status = ReadViewDesign(view_db, view_id, design.get());
   if (status != NOERROR) return status;
-  IndexBuilder builder(design, data_db);
+  IndexBuilder builder(*design, data_db);
   status = builder.Collect(until);
   if (status != NOERROR) return status;
   *index = builder.Arrange();
+  (*index)->design = std::move(design);
   return NOERROR;
 }
 
-STATUS UpdateViewIndex(DBHANDLE view_db, DBHANDLE data_db, NOTEID view_id, const TIMEDATE& since,
-                       ViewIndex* index, bool* updated, TIMEDATE* until) {
+STATUS UpdateViewIndex(DBHANDLE data_db, const TIMEDATE& since, ViewIndex* index, bool* updated, TIMEDATE* until) {
   *updated = false;
-  ViewDesign design;
-  STATUS status = ReadViewDesign(view_db, view_id, &design);
-  if (status != NOERROR) return status;
-  IndexBuilder builder(design, data_db);
-  status = builder.CollectChanges(since, *index, until);
-  if (status != NOERROR) return status;
+  if (!index->design) return NOERROR;
+  IndexBuilder builder(*index->design, data_db);
+  if (STATUS status = builder.CollectChanges(since, *index, until)) return status;
   if (builder.CanMergeInto(*index)) {
     builder.Merge(index);
   } else if (!builder.ReplaceInPlace(index)) {
