@@ -13,6 +13,7 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "bytes/little_endian.h"
 #include "formula/formula_evaluator.h"
 #include "formula/formula_functions.h"
 #include "formula/formula_layout.h"
@@ -100,7 +101,12 @@ FormulaValue ValueOf(const std::vector<uint8_t>& item) {
 // keys would order); nothing when the entry holds no text there.
 std::optional<int> CollateText(const ViewEntry& entry, size_t column, std::string_view text) {
   if (column >= entry.columns.size()) return std::nullopt;
-  const FormulaValue value = ValueOf(entry.columns[column]);
+  const std::vector<uint8_t>& item = entry.columns[column];
+  // A plain text, the usual key, is its bytes: read in place.
+  if (item.size() >= 2 && ReadU16(item.data()) == TYPE_TEXT)
+    return TextCollate(std::string_view(reinterpret_cast<const char*>(item.data()) + 2, item.size() - 2), text,
+                       TEXT_COMPARE_NOCASE);
+  const FormulaValue value = ValueOf(item);
   if (value.size() != 1 || value.kind != ValueKind::kText) return std::nullopt;
   return TextCollate(value.texts.front(), text, TEXT_COMPARE_NOCASE);
 }
