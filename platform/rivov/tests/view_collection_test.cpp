@@ -283,6 +283,37 @@ TEST_F(ViewTest, FindByNameAndByKey) {
   CollectionClose(collection);
 }
 
+// Runs of equal keys of many lengths, at the start, inside and at the end of the view:
+// a lookup finds each run's first entry and counts it whole.
+TEST_F(ViewTest, FindByNameCountsRunsOfEveryLength) {
+  const struct {
+    const char* subject;
+    uint32_t run;
+  } runs[] = {{"Aaa", 8},  {"Run01", 1}, {"Run02", 2}, {"Run03", 3}, {"Run04", 4},
+              {"Run07", 7}, {"Run09", 9}, {"Run17", 17}, {"Zzz", 9}};
+  for (const auto& run : runs)
+    for (uint32_t i = run.run; i > 0; --i) AddDoc(db_, {"x"}, run.subject, static_cast<int>(i));
+  const NOTEID view = AddView(db_, "Runs", "SELECT @ALL", {{"Subject", kSorted, {}}, {"Number", kSorted, {}}});
+  HCOLLECTION collection = 0;
+  ASSERT_EQ(CollectionOpen(db_, db_, view, 0, NULLHANDLE, &collection, nullptr, nullptr, nullptr, nullptr), NOERROR);
+  for (const auto& run : runs) {
+    SCOPED_TRACE(run.subject);
+    std::string asked = run.subject;
+    std::transform(asked.begin(), asked.end(), asked.begin(), [](unsigned char c) { return std::toupper(c); });
+    COLLECTIONPOSITION position{};
+    uint32_t matches = 0;
+    ASSERT_EQ(CollectionFindByName(collection, asked.c_str(), 0, &position, &matches), NOERROR);
+    EXPECT_EQ(matches, run.run);
+    const auto found = Read(collection, &position, NAVIGATE_NEXT, 0, NAVIGATE_NEXT, matches);
+    ASSERT_EQ(found.size(), matches);
+    EXPECT_EQ(found.front().columns[0], run.subject);
+    EXPECT_EQ(found.front().columns[1], "1");  // the run's first entry
+    EXPECT_EQ(found.back().columns[0], run.subject);
+  }
+  EXPECT_EQ(CollectionFindByName(collection, "Run05", 0, nullptr, nullptr), STATUS_NOT_FOUND);
+  CollectionClose(collection);
+}
+
 TEST_F(ViewTest, UpdateSeesChangedNotesAndRebuildFlag) {
   AddDoc(db_, {"a"}, "One", 1);
   const NOTEID view = AddView(db_, "All", "SELECT @ALL", {{"Subject", kSorted, {}}});

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <list>
 #include <memory>
+#include <unordered_set>
 #include <vector>
 
 #include "afxadv.h"
@@ -231,6 +232,8 @@ class AHolbrineTree : public ADesignerTree {
   void TrackHover(bool track);
   void EndDrag();
 
+  // While a database node fills: the notes holding an action bar (null: open every element).
+  const std::unordered_set<NOTEID>* m_fillActionBars = nullptr;
   bool m_dragging = false;
   bool m_pendingActionPress = false;
   bool m_selectionCursor = false;

@@ -1,16 +1,20 @@
 // Filling a database's node with its design elements, the elements' actions, sorting the
 // children and finding nodes.
 #include <algorithm>
+#include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "afxwin.h"
 #include "core/hostui/Reporting.h"
 #include "core/string/LmbcsText.h"
+#include "engine/actions/ActionBarItem.h"
 #include "engine/history/HolbHistory.h"
 #include "engine/nodes/AUIActionNode.h"
 #include "engine/nodes/AUIHeaderNode.h"
 #include "engine/options/HolbrineOptions.h"
 #include "holb/AHolbrineTree.h"
+#include "rivov/rivov.h"
 
 namespace {
 
@@ -20,6 +24,8 @@ constexpr DesignElementKind KINDS_WITH_ACTIONS[] = {DESIGN_KIND_FORM,   DESIGN_K
                                                     DESIGN_KIND_FOLDER, DESIGN_KIND_PAGE,    DESIGN_KIND_SHARED_ACTIONS};
 // Action types of system commands, listed only with the option.
 constexpr uint16_t SYSTEM_ACTION_TYPES[] = {4, 5};
+// The classes of the kinds above.
+constexpr uint16_t ACTION_BAR_CLASSES = NOTE_CLASS_FORM | NOTE_CLASS_VIEW;
 
 template <typename List, typename Value>
 bool Contains(const List& list, Value value) {
@@ -43,14 +49,55 @@ SortKey SortKeyOf(ATreeNode* node, const AUINode& data) {
   return key;
 }
 
+// Where a letter or digit sorts: digits first, then letters whatever their case; -1 for
+// any other character.
+int AlphanumericWeight(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  const char lower = AsciiLower(c);
+  return lower >= 'a' && lower <= 'z' ? 10 + (lower - 'a') : -1;
+}
+
+// Titles in collating order. Two titles of printable ASCII (most are) whose first
+// difference is two letters or digits of different weight are ordered there, as the
+// collation would order them, without the platform: what precedes is the same and weighs
+// the same, and the first different weight decides. Any other pair goes to the platform.
+int CompareTitles(const CKRVString& a, const CKRVString& b) {
+  const auto lengthA = static_cast<uint32_t>(a.GetLength()), lengthB = static_cast<uint32_t>(b.GetLength());
+  if (IsPrintableAscii(a.GetText(), lengthA) && IsPrintableAscii(b.GetText(), lengthB)) {
+    const auto [atA, atB] = std::mismatch(a.GetText(), a.GetText() + lengthA, b.GetText(), b.GetText() + lengthB);
+    if (atA != a.GetText() + lengthA && atB != b.GetText() + lengthB) {
+      const int weightA = AlphanumericWeight(*atA), weightB = AlphanumericWeight(*atB);
+      if (weightA >= 0 && weightB >= 0 && weightA != weightB) return weightA < weightB ? -1 : 1;
+    }
+  }
+  return CompareText(a.GetText(), lengthA, b.GetText(), lengthB, 0);
+}
+
 // Nodes of different item kinds compare equal.
 int CompareNodes(const SortKey& a, const SortKey& b) {
   if (a.itemKind != b.itemKind) return 0;
-  if (a.itemKind == AUI_ITEM_ELEMENT)
-    return CompareText(a.text.GetText(), static_cast<uint32_t>(a.text.GetLength()), b.text.GetText(),
-                       static_cast<uint32_t>(b.text.GetLength()), 0);
+  if (a.itemKind == AUI_ITEM_ELEMENT) return CompareTitles(a.text, b.text);
   if (a.itemKind == AUI_ITEM_ACTION || a.itemKind == AUI_ITEM_HEADER) return a.number < b.number ? -1 : a.number > b.number;
   return 0;
+}
+
+// The notes holding an action bar, found by one search, which reads notes a chunk at a
+// time, instead of one open of every element whose kind can hold one. False when the
+// search failed.
+bool FindActionBars(DBHANDLE database, std::unordered_set<NOTEID>* found) {
+  const std::string selection =
+      std::string("@IsAvailable(") + ACTION_BAR_ITEM + ") | @IsAvailable(" + ACTION_BAR_ITEM_V5 + ")";
+  CINAPMemoryHandle formula;
+  uint16_t length = 0;
+  if (FormulaCompile(selection.c_str(), static_cast<uint16_t>(selection.size()), nullptr, 0, &formula.handle, &length,
+                     nullptr, nullptr, nullptr) != NOERROR)
+    return false;
+  formula.owns = true;
+  const auto take = [](void* out, const SEARCH_MATCH* match, const void*) -> STATUS {
+    if (match->MatchFlags & SEARCH_MATCH_SELECTED) static_cast<std::unordered_set<NOTEID>*>(out)->insert(match->ID);
+    return NOERROR;
+  };
+  return DbSearch(database, formula.handle, nullptr, 0, ACTION_BAR_CLASSES, nullptr, take, found, nullptr) == NOERROR;
 }
 
 }  // namespace
@@ -65,9 +112,14 @@ void AHolbrineTree::FillDatabaseNode(ATreeNode* node) {
   CWaitCursor wait;
   CHOLBDatabase* database = DataOf(node)->GetDatabase();
   KRVSTATUS status = NOERROR;
-  if (CKRVNoteSet* collection = database->GetCollection(&status))
+  if (CKRVNoteSet* collection = database->GetCollection(&status)) {
+    std::unordered_set<NOTEID> actionBars;
+    if (FindActionBars(database->GetHandle(), &actionBars)) m_fillActionBars = &actionBars;
     for (CKRVNoteSetNode& entry : collection->GetEntries()) FillElementNode(database, &entry);
-  else ReportStatus(HUI_LEVEL_ERROR, status);
+    m_fillActionBars = nullptr;
+  } else {
+    ReportStatus(HUI_LEVEL_ERROR, status);
+  }
   node->item.state |= ATREE_STATE_CHILDREN_LOADED;
   SortDatabaseNode(node);
 }
@@ -102,6 +154,7 @@ void AHolbrineTree::AddActionNodes(ATreeNode* node) {
   RemoveChildren(node);
   node->item.state |= ATREE_STATE_CHILDREN_LOADED;
   AUINode* element = DataOf(node);
+  if (m_fillActionBars && !m_fillActionBars->count(element->GetElement()->entry->NoteId)) return;
   std::vector<std::unique_ptr<AUIActionNode>> actions;
   // An element without an action bar has no actions to list.
   if (AUIActionNode::List(element->GetDatabase(), element->GetElement(), &actions) != NOERROR) return;

@@ -42,9 +42,8 @@ STATUS StoredBlob(DatabaseFile& file, const char* key, std::vector<uint8_t>* byt
   return file.GetBlob(name.c_str(), bytes, found);
 }
 
-TIMEDATE HeaderTime(DatabaseFile& file, const char* key, STATUS* status) {
-  int64_t value = 0;
-  *status = file.GetInt(key, 0, &value);
+// A stored time key as a time; 0 is no time.
+TIMEDATE HeaderTime(int64_t value) {
   TIMEDATE time;
   if (value == 0)
     TimeConstantSet(TIME_CONSTANT_NONE, &time);
@@ -94,14 +93,15 @@ RIVOV_API STATUS NSFDbSetOptionsExt(DBHANDLE db, const uint32_t options[4], cons
 RIVOV_API STATUS DbModifiedTimes(DBHANDLE db, TIMEDATE* data, TIMEDATE* design) {
   std::shared_ptr<DatabaseFile> file;
   if (STATUS status = DatabaseFileOf(db, &file)) return status;
-  // Only the times asked for are read: each is a query of the file.
-  STATUS status = NOERROR;
-  const TIMEDATE data_time = data ? HeaderTime(*file, header_key::kDataModified, &status) : TIMEDATE{};
-  if (status) return status;
-  const TIMEDATE design_time = design ? HeaderTime(*file, header_key::kDesignModified, &status) : TIMEDATE{};
-  if (status) return status;
-  if (data) *data = data_time;
-  if (design) *design = design_time;
+  // Only the times asked for are read, together.
+  const char* keys[2] = {};
+  size_t count = 0;
+  if (data) keys[count++] = header_key::kDataModified;
+  if (design) keys[count++] = header_key::kDesignModified;
+  int64_t values[2] = {};
+  if (STATUS status = file->GetInts(std::span(keys, count), 0, values)) return status;
+  if (data) *data = HeaderTime(values[0]);
+  if (design) *design = HeaderTime(values[count - 1]);
   return NOERROR;
 }
 

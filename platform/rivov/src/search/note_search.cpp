@@ -115,6 +115,11 @@ STATUS SearchNotes(DBHANDLE db, const NoteSearch& search) {
                                       headers.push_back(header);
                                       return NOERROR;
                                     });
+  // Notes the caller already has go before any is read.
+  if (search.seen && !status)
+    std::erase_if(headers, [&search](const StoredNoteHeader& header) {
+      return !header.deleted && search.seen(search.context, header.id, header.oid);
+    });
   size_t chunk = 1;
   for (size_t next = 0; !status && next < headers.size();)
     status = VisitChunk(db, *file, search, std::span(headers).subspan(next), &chunk, &next);

@@ -12,6 +12,9 @@ struct NoteSearch {
   SEARCHPROC callback = nullptr;
   void* context = nullptr;
   TIMEDATE* until = nullptr;
+  // Optional: whether the caller already has the note as its header shows it; such a note
+  // is passed over before it is read.
+  bool (*seen)(void* context, NOTEID id, const ORIGINATORID& oid) = nullptr;
 };
 
 STATUS SearchNotes(DBHANDLE db, const NoteSearch& search);

@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <optional>
 #include <cstring>
 #include <fstream>
 
@@ -142,6 +143,18 @@ STATUS DatabaseFile::SetIntLocked(const char* key, int64_t value) {
 STATUS DatabaseFile::GetInt(const char* key, int64_t fallback, int64_t* value) {
   std::lock_guard guard(lock_);
   return GetIntLocked(key, fallback, value);
+}
+
+STATUS DatabaseFile::GetInts(std::span<const char* const> keys, int64_t fallback, std::span<int64_t> values) {
+  if (values.size() < keys.size()) return STATUS_ARGUMENT_INVALID;
+  std::lock_guard guard(lock_);
+  // One value is one statement, already a moment of its own.
+  std::optional<Transaction> read;
+  if (keys.size() > 1) read.emplace(connection_, Transaction::kRead);
+  if (read && read->begin_result()) return StatusFromSqlite(read->begin_result());
+  for (size_t k = 0; k < keys.size(); ++k)
+    if (STATUS status = GetIntLocked(keys[k], fallback, &values[k])) return status;
+  return NOERROR;
 }
 
 STATUS DatabaseFile::SetInt(const char* key, int64_t value) {

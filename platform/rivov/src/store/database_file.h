@@ -107,6 +107,8 @@ class DatabaseFile {
 
   // Header values; a missing key reads as the default (or empty).
   STATUS GetInt(const char* key, int64_t fallback, int64_t* value);
+  // Several values as of one moment, read together.
+  STATUS GetInts(std::span<const char* const> keys, int64_t fallback, std::span<int64_t> values);
   STATUS SetInt(const char* key, int64_t value);
   STATUS GetBlob(const char* key, std::vector<uint8_t>* value, bool* found = nullptr);
   STATUS SetBlob(const char* key, std::span<const uint8_t> value);

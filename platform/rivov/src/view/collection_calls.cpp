@@ -137,12 +137,18 @@ void PutEntry(std::vector<uint8_t>* out, const ViewIndex& index, int64_t at, uin
 
 // The first entry (view order) matching `match`, and how many consecutive entries do.
 // A match needs the first sorted column to equal `first_key`, so an index ordered by it
-// is tried only where that holds.
+// is tried only where that holds; where `match` asks nothing more, that range is the answer.
 template <class Match>
-STATUS FindFirst(const ViewIndex& index, std::string_view first_key, Match match, COLLECTIONPOSITION* position,
-                 uint32_t* count) {
+STATUS FindFirst(const ViewIndex& index, std::string_view first_key, bool first_key_only, Match match,
+                 COLLECTIONPOSITION* position, uint32_t* count) {
   size_t begin = 0, end = index.entries.size();
-  if (!rivov::view::FirstTextRange(index, first_key, &begin, &end)) end = index.entries.size();
+  const bool ranged = rivov::view::FirstTextRange(index, first_key, &begin, &end);
+  if (!ranged) end = index.entries.size();
+  if (ranged && first_key_only && begin < end) {
+    SetIf(position, PositionOf(index, static_cast<int64_t>(begin)));
+    SetIf(count, static_cast<uint32_t>(end - begin));
+    return NOERROR;
+  }
   for (size_t e = begin; e < end; ++e) {
     if (!match(index.entries[e])) continue;
     uint32_t matches = 1;
@@ -229,8 +235,8 @@ RIVOV_API STATUS CollectionFindByName(HCOLLECTION collection, const char* name, 
   if (index->sorted_columns.empty()) return STATUS_NOT_FOUND;
   const auto column = static_cast<size_t>(index->sorted_columns.front());
   return FindFirst(
-      *index, name, [&](const ViewEntry& entry) { return rivov::view::ColumnEquals(entry, column, name); }, position,
-      match_count);
+      *index, name, true, [&](const ViewEntry& entry) { return rivov::view::ColumnEquals(entry, column, name); },
+      position, match_count);
 }
 
 RIVOV_API STATUS CollectionFindByKey(HCOLLECTION collection, const void* key_record, uint16_t,
@@ -243,7 +249,7 @@ RIVOV_API STATUS CollectionFindByKey(HCOLLECTION collection, const void* key_rec
   const auto index = std::atomic_load(&held->index);
   if (keys.empty() || keys.size() > index->sorted_columns.size()) return STATUS_NOT_FOUND;
   return FindFirst(
-      *index, keys.front(),
+      *index, keys.front(), keys.size() == 1,
       [&](const ViewEntry& entry) {
         for (size_t k = 0; k < keys.size(); ++k)
           if (!rivov::view::ColumnEquals(entry, static_cast<size_t>(index->sorted_columns[k]), keys[k])) return false;

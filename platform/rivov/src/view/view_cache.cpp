@@ -93,12 +93,11 @@ bool FindCurrent(const std::string& key, const Stamp& stamp, std::shared_ptr<con
 // Takes the notes changed since into an index taken out of the cache: in place when
 // nobody else holds it, else in a copy. Runs without the lock, as the formulas of a view
 // may look up other views.
-bool Update(DBHANDLE view_db, DBHANDLE data_db, NOTEID view_id, Cached* taken) {
+bool Update(DBHANDLE data_db, Cached* taken) {
   if (taken->index.use_count() > 1) taken->index = std::make_shared<ViewIndex>(*taken->index);
   bool updated = false;
   TIMEDATE until{};
-  const STATUS status = UpdateViewIndex(view_db, data_db, view_id, SearchAgainFrom(taken->until),
-                                        taken->index.get(), &updated, &until);
+  const STATUS status = UpdateViewIndex(data_db, SearchAgainFrom(taken->until), taken->index.get(), &updated, &until);
   taken->until = until;
   return status == NOERROR && updated;
 }
@@ -113,7 +112,7 @@ STATUS AcquireIndex(DBHANDLE view_db, DBHANDLE data_db, NOTEID view_id, bool reb
   if (status != NOERROR) return status;
   Cached taken;
   if (!rebuild && FindCurrent(key, stamp, index, &taken)) return NOERROR;
-  if (taken.index && Update(view_db, data_db, view_id, &taken)) {
+  if (taken.index && Update(data_db, &taken)) {
     taken.stamp = stamp;
     *index = taken.index;
     Keep(key, std::move(taken));

@@ -30,21 +30,24 @@ struct ViewEntry {
 class ViewEntries {
  public:
   ViewEntries() = default;
+  ~ViewEntries();
   ViewEntries(const ViewEntries& other);
   ViewEntries& operator=(const ViewEntries& other);
-  ViewEntries(ViewEntries&&) = default;
-  ViewEntries& operator=(ViewEntries&&) = default;
+  ViewEntries(ViewEntries&& other) noexcept;
+  ViewEntries& operator=(ViewEntries&& other) noexcept;
 
   size_t size() const { return entries_.size(); }
   bool empty() const { return entries_.empty(); }
   ViewEntry& operator[](size_t i) { return *entries_[i]; }
   const ViewEntry& operator[](size_t i) const { return *entries_[i]; }
   void reserve(size_t count) { entries_.reserve(count); }
-  void push_back(ViewEntry entry) { entries_.push_back(std::make_unique<ViewEntry>(std::move(entry))); }
+  void push_back(ViewEntry entry);
 
   // The first entry at or after `from` for which `below` is false; `below` holds for a
   // leading run of the entries (size() when it holds for all).
   size_t PartitionPoint(size_t from, const std::function<bool(const ViewEntry&)>& below) const;
+  // The same, found by steps doubling from `from`: fewer probes when the run is short.
+  size_t PartitionPointNear(size_t from, const std::function<bool(const ViewEntry&)>& below) const;
   // Removes the entries `drop` selects; the others keep their order.
   void EraseIf(const std::function<bool(const ViewEntry&)>& drop);
   // Inserts `added[a]` before the entry now at `places[a]` (places ascending; equal places
@@ -52,7 +55,11 @@ class ViewEntries {
   void Insert(const std::vector<size_t>& places, std::vector<ViewEntry> added);
 
  private:
-  std::vector<std::unique_ptr<ViewEntry>> entries_;
+  void Clear();
+
+  // Owned here. Plain pointers, as entries taken into a large index then move as words
+  // instead of one smart pointer at a time.
+  std::vector<ViewEntry*> entries_;
 };
 
 }  // namespace rivov::view

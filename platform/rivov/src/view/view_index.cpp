@@ -7,11 +7,13 @@
 #include <deque>
 #include <map>
 #include <numeric>
+#include <optional>
 #include <set>
 #include <span>
 #include <unordered_map>
 #include <unordered_set>
 
+#include "bytes/little_endian.h"
 #include "formula/formula_evaluator.h"
 #include "formula/formula_functions.h"
 #include "formula/formula_layout.h"
@@ -22,6 +24,7 @@
 #include "rivov/item.h"
 #include "rivov/search.h"
 #include "rivov/text.h"
+#include "search/search_modes.h"
 #include "search/summary_buffer.h"
 #include "store/parent_ref.h"
 #include "store/stored_note.h"
@@ -94,6 +97,20 @@ FormulaValue ValueOf(const std::vector<uint8_t>& item) {
   return value;
 }
 
+// How the entry's value in `column`, when one text, collates against `text` (as their sort
+// keys would order); nothing when the entry holds no text there.
+std::optional<int> CollateText(const ViewEntry& entry, size_t column, std::string_view text) {
+  if (column >= entry.columns.size()) return std::nullopt;
+  const std::vector<uint8_t>& item = entry.columns[column];
+  // A plain text, the usual key, is its bytes: read in place.
+  if (item.size() >= 2 && ReadU16(item.data()) == TYPE_TEXT)
+    return TextCollate(std::string_view(reinterpret_cast<const char*>(item.data()) + 2, item.size() - 2), text,
+                       TEXT_COMPARE_NOCASE);
+  const FormulaValue value = ValueOf(item);
+  if (value.size() != 1 || value.kind != ValueKind::kText) return std::nullopt;
+  return TextCollate(value.texts.front(), text, TEXT_COMPARE_NOCASE);
+}
+
 // A sorted value that key lookups can search by halves: one text, or nothing.
 bool OneTextAtMost(const FormulaValue& value) {
   return value.size() == 0 || (value.kind == formula::ValueKind::kText && value.size() == 1);
@@ -136,6 +153,7 @@ class IndexBuilder {
  private:
   static STATUS OnMatch(void* context, const SEARCH_MATCH* match, const void* summary);
   static STATUS OnChange(void* context, const SEARCH_MATCH* match, const void* summary);
+  static bool Unchanged(void* context, NOTEID id, const ORIGINATORID& oid);
   STATUS Add(const SEARCH_MATCH& match, std::span<const uint8_t> summary);
   std::vector<uint8_t> ColumnValue(size_t c, const formula::EvaluationResult& result, SummaryNote& note) const;
   std::vector<uint8_t> EntrySummary(const Row& row, const formula::EvaluationResult& result,
@@ -191,22 +209,35 @@ STATUS IndexBuilder::Collect(TIMEDATE* until) {
 
 STATUS IndexBuilder::CollectChanges(const TIMEDATE& since, const ViewIndex& index, TIMEDATE* until) {
   updated_ = &index;
-  return DbSearch(db_, NULLHANDLE, nullptr, SEARCH_SUMMARY | SEARCH_ALL_STUBS, design_.class_mask, &since, OnChange,
-                  this, until);
+  NoteSearch search;
+  search.flags = SEARCH_SUMMARY | SEARCH_ALL_STUBS;
+  search.class_mask = design_.class_mask;
+  search.since = &since;
+  search.callback = OnChange;
+  search.context = this;
+  search.until = until;
+  search.seen = Unchanged;
+  return SearchNotes(db_, search);
 }
 
-// A note the last update took in, found again unchanged, is passed over; deletions never are.
+// A note the last update took in, found again unchanged, is passed over before it is read.
+bool IndexBuilder::Unchanged(void* context, NOTEID id, const ORIGINATORID& oid) {
+  auto* builder = static_cast<IndexBuilder*>(context);
+  const auto& known = builder->updated_->last_searched;
+  const auto found = std::lower_bound(known.begin(), known.end(), id, IdBelow);
+  if (found == known.end() || found->first != id || !SameVersion(found->second, oid)) return false;
+  builder->searched_.emplace_back(id, oid);
+  return true;
+}
+
+// Every other note found: new, changed or deleted.
 STATUS IndexBuilder::OnChange(void* context, const SEARCH_MATCH* match, const void* summary) {
   auto* builder = static_cast<IndexBuilder*>(context);
   const NOTEID id = match->ID & ~NOTEID_DELETED_FLAG;
-  if (!(match->ID & NOTEID_DELETED_FLAG)) {
-    builder->searched_.emplace_back(id, match->OriginatorID);
-    const auto& known = builder->updated_->last_searched;
-    const auto found = std::lower_bound(known.begin(), known.end(), id, IdBelow);
-    if (found != known.end() && found->first == id && SameVersion(found->second, match->OriginatorID)) return NOERROR;
-  }
   builder->changed_.insert(id);
-  return (match->ID & NOTEID_DELETED_FLAG) ? NOERROR : OnMatch(context, match, summary);
+  if (match->ID & NOTEID_DELETED_FLAG) return NOERROR;
+  builder->searched_.emplace_back(id, match->OriginatorID);
+  return OnMatch(context, match, summary);
 }
 
 // A plain index stays plain: no categories, no notes naming a parent, every entry at the
@@ -246,12 +277,22 @@ void IndexBuilder::Merge(ViewIndex* index) {
   std::vector<size_t> places(added.size());
   std::vector<ViewEntry> made;
   made.reserve(added.size());
+  // In an index ordered by its first text, a text that differs from the added one places
+  // the added entry with one collation: only equal texts need the keys.
+  const bool kept_by_first_text = index->ordered_by_first_text;
+  const size_t first_column = width ? static_cast<size_t>(sorted_.front()) : 0;
   size_t from = 0;
   for (size_t a = 0; a < added.size(); ++a) {
     const SortKey* keys = order_.data() + a * width;
     const NOTEID id = rows_[added[a].row].match.ID;
-    from = entries.PartitionPoint(
-        from, [&](const ViewEntry& entry) { return !Before(keys, id, keys_of(entry), entry.id); });
+    const FormulaValue first = width ? KeyOf(added[a], 0) : FormulaValue();
+    const bool by_text = kept_by_first_text && first.size() == 1 && first.kind == ValueKind::kText;
+    from = entries.PartitionPoint(from, [&](const ViewEntry& entry) {
+      if (by_text)
+        if (const std::optional<int> order = CollateText(entry, first_column, first.texts.front()); order && *order)
+          return *order < 0;
+      return !Before(keys, id, keys_of(entry), entry.id);
+    });
     places[a] = from;
     index->highest_id = std::max(index->highest_id, id);
     index->ordered_by_first_text = index->ordered_by_first_text && FirstKeyOneText(added[a]);
@@ -622,37 +663,31 @@ bool FirstTextRange(const ViewIndex& index, std::string_view text, size_t* first
   const size_t column = static_cast<size_t>(index.sorted_columns.front());
   // Below, equal to or above 0 as the entry sorts before, with or after the key; nothing
   // sorts before every text.
-  const auto compare = [&](const ViewEntry& entry) {
-    const FormulaValue value = column < entry.columns.size() ? ValueOf(entry.columns[column]) : FormulaValue();
-    if (value.size() == 0) return -1;
-    return TextCollate(value.texts.front(), text, TEXT_COMPARE_NOCASE);
-  };
+  const auto compare = [&](const ViewEntry& entry) { return CollateText(entry, column, text).value_or(-1); };
   *first = index.entries.PartitionPoint(0, [&](const ViewEntry& e) { return compare(e) < 0; });
-  *last = index.entries.PartitionPoint(*first, [&](const ViewEntry& e) { return compare(e) == 0; });
+  // A key's entries are few beside the view's.
+  *last = index.entries.PartitionPointNear(*first, [&](const ViewEntry& e) { return compare(e) == 0; });
   return true;
 }
 
 STATUS BuildViewIndex(DBHANDLE view_db, DBHANDLE data_db, NOTEID view_id, std::shared_ptr<ViewIndex>* index,
                       TIMEDATE* until) {
-  ViewDesign design;
-  STATUS status = ReadViewDesign(view_db, view_id, &design);
+  auto design = std::make_shared<ViewDesign>();
+  STATUS status = ReadViewDesign(view_db, view_id, design.get());
   if (status != NOERROR) return status;
-  IndexBuilder builder(design, data_db);
+  IndexBuilder builder(*design, data_db);
   status = builder.Collect(until);
   if (status != NOERROR) return status;
   *index = builder.Arrange();
+  (*index)->design = std::move(design);
   return NOERROR;
 }
 
-STATUS UpdateViewIndex(DBHANDLE view_db, DBHANDLE data_db, NOTEID view_id, const TIMEDATE& since,
-                       ViewIndex* index, bool* updated, TIMEDATE* until) {
+STATUS UpdateViewIndex(DBHANDLE data_db, const TIMEDATE& since, ViewIndex* index, bool* updated, TIMEDATE* until) {
   *updated = false;
-  ViewDesign design;
-  STATUS status = ReadViewDesign(view_db, view_id, &design);
-  if (status != NOERROR) return status;
-  IndexBuilder builder(design, data_db);
-  status = builder.CollectChanges(since, *index, until);
-  if (status != NOERROR) return status;
+  if (!index->design) return NOERROR;
+  IndexBuilder builder(*index->design, data_db);
+  if (STATUS status = builder.CollectChanges(since, *index, until)) return status;
   if (builder.CanMergeInto(*index)) {
     builder.Merge(index);
   } else if (!builder.ReplaceInPlace(index)) {

@@ -28,6 +28,9 @@ struct ViewIndex {
   // Every entry is a document at the top, in ascending order of its first sorted column,
   // which holds one text or nothing: key lookups search it by halves.
   bool ordered_by_first_text = false;
+  // The design it was built from: an index is built again when a design changes, so its
+  // updates need not read the view note again.
+  std::shared_ptr<const ViewDesign> design;
 };
 
 // The place of entry `at` among its siblings. A flat index (every entry a document at the
@@ -52,7 +55,6 @@ STATUS BuildViewIndex(DBHANDLE view_db, DBHANDLE data_db, NOTEID view_id, std::s
 // `*updated`: a plain sorted index (no categories, no responses) takes any change; one of
 // any other shape only changes that leave every entry where it was. Other changes leave
 // the index untouched with `*updated` false.
-STATUS UpdateViewIndex(DBHANDLE view_db, DBHANDLE data_db, NOTEID view_id, const TIMEDATE& since,
-                       ViewIndex* index, bool* updated, TIMEDATE* until);
+STATUS UpdateViewIndex(DBHANDLE data_db, const TIMEDATE& since, ViewIndex* index, bool* updated, TIMEDATE* until);
 
 }  // namespace rivov::view

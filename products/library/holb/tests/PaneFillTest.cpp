@@ -1,9 +1,11 @@
 // Filling a pane: a database's node filled once on first expansion, what each kind of pane
 // lists, headers and actions in their order, and the selection tests and counts over it.
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "PaneFixture.h"
+#include "core/string/LmbcsText.h"
 #include "design/itemvalues/ItemTextList.h"
 #include "engine/options/HolbrineOptions.h"
 
@@ -45,6 +47,28 @@ TEST_F(PaneFillTest, DatabaseFilledOnceOnFirstExpansionInKindAndNumberOrder) {
   pane.SetNodeState(database, TVE_COLLAPSE);
   pane.SetNodeState(database, TVE_EXPAND);
   EXPECT_EQ(pane.Lines(), filled);
+}
+
+// Elements listed in the platform's collating order, whatever their titles: letters and
+// digits, case, punctuation, prefixes and texts beyond ASCII.
+TEST_F(PaneFillTest, ElementsSortInCollatingOrder) {
+  const std::vector<std::string> titles = {
+      "item 10", "Item 9", "item9",  "Item-9", "item 1a", "ITEM 1B", "a",    "A",     "ab",    "a b", "Z",
+      "z1",      "z0",     "10",     "9",      "_x",      "x_",      "Ab",   "aB",    "b1c",   "B1b", "x.1",
+      "x-1",     "x1",     "caf\x82", "cafe", "cafz",    "Element 100", "Element 99", "element 100a"};
+  DBHANDLE db = MakeDatabase("titles.nsf", "Titles", "");
+  for (const std::string& title : titles) AddNote(db, NOTE_CLASS_FIELD, title);
+  std::vector<std::string> sorted = titles;
+  std::stable_sort(sorted.begin(), sorted.end(), [](const std::string& a, const std::string& b) {
+    return CompareText(a.data(), static_cast<uint32_t>(a.size()), b.data(), static_cast<uint32_t>(b.size()), 0) < 0;
+  });
+  CTestPane pane;
+  Add(pane, db);
+  pane.SetNodeState(pane.Root()->firstChild, TVE_EXPAND);
+  Lines expected = {"Titles (Local)", "  [5]"};
+  for (const std::string& title : sorted) expected.push_back("    " + title);
+  EXPECT_EQ(pane.Lines(), expected);
+  DbClose(db);
 }
 
 TEST_F(PaneFillTest, WhatEachPaneLists) {
