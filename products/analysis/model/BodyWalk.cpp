@@ -332,6 +332,8 @@ void WalkRecords(BodyWalk& walk) {
   for (walk.at = records.begin(); walk.at != records.end(); ++walk.at) {
     ++walk.recordIndex;
     if (const RecordHandler handle = FindHandler((*walk.at)->GetKind())) handle(walk, **walk.at);
+    // A writer that read to the end of the body leaves nothing more to walk.
+    if (walk.at == records.end()) break;
   }
 }
 
