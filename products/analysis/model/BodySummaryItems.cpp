@@ -66,6 +66,9 @@ constexpr StandardFace kStandardFaces[] = {
     {0, MSG_QORD_STANDARD_FACE_FIRST}, {1, MSG_QORD_STANDARD_FACE_FIRST + 1}, {4, MSG_QORD_STANDARD_FACE_FIRST + 2}};
 constexpr int32_t kFirstTableFace = 5;
 
+// The analysis kind of subforms: only a subform follows the subforms of its subforms.
+constexpr int32_t kSubformKind = 2;
+
 // A text list that keeps one empty entry when it has none.
 void WriteListOrEmpty(NOTEHANDLE note, const char* item, const std::vector<CKRVString>& list) {
   WriteTextListFromList(note, item, list.empty() ? std::vector<CKRVString>{CKRVString()} : list);
@@ -260,7 +263,7 @@ KRVSTATUS CQORDFormBase::CollectSubformFields(const CKRVString& name, std::vecto
     }
     nested = SubformNames(open.GetNote());
   }
-  if (GetKind() != DESIGN_KIND_SUBFORM) return 0;
+  if (GetKind() != kSubformKind) return 0;
   for (const CKRVString& subform : nested) {
     if (strcasecmp(subform, GetTitle()) == 0 || Contains(*visited, subform, true)) continue;
     visited->push_back(subform);

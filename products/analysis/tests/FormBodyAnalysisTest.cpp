@@ -370,6 +370,22 @@ TEST_F(FormBody, EmbeddedObjectsFontsHeaderAndKinds) {
   EXPECT_EQ(Child(form_, "Embedded Elements"), nullptr);
 }
 
+TEST_F(FormBody, LongListsAreCutAndKindsListed) {
+  std::string fields;
+  for (int i = 0; i < 400; ++i) fields += Field("F" + std::to_string(i) + std::string(80, 'x'));
+  const std::string subform(140, 's');
+  NOTEHANDLE design = Body(fields + HotspotV4(14, 0, subform + '\0') + HotspotEnd(), {{"$Script", {"Sub Initialize"}}});
+  const std::string title = CompiledFormula("\"Order\"");
+  ASSERT_EQ(ItemAppend(design, 0, "$WindowTitle", 12, TYPE_FORMULA, title.data(), static_cast<uint32_t>(title.size())),
+            NOERROR);
+  const NOTEID id = Analyze(design);
+  EXPECT_EQ(List(id, "fbdyAllFields"), Texts{"All fields list too large to output"});
+  EXPECT_EQ(List(id, "fbdyFields").size(), 400u);
+  EXPECT_EQ(List(id, "fbdySubforms"), Texts{std::string(130, 's')});
+  EXPECT_EQ(List(id, "ffmcType"), (Texts{"Window_Title", "Script"}));
+  EXPECT_EQ(CodeText(analysisDb_, id, "ffrmWinTitle"), "\"Order\"");
+}
+
 TEST_F(FormBody, SubformFieldsFollowNestedSubformsOnce) {
   auto subform = [&](const char* title, const std::string& body) {
     NOTEHANDLE note = Design({{"$Body", body}}, {{"$TITLE", {title}}, {"$Flags", {"U"}}});
