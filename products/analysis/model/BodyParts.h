@@ -15,8 +15,9 @@
 class CQORDEmbeddedApplet;
 
 // Where a maker reads the body: the body and the walk's cursor, on the record that started
-// the part. A maker that reads ahead leaves the cursor on the last record it consumed (never
-// on the list's end), so the walk goes on after it; one that reads nothing leaves it alone.
+// the part. A maker that reads ahead leaves the cursor on the last record it consumed, so
+// the walk goes on after it (on the list's end, the walk ends); one that reads nothing
+// leaves it alone.
 struct BodyPosition {
   CKRVItemComposite* body = nullptr;
   CompositeRecordList::iterator* at = nullptr;

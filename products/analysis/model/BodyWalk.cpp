@@ -354,6 +354,7 @@ void BodyPreview::Add(const ORIGINATORID& document, const CKRVString& name) {
 KRVSTATUS CQORDFormBase::AnalyzeBody(NOTEHANDLE analysisNote, NOTEHANDLE designNote,
                                      std::vector<CKRVString>* fieldNames) {
   BodyWalk walk(this, designNote);
+  m_bodyText = BodyText();
   WriteBodyTitleItems(analysisNote, designNote);
   LoadFonts(walk);
   KRVSTATUS status = ReadStoredDefinitions(walk);
