@@ -44,7 +44,8 @@ std::string Body(int form) {
   std::string body;
   for (int i = 0; i < kTexts; ++i) body += TextRecord("Line " + std::to_string(i) + " of the order form");
   for (int i = 0; i < kFields; ++i) body += FieldRecord("Field" + std::to_string(i));
-  for (int i = 0; i < kLinks; ++i) body += UrlLink("http://example.com/" + std::to_string(form) + "/" + std::to_string(i));
+  for (int i = 0; i < kLinks; ++i)
+    body += UrlLink("http://example.com/" + std::to_string(form) + "/" + std::to_string(i));
   return body;
 }
 

@@ -166,7 +166,9 @@ void OnEmbeddedView(BodyWalk& walk, const Hotspot& hotspot) {
                      hotspot.flags & HOTSPOT_FORMULA ? MessageText(MSG_QORD_COMPUTED_VIEW) : hotspot.DataText());
 }
 
-void OnEmbeddedOutline(BodyWalk& walk, const Hotspot& hotspot) { AddEmbeddedElement(walk, hotspot, hotspot.DataText()); }
+void OnEmbeddedOutline(BodyWalk& walk, const Hotspot& hotspot) {
+  AddEmbeddedElement(walk, hotspot, hotspot.DataText());
+}
 
 template <KRVSTATUS message>
 void OnNamedEmbedded(BodyWalk& walk, const Hotspot& hotspot) {

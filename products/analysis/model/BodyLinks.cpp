@@ -43,12 +43,12 @@ CKRVString Text(const uint8_t* bytes, size_t length) {
 
 // The database and, when a second one follows, the server texts after a link's fixed part.
 void ReadLinkTexts(const CKRVCDRecord& record, const RecordFixedPart& part, LinkParts* link) {
-  const uint8_t* text = record.GetData() + part.GetLength();
+  const auto* text = reinterpret_cast<const char*>(record.GetData() + part.GetLength());
   const size_t length = part.GetVariableLength();
-  const size_t first = strnlen(reinterpret_cast<const char*>(text), length);
+  const size_t first = strnlen(text, length);
   if (first == 0) return;
-  link->database = Text(text, first);
-  if (first + 1 < length) link->server = Text(text + first + 1, strnlen(reinterpret_cast<const char*>(text + first + 1), length - first - 1));
+  link->database = CKRVString(text, first);
+  if (first + 1 < length) link->server = CKRVString(text + first + 1, strnlen(text + first + 1, length - first - 1));
 }
 
 void ReadLink2(const CKRVCDRecord& record, LinkParts* link) {

@@ -266,8 +266,8 @@ TEST_F(FormBody, LinksOfEachKind) {
       {"URL resource with a target", Hotspot(0xFF7E, 32, 0) + Resource(0, 1, 0, "http://x") + Target("_blank") +
                                          HotspotEnd(),
        "URL", "http://x", "_blank", ""},
-      {"view named by formula", Hotspot(0xFF7E, 32, 0) + Resource(1, 3, 2, FormulaEntry("\"A\"") + FormulaEntry("\"B\"")) +
-                                    HotspotEnd(),
+      {"view named by formula",
+       Hotspot(0xFF7E, 32, 0) + Resource(1, 3, 2, FormulaEntry("\"A\"") + FormulaEntry("\"B\"")) + HotspotEnd(),
        "NamedElement", "\"A\", \"B\"", "NoTargetSet", "Current"},
       {"no link record", Hotspot(0xFF7E, 32, 0) + HotspotEnd(), "<absent>", "", "NoTargetSet", ""},
   };
