@@ -162,7 +162,7 @@ LinkParts LinkStart(const BodyPartContext& context) {
 }  // namespace
 
 KRVSTATUS CQORDNode::AddLink(const BodyPosition& position, int32_t* counter, const BodyPartContext& context,
-                             ORIGINATORID* originator, BodyText* text, CKRVString* name) {
+                             ORIGINATORID* originator, BodyText* text, CKRVString* name, bool alone) {
   LinkParts link = LinkStart(context);
   DBID replicaId{};
   CompositeRecordList& records = position.Records();
@@ -192,7 +192,7 @@ KRVSTATUS CQORDNode::AddLink(const BodyPosition& position, int32_t* counter, con
       default:
         break;
     }
-    if (EndsHotspot(record.GetKind())) break;
+    if (alone || EndsHotspot(record.GetKind())) break;
   }
   return WriteLink(this, link, counter, originator, name);
 }

@@ -263,14 +263,19 @@ void OnSectionBar(BodyWalk& walk, const CKRVCDRecord& record) {
   walk.element->AddSection(&walk.counters.sections, v4Section, walk.Position(), record, walk.fonts, walk.context);
 }
 
+// A link record outside any hotspot is a link of its own; inside one, the link is read up to
+// the hotspot's end.
 void OnLink(BodyWalk& walk, const CKRVCDRecord&) {
   Text(walk).paragraphPending = true;
   ORIGINATORID document{};
   CKRVString name;
-  if (walk.element->AddLink(walk.Position(), &walk.counters.hotspots, walk.context, &document, &Text(walk), &name) ==
-      0)
+  if (walk.element->AddLink(walk.Position(), &walk.counters.hotspots, walk.context, &document, &Text(walk), &name,
+                            !walk.inHotspot) == 0)
     walk.hotspotPreview.Add(document, name);
+  walk.inHotspot = false;
 }
+
+void OnHotspotEnd(BodyWalk& walk, const CKRVCDRecord&) { walk.inHotspot = false; }
 
 void OnInline(BodyWalk& walk, const CKRVCDRecord& record) {
   Text(walk).paragraphPending = true;
@@ -316,6 +321,9 @@ constexpr KindHandler kHandlers[] = {
     {BODY_HOTSPOT_BEGIN_V3, HandleHotspotBegin},
     {BODY_HOTSPOT_BEGIN_V4, HandleHotspotBegin},
     {BODY_HOTSPOT_BEGIN_V5, HandleHotspotBegin},
+    {BODY_HOTSPOT_END, OnHotspotEnd},
+    {BODY_HOTSPOT_END_V3, OnHotspotEnd},
+    {BODY_HOTSPOT_END_V5, OnHotspotEnd},
 };
 
 RecordHandler FindHandler(int16_t kind) {

@@ -145,6 +145,8 @@ struct BodyWalk {
   BodyPendingRecords pending;
   BodyCounters counters;
   bool hasImage = false;
+  // Between a hotspot's begin and its end.
+  bool inHotspot = false;
 
   // What the summary items list: the previews, the body's own fields (duplicates kept) and
   // the embedded objects, in record order.

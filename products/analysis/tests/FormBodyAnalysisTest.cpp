@@ -285,6 +285,15 @@ TEST_F(FormBody, LinksOfEachKind) {
   }
 }
 
+TEST_F(FormBody, ALinkOutsideAHotspotTakesOnlyItsRecord) {
+  Analyze(Body(Link2(1, "") + TextRecord("after") + Field("Total") + HotspotV4(11, 0) + Link2(2, "") +
+               TextRecord("inside") + HotspotEnd() + TextRecord("last")));
+  EXPECT_EQ(Parts("Fields"), Texts{"Total"});
+  EXPECT_EQ(Parts("Hotspots").size(), 2u);
+  EXPECT_EQ(Parts("Text"), (Texts{"1. Static Text", "2. Static Text"})) << "after, last";
+  EXPECT_EQ(Runs(), (Texts{"after", "insidelast"})) << "a link's text goes on in the text after it";
+}
+
 TEST_F(FormBody, UrlHotspotAndAResourceOfNoLinkKind) {
   Analyze(Body(HotspotV4(11, 0x1000, "http://example.com") + HotspotEnd() + HotspotV4(11, 0, "ignored") +
                HotspotEnd() + Hotspot(0xFF7E, 32, 0) + Resource(0, 9, 0, "x") + HotspotEnd()));
