@@ -115,9 +115,10 @@ void OnResourceLink(BodyWalk& walk, const Hotspot&) {
   Text(walk).paragraphPending = true;
   ORIGINATORID document{};
   CKRVString name;
-  if (walk.element->AddLink(walk.Position(), &walk.counters.hotspots, walk.context, &document, &Text(walk), &name) ==
-      0)
+  if (walk.element->AddLink(walk.Position(), &walk.counters.hotspots, walk.context, &document, &Text(walk), &name,
+                            false) == 0)
     walk.hotspotPreview.Add(document, name);
+  walk.inHotspot = false;
 }
 
 void AddComputedSubform(BodyWalk& walk, const Hotspot& hotspot) {
@@ -166,7 +167,9 @@ void OnEmbeddedView(BodyWalk& walk, const Hotspot& hotspot) {
                      hotspot.flags & HOTSPOT_FORMULA ? MessageText(MSG_QORD_COMPUTED_VIEW) : hotspot.DataText());
 }
 
-void OnEmbeddedOutline(BodyWalk& walk, const Hotspot& hotspot) { AddEmbeddedElement(walk, hotspot, hotspot.DataText()); }
+void OnEmbeddedOutline(BodyWalk& walk, const Hotspot& hotspot) {
+  AddEmbeddedElement(walk, hotspot, hotspot.DataText());
+}
 
 template <KRVSTATUS message>
 void OnNamedEmbedded(BodyWalk& walk, const Hotspot& hotspot) {
@@ -292,6 +295,7 @@ void Dispatch(const TypeHandler (&table)[count], BodyWalk& walk, const Hotspot& 
 
 void HandleHotspotBegin(BodyWalk& walk, const CKRVCDRecord& record) {
   const Hotspot hotspot(record);
+  walk.inHotspot = true;
   switch (record.GetKind()) {
     case BODY_HOTSPOT_BEGIN_V3:
       Dispatch(kVersion3, walk, hotspot);

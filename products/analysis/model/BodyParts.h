@@ -15,8 +15,9 @@
 class CQORDEmbeddedApplet;
 
 // Where a maker reads the body: the body and the walk's cursor, on the record that started
-// the part. A maker that reads ahead leaves the cursor on the last record it consumed (never
-// on the list's end), so the walk goes on after it; one that reads nothing leaves it alone.
+// the part. A maker that reads ahead leaves the cursor on the last record it consumed, so
+// the walk goes on after it (on the list's end, the walk ends); one that reads nothing
+// leaves it alone.
 struct BodyPosition {
   CKRVItemComposite* body = nullptr;
   CompositeRecordList::iterator* at = nullptr;
@@ -45,8 +46,16 @@ struct BodyText {
   std::vector<StaticTextRun> runs;
   bool paragraphPending = false;
 };
+// The text of a text record: the bytes after its fixed part, as many as its stored length
+// says but never past the record.
+std::string_view TextRecordText(const CKRVCDRecord& record);
+// The name of a field record (kind -118): the text after its formulas.
+CKRVString FieldRecordName(const CKRVCDRecord& field);
 // A new run when `paragraphPending` or there is none yet, else the text joins the last run.
 void AddStaticTextRun(std::vector<StaticTextRun>* runs, bool paragraphPending, std::string_view text);
+
+// The run as a text record (a text longer than a record holds is cut).
+std::unique_ptr<CKRVCDRecord> MakeRunRecord(const StaticTextRun& run);
 
 // The hide-when formula of one paragraph definition: its paragraph-hide record (kind -69),
 // and once its part is made the formula's text and the id of its analysis document.

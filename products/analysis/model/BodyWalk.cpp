@@ -9,7 +9,6 @@
 #include <utility>
 
 #include "model/QORDNodeClasses.h"
-#include "records/FieldRecord.h"
 #include "records/OdsRecordReaders.h"
 #include "richtext/buffer/OdsLengths.h"
 #include "richtext/buffer/RecordFixedPart.h"
@@ -252,8 +251,7 @@ void OnField(BodyWalk& walk, const CKRVCDRecord& record) {
   if (node->AddField(&walk.counters.fields, record, pending.extraField, pending.extraField2, pending.embeddedControl,
                      layoutField, walk.Position(), walk.fonts, walk.context, walk.designNote, &document,
                      pending.resource) == 0) {
-    const std::span<const uint8_t> name = FieldRecord(record).name;
-    walk.fieldNames.emplace_back(reinterpret_cast<const char*>(name.data()), name.size());
+    walk.fieldNames.push_back(FieldRecordName(record));
     walk.fieldPreview.Add(document, walk.fieldNames.back());
   }
   pending.extraField = pending.extraField2 = pending.embeddedControl = pending.resource = nullptr;
@@ -265,14 +263,19 @@ void OnSectionBar(BodyWalk& walk, const CKRVCDRecord& record) {
   walk.element->AddSection(&walk.counters.sections, v4Section, walk.Position(), record, walk.fonts, walk.context);
 }
 
+// A link record outside any hotspot is a link of its own; inside one, the link is read up to
+// the hotspot's end.
 void OnLink(BodyWalk& walk, const CKRVCDRecord&) {
   Text(walk).paragraphPending = true;
   ORIGINATORID document{};
   CKRVString name;
-  if (walk.element->AddLink(walk.Position(), &walk.counters.hotspots, walk.context, &document, &Text(walk), &name) ==
-      0)
+  if (walk.element->AddLink(walk.Position(), &walk.counters.hotspots, walk.context, &document, &Text(walk), &name,
+                            !walk.inHotspot) == 0)
     walk.hotspotPreview.Add(document, name);
+  walk.inHotspot = false;
 }
+
+void OnHotspotEnd(BodyWalk& walk, const CKRVCDRecord&) { walk.inHotspot = false; }
 
 void OnInline(BodyWalk& walk, const CKRVCDRecord& record) {
   Text(walk).paragraphPending = true;
@@ -318,6 +321,9 @@ constexpr KindHandler kHandlers[] = {
     {BODY_HOTSPOT_BEGIN_V3, HandleHotspotBegin},
     {BODY_HOTSPOT_BEGIN_V4, HandleHotspotBegin},
     {BODY_HOTSPOT_BEGIN_V5, HandleHotspotBegin},
+    {BODY_HOTSPOT_END, OnHotspotEnd},
+    {BODY_HOTSPOT_END_V3, OnHotspotEnd},
+    {BODY_HOTSPOT_END_V5, OnHotspotEnd},
 };
 
 RecordHandler FindHandler(int16_t kind) {
@@ -334,25 +340,29 @@ void WalkRecords(BodyWalk& walk) {
   for (walk.at = records.begin(); walk.at != records.end(); ++walk.at) {
     ++walk.recordIndex;
     if (const RecordHandler handle = FindHandler((*walk.at)->GetKind())) handle(walk, **walk.at);
+    // A writer that read to the end of the body leaves nothing more to walk.
+    if (walk.at == records.end()) break;
   }
+}
+
+bool IsZeroUnid(const ORIGINATORID& id) {
+  static constexpr ORIGINATORID kNone{};
+  return std::memcmp(&id, &kNone, sizeof(UNID)) == 0;
 }
 
 }  // namespace
 
 void BodyPreview::Add(const ORIGINATORID& document, const CKRVString& name) {
+  // A maker that answered 0 without making a part leaves the id as it was.
+  if (IsZeroUnid(document)) return;
   documents.push_back(UNID{document.File, document.Note});
   names.push_back(name);
-}
-
-std::string_view TextRecordText(const CKRVCDRecord& record) {
-  const uint16_t fixed = OdsStructureLength(ODS_TEXT);
-  if (record.GetLength() <= fixed) return {};
-  return {reinterpret_cast<const char*>(record.GetData()) + fixed, static_cast<size_t>(record.GetLength() - fixed)};
 }
 
 KRVSTATUS CQORDFormBase::AnalyzeBody(NOTEHANDLE analysisNote, NOTEHANDLE designNote,
                                      std::vector<CKRVString>* fieldNames) {
   BodyWalk walk(this, designNote);
+  m_bodyText = BodyText();
   WriteBodyTitleItems(analysisNote, designNote);
   LoadFonts(walk);
   KRVSTATUS status = ReadStoredDefinitions(walk);

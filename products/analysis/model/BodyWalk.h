@@ -145,6 +145,8 @@ struct BodyWalk {
   BodyPendingRecords pending;
   BodyCounters counters;
   bool hasImage = false;
+  // Between a hotspot's begin and its end.
+  bool inHotspot = false;
 
   // What the summary items list: the previews, the body's own fields (duplicates kept) and
   // the embedded objects, in record order.
@@ -157,5 +159,3 @@ struct BodyWalk {
 
 // The walk's handlers of hotspot-begin records (versions 3, 4 and 5), by hotspot type.
 void HandleHotspotBegin(BodyWalk& walk, const CKRVCDRecord& record);
-// The text after a text record's fixed part (empty when there is none).
-std::string_view TextRecordText(const CKRVCDRecord& record);

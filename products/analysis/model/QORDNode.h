@@ -83,8 +83,9 @@ class CQORDNode {
                      const CKRVCDRecord* layoutField, const BodyPosition& position, const CKRVFontList& fonts,
                      const BodyPartContext& context, NOTEHANDLE designNote, ORIGINATORID* originator,
                      const CKRVCDRecord* resource);
+  // A link reads up to its hotspot's end, or only its own record when `alone`.
   KRVSTATUS AddLink(const BodyPosition& position, int32_t* counter, const BodyPartContext& context,
-                    ORIGINATORID* originator, BodyText* text, CKRVString* name);
+                    ORIGINATORID* originator, BodyText* text, CKRVString* name, bool alone);
   KRVSTATUS AddUrlLink(int32_t* counter, const CKRVString& url, const BodyPartContext& context,
                        ORIGINATORID* originator, CKRVString* name);
   // The hide-when formula part of a paragraph definition; the entry gets its text and id.
