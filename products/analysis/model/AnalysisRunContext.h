@@ -14,6 +14,7 @@
 #include "rivov/runtime.h"
 #include "rivov/types.h"
 
+class CKRVKeptSearch;
 class CKRVNoteSet;
 class CQORDDatabase;
 class CQORDNode;
@@ -58,6 +59,13 @@ struct AnalysisRunContext {
   AnalysisRunContext(const AnalysisRunContext&) = delete;
   AnalysisRunContext& operator=(const AnalysisRunContext&) = delete;
 
+  // The source's design notes searched once and its note set loaded from that search, both
+  // kept for the run; the status of the search or the load. A caller that sets `noteSet`
+  // itself instead leaves each run to search the source once on its own.
+  KRVSTATUS LoadSourceNotes();
+  // The search of the source's design the run's readers share (none: each searches).
+  const CKRVKeptSearch* GetDesignSearch() const { return m_designSearch.get(); }
+
   // The run: the whole of it, the element factory, the earlier analysis and the visits.
   KRVSTATUS Execute(uint16_t runOptions);
   KRVSTATUS CreateNode(int32_t typeCode, std::unique_ptr<CQORDNode>* out);
@@ -89,6 +97,7 @@ struct AnalysisRunContext {
 
  private:
   KRVSTATUS Analyze();
+  KRVSTATUS AnalyzeSteps();
   KRVSTATUS CheckEarlierAnalysis(KRVSTATUS loadStatus);
   KRVSTATUS AnalyzeDatabase();
   void AnalyzeAcl();
@@ -108,5 +117,7 @@ struct AnalysisRunContext {
   CQORDNode* FindElement(const CQORDNode* group, const CKRVString& key) const;
 
   std::unique_ptr<CQORDDatabase> m_root;
+  std::unique_ptr<CKRVKeptSearch> m_designSearch;
+  std::unique_ptr<CKRVNoteSet> m_noteSet;
   std::map<std::pair<const CQORDNode*, std::string>, CQORDNode*> m_elements;
 };
