@@ -6,6 +6,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <utility>
 
 #include "DesignTypeSelection.h"
@@ -105,8 +106,8 @@ struct AnalysisRunContext {
   void ScanProfileDocuments();
   void SetProgressText(uint16_t kind, KRVSTATUS message);
   KRVSTATUS CheckUserBreak();
-  bool IsPreselected(uint32_t flags, const void* match) const;
-  bool SkipUnchangedMatch(uint32_t flags, NOTEID noteId, const void* match);
+  bool IsPreselected(const UNID& unid, bool known, DesignElementKind kind) const;
+  bool SkipUnchangedMatch(uint32_t flags, NOTEID noteId, const void* match, DesignElementKind kind);
   KRVSTATUS AnalyzeElement(NOTEID noteId, NOTEHANDLE note);
   KRVSTATUS UpdateElement(CQORDNode* node, NOTEID noteId, NOTEHANDLE note, int32_t typeCode);
   bool IsUnchanged(CQORDNode* node, uint32_t sequence, int32_t typeCode) const;
@@ -115,9 +116,11 @@ struct AnalysisRunContext {
   // otherwise compare every key of a heading per element.
   void IndexElement(const CQORDNode* group, CQORDNode* node);
   CQORDNode* FindElement(const CQORDNode* group, const CKRVString& key) const;
+  KRVSTATUS LoadGroupHeading(int32_t typeCode, const CKRVString** heading);
 
   std::unique_ptr<CQORDDatabase> m_root;
   std::unique_ptr<CKRVKeptSearch> m_designSearch;
   std::unique_ptr<CKRVNoteSet> m_noteSet;
-  std::map<std::pair<const CQORDNode*, std::string>, CQORDNode*> m_elements;
+  std::unordered_map<const CQORDNode*, std::unordered_map<std::string, CQORDNode*>> m_elements;
+  std::map<int32_t, std::pair<KRVSTATUS, CKRVString>> m_headings;  // by type code
 };

@@ -3,10 +3,13 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string_view>
+#include <unordered_set>
 
 #include "core/items/ItemInstances.h"
 #include "core/items/ItemText.h"
 #include "core/string/LmbcsText.h"
+#include "design/itemvalues/ItemTextList.h"
 #include "rivov/note.h"
 
 namespace {
@@ -34,6 +37,31 @@ STATUS KindAndTitle(DBHANDLE db, const SEARCH_MATCH* match, const void* summary,
   return 0;
 }
 
+// The titles sorted, duplicates ignoring case dropped.
+std::vector<CKRVString> SortTitles(std::vector<CKRVString> titles) {
+  std::stable_sort(titles.begin(), titles.end(),
+                   [](const CKRVString& a, const CKRVString& b) { return CompareNoCase(a, b) < 0; });
+  titles.erase(std::unique(titles.begin(), titles.end(),
+                           [](const CKRVString& a, const CKRVString& b) { return CompareNoCase(a, b) == 0; }),
+               titles.end());
+  return titles;
+}
+
+// Whether the note's earlier list is what sorting `titles` (distinct texts) gives: the same
+// texts, each following the one before it. Sorted lists are unique, so this one pass
+// stands in for the sort when the database's design did not change.
+bool IsSortedListOf(const std::vector<CKRVString>& earlier, const std::vector<CKRVString>& titles) {
+  if (earlier.size() != titles.size()) return false;
+  std::unordered_set<std::string_view> texts;
+  for (const CKRVString& text : earlier) texts.emplace(text.GetText(), text.GetLength());
+  if (texts.size() != earlier.size()) return false;
+  for (const CKRVString& title : titles)
+    if (!texts.count(std::string_view(title.GetText(), title.GetLength()))) return false;
+  for (size_t i = 1; i < earlier.size(); ++i)
+    if (CompareNoCase(earlier[i - 1], earlier[i]) >= 0) return false;
+  return true;
+}
+
 }  // namespace
 
 STATUS CollectDesignNamesCallback(void* context, const SEARCH_MATCH* match, const void* summary) {
@@ -49,15 +77,13 @@ STATUS CollectDesignNamesCallback(void* context, const SEARCH_MATCH* match, cons
   return 0;
 }
 
+
+
 void WriteMappedProperty(NOTEHANDLE note, const char* itemName, DesignElementKind kind, const DesignNameMap& names) {
-  DeleteItemAll(note, itemName);
   const auto found = names.find(kind);
+  std::vector<CKRVString> earlier;
+  if (found != names.end() && ReadTextListItem(note, itemName, earlier) != 0) earlier.clear();
+  DeleteItemAll(note, itemName);
   if (found == names.end()) return;
-  std::vector<CKRVString> titles = found->second;
-  std::stable_sort(titles.begin(), titles.end(),
-                   [](const CKRVString& a, const CKRVString& b) { return CompareNoCase(a, b) < 0; });
-  titles.erase(std::unique(titles.begin(), titles.end(),
-                           [](const CKRVString& a, const CKRVString& b) { return CompareNoCase(a, b) == 0; }),
-               titles.end());
-  WriteTextListFromList(note, itemName, titles);
+  WriteTextListFromList(note, itemName, IsSortedListOf(earlier, found->second) ? earlier : SortTitles(found->second));
 }
