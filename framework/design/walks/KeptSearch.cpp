@@ -1,7 +1,6 @@
 // A search kept in memory and replayed to later readers.
 #include "design/walks/KeptSearch.h"
 
-#include <cstring>
 
 namespace {
 
@@ -21,10 +20,13 @@ KRVSTATUS CKRVKeptSearch::Create(DBHANDLE database, uint16_t classMask, std::uni
 
 STATUS CKRVKeptSearch::KeepMatch(void* context, const SEARCH_MATCH* match, const void* summary) {
   auto* kept = static_cast<CKRVKeptSearch*>(context);
-  const size_t offset = (kept->m_summaries.size() + kSummaryAlignment - 1) / kSummaryAlignment * kSummaryAlignment;
-  const size_t length = summary ? match->SummaryLength : 0;
-  kept->m_summaries.resize(offset + length);
-  if (length) std::memcpy(kept->m_summaries.data() + offset, summary, length);
+  std::vector<uint8_t>& bytes = kept->m_summaries;
+  bytes.resize((bytes.size() + kSummaryAlignment - 1) / kSummaryAlignment * kSummaryAlignment);
+  const size_t offset = bytes.size();
+  if (summary) {
+    const auto* from = static_cast<const uint8_t*>(summary);
+    bytes.insert(bytes.end(), from, from + match->SummaryLength);
+  }
   kept->m_matches.push_back(KeptMatch{*match, offset, summary != nullptr});
   return NOERROR;
 }

@@ -6,6 +6,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <utility>
 
@@ -121,6 +122,11 @@ struct AnalysisRunContext {
   std::unique_ptr<CQORDDatabase> m_root;
   std::unique_ptr<CKRVKeptSearch> m_designSearch;
   std::unique_ptr<CKRVNoteSet> m_noteSet;
-  std::unordered_map<const CQORDNode*, std::unordered_map<std::string, CQORDNode*>> m_elements;
+  struct KeyHash {
+    using is_transparent = void;  // looked up by string_view, without a copy of the key
+    size_t operator()(std::string_view key) const { return std::hash<std::string_view>{}(key); }
+  };
+  std::unordered_map<const CQORDNode*, std::unordered_map<std::string, CQORDNode*, KeyHash, std::equal_to<>>>
+      m_elements;
   std::map<int32_t, std::pair<KRVSTATUS, CKRVString>> m_headings;  // by type code
 };

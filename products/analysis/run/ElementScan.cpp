@@ -228,7 +228,7 @@ void AnalysisRunContext::IndexElement(const CQORDNode* group, CQORDNode* node) {
 CQORDNode* AnalysisRunContext::FindElement(const CQORDNode* group, const CKRVString& key) const {
   const auto keys = m_elements.find(group);
   if (keys == m_elements.end()) return nullptr;
-  const auto found = keys->second.find(std::string(key.GetText()));
+  const auto found = keys->second.find(std::string_view(key.GetText()));
   return found == keys->second.end() ? nullptr : found->second;
 }
 

@@ -70,7 +70,7 @@ STATUS CollectDesignNamesCallback(void* context, const SEARCH_MATCH* match, cons
   CKRVString title;
   if (STATUS status = KindAndTitle(search->db, match, summary, &kind, &title)) return status;
   if (kind == DESIGN_KIND_V3_MACRO) kind = DESIGN_KIND_AGENT;
-  if (search->seen.emplace(kind, std::string(title.GetText(), title.GetLength())).second)
+  if (search->seen[kind].emplace(title.GetText(), title.GetLength()).second)
     search->names[kind].push_back(title);
   if (kind == DESIGN_KIND_SHARED_FIELD && std::strcmp(title, TEMPLATE_BUILD_FIELD) == 0)
     search->templateBuildField = match->ID;
