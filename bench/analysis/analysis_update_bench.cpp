@@ -69,13 +69,11 @@ KRVSTATUS WriteKeys(CQORDObject* node, NOTEHANDLE designNote) {
 }
 
 KRVSTATUS Analyze(Fixture& fixture) {
-  std::unique_ptr<CKRVNoteSet> noteSet;
-  if (KRVSTATUS status = CKRVNoteSet::Create(fixture.source, NOTESET_BY_SEARCH, &noteSet)) return status;
   AnalysisRunContext context;
   context.sourceDb = fixture.source;
+  if (KRVSTATUS status = context.LoadSourceNotes()) return status;
   context.analysisDb = fixture.analysis;
   context.selection = &fixture.selection;
-  context.noteSet = noteSet.get();
   context.elementWriter = WriteKeys;
   return context.Execute(QORD_OPTION_NO_USER_BREAK);
 }

@@ -1,7 +1,6 @@
 #include "core/items/IdentifierText.h"
 
 #include <cctype>
-#include <cinttypes>
 #include <cstdio>
 
 #include "rivov/db.h"
@@ -10,11 +9,20 @@
 
 namespace {
 
-// An 8-byte id as two little-endian words, printed second word first.
+// Hex digits of an 8-byte id: its two little-endian words, second word first, each as 8
+// upper-case digits. Written by hand: the scan of an analysis run formats one id per element.
+constexpr size_t kIdDigits = 16;
+void PutIdDigits(const TIMEDATE& id, char* out) {
+  static constexpr char kHexDigits[] = "0123456789ABCDEF";
+  const uint32_t words[] = {id.Innards[1], id.Innards[0]};
+  for (uint32_t word : words)
+    for (int shift = 28; shift >= 0; shift -= 4) *out++ = kHexDigits[(word >> shift) & 0xF];
+}
+
 void FormatIdWords(CKRVString& text, const TIMEDATE& id) {
-  char buffer[17];
-  std::snprintf(buffer, sizeof buffer, "%.8" PRIX32 "%.8" PRIX32, id.Innards[1], id.Innards[0]);
-  text.AssignCString(buffer);
+  char buffer[kIdDigits];
+  PutIdDigits(id, buffer);
+  text.Assign(buffer, kIdDigits);
 }
 
 }  // namespace
@@ -28,10 +36,10 @@ KRVSTATUS FormatTimeDateText(const TIMEDATE& time, CKRVString& text) {
 }
 
 void FormatUnid(CKRVString& text, const UNID& unid) {
-  CKRVString file, note;
-  FormatIdWords(file, unid.File);
-  FormatIdWords(note, unid.Note);
-  text.AssignConcat(file, note);
+  char buffer[2 * kIdDigits];
+  PutIdDigits(unid.File, buffer);
+  PutIdDigits(unid.Note, buffer + kIdDigits);
+  text.Assign(buffer, sizeof buffer);
 }
 
 UNID NoteUnid(NOTEHANDLE note) {

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <memory>
 
+#include "core/items/LittleEndianWords.h"
 #include "design/itemvalues/ItemFactory.h"
 #include "design/itemvalues/ItemTextValue.h"
 #include "richtext/buffer/GrowBuffer.h"
@@ -71,11 +72,19 @@ KRVSTATUS CKRVItemTextList::GetEntries(std::vector<CKRVString>& entries) const {
   if (GetLength() == 0) return 0;
   if (KRVSTATUS status = ListCheck(GetData(), LIST_NO_PREFIX, GetLength())) return status;
   const uint16_t count = ListEntryCount(GetData(), LIST_NO_PREFIX);
+  if (count == 0) return 0;
+  // The entries lie back to back after the lengths (textlist.h), which ListCheck measured:
+  // each text follows the one before, where a look-up by index would add up every length
+  // before it again.
+  const char* text = nullptr;
+  uint16_t length = 0;
+  if (KRVSTATUS status = ListEntryGet(GetData(), LIST_NO_PREFIX, 0, &text, &length)) return status;
+  const auto* lengths = static_cast<const uint8_t*>(GetData()) + sizeof(uint16_t);
+  entries.reserve(count);
   for (uint16_t i = 0; i < count; ++i) {
-    const char* text = nullptr;
-    uint16_t length = 0;
-    if (KRVSTATUS status = ListEntryGet(GetData(), LIST_NO_PREFIX, i, &text, &length)) return status;
+    length = ReadLittleWord(lengths + sizeof(uint16_t) * i);
     entries.emplace_back(text, length);
+    text += length;
   }
   return 0;
 }

@@ -80,23 +80,27 @@ CKRVEntryNote::~CKRVEntryNote() {
   m_entry->NoteHandle.owns = false;
 }
 
-KRVSTATUS CKRVNoteSet::Create(DBHANDLE database, uint16_t loadFlags, std::unique_ptr<CKRVNoteSet>* out) {
+KRVSTATUS CKRVNoteSet::Create(DBHANDLE database, uint16_t loadFlags, std::unique_ptr<CKRVNoteSet>* out,
+                              const CKRVKeptSearch* kept) {
   std::unique_ptr<CKRVNoteSet> set(new CKRVNoteSet(database, loadFlags));
-  if (KRVSTATUS status = set->Load()) return status;
+  if (KRVSTATUS status = set->LoadFrom(kept)) return status;
   *out = std::move(set);
   return 0;
 }
 
 void CKRVNoteSet::Destroy(CKRVNoteSet* set) { delete set; }
 
-KRVSTATUS CKRVNoteSet::Load() {
+KRVSTATUS CKRVNoteSet::Load() { return LoadFrom(nullptr); }
+
+KRVSTATUS CKRVNoteSet::LoadFrom(const CKRVKeptSearch* search) {
   m_entries.clear();
   m_idMap.nodes.clear();
   m_profileCount = m_documentCount = m_otherCount = 0;
   if (m_loadFlags & NOTESET_OWN_PRIVATE) GetCurrentUserName(&m_userName);
   const KRVSTATUS design =
       (m_loadFlags & NOTESET_BY_SEARCH)
-          ? SearchDesignRivov(m_database, AddEntryCallback, this, WALK_DESIGN_SEARCH_FALLBACK | WALK_DESIGN_NO_CREATE)
+          ? SearchDesignRivov(m_database, AddEntryCallback, this, WALK_DESIGN_SEARCH_FALLBACK | WALK_DESIGN_NO_CREATE,
+                              search)
           : WalkDesignRivov(m_database, AddEntryCallback, this, 0);
   if (design) return design;
   // A later step's failure does not stop the load; the last one is answered.

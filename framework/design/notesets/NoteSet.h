@@ -15,6 +15,7 @@
 #include "rivov/types.h"
 
 struct DesignReference;
+class CKRVKeptSearch;
 class DesignReferenceList;
 
 // Load flags: what CKRVNoteSet::Load reads.
@@ -47,9 +48,11 @@ struct CKRVNoteIdMap {
 
 class CKRVNoteSet {
  public:
-  // Making and ending. Create loads a new set; on failure no set is made and the load's
-  // status is answered. Destroy deletes the set with its entries (a null set is nothing).
-  static KRVSTATUS Create(DBHANDLE database, uint16_t loadFlags, std::unique_ptr<CKRVNoteSet>* out);
+  // Making and ending. Create loads a new set, its design notes by search taken from `kept`
+  // when that holds them; on failure no set is made and the load's status is answered.
+  // Destroy deletes the set with its entries (a null set is nothing).
+  static KRVSTATUS Create(DBHANDLE database, uint16_t loadFlags, std::unique_ptr<CKRVNoteSet>* out,
+                          const CKRVKeptSearch* kept = nullptr);
   static void Destroy(CKRVNoteSet* set);
   CKRVNoteSet(const CKRVNoteSet&) = delete;
   CKRVNoteSet& operator=(const CKRVNoteSet&) = delete;
@@ -113,7 +116,9 @@ class CKRVNoteSet {
   CKRVNoteSet(DBHANDLE database, uint16_t loadFlags) : m_database(database), m_loadFlags(loadFlags) {}
   typedef std::list<CKRVNoteSetNode>::iterator NodeAt;
 
-  // Loading: the steps after the design notes, and the list's upkeep.
+  // Loading: all of it (design notes by search from `search` when it holds them), the steps
+  // after the design notes, and the list's upkeep.
+  KRVSTATUS LoadFrom(const CKRVKeptSearch* search);
   KRVSTATUS LoadDataDocuments();
   KRVSTATUS LoadProfiles();
   bool IsPrivateOfAnotherUser(uint32_t partFlags, const void* entry, KRVSTATUS* status) const;

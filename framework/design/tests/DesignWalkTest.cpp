@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "design/indexviews/IndexViews.h"
 #include "design/walks/DesignWalk.h"
 #include "design/walks/ItemNameLists.h"
+#include "design/walks/KeptSearch.h"
 #include "design/walks/ProfileEnum.h"
 #include "design/walks/SourceControlItems.h"
 #include "fixture_notes.h"
@@ -196,6 +198,45 @@ TEST_F(DesignWalk, SearchEntriesCarryTheSequenceNumberWhenAsked) {
   ASSERT_EQ(SearchDesignRivov(db_, SeeEntry, &plain, 0), 0u);
   EXPECT_TRUE(plain.sequences.empty());
   EXPECT_EQ(plain.titles, seen.titles);
+}
+
+// A kept search hands each reader what a search of its own would have, and a search it
+// does not hold (another class, another database) is made afresh.
+TEST_F(DesignWalk, AKeptSearchStandsInForTheSearchesItHolds) {
+  rivov::testkit::AddDesignNote(db_, NOTE_CLASS_FORM, "Shown");
+  rivov::testkit::AddDesignNote(db_, NOTE_CLASS_FORM, "Hidden", "X");
+  rivov::testkit::AddDesignNote(db_, NOTE_CLASS_VIEW | NOTE_CLASS_PRIVATE, "Mine");
+  rivov::testkit::AddDesignNote(db_, NOTE_CLASS_ACL, "Access");
+  std::unique_ptr<CKRVKeptSearch> kept;
+  ASSERT_EQ(CKRVKeptSearch::Create(db_, KEPT_SEARCH_DESIGN_CLASSES, &kept), 0u);
+  for (uint32_t flags : {0u, uint32_t{WALK_DESIGN_WITH_SEQUENCE}, uint32_t{WALK_DESIGN_NO_PRIVATE}}) {
+    SeenEntries searched, replayed;
+    ASSERT_EQ(SearchDesignRivov(db_, SeeEntry, &searched, flags), 0u);
+    ASSERT_EQ(SearchDesignRivov(db_, SeeEntry, &replayed, flags, kept.get()), 0u);
+    EXPECT_EQ(replayed.ids, searched.ids) << flags;
+    EXPECT_EQ(replayed.titles, searched.titles) << flags;
+    EXPECT_EQ(replayed.sequences, searched.sequences) << flags;
+  }
+  SeenEntries stopped;
+  stopped.stopAt = 1;
+  EXPECT_EQ(SearchDesignRivov(db_, SeeEntry, &stopped, 0, kept.get()), 4711u);
+
+  // Documents are not kept: a search of them is made, and finds one added since.
+  rivov::testkit::AddDesignNote(db_, NOTE_CLASS_DOCUMENT, "Letter");
+  auto count = [](void* counted, const SEARCH_MATCH*, const void*) -> STATUS {
+    ++*static_cast<int*>(counted);
+    return NOERROR;
+  };
+  int documents = 0, design = 0;
+  EXPECT_EQ(SearchSummaries(kept.get(), db_, NOTE_CLASS_DOCUMENT, count, &documents), NOERROR);
+  EXPECT_EQ(documents, 1);
+  EXPECT_EQ(SearchSummaries(kept.get(), db_, KEPT_SEARCH_DESIGN_CLASSES, count, &design), NOERROR);
+  EXPECT_EQ(static_cast<size_t>(design), kept->GetCount());
+  const DBHANDLE other = rivov::testkit::CreateDatabase("other.nsf");
+  int others = 0;
+  EXPECT_EQ(SearchSummaries(kept.get(), other, KEPT_SEARCH_DESIGN_CLASSES, count, &others), NOERROR);
+  EXPECT_LT(static_cast<size_t>(others), kept->GetCount());
+  DbClose(other);
 }
 
 TEST_F(DesignWalk, AFailingSearchAnswersItsStatus) {

@@ -6,6 +6,7 @@
 
 #include "core/items/LittleEndianWords.h"
 #include "design/indexviews/IndexViews.h"
+#include "design/walks/KeptSearch.h"
 #include "richtext/buffer/GrowBuffer.h"
 #include "rivov/collection.h"
 #include "rivov/item.h"
@@ -75,15 +76,15 @@ KRVSTATUS WalkDesignRivov(DBHANDLE database, DesignEntryCallback callback, void*
   return found;
 }
 
-KRVSTATUS SearchDesignRivov(DBHANDLE database, DesignEntryCallback callback, void* userData, uint32_t walkFlags) {
+KRVSTATUS SearchDesignRivov(DBHANDLE database, DesignEntryCallback callback, void* userData, uint32_t walkFlags,
+                            const CKRVKeptSearch* kept) {
   std::unique_ptr<CKRVGrowBuffer> entry;
   if (KRVSTATUS status = CKRVGrowBuffer::Create(&entry)) return status;
   const uint32_t fieldFlags =
       DESIGN_SEARCH_ENTRY_FLAGS | ((walkFlags & WALK_DESIGN_WITH_SEQUENCE) ? DESIGN_ENTRY_SEQUENCE : 0);
   DesignSearch search{fieldFlags, userData, callback, database, entry.get(), 0};
   const uint16_t classes = kDesignClasses | ((walkFlags & WALK_DESIGN_NO_PRIVATE) ? 0 : kPrivateDesign);
-  const STATUS status = DbSearch(database, NULLHANDLE, nullptr, SEARCH_SUMMARY, classes, nullptr,
-                                 SearchDesignRivovCallback, &search, nullptr);
+  const STATUS status = SearchSummaries(kept, database, classes, SearchDesignRivovCallback, &search);
   if (search.result) return search.result;
   return ERR(status) == STATUS_STOPPED ? 0 : status;
 }

@@ -5,6 +5,8 @@
 
 #include "design/walks/ViewWalk.h"
 
+class CKRVKeptSearch;
+
 // WalkDesignRivov flags: fall back to a search when the view cannot be had; do not create
 // the view; leave private design notes (class 0x1000) out of the search; (search only)
 // give each entry the note's sequence number.
@@ -20,6 +22,8 @@ constexpr uint32_t DESIGN_ENTRY_SEQUENCE = 0x100;
 
 // The view walk's status, or with the fallback flag the search's when the view cannot be had.
 KRVSTATUS WalkDesignRivov(DBHANDLE database, DesignEntryCallback callback, void* userData, uint32_t walkFlags);
-// The design notes by search, skipping those whose "$Flags" hide them. The callback's first
-// non-zero answer, else a failure of the search itself (a walk cut short is no walk), else 0.
-KRVSTATUS SearchDesignRivov(DBHANDLE database, DesignEntryCallback callback, void* userData, uint32_t walkFlags);
+// The design notes by search, skipping those whose "$Flags" hide them; the matches come from
+// `kept` when it holds the database's design classes. The callback's first non-zero answer,
+// else a failure of the search itself (a walk cut short is no walk), else 0.
+KRVSTATUS SearchDesignRivov(DBHANDLE database, DesignEntryCallback callback, void* userData, uint32_t walkFlags,
+                            const CKRVKeptSearch* kept = nullptr);

@@ -8,6 +8,7 @@
 #include "database/DatabaseDocument.h"
 #include "database/OptionalDbCalls.h"
 #include "database/ReplicationHistory.h"
+#include "design/walks/KeptSearch.h"
 #include "rivov/idtable.h"
 #include "rivov/item.h"
 #include "rivov/note.h"
@@ -19,8 +20,6 @@ namespace {
 
 // Special notes of the default form and view.
 constexpr uint16_t SPECIAL_NOTE = 0x8000;
-// Every class but documents and the design collection.
-constexpr uint16_t DESIGN_SEARCH_CLASSES = 0x7FDE;
 
 // Kinds listed by name only, in fdbpListOthers.
 struct KindName {
@@ -98,11 +97,10 @@ void CDatabaseDocument::WriteContents() {
   ItemSetNumber(m_note, "fdbpDocuments", CountLiveDocuments(m_db));
 }
 
-void CDatabaseDocument::WriteDesignLists() {
+void CDatabaseDocument::WriteDesignLists(const CKRVKeptSearch* kept) {
   DesignNameSearch search;
   search.db = m_db;
-  DbSearch(m_db, NULLHANDLE, nullptr, SEARCH_SUMMARY, DESIGN_SEARCH_CLASSES, nullptr, CollectDesignNamesCallback,
-           &search, nullptr);
+  SearchSummaries(kept, m_db, KEPT_SEARCH_DESIGN_CLASSES, CollectDesignNamesCallback, &search);
   std::vector<CKRVString> others;
   for (const KindName& other : kOtherKinds)
     if (search.names.count(other.kind)) others.emplace_back(other.name);

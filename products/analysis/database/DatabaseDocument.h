@@ -9,6 +9,7 @@
 #include "rivov/db.h"
 #include "rivov/types.h"
 
+class CKRVKeptSearch;
 class CQORDDatabase;
 
 class CDatabaseDocument {
@@ -29,8 +30,9 @@ class CDatabaseDocument {
   void WriteTimesAndSpace();
   // The default form and view, the replication history and the number of documents.
   void WriteContents();
-  // The design elements by kind and the template's build.
-  void WriteDesignLists();
+  // The design elements by kind and the template's build, from `kept` when it holds the
+  // source's design (may be null: the source is searched).
+  void WriteDesignLists(const CKRVKeptSearch* kept);
 
  private:
   NOTEHANDLE m_note;

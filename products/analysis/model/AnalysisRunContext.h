@@ -6,6 +6,8 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <utility>
 
 #include "DesignTypeSelection.h"
@@ -14,6 +16,7 @@
 #include "rivov/runtime.h"
 #include "rivov/types.h"
 
+class CKRVKeptSearch;
 class CKRVNoteSet;
 class CQORDDatabase;
 class CQORDNode;
@@ -58,6 +61,13 @@ struct AnalysisRunContext {
   AnalysisRunContext(const AnalysisRunContext&) = delete;
   AnalysisRunContext& operator=(const AnalysisRunContext&) = delete;
 
+  // The source's design notes searched once and its note set loaded from that search, both
+  // kept for the run; the status of the search or the load. A caller that sets `noteSet`
+  // itself instead leaves each run to search the source once on its own.
+  KRVSTATUS LoadSourceNotes();
+  // The search of the source's design the run's readers share (none: each searches).
+  const CKRVKeptSearch* GetDesignSearch() const { return m_designSearch.get(); }
+
   // The run: the whole of it, the element factory, the earlier analysis and the visits.
   KRVSTATUS Execute(uint16_t runOptions);
   KRVSTATUS CreateNode(int32_t typeCode, std::unique_ptr<CQORDNode>* out);
@@ -89,6 +99,7 @@ struct AnalysisRunContext {
 
  private:
   KRVSTATUS Analyze();
+  KRVSTATUS AnalyzeSteps();
   KRVSTATUS CheckEarlierAnalysis(KRVSTATUS loadStatus);
   KRVSTATUS AnalyzeDatabase();
   void AnalyzeAcl();
@@ -96,8 +107,8 @@ struct AnalysisRunContext {
   void ScanProfileDocuments();
   void SetProgressText(uint16_t kind, KRVSTATUS message);
   KRVSTATUS CheckUserBreak();
-  bool IsPreselected(uint32_t flags, const void* match) const;
-  bool SkipUnchangedMatch(uint32_t flags, NOTEID noteId, const void* match);
+  bool IsPreselected(const UNID& unid, bool known, DesignElementKind kind) const;
+  bool SkipUnchangedMatch(uint32_t flags, NOTEID noteId, const void* match, DesignElementKind kind);
   KRVSTATUS AnalyzeElement(NOTEID noteId, NOTEHANDLE note);
   KRVSTATUS UpdateElement(CQORDNode* node, NOTEID noteId, NOTEHANDLE note, int32_t typeCode);
   bool IsUnchanged(CQORDNode* node, uint32_t sequence, int32_t typeCode) const;
@@ -106,7 +117,16 @@ struct AnalysisRunContext {
   // otherwise compare every key of a heading per element.
   void IndexElement(const CQORDNode* group, CQORDNode* node);
   CQORDNode* FindElement(const CQORDNode* group, const CKRVString& key) const;
+  KRVSTATUS LoadGroupHeading(int32_t typeCode, const CKRVString** heading);
 
   std::unique_ptr<CQORDDatabase> m_root;
-  std::map<std::pair<const CQORDNode*, std::string>, CQORDNode*> m_elements;
+  std::unique_ptr<CKRVKeptSearch> m_designSearch;
+  std::unique_ptr<CKRVNoteSet> m_noteSet;
+  struct KeyHash {
+    using is_transparent = void;  // looked up by string_view, without a copy of the key
+    size_t operator()(std::string_view key) const { return std::hash<std::string_view>{}(key); }
+  };
+  std::unordered_map<const CQORDNode*, std::unordered_map<std::string, CQORDNode*, KeyHash, std::equal_to<>>>
+      m_elements;
+  std::map<int32_t, std::pair<KRVSTATUS, CKRVString>> m_headings;  // by type code
 };

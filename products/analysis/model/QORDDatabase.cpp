@@ -32,7 +32,7 @@ KRVSTATUS CQORDDatabase::Analyze(DBHANDLE sourceDb) {
     document.WriteOptions();
     document.WriteTimesAndSpace();
     document.WriteContents();
-    document.WriteDesignLists();
+    document.WriteDesignLists(GetContext()->GetDesignSearch());
   }
   if ((status = NoteSave(note, UPDATE_NAME_KEY_WARNING)) != NOERROR) {
     ReportNoteUpdateError(status, note);

@@ -9,6 +9,7 @@
 #include "core/messages/MessageText.h"
 #include "design/notesets/NoteSet.h"
 #include "design/walks/DesignWalk.h"
+#include "design/walks/KeptSearch.h"
 #include "model/ElementFactory.h"
 #include "model/QORDDatabase.h"
 #include "model/QORDNodeClasses.h"
@@ -80,6 +81,14 @@ KRVSTATUS WriteElementCommonProperties(CQORDObject* node, NOTEHANDLE designNote)
 AnalysisRunContext::AnalysisRunContext() = default;
 AnalysisRunContext::~AnalysisRunContext() = default;
 
+KRVSTATUS AnalysisRunContext::LoadSourceNotes() {
+  if (KRVSTATUS status = CKRVKeptSearch::Create(sourceDb, KEPT_SEARCH_DESIGN_CLASSES, &m_designSearch)) return status;
+  if (KRVSTATUS status = CKRVNoteSet::Create(sourceDb, NOTESET_BY_SEARCH, &m_noteSet, m_designSearch.get()))
+    return status;
+  noteSet = m_noteSet.get();
+  return 0;
+}
+
 void AnalysisRunContext::SetRoot(std::unique_ptr<CQORDDatabase> node) {
   m_root = std::move(node);
   root = m_root.get();
@@ -98,7 +107,18 @@ KRVSTATUS AnalysisRunContext::Execute(uint16_t runOptions) {
   return 0;
 }
 
+// Without a search of its own (the caller brought the note set), the run searches the source
+// once for this run, for the design lists and the scan alike; when that fails, each of them
+// searches and answers as it would alone.
 KRVSTATUS AnalysisRunContext::Analyze() {
+  if (m_designSearch) return AnalyzeSteps();
+  CKRVKeptSearch::Create(sourceDb, KEPT_SEARCH_DESIGN_CLASSES, &m_designSearch);
+  const KRVSTATUS status = AnalyzeSteps();
+  m_designSearch.reset();
+  return status;
+}
+
+KRVSTATUS AnalysisRunContext::AnalyzeSteps() {
   ProgressWindow window(this);
   aclEntriesWanted = !(options & QORD_OPTION_NO_ACL_ENTRIES);
   breakRoutine = (options & QORD_OPTION_NO_USER_BREAK)
@@ -171,7 +191,7 @@ void AnalysisRunContext::AnalyzeAcl() {
 // The entries carry each note's sequence number, so an unchanged element is known without
 // asking for its note.
 KRVSTATUS AnalysisRunContext::ScanDesign() {
-  return SearchDesignRivov(sourceDb, VisitDesignNoteCallback, this, WALK_DESIGN_WITH_SEQUENCE);
+  return SearchDesignRivov(sourceDb, VisitDesignNoteCallback, this, WALK_DESIGN_WITH_SEQUENCE, m_designSearch.get());
 }
 
 void AnalysisRunContext::SetProgressText(uint16_t kind, KRVSTATUS message) {
@@ -182,13 +202,11 @@ void AnalysisRunContext::SetProgressText(uint16_t kind, KRVSTATUS message) {
 
 KRVSTATUS RunAnalysis(DBHANDLE sourceDb, DBHANDLE analysisDb, DBHANDLE rulesDb, DBHANDLE outputDb,
                       const char* filterClass, const DesignTypeSelection& selection, uint16_t options) {
-  std::unique_ptr<CKRVNoteSet> noteSet;
-  if (KRVSTATUS status = CKRVNoteSet::Create(sourceDb, NOTESET_BY_SEARCH, &noteSet)) return status;
   AnalysisRunContext context;
   context.sourceDb = sourceDb;
+  if (KRVSTATUS status = context.LoadSourceNotes()) return status;
   context.analysisDb = analysisDb;
   context.selection = &selection;
-  context.noteSet = noteSet.get();
   context.rulesDb = rulesDb;
   context.outputDb = outputDb;
   context.filterClass.AssignCString(filterClass ? filterClass : "");

@@ -58,6 +58,12 @@ bool MatchKind(uint16_t noteClass, const void* summary, DesignElementKind* kind)
                              static_cast<uint32_t>(std::strlen(flagsExt)), kind) == 0;
 }
 
+uint16_t MatchClass(const void* match) {
+  uint16_t noteClass = 0;
+  std::memcpy(&noteClass, static_cast<const uint8_t*>(match) + kClassOffset, sizeof noteClass);
+  return noteClass;
+}
+
 const void* MatchSummary(uint32_t flags, const void* match) {
   const size_t sequence = (flags & DESIGN_ENTRY_SEQUENCE) ? sizeof(uint32_t) : 0;
   return static_cast<const uint8_t*>(match) + kSequenceOffset + sequence;
@@ -103,10 +109,13 @@ bool LastSequence(const CQORDNode* node, uint32_t* sequence) {
 KRVSTATUS AnalysisRunContext::VisitDesignNote(uint32_t flags, const void* match) {
   if (KRVSTATUS status = CheckUserBreak()) return status;
   SendHostUI(HUI_PROGRESS_STEP, progress, 0);
-  if ((flags & DESIGN_SEARCH_ENTRY_FLAGS) != DESIGN_SEARCH_ENTRY_FLAGS || !IsPreselected(flags, match)) return 0;
+  if ((flags & DESIGN_SEARCH_ENTRY_FLAGS) != DESIGN_SEARCH_ENTRY_FLAGS) return 0;
+  DesignElementKind kind = DESIGN_KIND_NONE;
+  const bool known = MatchKind(MatchClass(match), MatchSummary(flags, match), &kind);
+  if (!IsPreselected(MatchUnid(match), known, kind)) return 0;
   NOTEID noteId = 0;
   std::memcpy(&noteId, match, sizeof noteId);
-  if (SkipUnchangedMatch(flags, noteId, match)) return 0;
+  if (known && SkipUnchangedMatch(flags, noteId, match, kind)) return 0;
   NOTEHANDLE note = NULLHANDLE;
   if (KRVSTATUS status = NoteOpenById(sourceDb, noteId, 0, &note)) {
     ReportNoteOpenError(status, sourceDb);
@@ -124,30 +133,22 @@ KRVSTATUS AnalysisRunContext::CheckUserBreak() {
   return STATUS_STOPPED | STATUS_REPORTED_BIT;
 }
 
-// Taken by its universal id, or by the selection flag of its kind read from the match.
-bool AnalysisRunContext::IsPreselected(uint32_t flags, const void* match) const {
+// Taken by its universal id, or by the selection flag of its kind (when the match gave one).
+bool AnalysisRunContext::IsPreselected(const UNID& unid, bool known, DesignElementKind kind) const {
   if (!selection) return false;
-  if (selection->selectedIds.Contains(MatchUnid(match))) return true;
-  uint16_t noteClass = 0;
-  std::memcpy(&noteClass, static_cast<const uint8_t*>(match) + kClassOffset, sizeof noteClass);
-  DesignElementKind kind = DESIGN_KIND_NONE;
-  if (!MatchKind(noteClass, MatchSummary(flags, match), &kind)) return false;
-  return kind >= 0 && kind < DESIGN_TYPE_FLAG_COUNT && selection->typeFlags[kind] == 1;
+  if (selection->selectedIds.Contains(unid)) return true;
+  return known && kind >= 0 && kind < DESIGN_TYPE_FLAG_COUNT && selection->typeFlags[kind] == 1;
 }
 
 // An element of the earlier analysis whose sequence number (the match's, else the note's)
 // shows no change is recognised without opening its note: it and its parts count as seen.
-bool AnalysisRunContext::SkipUnchangedMatch(uint32_t flags, NOTEID noteId, const void* match) {
-  uint16_t noteClass = 0;
-  std::memcpy(&noteClass, static_cast<const uint8_t*>(match) + kClassOffset, sizeof noteClass);
-  DesignElementKind kind = DESIGN_KIND_NONE;
-  if (!MatchKind(noteClass, MatchSummary(flags, match), &kind)) return false;
+bool AnalysisRunContext::SkipUnchangedMatch(uint32_t flags, NOTEID noteId, const void* match, DesignElementKind kind) {
   const int32_t typeCode = TypeCodeOfDesignKind(kind);
-  CKRVString heading, name;
+  const CKRVString* heading = nullptr;
   CQORDNode* group = nullptr;
-  if (typeCode == 0 || LoadMessageString(GroupMessageOfType(typeCode), &heading) != 0 ||
-      root->FindChildByName(heading, &group) != 0)
+  if (typeCode == 0 || LoadGroupHeading(typeCode, &heading) != 0 || root->FindChildByName(*heading, &group) != 0)
     return false;
+  CKRVString name;
   const UNID unid = MatchUnid(match);
   FormatUnid(name, unid);
   CQORDNode* node = FindElement(group, name);
@@ -171,12 +172,13 @@ KRVSTATUS AnalysisRunContext::AnalyzeElement(NOTEID noteId, NOTEHANDLE note) {
   CKRVString fileName;
   ReadTextItem(note, "$TITLE", fileName);
   if (typeCode == 0 || IsUnwatchedFileResource(kind, fileName)) return 0;
-  CKRVString title, heading, name;
+  CKRVString title, name;
   GetDesignElementTitle(note, &title);
   SendHostUI(HUI_PROGRESS_TEXT2, progress, reinterpret_cast<HUIVALUE>(title.GetText()));
-  LoadMessageString(GroupMessageOfType(typeCode), &heading);
+  const CKRVString* heading = nullptr;
+  LoadGroupHeading(typeCode, &heading);
   CQORDNode* group = nullptr;
-  if (KRVSTATUS status = root->GetGroupNode(heading, &group)) return status;
+  if (KRVSTATUS status = root->GetGroupNode(*heading, &group)) return status;
   ORIGINATORID oid{};
   NoteHeaderGet(note, NOTE_FIELD_OID, &oid);
   UNID unid;
@@ -220,12 +222,26 @@ void AnalysisRunContext::IndexElement(const CQORDNode* group, CQORDNode* node) {
   if (!node->IsDesignElement()) return;
   std::string key = node->GetKey().GetText();
   for (char& c : key) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  m_elements.emplace(std::make_pair(group, std::move(key)), node);
+  m_elements[group].emplace(std::move(key), node);
 }
 
 CQORDNode* AnalysisRunContext::FindElement(const CQORDNode* group, const CKRVString& key) const {
-  const auto found = m_elements.find(std::make_pair(group, std::string(key.GetText())));
-  return found == m_elements.end() ? nullptr : found->second;
+  const auto keys = m_elements.find(group);
+  if (keys == m_elements.end()) return nullptr;
+  const auto found = keys->second.find(std::string_view(key.GetText()));
+  return found == keys->second.end() ? nullptr : found->second;
+}
+
+// The heading text of a type's group, loaded once per run; the status of loading it.
+KRVSTATUS AnalysisRunContext::LoadGroupHeading(int32_t typeCode, const CKRVString** heading) {
+  auto found = m_headings.find(typeCode);
+  if (found == m_headings.end()) {
+    CKRVString text;
+    const KRVSTATUS status = LoadMessageString(GroupMessageOfType(typeCode), &text);
+    found = m_headings.emplace(typeCode, std::make_pair(status, text)).first;
+  }
+  *heading = &found->second.second;
+  return found->second.first;
 }
 
 void AnalysisRunContext::ScanProfileDocuments() {

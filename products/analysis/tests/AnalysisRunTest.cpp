@@ -12,6 +12,7 @@
 #include "core/hostui/HostUICallback.h"
 #include "core/items/IdentifierText.h"
 #include "core/items/ItemText.h"
+#include "design/itemvalues/ItemTextList.h"
 #include "design/notesets/NoteSet.h"
 #include "design/walks/ViewWalk.h"
 #include "items/AnalysisItemNames.h"
@@ -34,6 +35,7 @@ struct RunRecord {
   int progressOpened = 0;
   int progressClosed = 0;
   int audits = 0;
+  HUIVALUE progressRange = 0;
   std::vector<std::pair<int, std::string>> lines;
 };
 RunRecord& Record() {
@@ -45,6 +47,7 @@ HUIVALUE RecordHostUI(uint16_t kind, HUIVALUE a, HUIVALUE b) {
   if (kind == HUI_LOG) Record().lines.emplace_back(static_cast<int>(a), reinterpret_cast<const char*>(b));
   if (kind == HUI_PROGRESS_OPEN) ++Record().progressOpened;
   if (kind == HUI_PROGRESS_CLOSE) ++Record().progressClosed;
+  if (kind == HUI_PROGRESS_RANGE) Record().progressRange = b;
   return kind == HUI_PROGRESS_OPEN ? 1 : 0;
 }
 
@@ -108,15 +111,15 @@ class AnalysisRun : public ::testing::Test {
     DbClose(sourceDb_);
   }
 
-  // One run; the context (and with it the tree) lives until the next.
-  KRVSTATUS Run(uint16_t options, DBHANDLE analysisDb = NULLHANDLE) {
+  // One run, its source notes loaded as RunAnalysis loads them, or the note set given; the
+  // context (and with it the tree) lives until the next.
+  KRVSTATUS Run(uint16_t options, DBHANDLE analysisDb = NULLHANDLE, CKRVNoteSet* noteSet = nullptr) {
     context_ = std::make_unique<AnalysisRunContext>();
-    noteSet_.reset();
-    EXPECT_EQ(CKRVNoteSet::Create(sourceDb_, NOTESET_BY_SEARCH, &noteSet_), 0u);
     context_->sourceDb = sourceDb_;
+    if (noteSet) context_->noteSet = noteSet;
+    else EXPECT_EQ(context_->LoadSourceNotes(), 0u);
     context_->analysisDb = analysisDb ? analysisDb : analysisDb_;
     context_->selection = &selection_;
-    context_->noteSet = noteSet_.get();
     context_->elementWriter = FixtureWriter;
     context_->audit = CountAudit;
     Record().writes = 0;
@@ -152,6 +155,14 @@ class AnalysisRun : public ::testing::Test {
     NoteClose(note);
     return number;
   }
+  std::vector<std::string> DatabaseList(const char* itemName) {
+    NOTEHANDLE note = NULLHANDLE;
+    std::vector<CKRVString> entries;
+    if (NoteOpenById(analysisDb_, context_->root->GetNoteId(), 0, &note) != NOERROR) return {"(no document)"};
+    ReadTextListItem(note, itemName, entries);
+    NoteClose(note);
+    return std::vector<std::string>(entries.begin(), entries.end());
+  }
   uint32_t SequenceOf(DBHANDLE db, NOTEID id) {
     ORIGINATORID oid{};
     NoteInfoById(db, id, &oid, nullptr, nullptr);
@@ -163,7 +174,6 @@ class AnalysisRun : public ::testing::Test {
   DBHANDLE sourceDb_ = NULLHANDLE;
   NOTEID form_ = 0, view_ = 0, agent_ = 0;
   DesignTypeSelection selection_;
-  std::unique_ptr<CKRVNoteSet> noteSet_;
   std::unique_ptr<AnalysisRunContext> context_;
 };
 
@@ -207,6 +217,46 @@ TEST_F(AnalysisRun, FirstRunAndUnchangedUpdate) {
   // A full run writes every element again.
   ASSERT_EQ(Run(QORD_OPTION_FULL_ANALYSIS), 0u);
   EXPECT_EQ(Record().writes, 3);
+}
+
+// The run searches the source once for all its readers: what changed between two runs
+// reaches the tree and the database document's design lists alike, and a list that did not
+// change keeps its order.
+TEST_F(AnalysisRun, ElementsAddedAndRemovedBetweenRunsReachTreeAndLists) {
+  ASSERT_EQ(Run(0), 0u);
+  EXPECT_EQ(DatabaseList("fdbpListForms"), std::vector<std::string>{"Order"});
+  const NOTEID invoice = AddDesignNote(sourceDb_, NOTE_CLASS_FORM, "invoice");
+  ASSERT_EQ(NoteDelete(sourceDb_, view_, 0), NOERROR);
+
+  ASSERT_EQ(Run(0), 0u);
+  EXPECT_EQ(Record().writes, 2);  // the new form and the agent
+  EXPECT_EQ(Record().progressRange, 3);
+  EXPECT_NE(Child(Child(context_->root, "Forms"), UnidOf(invoice).c_str()), nullptr);
+  EXPECT_EQ(DatabaseList("fdbpListForms"), (std::vector<std::string>{"invoice", "Order"}));
+  EXPECT_EQ(DatabaseList("fdbpListViews"), std::vector<std::string>{});
+
+  ASSERT_EQ(Run(0), 0u);
+  EXPECT_EQ(DatabaseList("fdbpListForms"), (std::vector<std::string>{"invoice", "Order"}));
+  // As many forms as before, but another one: sorted again.
+  ASSERT_EQ(NoteDelete(sourceDb_, invoice, 0), NOERROR);
+  AddDesignNote(sourceDb_, NOTE_CLASS_FORM, "Accounts");
+  ASSERT_EQ(Run(0), 0u);
+  EXPECT_EQ(DatabaseList("fdbpListForms"), (std::vector<std::string>{"Accounts", "Order"}));
+}
+
+// A caller that brings its own note set keeps it for the run (the progress counts its
+// entries), while the run still reads the source as it now is.
+TEST_F(AnalysisRun, ACallersOwnNoteSetServesTheRun) {
+  std::unique_ptr<CKRVNoteSet> noteSet;
+  ASSERT_EQ(CKRVNoteSet::Create(sourceDb_, NOTESET_BY_SEARCH, &noteSet), 0u);
+  const NOTEID later = AddDesignNote(sourceDb_, NOTE_CLASS_FORM, "Later");
+  ASSERT_EQ(Run(0, NULLHANDLE, noteSet.get()), 0u);
+  EXPECT_EQ(context_->noteSet, noteSet.get());
+  EXPECT_EQ(context_->GetDesignSearch(), nullptr);  // the run's own search ended with it
+  EXPECT_EQ(Record().progressRange, 3);
+  EXPECT_EQ(Record().writes, 4);
+  EXPECT_NE(Child(Child(context_->root, "Forms"), UnidOf(later).c_str()), nullptr);
+  EXPECT_EQ(DatabaseList("fdbpListForms"), (std::vector<std::string>{"Later", "Order"}));
 }
 
 // A deleted element moves below "Deleted Items" when its kind is selected and stays where

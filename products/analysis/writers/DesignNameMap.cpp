@@ -3,10 +3,13 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string_view>
+#include <unordered_set>
 
 #include "core/items/ItemInstances.h"
 #include "core/items/ItemText.h"
 #include "core/string/LmbcsText.h"
+#include "design/itemvalues/ItemTextList.h"
 #include "rivov/note.h"
 
 namespace {
@@ -34,6 +37,31 @@ STATUS KindAndTitle(DBHANDLE db, const SEARCH_MATCH* match, const void* summary,
   return 0;
 }
 
+// The titles sorted, duplicates ignoring case dropped.
+std::vector<CKRVString> SortTitles(std::vector<CKRVString> titles) {
+  std::stable_sort(titles.begin(), titles.end(),
+                   [](const CKRVString& a, const CKRVString& b) { return CompareNoCase(a, b) < 0; });
+  titles.erase(std::unique(titles.begin(), titles.end(),
+                           [](const CKRVString& a, const CKRVString& b) { return CompareNoCase(a, b) == 0; }),
+               titles.end());
+  return titles;
+}
+
+// Whether the note's earlier list is what sorting `titles` (distinct texts) gives: the same
+// texts, each following the one before it. Sorted lists are unique, so this one pass
+// stands in for the sort when the database's design did not change.
+bool IsSortedListOf(const std::vector<CKRVString>& earlier, const std::vector<CKRVString>& titles) {
+  if (earlier.size() != titles.size()) return false;
+  std::unordered_set<std::string_view> texts;
+  for (const CKRVString& text : earlier) texts.emplace(text.GetText(), text.GetLength());
+  if (texts.size() != earlier.size()) return false;
+  for (const CKRVString& title : titles)
+    if (!texts.count(std::string_view(title.GetText(), title.GetLength()))) return false;
+  for (size_t i = 1; i < earlier.size(); ++i)
+    if (CompareNoCase(earlier[i - 1], earlier[i]) >= 0) return false;
+  return true;
+}
+
 }  // namespace
 
 STATUS CollectDesignNamesCallback(void* context, const SEARCH_MATCH* match, const void* summary) {
@@ -42,22 +70,20 @@ STATUS CollectDesignNamesCallback(void* context, const SEARCH_MATCH* match, cons
   CKRVString title;
   if (STATUS status = KindAndTitle(search->db, match, summary, &kind, &title)) return status;
   if (kind == DESIGN_KIND_V3_MACRO) kind = DESIGN_KIND_AGENT;
-  if (search->seen.emplace(kind, std::string(title.GetText(), title.GetLength())).second)
+  if (search->seen[kind].emplace(title.GetText(), title.GetLength()).second)
     search->names[kind].push_back(title);
   if (kind == DESIGN_KIND_SHARED_FIELD && std::strcmp(title, TEMPLATE_BUILD_FIELD) == 0)
     search->templateBuildField = match->ID;
   return 0;
 }
 
+
+
 void WriteMappedProperty(NOTEHANDLE note, const char* itemName, DesignElementKind kind, const DesignNameMap& names) {
-  DeleteItemAll(note, itemName);
   const auto found = names.find(kind);
+  std::vector<CKRVString> earlier;
+  if (found != names.end() && ReadTextListItem(note, itemName, earlier) != 0) earlier.clear();
+  DeleteItemAll(note, itemName);
   if (found == names.end()) return;
-  std::vector<CKRVString> titles = found->second;
-  std::stable_sort(titles.begin(), titles.end(),
-                   [](const CKRVString& a, const CKRVString& b) { return CompareNoCase(a, b) < 0; });
-  titles.erase(std::unique(titles.begin(), titles.end(),
-                           [](const CKRVString& a, const CKRVString& b) { return CompareNoCase(a, b) == 0; }),
-               titles.end());
-  WriteTextListFromList(note, itemName, titles);
+  WriteTextListFromList(note, itemName, IsSortedListOf(earlier, found->second) ? earlier : SortTitles(found->second));
 }

@@ -3,8 +3,8 @@
 #pragma once
 #include <cstdint>
 #include <map>
-#include <set>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "core/design/DesignElementKind.h"
@@ -20,7 +20,7 @@ typedef std::map<DesignElementKind, std::vector<CKRVString>> DesignNameMap;
 struct DesignNameSearch {
   DBHANDLE db = NULLHANDLE;
   DesignNameMap names;
-  std::set<std::pair<DesignElementKind, std::string>> seen;  // (kind, title) already in names
+  std::map<DesignElementKind, std::unordered_set<std::string>> seen;  // titles already in names
   NOTEID templateBuildField = 0;  // the shared field titled "$TemplateBuild", 0 when none
 };
 
