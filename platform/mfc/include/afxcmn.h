@@ -62,6 +62,9 @@ class CListCtrl : public CWnd {
   BOOL DeleteItem(int index);
   BOOL DeleteAllItems();
   BOOL SortItems(PFNLVCOMPARE compare, DWORD_PTR data);
+  // Owner-data lists (LVS_OWNERDATA): the number of rows, each asked for when shown.
+  void SetItemCount(int count);
+  BOOL SetItemCountEx(int count, DWORD flags = LVSICF_NOINVALIDATEALL);
 
   // View: image lists, extended styles, scrolling and hit tests.
   HIMAGELIST SetImageList(HIMAGELIST images, int kind);

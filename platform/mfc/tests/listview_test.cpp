@@ -6,9 +6,11 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include <unistd.h>
 
@@ -627,6 +629,68 @@ TEST(PlainListView, APressMovedPastTheThresholdBeginsOneDrag) {
   SendMessage(list, WM_MOUSEMOVE, MK_LBUTTON, at(reach + 8));
   SendMessage(list, WM_MOUSEMOVE, 0, at(reach + 8));
   EXPECT_EQ(g_drags.size(), 1u);
+  DestroyWindow(frame);
+}
+
+namespace {
+
+// The owner of an owner-data list: row r, column c reads "r.c"; it records the rows asked
+// for and the deletion notices it hears.
+std::vector<int> g_askedRows;
+std::vector<UINT> g_deletions;
+std::u16string g_answer;
+LRESULT OwnerDataProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_NOTIFY) {
+    auto* info = reinterpret_cast<NMLVDISPINFOW*>(lParam);
+    if (info->hdr.code == LVN_GETDISPINFOW) {
+      g_askedRows.push_back(info->item.iItem);
+      const std::string text = std::to_string(info->item.iItem) + "." + std::to_string(info->item.iSubItem);
+      g_answer.assign(text.begin(), text.end());
+      if (info->item.mask & LVIF_TEXT) info->item.pszText = g_answer.data();
+      return 0;
+    }
+    if (info->hdr.code == LVN_DELETEITEM || info->hdr.code == LVN_DELETEALLITEMS) g_deletions.push_back(info->hdr.code);
+  }
+  return CallWindowProc(g_frameProc, hwnd, message, wParam, lParam);
+}
+
+}  // namespace
+
+TEST(PlainListView, AnOwnerDataListAsksForTheRowsShownOnlyAndKeepsTheirStates) {
+  HWND frame = CreateWindowW(u"KorvaneTestFrame", u"", WS_OVERLAPPEDWINDOW, 0, 0, 420, 200, nullptr, nullptr, nullptr, nullptr);
+  g_frameProc = reinterpret_cast<WNDPROC>(SetWindowLongPtr(frame, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&OwnerDataProc)));
+  CListCtrl list;
+  ASSERT_TRUE(list.Create(WS_CHILD | WS_VISIBLE | LVS_REPORT | LVS_OWNERDATA, CRect(0, 0, 300, 120), CWnd::FromHandle(frame), 1));
+  list.InsertColumn(0, u"Name", LVCFMT_LEFT, 100);
+  list.InsertColumn(1, u"Kind", LVCFMT_LEFT, 100);
+  ASSERT_TRUE(list.SetItemCountEx(10000));
+  EXPECT_EQ(list.GetItemCount(), 10000);
+  g_askedRows.clear();
+  const std::string path = (std::filesystem::temp_directory_path() / ("list_owner_data_" + std::to_string(getpid()) + ".png")).string();
+  ASSERT_TRUE(AfxSaveWindowImage(list.GetSafeHwnd(), path));
+  std::filesystem::remove(path);
+  ASSERT_FALSE(g_askedRows.empty());
+  EXPECT_LE(*std::max_element(g_askedRows.begin(), g_askedRows.end()), list.GetCountPerPage());
+  EXPECT_EQ(std::u16string(list.GetItemText(7654, 1)), u"7654.1");
+  // The owner keeps the rows: the list inserts, sorts and takes texts or data of none.
+  EXPECT_EQ(list.InsertItem(0, u"row"), -1);
+  EXPECT_FALSE(list.SetItemText(3, 1, u"text"));
+  EXPECT_FALSE(list.SortItems([](LPARAM, LPARAM, LPARAM) { return 0; }, 0));
+  list.SetItemData(3, 42);
+  EXPECT_EQ(list.GetItemData(3), 0u);
+  // States are the list's: kept for the rows a smaller count keeps, gone with the others.
+  list.SetItemState(3, LVIS_SELECTED, LVIS_SELECTED);
+  list.SetItemState(9000, LVIS_SELECTED, LVIS_SELECTED);
+  EXPECT_EQ(list.GetSelectedCount(), 2);
+  list.SetItemCount(5000);
+  EXPECT_EQ(list.GetItemCount(), 5000);
+  EXPECT_EQ(list.GetNextItem(-1, LVNI_SELECTED), 3);
+  EXPECT_EQ(list.GetSelectedCount(), 1);
+  // Deleting every row is one notice, none per row.
+  g_deletions.clear();
+  EXPECT_TRUE(list.DeleteAllItems());
+  EXPECT_EQ(list.GetItemCount(), 0);
+  EXPECT_EQ(g_deletions, std::vector<UINT>{LVN_DELETEALLITEMS});
   DestroyWindow(frame);
 }
 

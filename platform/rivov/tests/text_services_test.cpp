@@ -231,6 +231,51 @@ TEST(TextTest, CompareFlags) {
   EXPECT_LT(Compare("abc", "abcd", 0), 0);
 }
 
+std::string CollationKey(const std::string& utf8, uint16_t flags) {
+  const std::string text = Lmbcs(utf8);
+  std::string key(8, '\0');  // small: the longer keys take the second call
+  const auto bytes = static_cast<uint32_t>(text.size());
+  uint32_t length = TextCollationKey(text.data(), bytes, flags, key.data(), static_cast<uint32_t>(key.size()));
+  if (length > key.size()) {
+    key.resize(length);
+    length = TextCollationKey(text.data(), bytes, flags, key.data(), length);
+  }
+  key.resize(length);
+  return key;
+}
+
+int Sign(int value) { return (value > 0) - (value < 0); }
+
+// Keys order every pair as TextCompare does; equal keys only where the texts compare
+// equal, or (exact comparison) are alike in letters, accents and case.
+TEST(TextTest, CollationKeysOrderAsTextCompare) {
+  const char* texts[] = {"", "a", "A", "ab", "abc", "Abc", "b", "B", "\u00e9l\u00e8ve", "\u00c9l\u00e8ve",
+                         "eleve", "ELEVE", "e\u0301l\u00e8ve", "Element 10", "Element 9", "Element-9",
+                         "element 9", "Z|alias", "\u0391\u03b8\u03ae\u03bd\u03b1", "1 form", "_hidden"};
+  const uint16_t flagSets[] = {TEXT_COMPARE_EXACT, TEXT_COMPARE_NOCASE, TEXT_COMPARE_NOACCENT,
+                               TEXT_COMPARE_NOCASE | TEXT_COMPARE_NOACCENT};
+  for (const uint16_t flags : flagSets) {
+    for (const char* a : texts) {
+      for (const char* b : texts) {
+        SCOPED_TRACE(std::string(a) + " / " + b + " flags " + std::to_string(flags));
+        const int byKeys = Sign(CollationKey(a, flags).compare(CollationKey(b, flags)));
+        const int byCompare = Sign(Compare(a, b, flags));
+        if (byKeys != 0 || flags != TEXT_COMPARE_EXACT) {
+          EXPECT_EQ(byKeys, byCompare);
+        }
+      }
+    }
+  }
+  // Canonically equal texts: one key, told apart only by the exact comparison.
+  EXPECT_EQ(CollationKey("\u00e9", TEXT_COMPARE_EXACT), CollationKey("e\u0301", TEXT_COMPARE_EXACT));
+  EXPECT_NE(Compare("\u00e9", "e\u0301", TEXT_COMPARE_EXACT), 0);
+  // No text is the empty text; without room the answer is the room to ask again with.
+  const uint32_t room = TextCollationKey(nullptr, 5, TEXT_COMPARE_EXACT, nullptr, 0);
+  std::string key(room, '\0');
+  key.resize(TextCollationKey(nullptr, 5, TEXT_COMPARE_EXACT, key.data(), room));
+  EXPECT_EQ(key, CollationKey("", TEXT_COMPARE_EXACT));
+}
+
 TEST(TextTest, ThreadsTranslateAndCompareAtOnce) {
   std::vector<std::string> expected;
   for (const char* sample : kScripts) expected.push_back(Lmbcs(sample));

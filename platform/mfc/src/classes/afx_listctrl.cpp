@@ -93,6 +93,10 @@ BOOL CListCtrl::DeleteAllItems() { return (BOOL)SendMessage(LVM_DELETEALLITEMS);
 BOOL CListCtrl::SortItems(PFNLVCOMPARE compare, DWORD_PTR data) {
   return (BOOL)SendMessage(LVM_SORTITEMS, (WPARAM)data, reinterpret_cast<LPARAM>(compare));
 }
+void CListCtrl::SetItemCount(int count) { SendMessage(LVM_SETITEMCOUNT, (WPARAM)count); }
+BOOL CListCtrl::SetItemCountEx(int count, DWORD flags) {
+  return (BOOL)SendMessage(LVM_SETITEMCOUNT, (WPARAM)count, (LPARAM)flags);
+}
 
 HIMAGELIST CListCtrl::SetImageList(HIMAGELIST images, int kind) {
   return reinterpret_cast<HIMAGELIST>(SendMessage(LVM_SETIMAGELIST, (WPARAM)kind, reinterpret_cast<LPARAM>(images)));

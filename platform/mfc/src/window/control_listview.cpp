@@ -1,7 +1,9 @@
 // The SysListView32 class in report mode: rows of cells under a header, drawn through the
 // drawing layer's DC with the owner's custom draw at the list, row and cell stages, text
 // and images from the owner's callbacks, selection and focus states, sorting through the
-// owner's compare callback, hit tests and scrolling by whole rows.
+// owner's compare callback, hit tests and scrolling by whole rows. An owner-data list
+// (LVS_OWNERDATA) keeps only a count and each row's state: its owner holds the rows, their
+// order and data, and answers every text and picture by row index when it is shown.
 #include <QFontMetrics>
 #include <QWidget>
 #include <algorithm>
@@ -23,6 +25,11 @@ constexpr UINT_PTR kLabelEditTimer = 0x4C45;
 
 bool IsCallbackText(LPCWSTR text) { return text == LPSTR_TEXTCALLBACKW; }
 
+bool IsOwnerData(HWND hwnd) {
+  WindowRecord* record = FindWindowRecord(hwnd);
+  return record && (record->style & LVS_OWNERDATA);
+}
+
 ListRow* RowOf(ListViewState& state, int row) {
   return row >= 0 && row < (int)state.rows.size() ? &state.rows[(size_t)row] : nullptr;
 }
@@ -31,9 +38,8 @@ ListRow* RowOf(ListViewState& state, int row) {
 std::u16string CellText(HWND hwnd, ListViewState& state, int row, int subItem) {
   ListRow* r = RowOf(state, row);
   if (!r || subItem < 0) return u"";
-  if ((size_t)subItem >= r->cells.size() || !r->cells[(size_t)subItem].callback) {
-    return (size_t)subItem < r->cells.size() ? r->cells[(size_t)subItem].text : u"";
-  }
+  const bool asked = IsOwnerData(hwnd) || ((size_t)subItem < r->cells.size() && r->cells[(size_t)subItem].callback);
+  if (!asked) return (size_t)subItem < r->cells.size() ? r->cells[(size_t)subItem].text : u"";
   char16_t buffer[kCallbackTextUnits] = {};
   NMLVDISPINFOW info{};
   info.hdr.code = LVN_GETDISPINFOW;
@@ -252,6 +258,23 @@ void DeleteRow(HWND hwnd, ListViewState& state, int index) {
   }
 }
 
+// An owner-data list's rows go at once: the owner hears LVN_DELETEALLITEMS, no row's notice.
+void DeleteOwnerDataRows(HWND hwnd) {
+  NMLISTVIEW all{};
+  all.hdr.code = LVN_DELETEALLITEMS;
+  all.iItem = -1;
+  SendNotify(hwnd, &all.hdr);
+  if (ListViewState* after = ListViewStateOf(hwnd)) after->rows.clear();
+}
+
+// An owner-data list's count: rows past it go, new ones come without state; the states of
+// the rows kept stay.
+void SetOwnerDataCount(ListViewState& state, int count) {
+  ListRow blank;
+  blank.image = I_IMAGECALLBACK;
+  state.rows.resize((size_t)std::max(0, count), blank);
+}
+
 // A user's click on a row: ctrl toggles it, else it becomes the only selected one.
 void ClickRow(HWND hwnd, int row, bool ctrl) {
   ListViewState* state = ListViewStateOf(hwnd);
@@ -324,7 +347,7 @@ LRESULT HandleItemMessage(HWND hwnd, ListViewState& state, UINT message, WPARAM 
   auto* item = reinterpret_cast<LVITEMW*>(lParam);
   switch (message) {
     case LVM_INSERTITEMW: {
-      if (!item) return -1;
+      if (!item || IsOwnerData(hwnd)) return -1;  // an owner-data list's rows come from its count
       int at = std::clamp(item->iItem, 0, (int)state.rows.size());
       ListRow row;
       row.cells.resize(std::max<size_t>(1, state.columns.size()));
@@ -343,15 +366,18 @@ LRESULT HandleItemMessage(HWND hwnd, ListViewState& state, UINT message, WPARAM 
       int index = message == LVM_SETITEMW ? (item ? item->iItem : -1) : (int)wParam;
       ListRow* row = item ? RowOf(state, index) : nullptr;
       if (!row || item->iSubItem < 0) return FALSE;
-      if (message == LVM_SETITEMTEXTW || (item->mask & LVIF_TEXT)) {
+      // An owner-data list takes states only; its owner keeps texts, pictures and data.
+      const bool ownerData = IsOwnerData(hwnd);
+      if (ownerData && message == LVM_SETITEMTEXTW) return FALSE;
+      if (!ownerData && (message == LVM_SETITEMTEXTW || (item->mask & LVIF_TEXT))) {
         if ((size_t)item->iSubItem >= row->cells.size()) row->cells.resize((size_t)item->iSubItem + 1);
         ListCell& cell = row->cells[(size_t)item->iSubItem];
         cell.callback = IsCallbackText(item->pszText);
         cell.text = !cell.callback && item->pszText ? item->pszText : u"";
       }
       if (message == LVM_SETITEMW) {
-        if (item->mask & LVIF_IMAGE) row->image = item->iImage;
-        if (item->mask & LVIF_PARAM) row->data = item->lParam;
+        if (!ownerData && (item->mask & LVIF_IMAGE)) row->image = item->iImage;
+        if (!ownerData && (item->mask & LVIF_PARAM)) row->data = item->lParam;
         if (item->mask & LVIF_STATE) SetRowState(hwnd, index, item->state, item->stateMask);
       }
       return TRUE;
@@ -470,6 +496,7 @@ LRESULT HandleViewMessage(HWND hwnd, ListViewState& state, UINT message, WPARAM 
       DeleteRow(hwnd, state, (int)wParam);
       return TRUE;
     case LVM_DELETEALLITEMS:
+      if (IsOwnerData(hwnd)) DeleteOwnerDataRows(hwnd);
       while (ListViewState* s = ListViewStateOf(hwnd)) {
         if (s->rows.empty()) break;
         DeleteRow(hwnd, *s, (int)s->rows.size() - 1);
@@ -485,9 +512,13 @@ LRESULT HandleViewMessage(HWND hwnd, ListViewState& state, UINT message, WPARAM 
     }
     case LVM_GETSELECTEDCOUNT:
       return std::count_if(state.rows.begin(), state.rows.end(), [](const ListRow& r) { return (r.state & LVIS_SELECTED) != 0; });
+    case LVM_SETITEMCOUNT:
+      // Any other list takes the count as a hint of the rows to come.
+      if (IsOwnerData(hwnd)) SetOwnerDataCount(state, (int)wParam);
+      return TRUE;
     case LVM_SORTITEMS: {
       auto compare = reinterpret_cast<PFNLVCOMPARE>(lParam);
-      if (!compare) return FALSE;
+      if (!compare || IsOwnerData(hwnd)) return FALSE;  // the owner sorts its own rows
       std::stable_sort(state.rows.begin(), state.rows.end(),
                        [&](const ListRow& a, const ListRow& b) { return compare(a.data, b.data, (LPARAM)wParam) < 0; });
       return TRUE;

@@ -7,7 +7,7 @@
 #include <QWidget>
 #include <algorithm>
 #include <cstring>
-#include <map>
+#include <unordered_map>
 
 #include "imagelist.h"
 #include "listview_state.h"
@@ -34,7 +34,7 @@ struct TreeNode {
 };
 
 struct TreeViewState : ControlState {
-  std::map<HTREEITEM, TreeNode> nodes;
+  std::unordered_map<HTREEITEM, TreeNode> nodes;
   std::vector<HTREEITEM> roots;
   uintptr_t nextHandle = 0x100;
   HTREEITEM caret = nullptr;
@@ -168,10 +168,13 @@ void SortByData(TreeViewState& tree, std::vector<HTREEITEM>& kids, const TVSORTC
 
 void SyncTreeBar(HWND hwnd, TreeViewState& tree, const std::vector<std::pair<HTREEITEM, int>>& shown);
 
-// Shows the tree anew, its scroll bar following the rows shown.
+// Shows the tree anew, its scroll bar following the rows shown. While its owner has turned
+// redrawing off (WM_SETREDRAW), a filling tree leaves both until redrawing is back on.
 void Repaint(HWND hwnd) {
+  WindowRecord* record = FindWindowRecord(hwnd);
+  if (record && record->widget && !record->widget->updatesEnabled()) return;
   if (TreeViewState* tree = TreeOf(hwnd)) SyncTreeBar(hwnd, *tree, VisibleItems(*tree));
-  if (WindowRecord* record = FindWindowRecord(hwnd); record && record->widget) record->widget->update();
+  if (record && record->widget) record->widget->update();
 }
 
 NMTREEVIEWW TreeNotice(UINT code, HTREEITEM item, const TreeNode* node, UINT action) {
@@ -228,15 +231,22 @@ void DeleteSubtree(HWND hwnd, HTREEITEM item) {
   TreeViewState* tree = TreeOf(hwnd);
   TreeNode* node = tree ? NodeOf(*tree, item) : nullptr;
   if (!node) return;
-  for (HTREEITEM kid : std::vector<HTREEITEM>(node->kids)) DeleteSubtree(hwnd, kid);
-  if (!(tree = TreeOf(hwnd)) || !(node = NodeOf(*tree, item))) return;
+  // Children go last to first: each leaves its siblings at the end, so the tree stays whole
+  // for every notice and a long list of children goes in linear time.
+  while (!node->kids.empty()) {
+    const size_t before = node->kids.size();
+    DeleteSubtree(hwnd, node->kids.back());
+    if (!(tree = TreeOf(hwnd)) || !(node = NodeOf(*tree, item))) return;
+    if (node->kids.size() >= before) break;  // the owner put a child back while told
+  }
   NMTREEVIEWW gone = TreeNotice(TVN_DELETEITEMW, item, node, 0);
   gone.itemOld = gone.itemNew;
   SendNotify(hwnd, &gone.hdr);
   if (!(tree = TreeOf(hwnd)) || !(node = NodeOf(*tree, item))) return;
-  // A handle is among its siblings once; a subtree goes first to last, so it is found at once.
+  // A handle is among its siblings once, the last of them when its parent goes too.
   auto& siblings = SiblingsOf(*tree, node->parent);
-  if (const auto at = std::find(siblings.begin(), siblings.end(), item); at != siblings.end()) siblings.erase(at);
+  if (!siblings.empty() && siblings.back() == item) siblings.pop_back();
+  else if (const auto at = std::find(siblings.begin(), siblings.end(), item); at != siblings.end()) siblings.erase(at);
   if (tree->caret == item) tree->caret = nullptr;
   if (tree->firstVisible == item) tree->firstVisible = nullptr;
   if (tree->hovered == item) tree->hovered = nullptr;
@@ -597,6 +607,10 @@ LRESULT TreeViewProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       ScrollTree(hwnd, *tree, wParam);
       break;
     case WM_SIZE:
+      break;
+    case WM_SETREDRAW:
+      DefWindowProc(hwnd, message, wParam, lParam);
+      if (!wParam) return 0;
       break;
     case WM_GETDLGCODE:
       return DLGC_WANTARROWS | DLGC_WANTCHARS;

@@ -85,6 +85,15 @@ RIVOV_API int CharIsAlpha(const char* text, uint16_t remaining, const CHARSETINF
 // Comparison of two LMBCS texts in collating order: 0 equal, < 0 or > 0.
 RIVOV_API int TextCompare(const char* text1, uint32_t bytes1, const char* text2,
                           uint32_t bytes2, uint16_t flags);
+// The collation key of an LMBCS text under TextCompare's flags, for sorting many texts
+// with one conversion each: two keys compared bytewise (the shorter first when one is the
+// start of the other) order as TextCompare orders their texts, except that without flags
+// texts alike in letters, accents and case (canonically equal ones, for instance) may
+// share a key, TextCompare telling them apart. Answers the key's length
+// when it fits in `key_size` bytes; otherwise the room to call again with (what was
+// written then is no key).
+RIVOV_API uint32_t TextCollationKey(const char* text, uint32_t bytes, uint16_t flags, char* key,
+                                    uint32_t key_size);
 
 // Translation: answers the output length in bytes (0 on failure). The output holds whole
 // characters only; a NUL (two for UTF-16) follows when it fits, not counted. The input is

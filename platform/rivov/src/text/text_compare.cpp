@@ -37,6 +37,17 @@ const UCollator* CollatorFor(uint16_t flags) {
   return collators[index];
 }
 
+// The collator of the exact comparison's keys: the identical level left out, which halves
+// a key's cost; the texts it alone tells apart share a key, and the comparison orders them.
+const UCollator* ExactKeyCollator() {
+  static UCollator* collator = [] {
+    UCollator* opened = OpenCollator(false, false);
+    if (opened) ucol_setStrength(opened, UCOL_TERTIARY);
+    return opened;
+  }();
+  return collator;
+}
+
 int CompareUnits(const std::u16string& a, const std::u16string& b) {
   int r = a.compare(b);
   return r < 0 ? -1 : (r > 0 ? 1 : 0);
@@ -68,25 +79,34 @@ void WidenLmbcs(std::string_view text, std::u16string* wide) {
 
 }  // namespace
 
-std::string TextSortKey(std::string_view text, uint16_t flags) {
+uint32_t WriteSortKey(std::string_view text, uint16_t flags, char* key, uint32_t key_size) {
   thread_local std::u16string wide;
   WidenLmbcs(text, &wide);
-  const UCollator* coll = CollatorFor(flags);
+  const bool exact = !(flags & (TEXT_COMPARE_NOCASE | TEXT_COMPARE_NOACCENT));
+  const UCollator* coll = exact ? ExactKeyCollator() : CollatorFor(flags);
   const auto* units = reinterpret_cast<const UChar*>(wide.data());
-  const auto length = static_cast<int32_t>(wide.size());
-  if (!coll) return std::string(reinterpret_cast<const char*>(units), wide.size() * sizeof(char16_t));
-  std::string key(64, '\0');
-  for (;;) {
-    // The size asked for counts the key's closing NUL, which is left out.
-    const int32_t needed = ucol_getSortKey(coll, units, length, reinterpret_cast<uint8_t*>(key.data()),
-                                           static_cast<int32_t>(key.size()));
-    if (needed <= 0) return {};
-    if (static_cast<size_t>(needed) <= key.size()) {
-      key.resize(static_cast<size_t>(needed) - 1);
-      return key;
-    }
-    key.resize(static_cast<size_t>(needed));
+  if (!coll) {
+    const auto bytes = static_cast<uint32_t>(wide.size() * sizeof(char16_t));
+    if (key && bytes <= key_size) std::memcpy(key, units, bytes);
+    return bytes;
   }
+  // The size ICU answers counts the key's closing NUL, which is left out; with too little
+  // room it answers the size needed and what it wrote is no key.
+  const int32_t needed = ucol_getSortKey(coll, units, static_cast<int32_t>(wide.size()),
+                                         reinterpret_cast<uint8_t*>(key), key ? static_cast<int32_t>(key_size) : 0);
+  if (needed <= 0) return 0;
+  return static_cast<uint32_t>(needed) <= key_size ? static_cast<uint32_t>(needed) - 1 : static_cast<uint32_t>(needed);
+}
+
+std::string TextSortKey(std::string_view text, uint16_t flags) {
+  std::string key(64, '\0');
+  uint32_t length = WriteSortKey(text, flags, key.data(), static_cast<uint32_t>(key.size()));
+  if (length > key.size()) {
+    key.resize(length);
+    length = WriteSortKey(text, flags, key.data(), length);
+  }
+  key.resize(std::min<size_t>(length, key.size()));
+  return key;
 }
 
 int TextCollate(std::string_view a, std::string_view b, uint16_t flags) {
@@ -116,4 +136,9 @@ RIVOV_API int TextCompare(const char* text1, uint32_t bytes1, const char* text2,
   if (r == 0 && !(flags & (TEXT_COMPARE_NOCASE | TEXT_COMPARE_NOACCENT)))
     return CompareUnits(wide1, wide2);  // exact: canonically equal is not enough
   return r;
+}
+
+RIVOV_API uint32_t TextCollationKey(const char* text, uint32_t bytes, uint16_t flags, char* key,
+                                    uint32_t key_size) {
+  return rivov::WriteSortKey(std::string_view(text ? text : "", text ? bytes : 0), flags, key, key_size);
 }

@@ -1,6 +1,7 @@
 #include "nolva/elements/CNOLVAListCtrl.h"
 
 #include <algorithm>
+#include <numeric>
 #include <vector>
 
 #include "core/messages/MessageText.h"
@@ -28,6 +29,8 @@ constexpr COLORREF IMAGE_MASK = RGB(0, 204, 0);
 constexpr LPARAM TOOLTIP_WIDTH = 255;
 // Characters of a time's text.
 constexpr uint16_t TIME_TEXT_BYTES = 256;
+// The states the list keeps for each row, moved with it by a sort.
+constexpr UINT KEPT_STATES = LVIS_SELECTED | LVIS_FOCUSED;
 
 // A row's text of a text column.
 const std::u16string& CellText(const ElementRow& row, int column) {
@@ -68,7 +71,8 @@ std::u16string ElementTimeText(const TIMEDATE& time) {
 }
 
 BOOL CNOLVAListCtrl::Create(DWORD style, const RECT& rect, CWnd* parent, UINT id) {
-  return CListCtrl::Create(style, rect, parent, id) && m_header.SubclassWindow(GetHeaderCtrl()->GetSafeHwnd());
+  return CListCtrl::Create(style | LVS_OWNERDATA, rect, parent, id) &&
+         m_header.SubclassWindow(GetHeaderCtrl()->GetSafeHwnd());
 }
 
 BOOL CNOLVAListCtrl::SubclassList(UINT id, CWnd* parent) {
@@ -121,29 +125,44 @@ int CNOLVAListCtrl::HeaderHitTest(CPoint screen) const {
   return -1;
 }
 
-int CNOLVAListCtrl::AddRow(std::unique_ptr<ElementRow> row) {
-  LVITEMW item{};
-  item.mask = LVIF_TEXT | LVIF_IMAGE | LVIF_PARAM;
-  item.iItem = GetItemCount();
-  item.pszText = LPSTR_TEXTCALLBACKW;
-  item.iImage = I_IMAGECALLBACK;
-  item.lParam = reinterpret_cast<LPARAM>(row.get());
-  const int index = InsertItem(&item);
-  if (index < 0) return index;
-  row.release();  // freed when its row is deleted
-  for (int column = 1; column < ELEMENT_COLUMN_COUNT; ++column) SetItemText(index, column, LPSTR_TEXTCALLBACKW);
-  return index;
+void CNOLVAListCtrl::AddRow(std::unique_ptr<ElementRow> row) {
+  if (row) m_rows.push_back(std::move(row));
 }
 
-ElementRow* CNOLVAListCtrl::RowAt(int index) const { return reinterpret_cast<ElementRow*>(GetItemData(index)); }
+void CNOLVAListCtrl::ShowAddedRows() { SetItemCountEx(static_cast<int>(m_rows.size()), 0); }
+
+ElementRow* CNOLVAListCtrl::RowAt(int index) const {
+  return index >= 0 && static_cast<size_t>(index) < m_rows.size() ? m_rows[static_cast<size_t>(index)].get() : nullptr;
+}
 
 void CNOLVAListCtrl::SortByColumn(int column) {
   m_sortColumn = column;
-  SortItems(&CompareElementRowsCallback, static_cast<DWORD_PTR>(column));
+  std::vector<size_t> order(m_rows.size());
+  std::iota(order.begin(), order.end(), size_t{0});
+  std::stable_sort(order.begin(), order.end(),
+                   [&](size_t a, size_t b) { return CompareElementRows(*m_rows[a], *m_rows[b], column) < 0; });
+  std::vector<std::unique_ptr<ElementRow>> sorted;
+  sorted.reserve(m_rows.size());
+  for (size_t from : order) sorted.push_back(std::move(m_rows[from]));
+  m_rows = std::move(sorted);
+  MoveStates(order);
+  Invalidate();
+}
+
+void CNOLVAListCtrl::MoveStates(const std::vector<size_t>& order) {
+  std::vector<int> placeOf(order.size());
+  for (size_t at = 0; at < order.size(); ++at) placeOf[order[at]] = static_cast<int>(at);
+  std::vector<int> selected;
+  for (int index = GetNextItem(-1, LVNI_SELECTED); index >= 0; index = GetNextItem(index, LVNI_SELECTED))
+    selected.push_back(index);
+  const int focused = GetNextItem(-1, LVNI_FOCUSED);
+  SetItemState(-1, 0, KEPT_STATES);
+  for (int index : selected) SetItemState(placeOf[static_cast<size_t>(index)], LVIS_SELECTED, LVIS_SELECTED);
+  if (focused >= 0) SetItemState(placeOf[static_cast<size_t>(focused)], LVIS_FOCUSED, LVIS_FOCUSED);
 }
 
 void CNOLVAListCtrl::AnswerDisplayInfo(NMLVDISPINFOW& info) const {
-  const auto* row = reinterpret_cast<const ElementRow*>(info.item.lParam);
+  const ElementRow* row = RowAt(info.item.iItem);
   if (!row) return;
   if (info.item.mask & LVIF_IMAGE) info.item.iImage = ElementKindImage(row->kind);
   if (!(info.item.mask & LVIF_TEXT)) return;
@@ -166,13 +185,18 @@ BOOL CNOLVAListCtrl::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, L
   switch (header->code) {
     case LVN_GETDISPINFOW: AnswerDisplayInfo(*reinterpret_cast<NMLVDISPINFOW*>(lParam)); return TRUE;
     case LVN_COLUMNCLICK: SortByColumn(reinterpret_cast<NMLISTVIEW*>(lParam)->iSubItem); return TRUE;
+    // The owner may still hear of a deletion; the rows are gone by then.
     case LVN_DELETEITEM:
-      // The owner may still hear of it; the row is gone by then.
-      delete reinterpret_cast<ElementRow*>(reinterpret_cast<NMLISTVIEW*>(lParam)->lParam);
+      if (const int index = reinterpret_cast<NMLISTVIEW*>(lParam)->iItem; RowAt(index))
+        m_rows.erase(m_rows.begin() + index);
+      return FALSE;
+    case LVN_DELETEALLITEMS:
+      m_rows.clear();
       return FALSE;
     case NM_CUSTOMDRAW: {
       auto* draw = reinterpret_cast<NMLVCUSTOMDRAW*>(lParam);
-      const auto* row = reinterpret_cast<const ElementRow*>(draw->nmcd.lItemlParam);
+      const bool item = (draw->nmcd.dwDrawStage & CDDS_ITEM) != 0;
+      const ElementRow* row = item ? RowAt(static_cast<int>(draw->nmcd.dwItemSpec)) : nullptr;
       *result = DrawElementStage(draw->nmcd.dwDrawStage, draw->nmcd.hdc, &draw->clrText, ElementRowFont(row), m_fonts);
       return TRUE;
     }

@@ -1,11 +1,13 @@
-// CNOLVAListCtrl: the main window's flat list of design elements, a report list of nine
-// columns whose rows it owns (one ElementRow each, texts and pictures answered on demand).
-// It sorts by a column through the element order, draws each row in the font its state
-// asks for, shows a checked-out row's owner, time and comment as a tooltip, and through
-// its header keeps hidden columns from being sized open.
+// CNOLVAListCtrl: the main window's flat list of design elements, an owner-data report
+// list of nine columns: it owns its rows (one ElementRow each, in the order shown) and
+// answers their texts and pictures when they are shown. It sorts by a column through the
+// element order, draws each row in the font its state asks for, shows a checked-out row's
+// owner, time and comment as a tooltip, and through its header keeps hidden columns from
+// being sized open.
 #pragma once
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "afxcmn.h"
 #include "core/string/KRVString.h"
@@ -18,7 +20,8 @@ class CNOLVAListCtrl : public CListCtrl {
   DECLARE_DYNAMIC(CNOLVAListCtrl)
 
  public:
-  // Making the window, or taking a dialog's control; the header is subclassed with it.
+  // Making the window (always owner-data), or taking a dialog's control (made with
+  // LVS_OWNERDATA); the header is subclassed with it.
   BOOL Create(DWORD style, const RECT& rect, CWnd* parent, UINT id);
   BOOL SubclassList(UINT id, CWnd* parent);
 
@@ -34,8 +37,11 @@ class CNOLVAListCtrl : public CListCtrl {
   // The index of the header item under a screen point, -1 when none.
   int HeaderHitTest(CPoint screen) const;
 
-  // Rows: added at the end (the list owns them from here), read back, sorted.
-  int AddRow(std::unique_ptr<ElementRow> row);
+  // Rows: added at the end (the list owns them from here) and shown once the fill ends
+  // with ShowAddedRows, which gives the list its count in one go; read back (null outside
+  // the rows); sorted with their selection and focus. DeleteAllItems frees them.
+  void AddRow(std::unique_ptr<ElementRow> row);
+  void ShowAddedRows();
   ElementRow* RowAt(int index) const;
   void SortByColumn(int column);
   int SortColumn() const { return m_sortColumn; }
@@ -52,10 +58,14 @@ class CNOLVAListCtrl : public CListCtrl {
 
  private:
   void AnswerDisplayInfo(NMLVDISPINFOW& info) const;
+  // The rows' selection and focus, which the list keeps by index, moved with a new order
+  // (`order[i]` the old index of the row now at i).
+  void MoveStates(const std::vector<size_t>& order);
   void SizeToTitle(int column);
   // The tooltip's text of a row (owner, checked-out time, comment).
   std::u16string ToolTipText(const ElementRow& row) const;
 
+  std::vector<std::unique_ptr<ElementRow>> m_rows;
   CNOLVAHeaderCtrl m_header;
   CImageList m_images;
   ElementDrawFonts m_fonts;

@@ -21,9 +21,25 @@ constexpr UINT UNCHECKED_STATE = 1;
 // The name is cut before this occurrence of the alias separator.
 constexpr int KEPT_NAMES = 2;
 
+// Room first given to a collation key; a longer one is asked for again.
+constexpr uint32_t KEY_ROOM = 128;
+
 int Compare(const CKRVString& a, const CKRVString& b) {
   return TextCompare(a.GetText(), static_cast<uint32_t>(a.GetLength()), b.GetText(),
                      static_cast<uint32_t>(b.GetLength()), TEXT_COMPARE_EXACT);
+}
+
+// The key under the same comparison, made once per name so the sort converts no text.
+std::string CollationKey(const CKRVString& text) {
+  const auto bytes = static_cast<uint32_t>(text.GetLength());
+  std::string key(KEY_ROOM, '\0');
+  uint32_t length = TextCollationKey(text.GetText(), bytes, TEXT_COMPARE_EXACT, key.data(), KEY_ROOM);
+  if (length > KEY_ROOM) {
+    key.resize(length);
+    length = TextCollationKey(text.GetText(), bytes, TEXT_COMPARE_EXACT, key.data(), length);
+  }
+  key.resize(length);
+  return key;
 }
 
 }  // namespace
@@ -36,6 +52,7 @@ BEGIN_MESSAGE_MAP(CNOLVAUITree, CTreeCtrl)
   ON_WM_RBUTTONDOWN()
   ON_NOTIFY_REFLECT(NM_CUSTOMDRAW, &CNOLVAUITree::OnCustomDraw)
   ON_NOTIFY_REFLECT(TVN_DELETEITEMW, &CNOLVAUITree::OnDeleteItem)
+  ON_NOTIFY_REFLECT(TVN_GETDISPINFOW, &CNOLVAUITree::OnGetDispInfo)
 END_MESSAGE_MAP()
 
 CKRVString ElementNodeName(const ElementRow& row) {
@@ -49,6 +66,12 @@ CKRVString ElementNodeName(const ElementRow& row) {
   return shortened;
 }
 
+std::u16string ElementNodeLabel(const ANOLVAUITreeNode& node) {
+  std::u16string label = ToWideString(node.m_displayName);
+  if (node.m_row && !node.m_row->owner.empty()) label += u" (" + node.m_row->owner + u")";
+  return label;
+}
+
 BOOL CNOLVAUITree::CreateTree(const RECT& rect, CWnd* parent, UINT id) {
   if (!Create(TREE_STYLE, rect, parent, id)) return FALSE;
   m_images.Create(IDB_NOLVA_TREE_KINDS, IMAGE_WIDTH, 0, IMAGE_MASK);
@@ -58,16 +81,16 @@ BOOL CNOLVAUITree::CreateTree(const RECT& rect, CWnd* parent, UINT id) {
   return TRUE;
 }
 
-HTREEITEM CNOLVAUITree::Insert(HTREEITEM parent, HTREEITEM after, const CKRVString& label, int image,
+HTREEITEM CNOLVAUITree::Insert(HTREEITEM parent, HTREEITEM after, const CKRVString* label, int image,
                                ANOLVAUITreeNode* node) {
-  const std::u16string text = ToWideString(label);
+  const std::u16string text = label ? ToWideString(*label) : std::u16string();
   TVINSERTSTRUCTW insert{};
   insert.hParent = parent;
   insert.hInsertAfter = after;
   insert.item.mask = TVIF_TEXT | TVIF_IMAGE | TVIF_SELECTEDIMAGE | TVIF_PARAM | TVIF_STATE;
   insert.item.state = INDEXTOSTATEIMAGEMASK(UNCHECKED_STATE);
   insert.item.stateMask = TVIS_STATEIMAGEMASK;
-  insert.item.pszText = const_cast<LPWSTR>(text.c_str());
+  insert.item.pszText = label ? const_cast<LPWSTR>(text.c_str()) : LPSTR_TEXTCALLBACKW;
   insert.item.iImage = insert.item.iSelectedImage = image;
   insert.item.lParam = reinterpret_cast<LPARAM>(node);
   HTREEITEM item = InsertItem(&insert);
@@ -78,14 +101,14 @@ HTREEITEM CNOLVAUITree::Insert(HTREEITEM parent, HTREEITEM after, const CKRVStri
 HTREEITEM CNOLVAUITree::AddRoot(const CKRVString& title) {
   m_rootText = title;
   m_categories.clear();
-  m_root = Insert(TVI_ROOT, TVI_LAST, title, ELEMENT_ROOT_IMAGE, nullptr);
+  m_root = Insert(TVI_ROOT, TVI_LAST, &title, ELEMENT_ROOT_IMAGE, nullptr);
   return m_root;
 }
 
 HTREEITEM CNOLVAUITree::CategoryOf(DesignElementKind kind) {
   if (const auto found = m_categories.find(kind); found != m_categories.end()) return found->second;
   const CKRVString name(ElementKindCategoryName(kind));
-  HTREEITEM category = Insert(m_root, TVI_SORT, name, ElementKindImage(kind),
+  HTREEITEM category = Insert(m_root, TVI_SORT, &name, ElementKindImage(kind),
                               new ANOLVAUITreeNode(ANOLVAUITreeNode::CATEGORY, kind, nullptr, name));
   if (category) m_categories[kind] = category;
   return category;
@@ -94,16 +117,11 @@ HTREEITEM CNOLVAUITree::CategoryOf(DesignElementKind kind) {
 HTREEITEM CNOLVAUITree::AddElementNode(ElementRow* row) {
   HTREEITEM category = CategoryOf(row->kind);
   if (!category) return nullptr;
-  const CKRVString displayName = ElementNodeName(*row);
-  CKRVString label = displayName;
-  if (!row->owner.empty()) {
-    label.Append(CKRVString(" ("));
-    label.Append(FromWideString(row->owner));
-    label.Append(CKRVString(")"));
-  }
-  // Added at the end: the fill sorts every category once it is done.
-  return Insert(category, TVI_LAST, label, ElementKindImage(row->kind),
-                new ANOLVAUITreeNode(ANOLVAUITreeNode::ELEMENT, row->kind, row, displayName));
+  auto* node = new ANOLVAUITreeNode(ANOLVAUITreeNode::ELEMENT, row->kind, row, ElementNodeName(*row));
+  node->m_sortKey = CollationKey(node->m_displayName);
+  // Added at the end: the fill sorts every category once it is done. The label is asked
+  // for when shown.
+  return Insert(category, TVI_LAST, nullptr, ElementKindImage(row->kind), node);
 }
 
 int CALLBACK CNOLVAUITree::CompareNodes(LPARAM first, LPARAM second, LPARAM) {
@@ -111,6 +129,8 @@ int CALLBACK CNOLVAUITree::CompareNodes(LPARAM first, LPARAM second, LPARAM) {
   const auto* b = reinterpret_cast<const ANOLVAUITreeNode*>(second);
   if (!a || !b || a->m_type != b->m_type) return 0;
   if (a->m_type == ANOLVAUITreeNode::CATEGORY) return a->m_kind < b->m_kind ? -1 : a->m_kind > b->m_kind;
+  // Equal keys leave only the exact comparison's tie-break between the names.
+  if (const int order = a->m_sortKey.compare(b->m_sortKey)) return order;
   return Compare(a->m_displayName, b->m_displayName);
 }
 
@@ -186,6 +206,16 @@ void CNOLVAUITree::OnCustomDraw(NMHDR* header, LRESULT* result) {
   const auto* node = reinterpret_cast<const ANOLVAUITreeNode*>(draw->nmcd.lItemlParam);
   const ElementRow* row = node && node->m_type == ANOLVAUITreeNode::ELEMENT ? node->m_row : nullptr;
   *result = DrawElementStage(draw->nmcd.dwDrawStage, draw->nmcd.hdc, &draw->clrText, ElementRowFont(row), m_fonts);
+}
+
+void CNOLVAUITree::OnGetDispInfo(NMHDR* header, LRESULT* result) {
+  auto* info = reinterpret_cast<NMTVDISPINFOW*>(header);
+  const auto* node = reinterpret_cast<const ANOLVAUITreeNode*>(info->item.lParam);
+  if ((info->item.mask & TVIF_TEXT) && node) {
+    m_label = ElementNodeLabel(*node);
+    info->item.pszText = m_label.data();
+  }
+  *result = 0;
 }
 
 void CNOLVAUITree::OnDeleteItem(NMHDR* header, LRESULT* result) {

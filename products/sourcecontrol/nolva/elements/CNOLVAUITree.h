@@ -1,9 +1,11 @@
 // CNOLVAUITree: the main window's categorised view of the design elements: the database
 // at the root, one node per kind of element below it and the elements under their kind,
 // each with a check box. A check carries to the node's whole subtree and up to every
-// ancestor whose children are all checked; the nodes draw in their element's font.
+// ancestor whose children are all checked; the nodes draw in their element's font. An
+// element node's label is asked for when it is shown.
 #pragma once
 #include <map>
+#include <string>
 
 #include "afxcmn.h"
 #include "core/string/KRVString.h"
@@ -23,6 +25,7 @@ class ANOLVAUITreeNode {
   DesignElementKind m_kind;
   ElementRow* m_row;          // element nodes only
   CKRVString m_displayName;   // LMBCS
+  std::string m_sortKey;      // element nodes: the display name's collation key
 };
 
 class CNOLVAUITree : public CTreeCtrl {
@@ -56,11 +59,13 @@ class CNOLVAUITree : public CTreeCtrl {
   afx_msg void OnRButtonDown(UINT flags, CPoint point);
   afx_msg void OnCustomDraw(NMHDR* header, LRESULT* result);
   afx_msg void OnDeleteItem(NMHDR* header, LRESULT* result);
+  afx_msg void OnGetDispInfo(NMHDR* header, LRESULT* result);
   DECLARE_MESSAGE_MAP()
 
  private:
   HTREEITEM CategoryOf(DesignElementKind kind);
-  HTREEITEM Insert(HTREEITEM parent, HTREEITEM after, const CKRVString& label, int image, ANOLVAUITreeNode* node);
+  // A node with its label, or (null) one whose label is asked for when shown.
+  HTREEITEM Insert(HTREEITEM parent, HTREEITEM after, const CKRVString* label, int image, ANOLVAUITreeNode* node);
   static int CALLBACK CompareNodes(LPARAM first, LPARAM second, LPARAM unused);
 
   HTREEITEM m_root = nullptr;
@@ -69,8 +74,11 @@ class CNOLVAUITree : public CTreeCtrl {
   CImageList m_images;
   CImageList m_checks;
   ElementDrawFonts m_fonts;
+  std::u16string m_label;  // the label answered last
 };
 
 // The tree's name of an element: its name cut before the second "|" (" *" put back when
 // the cut took a modified element's mark).
 CKRVString ElementNodeName(const ElementRow& row);
+// An element node's label: its name, with the owner in brackets after it when there is one.
+std::u16string ElementNodeLabel(const ANOLVAUITreeNode& node);

@@ -29,6 +29,10 @@ std::u16string KindName(DesignElementKind kind) {
   return ToWideString(text);
 }
 
+std::u16string KindName(DesignElementKind kind, ElementKindNames* names) {
+  return names ? names->Of(kind) : KindName(kind);
+}
+
 std::u16string Label(const CKRVNoteSetNode& node, uint32_t flags) {
   CKRVString label;
   GetEntryKindLabel(node, flags, &label);
@@ -41,6 +45,12 @@ std::u16string Alias(const CKRVNoteSetNode& node) {
 }
 
 }  // namespace
+
+const std::u16string& ElementKindNames::Of(DesignElementKind kind) {
+  auto found = m_names.find(kind);
+  if (found == m_names.end()) found = m_names.emplace(kind, KindName(kind)).first;
+  return found->second;
+}
 
 bool IsListedElementKind(DesignElementKind kind) {
   if (kind < FIRST_LISTED_KIND || kind > LAST_LISTED_KIND) return false;
@@ -55,7 +65,7 @@ std::unique_ptr<ElementRow> BuildElementRow(CKRVNoteSetNode& node, const Element
   row->kind = entry.Kind;
   row->noteId = entry.NoteId;
   row->entry = &node;
-  row->type = KindName(entry.Kind);
+  row->type = KindName(entry.Kind, options.kindNames);
   row->name = Label(node, ENTRY_LABEL_FIRST_NAME);
   row->alias = Alias(node);
   if (row->alias.empty() && options.useNameAsAlias) row->alias = row->name;

@@ -2,6 +2,7 @@
 // its entry in the session's element set: its texts (UTF-16, ready to show), its times and
 // whether it changed since its check-out or is held by its template.
 #pragma once
+#include <map>
 #include <memory>
 #include <string>
 
@@ -27,11 +28,22 @@ struct ElementRow {
   CKRVNoteSetNode* entry = nullptr;  // the set's, not owned
 };
 
+// The kinds' display names, each loaded the first time a row of the kind is built.
+class ElementKindNames {
+ public:
+  const std::u16string& Of(DesignElementKind kind);
+
+ private:
+  std::map<DesignElementKind, std::u16string> m_names;
+};
+
 // What a row shows besides its entry: whether the configuration watches template-linked
-// elements, and whether an element without an alias shows its name as one.
+// elements, whether an element without an alias shows its name as one, and where the
+// kinds' names come from.
 struct ElementRowOptions {
   bool watchesLinked = false;
   bool useNameAsAlias = false;
+  ElementKindNames* kindNames = nullptr;
 };
 
 // Whether elements of the kind are listed (1 to 43, but for the database icon, the

@@ -60,8 +60,3 @@ int CompareElementRows(const ElementRow& a, const ElementRow& b, int column) {
     if (int order = CompareKey(a, b, key)) return order;
   return 0;
 }
-
-int CALLBACK CompareElementRowsCallback(LPARAM first, LPARAM second, LPARAM column) {
-  return CompareElementRows(*reinterpret_cast<const ElementRow*>(first), *reinterpret_cast<const ElementRow*>(second),
-                            static_cast<int>(column));
-}

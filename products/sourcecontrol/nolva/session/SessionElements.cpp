@@ -58,6 +58,7 @@ KRVSTATUS SourceControlSession::RefreshElements(bool hideLinked, bool useNameAsA
   }
   for (CKRVNoteSetNode& node : m_elements->GetEntries())
     AddElement(node, config->WatchesLinked(), hideLinked, useNameAsAlias);
+  if (m_list) m_list->ShowAddedRows();
   if (m_tree) m_tree->SortNodes();
   ClearClientStatus();
   return 0;
@@ -65,10 +66,10 @@ KRVSTATUS SourceControlSession::RefreshElements(bool hideLinked, bool useNameAsA
 
 void SourceControlSession::AddElement(CKRVNoteSetNode& node, bool watchesLinked, bool hideLinked,
                                       bool useNameAsAlias) {
-  std::unique_ptr<ElementRow> row = BuildElementRow(node, {watchesLinked, useNameAsAlias});
+  std::unique_ptr<ElementRow> row = BuildElementRow(node, {watchesLinked, useNameAsAlias, &m_kindNames});
   if (!row || (row->templateLinked && hideLinked) || !m_list) return;
   ElementRow* shown = row.get();
-  if (m_list->AddRow(std::move(row)) < 0) return;
+  m_list->AddRow(std::move(row));
   if (m_tree) m_tree->AddElementNode(shown);
 }
 

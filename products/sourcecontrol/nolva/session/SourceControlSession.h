@@ -94,6 +94,7 @@ class SourceControlSession {
   std::unique_ptr<CKRVNoteSet> m_elements;
   CNOLVAListCtrl* m_list = nullptr;
   CNOLVAUITree* m_tree = nullptr;
+  ElementKindNames m_kindNames;  // the rows' kind names, loaded once
   NOTEID m_noteToSelect;
   bool m_treeView;
   bool m_restart = false;

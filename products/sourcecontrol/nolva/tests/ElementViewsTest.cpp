@@ -2,9 +2,11 @@
 // design element: the kinds left out, template-linked, modified and checked-out rows, the
 // tree's names and checks, the order of every column, tooltips, the hidden Language
 // column's guarded dividers and the selection carried between the views and the set.
+#include <algorithm>
 #include <map>
 #include <set>
 
+#include "rivov/text.h"
 #include "rivov/time.h"
 
 #include "core/databases/DbDisplayPath.h"
@@ -167,7 +169,7 @@ TEST_F(ElementViewsTest, AnElementChangedAfterItsCheckOutIsMarkedAndDrawnModifie
     EXPECT_EQ(host.SendMessage(WM_NOTIFY, IDC_NOLVA_ELEMENT_LIST, reinterpret_cast<LPARAM>(&draw)),
               CDRF_NOTIFYITEMDRAW);
     draw.nmcd.dwDrawStage = CDDS_ITEMPREPAINT;
-    draw.nmcd.lItemlParam = reinterpret_cast<LPARAM>(RowNamed(host.list, name));
+    draw.nmcd.dwItemSpec = static_cast<DWORD_PTR>(RowIndex(host.list, name));  // owner data: the row's index
     draw.clrText = RGB(1, 2, 3);
     EXPECT_EQ(host.SendMessage(WM_NOTIFY, IDC_NOLVA_ELEMENT_LIST, reinterpret_cast<LPARAM>(&draw)), CDRF_NEWFONT);
     EXPECT_EQ(draw.clrText, colour);
@@ -193,6 +195,25 @@ TEST_F(ElementViewsTest, TheTreeNameEndsBeforeTheSecondBar) {
     row.modified = c.modified;
     EXPECT_STREQ(ElementNodeName(row).GetText(), c.shown.c_str());
   }
+}
+
+// A kind's nodes follow the exact comparison of their names, which the tree sorts by keys
+// made once per name: case and accents tell names apart, canonically equal ones their units.
+TEST_F(ElementViewsTest, AKindsNodesFollowTheExactComparisonOfTheirNames) {
+  const std::u16string names[] = {u"beta",   u"Alpha",       u"alpha",      u"\u00c9mile", u"emile",
+                                  u"Emile",  u"e\u0301mile", u"Element 10", u"Element 9",  u"\u00e9mile"};
+  for (const std::u16string& name : names) Form(FromWideString(name).GetText());
+  ElementsHost host;
+  auto session = ShownSession(host);
+  std::vector<CKRVString> sorted;
+  for (const std::u16string& name : names) sorted.push_back(FromWideString(name));
+  std::sort(sorted.begin(), sorted.end(), [](const CKRVString& a, const CKRVString& b) {
+    return TextCompare(a.GetText(), static_cast<uint32_t>(a.GetLength()), b.GetText(),
+                       static_cast<uint32_t>(b.GetLength()), TEXT_COMPARE_EXACT) < 0;
+  });
+  std::vector<std::u16string> expected;
+  for (const CKRVString& name : sorted) expected.push_back(ToWideString(name));
+  EXPECT_EQ(Children(host.tree, Child(host.tree, host.tree.Root(), u"Forms")), expected);
 }
 
 TEST_F(ElementViewsTest, EveryColumnSortsByItsKeysWithEmptyTextsLast) {
@@ -253,10 +274,16 @@ TEST_F(ElementViewsTest, EveryColumnSortsByItsKeysWithEmptyTextsLast) {
   ElementsHost host;
   auto session = ShownSession(host);
   CDialogHandle d(host.GetSafeHwnd());
+  ASSERT_EQ(RowIndex(host.list, u"Alpha"), 0);
+  host.list.SetItemState(0, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
   ASSERT_TRUE(d.ClickColumnHeader(IDC_NOLVA_ELEMENT_LIST, ELEMENT_COLUMN_ALIAS));
   EXPECT_EQ(host.list.SortColumn(), ELEMENT_COLUMN_ALIAS);
   EXPECT_EQ(d.CellText(IDC_NOLVA_ELEMENT_LIST, 0, ELEMENT_COLUMN_NAME), u"Zulu");
   EXPECT_EQ(d.CellText(IDC_NOLVA_ELEMENT_LIST, 0, ELEMENT_COLUMN_ALIAS), u"z");
+  // The selection and the focus move with their row.
+  EXPECT_EQ(host.list.GetNextItem(-1, LVNI_SELECTED), 1);
+  EXPECT_EQ(host.list.GetNextItem(-1, LVNI_FOCUSED), 1);
+  EXPECT_EQ(host.list.GetSelectedCount(), 1);
 }
 
 TEST_F(ElementViewsTest, ACheckedOutRowShowsItsOwnerTimeAndCommentAsATooltip) {

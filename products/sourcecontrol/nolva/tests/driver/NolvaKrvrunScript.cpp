@@ -13,7 +13,6 @@
 #include "compare/maindialog/MainDialogIds.h"
 #include "engine/dialogs/NolvaEngineDialogIds.h"
 #include "nolva/dialogs/NolvaDialogIds.h"
-#include "nolva/elements/ElementRow.h"
 #include "nolva/mainwindow/MainWindowIds.h"
 #include "rivov/rivov.h"
 #include "rivov/test_controls.h"
@@ -45,14 +44,6 @@ void ExpectComment(const char16_t* comment) {
 }
 
 // The element rows: the library's own, read through the list's item data.
-const ElementRow* RowData(CDialogHandle& main, int row) {
-  LVITEMW item{};
-  item.mask = LVIF_PARAM;
-  item.iItem = row;
-  if (!SendMessage(main.Item(IDC_NOLVA_ELEMENT_LIST), LVM_GETITEMW, 0, reinterpret_cast<LPARAM>(&item))) return nullptr;
-  return reinterpret_cast<const ElementRow*>(item.lParam);
-}
-
 int RowOf(CDialogHandle& main, const std::u16string& name) {
   const int rows = static_cast<int>(SendMessage(main.Item(IDC_NOLVA_ELEMENT_LIST), LVM_GETITEMCOUNT, 0, 0));
   for (int row = 0; row < rows; ++row) {
@@ -73,16 +64,16 @@ std::string Select(CDialogHandle& main, const std::vector<std::u16string>& names
   return problems;
 }
 
-// The form changed as its designer would: an item more, saved.
+// The form the list shows changed as its designer would: found by its name, an item
+// more, saved.
 std::string ChangeForm(CDialogHandle& main) {
-  const int row = RowOf(main, u"Order");
-  const ElementRow* data = row >= 0 ? RowData(main, row) : nullptr;
-  if (!data) return "the form's row has no element\n";
+  if (RowOf(main, u"Order") < 0) return "the list lacks the form\n";
   DBHANDLE db = NULLHANDLE;
   NOTEHANDLE note = NULLHANDLE;
   if (DbOpenByPath("orders.nsf", &db) != NOERROR) return "orders.nsf does not open\n";
   std::string problems;
-  if (NoteOpenById(db, data->noteId, 0, &note) == NOERROR) {
+  NOTEID form = 0;
+  if (DesignNoteFind(db, "Order", NOTE_CLASS_FORM, &form) == NOERROR && NoteOpenById(db, form, 0, &note) == NOERROR) {
     ItemSetText(note, "Revision", "2", 1);
     if (NoteSave(note, 0) != NOERROR) problems += "the form's save was refused\n";
     NoteClose(note);
