@@ -401,6 +401,9 @@ const MessageTableEntry kQordMessages[] = {
     {74956, "%d. Popup ( %s%s"},
     {74957, "%d. Popup"},
     {74958, "%d. Editor"},
+    {74970, "%d. Outline ( %s%s )"},
+    {74971, "%d. Outline"},
+    {74972, "%d. Scheduler"},
     // The start window and the dialogs.
     {77569, "Korvane Orimex: Please select a database first."},
     {77570, "Select Analysis Database"},
@@ -490,6 +493,9 @@ const std::unordered_map<uint32_t, const char*> kJapaneseTexts = {
     {74956, "%d. ポップアップ ( %s%s"},
     {74957, "%d. ポップアップ"},
     {74958, "%d. エディタ"},
+    {74970, "%d. アウトライン ( %s%s )"},
+    {74971, "%d. アウトライン"},
+    {74972, "%d. スケジューラ"},
 };
 
 std::vector<MessageTableEntry> MakeJapaneseTable() {

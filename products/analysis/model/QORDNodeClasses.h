@@ -273,8 +273,8 @@ class CQORDImage : public CQORDNode {
     KRVSTATUS WriteDocument(int32_t sequence, const EmbeddedParts& parts, ORIGINATORID* originator); \
   }
 QORD_EMBEDDED_CLASS(CQORDEmbeddedView, CQORDPlaceHolder);
-QORD_NODE_CLASS(CQORDEmbeddedOutline, CQORDPlaceHolder);
-QORD_NODE_CLASS(CQORDEmbeddedSchedule, CQORDPlaceHolder);
+QORD_EMBEDDED_CLASS(CQORDEmbeddedOutline, CQORDPlaceHolder);
+QORD_EMBEDDED_CLASS(CQORDEmbeddedSchedule, CQORDPlaceHolder);
 QORD_EMBEDDED_CLASS(CQORDEmbeddedCalendar, CQORDPlaceHolder);
 QORD_EMBEDDED_CLASS(CQORDEmbeddedEditor, CQORDPlaceHolder);
 QORD_EMBEDDED_CLASS(CQORDEmbeddedContact, CQORDPlaceHolder);

@@ -142,6 +142,9 @@ constexpr KRVSTATUS MSG_QORD_EDITOR_NAMED = 74955;       // "%d. Editor ( %s%s )
 constexpr KRVSTATUS MSG_QORD_POPUP_NAMED = 74956;        // "%d. Popup ( %s%s"
 constexpr KRVSTATUS MSG_QORD_POPUP = 74957;              // "%d. Popup"
 constexpr KRVSTATUS MSG_QORD_EDITOR = 74958;             // "%d. Editor"
+constexpr KRVSTATUS MSG_QORD_OUTLINE_NAMED = 74970;      // "%d. Outline ( %s%s )"
+constexpr KRVSTATUS MSG_QORD_OUTLINE = 74971;            // "%d. Outline"
+constexpr KRVSTATUS MSG_QORD_SCHEDULER = 74972;          // "%d. Scheduler"
 // Labels that follow "%d. " in the other numbered names.
 constexpr KRVSTATUS MSG_QORD_NAVIGATOR = 74417;          // "Navigator"
 constexpr KRVSTATUS MSG_QORD_IM_CONTACT_LIST = 74584;    // "IM Contact List"
