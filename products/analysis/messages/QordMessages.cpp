@@ -22,6 +22,7 @@ const MessageTableEntry kQordMessages[] = {
     {74269, "Buttons"},
     {74270, "Embedded Elements"},
     {74271, "Hide When Formulae"},
+    {74272, "Computed Subforms"},
     {74273, "Sections"},
     {74275, "Icon"},
     {74276, "%d. Formula"},
