@@ -402,6 +402,9 @@ const MessageTableEntry kQordMessages[] = {
     {74956, "%d. Popup ( %s%s"},
     {74957, "%d. Popup"},
     {74958, "%d. Editor"},
+    // The form body's embedded objects.
+    {74960, "Editor"},
+    // Embedded outlines and group schedules.
     {74970, "%d. Outline ( %s%s )"},
     {74971, "%d. Outline"},
     {74972, "%d. Scheduler"},
@@ -494,6 +497,7 @@ const std::unordered_map<uint32_t, const char*> kJapaneseTexts = {
     {74956, "%d. ポップアップ ( %s%s"},
     {74957, "%d. ポップアップ"},
     {74958, "%d. エディタ"},
+    {74960, "エディタ"},
     {74970, "%d. アウトライン ( %s%s )"},
     {74971, "%d. アウトライン"},
     {74972, "%d. スケジューラ"},

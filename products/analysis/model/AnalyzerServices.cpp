@@ -1,12 +1,10 @@
 // The analyzer services the node model declares but the element analyzers own: the default
-// Analyze and the form body walk, each writing nothing and answering 0 until a class
-// overrides it. Beside them, the frame analyzer's slot.
+// Analyze, writing nothing and answering 0 until a class overrides it. Beside it, the frame
+// analyzer's slot.
 #include "model/AnalyzerServices.h"
 #include "model/QORDNodeClasses.h"
 
 KRVSTATUS CQORDObject::Analyze(NOTEHANDLE, NOTEHANDLE) { return 0; }
-
-KRVSTATUS CQORDFormBase::AnalyzeBody(NOTEHANDLE, NOTEHANDLE, std::vector<CKRVString>*) { return 0; }
 
 // The frame analyzer's slot.
 static FrameAnalyzer g_frameAnalyzer = WriteFrameDocument;

@@ -8,6 +8,7 @@
 #include <list>
 #include <map>
 #include <memory>
+#include <span>
 #include <vector>
 
 #include "core/messages/MessageTable.h"
@@ -17,6 +18,12 @@
 #include "rivov/types.h"
 
 struct CodePart;
+struct BodyPartContext;
+struct BodyPosition;
+struct BodyText;
+struct HideWhenEntry;
+class CKRVCDRecord;
+class CKRVFontList;
 
 // One design reference collected for a node: three texts and a value.
 struct DependencyEntry {
@@ -60,6 +67,64 @@ class CQORDNode {
   // A code part below the heading `group`, its document written by the code-part analyzer;
   // nothing (0) when the heading cannot be had. The status of the analyzer otherwise.
   KRVSTATUS AddFormula(const char* group, int32_t sequence, CodePart part, ORIGINATORID* originator);
+  // The part makers of a form body's walk. Each finds or makes its heading below this node
+  // (the element, or a layout region's node), makes the part node and has it write its
+  // document. A counter is the walk's: its value numbers the part and it is incremented.
+  // `originator` and `name` (each may be null) get the new document's id and the part's
+  // name. A maker reading ahead leaves the position as BodyPosition says. Every maker
+  // answers 0 or the status of the step that failed; the walk goes on either way.
+  // Text, fields and links.
+  KRVSTATUS AddStaticText(int32_t* counter, const CKRVCDRecord& text, const BodyPartContext& context,
+                          bool passThruHtml);
+  KRVSTATUS AddLayoutText(int32_t count, const CKRVCDRecord& layoutText, const CKRVCDRecord& text,
+                          const BodyPartContext& context);
+  KRVSTATUS AddField(int32_t* counter, const CKRVCDRecord& field, const CKRVCDRecord* extraField,
+                     const CKRVCDRecord* extraField2, const CKRVCDRecord* embeddedControl,
+                     const CKRVCDRecord* layoutField, const BodyPosition& position, const CKRVFontList& fonts,
+                     const BodyPartContext& context, NOTEHANDLE designNote, ORIGINATORID* originator,
+                     const CKRVCDRecord* resource);
+  KRVSTATUS AddLink(const BodyPosition& position, int32_t* counter, const BodyPartContext& context,
+                    ORIGINATORID* originator, BodyText* text, CKRVString* name);
+  KRVSTATUS AddUrlLink(int32_t* counter, const CKRVString& url, const BodyPartContext& context,
+                       ORIGINATORID* originator, CKRVString* name);
+  // The hide-when formula part of a paragraph definition; the entry gets its text and id.
+  KRVSTATUS AddHideWhenFormula(int32_t* counter, HideWhenEntry* entry);
+  // Images: `layoutGraphic` places a graphic of a layout region, `hotspot` with `javaScript`
+  // makes it a graphic button.
+  KRVSTATUS AddImage(const BodyPosition& position, int32_t* counter, const CKRVCDRecord* layoutGraphic,
+                     const CKRVCDRecord* hotspot, const BodyPartContext& context, ORIGINATORID* originator,
+                     CKRVString* name, const CKRVString& javaScript);
+  // Sections, layers and resources (`inlineRecord` may be null).
+  KRVSTATUS AddSection(int32_t* counter, bool v4Section, const BodyPosition& position, const CKRVCDRecord& bar,
+                       const CKRVFontList& fonts, const BodyPartContext& context);
+  KRVSTATUS AddLayer(int32_t* counter, const BodyPosition& position, ORIGINATORID* originator);
+  KRVSTATUS AddResource(int32_t* counter, const CKRVCDRecord& resource, const CKRVCDRecord* inlineRecord);
+  // Buttons (version 3 and 4 hotspots; `layoutButton` may be null) and pop-ups; `data` is
+  // the hotspot's data after its fixed part.
+  KRVSTATUS AddButton(const BodyPosition& position, int32_t* counter, const CKRVCDRecord* layoutButton,
+                      const CKRVCDRecord& hotspot, const BodyPartContext& context, ORIGINATORID* originator,
+                      CKRVString* name, const CKRVFontList& fonts);
+  KRVSTATUS AddV4Button(const BodyPosition& position, int32_t* counter, const CKRVCDRecord* layoutButton,
+                        const CKRVCDRecord& hotspot, const BodyPartContext& context, ORIGINATORID* originator,
+                        CKRVString* name, const CKRVFontList& fonts);
+  KRVSTATUS AddPopup(int32_t* counter, const CKRVCDRecord& hotspot, std::span<const uint8_t> data,
+                     const BodyPartContext& context, ORIGINATORID* originator, CKRVString* name);
+  // Embedded elements and computed subforms (`resource`, `border` may be null).
+  KRVSTATUS AddEmbeddedElement(const CKRVCDRecord& hotspot, std::span<const uint8_t> data,
+                               const BodyPosition& position, int32_t* counter, const CKRVFontList& fonts,
+                               const BodyPartContext& context, ORIGINATORID* originator,
+                               const CKRVCDRecord* resource);
+  KRVSTATUS AddEmbeddedNavigator(const CKRVCDRecord& hotspot, std::span<const uint8_t> data, int32_t* counter,
+                                 const BodyPartContext& context, ORIGINATORID* originator,
+                                 const CKRVCDRecord* resource, const CKRVCDRecord* border);
+  KRVSTATUS AddComputedSubform(const CKRVCDRecord& hotspot, std::span<const uint8_t> data, int32_t* counter,
+                               CKRVString* name, bool* hasImage, bool* computed, ORIGINATORID* originator);
+  // Tables: the outermost table at the position with every table nested in it; on return
+  // the position is on the record that closed it and *recordIndex (the walk's count of
+  // records read) that record's index.
+  KRVSTATUS AddTables(const BodyPosition& position, int32_t* recordIndex, int32_t* tableCounter,
+                      const CKRVFontList& fonts);
+
   // Forgets the children but keeps their own documents (theirs below are deleted): answers
   // those documents' ids in order, for the caller to rewrite or delete.
   std::vector<NOTEID> ReleaseChildren();

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "design/itemvalues/ItemComposite.h"
+#include "model/BodyParts.h"
 #include "model/ButtonParts.h"
 #include "model/CodePart.h"
 #include "model/EmbeddedParts.h"
@@ -24,6 +25,7 @@ class XMLElement;
 }
 class IKRVRichTextField;
 struct FrameHandover;
+struct BodyWalk;
 class FieldCrossReference;
 
 // Classes that add nothing to their base.
@@ -383,11 +385,31 @@ class CQORDFormBase : public CQORDObject {
  public:
   using CQORDObject::CQORDObject;
   // The body: its items, and the parts met in it as child nodes; field names read by
-  // formulas join `fieldNames`.
+  // formulas join `fieldNames` (may be null). 0 once the walk has run; else the status of
+  // reopening the stored note or of loading "$Body".
   virtual KRVSTATUS AnalyzeBody(NOTEHANDLE analysisNote, NOTEHANDLE designNote, std::vector<CKRVString>* fieldNames);
   // The background colour and image items, from the design note and its document record.
   KRVSTATUS WriteBackgroundProperties(NOTEHANDLE analysisNote, NOTEHANDLE designNote, const RecordFixedPart& document,
                                       std::vector<CKRVString>* fieldNames);
+
+  // The body's summary items: title, aliases and comment before the walk, the rest after it
+  // from what the walk collected.
+  void WriteBodyTitleItems(NOTEHANDLE analysisNote, NOTEHANDLE designNote);
+  void WriteBodySummaryItems(BodyWalk& walk, NOTEHANDLE analysisNote, NOTEHANDLE designNote,
+                             std::vector<CKRVString>* fieldNames);
+  // The field names of the subform `name` join `fields` (no repeats); a subform's own
+  // subforms are followed, each once (`visited`), when this element is a subform. 0.
+  KRVSTATUS CollectSubformFields(const CKRVString& name, std::vector<CKRVString>* fields,
+                                 std::vector<CKRVString>* visited);
+  // The "Text" collection below the element (made when missing) filled with the runs. 0, or
+  // the status of its document's writing.
+  KRVSTATUS WriteStaticTextCollection();
+
+  // The body's text, which the walk and the link maker add to.
+  BodyText& GetBodyText() { return m_bodyText; }
+
+ private:
+  BodyText m_bodyText;
 };
 
 // The form family's own analyzers, and applet resources (names, comment and files).

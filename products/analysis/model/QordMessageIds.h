@@ -161,3 +161,14 @@ constexpr KRVSTATUS MSG_QORD_NAVIGATOR = 74417;          // "Navigator"
 constexpr KRVSTATUS MSG_QORD_IM_CONTACT_LIST = 74584;    // "IM Contact List"
 // The action bar's display name, which is also its element-type name.
 constexpr KRVSTATUS MSG_QORD_ACTION_BAR = 74513;         // "Action Bar"
+
+// The form body's walk: the headings it makes itself and the names of its embedded objects
+// ("fbdyObjectsEmbed").
+constexpr KRVSTATUS MSG_QORD_BODY_EMBEDDED = 74479;        // "Embedded Elements": an applet's heading
+constexpr KRVSTATUS MSG_QORD_GROUP_SCHEDULE = 74415;       // "Group Schedule Control"
+constexpr KRVSTATUS MSG_QORD_FOLDER_PANE = 74416;          // "Folder Pane"
+constexpr KRVSTATUS MSG_QORD_CALENDAR = 74418;             // "Calendar"
+constexpr KRVSTATUS MSG_QORD_FILE_UPLOAD = 74419;          // "File Upload"
+constexpr KRVSTATUS MSG_QORD_COMPUTED_VIEW = 74505;        // "Embedded View (Computed)"
+constexpr KRVSTATUS MSG_QORD_COMPUTED_NAVIGATOR = 74506;   // "Embedded Navigator (Computed)"
+constexpr KRVSTATUS MSG_QORD_EMBEDDED_EDITOR = 74960;      // "Editor"

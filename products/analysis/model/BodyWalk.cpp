@@ -1,0 +1,366 @@
+// The analysis of a form body: the summary items around one walk over the records of
+// "$Body", which hands each part of the body to its maker through a table from record kind to
+// handler. Hotspot-begin records have their own tables (BodyHotspots.cpp).
+#include "model/BodyWalk.h"
+
+#include <strings.h>
+
+#include <cstring>
+#include <utility>
+
+#include "model/QORDNodeClasses.h"
+#include "records/FieldRecord.h"
+#include "records/OdsRecordReaders.h"
+#include "richtext/buffer/OdsLengths.h"
+#include "richtext/buffer/RecordFixedPart.h"
+#include "richtext/records/HotspotLayout.h"
+#include "rivov/note.h"
+
+namespace {
+
+// Where the walk reads ids and names in the fixed parts (memory forms of the structures).
+enum : uint16_t {
+  DEFINITION_ID = 4,           // paragraph definition, paragraph hide formula
+  REFERENCE_ID = 2,            // paragraph reference
+  FORMULA_REFERENCE_HIDE = 2,  // paragraph formula reference: the hide-when entry's id
+  FORMULA_REFERENCE_DEFINITION = 4,
+  STYLE_NAME_ID = 6,
+  STYLE_NAME_TEXT = 8,
+  FONT_ID_OF_TEXT = 4,
+  FONT_ID_OF_FIELD = 18,
+  FONT_ID_OF_KEYWORD = 4,
+  FONT_ID_OF_BUTTON = 12,
+  FONT_ID_OF_SECTION_BAR = 8,
+};
+
+uint16_t FixedWord(const CKRVCDRecord& record, uint16_t odsType, uint16_t offset) {
+  return RecordFixedPart(RecordSpan(record), odsType).Word(offset);
+}
+
+std::unique_ptr<CKRVItemComposite> LoadComposite(NOTEHANDLE note, const char* name, KRVSTATUS* status) {
+  auto composite = std::make_unique<CKRVItemComposite>(note, name, status);
+  if (*status != 0) composite.reset();
+  return composite;
+}
+
+bool IsHtmlStyle(const CKRVCDRecord& record, uint16_t* id) {
+  ODS_STYLE_NAME_RECORD style{};
+  if (ReadStyleNameFixedPart(record, &style) != 0) return false;
+  *id = style.StyleId;
+  return strncasecmp(style.Name, "HTML", sizeof style.Name) == 0;
+}
+
+// Step 2: the font list of "$Fonts" and the face count (5 more than its faces).
+void LoadFonts(BodyWalk& walk) {
+  KRVSTATUS status = 0;
+  walk.fontTable = LoadComposite(walk.designNote, "$Fonts", &status);
+  if (!walk.fontTable) return;
+  walk.fonts.Load(walk.fontTable.get());
+  const CKRVCDRecord& table = *walk.fontTable->GetRecords().front();
+  walk.faceCount = FixedWord(table, ODS_FONT_TABLE, sizeof(RECORD_WORD_HEADER)) + 5;
+}
+
+// Step 3: the paragraph definitions and hide-when formulas of the stored note's body.
+KRVSTATUS ReadStoredDefinitions(BodyWalk& walk) {
+  NOTEID noteId = 0;
+  NoteHeaderGet(walk.designNote, NOTE_FIELD_ID, &noteId);
+  KRVSTATUS status = 0;
+  if (noteId == 0) {
+    walk.storedBody = LoadComposite(walk.designNote, "$Body", &status);
+  } else {
+    NOTEHANDLE stored = NULLHANDLE;
+    status = NoteOpenById(walk.element->GetContext()->sourceDb, noteId, 0, &stored);
+    if (status != 0) return status;
+    walk.storedBody = LoadComposite(stored, "$Body", &status);
+    NoteClose(stored);
+  }
+  if (!walk.storedBody) return 0;
+  const uint16_t hideFixed = OdsStructureLength(ODS_PARAGRAPH_HIDE_FORMULA);
+  for (const auto& record : walk.storedBody->GetRecords()) {
+    if (record->GetKind() == BODY_PARAGRAPH_DEFINITION) {
+      walk.definitions[FixedWord(*record, ODS_PARAGRAPH_DEFINITION, DEFINITION_ID)] = record.get();
+    } else if (record->GetKind() == BODY_PARAGRAPH_HIDE && record->GetLength() != hideFixed) {
+      HideWhenEntry& entry = walk.hideWhens[FixedWord(*record, ODS_PARAGRAPH_HIDE_FORMULA, DEFINITION_ID)];
+      entry = HideWhenEntry();
+      entry.record = record.get();
+    }
+  }
+  return 0;
+}
+
+// Step 5: the named styles and the faces the body uses.
+void MarkFace(BodyWalk& walk, const CKRVCDRecord& record, uint16_t odsType, uint16_t offset) {
+  const RecordFixedPart part(RecordSpan(record), odsType);
+  if (part.IsRead()) walk.usedFaces[part.Byte(offset)] = 1;
+}
+
+void ReadUsage(BodyWalk& walk) {
+  for (const auto& record : walk.body->GetRecords()) {
+    switch (record->GetKind()) {
+      case BODY_STYLE_NAME: {
+        ODS_STYLE_NAME_RECORD style{};
+        if (ReadStyleNameFixedPart(*record, &style) != 0) break;
+        walk.styleNames.emplace_back(style.Name, strnlen(style.Name, sizeof style.Name));
+        if (IsHtmlStyle(*record, &walk.htmlStyleId)) walk.htmlStyle = true;
+        break;
+      }
+      case BODY_TEXT:
+        if (record->GetLength() > OdsStructureLength(ODS_TEXT)) MarkFace(walk, *record, ODS_TEXT, FONT_ID_OF_TEXT);
+        break;
+      case BODY_FIELD:
+        MarkFace(walk, *record, ODS_FIELD, FONT_ID_OF_FIELD);
+        break;
+      case BODY_KEYWORD:
+        MarkFace(walk, *record, ODS_KEYWORD, FONT_ID_OF_KEYWORD);
+        break;
+      case BODY_BUTTON:
+        MarkFace(walk, *record, ODS_BUTTON, FONT_ID_OF_BUTTON);
+        break;
+      case BODY_SECTION_BAR:
+        MarkFace(walk, *record, ODS_SECTION_BAR, FONT_ID_OF_SECTION_BAR);
+        break;
+      default:
+        break;
+    }
+  }
+}
+
+// The main walk's handlers, one per record kind.
+BodyText& Text(BodyWalk& walk) { return walk.element->GetBodyText(); }
+
+void WriteOpenLayout(BodyWalk& walk) {
+  if (!walk.layoutOpen) return;
+  walk.layout->Analyze(walk.counters.layouts++, nullptr, *walk.layoutBegin, walk.context.paragraph,
+                       walk.context.hideFormula);
+  walk.layoutOpen = false;
+}
+
+void OnParagraph(BodyWalk& walk, const CKRVCDRecord&) {
+  Text(walk).paragraphPending = true;
+  WriteOpenLayout(walk);
+}
+
+// The paragraph definition and hide-when formula in force from a reference on.
+void SelectParagraph(BodyWalk& walk, uint16_t definitionId, uint16_t hideId) {
+  const auto definition = walk.definitions.find(definitionId);
+  walk.context.paragraph = definition == walk.definitions.end() ? nullptr : definition->second;
+  walk.context.hideFormula = nullptr;
+  walk.context.hideText = CKRVString();
+  const auto entry = walk.hideWhens.find(hideId);
+  if (entry == walk.hideWhens.end()) return;
+  if (!entry->second.document) walk.element->AddHideWhenFormula(&walk.counters.hideWhens, &entry->second);
+  if (!entry->second.document) {
+    walk.hideWhens.erase(entry);
+    return;
+  }
+  walk.context.hideFormula = entry->second.document.get();
+  walk.context.hideText = entry->second.text;
+}
+
+void OnParagraphReference(BodyWalk& walk, const CKRVCDRecord& record) {
+  const uint16_t id = FixedWord(record, ODS_PARAGRAPH_REFERENCE, REFERENCE_ID);
+  SelectParagraph(walk, id, id);
+  if (walk.htmlStyle && id != walk.htmlStyleId) walk.htmlStyle = false;
+  walk.pending.border = nullptr;
+}
+
+void OnFormulaReference(BodyWalk& walk, const CKRVCDRecord& record) {
+  const RecordFixedPart part(RecordSpan(record), ODS_PARAGRAPH_FORMULA_REFERENCE);
+  SelectParagraph(walk, part.Word(FORMULA_REFERENCE_DEFINITION), part.Word(FORMULA_REFERENCE_HIDE));
+  walk.pending.border = nullptr;
+}
+
+void OnStyleName(BodyWalk& walk, const CKRVCDRecord& record) {
+  if (IsHtmlStyle(record, &walk.htmlStyleId)) walk.htmlStyle = true;
+}
+
+void OnParagraphHide(BodyWalk& walk, const CKRVCDRecord& record) {
+  HideWhenEntry& entry = walk.hideWhens[FixedWord(record, ODS_PARAGRAPH_HIDE_FORMULA, DEFINITION_ID)];
+  if (!entry.record) entry.record = &record;
+  walk.element->AddHideWhenFormula(&walk.counters.hideWhens, &entry);
+}
+
+void OnHtmlBegin(BodyWalk& walk, const CKRVCDRecord&) { walk.inHtml = true; }
+void OnHtmlEnd(BodyWalk& walk, const CKRVCDRecord&) { walk.inHtml = false; }
+
+void OnText(BodyWalk& walk, const CKRVCDRecord& record) {
+  BodyText& text = Text(walk);
+  if (walk.pending.layoutText && walk.layout) {
+    walk.element->AddLayoutText(walk.counters.layoutTexts++, *walk.pending.layoutText, record, walk.context);
+  } else if (const std::string_view chars = TextRecordText(record); !chars.empty()) {
+    AddStaticTextRun(&text.runs, text.paragraphPending, chars);
+    if (chars.find_first_not_of(' ') != std::string_view::npos)
+      walk.element->AddStaticText(&walk.counters.staticTexts, record, walk.context, walk.inHtml || walk.htmlStyle);
+  }
+  text.paragraphPending = false;
+}
+
+void OnGraphic(BodyWalk& walk, const CKRVCDRecord&) {
+  Text(walk).paragraphPending = true;
+  CQORDNode* node = walk.element;
+  const CKRVCDRecord* layoutGraphic = nullptr;
+  if (walk.layout && walk.pending.layoutGraphic) {
+    node = walk.layout;
+    layoutGraphic = std::exchange(walk.pending.layoutGraphic, nullptr);
+  }
+  node->AddImage(walk.Position(), &walk.counters.images, layoutGraphic, nullptr, walk.context, nullptr, nullptr,
+                 CKRVString());
+}
+
+void OnTableBegin(BodyWalk& walk, const CKRVCDRecord&) {
+  Text(walk).paragraphPending = true;
+  if (walk.recordIndex <= walk.tableEndIndex) return;
+  walk.element->AddTables(walk.Position(), &walk.recordIndex, &walk.counters.tables, walk.fonts);
+  walk.tableEndIndex = walk.recordIndex;
+}
+
+void OnLayer(BodyWalk& walk, const CKRVCDRecord&) {
+  walk.element->AddLayer(&walk.counters.layers, walk.Position(), nullptr);
+}
+
+void OnLayoutBegin(BodyWalk& walk, const CKRVCDRecord& record) {
+  walk.layout = static_cast<CQORDLayout*>(
+      walk.element->AddChild(std::make_unique<CQORDLayout>(walk.element->GetContext())));
+  walk.layoutBegin = &record;
+  walk.layoutOpen = true;
+}
+
+void OnLayoutEnd(BodyWalk& walk, const CKRVCDRecord&) {
+  WriteOpenLayout(walk);
+  walk.pending.layoutText = walk.pending.layoutField = walk.pending.layoutGraphic = walk.pending.layoutButton =
+      nullptr;
+  walk.counters.layoutTexts = 0;
+}
+
+// Records kept for the part that follows them; some also end a text run.
+template <const CKRVCDRecord* BodyPendingRecords::*slot, bool endsRun>
+void Keep(BodyWalk& walk, const CKRVCDRecord& record) {
+  walk.pending.*slot = &record;
+  if (endsRun) Text(walk).paragraphPending = true;
+}
+
+void OnField(BodyWalk& walk, const CKRVCDRecord& record) {
+  Text(walk).paragraphPending = true;
+  CQORDNode* node = walk.element;
+  const CKRVCDRecord* layoutField = nullptr;
+  if (walk.layout && walk.pending.layoutField) {
+    node = walk.layout;
+    layoutField = std::exchange(walk.pending.layoutField, nullptr);
+  }
+  BodyPendingRecords& pending = walk.pending;
+  ORIGINATORID document{};
+  if (node->AddField(&walk.counters.fields, record, pending.extraField, pending.extraField2, pending.embeddedControl,
+                     layoutField, walk.Position(), walk.fonts, walk.context, walk.designNote, &document,
+                     pending.resource) == 0) {
+    const std::span<const uint8_t> name = FieldRecord(record).name;
+    walk.fieldNames.emplace_back(reinterpret_cast<const char*>(name.data()), name.size());
+    walk.fieldPreview.Add(document, walk.fieldNames.back());
+  }
+  pending.extraField = pending.extraField2 = pending.embeddedControl = pending.resource = nullptr;
+}
+
+void OnSectionBar(BodyWalk& walk, const CKRVCDRecord& record) {
+  const CKRVCDRecord* hotspot = std::exchange(walk.pending.sectionHotspot, nullptr);
+  const bool v4Section = hotspot && FixedWord(*hotspot, ODS_HOTSPOT_BEGIN, HOTSPOT_TYPE_OFFSET) == HOTSPOT_SECTION;
+  walk.element->AddSection(&walk.counters.sections, v4Section, walk.Position(), record, walk.fonts, walk.context);
+}
+
+void OnLink(BodyWalk& walk, const CKRVCDRecord&) {
+  Text(walk).paragraphPending = true;
+  ORIGINATORID document{};
+  CKRVString name;
+  if (walk.element->AddLink(walk.Position(), &walk.counters.hotspots, walk.context, &document, &Text(walk), &name) ==
+      0)
+    walk.hotspotPreview.Add(document, name);
+}
+
+void OnInline(BodyWalk& walk, const CKRVCDRecord& record) {
+  Text(walk).paragraphPending = true;
+  const auto next = std::next(walk.at);
+  if (next != walk.body->GetRecords().end()) walk.element->AddResource(&walk.counters.resources, **next, &record);
+}
+
+typedef void (*RecordHandler)(BodyWalk& walk, const CKRVCDRecord& record);
+struct KindHandler {
+  int16_t kind;
+  RecordHandler handle;
+};
+constexpr KindHandler kHandlers[] = {
+    {BODY_PARAGRAPH, OnParagraph},
+    {BODY_PARAGRAPH_REFERENCE, OnParagraphReference},
+    {BODY_PARAGRAPH_FORMULA_REFERENCE, OnFormulaReference},
+    {BODY_STYLE_NAME, OnStyleName},
+    {BODY_PARAGRAPH_HIDE, OnParagraphHide},
+    {BODY_HTML_BEGIN, OnHtmlBegin},
+    {BODY_HTML_END, OnHtmlEnd},
+    {BODY_TEXT, OnText},
+    {BODY_GRAPHIC, OnGraphic},
+    {BODY_TABLE_BEGIN, OnTableBegin},
+    {BODY_PRE_TABLE_BEGIN, OnTableBegin},
+    {BODY_LAYER, OnLayer},
+    {BODY_LAYOUT_BEGIN, OnLayoutBegin},
+    {BODY_LAYOUT_TEXT, Keep<&BodyPendingRecords::layoutText, false>},
+    {BODY_LAYOUT_FIELD, Keep<&BodyPendingRecords::layoutField, true>},
+    {BODY_LAYOUT_GRAPHIC, Keep<&BodyPendingRecords::layoutGraphic, true>},
+    {BODY_LAYOUT_BUTTON, Keep<&BodyPendingRecords::layoutButton, true>},
+    {BODY_LAYOUT_END, OnLayoutEnd},
+    {BODY_EXTRA_FIELD, Keep<&BodyPendingRecords::extraField, true>},
+    {BODY_EXTRA_FIELD_2, Keep<&BodyPendingRecords::extraField2, true>},
+    {BODY_EMBEDDED_CONTROL, Keep<&BodyPendingRecords::embeddedControl, true>},
+    {BODY_RESOURCE_2, Keep<&BodyPendingRecords::resource, false>},
+    {BODY_BORDER, Keep<&BodyPendingRecords::border, false>},
+    {BODY_BORDER_2, Keep<&BodyPendingRecords::border, false>},
+    {BODY_FIELD, OnField},
+    {BODY_SECTION_BAR, OnSectionBar},
+    {BODY_LINK_2, OnLink},
+    {BODY_LINK_EXPORT_2, OnLink},
+    {BODY_INLINE, OnInline},
+    {BODY_HOTSPOT_BEGIN_V3, HandleHotspotBegin},
+    {BODY_HOTSPOT_BEGIN_V4, HandleHotspotBegin},
+    {BODY_HOTSPOT_BEGIN_V5, HandleHotspotBegin},
+};
+
+RecordHandler FindHandler(int16_t kind) {
+  for (const KindHandler& row : kHandlers)
+    if (row.kind == kind) return row.handle;
+  return nullptr;
+}
+
+// Step 6: every record once, in order; a handler that reads ahead leaves the cursor on the
+// last record it consumed.
+void WalkRecords(BodyWalk& walk) {
+  Text(walk).paragraphPending = false;
+  CompositeRecordList& records = walk.body->GetRecords();
+  for (walk.at = records.begin(); walk.at != records.end(); ++walk.at) {
+    ++walk.recordIndex;
+    if (const RecordHandler handle = FindHandler((*walk.at)->GetKind())) handle(walk, **walk.at);
+  }
+}
+
+}  // namespace
+
+void BodyPreview::Add(const ORIGINATORID& document, const CKRVString& name) {
+  documents.push_back(UNID{document.File, document.Note});
+  names.push_back(name);
+}
+
+std::string_view TextRecordText(const CKRVCDRecord& record) {
+  const uint16_t fixed = OdsStructureLength(ODS_TEXT);
+  if (record.GetLength() <= fixed) return {};
+  return {reinterpret_cast<const char*>(record.GetData()) + fixed, static_cast<size_t>(record.GetLength() - fixed)};
+}
+
+KRVSTATUS CQORDFormBase::AnalyzeBody(NOTEHANDLE analysisNote, NOTEHANDLE designNote,
+                                     std::vector<CKRVString>* fieldNames) {
+  BodyWalk walk(this, designNote);
+  WriteBodyTitleItems(analysisNote, designNote);
+  LoadFonts(walk);
+  KRVSTATUS status = ReadStoredDefinitions(walk);
+  if (status != 0) return status;
+  walk.body = LoadComposite(designNote, "$Body", &status);
+  if (!walk.body) return status;
+  ReadUsage(walk);
+  WalkRecords(walk);
+  WriteBodySummaryItems(walk, analysisNote, designNote, fieldNames);
+  return 0;
+}
