@@ -379,6 +379,8 @@ KRVSTATUS CQORDImage::AddImageHotspots(NOTEHANDLE note, CompositeRecordList& rec
     auto* hotspot = static_cast<CQORDImageHotspot*>(AddChild(std::make_unique<CQORDImageHotspot>(GetContext())));
     ORIGINATORID document{};
     const KRVSTATUS status = hotspot->WriteDocument(count++, records, &at, &document);
+    // A body ending inside the area leaves the walk on its last record.
+    if (at == records.end()) at = std::prev(records.end());
     *position = at;
     if (status == 0 && links->NewParagraph(true) == 0) {
       UNID unid;
@@ -386,7 +388,6 @@ KRVSTATUS CQORDImage::AddImageHotspots(NOTEHANDLE note, CompositeRecordList& rec
       links->AppendHotspotText(analysisDb, unid, hotspot->GetLinkLabel(), 0, 1);
       links->AppendEmptyText();
     }
-    if (at == records.end()) break;
   }
   WriteText(note, "fgraHasHotspots", count > 0 ? "1" : "0");
   links->AppendToNote(0);
