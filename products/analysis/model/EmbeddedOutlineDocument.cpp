@@ -8,6 +8,7 @@
 #include "core/items/ItemText.h"
 #include "items/AnalysisItemNames.h"
 #include "items/PartDisplayName.h"
+#include "model/BodyParts.h"
 #include "model/EmbeddedDocumentFrame.h"
 #include "model/QORDNodeClasses.h"
 #include "model/QordMessageIds.h"
@@ -241,6 +242,7 @@ void WriteOutlineItems(CQORDNode* node, NOTEHANDLE note, int32_t sequence, const
   if (!root.empty()) WriteTextItem(note, "femmRoot", CKRVString(root.c_str()));
   if (flags & UNREAD_INFO) WriteTextItem(note, "femmOptions", CKRVString("UnreadInfo"));
   if (flags & TWISTIES_OS) WriteTextItem(note, "femmTwistiesStyle", CKRVString("OS"));
+  WriteEmbeddedControlPlacement(parts.control, note);
   WriteFonts(note, parts);
   WriteColours(note, part);
   WriteImages(node, note, part, xref);

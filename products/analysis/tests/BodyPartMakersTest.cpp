@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "BodyRecordList.h"
 #include "LinkRecordBuilders.h"
 #include "PartDocumentFixture.h"
 #include "model/BodyParts.h"
@@ -41,12 +42,7 @@ class BodyPartMakers : public PartDocuments {
  protected:
   // A body of the records, the position on record `at`.
   BodyPosition MakeBody(const Lines& records, size_t at = 0) {
-    std::string value = WordBytes(TYPE_COMPOSITE);
-    for (const std::string& record : records) value += record + std::string(record.size() % 2, '\0');
-    KRVSTATUS status = 0;
-    body_ = std::make_unique<CKRVItemComposite>(value.data(), static_cast<uint32_t>(value.size()), &status);
-    EXPECT_EQ(status, 0u);
-    at_ = std::next(body_->GetRecords().begin(), static_cast<std::ptrdiff_t>(at));
+    body_ = BodyOf(records, at, &at_);
     return BodyPosition{body_.get(), &at_};
   }
   size_t Index() const { return static_cast<size_t>(std::distance(body_->GetRecords().begin(), at_)); }

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "BodyRecordList.h"
 #include "ImageMapRecords.h"
 #include "PartDocumentFixture.h"
 #include "PictureRecords.h"
@@ -52,14 +53,7 @@ std::string ReplicaPrefix(uint32_t low, uint32_t high) { return LongBytes(low) +
 class ImageDocuments : public PartDocuments {
  protected:
   // A body of the records, the position on record `at`.
-  void MakeBody(const Lines& records, size_t at) {
-    std::string value = WordBytes(TYPE_COMPOSITE);
-    for (const std::string& record : records) value += record + std::string(record.size() % 2, '\0');
-    KRVSTATUS status = 0;
-    body_ = std::make_unique<CKRVItemComposite>(value.data(), static_cast<uint32_t>(value.size()), &status);
-    ASSERT_EQ(status, 0u);
-    at_ = std::next(body_->GetRecords().begin(), static_cast<std::ptrdiff_t>(at));
-  }
+  void MakeBody(const Lines& records, size_t at) { body_ = BodyOf(records, at, &at_); }
   size_t Index() const { return static_cast<size_t>(std::distance(body_->GetRecords().begin(), at_)); }
   // The image part of the picture at record `at`; the new document's id.
   NOTEID Image(const Lines& records, size_t at = 0, const std::string& layout = "", const std::string& hotspot = "",
