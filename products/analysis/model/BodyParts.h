@@ -45,8 +45,16 @@ struct BodyText {
   std::vector<StaticTextRun> runs;
   bool paragraphPending = false;
 };
+// The text of a text record: the bytes after its fixed part, as many as its stored length
+// says but never past the record.
+std::string_view TextRecordText(const CKRVCDRecord& record);
+// The name of a field record (kind -118): the text after its formulas.
+CKRVString FieldRecordName(const CKRVCDRecord& field);
 // A new run when `paragraphPending` or there is none yet, else the text joins the last run.
 void AddStaticTextRun(std::vector<StaticTextRun>* runs, bool paragraphPending, std::string_view text);
+
+// The run as a text record (a text longer than a record holds is cut).
+std::unique_ptr<CKRVCDRecord> MakeRunRecord(const StaticTextRun& run);
 
 // The hide-when formula of one paragraph definition: its paragraph-hide record (kind -69),
 // and once its part is made the formula's text and the id of its analysis document.

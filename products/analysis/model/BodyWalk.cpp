@@ -9,7 +9,6 @@
 #include <utility>
 
 #include "model/QORDNodeClasses.h"
-#include "records/FieldRecord.h"
 #include "records/OdsRecordReaders.h"
 #include "richtext/buffer/OdsLengths.h"
 #include "richtext/buffer/RecordFixedPart.h"
@@ -252,8 +251,7 @@ void OnField(BodyWalk& walk, const CKRVCDRecord& record) {
   if (node->AddField(&walk.counters.fields, record, pending.extraField, pending.extraField2, pending.embeddedControl,
                      layoutField, walk.Position(), walk.fonts, walk.context, walk.designNote, &document,
                      pending.resource) == 0) {
-    const std::span<const uint8_t> name = FieldRecord(record).name;
-    walk.fieldNames.emplace_back(reinterpret_cast<const char*>(name.data()), name.size());
+    walk.fieldNames.push_back(FieldRecordName(record));
     walk.fieldPreview.Add(document, walk.fieldNames.back());
   }
   pending.extraField = pending.extraField2 = pending.embeddedControl = pending.resource = nullptr;
@@ -337,17 +335,18 @@ void WalkRecords(BodyWalk& walk) {
   }
 }
 
+bool IsZeroUnid(const ORIGINATORID& id) {
+  static constexpr ORIGINATORID kNone{};
+  return std::memcmp(&id, &kNone, sizeof(UNID)) == 0;
+}
+
 }  // namespace
 
 void BodyPreview::Add(const ORIGINATORID& document, const CKRVString& name) {
+  // A maker that answered 0 without making a part leaves the id as it was.
+  if (IsZeroUnid(document)) return;
   documents.push_back(UNID{document.File, document.Note});
   names.push_back(name);
-}
-
-std::string_view TextRecordText(const CKRVCDRecord& record) {
-  const uint16_t fixed = OdsStructureLength(ODS_TEXT);
-  if (record.GetLength() <= fixed) return {};
-  return {reinterpret_cast<const char*>(record.GetData()) + fixed, static_cast<size_t>(record.GetLength() - fixed)};
 }
 
 KRVSTATUS CQORDFormBase::AnalyzeBody(NOTEHANDLE analysisNote, NOTEHANDLE designNote,

@@ -157,5 +157,3 @@ struct BodyWalk {
 
 // The walk's handlers of hotspot-begin records (versions 3, 4 and 5), by hotspot type.
 void HandleHotspotBegin(BodyWalk& walk, const CKRVCDRecord& record);
-// The text after a text record's fixed part (empty when there is none).
-std::string_view TextRecordText(const CKRVCDRecord& record);

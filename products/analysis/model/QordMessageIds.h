@@ -164,6 +164,7 @@ constexpr KRVSTATUS MSG_QORD_ACTION_BAR = 74513;         // "Action Bar"
 
 // The form body's walk: the headings it makes itself and the names of its embedded objects
 // ("fbdyObjectsEmbed").
+constexpr KRVSTATUS MSG_QORD_TEXT = 74265;                 // "Text": the static-text collection
 constexpr KRVSTATUS MSG_QORD_BODY_EMBEDDED = 74479;        // "Embedded Elements": an applet's heading
 constexpr KRVSTATUS MSG_QORD_GROUP_SCHEDULE = 74415;       // "Group Schedule Control"
 constexpr KRVSTATUS MSG_QORD_FOLDER_PANE = 74416;          // "Folder Pane"

@@ -66,12 +66,6 @@ CKRVString MainText(const ResourceParts& parts, FieldCrossReference* xref) {
 
 bool IsZero(const DBID& id) { return id.Innards[0] == 0 && id.Innards[1] == 0; }
 
-const char* SpecialDatabaseName(const DBID& id) {
-  for (const SpecialDatabase& database : kSpecialDatabases)
-    if (database.lowWord == id.Innards[0]) return database.name;
-  return nullptr;
-}
-
 void WriteText(NOTEHANDLE note, const std::string& name, const std::string& text) {
   WriteTextItem(note, name.c_str(), CKRVString(text.c_str()));
 }
@@ -83,6 +77,12 @@ const char* TypeName(uint16_t type) {
 }
 
 }  // namespace
+
+const char* SpecialDatabaseName(const DBID& id) {
+  for (const SpecialDatabase& database : kSpecialDatabases)
+    if (database.lowWord == id.Innards[0]) return database.name;
+  return nullptr;
+}
 
 std::string ElementClassName(uint16_t value) {
   for (const ElementClass& known : kElementClasses)

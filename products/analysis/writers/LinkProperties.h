@@ -19,6 +19,9 @@ constexpr uint16_t LINK_FIELD_SIZE = 64000;
 
 // prefix + "RepID", and for a replica id other than 0 prefix + "DbLink" with its $Links entry.
 void WriteDatabaseLink(NOTEHANDLE note, const std::string& prefix, const DBID& replicaId);
+// The special database ("Mail", "NAB", "Sub", "Book") a replica id's low word names when a
+// reference's flags mark it special; null for any other.
+const char* SpecialDatabaseName(const DBID& id);
 // The name of a design element kind (2 "View", 3 "Form", ...); "Unknown" for any other.
 std::string ElementClassName(uint16_t kind);
 // Deletes prefix + "Type", "Class", "Database", "Server", "RepID", "Value", "DbLink".
