@@ -255,5 +255,43 @@ TEST_F(BodyPartMakers, EveryKindOfEmbeddedElement) {
   EXPECT_EQ(Text(navigator, "femnOptions"), "Template");
 }
 
+// Through the walk of a form's body: an image (the walk goes on with the text after it),
+// embedded elements, and the folder pane and file upload that are only listed.
+TEST_F(BodyPartMakers, WalkOfAFormBody) {
+  const std::string graphic = LongRecord(0x0099, std::string(22, '\0'));
+  const std::string bitmap = LongRecord(0x0095, RecordBody().Zeros(16).Word(4).Word(4).Zeros(12).AsText());
+  const std::string text = WordRecord(0xFF85, RecordBody().Dword(0).Text("After").AsText());
+  const Lines records = {Paragraph(), graphic, bitmap, text, Paragraph(),
+                         Hotspot(0xFFAD, 20, 0, ""), HotspotEnd(),
+                         Hotspot(0xFFAD, 24, 0, ""), HotspotEnd(),
+                         Hotspot(0xFFAD, 19, 0, "Orders"), Element(0xFFED, 32), HotspotEnd(), Paragraph()};
+  std::string body;
+  for (const std::string& record : records) body += record + std::string(record.size() % 2, '\0');
+  const NOTEID id = rivov::testkit::AddDesignNote(sourceDb_, NOTE_CLASS_FORM, "Order", "");
+  NOTEHANDLE design = NULLHANDLE;
+  ASSERT_EQ(NoteOpenById(sourceDb_, id, 0, &design), NOERROR);
+  ASSERT_EQ(ItemAppend(design, 0, "$Body", 5, TYPE_COMPOSITE, body.data(), static_cast<uint32_t>(body.size())),
+            NOERROR);
+  ASSERT_EQ(NoteSave(design, 0), NOERROR);
+  NOTEHANDLE note = NULLHANDLE;
+  ASSERT_EQ(NoteCreate(analysisDb_, &note), NOERROR);
+  EXPECT_EQ(element_->AnalyzeBody(note, design, nullptr), 0u);
+  EXPECT_EQ(NoteSave(note, 0), NOERROR);
+  NOTEID analysis = 0;
+  NoteHeaderGet(note, NOTE_FIELD_ID, &analysis);
+  NoteClose(note);
+  NoteClose(design);
+
+  const CQORDNode* image = LastPart("Images");
+  ASSERT_NE(image, nullptr);
+  EXPECT_EQ(Number(image->GetNoteId(), "fgraWidth"), 4);
+  EXPECT_NE(LastPart("Text"), nullptr);  // the text after the picture is the walk's
+  CQORDNode* embedded = nullptr;
+  ASSERT_EQ(element_->FindChildByName("Embedded Elements", &embedded), 0u);
+  ASSERT_EQ(embedded->GetChildCount(), 1u);
+  EXPECT_EQ(Text(embedded->GetChildren().front()->GetNoteId(), "Form"), "CEMV00");
+  EXPECT_EQ(List(analysis, "fbdyObjectsEmbed"), (Lines{"Folder Pane", "File Upload", "Orders"}));
+}
+
 }  // namespace
 }  // namespace qord_test
