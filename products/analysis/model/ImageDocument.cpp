@@ -187,9 +187,9 @@ const char* AlignmentName(const CKRVCDRecord& record, uint8_t graphicFlags) {
 }
 
 // The text after a caption's or alternate text's fixed part, as long as its word at 4 says.
-std::string TextAfter(const CKRVCDRecord& record, uint16_t odsType, uint16_t* stated) {
+std::string TextAfter(const CKRVCDRecord& record, uint16_t odsType, uint16_t lengthAt, uint16_t* stated) {
   RecordFixedPart part(RecordSpan(record), odsType);
-  *stated = part.Word(CAPTION_LENGTH);
+  *stated = part.Word(lengthAt);
   const uint8_t* bytes = nullptr;
   if (*stated == 0 || !part.Cursor().Take(*stated, &bytes)) return "";
   return std::string(reinterpret_cast<const char*>(bytes), *stated);
@@ -197,7 +197,7 @@ std::string TextAfter(const CKRVCDRecord& record, uint16_t odsType, uint16_t* st
 
 void WriteCaption(NOTEHANDLE note, const CKRVCDRecord& record) {
   uint16_t stated = 0;
-  WriteText(note, "fgraCaption", TextAfter(record, ODS_CAPTION, &stated).c_str());
+  WriteText(note, "fgraCaption", TextAfter(record, ODS_CAPTION, CAPTION_LENGTH, &stated).c_str());
   const uint8_t position = RecordFixedPart(RecordSpan(record), ODS_CAPTION).Byte(CAPTION_POSITION);
   if (position > 1) {
     DeleteItemAll(note, "fgraCaptionPos");
@@ -208,7 +208,7 @@ void WriteCaption(NOTEHANDLE note, const CKRVCDRecord& record) {
 
 void WriteAltText(NOTEHANDLE note, const CKRVCDRecord& record) {
   uint16_t stated = 0;
-  const std::string text = TextAfter(record, ODS_ALT_TEXT, &stated);
+  const std::string text = TextAfter(record, ODS_ALT_TEXT, ALT_TEXT_LENGTH, &stated);
   if (stated == 0) {
     DeleteItemAll(note, "fgraAltText");
     return;
