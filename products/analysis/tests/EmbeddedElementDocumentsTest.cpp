@@ -389,7 +389,8 @@ TEST_F(EmbeddedDocuments, ScheduleOptionsFormulasAndPaneHeights) {
 TEST_F(EmbeddedDocuments, ScheduleExtensionNameTitlesAndChangeEvent) {
   const std::string people = CompiledFormula("Team");
   const std::string change = CompiledFormula("@Command([Refresh])");
-  const std::string script = "Sub Click(Source As Button)\nEnd Sub\n";
+  const std::string script = std::string("'++RivovScript Development Environment:2:5:(Options):0:66\n") +
+                             "Sub Click(Source As Button)\nEnd Sub\n";
   struct Case {
     bool changeFormula;
     const char* changeEvent;
@@ -420,6 +421,7 @@ TEST_F(EmbeddedDocuments, ScheduleExtensionNameTitlesAndChangeEvent) {
     EXPECT_EQ(Number(id, "fHasBorderInfo"), 1);
     EXPECT_FALSE(Has(id, "femsColorSuggBackground"));
     EXPECT_EQ(Text(id, "femsColorProfile"), "RGB: (0,0,0)");
+    EXPECT_EQ(node->GetChildCount() > 0, !c.changeFormula);  // the script's chunks
   }
 }
 
