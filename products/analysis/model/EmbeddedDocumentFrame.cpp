@@ -1,4 +1,4 @@
-// The shared pieces of the embedded-element documents.
+// What the embedded-element documents share.
 #include "model/EmbeddedDocumentFrame.h"
 
 #include "core/items/ItemInstances.h"

@@ -1,4 +1,4 @@
-// The pieces every embedded-element document shares: the element's name as rich text with
+// What every embedded-element document shares: the element's name as rich text with
 // the link naming it, the border items, and the frame that writes the member's items, its
 // hide-when items and its field cross-reference around the part document.
 #pragma once
