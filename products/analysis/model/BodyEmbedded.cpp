@@ -79,6 +79,7 @@ void NameFromData(uint32_t flags, std::span<const uint8_t> data, EmbeddedParts* 
     parts->name = DataText(data);
   } else if (!data.empty()) {
     DecompileFormula(data.data(), static_cast<uint16_t>(data.size()), &parts->name);
+    parts->nameFormula = data;
   }
 }
 

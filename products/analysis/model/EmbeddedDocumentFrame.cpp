@@ -12,6 +12,8 @@
 
 void WriteEmbeddedElementName(NOTEHANDLE note, const char* item, const EmbeddedParts& parts, FieldCrossReference* xref) {
   CreateCodeCompoundText(note, item, parts.name, parts.nameIsFormula ? static_cast<uint32_t>(CODE_FORMULA) : 0u);
+  if (parts.nameIsFormula && xref && !parts.nameFormula.empty())
+    xref->ScanFormula(parts.nameFormula.data(), static_cast<uint16_t>(parts.nameFormula.size()));
   if (parts.nameIsFormula || !parts.nameLink) return;
   WriteLinkProperties(note, item, *parts.nameLink, xref);
   for (const char* suffix : {"Type", "Class", "Value"}) DeleteItemAll(note, (std::string(item) + suffix).c_str());

@@ -14,8 +14,9 @@ class CQORDNode;
 class FieldCrossReference;
 class RecordFixedPart;
 
-// The element's name under `item`: a formula in formula colours, a literal plainly with the
-// link's database, server and other properties (not its type, class or value).
+// The element's name under `item`: a formula in formula colours (its fields join `xref`), a
+// literal plainly with the link's database, server and other properties (not its type, class
+// or value).
 void WriteEmbeddedElementName(NOTEHANDLE note, const char* item, const EmbeddedParts& parts, FieldCrossReference* xref);
 // "fHasBorderInfo" 0, or 1 with the border items when `border` holds a border record.
 void WriteEmbeddedBorder(NOTEHANDLE note, std::span<const uint8_t> border);

@@ -19,9 +19,11 @@ struct EmbeddedParts {
   std::span<const uint8_t> record;
   std::span<const uint8_t> control;
   std::span<const uint8_t> border;
-  // The element's name: formula text or a literal, with the link record naming it (may be null).
+  // The element's name: formula text or a literal, with the link record naming it (may be null);
+  // a formula's compiled bytes, whose fields join the document's cross-reference.
   CKRVString name;
   bool nameIsFormula = false;
+  std::span<const uint8_t> nameFormula;
   const CKRVCDRecord* nameLink = nullptr;
   // An embedded view's target frames, and its extra-info record (may be null).
   std::vector<CKRVString> targets;

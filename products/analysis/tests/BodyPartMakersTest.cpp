@@ -237,6 +237,15 @@ TEST_F(BodyPartMakers, EveryKindOfEmbeddedElement) {
   }
   // The view's name from the hotspot's data.
   EXPECT_EQ(Code(LastPart("Embedded Elements")->GetNoteId(), "femvName"), "Orders");
+  // A view named by formula: the formula's fields are the document's.
+  const std::string formula = CompiledFormula("ViewName");
+  BodyPosition computed = MakeBody({Hotspot(0xFFAD, 19, 0x10, formula), Element(0xFFED, 32), HotspotEnd()});
+  ASSERT_EQ(element_->AddEmbeddedElement(At(0), std::span(At(0).GetData() + 12, formula.size()), computed, &counter_,
+                                         fonts_, BodyPartContext{}, nullptr, nullptr),
+            0u);
+  const NOTEID view = LastPart("Embedded Elements")->GetNoteId();
+  EXPECT_EQ(Code(view, "femvName"), "ViewName");
+  EXPECT_EQ(List(view, "fspvFieldXRef"), (Lines{"ViewName"}));
   // No element record: no part.
   const CQORDNode* last = LastPart("Embedded Elements");
   const BodyPosition position = MakeBody({Hotspot(0xFFAD, 19, 0, ""), HotspotEnd()});
