@@ -22,6 +22,7 @@ const MessageTableEntry kQordMessages[] = {
     {74269, "Buttons"},
     {74270, "Embedded Elements"},
     {74271, "Hide When Formulae"},
+    {74272, "Computed Subforms"},
     {74273, "Sections"},
     {74275, "Icon"},
     {74276, "%d. Formula"},
@@ -404,6 +405,10 @@ const MessageTableEntry kQordMessages[] = {
     {74958, "%d. Editor"},
     // The form body's embedded objects.
     {74960, "Editor"},
+    // Embedded outlines and group schedules.
+    {74970, "%d. Outline ( %s%s )"},
+    {74971, "%d. Outline"},
+    {74972, "%d. Scheduler"},
     // The start window and the dialogs.
     {77569, "Korvane Orimex: Please select a database first."},
     {77570, "Select Analysis Database"},
@@ -494,6 +499,9 @@ const std::unordered_map<uint32_t, const char*> kJapaneseTexts = {
     {74957, "%d. ポップアップ"},
     {74958, "%d. エディタ"},
     {74960, "エディタ"},
+    {74970, "%d. アウトライン ( %s%s )"},
+    {74971, "%d. アウトライン"},
+    {74972, "%d. スケジューラ"},
 };
 
 std::vector<MessageTableEntry> MakeJapaneseTable() {

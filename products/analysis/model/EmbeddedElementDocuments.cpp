@@ -11,7 +11,7 @@
 #include "items/AnalysisItemNames.h"
 #include "items/FormatMessageText.h"
 #include "items/PartDisplayName.h"
-#include "model/PartDocument.h"
+#include "model/EmbeddedDocumentFrame.h"
 #include "model/QORDNodeClasses.h"
 #include "model/QordMessageIds.h"
 #include "records/OdsRecordReaders.h"
@@ -84,33 +84,6 @@ void WriteText(NOTEHANDLE note, const char* item, const std::string& text) {
   WriteTextItem(note, item, CKRVString(text.c_str()));
 }
 
-// The next `length` bytes of the variable data as text; empty when they run past the record.
-std::string TakeText(RecordFixedPart& part, uint16_t length) {
-  const uint8_t* bytes = nullptr;
-  if (length == 0 || !part.Cursor().Take(length, &bytes)) return "";
-  return std::string(reinterpret_cast<const char*>(bytes), length);
-}
-
-// The element's name as rich text: a formula in formula colours, a literal plainly with the
-// link's database, server and other properties (not its type, class or value).
-void WriteElementName(NOTEHANDLE note, const char* item, const EmbeddedParts& parts, FieldCrossReference* xref) {
-  CreateCodeCompoundText(note, item, parts.name, parts.nameIsFormula ? CODE_FORMULA : 0);
-  if (parts.nameIsFormula || !parts.nameLink) return;
-  WriteLinkProperties(note, item, *parts.nameLink, xref);
-  for (const char* suffix : {"Type", "Class", "Value"}) DeleteItemAll(note, (std::string(item) + suffix).c_str());
-}
-
-// "fHasBorderInfo" 0, or 1 with the border items when a border record came.
-void WriteBorder(NOTEHANDLE note, const EmbeddedParts& parts) {
-  ItemSetNumber(note, "fHasBorderInfo", 0);
-  if (!parts.border.empty() && WriteBorderProperties(note, parts.border) == 0)
-    ItemSetNumber(note, "fHasBorderInfo", 1);
-}
-
-void WriteHideWhen(NOTEHANDLE note, const EmbeddedParts& parts) {
-  WriteHideWhenProperties(note, parts.paragraph, parts.hideFormula);
-}
-
 void WriteTargets(NOTEHANDLE note, const char* item, const std::vector<CKRVString>& targets) {
   WriteTextListFromList(note, item, targets.empty() ? std::vector<CKRVString>{CKRVString()} : targets);
 }
@@ -133,7 +106,7 @@ void WriteViewItems(NOTEHANDLE note, int32_t sequence, const EmbeddedParts& part
   WriteTextItem(note, QORD_ITEM_NAME, Message(MSG_QORD_EMBEDDED_VIEW, sequence));
   RecordFixedPart part(parts.record, ODS_EMBEDDED_VIEW);
   const uint32_t flags = part.Dword(VIEW_FLAGS);
-  WriteElementName(note, "femvName", parts, xref);
+  WriteEmbeddedElementName(note, "femvName", parts, xref);
   WriteTargets(note, "femvTarget", parts.targets);
   WriteTargets(note, "femvTargetDblClk", parts.doubleClickTargets);
   const uint8_t* formula = nullptr;
@@ -148,17 +121,17 @@ void WriteViewItems(NOTEHANDLE note, int32_t sequence, const EmbeddedParts& part
   if (!options.empty()) WriteTextListFromList(note, "femvOptions", options);
   if ((flags & VIEW_HAS_LABEL) && part.Word(VIEW_LABEL_MARKER) != 0 && parts.extraInfo) {
     RecordFixedPart extra(RecordSpan(*parts.extraInfo), ODS_EMBEDDED_EXTRA_INFO);
-    const std::string label = TakeText(extra, extra.Word(EXTRA_INFO_NAME_LENGTH));
+    const std::string label = TakeEmbeddedText(extra, extra.Word(EXTRA_INFO_NAME_LENGTH));
     if (!label.empty()) WriteText(note, "femvLabel", label);
   }
-  WriteBorder(note, parts);
+  WriteEmbeddedBorder(note, parts.border);
   WriteFieldCrossReference(*xref, note);
 }
 
 void WriteCalendarItems(NOTEHANDLE note, int32_t sequence, const EmbeddedParts& parts) {
   WriteTextItem(note, QORD_ITEM_NAME, Message(MSG_QORD_DATE_PICKER, sequence));
   RecordFixedPart part(parts.record, 0, CALENDAR_FIXED);
-  const std::string target = TakeText(part, part.Word(CALENDAR_TARGET_AT));
+  const std::string target = TakeEmbeddedText(part, part.Word(CALENDAR_TARGET_AT));
   WriteText(note, "femcTarget", target.empty() ? "None" : target);
   const RecordFixedPart control(parts.control, 0, CONTROL_FIXED);
   if ((part.Byte(CALENDAR_FLAGS) & CALENDAR_CONTROL_COLOUR) && control.IsRead())
@@ -167,25 +140,25 @@ void WriteCalendarItems(NOTEHANDLE note, int32_t sequence, const EmbeddedParts& 
     WriteText(note, "femcCtlColor", "none");
   if (part.IsRead())
     WriteColourProperty(note, "femcHdrColor", std::span(part.GetBytes() + CALENDAR_HEADER_COLOUR, COLOUR_VALUE_BYTES));
-  WriteBorder(note, parts);
+  WriteEmbeddedBorder(note, parts.border);
 }
 
 void WriteEditorItems(NOTEHANDLE note, int32_t sequence, const EmbeddedParts& parts, FieldCrossReference* xref) {
   RecordFixedPart part(parts.record, ODS_EMBEDDED_EDIT);
-  const std::string element = TakeText(part, part.Word(EDIT_NAME_LENGTH));
+  const std::string element = TakeEmbeddedText(part, part.Word(EDIT_NAME_LENGTH));
   WriteTextItem(note, QORD_ITEM_NAME,
                 PartDisplayName(MSG_QORD_EDITOR_NAMED, MSG_QORD_EDITOR, sequence, CKRVString(element.c_str())));
   if (!element.empty()) {
     WriteText(note, "femeElement", element);
     WriteText(note, "fobjName", element);
   }
-  WriteElementName(note, "femeName", parts, xref);
+  WriteEmbeddedElementName(note, "femeName", parts, xref);
   std::vector<CKRVString> options;
   if (part.Byte(EDITOR_FLAGS) & EDITOR_HIDE_ACTION_BAR) options.emplace_back("HideActionBar");
   const RecordFixedPart control(parts.control, 0, CONTROL_FIXED);
   if (control.Dword(CONTROL_FLAGS) & CONTROL_SCROLL_BARS) options.emplace_back("ScrollBars");
   WriteTargets(note, "femeOptions", options);
-  WriteBorder(note, parts);
+  WriteEmbeddedBorder(note, parts.border);
   WriteFieldCrossReference(*xref, note);
 }
 
@@ -198,14 +171,14 @@ void WriteContactItems(NOTEHANDLE note, int32_t sequence, const EmbeddedParts& p
     WriteColourProperty(note, "femlSelTextColor", colour(CONTACT_SELECTED_TEXT));
     WriteColourProperty(note, "femlCtrlBGColor", colour(CONTACT_CONTROL_BACKGROUND));
   }
-  WriteBorder(note, parts);
+  WriteEmbeddedBorder(note, parts.border);
 }
 
 void WriteNavigatorItems(NOTEHANDLE note, int32_t sequence, const EmbeddedParts& parts, FieldCrossReference* xref) {
   WriteTextItem(note, QORD_ITEM_NAME, NumberedLabel(MSG_QORD_NAVIGATOR, sequence));
-  WriteElementName(note, "femnNavName", parts, xref);
+  WriteEmbeddedElementName(note, "femnNavName", parts, xref);
   if (parts.navigatorTemplate) WriteText(note, "femnOptions", "Template");
-  WriteBorder(note, parts);
+  WriteEmbeddedBorder(note, parts.border);
   WriteFieldCrossReference(*xref, note);
 }
 
@@ -221,54 +194,40 @@ CKRVString WritePopupItems(NOTEHANDLE note, int32_t sequence, const EmbeddedPart
   return name;
 }
 
-// The frame every member shares: the document, the member's items, the hide-when items.
-template <class WriteItems>
-KRVSTATUS WriteMember(CQORDNode* node, const PartDocumentKind& kind, int32_t sequence, const EmbeddedParts& parts,
-                      ORIGINATORID* originator, WriteItems writeItems) {
-  FieldCrossReference xref;
-  return WritePartDocument(
-      node, kind, sequence,
-      [&](NOTEHANDLE note) {
-        writeItems(note, &xref);
-        WriteHideWhen(note, parts);
-      },
-      originator);
-}
-
 }  // namespace
 
 KRVSTATUS CQORDEmbeddedView::WriteDocument(int32_t sequence, const EmbeddedParts& parts, ORIGINATORID* originator) {
-  return WriteMember(this, kViewDocument, sequence, parts, originator,
+  return WriteEmbeddedMember(this, kViewDocument, sequence, parts, originator,
                      [&](NOTEHANDLE note, FieldCrossReference* xref) { WriteViewItems(note, sequence, parts, xref); });
 }
 
 KRVSTATUS CQORDEmbeddedCalendar::WriteDocument(int32_t sequence, const EmbeddedParts& parts,
                                                ORIGINATORID* originator) {
-  return WriteMember(this, kCalendarDocument, sequence, parts, originator,
+  return WriteEmbeddedMember(this, kCalendarDocument, sequence, parts, originator,
                      [&](NOTEHANDLE note, FieldCrossReference*) { WriteCalendarItems(note, sequence, parts); });
 }
 
 KRVSTATUS CQORDEmbeddedEditor::WriteDocument(int32_t sequence, const EmbeddedParts& parts, ORIGINATORID* originator) {
-  return WriteMember(this, kEditorDocument, sequence, parts, originator,
+  return WriteEmbeddedMember(this, kEditorDocument, sequence, parts, originator,
                      [&](NOTEHANDLE note, FieldCrossReference* xref) { WriteEditorItems(note, sequence, parts, xref); });
 }
 
 KRVSTATUS CQORDEmbeddedContact::WriteDocument(int32_t sequence, const EmbeddedParts& parts,
                                               ORIGINATORID* originator) {
-  return WriteMember(this, kContactDocument, sequence, parts, originator,
+  return WriteEmbeddedMember(this, kContactDocument, sequence, parts, originator,
                      [&](NOTEHANDLE note, FieldCrossReference*) { WriteContactItems(note, sequence, parts); });
 }
 
 KRVSTATUS CQORDEmbeddedNavigator::WriteDocument(int32_t sequence, const EmbeddedParts& parts,
                                                 ORIGINATORID* originator) {
-  return WriteMember(this, kNavigatorDocument, sequence, parts, originator,
+  return WriteEmbeddedMember(this, kNavigatorDocument, sequence, parts, originator,
                      [&](NOTEHANDLE note, FieldCrossReference* xref) {
                        WriteNavigatorItems(note, sequence, parts, xref);
                      });
 }
 
 KRVSTATUS CQORDPopup::WriteDocument(int32_t sequence, const EmbeddedParts& parts, ORIGINATORID* originator) {
-  return WriteMember(this, kPopupDocument, sequence, parts, originator, [&](NOTEHANDLE note, FieldCrossReference*) {
+  return WriteEmbeddedMember(this, kPopupDocument, sequence, parts, originator, [&](NOTEHANDLE note, FieldCrossReference*) {
     SetKey(WritePopupItems(note, sequence, parts).GetText());
   });
 }

@@ -7,8 +7,11 @@
 #include <vector>
 
 #include "core/string/KRVString.h"
+#include "design/itemvalues/ItemComposite.h"
 #include "richtext/records/CDRecord.h"
 #include "rivov/types.h"
+
+class CKRVFontList;
 
 struct EmbeddedParts {
   // The element's own record (a pop-up's hotspot record), whole; the embedded-control and
@@ -16,9 +19,11 @@ struct EmbeddedParts {
   std::span<const uint8_t> record;
   std::span<const uint8_t> control;
   std::span<const uint8_t> border;
-  // The element's name: formula text or a literal, with the link record naming it (may be null).
+  // The element's name: formula text or a literal, with the link record naming it (may be null);
+  // a formula's compiled bytes, whose fields join the document's cross-reference.
   CKRVString name;
   bool nameIsFormula = false;
+  std::span<const uint8_t> nameFormula;
   const CKRVCDRecord* nameLink = nullptr;
   // An embedded view's target frames, and its extra-info record (may be null).
   std::vector<CKRVString> targets;
@@ -27,6 +32,16 @@ struct EmbeddedParts {
   // A navigator's template flag; a pop-up's text.
   bool navigatorTemplate = false;
   CKRVString popupText;
+  // A schedule's extension record (may be null) and the change-event script the walk found
+  // for it (empty: none).
+  const CKRVCDRecord* scheduleExtension = nullptr;
+  CKRVString changeEventScript;
+  // The body's font table (may be null: standard faces only).
+  const CKRVFontList* fonts = nullptr;
+  // The walk position on the element's record, for a writer that reads the records after
+  // it (an outline's border and twisty image); it leaves it on the last record it read.
+  CompositeRecordList* records = nullptr;
+  CompositeRecordList::iterator* position = nullptr;
   // The hide-when inputs: paragraph definition and formula document (either may be null).
   const CKRVCDRecord* paragraph = nullptr;
   const UNID* hideFormula = nullptr;

@@ -273,6 +273,18 @@ class CQORDJavaClass : public CQORDNode {
   KRVSTATUS Analyze(const char* fileName, const char* sourceText, int32_t counter);
 };
 
+// What the body walk hands an image: the body's records with the position on the graphic
+// record, a layout region's graphic record and, for a graphic button, its hotspot record and
+// JavaScript, and the hide-when inputs (each may be null or empty).
+struct ImageParts {
+  CompositeRecordList* records = nullptr;
+  CompositeRecordList::iterator* position = nullptr;
+  const CKRVCDRecord* layoutGraphic = nullptr;
+  const CKRVCDRecord* hotspot = nullptr;
+  CKRVString javaScript;
+  const CKRVCDRecord* paragraph = nullptr;
+  const UNID* hideFormula = nullptr;
+};
 // An image of a rich text, with the image's number.
 class CQORDImage : public CQORDNode {
  public:
@@ -280,8 +292,23 @@ class CQORDImage : public CQORDNode {
   uint32_t GetNumber() const { return m_number; }
   void SetNumber(uint32_t number) { m_number = number; }
 
+  // The image's "CGRA00" document from the picture at the position, which is left on the
+  // picture's last record (or an image map's end). A failed create or save is reported and
+  // returned with STATUS_REPORTED_BIT; `originator` and `name` (each may be null) get the
+  // document's id and the part's name.
+  KRVSTATUS WriteDocument(int32_t sequence, const ImageParts& parts, FieldCrossReference* xref,
+                          ORIGINATORID* originator, CKRVString* name);
+  // One image-hotspot part per area of the image map whose begin record the position is on,
+  // with a link to each in "fgraLinks"; the position ends on the map's end record. 0.
+  KRVSTATUS AddImageHotspots(NOTEHANDLE note, CompositeRecordList& records, CompositeRecordList::iterator* position);
+
  private:
   uint32_t m_number = 0;
+
+  void WriteLayout(NOTEHANDLE note, int32_t sequence, const ImageParts& parts, FieldCrossReference* xref,
+                   CKRVString* name);
+  void WriteButtonAction(NOTEHANDLE note, const ImageParts& parts, FieldCrossReference* xref);
+  void WriteImageMap(NOTEHANDLE note, const ImageParts& parts);
 };
 
 // Embedded elements standing in the place of another, and pop-ups. Those with a writer make
@@ -294,8 +321,8 @@ class CQORDImage : public CQORDNode {
     KRVSTATUS WriteDocument(int32_t sequence, const EmbeddedParts& parts, ORIGINATORID* originator); \
   }
 QORD_EMBEDDED_CLASS(CQORDEmbeddedView, CQORDPlaceHolder);
-QORD_NODE_CLASS(CQORDEmbeddedOutline, CQORDPlaceHolder);
-QORD_NODE_CLASS(CQORDEmbeddedSchedule, CQORDPlaceHolder);
+QORD_EMBEDDED_CLASS(CQORDEmbeddedOutline, CQORDPlaceHolder);
+QORD_EMBEDDED_CLASS(CQORDEmbeddedSchedule, CQORDPlaceHolder);
 QORD_EMBEDDED_CLASS(CQORDEmbeddedCalendar, CQORDPlaceHolder);
 QORD_EMBEDDED_CLASS(CQORDEmbeddedEditor, CQORDPlaceHolder);
 QORD_EMBEDDED_CLASS(CQORDEmbeddedContact, CQORDPlaceHolder);

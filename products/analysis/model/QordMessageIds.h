@@ -151,6 +151,20 @@ constexpr KRVSTATUS MSG_QORD_EDITOR_NAMED = 74955;       // "%d. Editor ( %s%s )
 constexpr KRVSTATUS MSG_QORD_POPUP_NAMED = 74956;        // "%d. Popup ( %s%s"
 constexpr KRVSTATUS MSG_QORD_POPUP = 74957;              // "%d. Popup"
 constexpr KRVSTATUS MSG_QORD_EDITOR = 74958;             // "%d. Editor"
+constexpr KRVSTATUS MSG_QORD_OUTLINE_NAMED = 74970;      // "%d. Outline ( %s%s )"
+constexpr KRVSTATUS MSG_QORD_OUTLINE = 74971;            // "%d. Outline"
+constexpr KRVSTATUS MSG_QORD_SCHEDULER = 74972;          // "%d. Scheduler"
+// Images of a form body, and a layout region's graphic button.
+constexpr KRVSTATUS MSG_QORD_IMAGE = 74283;              // "%d Image"
+constexpr KRVSTATUS MSG_QORD_GRAPHIC_BUTTON = 74568;     // "%d. Graphic Button"
+// The headings of the body parts made by the part makers.
+constexpr KRVSTATUS MSG_QORD_IMAGES = 74266;             // "Images"
+constexpr KRVSTATUS MSG_QORD_BUTTONS = 74269;            // "Buttons"
+constexpr KRVSTATUS MSG_QORD_EMBEDDED_ELEMENTS = 74270;  // "Embedded Elements"
+constexpr KRVSTATUS MSG_QORD_COMPUTED_SUBFORMS = 74272;  // "Computed Subforms"
+constexpr KRVSTATUS MSG_QORD_SECTIONS = 74273;           // "Sections"
+constexpr KRVSTATUS MSG_QORD_POPUP_HOTSPOTS = 74480;     // "Hotspots"
+constexpr KRVSTATUS MSG_QORD_OTHER_RESOURCES = 74571;    // "Other Resources"
 // Labels that follow "%d. " in the other numbered names.
 constexpr KRVSTATUS MSG_QORD_NAVIGATOR = 74417;          // "Navigator"
 constexpr KRVSTATUS MSG_QORD_IM_CONTACT_LIST = 74584;    // "IM Contact List"

@@ -208,5 +208,245 @@ TEST_F(EmbeddedDocuments, DamagedRecords) {
   }
 }
 
+// Outlines: the record's kind -20 (fixed part 270 bytes), its flags at 4.
+std::string Outline(uint32_t flags, const std::vector<std::pair<size_t, uint16_t>>& words, const std::string& tail = "") {
+  return Fixed(0xFFEC, 270, {{4, flags}}, words, tail);
+}
+
+TEST_F(EmbeddedDocuments, OutlineTypeCollapseAndTitleHeight) {
+  struct Case {
+    uint32_t flags;
+    Lines type;
+    const char* collapse;  // null: no item
+    double titleHeight;
+    const char* heightFixed;
+  };
+  const Case cases[] = {
+      {0x200, {"Tree"}, nullptr, 0, "FitToContent"},
+      {0x200 | 0x20 | 0x40, {"Tree", "Twisties"}, nullptr, 1, "Fixed"},
+      {0x8000 | 0x40000, {"Flat", "Vertical"}, "ExpandAll", 0, "FitToContent"},
+      {0x1 | 0x40000 | 0x40, {"Flat", "Horizontal"}, "CollapseAll", 1, "Fixed"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.flags);
+    EmbeddedParts parts;
+    parts.record = Keep(Outline(c.flags, {{32, 1440}, {28, 567}}));
+    const NOTEID id = Write<CQORDEmbeddedOutline>(parts);
+    EXPECT_EQ(Text(id, "Form"), "CEMM00");
+    EXPECT_EQ(Number(id, "$QORDType"), 30);
+    EXPECT_EQ(Number(id, "fspvIcon_WB"), 106);
+    EXPECT_EQ(Text(id, "fspvName_WB"), "1. Outline");
+    EXPECT_EQ(List(id, "femmType"), c.type);
+    EXPECT_EQ(Has(id, "femmCollapse"), c.collapse != nullptr);
+    if (c.collapse) EXPECT_EQ(Text(id, "femmCollapse"), c.collapse);
+    EXPECT_DOUBLE_EQ(Number(id, "femmTitleHeight"), c.titleHeight);
+    EXPECT_DOUBLE_EQ(Number(id, "femmTitleHeight_cm"), c.titleHeight * 1440 / 567);
+    EXPECT_EQ(Text(id, "femmTitleHeightFixed"), c.heightFixed);
+    EXPECT_DOUBLE_EQ(Number(id, "femmTitleOffsetVert_cm"), 1);
+  }
+}
+
+TEST_F(EmbeddedDocuments, OutlineNamesAlignmentsAndItemsNeverWritten) {
+  const std::string element(26, 'n');
+  // The skipped part, the element name, the target and the root, in that order.
+  std::string record = Outline(0x400000 | 0x800000 | 0x8, {{24, 2}, {46, 26}, {48, 5}, {246, 4}, {180, 8},
+                                                          {182, 9}, {88, 4}, {26, 1}},
+                               "xx" + element + "Right" + "Home");
+  record.replace(152, 6, ColourValue(0, 1, 1, 1));  // the title's selected text colour
+  record.replace(98 + 6, 6, ColourValue(0, 2, 2, 2));  // the title's selected background
+  record.replace(158, 6, ColourValue(0, 3, 3, 3));  // the top level's selected text colour
+  EmbeddedParts parts;
+  parts.record = Keep(record);
+  parts.control = Keep(Fixed(0xFFEA, 42, {{14, 0x0A000001}, {26, 0x0C000102}}, {}));
+  parts.name = CKRVString("Main");
+  const NOTEID id = Write<CQORDEmbeddedOutline>(parts, 1);
+  EXPECT_EQ(Text(id, "fspvName_WB"), "2. Outline ( " + std::string(25, 'n') + "... )");
+  EXPECT_EQ(Text(id, "femmElementName"), element);
+  EXPECT_EQ(Text(id, "fobjName"), element);
+  EXPECT_EQ(Code(id, "femmOutlineName"), "Main");
+  EXPECT_EQ(Text(id, "femmTarget"), "Right");
+  EXPECT_EQ(Text(id, "femmRoot"), "Home");
+  EXPECT_EQ(Text(id, "femmWebAccess"), "Java");
+  EXPECT_EQ(Text(id, "femmTitleDisplay"), "Simple");
+  EXPECT_EQ(Text(id, "femmOptions"), "UnreadInfo");
+  EXPECT_EQ(Text(id, "femmTwistiesStyle"), "OS");
+  EXPECT_EQ(Text(id, "femmTitleLabelAlign"), "BottomRight");
+  EXPECT_FALSE(Has(id, "femmTopLabelAlign"));  // index 9 names nothing
+  EXPECT_EQ(Text(id, "femmTopImageAlign"), "MiddleCenter");
+  EXPECT_EQ(Text(id, "femmTopSelect"), "RGB: (3,3,3)");
+  EXPECT_EQ(Number(id, "femmTitleSize"), 10);
+  EXPECT_EQ(Number(id, "femmTopSize"), 12);
+  for (const char* never : {"femmTitleSelect", "femmTitleBckSelect", "femmTitleColor", "femmTitleColorName",
+                            "femmTopColor", "femmSubColorName", "femmTitleImageAlign"})
+    EXPECT_FALSE(Has(id, never)) << never;
+  EXPECT_EQ(Number(id, "fHasBorderInfo"), 0);
+  EXPECT_EQ(Number(id, "fHasTwistiesImage"), 0);
+}
+
+TEST_F(EmbeddedDocuments, OutlineImagesAndTheRecordsAfterIt) {
+  const std::string logo = ResourceRecord(0, 3, 0, "Logo", LongBytes(7) + LongBytes(8), "", "pics.nsf");
+  // The control image with its repeat "Both"; the title image's place holds no resource.
+  std::string record = Outline(0x200000, {{202, 1}, {170, 3}, {204, 1}, {172, 1}}, logo + "zzzz");
+  EmbeddedParts parts;
+  parts.record = Keep(record);
+  const std::string twisty = ResourceRecord(0, 3, 0, "Twisty", LongBytes(7) + LongBytes(8), "", "pics.nsf");
+  CompositeRecordList records;
+  for (const std::string& bytes : {Outline(0, {}), WordRecord(0xFFFC, std::string(44, '\0')), twisty,
+                                   ByteRecord(174), ByteRecord(129)})
+    records.push_back(Record(bytes));
+  auto position = records.begin();
+  parts.records = &records;
+  parts.position = &position;
+  const NOTEID id = Write<CQORDEmbeddedOutline>(parts);
+  EXPECT_EQ(Text(id, "femmControlImageName"), "Logo");
+  EXPECT_EQ(Text(id, "femmControlImageDatabase"), "pics.nsf");
+  EXPECT_EQ(Text(id, "femmControlImageRepeat"), "Both");
+  EXPECT_FALSE(Has(id, "femmTitleImageName"));
+  EXPECT_FALSE(Has(id, "femmTitleImageRepeat"));
+  EXPECT_EQ(Number(id, "fHasBorderInfo"), 1);
+  EXPECT_EQ(Number(id, "fHasTwistiesImage"), 1);
+  EXPECT_EQ(Text(id, "femmTwistiesImageName"), "Twisty");
+  EXPECT_EQ(std::distance(records.begin(), position), 3);  // on the hotspot end
+
+  // A body ending inside the element: the position stops on its last record.
+  records.pop_back();
+  records.pop_back();
+  position = records.begin();
+  Write<CQORDEmbeddedOutline>(parts);
+  EXPECT_EQ(std::next(position), records.end());
+}
+
+// Schedules: the record's kind -3 (fixed part 116 bytes) and its extension's -151 (158).
+std::string Schedule(uint32_t flags, const std::vector<std::pair<size_t, uint16_t>>& words, const std::string& tail = "") {
+  return Fixed(0xFFFD, 116, {{4, flags}}, words, tail);
+}
+std::string Extension(uint32_t flags, const std::vector<std::pair<size_t, uint16_t>>& words, const std::string& tail = "") {
+  return Fixed(0xFF69, 158, {{6, flags}}, words, tail);
+}
+
+TEST_F(EmbeddedDocuments, ScheduleWithoutExtension) {
+  EmbeddedParts parts;
+  parts.record = Keep(Schedule(0, {}));
+  parts.control = Keep(Fixed(0xFFEA, 42, {{6, 0x1 | 0x8000}}, {{10, 300}, {12, 200}}));
+  parts.border = Keep(WordRecord(0xFFFC, std::string(44, '\0')));
+  auto* node = NewPart<CQORDEmbeddedSchedule>(nullptr);
+  ASSERT_EQ(node->WriteDocument(2, parts, nullptr), 0u);
+  const NOTEID id = node->GetNoteId();
+  EXPECT_EQ(Text(id, "Form"), "CEMS00");
+  EXPECT_EQ(Number(id, "$QORDType"), 31);
+  EXPECT_EQ(Text(id, "fspvName_WB"), "3. Scheduler");
+  EXPECT_EQ(std::string(node->GetKey().GetText()), "3. Scheduler");
+  EXPECT_EQ(Text(id, "femsVersion"), "0");
+  EXPECT_EQ(Text(id, "femsTarget"), "None");
+  EXPECT_EQ(List(id, "femsOptions"), (Lines{"InitItem", "RefreshItem", "Legend"}));
+  EXPECT_EQ(List(id, "femsFlags"), (Lines{""}));
+  EXPECT_EQ(Text(id, "femsWidthOptions"), "ToWindow");
+  EXPECT_EQ(Number(id, "femsWidth"), 300);
+  EXPECT_EQ(Text(id, "femsHeightOptions"), "ToContent");
+  EXPECT_FALSE(Has(id, "femsHeight"));
+  EXPECT_EQ(Number(id, "fHasBorderInfo"), 0);
+  for (const char* absent : {"femsNameHdrName", "femsNameName", "fbdrBorderColor", "femsTopHeightOptions"})
+    EXPECT_FALSE(Has(id, absent)) << absent;
+}
+
+TEST_F(EmbeddedDocuments, ScheduleOptionsFormulasAndPaneHeights) {
+  struct Case {
+    uint32_t flags;
+    Lines options;
+    const char* top;
+    const char* middle;
+    const char* bottom;
+  };
+  const Case cases[] = {
+      {0x400 | 0x2000 | 0x4000, {"InitItem", "RefreshItem", "Legend"}, "none", "none", "none"},
+      {0x2000 | 0x800 | 0x4000 | 0x1000, {"InitItem", "RefreshItem", "Legend"}, "Fixed", "Fixed", "ToContent"},
+      {0x2 | 0x4 | 0x8 | 0x10 | 0x20 | 0x40 | 0x80 | 0x40000 | 0x80000 | 0x1000 | 0x8000,
+       {"Filter", "Interval", "Twisties", "Checkboxes", "EditInPlace", "NoLaunch"}, "ToContent", "none", "Fixed"},
+  };
+  const std::string start = CompiledFormula("StartTime");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.flags);
+    EmbeddedParts parts;
+    parts.record = Keep(Schedule(c.flags, {{8, 4}, {10, static_cast<uint16_t>(start.size())}, {48, 720}},
+                                 "Left" + start));
+    const auto extension = Record(Keep(Extension(0, {})));
+    parts.scheduleExtension = extension.get();
+    const NOTEID id = Write<CQORDEmbeddedSchedule>(parts);
+    EXPECT_EQ(Text(id, "femsVersion"), "43");
+    EXPECT_EQ(Text(id, "femsTarget"), "Left");
+    EXPECT_EQ(Code(id, "femsStart"), "StartTime");
+    EXPECT_EQ(List(id, "femsFlags"), (Lines{"Start"}));
+    EXPECT_EQ(List(id, "fspvFieldXRef"), (Lines{"StartTime"}));
+    EXPECT_EQ(List(id, "femsOptions"), c.options);
+    EXPECT_EQ(Text(id, "femsTopHeightOptions"), c.top);
+    EXPECT_EQ(Text(id, "femsMiddleHeightOptions"), c.middle);
+    EXPECT_EQ(Text(id, "femsBottomHeightOptions"), c.bottom);
+    EXPECT_EQ(Has(id, "femsTopHeight"), std::string(c.top) == "Fixed");
+    if (std::string(c.top) == "Fixed") EXPECT_EQ(Number(id, "femsTopHeight"), 720);
+  }
+}
+
+TEST_F(EmbeddedDocuments, ScheduleExtensionNameTitlesAndChangeEvent) {
+  const std::string people = CompiledFormula("Team");
+  const std::string change = CompiledFormula("@Command([Refresh])");
+  const std::string script = std::string("'++RivovScript Development Environment:2:5:(Options):0:66\n") +
+                             "Sub Click(Source As Button)\nEnd Sub\n";
+  struct Case {
+    bool changeFormula;
+    const char* changeEvent;
+  };
+  for (const Case& c : {Case{true, "@Command([Refresh])"}, Case{false, script.c_str()}}) {
+    SCOPED_TRACE(c.changeFormula);
+    const std::string changeBytes = c.changeFormula ? change : "";
+    // Name "Rooms", the people title a formula (flag 0x1), the rooms title a text.
+    const std::string tail = "Rooms" + people + "Meeting rooms" + changeBytes;
+    EmbeddedParts parts;
+    parts.record = Keep(Schedule(0, {}));
+    const auto extension = Record(Keep(Extension(0x1, {{90, 5}, {92, static_cast<uint16_t>(people.size())}, {94, 13},
+                                                      {98, static_cast<uint16_t>(changeBytes.size())}}, tail)));
+    parts.scheduleExtension = extension.get();
+    parts.changeEventScript = CKRVString(script.c_str());
+    parts.border = Keep(WordRecord(0xFFFC, std::string(44, '\0')));
+    auto* node = NewPart<CQORDEmbeddedSchedule>(nullptr);
+    ASSERT_EQ(node->WriteDocument(0, parts, nullptr), 0u);
+    const NOTEID id = node->GetNoteId();
+    EXPECT_EQ(Text(id, "femsName"), "Rooms");
+    EXPECT_EQ(Text(id, "fspvName_WB"), "Rooms");
+    EXPECT_EQ(std::string(node->GetKey().GetText()), "Rooms");
+    EXPECT_EQ(Code(id, "femsPeopleTitleFormula"), "Team");
+    EXPECT_EQ(Text(id, "femsRoomsTitle"), "Meeting rooms");
+    EXPECT_EQ(Code(id, "femsChangeEvent").rfind(c.changeEvent, 0), 0u);
+    EXPECT_EQ(List(id, "femsFlags"), (Lines{"PeopleTitle", "RoomsTitle", "ChangeEvent"}));
+    EXPECT_FALSE(Has(id, "fspvFieldXRef"));  // the extension's fields are not the schedule's
+    EXPECT_EQ(Number(id, "fHasBorderInfo"), 1);
+    EXPECT_FALSE(Has(id, "femsColorSuggBackground"));
+    EXPECT_EQ(Text(id, "femsColorProfile"), "RGB: (0,0,0)");
+    EXPECT_EQ(node->GetChildCount() > 0, !c.changeFormula);  // the script's chunks
+  }
+}
+
+// Outline and schedule records too short for what they state.
+TEST_F(EmbeddedDocuments, DamagedOutlineAndScheduleRecords) {
+  const std::string outline = Outline(0x200000, {{46, 90}, {202, 1}}, "name");
+  const std::string schedule = Schedule(0, {{8, 40}, {10, 8}}, "Left");
+  const std::string extension = Extension(0x8, {{90, 60}}, "Team");
+  ForEveryCut(outline, [&](std::span<const uint8_t> cut) {
+    EmbeddedParts parts;
+    parts.record = cut;
+    parts.control = cut;
+    Write<CQORDEmbeddedOutline>(parts);
+  });
+  for (const std::string& whole : {schedule, extension}) {
+    ForEveryCut(whole, [&](std::span<const uint8_t> cut) {
+      EmbeddedParts parts;
+      parts.record = whole == schedule ? cut : Keep(schedule);
+      parts.control = cut;
+      const auto ext = Record(cut);
+      parts.scheduleExtension = ext.get();
+      Write<CQORDEmbeddedSchedule>(parts);
+    });
+  }
+}
+
 }  // namespace
 }  // namespace qord_test

@@ -8,37 +8,11 @@
 #include <vector>
 
 #include "LinkRecordBuilders.h"
+#include "ImageMapRecords.h"
 #include "PartDocumentFixture.h"
 
 namespace qord_test {
 namespace {
-
-std::string Begin() { return ByteRecord(0xDD, WordBytes(0) + WordBytes(0xFFF5)); }
-std::string End() { return EndRecord(0xFFF5); }
-// An area (fixed part 30 bytes): its shape and tab index, then the points as given.
-std::string Area(uint16_t shape, uint16_t tab, const std::string& points) {
-  std::string body(26, '\0');
-  PutWord(body, 4, shape);
-  PutWord(body, 6, tab);
-  return WordRecord(0xFFF5, body + points);
-}
-std::string Point(int16_t x, int16_t y) {
-  return WordBytes(static_cast<uint16_t>(x)) + WordBytes(static_cast<uint16_t>(y));
-}
-std::string AltText(const std::string& text) {
-  return WordRecord(0xFFF8, RecordBody().Word(static_cast<uint16_t>(text.size())).Zeros(6).Text(text).AsText());
-}
-std::string TargetRecord(const std::string& value) {
-  return WordRecord(0xFFF2, RecordBody().Word(static_cast<uint16_t>(value.size())).Word(0).Dword(0).Text(value).AsText());
-}
-// An event (fixed part 32 bytes) with its action type and code.
-std::string EventRecord(uint16_t action, const std::string& code) {
-  std::string body(28, '\0');
-  PutWord(body, 4, 1);
-  PutWord(body, 6, action);
-  body.replace(8, 4, LongBytes(static_cast<uint32_t>(code.size())));
-  return WordRecord(0xFFF9, body + code);
-}
 
 class ImageHotspotDocuments : public PartDocuments {
  protected:
