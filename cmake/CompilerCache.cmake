@@ -9,7 +9,10 @@ find_program(SUITE_CCACHE ccache)
 if(NOT SUITE_CCACHE)
   return()
 endif()
-set(suite_cache_launcher ${CMAKE_COMMAND} -E env CCACHE_BASEDIR=${CMAKE_SOURCE_DIR} ${SUITE_CCACHE})
+# Precompiled headers come in through -include, which ccache caches once told to trust
+# them (the sloppiness its manual names for them).
+set(suite_cache_launcher ${CMAKE_COMMAND} -E env CCACHE_BASEDIR=${CMAKE_SOURCE_DIR}
+    CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime ${SUITE_CCACHE})
 set(CMAKE_C_COMPILER_LAUNCHER ${suite_cache_launcher})
 set(CMAKE_CXX_COMPILER_LAUNCHER ${suite_cache_launcher})
 add_compile_options(-fdebug-prefix-map=${CMAKE_SOURCE_DIR}=.)

@@ -68,6 +68,19 @@ function(suite_template target)
   set(${ARG_OUTPUT_VARIABLE} ${dir}/${ARG_FILE} PARENT_SCOPE)
 endfunction()
 
+# GoogleTest's headers, the heaviest that every test file includes, compiled once per test
+# program. Test programs keep line tables only where the build has debug information
+# (backtraces still name files and lines): describing every local of every test case is
+# most of what compiling a test costs.
+function(suite_test_build_costs target)
+  if(SUITE_PRECOMPILED_HEADERS)
+    target_precompile_headers(${target} PRIVATE <gtest/gtest.h> <gmock/gmock.h>)
+  endif()
+  if(SUITE_TEST_LINE_TABLES_ONLY)
+    target_compile_options(${target} PRIVATE $<$<CONFIG:RelWithDebInfo,Debug>:-g1>)
+  endif()
+endfunction()
+
 # One GoogleTest program per library folder, registered with CTest test by test.
 # Tests run from the build's bin folder with the suite's modules beside them.
 function(suite_test name)
@@ -78,6 +91,7 @@ function(suite_test name)
   add_executable(${name} ${ARG_SOURCES})
   suite_warnings(${name})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main GTest::gmock Threads::Threads)
+  suite_test_build_costs(${name})
   # The test's environment rides on the program's launcher: discovered tests keep only
   # the first entry of a list-valued ENVIRONMENT property.
   if(ARG_ENVIRONMENT)

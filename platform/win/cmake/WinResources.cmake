@@ -1,7 +1,8 @@
 # win_add_resources(target script.wrc [script.wrc ...])
 # Compiles resource scripts into C++ tables linked into the target's module. For a static
-# library the tables go to every module that links it (as interface sources), since an
-# archive member that nothing references would be dropped with its registration.
+# library the tables are compiled once and their object goes to every module that links it
+# (as an interface source), since an archive member that nothing references would be
+# dropped with its registration.
 function(win_add_resources target)
   get_target_property(type ${target} TYPE)
   foreach(script IN LISTS ARGN)
@@ -15,9 +16,11 @@ function(win_add_resources target)
       COMMENT "Compiling resources ${script}"
       VERBATIM)
     if(type STREQUAL "STATIC_LIBRARY" OR type STREQUAL "INTERFACE_LIBRARY")
-      target_sources(${target} INTERFACE ${output})
-      add_custom_target(${target}_${script_name}_resources DEPENDS ${output})
-      add_dependencies(${target} ${target}_${script_name}_resources)
+      set(tables ${target}_${script_name}_resources)
+      add_library(${tables} OBJECT ${output})
+      target_link_libraries(${tables} PRIVATE win)
+      target_sources(${target} INTERFACE $<TARGET_OBJECTS:${tables}>)
+      add_dependencies(${target} ${tables})
     else()
       target_sources(${target} PRIVATE ${output})
     endif()

@@ -110,8 +110,11 @@ STATUS DatabaseFile::Create(const std::string& path, const DatabaseFileSeed& see
 
 STATUS DatabaseFile::Configure() {
   // WAL keeps the last committed version readable when a writer dies mid-save; NORMAL
-  // sync is durable against a killed process (not against power loss).
-  if (int rc = connection_.Exec("PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; PRAGMA foreign_keys=OFF"))
+  // sync is durable against a killed process (not against power loss). A page cache of
+  // 16 MiB (SQLite's default is 2) keeps a design's pages between the reads of a search
+  // and the note opens that follow it.
+  if (int rc = connection_.Exec(
+          "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; PRAGMA foreign_keys=OFF; PRAGMA cache_size=-16384"))
     return StatusFromSqlite(rc);
   return NOERROR;
 }
