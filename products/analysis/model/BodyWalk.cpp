@@ -206,11 +206,16 @@ void OnGraphic(BodyWalk& walk, const CKRVCDRecord&) {
                  CKRVString());
 }
 
+// The table walk reads the table and its nested tables ahead on a copy of the position:
+// the body walk goes on inside the table, since the cells' text, fields and hotspots are
+// parts too; only the begins of the tables already read are passed over.
 void OnTableBegin(BodyWalk& walk, const CKRVCDRecord&) {
   Text(walk).paragraphPending = true;
   if (walk.recordIndex <= walk.tableEndIndex) return;
-  walk.element->AddTables(walk.Position(), &walk.recordIndex, &walk.counters.tables, walk.fonts);
-  walk.tableEndIndex = walk.recordIndex;
+  CompositeRecordList::iterator ahead = walk.at;
+  int32_t lastRead = walk.recordIndex;
+  walk.element->AddTables({walk.body.get(), &ahead}, &lastRead, &walk.counters.tables, walk.fonts);
+  walk.tableEndIndex = lastRead;
 }
 
 void OnLayer(BodyWalk& walk, const CKRVCDRecord&) {

@@ -184,10 +184,12 @@ TEST_F(TableWalk, CellRecordsBeforeAnyCellArePassedOver) {
 
 // Through a form's body: the nested tables are made once, by their outer table's walk, and
 // the body walk reads on after each outermost table.
+// The body walk still meets what the cells hold: the text of a nested table's cell is a part.
 TEST_F(TableWalk, AFormBodyMakesEachTableOnce) {
+  const std::string cellText = WordRecord(0xFF85, RecordBody().Dword(0).AsText() + "In a cell.");
   std::string body;
-  for (const std::string& record : {TableBegin(), CellAt(0, 0), NestedTableBegin(), CellAt(0, 0), NestedTableEnd(),
-                                    TableEnd(), Paragraph(), TableBegin(), CellAt(0, 0), TableEnd()})
+  for (const std::string& record : {TableBegin(), CellAt(0, 0), NestedTableBegin(), CellAt(0, 0), cellText,
+                                    NestedTableEnd(), TableEnd(), Paragraph(), TableBegin(), CellAt(0, 0), TableEnd()})
     body += record;
   const NOTEID id = rivov::testkit::AddDesignNote(sourceDb_, NOTE_CLASS_FORM, "Order", "");
   NOTEHANDLE form = NULLHANDLE, analysis = NULLHANDLE;
@@ -201,6 +203,10 @@ TEST_F(TableWalk, AFormBodyMakesEachTableOnce) {
   std::vector<std::string> names;
   for (CQORDNode* table : Tables()) names.push_back(Text(table->GetNoteId(), "fspvName_WB"));
   EXPECT_EQ(names, (std::vector<std::string>{"1. Table 0", "2. Table 0/0", "3. Table 2"}));
+  CQORDNode* texts = nullptr;
+  ASSERT_EQ(element_->FindChildByName("Text", &texts), 0u);
+  ASSERT_EQ(texts->GetChildren().size(), 1u);
+  EXPECT_EQ(Text(texts->GetChildren().front()->GetNoteId(), "fspvName_WB"), "1. Static Text");
 }
 
 }  // namespace
