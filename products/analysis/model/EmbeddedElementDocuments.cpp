@@ -11,6 +11,7 @@
 #include "items/AnalysisItemNames.h"
 #include "items/FormatMessageText.h"
 #include "items/PartDisplayName.h"
+#include "model/BodyParts.h"
 #include "model/EmbeddedDocumentFrame.h"
 #include "model/QORDNodeClasses.h"
 #include "model/QordMessageIds.h"
@@ -124,6 +125,7 @@ void WriteViewItems(NOTEHANDLE note, int32_t sequence, const EmbeddedParts& part
     const std::string label = TakeEmbeddedText(extra, extra.Word(EXTRA_INFO_NAME_LENGTH));
     if (!label.empty()) WriteText(note, "femvLabel", label);
   }
+  WriteEmbeddedControlPlacement(parts.control, note);
   WriteEmbeddedBorder(note, parts.border);
   WriteFieldCrossReference(*xref, note);
 }
@@ -140,6 +142,7 @@ void WriteCalendarItems(NOTEHANDLE note, int32_t sequence, const EmbeddedParts& 
     WriteText(note, "femcCtlColor", "none");
   if (part.IsRead())
     WriteColourProperty(note, "femcHdrColor", std::span(part.GetBytes() + CALENDAR_HEADER_COLOUR, COLOUR_VALUE_BYTES));
+  WriteEmbeddedControlPlacement(parts.control, note);
   WriteEmbeddedBorder(note, parts.border);
 }
 
@@ -158,6 +161,7 @@ void WriteEditorItems(NOTEHANDLE note, int32_t sequence, const EmbeddedParts& pa
   const RecordFixedPart control(parts.control, 0, CONTROL_FIXED);
   if (control.Dword(CONTROL_FLAGS) & CONTROL_SCROLL_BARS) options.emplace_back("ScrollBars");
   WriteTargets(note, "femeOptions", options);
+  WriteEmbeddedControlPlacement(parts.control, note);
   WriteEmbeddedBorder(note, parts.border);
   WriteFieldCrossReference(*xref, note);
 }
@@ -171,6 +175,7 @@ void WriteContactItems(NOTEHANDLE note, int32_t sequence, const EmbeddedParts& p
     WriteColourProperty(note, "femlSelTextColor", colour(CONTACT_SELECTED_TEXT));
     WriteColourProperty(note, "femlCtrlBGColor", colour(CONTACT_CONTROL_BACKGROUND));
   }
+  WriteEmbeddedControlPlacement(parts.control, note);
   WriteEmbeddedBorder(note, parts.border);
 }
 

@@ -115,6 +115,7 @@ TEST_F(EmbeddedDocuments, CalendarEditorAndContactList) {
   EXPECT_EQ(Text(plain, "fspvName_WB"), "1. Date Picker");
   EXPECT_EQ(Text(plain, "femcTarget"), "None");
   EXPECT_EQ(Text(plain, "femcCtlColor"), "none");
+  EXPECT_FALSE(Has(plain, "fplaWidthOptions"));  // no control record, no placement
   std::string withTarget = Fixed(0xFF5D, 22, {}, {{20, 5}}, "Right");
   withTarget[4] = 0x01;
   withTarget.replace(8, 6, ColourValue(0, 9, 8, 7));
@@ -124,6 +125,8 @@ TEST_F(EmbeddedDocuments, CalendarEditorAndContactList) {
   EXPECT_EQ(Text(picker, "femcTarget"), "Right");
   EXPECT_EQ(Text(picker, "femcCtlColor"), "RGB: (1,2,3)");
   EXPECT_EQ(Text(picker, "femcHdrColor"), "RGB: (9,8,7)");
+  EXPECT_EQ(Text(picker, "fplaWidthOptions"), "Fixed");
+  EXPECT_EQ(List(picker, "fplaOptions"), (Lines{"Scrollbars"}));
 
   EmbeddedParts editor;
   editor.record = Keep(Fixed(0xFF6E, 64, {}, {}));
@@ -140,6 +143,8 @@ TEST_F(EmbeddedDocuments, CalendarEditorAndContactList) {
   EXPECT_EQ(Text(full, "fspvName_WB"), "1. Editor ( " + std::string(25, 'e') + "... )");
   EXPECT_EQ(Text(full, "fobjName"), std::string(26, 'e'));
   EXPECT_EQ(List(full, "femeOptions"), (Lines{"HideActionBar", "ScrollBars"}));
+  EXPECT_EQ(Text(full, "fplaHeightOptions"), "Fixed");
+  EXPECT_FALSE(Has(full, "fplaOptions"));  // no scroll bars outside an outline
 
   EmbeddedParts contact;
   std::string colours = Fixed(0xFF58, 26, {}, {});
