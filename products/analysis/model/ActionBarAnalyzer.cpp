@@ -19,6 +19,7 @@
 #include "model/PartDocument.h"
 #include "model/QORDNodeClasses.h"
 #include "model/QordMessageIds.h"
+#include "model/RecordKinds.h"
 #include "records/OdsRecordReaders.h"
 #include "render/code/CodeRichText.h"
 #include "render/code/FormulaText.h"
@@ -37,18 +38,6 @@ namespace {
 constexpr const char* kActionForm = "CNAC00";
 constexpr int32_t kActionIcon = 159;
 constexpr const char* kUntitled = "(Untitled)";
-
-// Record kinds met in an action bar (signatures 0xFFBE, 0xFF5E, 0xFF5F, 0xFF66, 0xFFF9,
-// 0xFFF2, 0xFFF6).
-enum : int16_t {
-  KIND_ACTION = -66,
-  KIND_EXTENSION = -162,
-  KIND_LANGUAGE_ENTRY = -161,
-  KIND_CLIENT_EVENT = -154,
-  KIND_EVENT = -7,
-  KIND_TARGET = -14,
-  KIND_GRAPHIC = -10,
-};
 
 // Action types and the code-type words of the language-entry record.
 enum : uint16_t {
@@ -314,20 +303,20 @@ void WriteLanguageEntry(ActionContext& action, const CKRVCDRecord& record, const
 CompositeRecordList::iterator WriteFollowingRecords(ActionContext& action, CompositeRecordList& records,
                                                     CompositeRecordList::iterator at, const ActionParts& parts) {
   bool entrySeen = false;
-  for (auto next = std::next(at); next != records.end() && (*next)->GetKind() != KIND_ACTION; next = std::next(at)) {
+  for (auto next = std::next(at); next != records.end() && (*next)->GetKind() != CD_KIND_ACTION; next = std::next(at)) {
     at = next;
     const CKRVCDRecord& record = **at;
     switch (record.GetKind()) {
-      case KIND_EXTENSION:
+      case CD_KIND_ACTION_EXTENSION:
         DeleteAll(action.note, kControlItems);
         WriteActionControl(action, record);
         break;
-      case KIND_LANGUAGE_ENTRY:
+      case CD_KIND_ACTION_LANGUAGE_ENTRY:
         if (!entrySeen && parts.fixed.Type == ACTION_JAVASCRIPT) WriteLanguageEntry(action, record, parts);
         entrySeen = true;
         break;
-      case KIND_CLIENT_EVENT:
-      case KIND_EVENT: {
+      case CD_KIND_EVENT_V6:
+      case CD_KIND_EVENT: {
         auto before = std::prev(at);
         WriteEventProperties(action.note, records, &before, &action.xref, nullptr);
         if (before == records.end()) return std::prev(records.end());
@@ -335,10 +324,10 @@ CompositeRecordList::iterator WriteFollowingRecords(ActionContext& action, Compo
         AddType(action, "JavaScript");
         break;
       }
-      case KIND_TARGET:
+      case CD_KIND_TARGET:
         WriteFormulaProperty(record, &action.xref, action.note, "fnacTarget");
         break;
-      case KIND_GRAPHIC:
+      case CD_KIND_RESOURCE:
         WriteLinkProperties(action.note, "fnacGraphic", record, &action.xref);
         break;
       default:
@@ -399,7 +388,7 @@ KRVSTATUS CQORDObject::AnalyzeActionBar(CKRVItemComposite& bar, NOTEHANDLE desig
   if (KRVSTATUS status = barNode->WriteDocument(records, &stop)) return status;
   int32_t position = 0;
   for (auto at = records.erase(stop, stop); at != records.end(); ++at) {
-    if ((*at)->GetKind() != KIND_ACTION) continue;
+    if ((*at)->GetKind() != CD_KIND_ACTION) continue;
     if (KRVSTATUS status = AnalyzeAction(group, records, &at, designNote, ++position)) return status;
   }
   return 0;

@@ -12,6 +12,7 @@
 #include "model/PartDocument.h"
 #include "model/QORDNodeClasses.h"
 #include "model/QordMessageIds.h"
+#include "model/RecordKinds.h"
 #include "records/OdsRecordReaders.h"
 #include "render/routines/FontList.h"
 #include "richtext/buffer/RecordFixedPart.h"
@@ -27,18 +28,6 @@ namespace {
 
 constexpr const char* kActionBarForm = "CACB00";
 constexpr int32_t kActionBarIcon = 28;
-
-// Record kinds before and at the end of the bar's own records (signatures 0xBD, 0xFF79,
-// 0xFF8B, 0xFFFC; an action 0xFFBE; resource links 0xFFF6 and 0xFF71).
-enum : int16_t {
-  KIND_EXTENSION = 189,
-  KIND_COLOURS = -135,
-  KIND_FONT_TABLE = -117,
-  KIND_BORDER = -4,
-  KIND_ACTION = -66,
-  KIND_RESOURCE = -10,
-  KIND_RESOURCE_V6 = -143,
-};
 
 // The extension record (stored records depend on these offsets).
 enum : uint16_t {
@@ -162,7 +151,7 @@ void LoadFontTable(const CKRVCDRecord& record, CKRVFontList* fonts) {
 }
 
 bool IsResourceLink(const CKRVCDRecord& record) {
-  return record.GetKind() == KIND_RESOURCE || record.GetKind() == KIND_RESOURCE_V6;
+  return record.GetKind() == CD_KIND_RESOURCE || record.GetKind() == CD_KIND_RESOURCE_V6;
 }
 
 // The walk over the bar's records: its own items, then the graphics behind them.
@@ -188,26 +177,28 @@ class ActionBarWalk {
   FieldCrossReference m_xref;
   uint32_t m_flags = 0;  // the extension's flags (0 without one)
 
-  static bool EndsBar(const CKRVCDRecord& record) { return record.GetKind() == KIND_ACTION || IsResourceLink(record); }
+  static bool EndsBar(const CKRVCDRecord& record) {
+    return record.GetKind() == CD_KIND_ACTION || IsResourceLink(record);
+  }
 
   void Handle(const CKRVCDRecord& record) {
     switch (record.GetKind()) {
-      case KIND_EXTENSION: {
+      case CD_KIND_ACTION_BAR_EXTENSION: {
         const RecordFixedPart ext(RecordSpan(record), 0, EXT_LENGTH);
         if (!ext.IsRead()) return;
         m_flags = ext.Dword(EXT_FLAGS);
         WriteExtension(m_note, ext, m_fonts);
         return;
       }
-      case KIND_COLOURS: {
+      case CD_KIND_ACTION_BAR_COLOURS: {
         const RecordFixedPart colours(RecordSpan(record), 0, COL_LENGTH);
         if (colours.IsRead()) WriteColours(m_note, colours);
         return;
       }
-      case KIND_FONT_TABLE:
+      case CD_KIND_FONT_TABLE:
         LoadFontTable(record, &m_fonts);
         return;
-      case KIND_BORDER:
+      case CD_KIND_BORDER:
         if (WriteBorderProperties(m_note, RecordSpan(record)) == 0) ItemSetNumber(m_note, "fHasBorderInfo", 1);
         return;
       default:

@@ -7,14 +7,14 @@
 #include "design/itemvalues/ItemComposite.h"
 #include "items/NameListItem.h"
 #include "model/AnalyzerServices.h"
+#include "model/RecordKinds.h"
 #include "richtext/buffer/RecordFixedPart.h"
 #include "rivov/ods.h"
 #include "writers/KeywordTables.h"
 
 namespace {
 
-// The auto-launch record: its kind and its fields (memory form of the platform's structure).
-constexpr int16_t kAutoLaunchKind = -65;
+// The auto-launch record's fields (memory form of the platform's structure).
 enum : uint16_t {
   LAUNCH_OBJECT_TYPE = 4,
   LAUNCH_HIDE_FLAGS = 8,
@@ -77,7 +77,7 @@ KRVSTATUS WriteAutoLaunchProperties(NOTEHANDLE note, NOTEHANDLE designNote) {
   CKRVItemComposite item(designNote, "$AUTOLAUNCH", &status);
   if (status || item.GetRecords().empty()) return 0;
   const CKRVCDRecord& record = *item.GetRecords().front();
-  if (record.GetKind() != kAutoLaunchKind) return 0;
+  if (record.GetKind() != CD_KIND_AUTO_LAUNCH) return 0;
   RecordFixedPart launch({record.GetData(), record.GetLength()}, ODS_DOC_AUTOLAUNCH);
   if (!launch.IsRead()) return 0;
   const uint32_t type = launch.Dword(LAUNCH_OBJECT_TYPE);

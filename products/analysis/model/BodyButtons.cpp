@@ -9,24 +9,11 @@
 #include "model/BodyReadAhead.h"
 #include "model/QORDNodeClasses.h"
 #include "model/QordMessageIds.h"
+#include "model/RecordKinds.h"
 #include "richtext/records/HotspotLayout.h"
 
 namespace {
 
-// Kinds of the records of a button hotspot.
-enum : int16_t {
-  KIND_BUTTON = -85,
-  KIND_EVENT = -7,
-  KIND_EVENT_V6 = -154,
-  KIND_COMPILED_SCRIPT = -79,
-  KIND_HOTSPOT_V3 = -87,
-  KIND_DATA_FLAGS = 98,
-  KIND_COLOUR = 114,
-  KIND_ID_NAME = -134,
-  KIND_END_V4 = 174,
-  KIND_END_V5 = 127,
-  KIND_END_V3 = 170,
-};
 // A version-3 button hotspot without its button record (the platform's message id).
 constexpr KRVSTATUS kNoButtonRecord = MSG_NOTE_ERROR;
 
@@ -36,11 +23,11 @@ const CKRVCDRecord* ReadButtonRecord(const BodyPosition& position, std::unique_p
   const auto start = *position.at;
   const auto next = std::next(start);
   if (next != position.Records().end() &&
-      ((*next)->GetKind() == KIND_EVENT || (*next)->GetKind() == KIND_EVENT_V6)) {
+      ((*next)->GetKind() == CD_KIND_EVENT || (*next)->GetKind() == CD_KIND_EVENT_V6)) {
     *position.at = next;
     *events = CopyEventRecords(position, nullptr);
   }
-  if (const CKRVCDRecord* button = TakeNextOfKind(position, KIND_BUTTON)) return button;
+  if (const CKRVCDRecord* button = TakeNextOfKind(position, CD_KIND_BUTTON)) return button;
   events->reset();
   *position.at = start;
   return nullptr;
@@ -51,12 +38,12 @@ const CKRVCDRecord* ReadButtonRecord(const BodyPosition& position, std::unique_p
 void ReadButtonTail(const BodyPosition& position, ButtonParts* parts) {
   ReadAhead(position, [&](const CKRVCDRecord& record) {
     switch (record.GetKind()) {
-      case KIND_END_V4: return ReadAheadStep::STOP_HERE;
-      case KIND_END_V5:
-      case KIND_END_V3: return ReadAheadStep::STOP_BEFORE;
-      case KIND_DATA_FLAGS: parts->dataFlags = RecordSpan(record); break;
-      case KIND_COLOUR: parts->colour = RecordSpan(record); break;
-      case KIND_ID_NAME: parts->htmlAttributes = &record; break;
+      case CD_KIND_HOTSPOT_END: return ReadAheadStep::STOP_HERE;
+      case CD_KIND_HOTSPOT_END_V5:
+      case CD_KIND_HOTSPOT_END_V3: return ReadAheadStep::STOP_BEFORE;
+      case CD_KIND_DATA_FLAGS: parts->dataFlags = RecordSpan(record); break;
+      case CD_KIND_BACKGROUND_COLOUR: parts->colour = RecordSpan(record); break;
+      case CD_KIND_ID_NAME: parts->htmlAttributes = &record; break;
       default: break;
     }
     return ReadAheadStep::GO_ON;
@@ -104,8 +91,8 @@ KRVSTATUS CQORDNode::AddV4Button(const BodyPosition& position, int32_t* counter,
                                  const CKRVCDRecord& hotspot, const BodyPartContext& context, ORIGINATORID* originator,
                                  CKRVString* name, const CKRVFontList& fonts) {
   const auto start = *position.at;
-  TakeNextOfKind(position, KIND_COMPILED_SCRIPT);
-  const CKRVCDRecord* inner = TakeNextOfKind(position, KIND_HOTSPOT_V3);
+  TakeNextOfKind(position, CD_KIND_LSOBJECT);
+  const CKRVCDRecord* inner = TakeNextOfKind(position, CD_KIND_HOTSPOT_BEGIN_BUTTON);
   // The inner hotspot carries the action, the version-4 one its formula; alone it is both.
   ButtonParts parts = LayoutParts(layoutButton, fonts);
   parts.actionHotspot = inner ? inner : &hotspot;

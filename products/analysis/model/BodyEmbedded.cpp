@@ -8,6 +8,7 @@
 #include "model/BodyReadAhead.h"
 #include "model/QORDNodeClasses.h"
 #include "model/QordMessageIds.h"
+#include "model/RecordKinds.h"
 #include "render/code/FormulaText.h"
 #include "richtext/buffer/RecordFixedPart.h"
 #include "richtext/records/HotspotLayout.h"
@@ -15,25 +16,6 @@
 
 namespace {
 
-// Kinds of the records an embedded element is made of.
-enum : int16_t {
-  KIND_VIEW = -19,
-  KIND_OUTLINE = -20,
-  KIND_SCHEDULE = -3,
-  KIND_SCHEDULE_EXTENSION = -151,
-  KIND_DATE_PICKER = -163,
-  KIND_EDITOR = -1,
-  KIND_CONTACT_LIST = -168,
-  KIND_CONTROL = -22,
-  KIND_EXTRA_INFO = -156,
-  KIND_BORDER = -4,
-  KIND_BORDER_2 = -153,
-  KIND_TARGET = -14,
-  KIND_DOUBLE_CLICK_TARGET = -139,
-  KIND_END_V3 = 170,
-  KIND_END_V4 = 174,
-  KIND_END = 222,
-};
 // The hotspot flag of a navigator that is a template.
 enum : uint32_t { HOTSPOT_NAVIGATOR_TEMPLATE = 0x80000 };
 
@@ -51,12 +33,12 @@ KRVSTATUS Make(CQORDNode* group, int32_t sequence, const EmbeddedParts& parts, O
   return node->WriteDocument(sequence, parts, originator);
 }
 constexpr ElementKind kElementKinds[] = {
-    {KIND_VIEW, Naming::DATA, Make<CQORDEmbeddedView>},
-    {KIND_OUTLINE, Naming::DATA, Make<CQORDEmbeddedOutline>},
-    {KIND_SCHEDULE, Naming::SCRIPT_TEXT, Make<CQORDEmbeddedSchedule>},
-    {KIND_DATE_PICKER, Naming::NONE, Make<CQORDEmbeddedCalendar>},
-    {KIND_EDITOR, Naming::DATA, Make<CQORDEmbeddedEditor>},
-    {KIND_CONTACT_LIST, Naming::NONE, Make<CQORDEmbeddedContact>},
+    {CD_KIND_EMBEDDED_VIEW, Naming::DATA, Make<CQORDEmbeddedView>},
+    {CD_KIND_EMBEDDED_OUTLINE, Naming::DATA, Make<CQORDEmbeddedOutline>},
+    {CD_KIND_EMBEDDED_SCHEDULE, Naming::SCRIPT_TEXT, Make<CQORDEmbeddedSchedule>},
+    {CD_KIND_EMBEDDED_DATE_PICKER, Naming::NONE, Make<CQORDEmbeddedCalendar>},
+    {CD_KIND_EMBEDDED_EDITOR, Naming::DATA, Make<CQORDEmbeddedEditor>},
+    {CD_KIND_EMBEDDED_CONTACT_LIST, Naming::NONE, Make<CQORDEmbeddedContact>},
 };
 const ElementKind* FindKind(int16_t kind) {
   for (const ElementKind& row : kElementKinds)
@@ -103,19 +85,19 @@ const ElementKind* ReadElementRecords(const BodyPosition& position, EmbeddedPart
     if (const ElementKind* found = FindKind(kind)) {
       element = found;
       parts->record = RecordSpan(record);
-      return kind == KIND_OUTLINE ? ReadAheadStep::STOP_HERE : ReadAheadStep::GO_ON;
+      return kind == CD_KIND_EMBEDDED_OUTLINE ? ReadAheadStep::STOP_HERE : ReadAheadStep::GO_ON;
     }
     switch (kind) {
-      case KIND_SCHEDULE_EXTENSION: parts->scheduleExtension = &record; break;
-      case KIND_CONTROL: parts->control = RecordSpan(record); break;
-      case KIND_EXTRA_INFO: parts->extraInfo = &record; break;
-      case KIND_BORDER:
-      case KIND_BORDER_2: parts->border = RecordSpan(record); break;
-      case KIND_TARGET: parts->targets.push_back(TargetName(record)); break;
-      case KIND_DOUBLE_CLICK_TARGET: parts->doubleClickTargets.push_back(TargetName(record)); break;
-      case KIND_END_V3:
-      case KIND_END_V4:
-      case KIND_END: return ReadAheadStep::STOP_HERE;
+      case CD_KIND_EMBEDDED_SCHEDULE_EXTENSION: parts->scheduleExtension = &record; break;
+      case CD_KIND_EMBEDDED_ELEMENT_CONTROL: parts->control = RecordSpan(record); break;
+      case CD_KIND_EMBEDDED_EXTRA_INFO: parts->extraInfo = &record; break;
+      case CD_KIND_BORDER:
+      case CD_KIND_BORDER_2: parts->border = RecordSpan(record); break;
+      case CD_KIND_TARGET: parts->targets.push_back(TargetName(record)); break;
+      case CD_KIND_DOUBLE_CLICK_TARGET: parts->doubleClickTargets.push_back(TargetName(record)); break;
+      case CD_KIND_HOTSPOT_END_V3:
+      case CD_KIND_HOTSPOT_END:
+      case CD_KIND_END: return ReadAheadStep::STOP_HERE;
       default: break;
     }
     return ReadAheadStep::GO_ON;

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "model/BodyParts.h"
+#include "model/RecordKinds.h"
 #include "records/OdsRecordReaders.h"
 #include "richtext/buffer/RecordFixedPart.h"
 #include "richtext/records/CDEventRecords.h"
@@ -10,11 +11,8 @@
 
 namespace {
 
-// An event record, and the records that continue an event.
-enum : int16_t { EVENT = -7, EVENT_V6 = -154, BLOB_PART = -36, BLOB_PART_V6 = -155 };
-
 bool ContinuesEvents(int16_t kind) {
-  return kind == EVENT || kind == EVENT_V6 || kind == BLOB_PART || kind == BLOB_PART_V6;
+  return kind == CD_KIND_EVENT || kind == CD_KIND_EVENT_V6 || kind == CD_KIND_BLOB_PART || kind == CD_KIND_BLOB_PART_V6;
 }
 
 }  // namespace
@@ -31,13 +29,13 @@ std::unique_ptr<CKRVItemComposite> CopyEventRecords(const BodyPosition& position
   CompositeRecordList& records = position.Records();
   CompositeRecordList::iterator at = *position.at;
   const int16_t first = (*at)->GetKind();
-  if (first != EVENT && first != EVENT_V6) return nullptr;
+  if (first != CD_KIND_EVENT && first != CD_KIND_EVENT_V6) return nullptr;
   std::string value{static_cast<char>(TYPE_COMPOSITE & 0xFF), static_cast<char>(TYPE_COMPOSITE >> 8)};
   for (; at != records.end() && ContinuesEvents((*at)->GetKind()); *position.at = at++) {
     const CKRVCDRecord& record = **at;
     value.append(reinterpret_cast<const char*>(record.GetData()), record.GetLength());
     if (record.GetLength() & 1) value.push_back('\0');
-    if (javaScript && record.GetKind() == BLOB_PART) AppendBlobPartText(record, javaScript);
+    if (javaScript && record.GetKind() == CD_KIND_BLOB_PART) AppendBlobPartText(record, javaScript);
   }
   KRVSTATUS status = 0;
   auto events = std::make_unique<CKRVItemComposite>(value.data(), static_cast<uint32_t>(value.size()), &status);

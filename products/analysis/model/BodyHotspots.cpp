@@ -7,6 +7,7 @@
 #include "model/BodyWalk.h"
 #include "model/QORDNodeClasses.h"
 #include "model/QordMessageIds.h"
+#include "model/RecordKinds.h"
 #include "records/OdsRecordReaders.h"
 #include "render/code/FormulaText.h"
 #include "richtext/buffer/OdsLengths.h"
@@ -192,8 +193,8 @@ void OnEmbeddedNavigator(BodyWalk& walk, const Hotspot& hotspot) {
 // hotspot end, cut to its first characters; none once a text record without text is met.
 CKRVString FindLabel(BodyWalk& walk) {
   const CompositeRecordList& records = walk.body->GetRecords();
-  for (auto at = std::next(walk.at); at != records.end() && (*at)->GetKind() != BODY_HOTSPOT_END_V3; ++at) {
-    if ((*at)->GetKind() != BODY_TEXT) continue;
+  for (auto at = std::next(walk.at); at != records.end() && (*at)->GetKind() != CD_KIND_HOTSPOT_END_V3; ++at) {
+    if ((*at)->GetKind() != CD_KIND_TEXT) continue;
     const std::string_view text = TextRecordText(**at);
     return CKRVString(text.data(), text.size()).Mid(0, kLabelCharacters);
   }
@@ -208,8 +209,8 @@ void AddGraphicButton(BodyWalk& walk, const Hotspot& hotspot) {
   const CompositeRecordList& records = walk.body->GetRecords();
   for (auto at = std::next(walk.at); at != records.end(); ++at) {
     walk.at = at;
-    if ((*at)->GetKind() == BODY_GRAPHIC) break;
-    if ((*at)->GetKind() == BODY_BLOB_PART) AppendBlobPartText(**at, &javaScript);
+    if ((*at)->GetKind() == CD_KIND_GRAPHIC) break;
+    if ((*at)->GetKind() == CD_KIND_BLOB_PART) AppendBlobPartText(**at, &javaScript);
   }
   ORIGINATORID document{};
   CKRVString name;
@@ -297,10 +298,10 @@ void HandleHotspotBegin(BodyWalk& walk, const CKRVCDRecord& record) {
   const Hotspot hotspot(record);
   walk.inHotspot = true;
   switch (record.GetKind()) {
-    case BODY_HOTSPOT_BEGIN_V3:
+    case CD_KIND_HOTSPOT_BEGIN_BUTTON:
       Dispatch(kVersion3, walk, hotspot);
       break;
-    case BODY_HOTSPOT_BEGIN_V5:
+    case CD_KIND_HOTSPOT_BEGIN_V5:
       Dispatch(kVersion5, walk, hotspot);
       break;
     default:

@@ -6,19 +6,9 @@
 #include "model/BodyReadAhead.h"
 #include "model/QORDNodeClasses.h"
 #include "model/QordMessageIds.h"
+#include "model/RecordKinds.h"
 
 namespace {
-
-// Kinds of a layer's records, up to the paragraph that ends them.
-enum : int16_t {
-  KIND_PARAGRAPH = 129,
-  KIND_BACKGROUND = 99,
-  KIND_BOX_SIZE = 106,
-  KIND_POSITION = 107,
-  KIND_COLOUR = 114,
-  KIND_ID_NAME = -134,
-  KIND_RESOURCE = -10,
-};
 
 }  // namespace
 
@@ -29,13 +19,13 @@ KRVSTATUS CQORDNode::AddLayer(int32_t* counter, const BodyPosition& position, OR
   LayerParts parts;
   ReadAhead(position, [&](const CKRVCDRecord& record) {
     switch (record.GetKind()) {
-      case KIND_PARAGRAPH: return ReadAheadStep::STOP_BEFORE;
-      case KIND_BACKGROUND: parts.backgroundRepeat = RecordSpan(record); break;
-      case KIND_BOX_SIZE: parts.boxSize = RecordSpan(record); break;
-      case KIND_POSITION: parts.position = RecordSpan(record); break;
-      case KIND_COLOUR: parts.colour = RecordSpan(record); break;
-      case KIND_ID_NAME: parts.htmlAttributes = RecordSpan(record); break;
-      case KIND_RESOURCE: parts.backgroundImage = &record; break;
+      case CD_KIND_PARAGRAPH: return ReadAheadStep::STOP_BEFORE;
+      case CD_KIND_LAYER_BACKGROUND: parts.backgroundRepeat = RecordSpan(record); break;
+      case CD_KIND_BOX_SIZE: parts.boxSize = RecordSpan(record); break;
+      case CD_KIND_POSITION: parts.position = RecordSpan(record); break;
+      case CD_KIND_BACKGROUND_COLOUR: parts.colour = RecordSpan(record); break;
+      case CD_KIND_ID_NAME: parts.htmlAttributes = RecordSpan(record); break;
+      case CD_KIND_RESOURCE: parts.backgroundImage = &record; break;
       default: break;
     }
     return ReadAheadStep::GO_ON;

@@ -9,6 +9,7 @@
 #include "model/BodyParts.h"
 #include "model/QORDNodeClasses.h"
 #include "model/QordMessageIds.h"
+#include "model/RecordKinds.h"
 #include "records/OdsRecordReaders.h"
 #include "render/code/FormulaText.h"
 #include "richtext/buffer/RecordFixedPart.h"
@@ -17,19 +18,6 @@
 
 namespace {
 
-// Records a link is gathered from (the platform's record kinds).
-enum : int16_t {
-  LINK_HOTSPOT_END_V5 = 127,
-  LINK_HOTSPOT_END_V3 = 170,
-  LINK_HOTSPOT_END = 174,
-  LINK_GRAPHIC = 153,
-  LINK_TEXT = -123,
-  LINK_2 = -111,
-  LINK_EXPORT_2 = -110,
-  LINK_TARGET = -14,
-  LINK_RESOURCE = -10,
-  LINK_ID_NAME = -134,
-};
 // Link types of the link document: none met yet is "other".
 enum : int32_t { LINK_URL = 0, LINK_NAMED_ELEMENT = 1, LINK_RIVOV = 2, LINK_NONE = 3 };
 // Where the link records keep their index and the linked document's universal id.
@@ -135,7 +123,7 @@ bool ReadResource(const CKRVCDRecord& record, LinkParts* link, DBID* replicaId) 
 }
 
 bool EndsHotspot(int16_t kind) {
-  return kind == LINK_HOTSPOT_END_V5 || kind == LINK_HOTSPOT_END_V3 || kind == LINK_HOTSPOT_END;
+  return kind == CD_KIND_HOTSPOT_END_V5 || kind == CD_KIND_HOTSPOT_END_V3 || kind == CD_KIND_HOTSPOT_END;
 }
 
 // The link part below "Hotspots"; *name gets its display name.
@@ -170,23 +158,23 @@ KRVSTATUS CQORDNode::AddLink(const BodyPosition& position, int32_t* counter, con
     *position.at = at;
     const CKRVCDRecord& record = **at;
     switch (record.GetKind()) {
-      case LINK_TEXT:
+      case CD_KIND_TEXT:
         AddStaticTextRun(&text->runs, text->paragraphPending, TextRecordText(record));
         text->paragraphPending = false;
         break;
-      case LINK_2:
+      case CD_KIND_LINK_2:
         ReadLink2(record, &link);
         break;
-      case LINK_EXPORT_2:
+      case CD_KIND_LINK_EXPORT_2:
         ReadLinkExport2(record, &link);
         break;
-      case LINK_TARGET:
+      case CD_KIND_TARGET:
         ReadTarget(record, &link);
         break;
-      case LINK_RESOURCE:
+      case CD_KIND_RESOURCE:
         if (!ReadResource(record, &link, &replicaId)) return 0;
         break;
-      case LINK_ID_NAME:
+      case CD_KIND_ID_NAME:
         link.attributes = &record;
         break;
       default:

@@ -6,6 +6,7 @@
 #include "model/BodyReadAhead.h"
 #include "model/QORDNodeClasses.h"
 #include "model/QordMessageIds.h"
+#include "model/RecordKinds.h"
 #include "richtext/buffer/RecordFixedPart.h"
 
 namespace {
@@ -13,16 +14,14 @@ namespace {
 // The bar's flags (after its header) that say a colour record and a data-flags record follow.
 enum : uint16_t { BAR_FLAGS = 4 };
 enum : uint32_t { BAR_HAS_COLOUR = 0x4000000, BAR_HAS_DATA_FLAGS = 0x70000000 };
-// Kinds of the records after the bar.
-enum : int16_t { KIND_COLOUR = 210, KIND_DATA_FLAGS = 98, KIND_FIELD = -118, KIND_END_V4 = 174, KIND_END_V3 = 170 };
 
 // A version-4 section's access field: the first field before the hotspot ends, which is the
 // section's and no field part of its own (the position is left on it).
 const CKRVCDRecord* ReadAccessField(const BodyPosition& position) {
   const CKRVCDRecord* field = nullptr;
   ReadAhead(position, [&](const CKRVCDRecord& record) {
-    if (record.GetKind() == KIND_FIELD) field = &record;
-    const bool ends = field || record.GetKind() == KIND_END_V4 || record.GetKind() == KIND_END_V3;
+    if (record.GetKind() == CD_KIND_FIELD) field = &record;
+    const bool ends = field || record.GetKind() == CD_KIND_HOTSPOT_END || record.GetKind() == CD_KIND_HOTSPOT_END_V3;
     return ends ? ReadAheadStep::STOP_HERE : ReadAheadStep::GO_ON;
   });
   return field;
@@ -42,9 +41,9 @@ KRVSTATUS CQORDNode::AddSection(int32_t* counter, bool v4Section, const BodyPosi
   parts.paragraph = context.paragraph;
   parts.hideFormula = context.hideFormula;
   const uint32_t flags = RecordFixedPart(RecordSpan(bar), ODS_SECTION_BAR).Dword(BAR_FLAGS);
-  if (flags & BAR_HAS_COLOUR) parts.colour = SpanOf(TakeNextOfKind(position, KIND_COLOUR));
+  if (flags & BAR_HAS_COLOUR) parts.colour = SpanOf(TakeNextOfKind(position, CD_KIND_COLOUR));
   if ((flags & BAR_HAS_DATA_FLAGS) == BAR_HAS_DATA_FLAGS)
-    parts.dataFlags = SpanOf(TakeNextOfKind(position, KIND_DATA_FLAGS));
+    parts.dataFlags = SpanOf(TakeNextOfKind(position, CD_KIND_DATA_FLAGS));
   if (v4Section) parts.accessField = ReadAccessField(position);
   return section->Analyze((*counter)++, parts);
 }

@@ -13,15 +13,14 @@
 #include "model/PartDocument.h"
 #include "model/QORDNodeClasses.h"
 #include "model/QordMessageIds.h"
+#include "model/RecordKinds.h"
 #include "records/OdsRecordReaders.h"
 #include "render/writer/RichTextField.h"
 #include "rivov/note.h"
 
 namespace {
 
-// A run's header and font: the text record's kind in the low word, its length in the high
-// word; every run is drawn in face 1 (the collection's font).
-constexpr uint32_t kTextRecordKind = 0xFF85;
+// Every run is drawn in face 1 (the collection's font).
 constexpr uint32_t kRunFontId = 0x08000001;
 
 constexpr KRVSTATUS MSG_PASS_THRU_HTML = 74388;      // "%d. Pass-thru HTML"
@@ -85,8 +84,9 @@ void AddStaticTextRun(std::vector<StaticTextRun>* runs, bool paragraphPending, s
     runs->back().text.Append(chars);
     return;
   }
+  // The run's header: the text record's kind in the low word, its length in the high word.
   const uint32_t length = static_cast<uint32_t>(sizeof(ODS_TEXT_RECORD) + text.size()) & 0xFFFF;
-  runs->push_back({kTextRecordKind | length << 16, kRunFontId, chars});
+  runs->push_back({static_cast<uint16_t>(CD_KIND_TEXT) | length << 16, kRunFontId, chars});
 }
 
 std::unique_ptr<CKRVCDRecord> MakeRunRecord(const StaticTextRun& run) {

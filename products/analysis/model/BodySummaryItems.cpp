@@ -16,6 +16,7 @@
 #include "model/FormFamilyItems.h"
 #include "model/QORDNodeClasses.h"
 #include "model/QordMessageIds.h"
+#include "model/RecordKinds.h"
 #include "records/FieldRecord.h"
 #include "records/NoteReferences.h"
 #include "records/OdsRecordReaders.h"
@@ -257,7 +258,7 @@ KRVSTATUS CQORDFormBase::CollectSubformFields(const CKRVString& name, std::vecto
     KRVSTATUS status = 0;
     const CKRVItemComposite body(open.GetNote(), "$Body", &status);
     for (const auto& record : body.GetRecords()) {
-      if (record->GetKind() != BODY_FIELD) continue;
+      if (record->GetKind() != CD_KIND_FIELD) continue;
       CKRVString field = FieldRecordName(*record);
       if (!Contains(*fields, field, false)) fields->push_back(std::move(field));
     }

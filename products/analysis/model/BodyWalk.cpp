@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "model/QORDNodeClasses.h"
+#include "model/RecordKinds.h"
 #include "records/OdsRecordReaders.h"
 #include "richtext/buffer/OdsLengths.h"
 #include "richtext/buffer/RecordFixedPart.h"
@@ -76,9 +77,9 @@ KRVSTATUS ReadStoredDefinitions(BodyWalk& walk) {
   if (!walk.storedBody) return 0;
   const uint16_t hideFixed = OdsStructureLength(ODS_PARAGRAPH_HIDE_FORMULA);
   for (const auto& record : walk.storedBody->GetRecords()) {
-    if (record->GetKind() == BODY_PARAGRAPH_DEFINITION) {
+    if (record->GetKind() == CD_KIND_PARAGRAPH_DEFINITION) {
       walk.definitions[FixedWord(*record, ODS_PARAGRAPH_DEFINITION, DEFINITION_ID)] = record.get();
-    } else if (record->GetKind() == BODY_PARAGRAPH_HIDE && record->GetLength() != hideFixed) {
+    } else if (record->GetKind() == CD_KIND_PARAGRAPH_HIDE && record->GetLength() != hideFixed) {
       HideWhenEntry& entry = walk.hideWhens[FixedWord(*record, ODS_PARAGRAPH_HIDE_FORMULA, DEFINITION_ID)];
       entry = HideWhenEntry();
       entry.record = record.get();
@@ -96,26 +97,26 @@ void MarkFace(BodyWalk& walk, const CKRVCDRecord& record, uint16_t odsType, uint
 void ReadUsage(BodyWalk& walk) {
   for (const auto& record : walk.body->GetRecords()) {
     switch (record->GetKind()) {
-      case BODY_STYLE_NAME: {
+      case CD_KIND_STYLE_NAME: {
         ODS_STYLE_NAME_RECORD style{};
         if (ReadStyleNameFixedPart(*record, &style) != 0) break;
         walk.styleNames.emplace_back(style.Name, strnlen(style.Name, sizeof style.Name));
         if (IsHtmlStyle(*record, &walk.htmlStyleId)) walk.htmlStyle = true;
         break;
       }
-      case BODY_TEXT:
+      case CD_KIND_TEXT:
         if (record->GetLength() > OdsStructureLength(ODS_TEXT)) MarkFace(walk, *record, ODS_TEXT, FONT_ID_OF_TEXT);
         break;
-      case BODY_FIELD:
+      case CD_KIND_FIELD:
         MarkFace(walk, *record, ODS_FIELD, FONT_ID_OF_FIELD);
         break;
-      case BODY_KEYWORD:
+      case CD_KIND_KEYWORD:
         MarkFace(walk, *record, ODS_KEYWORD, FONT_ID_OF_KEYWORD);
         break;
-      case BODY_BUTTON:
+      case CD_KIND_BUTTON:
         MarkFace(walk, *record, ODS_BUTTON, FONT_ID_OF_BUTTON);
         break;
-      case BODY_SECTION_BAR:
+      case CD_KIND_SECTION_BAR:
         MarkFace(walk, *record, ODS_SECTION_BAR, FONT_ID_OF_SECTION_BAR);
         break;
       default:
@@ -294,41 +295,41 @@ struct KindHandler {
   RecordHandler handle;
 };
 constexpr KindHandler kHandlers[] = {
-    {BODY_PARAGRAPH, OnParagraph},
-    {BODY_PARAGRAPH_REFERENCE, OnParagraphReference},
-    {BODY_PARAGRAPH_FORMULA_REFERENCE, OnFormulaReference},
-    {BODY_STYLE_NAME, OnStyleName},
-    {BODY_PARAGRAPH_HIDE, OnParagraphHide},
-    {BODY_HTML_BEGIN, OnHtmlBegin},
-    {BODY_HTML_END, OnHtmlEnd},
-    {BODY_TEXT, OnText},
-    {BODY_GRAPHIC, OnGraphic},
-    {BODY_TABLE_BEGIN, OnTableBegin},
-    {BODY_PRE_TABLE_BEGIN, OnTableBegin},
-    {BODY_LAYER, OnLayer},
-    {BODY_LAYOUT_BEGIN, OnLayoutBegin},
-    {BODY_LAYOUT_TEXT, Keep<&BodyPendingRecords::layoutText, false>},
-    {BODY_LAYOUT_FIELD, Keep<&BodyPendingRecords::layoutField, true>},
-    {BODY_LAYOUT_GRAPHIC, Keep<&BodyPendingRecords::layoutGraphic, true>},
-    {BODY_LAYOUT_BUTTON, Keep<&BodyPendingRecords::layoutButton, true>},
-    {BODY_LAYOUT_END, OnLayoutEnd},
-    {BODY_EXTRA_FIELD, Keep<&BodyPendingRecords::extraField, true>},
-    {BODY_EXTRA_FIELD_2, Keep<&BodyPendingRecords::extraField2, true>},
-    {BODY_EMBEDDED_CONTROL, Keep<&BodyPendingRecords::embeddedControl, true>},
-    {BODY_RESOURCE_2, Keep<&BodyPendingRecords::resource, false>},
-    {BODY_BORDER, Keep<&BodyPendingRecords::border, false>},
-    {BODY_BORDER_2, Keep<&BodyPendingRecords::border, false>},
-    {BODY_FIELD, OnField},
-    {BODY_SECTION_BAR, OnSectionBar},
-    {BODY_LINK_2, OnLink},
-    {BODY_LINK_EXPORT_2, OnLink},
-    {BODY_INLINE, OnInline},
-    {BODY_HOTSPOT_BEGIN_V3, HandleHotspotBegin},
-    {BODY_HOTSPOT_BEGIN_V4, HandleHotspotBegin},
-    {BODY_HOTSPOT_BEGIN_V5, HandleHotspotBegin},
-    {BODY_HOTSPOT_END, OnHotspotEnd},
-    {BODY_HOTSPOT_END_V3, OnHotspotEnd},
-    {BODY_HOTSPOT_END_V5, OnHotspotEnd},
+    {CD_KIND_PARAGRAPH, OnParagraph},
+    {CD_KIND_PARAGRAPH_REFERENCE, OnParagraphReference},
+    {CD_KIND_PARAGRAPH_FORMULA_REFERENCE, OnFormulaReference},
+    {CD_KIND_STYLE_NAME, OnStyleName},
+    {CD_KIND_PARAGRAPH_HIDE, OnParagraphHide},
+    {CD_KIND_HTML_BEGIN, OnHtmlBegin},
+    {CD_KIND_HTML_END, OnHtmlEnd},
+    {CD_KIND_TEXT, OnText},
+    {CD_KIND_GRAPHIC, OnGraphic},
+    {CD_KIND_TABLE_BEGIN, OnTableBegin},
+    {CD_KIND_PRE_TABLE_BEGIN, OnTableBegin},
+    {CD_KIND_LAYER, OnLayer},
+    {CD_KIND_LAYOUT_BEGIN, OnLayoutBegin},
+    {CD_KIND_LAYOUT_TEXT, Keep<&BodyPendingRecords::layoutText, false>},
+    {CD_KIND_LAYOUT_FIELD, Keep<&BodyPendingRecords::layoutField, true>},
+    {CD_KIND_LAYOUT_GRAPHIC, Keep<&BodyPendingRecords::layoutGraphic, true>},
+    {CD_KIND_LAYOUT_BUTTON, Keep<&BodyPendingRecords::layoutButton, true>},
+    {CD_KIND_LAYOUT_END, OnLayoutEnd},
+    {CD_KIND_EXTENDED_FIELD, Keep<&BodyPendingRecords::extraField, true>},
+    {CD_KIND_SECOND_EXTENDED_FIELD, Keep<&BodyPendingRecords::extraField2, true>},
+    {CD_KIND_EMBEDDED_CONTROL, Keep<&BodyPendingRecords::embeddedControl, true>},
+    {CD_KIND_RESOURCE_V6, Keep<&BodyPendingRecords::resource, false>},
+    {CD_KIND_BORDER, Keep<&BodyPendingRecords::border, false>},
+    {CD_KIND_BORDER_2, Keep<&BodyPendingRecords::border, false>},
+    {CD_KIND_FIELD, OnField},
+    {CD_KIND_SECTION_BAR, OnSectionBar},
+    {CD_KIND_LINK_2, OnLink},
+    {CD_KIND_LINK_EXPORT_2, OnLink},
+    {CD_KIND_INLINE, OnInline},
+    {CD_KIND_HOTSPOT_BEGIN_BUTTON, HandleHotspotBegin},
+    {CD_KIND_HOTSPOT_BEGIN, HandleHotspotBegin},
+    {CD_KIND_HOTSPOT_BEGIN_V5, HandleHotspotBegin},
+    {CD_KIND_HOTSPOT_END, OnHotspotEnd},
+    {CD_KIND_HOTSPOT_END_V3, OnHotspotEnd},
+    {CD_KIND_HOTSPOT_END_V5, OnHotspotEnd},
 };
 
 RecordHandler FindHandler(int16_t kind) {

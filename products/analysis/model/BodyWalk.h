@@ -14,53 +14,6 @@
 class CQORDFormBase;
 class CQORDLayout;
 
-// Record kinds the walk reacts to (the platform's rich-text record signatures, stored in
-// every body).
-enum : int16_t {
-  BODY_LAYER = 108,
-  BODY_HOTSPOT_END_V5 = 127,
-  BODY_PARAGRAPH = 129,
-  BODY_PARAGRAPH_REFERENCE = 131,
-  BODY_GRAPHIC = 153,
-  BODY_TABLE_BEGIN = 163,
-  BODY_STYLE_NAME = 166,
-  BODY_HOTSPOT_END_V3 = 170,
-  BODY_HOTSPOT_END = 174,
-  BODY_LAYOUT_BEGIN = 183,
-  BODY_LAYOUT_TEXT = 184,
-  BODY_LAYOUT_END = 185,
-  BODY_LAYOUT_FIELD = 186,
-  BODY_PARAGRAPH_FORMULA_REFERENCE = 188,
-  BODY_LAYOUT_GRAPHIC = 192,
-  BODY_LAYOUT_BUTTON = 194,
-  BODY_EVENT_V6 = -154,
-  BODY_BORDER_2 = -153,
-  BODY_RESOURCE_2 = -143,
-  BODY_INLINE = -141,
-  BODY_HOTSPOT_BEGIN_V5 = -130,
-  BODY_PARAGRAPH_DEFINITION = -126,
-  BODY_TEXT = -123,
-  BODY_FIELD = -118,
-  BODY_FONT_TABLE = -117,
-  BODY_KEYWORD = -113,
-  BODY_LINK_2 = -111,
-  BODY_LINK_EXPORT_2 = -110,
-  BODY_HOTSPOT_BEGIN_V3 = -87,
-  BODY_BUTTON = -85,
-  BODY_SECTION_BAR = -84,
-  BODY_HOTSPOT_BEGIN_V4 = -83,
-  BODY_EXTRA_FIELD = -80,
-  BODY_PARAGRAPH_HIDE = -69,
-  BODY_HTML_BEGIN = -52,
-  BODY_HTML_END = -51,
-  BODY_BLOB_PART = -36,
-  BODY_EMBEDDED_CONTROL = -9,
-  BODY_EVENT = -7,
-  BODY_PRE_TABLE_BEGIN = -5,
-  BODY_BORDER = -4,
-  BODY_EXTRA_FIELD_2 = -2,
-};
-
 // One running counter per kind of part, each from 0 (part names count within the element;
 // the layout-text counter within its layout region).
 struct BodyCounters {

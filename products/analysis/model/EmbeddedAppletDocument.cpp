@@ -15,6 +15,7 @@
 #include "model/PartDocument.h"
 #include "model/QORDNodeClasses.h"
 #include "model/QordMessageIds.h"
+#include "model/RecordKinds.h"
 #include "records/OdsRecordReaders.h"
 #include "render/code/CodeRichText.h"
 #include "render/code/FormulaText.h"
@@ -32,10 +33,6 @@
 namespace {
 
 constexpr PartDocumentKind kAppletDocument{33, "CEMA00", 114};
-
-// Records read after the applet's hotspot record, up to the hotspot's end (signatures 0xFFCA
-// alternate text, 0xFFCE HTML formula, 0xFF7A ID name, 0xAE the version-4 hotspot end).
-enum : int16_t { KIND_ALT_TEXT = -54, KIND_HTML_FORMULA = -50, KIND_ID_NAME = -134, KIND_HOTSPOT_END = 174 };
 
 // The applet's flags and their option words.
 constexpr BitKeyword kAppletOptions[] = {{0x02, "CORBA"}, {0x04, "SSL"}, {0x10, "IncludeCORBA"}};
@@ -198,12 +195,12 @@ class AppletItems {
     CKRVString alternateText;
     for (auto at = std::next(*position.at); at != records.end(); ++at) {
       const CKRVCDRecord& record = **at;
-      if (record.GetKind() == KIND_HOTSPOT_END) break;
-      if (record.GetKind() == KIND_ALT_TEXT)
+      if (record.GetKind() == CD_KIND_HOTSPOT_END) break;
+      if (record.GetKind() == CD_KIND_ALT_TEXT)
         AppendAlternateText(record, &alternateText);
-      else if (record.GetKind() == KIND_HTML_FORMULA)
+      else if (record.GetKind() == CD_KIND_HTML_FORMULA)
         WriteHtmlFormula(record);
-      else if (record.GetKind() == KIND_ID_NAME)
+      else if (record.GetKind() == CD_KIND_ID_NAME)
         WriteHtmlAttributes(RecordSpan(record), m_note, nullptr);
     }
     if (!alternateText.IsEmpty()) WriteTextItem(m_note, "femaAlt", alternateText);

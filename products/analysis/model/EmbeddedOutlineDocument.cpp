@@ -12,6 +12,7 @@
 #include "model/EmbeddedDocumentFrame.h"
 #include "model/QORDNodeClasses.h"
 #include "model/QordMessageIds.h"
+#include "model/RecordKinds.h"
 #include "render/routines/FontList.h"
 #include "richtext/buffer/RecordFixedPart.h"
 #include "richtext/records/CDEmbeddedOutline.h"
@@ -49,11 +50,8 @@ enum : uint32_t {
 // The embedded control: its title, top and sub fonts.
 enum : uint16_t { CONTROL_FIXED = 42 };
 constexpr uint16_t kLevelFonts[] = {14, 26, 30};
-
-// Record kinds met after the outline: borders, the twisty image's link, and the hotspot ends
-// that close the element.
-enum : int16_t { KIND_BORDER = -4, KIND_BORDER_2 = -153, KIND_RESOURCE = -10, KIND_END_4 = 174, KIND_END_3 = 170 };
-enum : uint16_t { RESOURCE_SIGNATURE = 0xFFF6, LINK_HEADER = 4 };
+// A twisty image's link: a resource record, its kind and length words first.
+enum : uint16_t { LINK_HEADER = 4 };
 
 // One level's fields: title, top level, sub level. Image fields are 0 for the title.
 struct Level {
@@ -170,10 +168,10 @@ void WriteColours(NOTEHANDLE note, const RecordFixedPart& part) {
 std::span<const uint8_t> TakeImageLink(CKRVRecordReader& cursor) {
   if (cursor.GetRemaining() < LINK_HEADER) return {};
   const uint8_t* at = cursor.GetCursor();
-  const uint16_t signature = static_cast<uint16_t>(at[0] | at[1] << 8);
+  const int16_t kind = static_cast<int16_t>(at[0] | at[1] << 8);
   const uint16_t length = static_cast<uint16_t>(at[2] | at[3] << 8);
   const uint8_t* bytes = nullptr;
-  if (signature != RESOURCE_SIGNATURE || length < LINK_HEADER || !cursor.Take(length, &bytes)) return {};
+  if (kind != CD_KIND_RESOURCE || length < LINK_HEADER || !cursor.Take(length, &bytes)) return {};
   const uint8_t* pad = nullptr;
   if (length % 2 != 0 && cursor.GetRemaining() > 0) cursor.Take(1, &pad);
   return {bytes, length};
@@ -205,12 +203,12 @@ void WriteFollowingRecords(CQORDNode* node, NOTEHANDLE note, const EmbeddedParts
     *parts.position = at;
     const CKRVCDRecord& record = **at;
     const int16_t kind = record.GetKind();
-    if (kind == KIND_BORDER || kind == KIND_BORDER_2) {
+    if (kind == CD_KIND_BORDER || kind == CD_KIND_BORDER_2) {
       WriteEmbeddedBorder(note, std::span(record.GetData(), record.GetLength()));
-    } else if (kind == KIND_RESOURCE && (flags & TWISTY_IMAGE)) {
+    } else if (kind == CD_KIND_RESOURCE && (flags & TWISTY_IMAGE)) {
       WriteImageLink(node, note, "femmTwistiesImage", std::span(record.GetData(), record.GetLength()), xref);
       ItemSetNumber(note, "fHasTwistiesImage", 1);
-    } else if (kind == KIND_END_4 || kind == KIND_END_3) {
+    } else if (kind == CD_KIND_HOTSPOT_END || kind == CD_KIND_HOTSPOT_END_V3) {
       return;
     }
   }

@@ -21,6 +21,7 @@
 #include "model/PartDocument.h"
 #include "model/QORDNodeClasses.h"
 #include "model/QordMessageIds.h"
+#include "model/RecordKinds.h"
 #include "records/FieldRecord.h"
 #include "records/OdsRecordReaders.h"
 #include "render/code/CodeRichText.h"
@@ -126,9 +127,7 @@ constexpr const char* kFormulaItems[] = {"fflpDefault", "fflpTranslation", "fflp
 constexpr const char* kTrailingItems[] = {"ffldHint", "fflpAllowedTypes", "ffldDSOptions", "ffldDSExtName",
                                           "ffldDSMetaName", "ffldDSDCR"};
 
-// Records that follow a field and belong to it (signed kinds).
-enum : int16_t { KIND_HTML_ATTRIBUTES = -134, KIND_HINT = -23, KIND_DATA_FLAGS = 98, KIND_DATA_SOURCE = -147 };
-// Their fixed parts, copied raw.
+// The fixed parts of the records after a field, copied raw.
 enum : uint16_t { HINT_FIXED = 14, DATA_FLAGS_FIXED = 10, DATA_SOURCE_FIXED = 28, EMBEDDED_CONTROL_FIXED = 36 };
 // The data-flags record: count and element type, the rich-text-lite and spell-check kinds.
 enum : uint16_t { DATA_FLAGS_COUNT = 2, DATA_FLAGS_ELEMENT = 4, ELEMENT_ALLOWED = 129, ELEMENT_SPELLCHECK = 132 };
@@ -446,10 +445,10 @@ void WriteTrailingRecords(NOTEHANDLE note, const FieldParts& parts, const CKRVSt
   for (auto next = std::next(*parts.cursor); next != records.end(); ++next) {
     const CKRVCDRecord& record = **next;
     switch (record.GetKind()) {
-      case KIND_HTML_ATTRIBUTES: WriteHtmlAttributes(RecordSpan(record), note, name.GetText()); break;
-      case KIND_HINT: WriteHint(note, record); break;
-      case KIND_DATA_FLAGS: WriteDataFlags(note, record, lists); break;
-      case KIND_DATA_SOURCE: WriteDataSource(note, record, lists); break;
+      case CD_KIND_ID_NAME: WriteHtmlAttributes(RecordSpan(record), note, name.GetText()); break;
+      case CD_KIND_FIELD_HINT: WriteHint(note, record); break;
+      case CD_KIND_DATA_FLAGS: WriteDataFlags(note, record, lists); break;
+      case CD_KIND_DATA_SOURCE: WriteDataSource(note, record, lists); break;
       default: return;
     }
     *parts.cursor = next;

@@ -10,6 +10,7 @@
 #include "design/itemvalues/ItemComposite.h"
 #include "model/FormHeaderArea.h"
 #include "model/QORDNodeClasses.h"
+#include "model/RecordKinds.h"
 #include "records/OdsRecordReaders.h"
 #include "richtext/buffer/RecordFixedPart.h"
 #include "richtext/records/FramesetLayout.h"
@@ -17,9 +18,6 @@
 #include "writers/ColourProperty.h"
 
 namespace {
-
-// The two record kinds that count (the platform's signatures 0xFFF0 and 0xFFF1).
-enum : int16_t { CD_KIND_FRAMESET = -16, CD_KIND_FRAME = -15 };
 
 constexpr const char* kHeaderAreaItems[] = {"ffrmHeaderArea",    "ffrmHeaderHeight",      "ffrmHeaderHeightOptions",
                                             "ffrmHeaderOptions", "ffrmHeaderBorderWidth", "ffrmHeaderBorderColor"};

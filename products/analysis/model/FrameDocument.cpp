@@ -12,6 +12,7 @@
 #include "model/PartDocument.h"
 #include "model/QORDNodeClasses.h"
 #include "model/QordMessageIds.h"
+#include "model/RecordKinds.h"
 #include "records/OdsRecordReaders.h"
 #include "render/routines/FontList.h"
 #include "richtext/buffer/RecordFixedPart.h"
@@ -33,8 +34,6 @@ constexpr PartDocumentKind kFrameDocument{34, "CFRE00", 41};
 enum : uint32_t { FLAG_OPEN_PERCENT = 0x80, FLAG_INITIAL_FOCUS = 0x100 };
 // Caption display bits of the data flags.
 enum : uint16_t { CAPTION_TEXT = 0x20, CAPTION_ARROW = 0x40 };
-// Record kinds met in a frameset (signatures 0xFFF1, 0xFFF0, 0xFFF6, 0xFF7A).
-enum : int16_t { KIND_FRAME = -15, KIND_FRAMESET = -16, KIND_RESOURCE = -10, KIND_ID_NAME = -134 };
 
 // Keyword tables, indexed by the stored codes.
 constexpr const char* kSizeKinds[] = {"", "Pixels", "Percent", "Relative"};
@@ -153,9 +152,9 @@ void WriteFollowingRecords(NOTEHANDLE note, const FrameHandover& handover, Field
   for (++position; position != handover.records->end(); ++position) {
     const CKRVCDRecord& record = **position;
     const int16_t kind = record.GetKind();
-    if (kind == KIND_FRAME || kind == KIND_FRAMESET) break;
-    if (kind == KIND_RESOURCE) WriteLinkProperties(note, "flnk", record, xref);
-    if (kind == KIND_ID_NAME) WriteHtmlAttributes(RecordSpan(record), note, nullptr);
+    if (kind == CD_KIND_FRAME || kind == CD_KIND_FRAMESET) break;
+    if (kind == CD_KIND_RESOURCE) WriteLinkProperties(note, "flnk", record, xref);
+    if (kind == CD_KIND_ID_NAME) WriteHtmlAttributes(RecordSpan(record), note, nullptr);
   }
 }
 
@@ -166,7 +165,7 @@ KRVSTATUS WriteFrameDocument(CQORDFrame* frame, const FrameHandover& handover) {
   const CKRVCDRecord& record = ***handover.position;
   RecordFixedPart part(RecordSpan(record), 0, FRAME_LENGTH);
   // A record that is no frame, or too short to be one, gives no document.
-  if (record.GetKind() != KIND_FRAME || !part.IsRead()) return 0;
+  if (record.GetKind() != CD_KIND_FRAME || !part.IsRead()) return 0;
   const CKRVFontList noFonts;
   const CKRVFontList& fonts = handover.fonts ? *handover.fonts : noFonts;
   FieldCrossReference xref;

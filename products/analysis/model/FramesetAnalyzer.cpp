@@ -15,6 +15,7 @@
 #include "model/AnalyzerServices.h"
 #include "model/FormFamilyItems.h"
 #include "model/QORDNodeClasses.h"
+#include "model/RecordKinds.h"
 #include "records/OdsRecordReaders.h"
 #include "render/routines/FontList.h"
 #include "richtext/buffer/RecordFixedPart.h"
@@ -30,9 +31,6 @@ namespace {
 
 // The document of a frameset.
 constexpr ElementIdentity kFrameset = {15, "CFRA00", 19};
-
-// The record kinds the walk tells apart (signatures 0xFFF0, 0xFFF1 and 0xFF7A).
-enum : int16_t { KIND_FRAMESET = -16, KIND_FRAME = -15, KIND_HTML_ATTRIBUTES = -134 };
 
 // Which stored settings count: bits of the flags' first byte, and of the theme byte (the
 // platform's values).
@@ -105,11 +103,11 @@ class FramesetWalk {
   int32_t Run() {
     for (auto record = m_records.begin(); record != m_records.end();) {
       const int16_t kind = (*record)->GetKind();
-      if (kind == KIND_FRAME) {
+      if (kind == CD_KIND_FRAME) {
         record = Frame(record);
         continue;
       }
-      if (kind == KIND_FRAMESET) Frameset(record);
+      if (kind == CD_KIND_FRAMESET) Frameset(record);
       ++record;
     }
     return m_frames;
@@ -145,7 +143,7 @@ class FramesetWalk {
     ReadSizes(part.Cursor(), part.Word(FRAMESET_ROW_COUNT), true, &m_rowSizes);
     ReadSizes(part.Cursor(), part.Word(FRAMESET_COLUMN_COUNT), true, &m_columnSizes);
     DeleteHtmlAttributes(m_note);
-    if (next != m_records.end() && (*next)->GetKind() == KIND_HTML_ATTRIBUTES)
+    if (next != m_records.end() && (*next)->GetKind() == CD_KIND_ID_NAME)
       WriteHtmlAttributes(RecordSpan(**next), m_note, nullptr);
   }
 

@@ -14,6 +14,7 @@
 #include "model/PartDocument.h"
 #include "model/QORDNodeClasses.h"
 #include "model/QordMessageIds.h"
+#include "model/RecordKinds.h"
 #include "records/OdsRecordReaders.h"
 #include "render/code/CodeRichText.h"
 #include "render/code/FormulaText.h"
@@ -40,30 +41,8 @@ namespace {
 // The image document's kind (its type is the element factory's code of images).
 constexpr PartDocumentKind kImageDocument{27, "CGRA00", 17};
 
-// Record kinds of a picture and of the records around it (the platform's signatures).
-enum : int16_t {
-  KIND_IMAGE_SEGMENT = 124,
-  KIND_IMAGE_HEADER = 125,
-  KIND_BITMAP_HEADER = 149,
-  KIND_GRAPHIC = 153,
-  KIND_WIN_METAFILE_HEADER = 159,
-  KIND_PICTURE_LAST = 160,
-  KIND_TRANSPARENCY = 197,
-  KIND_BEGIN = 221,
-  KIND_END = 222,
-  KIND_ALIGNMENT = 223,
-  KIND_FLOAT = 224,
-  KIND_EVENT = -7,
-  KIND_EVENT_V6 = -154,
-  KIND_BORDER = -4,
-  KIND_BORDER_2 = -153,
-  KIND_CAPTION = -138,
-  KIND_ID_NAME = -134,
-  KIND_ID_NAME_2 = -133,
-  KIND_ALT_TEXT = -54,
-};
-// Begin-record signatures of an image map and of one of its areas.
-enum : uint16_t { BEGIN_SIGNATURE = 4, MAP_SIGNATURE = 0xFFF4, AREA_SIGNATURE = 0xFFF5 };
+// Where a Begin or End record holds the kind of the records it brackets (an image map, an area).
+enum : uint16_t { BEGIN_SIGNATURE = 4 };
 
 // Where the records hold what the writer reads (stored records depend on these offsets).
 enum : uint16_t {
@@ -106,13 +85,13 @@ constexpr uint16_t kLinksCapacity = 64000;
 void WriteText(NOTEHANDLE note, const char* item, const char* text) { WriteTextItem(note, item, CKRVString(text)); }
 
 bool IsPictureKind(int16_t kind) {
-  return kind == KIND_IMAGE_SEGMENT || kind == KIND_IMAGE_HEADER || kind == KIND_TRANSPARENCY ||
-         (kind >= KIND_BITMAP_HEADER && kind <= KIND_PICTURE_LAST);
+  return kind == CD_KIND_IMAGE_SEGMENT || kind == CD_KIND_IMAGE_HEADER || kind == CD_KIND_TRANSPARENCY ||
+         (kind >= CD_KIND_BITMAP_HEADER && kind <= CD_KIND_PICTURE_LAST);
 }
 
-uint16_t BeginSignature(const CKRVCDRecord& record) {
-  return record.GetKind() == KIND_BEGIN && record.GetLength() >= BEGIN_SIGNATURE + 2
-             ? ReadLittleWord(record.GetData() + BEGIN_SIGNATURE)
+int16_t BeginSignature(const CKRVCDRecord& record) {
+  return record.GetKind() == CD_KIND_BEGIN && record.GetLength() >= BEGIN_SIGNATURE + 2
+             ? static_cast<int16_t>(ReadLittleWord(record.GetData() + BEGIN_SIGNATURE))
              : 0;
 }
 
@@ -147,22 +126,22 @@ void WritePixelSizes(NOTEHANDLE note, const RecordFixedPart& graphic, uint16_t w
 }
 void WriteSizes(NOTEHANDLE note, const CompositeRecordList& picture, uint32_t* format) {
   auto at = picture.begin();
-  if (at != picture.end() && (*at)->GetKind() == KIND_BEGIN) ++at;
-  if (at == picture.end() || (*at)->GetKind() != KIND_GRAPHIC) return;
+  if (at != picture.end() && (*at)->GetKind() == CD_KIND_BEGIN) ++at;
+  if (at == picture.end() || (*at)->GetKind() != CD_KIND_GRAPHIC) return;
   const RecordFixedPart graphic(RecordSpan(**at), ODS_GRAPHIC);
   if ((*format & FORMAT_FORMULA) || ++at == picture.end()) return;
   const CKRVCDRecord& header = **at;
-  if (header.GetKind() == KIND_IMAGE_HEADER) {
+  if (header.GetKind() == CD_KIND_IMAGE_HEADER) {
     const RecordFixedPart part(RecordSpan(header), 0, IMAGE_HEADER_FIXED_LENGTH);
     if (part.IsRead()) WritePixelSizes(note, graphic, part.Word(IMAGE_WIDTH), part.Word(IMAGE_HEIGHT));
-  } else if (header.GetKind() == KIND_BITMAP_HEADER) {
+  } else if (header.GetKind() == CD_KIND_BITMAP_HEADER) {
     const RecordFixedPart part(RecordSpan(header), ODS_BITMAP_HEADER);
     if (!part.IsRead()) return;
     WritePixelSizes(note, graphic, part.Word(BITMAP_WIDTH), part.Word(BITMAP_HEIGHT));
     ItemSetNumber(note, "fgraBPP", part.Word(BITMAP_BITS_PER_PIXEL));
     ItemSetNumber(note, "fgraSPP", part.Word(BITMAP_SAMPLES_PER_PIXEL));
     ItemSetNumber(note, "fgraBPS", part.Word(BITMAP_BITS_PER_SAMPLE));
-  } else if (header.GetKind() == KIND_WIN_METAFILE_HEADER) {
+  } else if (header.GetKind() == CD_KIND_WIN_METAFILE_HEADER) {
     const RecordFixedPart part(RecordSpan(header), ODS_WIN_METAFILE_HEADER);
     if (!part.IsRead()) return;
     const uint16_t width = part.Word(METAFILE_WIDTH), height = part.Word(METAFILE_HEIGHT);
@@ -176,7 +155,7 @@ void WriteSizes(NOTEHANDLE note, const CompositeRecordList& picture, uint32_t* f
 
 const char* AlignmentName(const CKRVCDRecord& record, uint8_t graphicFlags) {
   const uint16_t value = RecordFixedPart(RecordSpan(record), 0, PLACEMENT_VALUE + 2).Word(PLACEMENT_VALUE);
-  if (record.GetKind() == KIND_FLOAT) return value == 1 ? "LEFT" : value == 2 ? "RIGHT" : nullptr;
+  if (record.GetKind() == CD_KIND_FLOAT) return value == 1 ? "LEFT" : value == 2 ? "RIGHT" : nullptr;
   switch (value) {
     case 0: return "BASELINE";
     case 1: return "CENTER";
@@ -222,24 +201,24 @@ void WriteProperties(NOTEHANDLE note, CompositeRecordList& others, uint8_t graph
   for (auto at = others.begin(); at != others.end(); ++at) {
     const CKRVCDRecord& record = **at;
     switch (record.GetKind()) {
-      case KIND_ALIGNMENT:
-      case KIND_FLOAT:
+      case CD_KIND_ALIGNMENT:
+      case CD_KIND_FLOAT:
         if (const char* name = AlignmentName(record, graphicFlags)) WriteText(note, "fgraAlignment", name);
         break;
-      case KIND_EVENT:
-      case KIND_EVENT_V6: {
+      case CD_KIND_EVENT:
+      case CD_KIND_EVENT_V6: {
         auto position = at == others.begin() ? others.end() : std::prev(at);
         WriteEventProperties(note, others, &position, xref, nullptr);
         if (position == others.end()) return;
         at = position;
         break;
       }
-      case KIND_BORDER:
-      case KIND_BORDER_2: WriteBorderProperties(note, RecordSpan(record)); break;
-      case KIND_CAPTION: WriteCaption(note, record); break;
-      case KIND_ID_NAME:
-      case KIND_ID_NAME_2: WriteHtmlAttributes(RecordSpan(record), note, nullptr); break;
-      case KIND_ALT_TEXT: WriteAltText(note, record); break;
+      case CD_KIND_BORDER:
+      case CD_KIND_BORDER_2: WriteBorderProperties(note, RecordSpan(record)); break;
+      case CD_KIND_CAPTION: WriteCaption(note, record); break;
+      case CD_KIND_ID_NAME:
+      case CD_KIND_CELL_ID_NAME: WriteHtmlAttributes(RecordSpan(record), note, nullptr); break;
+      case CD_KIND_ALT_TEXT: WriteAltText(note, record); break;
       default: break;
     }
   }
@@ -355,9 +334,9 @@ void CQORDImage::WriteImageMap(NOTEHANDLE note, const ImageParts& parts) {
   auto at = *parts.position;
   if (at == records.end()) return;
   auto next = std::next(at);
-  if (next != records.end() && (*next)->GetKind() == KIND_END) at = next++;
+  if (next != records.end() && (*next)->GetKind() == CD_KIND_END) at = next++;
   *parts.position = at;
-  if (next == records.end() || BeginSignature(**next) != MAP_SIGNATURE) return;
+  if (next == records.end() || BeginSignature(**next) != CD_KIND_MAP) return;
   *parts.position = next;
   AddImageHotspots(note, records, parts.position);
 }
@@ -372,10 +351,10 @@ KRVSTATUS CQORDImage::AddImageHotspots(NOTEHANDLE note, CompositeRecordList& rec
   for (auto at = *position; at != records.end(); ++at) {
     *position = at;
     const CKRVCDRecord& record = **at;
-    if (record.GetKind() == KIND_END && record.GetLength() >= BEGIN_SIGNATURE + 2 &&
-        ReadLittleWord(record.GetData() + BEGIN_SIGNATURE) == MAP_SIGNATURE)
+    if (record.GetKind() == CD_KIND_END && record.GetLength() >= BEGIN_SIGNATURE + 2 &&
+        static_cast<int16_t>(ReadLittleWord(record.GetData() + BEGIN_SIGNATURE)) == CD_KIND_MAP)
       break;
-    if (BeginSignature(record) != AREA_SIGNATURE) continue;
+    if (BeginSignature(record) != CD_KIND_AREA) continue;
     auto* hotspot = static_cast<CQORDImageHotspot*>(AddChild(std::make_unique<CQORDImageHotspot>(GetContext())));
     ORIGINATORID document{};
     const KRVSTATUS status = hotspot->WriteDocument(count++, records, &at, &document);
@@ -415,7 +394,7 @@ KRVSTATUS CQORDImage::WriteDocument(int32_t sequence, const ImageParts& parts, F
   PictureSource source;
   uint16_t wide = 0, high = 0;
   bool insideBlock = *parts.position != parts.records->begin() &&
-                     (*std::prev(*parts.position))->GetKind() == KIND_BEGIN;
+                     (*std::prev(*parts.position))->GetKind() == CD_KIND_BEGIN;
   CopyGraphicRecords(this, *parts.records, parts.position, collected, &insertAt, &source.format, &wide, &high,
                      &source.reference, &insideBlock);
   source.imagesWide = wide;

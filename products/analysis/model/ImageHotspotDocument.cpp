@@ -12,6 +12,7 @@
 #include "model/PartDocument.h"
 #include "model/QORDNodeClasses.h"
 #include "model/QordMessageIds.h"
+#include "model/RecordKinds.h"
 #include "records/OdsRecordReaders.h"
 #include "render/code/CodeRichText.h"
 #include "richtext/buffer/RecordFixedPart.h"
@@ -29,21 +30,6 @@
 namespace {
 
 constexpr PartDocumentKind kHotspotDocument{32, "CIMH00", 170};
-
-// Record kinds of an area's block (signatures 0xFF75 and 0xFFF2 targets, 0xFF78 and 0xFFF6
-// links, 0xFF7A ID name, 0xFFCA and 0xFFF8 alternate texts, 0xFFF5 area, 0xFFF9 event, and the
-// End record 0xDE).
-enum : int16_t {
-  KIND_TARGET = -139,
-  KIND_TARGET_V5 = -14,
-  KIND_LINK = -136,
-  KIND_RESOURCE = -10,
-  KIND_ID_NAME = -134,
-  KIND_ALT_TEXT = -54,
-  KIND_ALT_TEXT_V5 = -8,
-  KIND_AREA = -11,
-  KIND_END = 222,
-};
 
 constexpr const char* kShapes[] = {"", "Rectangle", "Circle", "Polygon", "Default"};
 // A point is two 16-bit coordinates; a rectangle or circle is two points.
@@ -84,7 +70,7 @@ class ImageHotspotWalk {
   // Handles the records after *position up to the End record, where it leaves *position.
   void Run(CompositeRecordList::iterator* position) {
     auto& at = *position;
-    for (++at; at != m_records.end() && (*at)->GetKind() != KIND_END; ++at) Handle(&at);
+    for (++at; at != m_records.end() && (*at)->GetKind() != CD_KIND_END; ++at) Handle(&at);
     WriteFieldCrossReference(m_xref, m_note);
   }
 
@@ -98,24 +84,24 @@ class ImageHotspotWalk {
   void Handle(CompositeRecordList::iterator* at) {
     const CKRVCDRecord& record = ***at;
     switch (record.GetKind()) {
-      case KIND_TARGET:
-      case KIND_TARGET_V5:
+      case CD_KIND_DOUBLE_CLICK_TARGET:
+      case CD_KIND_TARGET:
         WriteFormulaProperty(record, &m_xref, m_note, "fimhTarget");
         return;
-      case KIND_LINK:
-      case KIND_RESOURCE:
+      case CD_KIND_RESOURCE_LINK:
+      case CD_KIND_RESOURCE:
         WriteLinkProperties(m_note, "flnk", record, &m_xref);
         return;
-      case KIND_ID_NAME:
+      case CD_KIND_ID_NAME:
         WriteName(record);
         return;
-      case KIND_ALT_TEXT:
-      case KIND_ALT_TEXT_V5: {
+      case CD_KIND_ALT_TEXT:
+      case CD_KIND_ALT_TEXT_V5: {
         std::string text;
         if (ReadCountedText(record, ODS_ALT_TEXT, &text)) WriteText(m_note, "fimhAltText", text);
         return;
       }
-      case KIND_AREA:
+      case CD_KIND_AREA:
         WriteShape(record);
         return;
       case CD_KIND_EVENT:

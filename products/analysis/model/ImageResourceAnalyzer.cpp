@@ -12,6 +12,7 @@
 #include "helpers/ImageLoading.h"
 #include "model/FormFamilyItems.h"
 #include "model/QORDNodeClasses.h"
+#include "model/RecordKinds.h"
 #include "richtext/records/RecordFactory.h"
 #include "richtext/records/ResourceImageLayout.h"
 #include "rivov/item.h"
@@ -22,9 +23,9 @@ namespace {
 // The document of an image resource.
 constexpr ElementIdentity kImageResource = {17, "CIMG00", 17};
 
-// The picture records read here (the platform's record signatures) and the image header's
-// structure, measured by the framework's own length table; stored pictures depend on them.
-enum : uint16_t { KIND_IMAGE_HEADER = 0x007D, KIND_IMAGE_SEGMENT = 0x007C, ODS_IMAGE_HEADER = 705 };
+// The image header's structure, measured by the framework's own length table; stored
+// pictures depend on it.
+enum : uint16_t { ODS_IMAGE_HEADER = 705 };
 // The header's long record header: its 32-bit length at 2, set to the fixed part's length.
 constexpr size_t kRecordLengthAt = 2;
 
@@ -56,9 +57,9 @@ void WriteColorizeOption(NOTEHANDLE note, NOTEHANDLE designNote) {
     DeleteItemAll(note, "fimgOptions");
 }
 
-CompositeRecordList::iterator FindKind(CompositeRecordList& records, uint16_t kind) {
+CompositeRecordList::iterator FindKind(CompositeRecordList& records, int16_t kind) {
   for (auto record = records.begin(); record != records.end(); ++record)
-    if (static_cast<uint16_t>((*record)->GetKind()) == kind) return record;
+    if ((*record)->GetKind() == kind) return record;
   return records.end();
 }
 
@@ -95,9 +96,9 @@ void WriteMeasuredSize(NOTEHANDLE note, Gdiplus::Image& image, uint8_t* fixed) {
 // header stays, so that the list remains whole.
 void ReplaceHeader(CompositeRecordList& records, CompositeRecordList::iterator header, const uint8_t* fixed) {
   std::unique_ptr<CKRVCDRecord> rebuilt;
-  if (CreateCDRecordFromParts(TYPE_COMPOSITE, KIND_IMAGE_HEADER, ODS_IMAGE_HEADER, fixed, &rebuilt, 0, nullptr) != 0 ||
-      !rebuilt)
-    return;
+  const KRVSTATUS status =
+      CreateCDRecordFromParts(TYPE_COMPOSITE, CD_KIND_IMAGE_HEADER, ODS_IMAGE_HEADER, fixed, &rebuilt, 0, nullptr);
+  if (status != 0 || !rebuilt) return;
   const auto next = records.erase(header);
   records.insert(next, std::move(rebuilt));
 }
@@ -119,14 +120,14 @@ uint32_t CopyPicture(CQORDNode* element, CompositeRecordList& source, CompositeR
 // read only within their records: a damaged one ends the writing.
 void WriteMeasuredPicture(NOTEHANDLE note, CKRVItemComposite& picture) {
   CompositeRecordList& copied = picture.GetRecords();
-  const auto header = FindKind(copied, KIND_IMAGE_HEADER);
+  const auto header = FindKind(copied, CD_KIND_IMAGE_HEADER);
   if (header == copied.end() || (*header)->GetLength() < IMAGE_HEADER_FIXED_LENGTH) return;
   uint8_t fixed[IMAGE_HEADER_FIXED_LENGTH];
   std::memcpy(fixed, (*header)->GetData(), sizeof fixed);
   WriteLittleDword(fixed + kRecordLengthAt, IMAGE_HEADER_FIXED_LENGTH);
   ItemSetNumber(note, "fimgDataSize", ReadLittleDword(fixed + IMAGE_HEADER_DATA_SIZE));
   const auto segment = std::next(header);
-  if (segment == copied.end() || static_cast<uint16_t>((*segment)->GetKind()) != KIND_IMAGE_SEGMENT) return;
+  if (segment == copied.end() || (*segment)->GetKind() != CD_KIND_IMAGE_SEGMENT) return;
   const std::unique_ptr<Gdiplus::Image> image = LoadSegmentPicture(**segment);
   if (!image) return;
   WriteFormat(note, *image);

@@ -18,6 +18,7 @@
 #include "model/FormFamilyItems.h"
 #include "model/QORDNodeClasses.h"
 #include "model/QordMessageIds.h"
+#include "model/RecordKinds.h"
 #include "records/OdsRecordReaders.h"
 #include "render/code/FormulaText.h"
 #include "render/editors/PictureEditors.h"
@@ -47,15 +48,11 @@ struct OptionBit {
 };
 constexpr OptionBit kSettingsOptions[] = {{0x01, "Show_Grid"}, {0x02, "Snap_Grid"}, {0x04, "SaveImagemap"}};
 
-// The records of a picture that follow its object, copied as they are, and those among them
-// that start a picture (one of them must be there).
-bool IsPictureRecord(uint16_t kind) {
-  return (kind >= 0x95 && kind <= 0x98) || (kind >= 0x9A && kind <= 0xA0) || kind == 0xC5;
-}
+// The records of a picture's data that start a picture (one of them must follow its object).
 bool StartsPicture(uint16_t kind) { return kind == 0x95 || kind == 0x9D || kind == 0x9F; }
 // The graphic record put before the copies (its structure in memory form, zero but its
 // header and version byte).
-enum : uint16_t { KIND_GRAPHIC = 0x0099, GRAPHIC_LENGTH_AT = 2, GRAPHIC_VERSION_AT = 24 };
+enum : uint16_t { GRAPHIC_LENGTH_AT = 2, GRAPHIC_VERSION_AT = 24 };
 
 uint16_t KindOf(const CKRVCDRecord& record) { return static_cast<uint16_t>(record.GetKind()); }
 
@@ -140,7 +137,7 @@ std::string BackgroundRecords(const CompositeRecordList& layout) {
   if (record == layout.end()) return {};
   std::string bytes{TYPE_COMPOSITE, 0};
   bool started = false;
-  for (++record; record != layout.end() && IsPictureRecord(KindOf(**record)); ++record) {
+  for (++record; record != layout.end() && IsPictureDataKind((*record)->GetKind()); ++record) {
     started = started || StartsPicture(KindOf(**record));
     bytes.append(reinterpret_cast<const char*>((*record)->GetData()), (*record)->GetLength());
     if (bytes.size() % 2) bytes.push_back('\0');
@@ -157,11 +154,11 @@ void WriteBackground(NOTEHANDLE note, const CompositeRecordList& layout) {
   if (status != 0) return;
   std::vector<uint8_t> graphic(OdsLength(ODS_GRAPHIC), 0);
   if (graphic.size() <= GRAPHIC_VERSION_AT) return;
-  WriteLittleWord(graphic.data(), KIND_GRAPHIC);
+  WriteLittleWord(graphic.data(), CD_KIND_GRAPHIC);
   WriteLittleDword(graphic.data() + GRAPHIC_LENGTH_AT, static_cast<uint32_t>(graphic.size()));
   graphic[GRAPHIC_VERSION_AT] = 1;
   std::unique_ptr<CKRVCDRecord> record;
-  CreateCDRecordFromParts(TYPE_COMPOSITE, KIND_GRAPHIC, ODS_GRAPHIC, graphic.data(), &record, 0, nullptr);
+  CreateCDRecordFromParts(TYPE_COMPOSITE, CD_KIND_GRAPHIC, ODS_GRAPHIC, graphic.data(), &record, 0, nullptr);
   if (!record) return;
   picture.GetRecords().push_front(std::move(record));
   if (BuildImageComposite(&picture) != 0) return;

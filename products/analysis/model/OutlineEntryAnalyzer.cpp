@@ -19,6 +19,7 @@
 #include "model/PartDocument.h"
 #include "model/QORDNodeClasses.h"
 #include "model/QordMessageIds.h"
+#include "model/RecordKinds.h"
 #include "render/code/CodeRichText.h"
 #include "richtext/buffer/RecordFixedPart.h"
 #include "richtext/records/CDHRef.h"
@@ -55,7 +56,6 @@ constexpr BitKeyword kHideWhenBits[] = {{0x20, "Formula"}, {0x10, "Web"}, {0x02,
 // A source or image value: 2 leading bytes (counted by the value's length), then a resource
 // reference record whose word at 2 counts its own bytes.
 constexpr size_t kLinkLeadingBytes = 2;
-constexpr uint16_t kResourceSignature = 0xFFF6;
 constexpr size_t kResourceLengthAt = 2;
 
 constexpr const char* kImageItems[] = {"foenGraphicName", "foenGraphicFormula", "foenGraphic"};
@@ -98,7 +98,7 @@ class EntryValues {
     const std::span<const uint8_t> rest = value.subspan(kLinkLeadingBytes);
     *signature = rest.size() >= sizeof(uint16_t) ? ReadLittleWord(rest.data()) : 0;
     *record = {};
-    if (*signature != kResourceSignature) return PRESENT;
+    if (static_cast<int16_t>(*signature) != CD_KIND_RESOURCE) return PRESENT;
     const uint16_t length = rest.size() >= kResourceLengthAt + 2 ? ReadLittleWord(rest.data() + kResourceLengthAt) : 0;
     if (length < kResourceLengthAt + 2 || length > rest.size()) return End();
     *record = rest.first(length);

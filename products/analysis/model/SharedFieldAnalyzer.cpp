@@ -7,6 +7,7 @@
 #include "model/FieldParts.h"
 #include "model/FormFamilyItems.h"
 #include "model/QORDNodeClasses.h"
+#include "model/RecordKinds.h"
 #include "model/ViewAnalysis.h"
 #include "records/FieldRecord.h"
 #include "render/routines/FontList.h"
@@ -16,27 +17,19 @@ namespace {
 // The document of a shared field.
 constexpr ElementIdentity kSharedField = {5, "CSFD00", 33};
 
-// The body records the field writer takes (the platform's signatures).
-enum : uint16_t {
-  KIND_FIELD = 0xFF8A,
-  KIND_EXTENDED_FIELD = 0xFFB0,
-  KIND_SECOND_EXTENDED_FIELD = 0xFFFE,
-  KIND_EMBEDDED_CONTROL = 0xFFF7
-};
-
 // The first field record of the body, with the last record of each extending kind before it;
 // false without a field record.
 bool FindFieldRecords(CKRVItemComposite& body, FieldParts* parts, CompositeRecordList::iterator* cursor) {
   CompositeRecordList& records = body.GetRecords();
   for (auto record = records.begin(); record != records.end(); ++record) {
-    switch (static_cast<uint16_t>((*record)->GetKind())) {
-      case KIND_FIELD:
+    switch ((*record)->GetKind()) {
+      case CD_KIND_FIELD:
         parts->field = record->get();
         *cursor = record;
         return true;
-      case KIND_EXTENDED_FIELD: parts->extendedField = record->get(); break;
-      case KIND_SECOND_EXTENDED_FIELD: parts->secondExtendedField = record->get(); break;
-      case KIND_EMBEDDED_CONTROL: parts->embeddedControl = record->get(); break;
+      case CD_KIND_EXTENDED_FIELD: parts->extendedField = record->get(); break;
+      case CD_KIND_SECOND_EXTENDED_FIELD: parts->secondExtendedField = record->get(); break;
+      case CD_KIND_EMBEDDED_CONTROL: parts->embeddedControl = record->get(); break;
       default: break;
     }
   }

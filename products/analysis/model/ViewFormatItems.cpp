@@ -10,6 +10,7 @@
 #include "core/items/ItemText.h"
 #include "core/items/LittleEndianWords.h"
 #include "model/ViewAnalysis.h"
+#include "model/RecordKinds.h"
 #include "records/OdsRecordReaders.h"
 #include "richtext/records/CDRecord.h"
 #include "rivov/item.h"
@@ -156,7 +157,7 @@ void WriteBackgroundImage(CQORDView* view, NOTEHANDLE note, const ViewFormat& fo
   uint8_t fixed[VIEW_IMAGE_BYTES];
   ViewEntryData image;
   if (format.ReadColumnFormats3(fixed, &image) != 0) return;
-  const CKRVCDRecord reference(static_cast<int16_t>(VIEW_IMAGE_SIGNATURE), image.record.data(),
+  const CKRVCDRecord reference(CD_KIND_RESOURCE, image.record.data(),
                                static_cast<uint16_t>(image.record.size()));
   WriteImageResourceReference(view, note, "fvewBackGraphic", reference, nullptr);
   const uint16_t repeat = ReadLittleWord(tables.background + kBackgroundRepeat);

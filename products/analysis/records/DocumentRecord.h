@@ -8,10 +8,10 @@
 
 #include "core/string/KRVString.h"
 #include "design/itemvalues/ItemComposite.h"
+#include "model/RecordKinds.h"
 #include "richtext/buffer/RecordFixedPart.h"
 
-// The record's kind, and where its fields stand in the memory form (the platform's layout).
-enum : int16_t { CD_KIND_DOCUMENT = 134 };
+// Where the record's fields stand in the memory form (the platform's layout).
 enum : uint16_t {
   DOCUMENT_FLAGS = 4,
   DOCUMENT_FLAGS2 = 8,

@@ -6,6 +6,7 @@
 
 #include "core/items/LittleEndianWords.h"
 #include "core/messages/FrameworkMessageIds.h"
+#include "model/RecordKinds.h"
 #include "records/OdsRecordReaders.h"
 #include "rivov/ods.h"
 
@@ -73,7 +74,8 @@ KRVSTATUS ViewFormat::ReadColumnFormats2(std::span<uint8_t, VIEW_BACKGROUND_BYTE
 KRVSTATUS ViewFormat::ReadColumnFormats3(std::span<uint8_t, VIEW_IMAGE_BYTES> out, ViewEntryData* data) const {
   ViewFormatPart part;
   if (!FindPart(VIEW_LATER_BACKGROUND, 0, false, &part)) return MSG_ENTRY_NOT_FOUND;
-  if (part.end - part.offset < VIEW_IMAGE_BYTES || ReadLittleWord(m_value + part.offset) != VIEW_IMAGE_SIGNATURE)
+  if (part.end - part.offset < VIEW_IMAGE_BYTES ||
+      static_cast<int16_t>(ReadLittleWord(m_value + part.offset)) != CD_KIND_RESOURCE)
     return MSG_ENTRY_NOT_FOUND;
   return CopyPart(part, out, data);
 }

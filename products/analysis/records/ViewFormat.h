@@ -23,8 +23,6 @@ enum : uint16_t {
   VIEW_NAMES_EXT_BYTES = 28,    // type 914
   VIEW_EXT6_BYTES = 84,         // type 918
 };
-// The image resource's signature (a resource record's word header).
-enum : uint16_t { VIEW_IMAGE_SIGNATURE = 0xFFF6 };
 
 // What follows a part's fixed record: where it ends, the whole part, and its texts in stored
 // order (each within the value).

@@ -5,6 +5,7 @@
 
 #include "core/items/ItemText.h"
 #include "model/QORDNodeClasses.h"
+#include "model/RecordKinds.h"
 #include "richtext/buffer/RecordFixedPart.h"
 #include "rivov/item.h"
 #include "tables/TableCollections.h"
@@ -121,7 +122,7 @@ void WriteCellImage(CQORDTableCell* node, NOTEHANDLE note, const CQordCollTableC
     repeat = ValueKeywordOf(cell.Fields(CQordCollTableCell::IMAGE_REPEAT).Byte(REPEAT_MODE), kRepeats, nullptr);
   if (repeat) WriteTextItem(note, "ftbcBackgroundRepeat", CKRVString(repeat));
   const std::vector<uint8_t> bytes = cell.RecordBytes(CQordCollTableCell::IMAGE);
-  const CKRVCDRecord reference(CELL_KIND_IMAGE, bytes.data(), static_cast<uint16_t>(bytes.size()));
+  const CKRVCDRecord reference(CD_KIND_RESOURCE_LINK, bytes.data(), static_cast<uint16_t>(bytes.size()));
   WriteImageResourceReference(node, note, "ftbcImage", reference, xref);
 }
 

@@ -4,6 +4,7 @@
 
 #include "items/FormatMessageText.h"
 #include "model/QordMessageIds.h"
+#include "model/RecordKinds.h"
 #include "richtext/records/CDElementPartRecords.h"
 #include "richtext/records/CDTextBearingRecords.h"
 #include "richtext/records/ResourceImageLayout.h"
@@ -24,24 +25,24 @@ enum : uint16_t {
 };
 
 constexpr CollRegistration kTableKinds[] = {
-    {TABLE_KIND_BEGIN, ODS_TABLE_BEGIN, CQordCollTable::TABLE_BEGIN, false},
-    {TABLE_KIND_NESTED_BEGIN, ODS_TABLE_BEGIN, CQordCollTable::TABLE_BEGIN, false},
-    {TABLE_KIND_PRE_BEGIN, ODS_PRE_TABLE_BEGIN, CQordCollTable::PRE_TABLE_BEGIN, false},
-    {TABLE_KIND_TIMER, ODS_TYPE_TIMER, CQordCollTable::TIMER, false},
-    {TABLE_KIND_TRANSITION, ODS_TYPE_TRANSITION, CQordCollTable::TRANSITION, false},
-    {TABLE_KIND_BORDER, ODS_TYPE_BORDER, CQordCollTable::BORDER, false},
-    {TABLE_KIND_ID_NAME, ODS_ID_NAME, CQordCollTable::ID_NAME, true},
-    {TABLE_KIND_EXTENSION, ODS_TYPE_TABLE_EXTENSION, CQordCollTable::EXTENSION, true},
+    {CD_KIND_TABLE_BEGIN, ODS_TABLE_BEGIN, CQordCollTable::TABLE_BEGIN, false},
+    {CD_KIND_NESTED_TABLE_BEGIN, ODS_TABLE_BEGIN, CQordCollTable::TABLE_BEGIN, false},
+    {CD_KIND_PRE_TABLE_BEGIN, ODS_PRE_TABLE_BEGIN, CQordCollTable::PRE_TABLE_BEGIN, false},
+    {CD_KIND_TABLE_TIMER, ODS_TYPE_TIMER, CQordCollTable::TIMER, false},
+    {CD_KIND_TABLE_TRANSITION, ODS_TYPE_TRANSITION, CQordCollTable::TRANSITION, false},
+    {CD_KIND_BORDER, ODS_TYPE_BORDER, CQordCollTable::BORDER, false},
+    {CD_KIND_ID_NAME, ODS_ID_NAME, CQordCollTable::ID_NAME, true},
+    {CD_KIND_TABLE_EXTENSION, ODS_TYPE_TABLE_EXTENSION, CQordCollTable::EXTENSION, true},
 };
 
 constexpr CollRegistration kCellKinds[] = {
-    {CELL_KIND_BEGIN, ODS_TABLE_CELL, CQordCollTableCell::CELL_BEGIN, false},
-    {CELL_KIND_NESTED_BEGIN, ODS_TABLE_CELL, CQordCollTableCell::CELL_BEGIN, false},
-    {CELL_KIND_ID_NAME, ODS_ID_NAME, CQordCollTableCell::ID_NAME, true},
-    {CELL_KIND_IMAGE, ODS_RESOURCE, CQordCollTableCell::IMAGE, true},
-    {CELL_KIND_COLOURS, ODS_TYPE_COLOURS, CQordCollTableCell::COLOURS, true},
-    {CELL_KIND_ROW_HEIGHT, ODS_TYPE_ROW_HEIGHT, CQordCollTableCell::ROW_HEIGHT, false},
-    {CELL_KIND_IMAGE_REPEAT, ODS_TYPE_CELL_BACKGROUND, CQordCollTableCell::IMAGE_REPEAT, false},
+    {CD_KIND_CELL_BEGIN, ODS_TABLE_CELL, CQordCollTableCell::CELL_BEGIN, false},
+    {CD_KIND_NESTED_CELL_BEGIN, ODS_TABLE_CELL, CQordCollTableCell::CELL_BEGIN, false},
+    {CD_KIND_CELL_ID_NAME, ODS_ID_NAME, CQordCollTableCell::ID_NAME, true},
+    {CD_KIND_RESOURCE_LINK, ODS_RESOURCE, CQordCollTableCell::IMAGE, true},
+    {CD_KIND_CELL_COLOURS, ODS_TYPE_COLOURS, CQordCollTableCell::COLOURS, true},
+    {CD_KIND_ROW_HEIGHT, ODS_TYPE_ROW_HEIGHT, CQordCollTableCell::ROW_HEIGHT, false},
+    {CD_KIND_CELL_IMAGE_REPEAT, ODS_TYPE_CELL_BACKGROUND, CQordCollTableCell::IMAGE_REPEAT, false},
 };
 
 std::span<const uint8_t> Bytes(const CKRVCDRecord& record) { return {record.GetData(), record.GetLength()}; }
@@ -84,7 +85,7 @@ CKRVString CQordColl::FormatName(int32_t number) const {
 
 CQordCollTable::CQordCollTable(const CKRVCDRecord& first)
     : CQordColl(MSG_QORD_TABLE, kTableKinds, SLOT_COUNT),
-      m_begun(first.GetKind() == TABLE_KIND_BEGIN || first.GetKind() == TABLE_KIND_NESTED_BEGIN) {
+      m_begun(first.GetKind() == CD_KIND_TABLE_BEGIN || first.GetKind() == CD_KIND_NESTED_TABLE_BEGIN) {
   Take(first);
 }
 

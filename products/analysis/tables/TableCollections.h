@@ -13,29 +13,6 @@
 #include "richtext/buffer/RecordFixedPart.h"
 #include "richtext/records/CDRecord.h"
 
-// Record kinds of tables (signed 16-bit signatures, stored in every rich-text item).
-enum : int16_t {
-  TABLE_KIND_BEGIN = 163,
-  TABLE_KIND_NESTED_BEGIN = 207,
-  TABLE_KIND_PRE_BEGIN = -5,
-  TABLE_KIND_END = 165,
-  TABLE_KIND_NESTED_END = 209,
-  TABLE_KIND_TIMER = 225,
-  TABLE_KIND_TRANSITION = -24,
-  TABLE_KIND_BORDER = -4,
-  TABLE_KIND_BORDER_V2 = -153,
-  TABLE_KIND_ID_NAME = -134,
-  TABLE_KIND_EXTENSION = -164,
-  TABLE_KIND_LABEL = -29,
-  CELL_KIND_BEGIN = 164,
-  CELL_KIND_NESTED_BEGIN = 208,
-  CELL_KIND_ID_NAME = -133,
-  CELL_KIND_IMAGE = -136,
-  CELL_KIND_COLOURS = 211,
-  CELL_KIND_ROW_HEIGHT = 226,
-  CELL_KIND_IMAGE_REPEAT = -18,
-};
-
 // One accepted kind: the structure its fixed part is decoded with, the slot it fills (kinds
 // that share a slot replace each other) and whether the bytes after the fixed part are kept.
 struct CollRegistration {

@@ -9,6 +9,7 @@
 #include "model/BodyParts.h"
 #include "model/QORDNodeClasses.h"
 #include "model/QordMessageIds.h"
+#include "model/RecordKinds.h"
 #include "richtext/buffer/RecordFixedPart.h"
 
 namespace {
@@ -16,40 +17,39 @@ namespace {
 // Begin and End records bracket a range of records; the signature of the bracketed record
 // (a word at 4 of their structures, both above the platform's) tells a pre-table range.
 enum : uint16_t { ODS_TYPE_BRACKET_BEGIN = 492, ODS_TYPE_BRACKET_END = 493, BRACKETED_SIGNATURE = 4 };
-enum : int16_t { BRACKET_KIND_BEGIN = 221, BRACKET_KIND_END = 222 };
 
 // The column whose cell takes the row height waiting before it: the first of a row.
 constexpr uint8_t kFirstColumn = 0;
 
 bool BracketsPreTable(const CKRVCDRecord& record, uint16_t odsType) {
   const RecordFixedPart bracket({record.GetData(), record.GetLength()}, odsType);
-  return static_cast<int16_t>(bracket.Word(BRACKETED_SIGNATURE)) == TABLE_KIND_PRE_BEGIN;
+  return static_cast<int16_t>(bracket.Word(BRACKETED_SIGNATURE)) == CD_KIND_PRE_TABLE_BEGIN;
 }
 
 }  // namespace
 
 const CQordTableWalk::KindHandler CQordTableWalk::kHandlers[] = {
-    {TABLE_KIND_PRE_BEGIN, &CQordTableWalk::BeginPreTable},
-    {TABLE_KIND_BEGIN, &CQordTableWalk::BeginTable},
-    {TABLE_KIND_NESTED_BEGIN, &CQordTableWalk::BeginTable},
-    {TABLE_KIND_END, &CQordTableWalk::EndTable},
-    {TABLE_KIND_NESTED_END, &CQordTableWalk::EndTable},
-    {CELL_KIND_BEGIN, &CQordTableWalk::BeginCell},
-    {CELL_KIND_NESTED_BEGIN, &CQordTableWalk::BeginCell},
-    {CELL_KIND_COLOURS, &CQordTableWalk::GiveToLastCell},
-    {CELL_KIND_IMAGE, &CQordTableWalk::GiveToLastCell},
-    {CELL_KIND_ID_NAME, &CQordTableWalk::GiveToLastCell},
-    {CELL_KIND_IMAGE_REPEAT, &CQordTableWalk::GiveToLastCell},
-    {BRACKET_KIND_BEGIN, &CQordTableWalk::BracketBegin},
-    {BRACKET_KIND_END, &CQordTableWalk::BracketEnd},
-    {TABLE_KIND_TIMER, &CQordTableWalk::GiveToTable},
-    {CELL_KIND_ROW_HEIGHT, &CQordTableWalk::KeepRowHeight},
-    {TABLE_KIND_EXTENSION, &CQordTableWalk::GiveWhilePreTable},
-    {TABLE_KIND_BORDER_V2, &CQordTableWalk::GiveWhilePreTable},
-    {TABLE_KIND_ID_NAME, &CQordTableWalk::GiveWhilePreTable},
-    {TABLE_KIND_TRANSITION, &CQordTableWalk::GiveWhilePreTable},
-    {TABLE_KIND_BORDER, &CQordTableWalk::GiveWhilePreTable},
-    {TABLE_KIND_LABEL, &CQordTableWalk::AddLabel},
+    {CD_KIND_PRE_TABLE_BEGIN, &CQordTableWalk::BeginPreTable},
+    {CD_KIND_TABLE_BEGIN, &CQordTableWalk::BeginTable},
+    {CD_KIND_NESTED_TABLE_BEGIN, &CQordTableWalk::BeginTable},
+    {CD_KIND_TABLE_END, &CQordTableWalk::EndTable},
+    {CD_KIND_NESTED_TABLE_END, &CQordTableWalk::EndTable},
+    {CD_KIND_CELL_BEGIN, &CQordTableWalk::BeginCell},
+    {CD_KIND_NESTED_CELL_BEGIN, &CQordTableWalk::BeginCell},
+    {CD_KIND_CELL_COLOURS, &CQordTableWalk::GiveToLastCell},
+    {CD_KIND_RESOURCE_LINK, &CQordTableWalk::GiveToLastCell},
+    {CD_KIND_CELL_ID_NAME, &CQordTableWalk::GiveToLastCell},
+    {CD_KIND_CELL_IMAGE_REPEAT, &CQordTableWalk::GiveToLastCell},
+    {CD_KIND_BEGIN, &CQordTableWalk::BracketBegin},
+    {CD_KIND_END, &CQordTableWalk::BracketEnd},
+    {CD_KIND_TABLE_TIMER, &CQordTableWalk::GiveToTable},
+    {CD_KIND_ROW_HEIGHT, &CQordTableWalk::KeepRowHeight},
+    {CD_KIND_TABLE_EXTENSION, &CQordTableWalk::GiveWhilePreTable},
+    {CD_KIND_BORDER_2, &CQordTableWalk::GiveWhilePreTable},
+    {CD_KIND_ID_NAME, &CQordTableWalk::GiveWhilePreTable},
+    {CD_KIND_TABLE_TRANSITION, &CQordTableWalk::GiveWhilePreTable},
+    {CD_KIND_BORDER, &CQordTableWalk::GiveWhilePreTable},
+    {CD_KIND_TABLE_LABEL, &CQordTableWalk::AddLabel},
 };
 
 bool CQordTableWalk::Read(const CKRVCDRecord& record) {
@@ -72,7 +72,7 @@ void CQordTableWalk::BeginPreTable(const CKRVCDRecord& record) {
 void CQordTableWalk::BeginTable(const CKRVCDRecord& record) {
   if (!m_tables.empty() && !m_tables.back()->HasTableBegin()) {
     if (CQordCollTable* table = CurrentTable()) {
-      if (record.GetKind() != TABLE_KIND_PRE_BEGIN) table->MarkBegun();
+      if (record.GetKind() != CD_KIND_PRE_TABLE_BEGIN) table->MarkBegun();
       table->Take(record);
     }
     return;

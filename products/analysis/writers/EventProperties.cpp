@@ -7,6 +7,7 @@
 
 #include "core/items/ItemInstances.h"
 #include "core/items/ItemText.h"
+#include "model/RecordKinds.h"
 #include "records/OdsRecordReaders.h"
 #include "render/code/CodeRichText.h"
 #include "render/code/FormulaText.h"
@@ -16,13 +17,6 @@
 #include "xref/FieldCrossReference.h"
 
 namespace {
-
-// Record kinds the event writer reads (the platform's record signatures).
-constexpr int16_t kLinkColoursKind = static_cast<int16_t>(0xFF77);
-constexpr int16_t kTarget = static_cast<int16_t>(0xFFF2);
-constexpr int16_t kDoubleClickTarget = static_cast<int16_t>(0xFF75);
-constexpr int16_t kClientEvent = CD_KIND_EVENT_V6;
-constexpr int16_t kLibraryReference = static_cast<int16_t>(0xFFF6);
 
 // Event names by event type; types from 256 are client events wherever they are stored.
 struct EventName {
@@ -100,7 +94,7 @@ CKRVString CollectEventCode(CompositeRecordList& records, CompositeRecordList::i
     const int16_t kind = record.GetKind();
     if (kind == CD_KIND_BLOB_PART || kind == CD_KIND_BLOB_PART_V6) {
       AppendBlobData(record, &code);
-    } else if (kind == kLibraryReference) {
+    } else if (kind == CD_KIND_RESOURCE) {
       AppendLibraryReference(record, &code);
     } else if (kind != CD_KIND_END) {
       break;
@@ -123,7 +117,7 @@ void WriteEvent(NOTEHANDLE note, CompositeRecordList& records, CompositeRecordLi
   const uint16_t type = part.Word(EVENT_TYPE);
   const char* name = part.IsRead() ? EventNameOf(type) : nullptr;
   if (!name) return;
-  const bool client = record.GetKind() == kClientEvent || type >= kFirstClientType;
+  const bool client = record.GetKind() == CD_KIND_EVENT_V6 || type >= kFirstClientType;
   (client ? lists->client : lists->javaScript).emplace_back(name);
   const CKRVString code = CollectEventCode(records, position);
   CreateCodeCompoundText(note, (std::string(client ? kClientEventPrefix : kJavaScriptEventPrefix) + name).c_str(),
@@ -158,17 +152,18 @@ KRVSTATUS WriteEventProperties(NOTEHANDLE note, CompositeRecordList& records, Co
   for (auto next = Next(records, *position); next != records.end(); next = Next(records, *position)) {
     const CKRVCDRecord& record = **next;
     const int16_t kind = record.GetKind();
-    if (kind == kLinkColoursKind) {
+    if (kind == CD_KIND_LINK_COLOURS) {
       lists.linkColours.assign(record.GetData(), record.GetData() + record.GetLength());
-    } else if (kind == kTarget) {
+    } else if (kind == CD_KIND_TARGET) {
       WriteTarget(note, record, xref, itemPrefix, "Target", &lists);
-    } else if (kind == kDoubleClickTarget) {
+    } else if (kind == CD_KIND_DOUBLE_CLICK_TARGET) {
       WriteTarget(note, record, xref, itemPrefix, "TargetDblClk", &lists);
-    } else if (kind != CD_KIND_BLOB_PART && kind != CD_KIND_BEGIN && kind != CD_KIND_EVENT && kind != kClientEvent) {
+    } else if (kind != CD_KIND_BLOB_PART && kind != CD_KIND_BEGIN && kind != CD_KIND_EVENT &&
+               kind != CD_KIND_EVENT_V6) {
       break;
     }
     *position = next;
-    if (kind == CD_KIND_EVENT || kind == kClientEvent) WriteEvent(note, records, position, &lists);
+    if (kind == CD_KIND_EVENT || kind == CD_KIND_EVENT_V6) WriteEvent(note, records, position, &lists);
   }
   if (Next(records, *position) == records.end()) *position = records.end();
   if (!lists.javaScript.empty()) WriteTextListFromList(note, "fevjEvents", lists.javaScript);

@@ -12,6 +12,7 @@
 #include "design/notesets/NoteSet.h"
 #include "helpers/ImageLoading.h"
 #include "model/QORDNode.h"
+#include "model/RecordKinds.h"
 #include "richtext/records/CDHRef.h"
 #include "richtext/records/RecordFactory.h"
 #include "rivov/item.h"
@@ -19,27 +20,10 @@
 
 namespace {
 
-// Record kinds of pictures (the platform's record signatures).
-enum : uint16_t {
-  KIND_GRAPHIC = 0x0099,
-  KIND_GRAPHIC_DATA = 0x0095,
-  KIND_GRAPHIC_DATA_2 = 0x009F,
-  KIND_IMAGE_HEADER = 0x007D,
-  KIND_IMAGE_SEGMENT = 0x007C,
-  KIND_REFERENCE = 0xFFF6,
-  KIND_BLOCK_BEGIN = 0x00DD,
-  KIND_BLOCK_END = 0x00DE,
-};
-// The records that go on a picture after its graphic data, and after its image segments.
-constexpr std::initializer_list<uint16_t> kAfterGraphicData = {
-    0x0095, 0x0096, 0x0097, 0x0098, 0x009A, 0x009B, 0x009C, 0x009D, 0x009E, 0x009F, 0x00A0,
-    0x00C5, 0x00DF, 0x00E0, 0xFF76, 0xFF7A, 0xFF7B, 0xFFCA, 0xFFFC};
-constexpr std::initializer_list<uint16_t> kAfterSegment = {0x007C, 0x00DF, 0x00E0, 0xFF76,
-                                                           0xFF7A, 0xFF7B, 0xFFCA, 0xFFFC};
-
-// The shared field's body records handed out, by kind.
-enum : uint16_t { KIND_FIELD = 0xFF8A, KIND_EXTENDED_FIELD = 0xFFB0, KIND_SECOND_EXTENDED_FIELD = 0xFFFE,
-                  KIND_EMBEDDED_CONTROL = 0xFFF7 };
+// The records that close a picture, after its graphic data or its image segments.
+constexpr std::initializer_list<int16_t> kPictureTrailers = {
+    CD_KIND_ALIGNMENT, CD_KIND_FLOAT, CD_KIND_CAPTION, CD_KIND_ID_NAME, CD_KIND_CELL_ID_NAME, CD_KIND_ALT_TEXT,
+    CD_KIND_BORDER};
 
 // The fixed parts rebuilt from an image resource: the graphic and the image header, both
 // 28 bytes with a long header (the length as 32 bits at 2); the graphic's flags byte.
@@ -49,11 +33,13 @@ constexpr size_t kGraphicFlagsAt = 25;
 constexpr uint8_t kGraphicFromResource = 0x02;
 constexpr uint16_t kImageTypeOne = 1, kImageTypeTwo = 2;
 
-uint16_t KindOf(const CKRVCDRecord& record) { return static_cast<uint16_t>(record.GetKind()); }
-
-bool IsOneOf(uint16_t kind, std::initializer_list<uint16_t> kinds) {
+bool IsOneOf(int16_t kind, std::initializer_list<int16_t> kinds) {
   return std::find(kinds.begin(), kinds.end(), kind) != kinds.end();
 }
+// The records that go on a picture after its graphic data.
+bool GoesAfterGraphicData(int16_t kind) { return IsPictureDataKind(kind) || IsOneOf(kind, kPictureTrailers); }
+// The records that go on a picture after its image segments.
+bool GoesAfterSegment(int16_t kind) { return kind == CD_KIND_IMAGE_SEGMENT || IsOneOf(kind, kPictureTrailers); }
 
 void InsertCopy(CompositeRecordList& target, CompositeRecordList::iterator at, const CKRVCDRecord& record) {
   target.insert(at, std::make_unique<CKRVCDRecord>(record.GetKind(), record.GetData(), record.GetLength()));
@@ -72,16 +58,16 @@ bool RebuiltFixedPart(const CKRVCDRecord& record, std::vector<uint8_t>* fixed) {
   WriteLittleDword(fixed->data() + kLongHeaderLengthAt, kRebuiltLength);
   return true;
 }
-std::unique_ptr<CKRVCDRecord> MakeRecord(uint16_t kind, const std::vector<uint8_t>& bytes) {
+std::unique_ptr<CKRVCDRecord> MakeRecord(int16_t kind, const std::vector<uint8_t>& bytes) {
   std::unique_ptr<CKRVCDRecord> made;
-  CreateCDRecord(TYPE_COMPOSITE, kind, bytes.data(), static_cast<uint16_t>(bytes.size()), &made);
+  CreateCDRecord(TYPE_COMPOSITE, static_cast<uint16_t>(kind), bytes.data(), static_cast<uint16_t>(bytes.size()), &made);
   return made;
 }
 
 // The pixel size of the picture in the first image segment.
 bool MeasurePicture(const CompositeRecordList& records, uint16_t* height, uint16_t* width) {
   for (const auto& record : records) {
-    if (KindOf(*record) != KIND_IMAGE_SEGMENT) continue;
+    if (record->GetKind() != CD_KIND_IMAGE_SEGMENT) continue;
     if (record->GetLength() < IMAGE_SEGMENT_FIXED_LENGTH) return false;
     const uint16_t size = ReadLittleWord(record->GetData() + IMAGE_SEGMENT_DATA_SIZE);
     if (size > record->GetLength() - IMAGE_SEGMENT_FIXED_LENGTH) return false;
@@ -108,11 +94,11 @@ struct PictureCopy {
     InsertCopy(target, *at, **record);
     last = record;
   }
-  // Records from `from` on: inside a grouped block up to its end, else while of `kinds`.
-  void TakeRun(CompositeRecordList::iterator from, std::initializer_list<uint16_t> kinds) {
+  // Records from `from` on: inside a grouped block up to its end, else while `goesOn`.
+  void TakeRun(CompositeRecordList::iterator from, bool (*goesOn)(int16_t)) {
     for (auto record = from; record != source.end(); ++record) {
-      const uint16_t kind = KindOf(**record);
-      if (insideBlock ? kind == KIND_BLOCK_END : !IsOneOf(kind, kinds)) return;
+      const int16_t kind = (*record)->GetKind();
+      if (insideBlock ? kind == CD_KIND_END : !goesOn(kind)) return;
       Take(record);
     }
   }
@@ -124,8 +110,8 @@ void TakeResourcePicture(CQORDNode* element, PictureCopy& copy, CompositeRecordL
                          uint32_t* flags, uint16_t* width, uint16_t* height, const CKRVCDRecord** reference) {
   const CKRVCDRecord& headerRecord = **header;
   const bool headerRead = headerRecord.GetLength() >= IMAGE_HEADER_FIXED_LENGTH;
-  for (auto record = header; record != copy.source.end() && KindOf(**record) != KIND_BLOCK_END; ++record) {
-    if (KindOf(**record) != KIND_REFERENCE) {
+  for (auto record = header; record != copy.source.end() && (*record)->GetKind() != CD_KIND_END; ++record) {
+    if ((*record)->GetKind() != CD_KIND_RESOURCE) {
       copy.Take(record);
       continue;
     }
@@ -171,8 +157,8 @@ KRVSTATUS CopyGraphicRecords(CQORDNode* element, CompositeRecordList& source, Co
                              uint16_t* width, uint16_t* height, const CKRVCDRecord** reference, bool* insideBlock) {
   auto start = *sourceAt;
   if (start == source.end()) {
-    for (start = source.begin(); start != source.end() && KindOf(**start) != KIND_GRAPHIC; ++start)
-      if (KindOf(**start) == KIND_BLOCK_BEGIN) *insideBlock = true;
+    for (start = source.begin(); start != source.end() && (*start)->GetKind() != CD_KIND_GRAPHIC; ++start)
+      if ((*start)->GetKind() == CD_KIND_BEGIN) *insideBlock = true;
     if (start == source.end()) return MSG_ENTRY_NOT_FOUND;
   }
   PictureCopy copy{source, target, at, start, *insideBlock};
@@ -180,17 +166,17 @@ KRVSTATUS CopyGraphicRecords(CQORDNode* element, CompositeRecordList& source, Co
   *sourceAt = start;
   const auto next = std::next(start);
   if (next == source.end()) return MSG_ENTRY_NOT_FOUND;
-  const uint16_t kind = KindOf(**next);
-  if (kind == KIND_GRAPHIC_DATA || kind == KIND_GRAPHIC_DATA_2) {
+  const int16_t kind = (*next)->GetKind();
+  if (kind == CD_KIND_BITMAP_HEADER || kind == CD_KIND_WIN_METAFILE_HEADER) {
     *flags |= IMAGE_HAS_DATA;
-    copy.TakeRun(next, kAfterGraphicData);
-  } else if (kind == KIND_IMAGE_HEADER) {
+    copy.TakeRun(next, GoesAfterGraphicData);
+  } else if (kind == CD_KIND_IMAGE_HEADER) {
     const auto afterHeader = std::next(next);
-    if (afterHeader != source.end() && KindOf(**afterHeader) == KIND_IMAGE_SEGMENT) {
+    if (afterHeader != source.end() && (*afterHeader)->GetKind() == CD_KIND_IMAGE_SEGMENT) {
       if ((*next)->GetLength() >= IMAGE_HEADER_FIXED_LENGTH)
         *flags |= HeaderTypeFlag(ReadLittleWord((*next)->GetData() + IMAGE_TYPE));
       copy.Take(next);
-      copy.TakeRun(afterHeader, kAfterSegment);
+      copy.TakeRun(afterHeader, GoesAfterSegment);
     } else {
       TakeResourcePicture(element, copy, next, flags, width, height, reference);
     }
@@ -218,16 +204,16 @@ KRVSTATUS InsertImageResourceRecords(CQORDNode* element, const char* name, uint1
     return MSG_UNSUPPORTED_DATATYPE;
   std::vector<uint8_t> fixed;
   for (const auto& record : data.GetRecords()) {
-    const uint16_t kind = KindOf(*record);
-    if (kind == KIND_IMAGE_SEGMENT) {
+    const int16_t kind = record->GetKind();
+    if (kind == CD_KIND_IMAGE_SEGMENT) {
       InsertCopy(target, *at, *record);
-    } else if (kind == KIND_IMAGE_HEADER && (options & IMAGE_INSERT_HEADER)) {
+    } else if (kind == CD_KIND_IMAGE_HEADER && (options & IMAGE_INSERT_HEADER)) {
       if (!RebuiltFixedPart(*record, &fixed)) continue;
       WriteLittleWord(fixed.data() + IMAGE_WIDTH, static_cast<uint16_t>(*imagesWide * width));
       WriteLittleWord(fixed.data() + IMAGE_HEIGHT, static_cast<uint16_t>(*imagesHigh * height));
       *flags |= HeaderTypeFlag(ReadLittleWord(fixed.data() + IMAGE_TYPE));
       if (auto made = MakeRecord(kind, fixed)) target.insert(*at, std::move(made));
-    } else if (kind == KIND_GRAPHIC && (options & IMAGE_INSERT_GRAPHIC)) {
+    } else if (kind == CD_KIND_GRAPHIC && (options & IMAGE_INSERT_GRAPHIC)) {
       if (!RebuiltFixedPart(*record, &fixed)) continue;
       if (options & IMAGE_INSERT_HEADER) fixed[kGraphicFlagsAt] |= kGraphicFromResource;
       if (auto made = MakeRecord(kind, fixed)) target.insert(*at, std::move(made));
@@ -245,11 +231,11 @@ KRVSTATUS ReadBodyRecords(std::unique_ptr<CKRVItemComposite>* out, AnalysisRunCo
   KRVSTATUS read = 0;
   *out = std::make_unique<CKRVItemComposite>(open.GetNote(), "$Body", &read);
   for (const auto& record : (*out)->GetRecords()) {
-    switch (KindOf(*record)) {
-      case KIND_FIELD: records->field = record.get(); break;
-      case KIND_EXTENDED_FIELD: records->extendedField = record.get(); break;
-      case KIND_SECOND_EXTENDED_FIELD: records->secondExtendedField = record.get(); break;
-      case KIND_EMBEDDED_CONTROL: records->embeddedControl = record.get(); break;
+    switch (record->GetKind()) {
+      case CD_KIND_FIELD: records->field = record.get(); break;
+      case CD_KIND_EXTENDED_FIELD: records->extendedField = record.get(); break;
+      case CD_KIND_SECOND_EXTENDED_FIELD: records->secondExtendedField = record.get(); break;
+      case CD_KIND_EMBEDDED_CONTROL: records->embeddedControl = record.get(); break;
       default: break;
     }
   }
