@@ -37,8 +37,6 @@ void CreateFont(CFont& font, LOGFONTW base, LONG weight, BYTE underline) {
 }  // namespace
 
 ADesignerTree::ADesignerTree() {
-  // The bitmaps are this module's own.
-  AFX_MANAGE_STATE(AfxGetStaticModuleState());
   m_leftMargin = DESIGNER_TREE_LEFT_MARGIN;
   m_buttonAdvance = DESIGNER_TREE_BUTTON_ADVANCE;
   m_indent = DESIGNER_TREE_INDENT;
@@ -47,10 +45,6 @@ ADesignerTree::ADesignerTree() {
   m_buttonHeight = DESIGNER_TREE_BUTTON_SIZE;
   CreateFonts();
   MeasureFonts();
-  m_selectionMarker.LoadBitmap(IDB_TREE_SELECTION_MARKER);
-  m_buttonCollapsed.LoadBitmap(IDB_TREE_BUTTON_COLLAPSED);
-  m_buttonExpanded.LoadBitmap(IDB_TREE_BUTTON_EXPANDED);
-  m_imageStrip.LoadBitmap(IDB_TREE_IMAGE_STRIP);
 }
 
 ADesignerTree::~ADesignerTree() = default;
@@ -108,7 +102,19 @@ bool ADesignerTree::HitExpandButton(const ATreeNode* node, int x, int) {
   return start - 2 <= x && x <= start + m_indent + 2;
 }
 
+void ADesignerTree::LoadBitmaps() {
+  if (m_bitmapsLoaded) return;
+  m_bitmapsLoaded = true;
+  // The bitmaps are this module's own.
+  AFX_MANAGE_STATE(AfxGetStaticModuleState());
+  m_selectionMarker.LoadBitmap(IDB_TREE_SELECTION_MARKER);
+  m_buttonCollapsed.LoadBitmap(IDB_TREE_BUTTON_COLLAPSED);
+  m_buttonExpanded.LoadBitmap(IDB_TREE_BUTTON_EXPANDED);
+  m_imageStrip.LoadBitmap(IDB_TREE_IMAGE_STRIP);
+}
+
 void ADesignerTree::DrawBitmap(CDC* dc, CBitmap& bitmap, int x, int y, int width, int height, int sourceX) {
+  LoadBitmaps();
   CDC memory;
   if (!memory.CreateCompatibleDC(dc)) return;
   CBitmap* previous = memory.SelectObject(&bitmap);

@@ -57,12 +57,13 @@ class ADesignerTree : public ATree {
   int m_ellipsisWidth = 0;
   int m_ellipsisWidthBold = 0;
 
+  // Loaded at the first draw: trees built only to compare never draw.
   CBitmap m_selectionMarker;
   CBitmap m_buttonCollapsed;
   CBitmap m_buttonExpanded;
   CBitmap m_imageStrip;
 
-  // Copies a cell of a bitmap (from sourceX) to the entry.
+  // Copies a cell of one of the bitmaps above (from sourceX) to the entry.
   void DrawBitmap(CDC* dc, CBitmap& bitmap, int x, int y, int width, int height, int sourceX);
 
   afx_msg void OnLButtonDown(UINT flags, CPoint point);
@@ -71,6 +72,8 @@ class ADesignerTree : public ATree {
  private:
   void CreateFonts();
   void MeasureFonts();
+  void LoadBitmaps();
+  bool m_bitmapsLoaded = false;
   // Asks the hook, then expands or collapses the caret's node.
   void ChangeCaretNode(ATreeNode* node, UINT action);
 };
