@@ -90,6 +90,26 @@ std::unique_ptr<CDIFFNoteNodeData> CDIFFNoteNodeData::ForOpenNote(DBHANDLE db, N
   return node;
 }
 
+void CDIFFNoteNodeData::OpenAhead(const std::vector<CDIFFNodeData*>& nodes) {
+  std::vector<CDIFFNoteNodeData*> closed;
+  for (CDIFFNodeData* node : nodes)
+    if (auto* note = dynamic_cast<CDIFFNoteNodeData*>(node); note && !note->m_openNote && !note->m_givenNote)
+      closed.push_back(note);
+  while (!closed.empty()) {
+    const DBHANDLE db = closed.front()->m_db;
+    const auto others = std::stable_partition(closed.begin(), closed.end(),
+                                              [db](const CDIFFNoteNodeData* note) { return note->m_db == db; });
+    std::vector<NOTEID> ids;
+    for (auto note = closed.begin(); note != others; ++note) ids.push_back((*note)->m_noteId);
+    std::vector<NOTEHANDLE> handles(ids.size());
+    std::vector<STATUS> statuses(ids.size());
+    if (NoteOpenByIds(db, ids.data(), static_cast<uint32_t>(ids.size()), 0, handles.data(), statuses.data()) == 0)
+      for (size_t k = 0; k < ids.size(); ++k)
+        if (statuses[k] == 0) closed[k]->m_openNote = closed[k]->m_note = handles[k];  // closed by ReleaseNote
+    closed.erase(closed.begin(), others);
+  }
+}
+
 bool CDIFFNoteNodeData::HasPreview() const {
   for (DesignElementKind kind : kPreviewKinds)
     if (kind == m_designKind) return true;

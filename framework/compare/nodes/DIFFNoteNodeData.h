@@ -5,6 +5,7 @@
 // first.
 #pragma once
 #include <cstdint>
+#include <vector>
 
 #include "compare/nodes/DIFFNodeData.h"
 
@@ -21,6 +22,10 @@ class CDIFFNoteNodeData : public CDIFFNodeData {
   // The node data of a note the caller holds open (never closed here): database, kind,
   // title as key and note id from the note.
   static std::unique_ptr<CDIFFNoteNodeData> ForOpenNote(DBHANDLE db, NOTEHANDLE note);
+  // Opens the notes of those of `nodes` that are note node data without an open note, each
+  // database's in one read, for pairs about to be compared; a note that does not open is
+  // left for the node to open (and report) itself.
+  static void OpenAhead(const std::vector<CDIFFNodeData*>& nodes);
 
   // What the pair asks of a note.
   bool ExpandsOnInsert() const override { return NoteCompareRunning != 0; }

@@ -1,6 +1,9 @@
 // Pairs: insertion, the two states, expansion into child pairs and what the trees show.
 #include "compare/pairs/DIFFNode.h"
 
+#include <algorithm>
+
+#include "compare/nodes/DIFFNoteNodeData.h"
 #include "compare/nodes/DIFFSideNodeData.h"
 #include "compare/options/CompareOptions.h"
 #include "compare/options/ExpertMode.h"
@@ -79,6 +82,25 @@ void CDIFFNode::Expand(CDIFFParentTree* session) {
   BuildChildren(session, blocks, leftChildren, rightChildren);
 }
 
+namespace {
+
+// Matched pairs open their notes as they are inserted: the notes of this many pairs are
+// opened ahead of them at a time.
+constexpr int32_t PAIRS_OPENED_AHEAD = 64;
+
+// Opens the notes of the `count` matched pairs from `left[i]` and `right[j]`.
+void OpenNotesAhead(const NodeDataList& left, const NodeDataList& right, size_t i, size_t j, int32_t count) {
+  std::vector<CDIFFNodeData*> nodes;
+  for (size_t k = 0; k < static_cast<size_t>(count); ++k) {
+    if (left[i + k]->GetKind() != NODE_KIND_NOTE || right[j + k]->GetKind() != NODE_KIND_NOTE) continue;
+    nodes.push_back(left[i + k].get());
+    nodes.push_back(right[j + k].get());
+  }
+  CDIFFNoteNodeData::OpenAhead(nodes);
+}
+
+}  // namespace
+
 void CDIFFNode::BuildChildren(CDIFFParentTree* session, const std::vector<MatchingBlock>& blocks,
                               NodeDataList& leftChildren, NodeDataList& rightChildren) {
   auto insert = [&](std::unique_ptr<CDIFFNodeData> left, std::unique_ptr<CDIFFNodeData> right) {
@@ -91,7 +113,11 @@ void CDIFFNode::BuildChildren(CDIFFParentTree* session, const std::vector<Matchi
       insert(std::move(leftChildren[i]), std::make_unique<CDIFFNullNodeData>(m_right.get()));
     for (; j < static_cast<size_t>(block.startB); ++j)
       insert(std::make_unique<CDIFFNullNodeData>(m_left.get()), std::move(rightChildren[j]));
-    for (int32_t k = 0; k < block.length; ++k, ++i, ++j) insert(std::move(leftChildren[i]), std::move(rightChildren[j]));
+    for (int32_t k = 0; k < block.length; ++k, ++i, ++j) {
+      if (k % PAIRS_OPENED_AHEAD == 0)
+        OpenNotesAhead(leftChildren, rightChildren, i, j, std::min(PAIRS_OPENED_AHEAD, block.length - k));
+      insert(std::move(leftChildren[i]), std::move(rightChildren[j]));
+    }
   }
 }
 

@@ -71,6 +71,45 @@ TEST_F(NoteNodeData, ChildrenAreTheInformationAndOneChildPerItemName) {
   EXPECT_FALSE(children[0]->HasChildren());
 }
 
+// Notes opened ahead are the nodes' own until released; a note that does not open is left
+// for the node, which then shows the error itself.
+TEST_F(NoteNodeData, NotesOpenedAheadServeTheNodes) {
+  NOTEHANDLE note = NewNote(m_left);
+  Append(note, "Body", TYPE_TEXT, "left");
+  auto left = NodeOf(m_left, Saved(note));
+  note = NewNote(m_right);
+  Append(note, "Body", TYPE_TEXT, "right");
+  auto right = NodeOf(m_right, Saved(note));
+  auto missing = NodeOf(m_left, 0x7FF4);
+  NOTEHANDLE held = NewNote(m_left);
+  auto given = CDIFFNoteNodeData::ForOpenNote(m_left, held);
+  CDIFFNullNodeData plain(nullptr);
+
+  CDIFFNoteNodeData::OpenAhead({left.get(), &plain, right.get(), missing.get(), given.get()});
+  EXPECT_NE(left->GetNoteHandle(), NULLHANDLE);
+  EXPECT_NE(right->GetNoteHandle(), NULLHANDLE);
+  EXPECT_EQ(missing->GetNoteHandle(), NULLHANDLE);
+  EXPECT_EQ(given->GetNoteHandle(), NULLHANDLE);  // opened only when its children are built
+  EXPECT_EQ(Text(right->GetNoteHandle(), "Body"), "right");
+
+  NodeDataList children;
+  missing->BuildChildren(children, 0);
+  ASSERT_EQ(children.size(), 1u);
+  EXPECT_FALSE(children[0]->HasChildren());
+  children.clear();
+  const NOTEHANDLE ahead = left->GetNoteHandle();
+  left->BuildChildren(children, 0);
+  EXPECT_EQ(left->GetNoteHandle(), ahead);
+  EXPECT_EQ(children.size(), 5u);  // the information, $FLAGS, $TITLE, $UPDATEDBY and Body
+  children.clear();
+  left->ReleaseNote();
+  EXPECT_EQ(left->GetNoteHandle(), NULLHANDLE);
+  EXPECT_EQ(NoteClose(ahead), STATUS_INVALID_HANDLE);  // released means closed
+  given.reset();
+  NOTEID id = 1;
+  EXPECT_EQ(NoteHeaderGet(held, NOTE_FIELD_ID, &id), NOERROR);  // the caller's note stays open
+}
+
 TEST_F(NoteNodeData, InformationDiffersOnlyInTheExactState) {
   NOTEHANDLE left = NewNote(m_left);
   NOTEHANDLE right = NewNote(m_right);

@@ -74,8 +74,9 @@ KRVSTATUS ReadSummaryText(const void* summary, const char* itemName, CKRVString&
 }
 
 uint32_t ReadItemAsText(NOTEHANDLE note, const char* itemName, CKRVString& text, char separator) {
+  // One buffer a thread: a block this large costs more to allocate than most items to render.
   // Only the bytes the platform wrote are read: the buffer is not cleared first.
-  const auto buffer = std::make_unique_for_overwrite<char[]>(ITEM_AS_TEXT_MAX_BYTES + 2u);
+  thread_local const auto buffer = std::make_unique_for_overwrite<char[]>(ITEM_AS_TEXT_MAX_BYTES + 2u);
   uint16_t length = ItemConvertToText(note, itemName, buffer.get(), ITEM_AS_TEXT_MAX_BYTES, separator);
   length = std::min(length, ITEM_AS_TEXT_MAX_BYTES);
   text.Assign(buffer.get(), length);

@@ -28,43 +28,32 @@ LOGFONTW BaseLogFont() {
   return font;
 }
 
-void CreateFont(CFont& font, LOGFONTW base, LONG weight, BYTE underline) {
+void CreateFont(CFont& font, LOGFONTW base, LONG weight) {
   base.lfWeight = weight;
-  base.lfUnderline = underline;
   font.CreateFontIndirect(&base);
 }
 
 }  // namespace
 
 ADesignerTree::ADesignerTree() {
-  // The bitmaps are this module's own.
-  AFX_MANAGE_STATE(AfxGetStaticModuleState());
   m_leftMargin = DESIGNER_TREE_LEFT_MARGIN;
   m_buttonAdvance = DESIGNER_TREE_BUTTON_ADVANCE;
   m_indent = DESIGNER_TREE_INDENT;
   m_imageHeight = DESIGNER_TREE_IMAGE_HEIGHT;
   m_buttonWidth = DESIGNER_TREE_BUTTON_SIZE;
   m_buttonHeight = DESIGNER_TREE_BUTTON_SIZE;
-  CreateFonts();
   MeasureFonts();
-  m_selectionMarker.LoadBitmap(IDB_TREE_SELECTION_MARKER);
-  m_buttonCollapsed.LoadBitmap(IDB_TREE_BUTTON_COLLAPSED);
-  m_buttonExpanded.LoadBitmap(IDB_TREE_BUTTON_EXPANDED);
-  m_imageStrip.LoadBitmap(IDB_TREE_IMAGE_STRIP);
 }
 
 ADesignerTree::~ADesignerTree() = default;
 
-void ADesignerTree::CreateFonts() {
-  const LOGFONTW base = BaseLogFont();
-  CreateFont(m_fontNormal, base, WEIGHT_NORMAL, FALSE);
-  CreateFont(m_fontBold, base, WEIGHT_BOLD, FALSE);
-  CreateFont(m_fontUnderline, base, WEIGHT_NORMAL, TRUE);
-  CreateFont(m_fontBoldUnderline, base, WEIGHT_BOLD, TRUE);
+CFont& ADesignerTree::NormalFont() {
+  if (!m_fontNormal.GetSafeHandle()) CreateFont(m_fontNormal, BaseLogFont(), WEIGHT_NORMAL);
+  return m_fontNormal;
 }
 
 void ADesignerTree::MeasureFonts() {
-  // Every tree makes its fonts from the same stock font: they are measured once for it.
+  // Every tree makes its font from the same stock font: the fonts are measured once for it.
   struct Measures {
     LOGFONTW base{};
     int textHeight = 0, ellipsisWidth = 0, ellipsisWidthBold = 0;
@@ -77,12 +66,15 @@ void ADesignerTree::MeasureFonts() {
     CDC dc;
     if (!dc.CreateCompatibleDC(nullptr)) return;
     Measures measures{base};
-    CFont* previous = dc.SelectObject(&m_fontNormal);
+    CFont normal, bold;
+    CreateFont(normal, base, WEIGHT_NORMAL);
+    CreateFont(bold, base, WEIGHT_BOLD);
+    CFont* previous = dc.SelectObject(&normal);
     TEXTMETRICW metrics{};
     dc.GetTextMetrics(&metrics);
     measures.textHeight = metrics.tmHeight;
     measures.ellipsisWidth = dc.GetTextExtent(u"...").cx;
-    dc.SelectObject(&m_fontBold);
+    dc.SelectObject(&bold);
     measures.ellipsisWidthBold = dc.GetTextExtent(u"...").cx;
     dc.SelectObject(previous);
     measured = measures;
@@ -108,7 +100,19 @@ bool ADesignerTree::HitExpandButton(const ATreeNode* node, int x, int) {
   return start - 2 <= x && x <= start + m_indent + 2;
 }
 
+void ADesignerTree::LoadBitmaps() {
+  if (m_bitmapsLoaded) return;
+  m_bitmapsLoaded = true;
+  // The bitmaps are this module's own.
+  AFX_MANAGE_STATE(AfxGetStaticModuleState());
+  m_selectionMarker.LoadBitmap(IDB_TREE_SELECTION_MARKER);
+  m_buttonCollapsed.LoadBitmap(IDB_TREE_BUTTON_COLLAPSED);
+  m_buttonExpanded.LoadBitmap(IDB_TREE_BUTTON_EXPANDED);
+  m_imageStrip.LoadBitmap(IDB_TREE_IMAGE_STRIP);
+}
+
 void ADesignerTree::DrawBitmap(CDC* dc, CBitmap& bitmap, int x, int y, int width, int height, int sourceX) {
+  LoadBitmaps();
   CDC memory;
   if (!memory.CreateCompatibleDC(dc)) return;
   CBitmap* previous = memory.SelectObject(&bitmap);
@@ -141,7 +145,7 @@ void ADesignerTree::DrawNode(ATreeNode* node, BOOL hasFocus, CDC* dc, const RECT
   const LPCWSTR text = (item.mask & ATREE_MASK_TEXT) && item.pszText ? item.pszText : u"";
   RECT textRect{x, y, rect.right, rect.bottom};
   dc->SetTextColor(RGB(0, 0, 0));
-  CFont* previous = dc->SelectObject(&m_fontNormal);
+  CFont* previous = dc->SelectObject(&NormalFont());
   dc->DrawText(text, -1, &textRect, DT_VCENTER);
   dc->SelectObject(previous);
   if (hasFocus) dc->DrawFocusRect(&rect);

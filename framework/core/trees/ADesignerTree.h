@@ -1,5 +1,5 @@
 // ADesignerTree: the look of the suite's design trees on ATree: indentation by level, an
-// expand button, one image per node from a strip bitmap, a selection marker and the fonts
+// expand button, one image per node from a strip bitmap, a selection marker and the font
 // the derived trees draw captions with.
 #pragma once
 #include "afxwin.h"
@@ -48,29 +48,30 @@ class ADesignerTree : public ATree {
   virtual bool HitExpandButton(const ATreeNode* node, int x, int y);
 
  protected:
-  // Caption fonts and the measures derived trees truncate captions with.
-  CFont m_fontNormal;
-  CFont m_fontBold;
-  CFont m_fontUnderline;
-  CFont m_fontBoldUnderline;
+  // The caption font, made at its first use: trees built only to compare never draw.
+  CFont& NormalFont();
+  // The measures derived trees truncate captions with.
   int m_textHeight = 0;
   int m_ellipsisWidth = 0;
   int m_ellipsisWidthBold = 0;
 
+  // Loaded at the first draw, like the font.
   CBitmap m_selectionMarker;
   CBitmap m_buttonCollapsed;
   CBitmap m_buttonExpanded;
   CBitmap m_imageStrip;
 
-  // Copies a cell of a bitmap (from sourceX) to the entry.
+  // Copies a cell of one of the bitmaps above (from sourceX) to the entry.
   void DrawBitmap(CDC* dc, CBitmap& bitmap, int x, int y, int width, int height, int sourceX);
 
   afx_msg void OnLButtonDown(UINT flags, CPoint point);
   DECLARE_MESSAGE_MAP()
 
  private:
-  void CreateFonts();
   void MeasureFonts();
+  void LoadBitmaps();
+  bool m_bitmapsLoaded = false;
+  CFont m_fontNormal;
   // Asks the hook, then expands or collapses the caret's node.
   void ChangeCaretNode(ATreeNode* node, UINT action);
 };

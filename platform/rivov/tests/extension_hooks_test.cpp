@@ -127,6 +127,19 @@ TEST_F(ExtensionHooksTest, OpenRewriteStaysInMemoryAndIsSharedWhileHeld) {
   NOTEHANDLE none = NULLHANDLE;
   EXPECT_EQ(NoteOpenById(db_, stub, 0, &none), STATUS_NOTE_DELETED);
   EXPECT_EQ(hook_.seen().open_calls, opens);  // no hook for a stub
+
+  // Opened together, each note passes the hooks as when opened alone.
+  const NOTEID ids[] = {id, stub};
+  NOTEHANDLE notes[2] = {};
+  STATUS statuses[2] = {};
+  ASSERT_EQ(NoteOpenByIds(db_, ids, 2, OPEN_DISPLAY, notes, statuses), NOERROR);
+  EXPECT_EQ(statuses[0], NOERROR);
+  EXPECT_EQ(statuses[1], STATUS_NOTE_DELETED);
+  EXPECT_EQ(notes[1], NULLHANDLE);
+  EXPECT_EQ(hook_.seen().open_calls, opens + 1);
+  EXPECT_EQ(hook_.seen().last_open_flags, static_cast<uint32_t>(OPEN_DISPLAY));
+  EXPECT_EQ(Text(notes[0], HOOKFIX_OPENED_ITEM), "1");
+  NoteClose(notes[0]);
 }
 
 TEST_F(ExtensionHooksTest, UpdateCopiesTheStoredVersionThroughAReentrantSave) {

@@ -320,6 +320,44 @@ TEST_F(NoteLifecycleTest, SpecialNotesAndIconInfo) {
   NoteClose(note);
 }
 
+// Notes opened together answer, note by note, what opening each alone answers.
+TEST_F(NoteLifecycleTest, OpeningSeveralAtOnceAnswersAsOpeningEachAlone) {
+  const NOTEID form = AddDesignNote(db_, NOTE_CLASS_FORM, "Form");
+  const NOTEID stub = AddDeletionStub(db_);
+  const NOTEID gone = AddDesignNote(db_, NOTE_CLASS_VIEW, "Gone");
+  ASSERT_EQ(NoteDelete(db_, gone, UPDATE_NOSTUB), NOERROR);
+  AddIconNote(db_, "Title\nCats\nKRVLogs\n");
+  const NOTEID view = AddDesignNote(db_, NOTE_CLASS_VIEW, "View");
+  const std::vector<NOTEID> ids = {form, stub, stub | NOTEID_DELETED_FLAG, gone, NOTEID_ICON, view, form};
+  std::vector<NOTEHANDLE> notes(ids.size(), NULLHANDLE);
+  std::vector<STATUS> statuses(ids.size(), NOERROR);
+  ASSERT_EQ(NoteOpenByIds(db_, ids.data(), static_cast<uint32_t>(ids.size()), 0, notes.data(), statuses.data()),
+            NOERROR);
+  for (size_t k = 0; k < ids.size(); ++k) {
+    SCOPED_TRACE(k);
+    NOTEHANDLE alone = NULLHANDLE;
+    EXPECT_EQ(ERR(statuses[k]), ERR(NoteOpenById(db_, ids[k], 0, &alone)));
+    EXPECT_EQ(notes[k] != NULLHANDLE, alone != NULLHANDLE);
+    if (!notes[k] || !alone) continue;
+    char title[64], alone_title[64];
+    NOTEID id = 0, alone_id = 0;
+    NoteHeaderGet(notes[k], NOTE_FIELD_ID, &id);
+    NoteHeaderGet(alone, NOTE_FIELD_ID, &alone_id);
+    EXPECT_EQ(id, alone_id);
+    ItemGetText(notes[k], FIELD_TITLE, title, sizeof title);
+    ItemGetText(alone, FIELD_TITLE, alone_title, sizeof alone_title);
+    EXPECT_STREQ(title, alone_title);
+    NoteClose(alone);
+  }
+  EXPECT_NE(notes[0], notes[6]);  // one handle for each id asked, even when repeated
+  for (NOTEHANDLE note : notes)
+    if (note) NoteClose(note);
+  EXPECT_EQ(NoteOpenByIds(db_, nullptr, 0, 0, nullptr, nullptr), NOERROR);
+  EXPECT_EQ(NoteOpenByIds(db_, nullptr, 1, 0, notes.data(), statuses.data()), STATUS_ARGUMENT_INVALID);
+  EXPECT_EQ(NoteOpenByIds(NULLHANDLE, ids.data(), 1, 0, notes.data(), statuses.data()), STATUS_INVALID_HANDLE);
+  EXPECT_EQ(notes[0], NULLHANDLE);
+}
+
 // Special notes are looked up again once another connection changed the file.
 TEST_F(NoteLifecycleTest, SpecialNotesFollowChangesOfOtherConnections) {
   const NOTEID view = AddDesignNote(db_, NOTE_CLASS_VIEW | NOTE_CLASS_DEFAULT, "Default view");

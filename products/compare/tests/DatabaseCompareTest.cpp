@@ -6,6 +6,7 @@
 
 #include <cstring>
 #include <map>
+#include <set>
 
 #include "compare/tests/CompareStates.h"
 #include "compare/tests/SessionRows.h"
@@ -253,6 +254,26 @@ TEST_F(DatabaseCompare, ViewColumnsAddedRemovedOrRetitled) {
     CollectSessionRows(m_session, format->m_treeNode, "", rows);
     EXPECT_EQ(rows, c.rows) << c.view;
   }
+}
+
+// A group of more pairs than are opened ahead at a time: each pair still has its own state.
+TEST_F(DatabaseCompare, EveryPairOfALargeGroupHasItsOwnState) {
+  constexpr int FORMS = 150;
+  const std::set<int> changed = {0, 63, 64, 127, 128, FORMS - 1};
+  std::vector<int32_t> expected;
+  for (int k = 0; k < FORMS; ++k) {
+    const std::string title = "Form " + std::string(k < 100 ? "0" : "") + (k < 10 ? "0" : "") + std::to_string(k);
+    AddDesign(m_left, NOTE_CLASS_FORM, title, "", "body");
+    AddDesign(m_right, NOTE_CLASS_FORM, title, "", changed.count(k) ? "changed body" : "body");
+    expected.push_back(changed.count(k) ? COMPARE_STATE_DIFFERENT : COMPARE_STATE_SAME);
+  }
+  ASSERT_EQ(InitDatabasePair(m_session, m_left, m_right, 0), 0);
+  const std::string forms = Message(MSG_DESIGN_KIND_LABEL_FIRST + DESIGN_KIND_FORM);
+  std::vector<int32_t> states;
+  for (CDIFFNode* group : Children(m_session.RootPair()))
+    if (Key(*group->m_left) == forms)
+      for (CDIFFNode* pair : Children(group)) states.push_back(pair->m_significant);
+  EXPECT_EQ(states, expected);
 }
 
 TEST_F(DatabaseCompare, ADatabaseThatDoesNotOpenShowsItsError) {

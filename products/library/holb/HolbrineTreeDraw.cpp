@@ -77,7 +77,7 @@ CFont* AHolbrineTree::StyledFont(uint32_t style) {
   CFont& font = m_styledFonts[style & (HOLB_FONT_STYLES - 1)];
   if (!font.GetSafeHandle()) {
     LOGFONTW log{};
-    m_fontNormal.GetLogFont(&log);
+    NormalFont().GetLogFont(&log);
     if (style & HOLB_FONT_BOLD) log.lfWeight = BOLD_WEIGHT;
     log.lfItalic = (style & HOLB_FONT_ITALIC) != 0;
     log.lfUnderline = (style & HOLB_FONT_UNDERLINE) != 0;

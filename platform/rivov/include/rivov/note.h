@@ -59,6 +59,11 @@ typedef STATUS (*PROFILEENUMPROC)(DBHANDLE db, void* context, const char* profil
 // accepts NOTEID_ICON.
 RIVOV_API STATUS NoteCreate(DBHANDLE db, NOTEHANDLE* note);
 RIVOV_API STATUS NoteOpenById(DBHANDLE db, NOTEID note_id, uint32_t open_flags, NOTEHANDLE* note);
+// Several notes read from the file at once, each of the `count` ids opened as NoteOpenById
+// opens it: its handle in `notes` and its status in `statuses` (NULLHANDLE and the error
+// for one that did not open). Answers an error only when no note was tried.
+RIVOV_API STATUS NoteOpenByIds(DBHANDLE db, const NOTEID* ids, uint32_t count, uint32_t open_flags,
+                               NOTEHANDLE* notes, STATUS* statuses);
 // By universal id: the note id, and the open note when `note` is not NULL (1028 absent,
 // 549 deleted).
 RIVOV_API STATUS NoteIdByUnid(DBHANDLE db, const UNID* unid, uint32_t open_flags, NOTEID* note_id, NOTEHANDLE* note);

@@ -1,6 +1,8 @@
 // The note calls that hand notes out and take them back: create, open (by id or universal
 // id), information without opening, copy and close.
+#include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "db/database.h"
 #include "db/unique_ids.h"
@@ -101,6 +103,26 @@ RIVOV_API STATUS NoteOpenById(DBHANDLE db, NOTEID note_id, uint32_t open_flags, 
     if (STATUS status = FindSpecialNote(*file, NOTE_CLASS_DEFAULT | NOTE_CLASS_ICON, &note_id)) return status;
   }
   return OpenNoteForCaller(db, *file, note_id, open_flags, note);
+}
+
+// One read of the file for the notes it can open as they are stored; the others (the icon,
+// stubs, notes the read missed, and every note while open hooks are set) open one by one.
+RIVOV_API STATUS NoteOpenByIds(DBHANDLE db, const NOTEID* ids, uint32_t count, uint32_t open_flags,
+                               NOTEHANDLE* notes, STATUS* statuses) {
+  if (count && (!ids || !notes || !statuses)) return STATUS_ARGUMENT_INVALID;
+  std::fill_n(notes, count, NULLHANDLE);
+  std::shared_ptr<DatabaseFile> file;
+  if (STATUS status = DatabaseFileOf(db, &file)) return status;
+  std::vector<NOTEID> stored_ids(ids, ids + count);
+  for (NOTEID& id : stored_ids) id &= ~NOTEID_DELETED_FLAG;
+  std::vector<StoredNote> stored;
+  if (!HasNoteOpenHooks()) file->ReadNotes(stored_ids, &stored);  // on a failure, those before it
+  for (uint32_t k = 0; k < count; ++k) {
+    const bool read = k < stored.size() && ids[k] != NOTEID_ICON && !stored[k].header.deleted;
+    statuses[k] = read ? Register(std::make_shared<OpenNote>(db, std::move(stored[k])), &notes[k])
+                       : NoteOpenById(db, ids[k], open_flags, &notes[k]);
+  }
+  return NOERROR;
 }
 
 RIVOV_API STATUS NoteInfoByUnid(DBHANDLE db, const UNID* unid, NOTEID* note_id) {
