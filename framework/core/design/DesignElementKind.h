@@ -50,6 +50,9 @@ KRVSTATUS GetDesignElementTitle(NOTEHANDLE note, uint32_t options, CKRVString* t
 // its title from other items: the caller then opens the note.
 KRVSTATUS GetDesignElementTitleFromSummary(uint16_t noteClass, const void* summary, uint32_t options,
                                            CKRVString* title);
+// The same, also giving the kind the title was composed for.
+KRVSTATUS GetDesignElementTitleFromSummary(uint16_t noteClass, const void* summary, uint32_t options,
+                                           CKRVString* title, DesignElementKind* kind);
 
 // "$profile_007Options_User One" -> "Options" and "User One"; either output may be null.
 bool ParseProfileName(const CKRVString& name, CKRVString* profileName, CKRVString* userName);

@@ -26,8 +26,7 @@ int CompareNoCase(const CKRVString& a, const CKRVString& b) {
 // summary cannot give them.
 STATUS KindAndTitle(DBHANDLE db, const SEARCH_MATCH* match, const void* summary, DesignElementKind* kind,
                     CKRVString* title) {
-  if (summary && GetDesignElementTitleFromSummary(match->NoteClass, summary, DESIGN_TITLE_NO_ALIASES, title) == 0 &&
-      GetDesignElementKindFromSummary(match->NoteClass, summary, kind) == 0)
+  if (summary && GetDesignElementTitleFromSummary(match->NoteClass, summary, DESIGN_TITLE_NO_ALIASES, title, kind) == 0)
     return 0;
   NOTEHANDLE note = NULLHANDLE;
   if (STATUS status = NoteOpenById(db, match->ID, 0, &note)) return status;
@@ -70,10 +69,10 @@ STATUS CollectDesignNamesCallback(void* context, const SEARCH_MATCH* match, cons
   CKRVString title;
   if (STATUS status = KindAndTitle(search->db, match, summary, &kind, &title)) return status;
   if (kind == DESIGN_KIND_V3_MACRO) kind = DESIGN_KIND_AGENT;
-  if (search->seen[kind].emplace(title.GetText(), title.GetLength()).second)
-    search->names[kind].push_back(title);
   if (kind == DESIGN_KIND_SHARED_FIELD && std::strcmp(title, TEMPLATE_BUILD_FIELD) == 0)
     search->templateBuildField = match->ID;
+  if (search->seen[kind].emplace(title.GetText(), title.GetLength()).second)
+    search->names[kind].push_back(std::move(title));
   return 0;
 }
 
