@@ -1,6 +1,7 @@
 // The display title of a design note: the kind's label, the element's own title, and the
 // save-conflict mark.
 #include <cstring>
+#include <utility>
 
 #include "core/design/DesignElementKind.h"
 #include "core/items/ItemText.h"
@@ -31,7 +32,7 @@ CKRVString ProfileTitle(NOTEHANDLE note) {
   return profile;
 }
 
-CKRVString WithoutAliases(const CKRVString& title, uint32_t options) {
+CKRVString WithoutAliases(CKRVString title, uint32_t options) {
   if (options & DESIGN_TITLE_NO_ALIASES) {
     if (const char* bar = std::strchr(title.GetText(), '|')) return CKRVString(title.GetText(), bar - title.GetText());
   }
@@ -42,7 +43,7 @@ CKRVString ElementTitle(NOTEHANDLE note, DesignElementKind kind, uint32_t option
   if (kind == DESIGN_KIND_PROFILE_DOCUMENT) return ProfileTitle(note);
   CKRVString title;
   ReadItemAsText(note, kind == DESIGN_KIND_DOCUMENT ? "$KRVTitle" : "$TITLE", title, '|');
-  return WithoutAliases(title, options);
+  return WithoutAliases(std::move(title), options);
 }
 
 bool HasItem(NOTEHANDLE note, const char* name) {
@@ -121,6 +122,6 @@ KRVSTATUS GetDesignElementTitleFromSummary(uint16_t noteClass, const void* summa
   uint16_t type = 0, length = 0;
   const void* value = nullptr;
   const bool conflict = summary && SummaryValueLocate(summary, "$Conflict", &type, &value, &length) != 0;
-  *title = ComposeTitle(*kind, WithoutAliases(own, options), conflict, options);
+  *title = ComposeTitle(*kind, WithoutAliases(std::move(own), options), conflict, options);
   return NOERROR;
 }

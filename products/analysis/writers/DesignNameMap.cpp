@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <cstring>
 #include <string_view>
-#include <unordered_set>
 
 #include "core/items/ItemInstances.h"
 #include "core/items/ItemText.h"
@@ -47,15 +46,19 @@ std::vector<CKRVString> SortTitles(std::vector<CKRVString> titles) {
 }
 
 // Whether the note's earlier list is what sorting `titles` (distinct texts) gives: the same
-// texts, each following the one before it. Sorted lists are unique, so this one pass
-// stands in for the sort when the database's design did not change.
+// texts (compared in byte order, which needs no collation), each following the one before
+// it. Sorted lists are unique, so this check stands in for the sort when the database's
+// design did not change.
 bool IsSortedListOf(const std::vector<CKRVString>& earlier, const std::vector<CKRVString>& titles) {
   if (earlier.size() != titles.size()) return false;
-  std::unordered_set<std::string_view> texts;
-  for (const CKRVString& text : earlier) texts.emplace(text.GetText(), text.GetLength());
-  if (texts.size() != earlier.size()) return false;
+  std::vector<std::string_view> texts;
+  texts.reserve(earlier.size());
+  for (const CKRVString& text : earlier) texts.emplace_back(text.GetText(), text.GetLength());
+  std::sort(texts.begin(), texts.end());
+  if (std::adjacent_find(texts.begin(), texts.end()) != texts.end()) return false;
   for (const CKRVString& title : titles)
-    if (!texts.count(std::string_view(title.GetText(), title.GetLength()))) return false;
+    if (!std::binary_search(texts.begin(), texts.end(), std::string_view(title.GetText(), title.GetLength())))
+      return false;
   for (size_t i = 1; i < earlier.size(); ++i)
     if (CompareNoCase(earlier[i - 1], earlier[i]) >= 0) return false;
   return true;
