@@ -41,6 +41,9 @@ KRVSTATUS GetDesignElementKind(NOTEHANDLE note, DesignElementKind* kind);
 // The same from a search match's class and summary buffer, so the note need not be opened;
 // STATUS_ITEM_NOT_FOUND for a document, whose kind the summary cannot tell.
 KRVSTATUS GetDesignElementKindFromSummary(uint16_t noteClass, const void* summary, DesignElementKind* kind);
+// "$Flags" and "$FlagsExt" of a summary buffer (may be null) as SummaryValueGetText gives
+// them, into buffers of `size` bytes (empty when absent), both found in one pass.
+void GetDesignFlagsFromSummary(const void* summary, char* flags, char* flagsExt, uint16_t size);
 
 // The display title: without options as with DESIGN_TITLE_WITH_LABEL.
 KRVSTATUS GetDesignElementTitle(NOTEHANDLE note, CKRVString* title);

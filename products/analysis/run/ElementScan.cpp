@@ -53,8 +53,7 @@ bool MatchKind(uint16_t noteClass, const void* summary, DesignElementKind* kind)
     }
   }
   char flags[kFlagsBuffer] = {}, flagsExt[kFlagsBuffer] = {};
-  if (!SummaryValueGetText(summary, "$Flags", flags, sizeof flags)) flags[0] = '\0';
-  if (!SummaryValueGetText(summary, "$FlagsExt", flagsExt, sizeof flagsExt)) flagsExt[0] = '\0';
+  GetDesignFlagsFromSummary(summary, flags, flagsExt, sizeof flags);
   return ClassifyDesignFlags(noteClass, flags, static_cast<uint32_t>(std::strlen(flags)), flagsExt,
                              static_cast<uint32_t>(std::strlen(flagsExt)), kind) == 0;
 }
