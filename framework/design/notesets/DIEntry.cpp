@@ -10,6 +10,7 @@
 
 #include "core/items/ItemText.h"
 #include "core/items/SourceControlItemNames.h"
+#include "core/string/LmbcsText.h"
 #include "design/itemvalues/ItemTextList.h"
 #include "design/notes/DesignRefreshFlag.h"
 #include "design/walks/ViewWalk.h"
@@ -162,10 +163,19 @@ CKRVString IssueListValue(const SUMMARY_LOOKUP& item) {
   return joined;
 }
 
+// Whether a flag text holds the (ASCII) flag character: in plain ASCII every byte is a
+// character, otherwise the search goes character by character.
+bool HasFlag(const CKRVString& flags, char flag) {
+  const auto length = static_cast<uint32_t>(flags.GetLength());
+  if (IsPlainAsciiText(flags, length)) return std::memchr(flags.GetText(), flag, length) != nullptr;
+  const char text[] = {flag, '\0'};
+  return flags.Find(CKRVString(text)) >= 0;
+}
+
 bool IsNotListed(const CKRVDIEntry& entry) {
   if (entry.Kind == DESIGN_KIND_XPAGE && entry.Names.empty()) return true;
   if (!entry.Names.empty() && IsUnwatchedFileResource(entry.Kind, entry.Names.front())) return true;
-  return entry.Kind == DESIGN_KIND_FORM && entry.Flags.Find(CKRVString("%")) >= 0;
+  return entry.Kind == DESIGN_KIND_FORM && HasFlag(entry.Flags, '%');
 }
 
 TIMEDATE NoteTime(NOTEHANDLE note, const char* name) {
@@ -183,9 +193,8 @@ bool NoteHasItem(NOTEHANDLE note, const char* name) {
 CKRVDIEntry::CKRVDIEntry() : ControlTime(NoTime()), CheckOutTime(NoTime()), LastModified(NoTime()) {}
 
 void CKRVDIEntry::SetDesignFlags() {
-  static const CKRVString kRefreshAllowed("R"), kRefreshProhibited("P");
-  const bool hasR = Flags.Find(kRefreshAllowed) >= 0;
-  const bool hasP = Flags.Find(kRefreshProhibited) >= 0;
+  const bool hasR = HasFlag(Flags, 'R');
+  const bool hasP = HasFlag(Flags, 'P');
   RefreshProtected = IsRefreshedOnlyWhenAllowed(Kind) ? !hasR : hasP;
   InheritsDesign = !RefreshProtected && !InheritFrom.IsEmpty();
 }
