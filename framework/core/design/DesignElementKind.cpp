@@ -121,7 +121,8 @@ KRVSTATUS GetDesignElementKindFromSummary(uint16_t noteClass, const void* summar
 }
 
 void GetDesignFlagsFromSummary(const void* summary, char* flags, char* flagsExt, uint16_t size) {
-  SUMMARY_LOOKUP items[] = {{"$Flags", 6, 0, nullptr, 0}, {"$FlagsExt", 9, 0, nullptr, 0}};
+  SUMMARY_LOOKUP items[] = {{"$Flags", sizeof "$Flags" - 1, 0, nullptr, 0},
+                            {"$FlagsExt", sizeof "$FlagsExt" - 1, 0, nullptr, 0}};
   char* const texts[] = {flags, flagsExt};
   if (size == 0) return;
   SummaryValuesLocate(summary, items, static_cast<uint16_t>(std::size(items)));

@@ -56,10 +56,20 @@ enum EntryItem {
   ITEM_LAST_MODIFIED, ITEM_OWNER, ITEM_CONTROL_TIME, ITEM_CHECK_OUT_TIME, ITEM_CHECK_OUT_COMMENT, ITEM_ISSUE_LIST,
   ITEM_LANGUAGE, ITEM_COUNT
 };
-constexpr const char* kEntryItemNames[ITEM_COUNT] = {
-    "$Flags",       "$FlagsExt",          "$TITLE",           "$KRVTitle",         "$Class",
-    "$Comment",     "$Conflict",          "$KRVLastModified", CHECK_OUT_OWNER_ITEM, SOURCE_CONTROL_TIME_ITEM,
-    CHECK_OUT_TIME_ITEM, CHECK_OUT_COMMENT_ITEM, SOURCE_CONTROL_ISSUE_LIST_ITEM, "$LANGUAGE"};
+constexpr const char* kEntryItemNames[ITEM_COUNT] = {"$Flags",
+                                                     "$FlagsExt",
+                                                     "$TITLE",
+                                                     "$KRVTitle",
+                                                     "$Class",
+                                                     "$Comment",
+                                                     "$Conflict",
+                                                     "$KRVLastModified",
+                                                     CHECK_OUT_OWNER_ITEM,
+                                                     SOURCE_CONTROL_TIME_ITEM,
+                                                     CHECK_OUT_TIME_ITEM,
+                                                     CHECK_OUT_COMMENT_ITEM,
+                                                     SOURCE_CONTROL_ISSUE_LIST_ITEM,
+                                                     "$LANGUAGE"};
 
 SUMMARY_LOOKUP LookupOf(const char* name) {
   return SUMMARY_LOOKUP{name, static_cast<uint16_t>(std::strlen(name)), 0, nullptr, 0};
@@ -110,12 +120,8 @@ CKRVString TextValue(const SUMMARY_LOOKUP& item) {
   const char* text = nullptr;
   uint16_t length = 0;
   if (ValueOfType(item, TYPE_TEXT, &text, &length)) return TextOf(text, length);
-  if (!ValueOfType(item, TYPE_TEXT_LIST, &text, &length) || ListCheck(text, LIST_NO_PREFIX, length) ||
-      ListEntryCount(text, LIST_NO_PREFIX) == 0)
-    return CKRVString();
-  const char* first = nullptr;
-  uint16_t firstLength = 0;
-  return ListEntryGet(text, LIST_NO_PREFIX, 0, &first, &firstLength) ? CKRVString() : TextOf(first, firstLength);
+  const auto entries = ListEntries(item);
+  return entries.empty() ? CKRVString() : TextOf(entries.front().data(), static_cast<uint32_t>(entries.front().size()));
 }
 
 TIMEDATE TimeValue(const SUMMARY_LOOKUP& item) {

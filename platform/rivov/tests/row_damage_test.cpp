@@ -238,6 +238,7 @@ TEST_F(RowDamageTest, NoteCountsCheckTheRowsTheyCount) {
   EXPECT_EQ(DbNoteCount(db, NOTE_CLASS_FORM, &count), NOERROR);
   EXPECT_EQ(count, 1u);
   EXPECT_EQ(DbNoteCount(db, NOTE_CLASS_DOCUMENT, &count), STATUS_DB_DAMAGED);
+  EXPECT_EQ(count, 0u);
   char where[DB_PATH_SIZE] = {};
   NOTEID damaged = 0;
   EXPECT_EQ(DbDamageWhere(where, sizeof where, &damaged), 1);

@@ -134,7 +134,9 @@ RIVOV_API STATUS DbNoteCount(DBHANDLE db, uint16_t class_mask, uint32_t* count) 
   *count = 0;
   std::shared_ptr<DatabaseFile> file;
   if (STATUS status = DatabaseFileOf(db, &file)) return status;
-  return file->CountNotes(class_mask, count);
+  const STATUS status = file->CountNotes(class_mask, count);
+  if (status) *count = 0;
+  return status;
 }
 
 RIVOV_API STATUS DbOdsVersionGet(DBHANDLE db, uint16_t* major, uint16_t* minor) {
