@@ -115,10 +115,30 @@ KRVSTATUS GetDesignElementKindFromSummary(uint16_t noteClass, const void* summar
     return NOERROR;
   }
   char flags[FLAGS_BUFFER] = {}, flagsExt[FLAGS_BUFFER] = {};
-  if (!summary || !SummaryValueGetText(summary, "$Flags", flags, sizeof flags)) flags[0] = '\0';
-  if (!summary || !SummaryValueGetText(summary, "$FlagsExt", flagsExt, sizeof flagsExt)) flagsExt[0] = '\0';
+  GetDesignFlagsFromSummary(summary, flags, flagsExt, sizeof flags);
   return ClassifyDesignFlags(noteClass, flags, static_cast<uint32_t>(strnlen(flags, sizeof flags)), flagsExt,
                              static_cast<uint32_t>(strnlen(flagsExt, sizeof flagsExt)), kind);
+}
+
+void GetDesignFlagsFromSummary(const void* summary, char* flags, char* flagsExt, uint16_t size) {
+  SUMMARY_LOOKUP items[] = {{"$Flags", sizeof "$Flags" - 1, 0, nullptr, 0},
+                            {"$FlagsExt", sizeof "$FlagsExt" - 1, 0, nullptr, 0}};
+  char* const texts[] = {flags, flagsExt};
+  if (size == 0) return;
+  SummaryValuesLocate(summary, items, static_cast<uint16_t>(std::size(items)));
+  for (size_t i = 0; i < std::size(items); ++i) {
+    char* const text = texts[i];
+    text[0] = '\0';
+    if (!items[i].value) continue;
+    // A plain text is its bytes; other types take the platform's rendering.
+    if (items[i].type != TYPE_TEXT) {
+      SummaryValueGetText(summary, items[i].name, text, size);
+      continue;
+    }
+    const uint16_t length = std::min<uint16_t>(items[i].value_length, size - 1);
+    std::memcpy(text, items[i].value, length);
+    text[length] = '\0';
+  }
 }
 
 KRVSTATUS GetDesignElementKind(NOTEHANDLE note, DesignElementKind* kind) {

@@ -41,6 +41,9 @@ KRVSTATUS GetDesignElementKind(NOTEHANDLE note, DesignElementKind* kind);
 // The same from a search match's class and summary buffer, so the note need not be opened;
 // STATUS_ITEM_NOT_FOUND for a document, whose kind the summary cannot tell.
 KRVSTATUS GetDesignElementKindFromSummary(uint16_t noteClass, const void* summary, DesignElementKind* kind);
+// "$Flags" and "$FlagsExt" of a summary buffer (may be null) as SummaryValueGetText gives
+// them, into buffers of `size` bytes (empty when absent), both found in one pass.
+void GetDesignFlagsFromSummary(const void* summary, char* flags, char* flagsExt, uint16_t size);
 
 // The display title: without options as with DESIGN_TITLE_WITH_LABEL.
 KRVSTATUS GetDesignElementTitle(NOTEHANDLE note, CKRVString* title);
@@ -50,6 +53,9 @@ KRVSTATUS GetDesignElementTitle(NOTEHANDLE note, uint32_t options, CKRVString* t
 // its title from other items: the caller then opens the note.
 KRVSTATUS GetDesignElementTitleFromSummary(uint16_t noteClass, const void* summary, uint32_t options,
                                            CKRVString* title);
+// The same, also giving the kind the title was composed for.
+KRVSTATUS GetDesignElementTitleFromSummary(uint16_t noteClass, const void* summary, uint32_t options,
+                                           CKRVString* title, DesignElementKind* kind);
 
 // "$profile_007Options_User One" -> "Options" and "User One"; either output may be null.
 bool ParseProfileName(const CKRVString& name, CKRVString* profileName, CKRVString* userName);

@@ -1,6 +1,7 @@
 // The display title of a design note: the kind's label, the element's own title, and the
 // save-conflict mark.
 #include <cstring>
+#include <utility>
 
 #include "core/design/DesignElementKind.h"
 #include "core/items/ItemText.h"
@@ -31,7 +32,7 @@ CKRVString ProfileTitle(NOTEHANDLE note) {
   return profile;
 }
 
-CKRVString WithoutAliases(const CKRVString& title, uint32_t options) {
+CKRVString WithoutAliases(CKRVString title, uint32_t options) {
   if (options & DESIGN_TITLE_NO_ALIASES) {
     if (const char* bar = std::strchr(title.GetText(), '|')) return CKRVString(title.GetText(), bar - title.GetText());
   }
@@ -42,7 +43,7 @@ CKRVString ElementTitle(NOTEHANDLE note, DesignElementKind kind, uint32_t option
   if (kind == DESIGN_KIND_PROFILE_DOCUMENT) return ProfileTitle(note);
   CKRVString title;
   ReadItemAsText(note, kind == DESIGN_KIND_DOCUMENT ? "$KRVTitle" : "$TITLE", title, '|');
-  return WithoutAliases(title, options);
+  return WithoutAliases(std::move(title), options);
 }
 
 bool HasItem(NOTEHANDLE note, const char* name) {
@@ -51,24 +52,20 @@ bool HasItem(NOTEHANDLE note, const char* name) {
 
 // The display title from the kind, the element's own title and whether it is a save
 // conflict, as the options ask.
-CKRVString ComposeTitle(DesignElementKind kind, const CKRVString& own, bool conflict, uint32_t options) {
+CKRVString ComposeTitle(DesignElementKind kind, CKRVString own, bool conflict, uint32_t options) {
   CKRVString label;
-  LoadMessageString(MSG_DESIGN_KIND_LABEL_FIRST + static_cast<uint32_t>(kind), &label);
+  const bool labelled = IsLabelOnlyKind(kind) || (options & DESIGN_TITLE_WITH_LABEL);
+  if (labelled) LoadMessageString(MSG_DESIGN_KIND_LABEL_FIRST + static_cast<uint32_t>(kind), &label);
   if (IsLabelOnlyKind(kind)) return label;
-  CKRVString text;
-  if ((options & DESIGN_TITLE_WITH_LABEL) && !label.IsEmpty()) {
-    text = label;
-    text.Append(CKRVString(" "));
-  }
-  text.Append(own);
+  CKRVString text = std::move(own);
+  if (labelled && !label.IsEmpty()) text = CKRVString::Concat(CKRVString::Concat(label, " "), text);
   if (DropsExtension(kind)) {
     if (const char* dot = std::strrchr(text.GetText(), '.')) text = CKRVString(text.GetText(), dot - text.GetText());
   }
   if (!(options & DESIGN_TITLE_NO_CONFLICT) && conflict) {
     CKRVString mark;
     LoadMessageString(MSG_SAVE_CONFLICT, &mark);
-    text.Append(CKRVString(" "));
-    text.Append(mark);
+    text = CKRVString::Concat(CKRVString::Concat(text, " "), mark);
   }
   return text;
 }
@@ -111,15 +108,20 @@ KRVSTATUS GetDesignElementTitle(NOTEHANDLE note, uint32_t options, CKRVString* t
 KRVSTATUS GetDesignElementTitleFromSummary(uint16_t noteClass, const void* summary, uint32_t options,
                                            CKRVString* title) {
   DesignElementKind kind = DESIGN_KIND_NONE;
-  if (KRVSTATUS status = GetDesignElementKindFromSummary(noteClass, summary, &kind)) return status;
+  return GetDesignElementTitleFromSummary(noteClass, summary, options, title, &kind);
+}
+
+KRVSTATUS GetDesignElementTitleFromSummary(uint16_t noteClass, const void* summary, uint32_t options,
+                                           CKRVString* title, DesignElementKind* kind) {
+  if (KRVSTATUS status = GetDesignElementKindFromSummary(noteClass, summary, kind)) return status;
   CKRVString own;
   // Label-only kinds need no title; the others need a plain text $TITLE (a list's
   // entries are joined only by the note's rendering).
-  if (!IsLabelOnlyKind(kind) && (!summary || ReadSummaryText(summary, "$TITLE", own) != NOERROR))
+  if (!IsLabelOnlyKind(*kind) && (!summary || ReadSummaryText(summary, "$TITLE", own) != NOERROR))
     return STATUS_ITEM_NOT_FOUND;
   uint16_t type = 0, length = 0;
   const void* value = nullptr;
   const bool conflict = summary && SummaryValueLocate(summary, "$Conflict", &type, &value, &length) != 0;
-  *title = ComposeTitle(kind, WithoutAliases(own, options), conflict, options);
+  *title = ComposeTitle(*kind, WithoutAliases(std::move(own), options), conflict, options);
   return NOERROR;
 }

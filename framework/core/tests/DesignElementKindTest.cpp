@@ -162,6 +162,40 @@ TEST_F(DesignElementTitle, SummaryGivesTheNotesKindAndTitle) {
   EXPECT_EQ(seen.left, 2);
 }
 
+// Both flag texts read together are what one text read each gives: a text, a list as the
+// platform renders it, none, and each cut to the buffer.
+TEST_F(DesignElementTitle, SummaryFlagsReadTogetherAsEachAlone) {
+  rivov::testkit::AddDesignNote(m_db, NOTE_CLASS_FORM, "Text", "gK");
+  rivov::testkit::AddDesignNote(m_db, NOTE_CLASS_VIEW, "None");
+  NOTEHANDLE note = NULLHANDLE;
+  ASSERT_EQ(NoteOpenById(m_db, rivov::testkit::AddDesignNote(m_db, NOTE_CLASS_FILTER, "List", "s"), 0, &note),
+            NOERROR);
+  ItemTextListCreate(note, "$FlagsExt", "w", ITEM_TEXT_NUL_TERMINATED);
+  ItemTextListAppend(note, "$FlagsExt", "x", 1, 1);
+  ASSERT_EQ(NoteSave(note, 0), NOERROR);
+  NoteClose(note);
+  int seen = 0;
+  const auto compare = [](void* context, const SEARCH_MATCH*, const void* summary) -> STATUS {
+    ++*static_cast<int*>(context);
+    for (uint16_t size : {32, 2}) {
+      char flags[32], flagsExt[32], alone[32];
+      GetDesignFlagsFromSummary(summary, flags, flagsExt, size);
+      SummaryValueGetText(summary, "$Flags", alone, size);
+      EXPECT_STREQ(flags, alone);
+      SummaryValueGetText(summary, "$FlagsExt", alone, size);
+      EXPECT_STREQ(flagsExt, alone);
+    }
+    return NOERROR;
+  };
+  ASSERT_EQ(DbSearch(m_db, NULLHANDLE, nullptr, SEARCH_SUMMARY, NOTE_CLASS_ALL, nullptr, compare, &seen, nullptr),
+            NOERROR);
+  EXPECT_EQ(seen, 3);
+  char flags[4] = "x", flagsExt[4] = "y";
+  GetDesignFlagsFromSummary(nullptr, flags, flagsExt, sizeof flags);
+  EXPECT_STREQ(flags, "");
+  EXPECT_STREQ(flagsExt, "");
+}
+
 TEST_F(DesignElementTitle, UnwatchedFileResources) {
   const DesignElementKind file = DESIGN_KIND_FILE_RESOURCE;
   EXPECT_TRUE(IsUnwatchedFileResource(file, CKRVString(".settings/x.prefs")));

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "core/items/LittleEndianWords.h"
+#include "core/string/LmbcsText.h"
 #include "design/itemvalues/ItemFactory.h"
 #include "design/itemvalues/ItemTextValue.h"
 #include "richtext/buffer/GrowBuffer.h"
@@ -15,17 +16,22 @@
 namespace {
 
 // The next entry of an alias text from `at`: leading and trailing blanks left out. Answers
-// where the scan goes on, or null after the last entry.
-const char* NextAliasEntry(const char* at, const char* end, const char** entry, uint16_t* entryLength) {
-  const CHARSETINFO* info = NativeCharSetInfo();
-  while (at < end && *at == ' ') at += CharNext(&at, static_cast<uint16_t>(end - at), info);
-  uint32_t offset = 0;
-  const bool bar = TextFind(info, at, static_cast<uint32_t>(end - at), "|", 1, &offset) == 0;
-  const char* entryEnd = bar ? at + offset : end;
-  while (entryEnd > at && entryEnd[-1] == ' ') entryEnd -= CharPrev(at, entryEnd, info);
+// where the scan goes on, or null after the last entry. Without a character set (a text of
+// plain ASCII, one character a byte in every set) the bytes are the characters.
+const char* NextAliasEntry(const char* at, const char* end, const CHARSETINFO* info, const char** entry,
+                           uint16_t* entryLength) {
+  while (at < end && *at == ' ') at += info ? CharNext(&at, static_cast<uint16_t>(end - at), info) : 1;
+  const char* bar = nullptr;
+  if (!info) {
+    bar = static_cast<const char*>(std::memchr(at, '|', static_cast<size_t>(end - at)));
+  } else if (uint32_t offset = 0; TextFind(info, at, static_cast<uint32_t>(end - at), "|", 1, &offset) == 0) {
+    bar = at + offset;
+  }
+  const char* entryEnd = bar ? bar : end;
+  while (entryEnd > at && entryEnd[-1] == ' ') entryEnd -= info ? CharPrev(at, entryEnd, info) : 1;
   *entry = at;
   *entryLength = static_cast<uint16_t>(entryEnd - at);
-  return bar ? at + offset + 1 : nullptr;
+  return bar ? bar + 1 : nullptr;
 }
 
 }  // namespace
@@ -39,10 +45,11 @@ std::vector<std::string_view> AliasEntries(const char* aliasText) {
   std::vector<std::string_view> entries;
   const char* at = aliasText ? aliasText : "";
   const char* end = at + std::strlen(at);
+  const CHARSETINFO* info = IsPlainAsciiText(at, static_cast<uint32_t>(end - at)) ? nullptr : NativeCharSetInfo();
   do {
     const char* entry = nullptr;
     uint16_t entryLength = 0;
-    at = NextAliasEntry(at, end, &entry, &entryLength);
+    at = NextAliasEntry(at, end, info, &entry, &entryLength);
     entries.emplace_back(entry, entryLength);
   } while (at);
   return entries;

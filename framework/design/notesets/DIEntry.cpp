@@ -10,6 +10,7 @@
 
 #include "core/items/ItemText.h"
 #include "core/items/SourceControlItemNames.h"
+#include "core/string/LmbcsText.h"
 #include "design/itemvalues/ItemTextList.h"
 #include "design/notes/DesignRefreshFlag.h"
 #include "design/walks/ViewWalk.h"
@@ -43,28 +44,67 @@ TIMEDATE NoTime() {
 
 // The text of a value, with NUL bytes (the platform's line breaks) as line feeds.
 CKRVString TextOf(const char* bytes, uint32_t length) {
+  if (length == 0 || !std::memchr(bytes, '\0', length)) return CKRVString(bytes, length);
   std::string text(bytes, length);
   std::replace(text.begin(), text.end(), '\0', '\n');
   return CKRVString(text.c_str(), text.size());
 }
 
-// A summary value of the name and type, or false.
-bool LocateValue(const void* summary, const char* name, uint16_t wantedType, const char** value, uint16_t* length) {
-  uint16_t type = 0;
-  const void* found = nullptr;
-  if (!SummaryValueLocate(summary, name, &type, &found, length) || type != wantedType) return false;
-  *value = static_cast<const char*>(found);
+// The summary items an entry reads, looked up together in one pass over the summary.
+enum EntryItem {
+  ITEM_FLAGS, ITEM_FLAGS_EXT, ITEM_TITLE, ITEM_DOCUMENT_TITLE, ITEM_CLASS, ITEM_COMMENT, ITEM_CONFLICT,
+  ITEM_LAST_MODIFIED, ITEM_OWNER, ITEM_CONTROL_TIME, ITEM_CHECK_OUT_TIME, ITEM_CHECK_OUT_COMMENT, ITEM_ISSUE_LIST,
+  ITEM_LANGUAGE, ITEM_COUNT
+};
+constexpr const char* kEntryItemNames[ITEM_COUNT] = {"$Flags",
+                                                     "$FlagsExt",
+                                                     "$TITLE",
+                                                     "$KRVTitle",
+                                                     "$Class",
+                                                     "$Comment",
+                                                     "$Conflict",
+                                                     "$KRVLastModified",
+                                                     CHECK_OUT_OWNER_ITEM,
+                                                     SOURCE_CONTROL_TIME_ITEM,
+                                                     CHECK_OUT_TIME_ITEM,
+                                                     CHECK_OUT_COMMENT_ITEM,
+                                                     SOURCE_CONTROL_ISSUE_LIST_ITEM,
+                                                     "$LANGUAGE"};
+
+SUMMARY_LOOKUP LookupOf(const char* name) {
+  return SUMMARY_LOOKUP{name, static_cast<uint16_t>(std::strlen(name)), 0, nullptr, 0};
+}
+
+struct EntryItems {
+  SUMMARY_LOOKUP items[ITEM_COUNT];
+  const SUMMARY_LOOKUP& operator[](EntryItem item) const { return items[item]; }
+};
+
+EntryItems LocateEntryItems(const void* summary) {
+  static const EntryItems kNames = [] {
+    EntryItems names;
+    for (int i = 0; i < ITEM_COUNT; ++i) names.items[i] = LookupOf(kEntryItemNames[i]);
+    return names;
+  }();
+  EntryItems found = kNames;
+  SummaryValuesLocate(summary, found.items, ITEM_COUNT);
+  return found;
+}
+
+// A looked-up value of the type, or false.
+bool ValueOfType(const SUMMARY_LOOKUP& item, uint16_t wantedType, const char** value, uint16_t* length) {
+  if (!item.value || item.type != wantedType) return false;
+  *value = static_cast<const char*>(item.value);
+  *length = item.value_length;
   return true;
 }
 
-// The entries of a text-list summary value; empty when there is none or it is damaged.
-std::vector<std::string_view> SummaryListEntries(const void* summary, const char* name) {
+// The entries of a text-list value; empty when there is none or it is damaged.
+std::vector<std::string_view> ListEntries(const SUMMARY_LOOKUP& item) {
   std::vector<std::string_view> entries;
   const char* list = nullptr;
   uint16_t length = 0;
-  if (!LocateValue(summary, name, TYPE_TEXT_LIST, &list, &length) || ListCheck(list, LIST_NO_PREFIX, length)) {
-    return entries;
-  }
+  if (!ValueOfType(item, TYPE_TEXT_LIST, &list, &length) || ListCheck(list, LIST_NO_PREFIX, length)) return entries;
   const uint16_t count = ListEntryCount(list, LIST_NO_PREFIX);
   for (uint16_t i = 0; i < count; ++i) {
     const char* text = nullptr;
@@ -76,19 +116,19 @@ std::vector<std::string_view> SummaryListEntries(const void* summary, const char
 }
 
 // A text value whole, or the first entry of a text list; empty otherwise.
-CKRVString SummaryText(const void* summary, const char* name) {
+CKRVString TextValue(const SUMMARY_LOOKUP& item) {
   const char* text = nullptr;
   uint16_t length = 0;
-  if (LocateValue(summary, name, TYPE_TEXT, &text, &length)) return TextOf(text, length);
-  const auto entries = SummaryListEntries(summary, name);
+  if (ValueOfType(item, TYPE_TEXT, &text, &length)) return TextOf(text, length);
+  const auto entries = ListEntries(item);
   return entries.empty() ? CKRVString() : TextOf(entries.front().data(), static_cast<uint32_t>(entries.front().size()));
 }
 
-TIMEDATE SummaryTime(const void* summary, const char* name) {
+TIMEDATE TimeValue(const SUMMARY_LOOKUP& item) {
   const char* value = nullptr;
   uint16_t length = 0;
   TIMEDATE time = NoTime();
-  if (LocateValue(summary, name, TYPE_TIME, &value, &length) && length >= sizeof time) std::memcpy(&time, value, sizeof time);
+  if (ValueOfType(item, TYPE_TIME, &value, &length) && length >= sizeof time) std::memcpy(&time, value, sizeof time);
   return time;
 }
 
@@ -99,22 +139,49 @@ void SplitAliases(const CKRVString& text, std::vector<CKRVString>* names) {
   for (std::string_view entry : AliasEntries(text)) names->emplace_back(entry.data(), entry.size());
 }
 
-// Names from a summary: a text cut to the title bytes and split, or every list entry.
-void SummaryNames(const void* summary, const char* name, std::vector<CKRVString>* names) {
+// Names from a value: a text cut to the title bytes and split, or every list entry.
+void NamesValue(const SUMMARY_LOOKUP& item, std::vector<CKRVString>* names) {
   const char* text = nullptr;
   uint16_t length = 0;
-  if (LocateValue(summary, name, TYPE_TEXT, &text, &length)) {
+  if (ValueOfType(item, TYPE_TEXT, &text, &length)) {
     SplitAliases(CKRVString(text, std::min<uint32_t>(length, DIENTRY_TITLE_BYTES)), names);
     return;
   }
   names->clear();
-  for (std::string_view entry : SummaryListEntries(summary, name)) names->emplace_back(entry.data(), entry.size());
+  for (std::string_view entry : ListEntries(item)) names->emplace_back(entry.data(), entry.size());
+}
+
+// The issue text of an issue-list value (see ReadIssueList).
+CKRVString IssueListValue(const SUMMARY_LOOKUP& item) {
+  const char* whole = nullptr;
+  uint16_t length = 0;
+  if (ValueOfType(item, TYPE_TEXT, &whole, &length)) return TextOf(whole, length);
+  const auto entries = ListEntries(item);
+  if (entries.size() == 1) return TextOf(entries.front().data(), static_cast<uint32_t>(entries.front().size()));
+  CKRVString joined;
+  for (std::string_view entry : entries) {
+    const CKRVString issue(entry.data(), entry.size());
+    if (issue.GetText()[0] != '[') continue;
+    const int32_t close = issue.Find(CKRVString("]"));
+    if (!joined.IsEmpty()) joined.Append(CKRVString(", "));
+    joined.Append(close < 0 ? issue : issue.Mid(0, close + 1));
+  }
+  return joined;
+}
+
+// Whether a flag text holds the (ASCII) flag character: in plain ASCII every byte is a
+// character, otherwise the search goes character by character.
+bool HasFlag(const CKRVString& flags, char flag) {
+  const auto length = static_cast<uint32_t>(flags.GetLength());
+  if (IsPlainAsciiText(flags, length)) return std::memchr(flags.GetText(), flag, length) != nullptr;
+  const char text[] = {flag, '\0'};
+  return flags.Find(CKRVString(text)) >= 0;
 }
 
 bool IsNotListed(const CKRVDIEntry& entry) {
   if (entry.Kind == DESIGN_KIND_XPAGE && entry.Names.empty()) return true;
   if (!entry.Names.empty() && IsUnwatchedFileResource(entry.Kind, entry.Names.front())) return true;
-  return entry.Kind == DESIGN_KIND_FORM && entry.Flags.Find(CKRVString("%")) >= 0;
+  return entry.Kind == DESIGN_KIND_FORM && HasFlag(entry.Flags, '%');
 }
 
 TIMEDATE NoteTime(NOTEHANDLE note, const char* name) {
@@ -132,8 +199,8 @@ bool NoteHasItem(NOTEHANDLE note, const char* name) {
 CKRVDIEntry::CKRVDIEntry() : ControlTime(NoTime()), CheckOutTime(NoTime()), LastModified(NoTime()) {}
 
 void CKRVDIEntry::SetDesignFlags() {
-  const bool hasR = Flags.Find(CKRVString("R")) >= 0;
-  const bool hasP = Flags.Find(CKRVString("P")) >= 0;
+  const bool hasR = HasFlag(Flags, 'R');
+  const bool hasP = HasFlag(Flags, 'P');
   RefreshProtected = IsRefreshedOnlyWhenAllowed(Kind) ? !hasR : hasP;
   InheritsDesign = !RefreshProtected && !InheritFrom.IsEmpty();
 }
@@ -160,26 +227,25 @@ KRVSTATUS CKRVDIEntry::LoadFromSummary(DBHANDLE database, uint32_t partFlags, co
 }
 
 void CKRVDIEntry::LoadFromSummaryBuffer(const void* summary) {
-  Flags = SummaryText(summary, "$Flags");
-  FlagsExt = SummaryText(summary, "$FlagsExt");
+  const EntryItems items = LocateEntryItems(summary);
+  Flags = TextValue(items[ITEM_FLAGS]);
+  FlagsExt = TextValue(items[ITEM_FLAGS_EXT]);
   DesignElementKind kind = DESIGN_KIND_NONE;
   ClassifyDesignFlags(NoteClass, Flags, static_cast<uint32_t>(Flags.GetLength()), FlagsExt,
                       static_cast<uint32_t>(FlagsExt.GetLength()), &kind);
   Kind = StoredKind(kind);
-  SummaryNames(summary, TitleItem(Kind), &Names);
-  InheritFrom = SummaryText(summary, "$Class");
+  NamesValue(items[Kind == DESIGN_KIND_DOCUMENT ? ITEM_DOCUMENT_TITLE : ITEM_TITLE], &Names);
+  InheritFrom = TextValue(items[ITEM_CLASS]);
   SetDesignFlags();
-  Comment = SummaryText(summary, "$Comment");
-  const char* conflict = nullptr;
-  uint16_t conflictLength = 0;
-  IsConflict = LocateValue(summary, "$Conflict", TYPE_TEXT, &conflict, &conflictLength);
-  LastModified = SummaryTime(summary, "$KRVLastModified");
-  Owner = SummaryText(summary, CHECK_OUT_OWNER_ITEM);
-  ControlTime = SummaryTime(summary, SOURCE_CONTROL_TIME_ITEM);
-  CheckOutTime = Owner.IsEmpty() ? NoTime() : SummaryTime(summary, CHECK_OUT_TIME_ITEM);
-  CheckOutComment = SummaryText(summary, CHECK_OUT_COMMENT_ITEM);
-  ReadIssueList(summary, &IssueList);
-  Language = SummaryText(summary, "$LANGUAGE");
+  Comment = TextValue(items[ITEM_COMMENT]);
+  IsConflict = items[ITEM_CONFLICT].value && items[ITEM_CONFLICT].type == TYPE_TEXT;
+  LastModified = TimeValue(items[ITEM_LAST_MODIFIED]);
+  Owner = TextValue(items[ITEM_OWNER]);
+  ControlTime = TimeValue(items[ITEM_CONTROL_TIME]);
+  CheckOutTime = Owner.IsEmpty() ? NoTime() : TimeValue(items[ITEM_CHECK_OUT_TIME]);
+  CheckOutComment = TextValue(items[ITEM_CHECK_OUT_COMMENT]);
+  IssueList = IssueListValue(items[ITEM_ISSUE_LIST]);
+  Language = TextValue(items[ITEM_LANGUAGE]);
 }
 
 KRVSTATUS CKRVDIEntry::LoadFromNote(NOTEHANDLE note) {
@@ -230,24 +296,7 @@ KRVSTATUS CKRVDIEntry::LoadFromNamedNote(NOTEHANDLE note, const char* profileNam
 }
 
 void ReadIssueList(const void* summary, CKRVString* text) {
-  const char* whole = nullptr;
-  uint16_t length = 0;
-  if (LocateValue(summary, SOURCE_CONTROL_ISSUE_LIST_ITEM, TYPE_TEXT, &whole, &length)) {
-    *text = TextOf(whole, length);
-    return;
-  }
-  const auto entries = SummaryListEntries(summary, SOURCE_CONTROL_ISSUE_LIST_ITEM);
-  if (entries.size() == 1) {
-    *text = TextOf(entries.front().data(), static_cast<uint32_t>(entries.front().size()));
-    return;
-  }
-  CKRVString joined;
-  for (std::string_view entry : entries) {
-    const CKRVString issue(entry.data(), entry.size());
-    if (issue.GetText()[0] != '[') continue;
-    const int32_t close = issue.Find(CKRVString("]"));
-    if (!joined.IsEmpty()) joined.Append(CKRVString(", "));
-    joined.Append(close < 0 ? issue : issue.Mid(0, close + 1));
-  }
-  *text = joined;
+  SUMMARY_LOOKUP item = LookupOf(SOURCE_CONTROL_ISSUE_LIST_ITEM);
+  SummaryValuesLocate(summary, &item, 1);
+  *text = IssueListValue(item);
 }

@@ -135,7 +135,9 @@ KRVSTATUS CKRVNoteSet::LoadProfiles() {
 
 void CKRVNoteSet::RebuildIdMap() {
   m_idMap.nodes.clear();
-  for (CKRVNoteSetNode& node : m_entries) m_idMap.nodes[node.entry->NoteId] = &node;
+  // Entries mostly come in id order, so each goes in at the end without a search.
+  for (CKRVNoteSetNode& node : m_entries)
+    m_idMap.nodes.insert_or_assign(m_idMap.nodes.end(), node.entry->NoteId, &node);
 }
 
 KRVSTATUS CKRVNoteSet::AddEntryCallback(DBHANDLE database, uint32_t partFlags, const void* entry, void* set) {

@@ -101,6 +101,29 @@ TEST_F(NoteLifecycleTest, DeleteLeavesStubUnlessAskedNot) {
   IdTableDestroy(table);
 }
 
+TEST_F(NoteLifecycleTest, NoteCountsTakeLiveNotesOfTheClasses) {
+  AddDocumentWithEveryType(db_);
+  AddResponse(db_, AddDocumentWithEveryType(db_));
+  AddDeletionStub(db_);
+  AddDesignNote(db_, NOTE_CLASS_FORM, "Form");
+  AddDesignNote(db_, NOTE_CLASS_VIEW, "View");
+  ASSERT_EQ(NoteDelete(db_, AddDesignNote(db_, NOTE_CLASS_VIEW, "Gone"), UPDATE_NOSTUB), NOERROR);
+  const struct {
+    uint16_t mask;
+    uint32_t count;
+  } kCases[] = {{NOTE_CLASS_DOCUMENT, 3}, {NOTE_CLASS_FORM, 1}, {NOTE_CLASS_FORM | NOTE_CLASS_VIEW, 2},
+                {NOTE_CLASS_ALL, 5},      {NOTE_CLASS_FILTER, 0}};
+  for (const auto& test : kCases) {
+    uint32_t count = 99;
+    EXPECT_EQ(DbNoteCount(db_, test.mask, &count), NOERROR);
+    EXPECT_EQ(count, test.count) << "mask " << test.mask;
+  }
+  uint32_t count = 99;
+  EXPECT_EQ(DbNoteCount(db_, NOTE_CLASS_ALL, nullptr), STATUS_ARGUMENT_INVALID);
+  EXPECT_NE(DbNoteCount(NULLHANDLE, NOTE_CLASS_ALL, &count), NOERROR);
+  EXPECT_EQ(count, 0u);
+}
+
 TEST_F(NoteLifecycleTest, SaveByUnidReplacesKeepingTheId) {
   NOTEID original = AddDesignNote(db_, NOTE_CLASS_FORM, "Original");
   NOTEHANDLE copy = NULLHANDLE;

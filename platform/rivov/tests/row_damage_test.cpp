@@ -224,6 +224,28 @@ TEST_F(RowDamageTest, SpecialNoteLookUpsCheckTheRowsTheyRead) {
   DbClose(db);
 }
 
+// A count reads the rows of its classes only: their damage is its status, a damaged note
+// of another class is not met.
+TEST_F(RowDamageTest, NoteCountsCheckTheRowsTheyCount) {
+  const NOTEID document = MakeDatabase("count.nsf");
+  DBHANDLE db = NULLHANDLE;
+  ASSERT_EQ(DbOpenByPath("count.nsf", &db), NOERROR);
+  rivov::testkit::AddDesignNote(db, NOTE_CLASS_FORM, "Form");
+  DbClose(db);
+  Run("count.nsf", "UPDATE notes SET modified = modified - 1 WHERE id = ID", document);
+  ASSERT_EQ(DbOpenByPath("count.nsf", &db), NOERROR);
+  uint32_t count = 0;
+  EXPECT_EQ(DbNoteCount(db, NOTE_CLASS_FORM, &count), NOERROR);
+  EXPECT_EQ(count, 1u);
+  EXPECT_EQ(DbNoteCount(db, NOTE_CLASS_DOCUMENT, &count), STATUS_DB_DAMAGED);
+  EXPECT_EQ(count, 0u);
+  char where[DB_PATH_SIZE] = {};
+  NOTEID damaged = 0;
+  EXPECT_EQ(DbDamageWhere(where, sizeof where, &damaged), 1);
+  EXPECT_EQ(damaged, document);
+  DbClose(db);
+}
+
 TEST_F(RowDamageTest, ValuesTheChecksWouldRefuseAreNeverWritten) {
   DBHANDLE db = rivov::testkit::CreateDatabase("refused.nsf");
   NOTEHANDLE note = NULLHANDLE;

@@ -165,4 +165,47 @@ TEST_F(SearchTest, SummaryReadersRejectDamagedBuffers) {
   EXPECT_FALSE(SummaryValueLocate(many, "A", &type, &value, &length));
 }
 
+// Several names in one pass find what one look-up each would: the first entry of a name
+// decides, a value without its type word is none, and nothing is found past an entry that
+// does not fit.
+TEST_F(SearchTest, SummaryLookUpsTogetherFindWhatEachWould) {
+  const std::vector<std::pair<std::string, std::vector<uint8_t>>> entries = {
+      {"A", {0x00, 0x05, 'x', 'y'}}, {"B", {0x00, 0x03, 'n'}}, {"S", {0x07}},
+      {"S", {0x00, 0x05, 's'}},      {"A", {0x00, 0x05, 'q'}}, {"Z", std::vector<uint8_t>(200)}};
+  std::vector<uint8_t> summary(4 + 4 * entries.size());
+  auto put = [&summary](size_t at, size_t word) {
+    summary[at] = static_cast<uint8_t>(word);
+    summary[at + 1] = static_cast<uint8_t>(word >> 8);
+  };
+  put(2, entries.size());
+  for (size_t i = 0; i < entries.size(); ++i) {
+    put(4 + 4 * i, entries[i].first.size());
+    put(6 + 4 * i, entries[i].second.size());
+    summary.insert(summary.end(), entries[i].first.begin(), entries[i].first.end());
+    if (i + 1 < entries.size()) summary.insert(summary.end(), entries[i].second.begin(), entries[i].second.end());
+  }
+  put(0, summary.size());  // the last value lies past the end
+
+  // More look-ups than one pass decides: the names again and again.
+  const char* const names[] = {"a", "B", "s", "Z", "Missing", "AB"};
+  std::vector<SUMMARY_LOOKUP> lookups;
+  for (int round = 0; round < 12; ++round)
+    for (const char* name : names)
+      lookups.push_back({name, static_cast<uint16_t>(std::strlen(name)), 99, &lookups, 99});
+  lookups.push_back({nullptr, 0, 99, &lookups, 99});
+  EXPECT_EQ(SummaryValuesLocate(summary.data(), lookups.data(), static_cast<uint16_t>(lookups.size())), 24);
+  for (const SUMMARY_LOOKUP& lookup : lookups) {
+    uint16_t type = 0, length = 0;
+    const void* value = nullptr;
+    const bool each = lookup.name && SummaryValueLocate(summary.data(), lookup.name, &type, &value, &length);
+    SCOPED_TRACE(lookup.name ? lookup.name : "(none)");
+    EXPECT_EQ(lookup.value, each ? value : nullptr);
+    EXPECT_EQ(lookup.type, type);
+    EXPECT_EQ(lookup.value_length, length);
+  }
+  EXPECT_EQ(std::string(static_cast<const char*>(lookups[0].value), lookups[0].value_length), "xy");
+  EXPECT_EQ(SummaryValuesLocate(nullptr, lookups.data(), 1), 0);
+  EXPECT_EQ(lookups[0].value, nullptr);
+}
+
 }  // namespace

@@ -9,7 +9,7 @@
 #include "database/OptionalDbCalls.h"
 #include "database/ReplicationHistory.h"
 #include "design/walks/KeptSearch.h"
-#include "rivov/idtable.h"
+#include "rivov/db.h"
 #include "rivov/item.h"
 #include "rivov/note.h"
 #include "rivov/search.h"
@@ -52,15 +52,8 @@ constexpr const char* kTemplateBuildItems[] = {"fdbpTemplateBuildNum", "fdbpTemp
                                                "fdbpTemplateBuildName"};
 
 uint32_t CountLiveDocuments(DBHANDLE db) {
-  TIMEDATE since{};
-  TimeConstantSet(TIME_CONSTANT_EARLIEST, &since);
-  DHANDLE table = NULLHANDLE;
-  if (DbModifiedRivovGet(db, &since, NOTE_CLASS_DOCUMENT, &table) != NOERROR) return 0;
   uint32_t live = 0;
-  NOTEID id = 0;
-  for (int first = 1; IdTableScan(table, first, &id); first = 0) live += (id & NOTEID_DELETED_FLAG) == 0;
-  IdTableDestroy(table);
-  return live;
+  return DbNoteCount(db, NOTE_CLASS_DOCUMENT, &live) == NOERROR ? live : 0;
 }
 
 }  // namespace

@@ -118,6 +118,8 @@ struct AnalysisRunContext {
   void IndexElement(const CQORDNode* group, CQORDNode* node);
   CQORDNode* FindElement(const CQORDNode* group, const CKRVString& key) const;
   KRVSTATUS LoadGroupHeading(int32_t typeCode, const CKRVString** heading);
+  // The group node of a type below the root, or null while it has none.
+  CQORDNode* FindGroup(int32_t typeCode);
 
   std::unique_ptr<CQORDDatabase> m_root;
   std::unique_ptr<CKRVKeptSearch> m_designSearch;
@@ -129,4 +131,5 @@ struct AnalysisRunContext {
   std::unordered_map<const CQORDNode*, std::unordered_map<std::string, CQORDNode*, KeyHash, std::equal_to<>>>
       m_elements;
   std::map<int32_t, std::pair<KRVSTATUS, CKRVString>> m_headings;  // by type code
+  std::map<int32_t, CQORDNode*> m_groups;                          // by type code
 };

@@ -23,7 +23,7 @@ constexpr uint16_t kSummaryKeyBuffer = 1024;
 KRVSTATUS CQORDNode::Bind(NOTEID noteId, const void* summary, AnalysisRunContext* context) {
   m_noteId = noteId;
   m_context = context;
-  char key[kSummaryKeyBuffer] = {};
+  char key[kSummaryKeyBuffer];
   if (!summary || !SummaryValueGetText(summary, QORD_ITEM_KEY, key, sizeof key)) key[0] = '\0';
   key[sizeof key - 1] = '\0';
   m_key.AssignCString(key);

@@ -92,6 +92,7 @@ KRVSTATUS AnalysisRunContext::LoadSourceNotes() {
 void AnalysisRunContext::SetRoot(std::unique_ptr<CQORDDatabase> node) {
   m_root = std::move(node);
   root = m_root.get();
+  m_groups.clear();
 }
 
 KRVSTATUS AnalysisRunContext::CreateNode(int32_t typeCode, std::unique_ptr<CQORDNode>* out) {

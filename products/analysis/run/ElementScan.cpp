@@ -1,7 +1,7 @@
 // The element scan: each design note the search finds is taken or left by the selection
 // before it is opened, then analysed again unless its sequence number shows no change; each
 // profile document likewise.
-#include <cctype>
+#include <algorithm>
 #include <cstring>
 
 #include "core/hostui/NoteErrorReports.h"
@@ -10,6 +10,7 @@
 #include "core/items/ItemText.h"
 #include "core/messages/MessageText.h"
 #include "core/platformcalls/EntryPoints.h"
+#include "core/string/LmbcsText.h"
 #include "design/walks/DesignWalk.h"
 #include "design/walks/ProfileEnum.h"
 #include "items/FormatMessageText.h"
@@ -52,8 +53,7 @@ bool MatchKind(uint16_t noteClass, const void* summary, DesignElementKind* kind)
     }
   }
   char flags[kFlagsBuffer] = {}, flagsExt[kFlagsBuffer] = {};
-  if (!SummaryValueGetText(summary, "$Flags", flags, sizeof flags)) flags[0] = '\0';
-  if (!SummaryValueGetText(summary, "$FlagsExt", flagsExt, sizeof flagsExt)) flagsExt[0] = '\0';
+  GetDesignFlagsFromSummary(summary, flags, flagsExt, sizeof flags);
   return ClassifyDesignFlags(noteClass, flags, static_cast<uint32_t>(std::strlen(flags)), flagsExt,
                              static_cast<uint32_t>(std::strlen(flagsExt)), kind) == 0;
 }
@@ -144,10 +144,8 @@ bool AnalysisRunContext::IsPreselected(const UNID& unid, bool known, DesignEleme
 // shows no change is recognised without opening its note: it and its parts count as seen.
 bool AnalysisRunContext::SkipUnchangedMatch(uint32_t flags, NOTEID noteId, const void* match, DesignElementKind kind) {
   const int32_t typeCode = TypeCodeOfDesignKind(kind);
-  const CKRVString* heading = nullptr;
-  CQORDNode* group = nullptr;
-  if (typeCode == 0 || LoadGroupHeading(typeCode, &heading) != 0 || root->FindChildByName(*heading, &group) != 0)
-    return false;
+  const CQORDNode* group = typeCode ? FindGroup(typeCode) : nullptr;
+  if (!group) return false;
   CKRVString name;
   const UNID unid = MatchUnid(match);
   FormatUnid(name, unid);
@@ -221,7 +219,7 @@ bool AnalysisRunContext::IsUnchanged(CQORDNode* node, uint32_t sequence, int32_t
 void AnalysisRunContext::IndexElement(const CQORDNode* group, CQORDNode* node) {
   if (!node->IsDesignElement()) return;
   std::string key = node->GetKey().GetText();
-  for (char& c : key) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  std::transform(key.begin(), key.end(), key.begin(), AsciiUpper);
   m_elements[group].emplace(std::move(key), node);
 }
 
@@ -230,6 +228,16 @@ CQORDNode* AnalysisRunContext::FindElement(const CQORDNode* group, const CKRVStr
   if (keys == m_elements.end()) return nullptr;
   const auto found = keys->second.find(std::string_view(key.GetText()));
   return found == keys->second.end() ? nullptr : found->second;
+}
+
+// Groups are only added while the run lasts, so one found stays the type's group.
+CQORDNode* AnalysisRunContext::FindGroup(int32_t typeCode) {
+  if (const auto found = m_groups.find(typeCode); found != m_groups.end()) return found->second;
+  const CKRVString* heading = nullptr;
+  CQORDNode* group = nullptr;
+  if (LoadGroupHeading(typeCode, &heading) != 0 || root->FindChildByName(*heading, &group) != 0) return nullptr;
+  m_groups.emplace(typeCode, group);
+  return group;
 }
 
 // The heading text of a type's group, loaded once per run; the status of loading it.

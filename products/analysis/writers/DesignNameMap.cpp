@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <cstring>
 #include <string_view>
-#include <unordered_set>
 
 #include "core/items/ItemInstances.h"
 #include "core/items/ItemText.h"
@@ -26,8 +25,7 @@ int CompareNoCase(const CKRVString& a, const CKRVString& b) {
 // summary cannot give them.
 STATUS KindAndTitle(DBHANDLE db, const SEARCH_MATCH* match, const void* summary, DesignElementKind* kind,
                     CKRVString* title) {
-  if (summary && GetDesignElementTitleFromSummary(match->NoteClass, summary, DESIGN_TITLE_NO_ALIASES, title) == 0 &&
-      GetDesignElementKindFromSummary(match->NoteClass, summary, kind) == 0)
+  if (summary && GetDesignElementTitleFromSummary(match->NoteClass, summary, DESIGN_TITLE_NO_ALIASES, title, kind) == 0)
     return 0;
   NOTEHANDLE note = NULLHANDLE;
   if (STATUS status = NoteOpenById(db, match->ID, 0, &note)) return status;
@@ -48,15 +46,19 @@ std::vector<CKRVString> SortTitles(std::vector<CKRVString> titles) {
 }
 
 // Whether the note's earlier list is what sorting `titles` (distinct texts) gives: the same
-// texts, each following the one before it. Sorted lists are unique, so this one pass
-// stands in for the sort when the database's design did not change.
+// texts (compared in byte order, which needs no collation), each following the one before
+// it. Sorted lists are unique, so this check stands in for the sort when the database's
+// design did not change.
 bool IsSortedListOf(const std::vector<CKRVString>& earlier, const std::vector<CKRVString>& titles) {
   if (earlier.size() != titles.size()) return false;
-  std::unordered_set<std::string_view> texts;
-  for (const CKRVString& text : earlier) texts.emplace(text.GetText(), text.GetLength());
-  if (texts.size() != earlier.size()) return false;
+  std::vector<std::string_view> texts;
+  texts.reserve(earlier.size());
+  for (const CKRVString& text : earlier) texts.emplace_back(text.GetText(), text.GetLength());
+  std::sort(texts.begin(), texts.end());
+  if (std::adjacent_find(texts.begin(), texts.end()) != texts.end()) return false;
   for (const CKRVString& title : titles)
-    if (!texts.count(std::string_view(title.GetText(), title.GetLength()))) return false;
+    if (!std::binary_search(texts.begin(), texts.end(), std::string_view(title.GetText(), title.GetLength())))
+      return false;
   for (size_t i = 1; i < earlier.size(); ++i)
     if (CompareNoCase(earlier[i - 1], earlier[i]) >= 0) return false;
   return true;
@@ -70,10 +72,10 @@ STATUS CollectDesignNamesCallback(void* context, const SEARCH_MATCH* match, cons
   CKRVString title;
   if (STATUS status = KindAndTitle(search->db, match, summary, &kind, &title)) return status;
   if (kind == DESIGN_KIND_V3_MACRO) kind = DESIGN_KIND_AGENT;
-  if (search->seen[kind].emplace(title.GetText(), title.GetLength()).second)
-    search->names[kind].push_back(title);
   if (kind == DESIGN_KIND_SHARED_FIELD && std::strcmp(title, TEMPLATE_BUILD_FIELD) == 0)
     search->templateBuildField = match->ID;
+  if (search->seen[kind].emplace(title.GetText(), title.GetLength()).second)
+    search->names[kind].push_back(std::move(title));
   return 0;
 }
 

@@ -173,6 +173,10 @@ RIVOV_API STATUS DbModifiedTimes(DBHANDLE db, TIMEDATE* data, TIMEDATE* design);
 // Ids of the notes of `class_mask` changed after `*since` (deleted ones with bit
 // 0x80000000) in a new id table; `*since` moves on to the database's current time.
 RIVOV_API STATUS DbModifiedRivovGet(DBHANDLE db, TIMEDATE* since, uint16_t class_mask, DHANDLE* id_table);
+// The number of live notes (no deletion stubs) of `class_mask`. Only the rows of those
+// classes are read, each checked: a damaged one among them is the status, damage in a
+// note of another class is left to the reads that meet it.
+RIVOV_API STATUS DbNoteCount(DBHANDLE db, uint16_t class_mask, uint32_t* count);
 RIVOV_API STATUS DbOdsVersionGet(DBHANDLE db, uint16_t* major, uint16_t* minor);
 RIVOV_API STATUS NSFDbGetMajMinVersion(DBHANDLE db, uint16_t* major, uint16_t* minor, uint16_t* third);
 RIVOV_API STATUS DbBuildVersionGet(DBHANDLE db, uint16_t* build);

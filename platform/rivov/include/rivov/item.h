@@ -79,3 +79,14 @@ RIVOV_API uint16_t ItemTextListEntryGet(NOTEHANDLE note, const char* name, uint1
 RIVOV_API int SummaryValueLocate(const void* summary, const char* name, uint16_t* type, const void** value,
                                  uint16_t* value_length);
 RIVOV_API int SummaryValueGetText(const void* summary, const char* name, char* buffer, uint16_t size);
+// Several values of a summary buffer in one pass over it: each look-up gets what
+// SummaryValueLocate gives for its name (type 0, no value and length 0 when it finds
+// none); answers how many were found.
+typedef struct {
+  const char* name;  // in: the item name and its length in bytes
+  uint16_t name_length;
+  uint16_t type;  // out
+  const void* value;
+  uint16_t value_length;
+} SUMMARY_LOOKUP;
+RIVOV_API int SummaryValuesLocate(const void* summary, SUMMARY_LOOKUP* lookups, uint16_t count);

@@ -129,6 +129,16 @@ RIVOV_API STATUS DbModifiedRivovGet(DBHANDLE db, TIMEDATE* since, uint16_t class
   return NOERROR;
 }
 
+RIVOV_API STATUS DbNoteCount(DBHANDLE db, uint16_t class_mask, uint32_t* count) {
+  if (!count) return STATUS_ARGUMENT_INVALID;
+  *count = 0;
+  std::shared_ptr<DatabaseFile> file;
+  if (STATUS status = DatabaseFileOf(db, &file)) return status;
+  const STATUS status = file->CountNotes(class_mask, count);
+  if (status) *count = 0;
+  return status;
+}
+
 RIVOV_API STATUS DbOdsVersionGet(DBHANDLE db, uint16_t* major, uint16_t* minor) {
   std::shared_ptr<DatabaseFile> file;
   if (STATUS status = DatabaseFileOf(db, &file)) return status;

@@ -212,6 +212,7 @@ namespace {
 #define NOTES_CHANGED "WHERE modified > ?1 ORDER BY modified"
 // A look-up of the notes of one class (the default bit aside) reads only their rows.
 #define NOTES_OF_CLASS "WHERE deleted = 0 AND (class & 32767) = ?1 ORDER BY id"
+#define NOTES_IN_CLASSES "WHERE deleted = 0 AND (class & ?1) != 0"
 #define ITEMS_NAMED                                                                          \
   " FROM items i JOIN notes ON notes.id = i.note WHERE i.name = ?1 COLLATE NOCASE ORDER BY " \
   "notes.id, i.seq"
@@ -232,6 +233,8 @@ const Statement kSelectNotesChanged = {NOTE_ROW_FROM_NOTES("notes.sum") NOTES_CH
                                        NOTE_ROW_FROM_NOTES("NULL") NOTES_CHANGED};
 const Statement kSelectNotesOfClass = {NOTE_ROW_FROM_NOTES("notes.sum") NOTES_OF_CLASS,
                                        NOTE_ROW_FROM_NOTES("NULL") NOTES_OF_CLASS};
+const Statement kSelectNotesInClasses = {NOTE_ROW_FROM_NOTES("notes.sum") NOTES_IN_CLASSES,
+                                         NOTE_ROW_FROM_NOTES("NULL") NOTES_IN_CLASSES};
 // A note's row, then one row per item in key order, by one statement in one read
 // transaction: SQLite runs the parts of a UNION ALL one after the other, and the items of
 // a note come in the order of the items table's key. The note row has NULL items; item
@@ -712,6 +715,19 @@ STATUS DatabaseFile::NotesOfClass(uint16_t note_class, std::vector<StoredNoteHea
     if (status == STATUS_NOTE_NOT_FOUND) return NOERROR;
     if (status) return status;
     headers->push_back(header);
+  }
+}
+
+STATUS DatabaseFile::CountNotes(uint16_t class_mask, uint32_t* count) {
+  *count = 0;
+  std::lock_guard guard(lock_);
+  Query query = connection_.Prepare(kSelectNotesInClasses.For(sums_.summed));
+  if (!query.ok()) return StatusFromSqlite(query.prepare_result());
+  query.Bind(1, static_cast<int64_t>(class_mask));
+  for (StoredNoteHeader header;; ++*count) {
+    STATUS status = ReadHeaderLocked(query, &header);
+    if (status == STATUS_NOTE_NOT_FOUND) return NOERROR;
+    if (status) return status;
   }
 }
 

@@ -86,6 +86,9 @@ class DatabaseFile {
   // The live notes whose class, the default bit aside, is `note_class`, in id order; only
   // their rows are read, so the look-up costs no walk over every note.
   STATUS NotesOfClass(uint16_t note_class, std::vector<StoredNoteHeader>* headers);
+  // The number of live notes of `class_mask`; as above, only their rows are read (each
+  // checked), so counting a few classes costs no walk over every note.
+  STATUS CountNotes(uint16_t class_mask, uint32_t* count);
   // What tells one state of the file from a later one: this connection's changes and
   // the data version, which moves when another connection commits.
   struct ChangeStamp {
