@@ -1,6 +1,8 @@
 #include "nolva/elements/CNOLVAUITree.h"
 
 #include <cstring>
+#include <numeric>
+#include <string_view>
 
 #include "core/string/WideText.h"
 #include "nolva/dialogs/ElementKindImages.h"
@@ -29,17 +31,59 @@ int Compare(const CKRVString& a, const CKRVString& b) {
                      static_cast<uint32_t>(b.GetLength()), TEXT_COMPARE_EXACT);
 }
 
-// The key under the same comparison, made once per name so the sort converts no text.
-std::string CollationKey(const CKRVString& text) {
-  const auto bytes = static_cast<uint32_t>(text.GetLength());
-  std::string key(KEY_ROOM, '\0');
-  uint32_t length = TextCollationKey(text.GetText(), bytes, TEXT_COMPARE_EXACT, key.data(), KEY_ROOM);
-  if (length > KEY_ROOM) {
-    key.resize(length);
-    length = TextCollationKey(text.GetText(), bytes, TEXT_COMPARE_EXACT, key.data(), length);
+using KeyWriter = uint32_t (*)(const char*, uint32_t, uint16_t, char*, uint32_t);
+
+// The names' collation keys under the exact comparison, one after another in one buffer:
+// the platform's keys of printable ASCII when every name has one, else the collator's.
+class NameKeys {
+ public:
+  explicit NameKeys(const std::vector<std::unique_ptr<ANOLVAUITreeNode>>& nodes) {
+    if (!Write(nodes, &TextAsciiCollationKey)) Write(nodes, &TextCollationKey);
   }
-  key.resize(length);
-  return key;
+  std::string_view Of(size_t index) const {
+    const size_t start = index ? m_ends[index - 1] : 0;
+    return std::string_view(m_keys).substr(start, m_ends[index] - start);
+  }
+
+ private:
+  bool Write(const std::vector<std::unique_ptr<ANOLVAUITreeNode>>& nodes, KeyWriter writer) {
+    m_keys.clear();
+    m_ends.clear();
+    for (const auto& node : nodes) {
+      const CKRVString& name = node->m_displayName;
+      const auto bytes = static_cast<uint32_t>(name.GetLength());
+      const size_t start = m_keys.size();
+      m_keys.resize(start + KEY_ROOM);
+      uint32_t length = writer(name.GetText(), bytes, TEXT_COMPARE_EXACT, m_keys.data() + start, KEY_ROOM);
+      if (length > KEY_ROOM) {
+        m_keys.resize(start + length);
+        length = writer(name.GetText(), bytes, TEXT_COMPARE_EXACT, m_keys.data() + start, length);
+      }
+      if (!length && writer == &TextAsciiCollationKey) return false;
+      m_keys.resize(start + length);
+      m_ends.push_back(m_keys.size());
+    }
+    return true;
+  }
+
+  std::string m_keys;
+  std::vector<size_t> m_ends;
+};
+
+// The nodes of one category in the tree's order: by their names' keys, equal keys by the
+// exact comparison, equal names as added.
+void SortByName(std::vector<std::unique_ptr<ANOLVAUITreeNode>>& nodes) {
+  const NameKeys keys(nodes);
+  std::vector<size_t> order(nodes.size());
+  std::iota(order.begin(), order.end(), size_t{0});
+  std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
+    if (const int byKey = keys.Of(a).compare(keys.Of(b))) return byKey < 0;
+    return Compare(nodes[a]->m_displayName, nodes[b]->m_displayName) < 0;
+  });
+  std::vector<std::unique_ptr<ANOLVAUITreeNode>> sorted;
+  sorted.reserve(nodes.size());
+  for (size_t from : order) sorted.push_back(std::move(nodes[from]));
+  nodes = std::move(sorted);
 }
 
 }  // namespace
@@ -100,49 +144,30 @@ HTREEITEM CNOLVAUITree::Insert(HTREEITEM parent, HTREEITEM after, const CKRVStri
 
 HTREEITEM CNOLVAUITree::AddRoot(const CKRVString& title) {
   m_rootText = title;
-  m_categories.clear();
+  m_added.clear();
   m_root = Insert(TVI_ROOT, TVI_LAST, &title, ELEMENT_ROOT_IMAGE, nullptr);
   return m_root;
 }
 
-HTREEITEM CNOLVAUITree::CategoryOf(DesignElementKind kind) {
-  if (const auto found = m_categories.find(kind); found != m_categories.end()) return found->second;
-  const CKRVString name(ElementKindCategoryName(kind));
-  HTREEITEM category = Insert(m_root, TVI_SORT, &name, ElementKindImage(kind),
-                              new ANOLVAUITreeNode(ANOLVAUITreeNode::CATEGORY, kind, nullptr, name));
-  if (category) m_categories[kind] = category;
-  return category;
+void CNOLVAUITree::AddElementNode(ElementRow* row) {
+  m_added[row->kind].push_back(
+      std::make_unique<ANOLVAUITreeNode>(ANOLVAUITreeNode::ELEMENT, row->kind, row, ElementNodeName(*row)));
 }
 
-HTREEITEM CNOLVAUITree::AddElementNode(ElementRow* row) {
-  HTREEITEM category = CategoryOf(row->kind);
-  if (!category) return nullptr;
-  auto* node = new ANOLVAUITreeNode(ANOLVAUITreeNode::ELEMENT, row->kind, row, ElementNodeName(*row));
-  node->m_sortKey = CollationKey(node->m_displayName);
-  // Added at the end: the fill sorts every category once it is done. The label is asked
-  // for when shown.
-  return Insert(category, TVI_LAST, nullptr, ElementKindImage(row->kind), node);
-}
-
-int CALLBACK CNOLVAUITree::CompareNodes(LPARAM first, LPARAM second, LPARAM) {
-  const auto* a = reinterpret_cast<const ANOLVAUITreeNode*>(first);
-  const auto* b = reinterpret_cast<const ANOLVAUITreeNode*>(second);
-  if (!a || !b || a->m_type != b->m_type) return 0;
-  if (a->m_type == ANOLVAUITreeNode::CATEGORY) return a->m_kind < b->m_kind ? -1 : a->m_kind > b->m_kind;
-  // Equal keys leave only the exact comparison's tie-break between the names.
-  if (const int order = a->m_sortKey.compare(b->m_sortKey)) return order;
-  return Compare(a->m_displayName, b->m_displayName);
-}
-
-void CNOLVAUITree::SortNodes() {
+void CNOLVAUITree::ShowAddedNodes() {
   if (!m_root) return;
-  Expand(m_root, TVE_EXPAND);
-  TVSORTCB sort{m_root, &CompareNodes, 0};
-  SortChildrenCB(&sort);
-  for (HTREEITEM category = GetChildItem(m_root); category; category = GetNextSiblingItem(category)) {
-    sort.hParent = category;
-    SortChildrenCB(&sort);
+  // The categories in the order of their kinds, each with its elements in order; their
+  // labels are asked for when shown.
+  for (auto& [kind, nodes] : m_added) {
+    const CKRVString name(ElementKindCategoryName(kind));
+    HTREEITEM category = Insert(m_root, TVI_LAST, &name, ElementKindImage(kind),
+                                new ANOLVAUITreeNode(ANOLVAUITreeNode::CATEGORY, kind, nullptr, name));
+    if (!category) continue;
+    SortByName(nodes);
+    for (auto& node : nodes) Insert(category, TVI_LAST, nullptr, ElementKindImage(kind), node.release());
   }
+  m_added.clear();
+  Expand(m_root, TVE_EXPAND);
 }
 
 ANOLVAUITreeNode* CNOLVAUITree::NodeOf(HTREEITEM item) const {

@@ -5,7 +5,9 @@
 // element node's label is asked for when it is shown.
 #pragma once
 #include <map>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "afxcmn.h"
 #include "core/string/KRVString.h"
@@ -25,7 +27,6 @@ class ANOLVAUITreeNode {
   DesignElementKind m_kind;
   ElementRow* m_row;          // element nodes only
   CKRVString m_displayName;   // LMBCS
-  std::string m_sortKey;      // element nodes: the display name's collation key
 };
 
 class CNOLVAUITree : public CTreeCtrl {
@@ -36,11 +37,12 @@ class CNOLVAUITree : public CTreeCtrl {
   BOOL CreateTree(const RECT& rect, CWnd* parent, UINT id);
   void SetDrawFonts(const ElementDrawFonts& fonts) { m_fonts = fonts; }
 
-  // Filling: the root (the database's title) as the last top-level item, one element node
-  // under its kind's category (made when missing), and the order of both levels.
+  // Filling: the root (the database's title) as the last top-level item, then the element
+  // nodes, kept until ShowAddedNodes puts them under their kinds' categories in order (the
+  // categories by kind, the elements by name) and expands the root.
   HTREEITEM AddRoot(const CKRVString& title);
-  HTREEITEM AddElementNode(ElementRow* row);
-  void SortNodes();
+  void AddElementNode(ElementRow* row);
+  void ShowAddedNodes();
 
   // Checks: a node with its whole subtree, and each ancestor as its children are.
   void CheckWithSubtree(HTREEITEM item, BOOL check);
@@ -63,13 +65,11 @@ class CNOLVAUITree : public CTreeCtrl {
   DECLARE_MESSAGE_MAP()
 
  private:
-  HTREEITEM CategoryOf(DesignElementKind kind);
   // A node with its label, or (null) one whose label is asked for when shown.
   HTREEITEM Insert(HTREEITEM parent, HTREEITEM after, const CKRVString* label, int image, ANOLVAUITreeNode* node);
-  static int CALLBACK CompareNodes(LPARAM first, LPARAM second, LPARAM unused);
 
   HTREEITEM m_root = nullptr;
-  std::map<DesignElementKind, HTREEITEM> m_categories;  // of this fill
+  std::map<DesignElementKind, std::vector<std::unique_ptr<ANOLVAUITreeNode>>> m_added;  // not shown yet
   CKRVString m_rootText;
   CImageList m_images;
   CImageList m_checks;

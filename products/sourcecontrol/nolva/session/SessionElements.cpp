@@ -59,7 +59,7 @@ KRVSTATUS SourceControlSession::RefreshElements(bool hideLinked, bool useNameAsA
   for (CKRVNoteSetNode& node : m_elements->GetEntries())
     AddElement(node, config->WatchesLinked(), hideLinked, useNameAsAlias);
   if (m_list) m_list->ShowAddedRows();
-  if (m_tree) m_tree->SortNodes();
+  if (m_tree) m_tree->ShowAddedNodes();
   ClearClientStatus();
   return 0;
 }
