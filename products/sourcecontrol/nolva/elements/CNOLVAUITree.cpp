@@ -37,7 +37,7 @@ using KeyWriter = uint32_t (*)(const char*, uint32_t, uint16_t, char*, uint32_t)
 // the platform's keys of printable ASCII when every name has one, else the collator's.
 class NameKeys {
  public:
-  explicit NameKeys(const std::vector<std::unique_ptr<ANOLVAUITreeNode>>& nodes) {
+  explicit NameKeys(const std::vector<ANOLVAUITreeNode*>& nodes) {
     if (!Write(nodes, &TextAsciiCollationKey)) Write(nodes, &TextCollationKey);
   }
   std::string_view Of(size_t index) const {
@@ -46,7 +46,7 @@ class NameKeys {
   }
 
  private:
-  bool Write(const std::vector<std::unique_ptr<ANOLVAUITreeNode>>& nodes, KeyWriter writer) {
+  bool Write(const std::vector<ANOLVAUITreeNode*>& nodes, KeyWriter writer) {
     m_keys.clear();
     m_ends.clear();
     for (const auto& node : nodes) {
@@ -72,7 +72,7 @@ class NameKeys {
 
 // The nodes of one category in the tree's order: by their names' keys, equal keys by the
 // exact comparison, equal names as added.
-void SortByName(std::vector<std::unique_ptr<ANOLVAUITreeNode>>& nodes) {
+void SortByName(std::vector<ANOLVAUITreeNode*>& nodes) {
   const NameKeys keys(nodes);
   std::vector<size_t> order(nodes.size());
   std::iota(order.begin(), order.end(), size_t{0});
@@ -80,9 +80,9 @@ void SortByName(std::vector<std::unique_ptr<ANOLVAUITreeNode>>& nodes) {
     if (const int byKey = keys.Of(a).compare(keys.Of(b))) return byKey < 0;
     return Compare(nodes[a]->m_displayName, nodes[b]->m_displayName) < 0;
   });
-  std::vector<std::unique_ptr<ANOLVAUITreeNode>> sorted;
+  std::vector<ANOLVAUITreeNode*> sorted;
   sorted.reserve(nodes.size());
-  for (size_t from : order) sorted.push_back(std::move(nodes[from]));
+  for (size_t from : order) sorted.push_back(nodes[from]);
   nodes = std::move(sorted);
 }
 
@@ -100,7 +100,7 @@ BEGIN_MESSAGE_MAP(CNOLVAUITree, CTreeCtrl)
 END_MESSAGE_MAP()
 
 CKRVString ElementNodeName(const ElementRow& row) {
-  const CKRVString name = FromWideString(row.name);
+  CKRVString name = FromWideString(row.name);
   const char* text = name.GetText();
   const char* cut = std::strchr(text, '|');
   for (int seen = 1; cut && seen < KEPT_NAMES; ++seen) cut = std::strchr(cut + 1, '|');
@@ -137,12 +137,11 @@ HTREEITEM CNOLVAUITree::Insert(HTREEITEM parent, HTREEITEM after, const CKRVStri
   insert.item.pszText = label ? const_cast<LPWSTR>(text.c_str()) : LPSTR_TEXTCALLBACKW;
   insert.item.iImage = insert.item.iSelectedImage = image;
   insert.item.lParam = reinterpret_cast<LPARAM>(node);
-  HTREEITEM item = InsertItem(&insert);
-  if (!item) delete node;
-  return item;
+  return InsertItem(&insert);
 }
 
 HTREEITEM CNOLVAUITree::AddRoot(const CKRVString& title) {
+  if (m_root) DeleteAllItems();
   m_rootText = title;
   m_added.clear();
   m_root = Insert(TVI_ROOT, TVI_LAST, &title, ELEMENT_ROOT_IMAGE, nullptr);
@@ -151,7 +150,7 @@ HTREEITEM CNOLVAUITree::AddRoot(const CKRVString& title) {
 
 void CNOLVAUITree::AddElementNode(ElementRow* row) {
   m_added[row->kind].push_back(
-      std::make_unique<ANOLVAUITreeNode>(ANOLVAUITreeNode::ELEMENT, row->kind, row, ElementNodeName(*row)));
+      &m_nodes.emplace_back(ANOLVAUITreeNode::ELEMENT, row->kind, row, ElementNodeName(*row)));
 }
 
 void CNOLVAUITree::ShowAddedNodes() {
@@ -161,10 +160,10 @@ void CNOLVAUITree::ShowAddedNodes() {
   for (auto& [kind, nodes] : m_added) {
     const CKRVString name(ElementKindCategoryName(kind));
     HTREEITEM category = Insert(m_root, TVI_LAST, &name, ElementKindImage(kind),
-                                new ANOLVAUITreeNode(ANOLVAUITreeNode::CATEGORY, kind, nullptr, name));
+                                &m_nodes.emplace_back(ANOLVAUITreeNode::CATEGORY, kind, nullptr, name));
     if (!category) continue;
     SortByName(nodes);
-    for (auto& node : nodes) Insert(category, TVI_LAST, nullptr, ElementKindImage(kind), node.release());
+    for (ANOLVAUITreeNode* node : nodes) Insert(category, TVI_LAST, nullptr, ElementKindImage(kind), node);
   }
   m_added.clear();
   Expand(m_root, TVE_EXPAND);
@@ -244,6 +243,11 @@ void CNOLVAUITree::OnGetDispInfo(NMHDR* header, LRESULT* result) {
 }
 
 void CNOLVAUITree::OnDeleteItem(NMHDR* header, LRESULT* result) {
-  delete reinterpret_cast<ANOLVAUITreeNode*>(reinterpret_cast<NMTREEVIEWW*>(header)->itemOld.lParam);
+  // The root goes last: its nodes go with it.
+  if (reinterpret_cast<NMTREEVIEWW*>(header)->itemOld.hItem == m_root) {
+    m_root = nullptr;
+    m_added.clear();
+    m_nodes.clear();
+  }
   *result = 0;
 }

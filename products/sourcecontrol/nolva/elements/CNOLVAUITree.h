@@ -4,9 +4,10 @@
 // ancestor whose children are all checked; the nodes draw in their element's font. An
 // element node's label is asked for when it is shown.
 #pragma once
+#include <deque>
 #include <map>
-#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "afxcmn.h"
@@ -19,8 +20,8 @@
 class ANOLVAUITreeNode {
  public:
   enum Type : int { CATEGORY = 0, ELEMENT = 1 };
-  ANOLVAUITreeNode(Type type, DesignElementKind kind, ElementRow* row, const CKRVString& displayName)
-      : m_type(type), m_kind(kind), m_row(row), m_displayName(displayName) {}
+  ANOLVAUITreeNode(Type type, DesignElementKind kind, ElementRow* row, CKRVString displayName)
+      : m_type(type), m_kind(kind), m_row(row), m_displayName(std::move(displayName)) {}
   virtual ~ANOLVAUITreeNode() = default;
 
   Type m_type;
@@ -69,7 +70,9 @@ class CNOLVAUITree : public CTreeCtrl {
   HTREEITEM Insert(HTREEITEM parent, HTREEITEM after, const CKRVString* label, int image, ANOLVAUITreeNode* node);
 
   HTREEITEM m_root = nullptr;
-  std::map<DesignElementKind, std::vector<std::unique_ptr<ANOLVAUITreeNode>>> m_added;  // not shown yet
+  // The nodes of this fill's items; those not shown yet by kind.
+  std::deque<ANOLVAUITreeNode> m_nodes;
+  std::map<DesignElementKind, std::vector<ANOLVAUITreeNode*>> m_added;
   CKRVString m_rootText;
   CImageList m_images;
   CImageList m_checks;
