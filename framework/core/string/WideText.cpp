@@ -32,8 +32,8 @@ bool IsPlainAsciiWide(const std::u16string& wide) {
 }  // namespace
 
 std::u16string ToWideString(const CKRVString& text) {
-  if (IsPlainAsciiText(text.GetText(), static_cast<uint32_t>(text.GetLength())))
-    return AsciiWide(text.GetText(), text.GetLength());
+  const size_t length = text.GetLength();
+  if (IsPlainAsciiText(text.GetText(), static_cast<uint32_t>(length))) return AsciiWide(text.GetText(), length);
   std::vector<uint8_t> bytes;
   TranslateText(text.GetText(), static_cast<uint32_t>(text.GetLength()), TRANSLATE_LMBCS_TO_UTF16, bytes);
   bytes.push_back(0);

@@ -1,7 +1,7 @@
 #include "nolva/elements/CNOLVAUITree.h"
 
+#include <algorithm>
 #include <cstring>
-#include <numeric>
 #include <string_view>
 
 #include "core/string/WideText.h"
@@ -40,49 +40,73 @@ class NameKeys {
   explicit NameKeys(const std::vector<ANOLVAUITreeNode*>& nodes) {
     if (!Write(nodes, &TextAsciiCollationKey)) Write(nodes, &TextCollationKey);
   }
+  // A key without the start that all keys share.
   std::string_view Of(size_t index) const {
-    const size_t start = index ? m_ends[index - 1] : 0;
+    const size_t start = (index ? m_ends[index - 1] : 0) + m_shared;
     return std::string_view(m_keys).substr(start, m_ends[index] - start);
+  }
+  // The first eight bytes of that as a number in the same order (keys hold no zero byte).
+  uint64_t HeadOf(size_t index) const {
+    const std::string_view key = Of(index);
+    uint64_t head = 0;
+    for (size_t at = 0; at < sizeof head; ++at)
+      head = head << 8 | (at < key.size() ? static_cast<unsigned char>(key[at]) : 0u);
+    return head;
   }
 
  private:
   bool Write(const std::vector<ANOLVAUITreeNode*>& nodes, KeyWriter writer) {
     m_keys.clear();
     m_ends.clear();
-    for (const auto& node : nodes) {
+    for (const ANOLVAUITreeNode* node : nodes) {
       const CKRVString& name = node->m_displayName;
       const auto bytes = static_cast<uint32_t>(name.GetLength());
-      const size_t start = m_keys.size();
-      m_keys.resize(start + KEY_ROOM);
-      uint32_t length = writer(name.GetText(), bytes, TEXT_COMPARE_EXACT, m_keys.data() + start, KEY_ROOM);
-      if (length > KEY_ROOM) {
-        m_keys.resize(start + length);
-        length = writer(name.GetText(), bytes, TEXT_COMPARE_EXACT, m_keys.data() + start, length);
-      }
+      char room[KEY_ROOM];
+      uint32_t length = writer(name.GetText(), bytes, TEXT_COMPARE_EXACT, room, KEY_ROOM);
       if (!length && writer == &TextAsciiCollationKey) return false;
-      m_keys.resize(start + length);
+      const size_t start = m_keys.size();
+      if (length <= KEY_ROOM) {
+        m_keys.append(room, length);
+      } else {
+        m_keys.resize(start + length);
+        m_keys.resize(start + writer(name.GetText(), bytes, TEXT_COMPARE_EXACT, m_keys.data() + start, length));
+      }
       m_ends.push_back(m_keys.size());
     }
+    m_shared = SharedStart();
     return true;
+  }
+  size_t SharedStart() const {
+    if (m_ends.empty()) return 0;
+    const std::string_view first = std::string_view(m_keys).substr(0, m_ends[0]);
+    size_t shared = first.size();
+    for (size_t index = 1; index < m_ends.size() && shared; ++index) {
+      const std::string_view key = std::string_view(m_keys).substr(m_ends[index - 1], m_ends[index] - m_ends[index - 1]);
+      shared = static_cast<size_t>(std::mismatch(first.begin(), first.begin() + std::min(shared, key.size()), key.begin()).first - first.begin());
+    }
+    return shared;
   }
 
   std::string m_keys;
   std::vector<size_t> m_ends;
+  size_t m_shared = 0;
 };
 
 // The nodes of one category in the tree's order: by their names' keys, equal keys by the
 // exact comparison, equal names as added.
 void SortByName(std::vector<ANOLVAUITreeNode*>& nodes) {
   const NameKeys keys(nodes);
-  std::vector<size_t> order(nodes.size());
-  std::iota(order.begin(), order.end(), size_t{0});
-  std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
-    if (const int byKey = keys.Of(a).compare(keys.Of(b))) return byKey < 0;
-    return Compare(nodes[a]->m_displayName, nodes[b]->m_displayName) < 0;
+  std::vector<std::pair<uint64_t, size_t>> order;
+  order.reserve(nodes.size());
+  for (size_t index = 0; index < nodes.size(); ++index) order.emplace_back(keys.HeadOf(index), index);
+  std::stable_sort(order.begin(), order.end(), [&](const auto& a, const auto& b) {
+    if (a.first != b.first) return a.first < b.first;
+    if (const int byKey = keys.Of(a.second).compare(keys.Of(b.second))) return byKey < 0;
+    return Compare(nodes[a.second]->m_displayName, nodes[b.second]->m_displayName) < 0;
   });
   std::vector<ANOLVAUITreeNode*> sorted;
   sorted.reserve(nodes.size());
-  for (size_t from : order) sorted.push_back(nodes[from]);
+  for (const auto& [head, from] : order) sorted.push_back(nodes[from]);
   nodes = std::move(sorted);
 }
 
@@ -100,14 +124,12 @@ BEGIN_MESSAGE_MAP(CNOLVAUITree, CTreeCtrl)
 END_MESSAGE_MAP()
 
 CKRVString ElementNodeName(const ElementRow& row) {
-  CKRVString name = FromWideString(row.name);
-  const char* text = name.GetText();
+  const char* text = row.nameText.GetText();
   const char* cut = std::strchr(text, '|');
   for (int seen = 1; cut && seen < KEPT_NAMES; ++seen) cut = std::strchr(cut + 1, '|');
-  if (!cut) return name;
-  CKRVString shortened(text, static_cast<size_t>(cut - text));
-  if (row.modified) shortened.Append(FromWideString(ELEMENT_MODIFIED_MARK));
-  return shortened;
+  CKRVString name = cut ? CKRVString(text, static_cast<size_t>(cut - text)) : row.nameText;
+  if (row.modified) name.Append(FromWideString(ELEMENT_MODIFIED_MARK));
+  return name;
 }
 
 std::u16string ElementNodeLabel(const ANOLVAUITreeNode& node) {

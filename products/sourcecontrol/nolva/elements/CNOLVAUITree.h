@@ -80,8 +80,8 @@ class CNOLVAUITree : public CTreeCtrl {
   std::u16string m_label;  // the label answered last
 };
 
-// The tree's name of an element: its name cut before the second "|" (" *" put back when
-// the cut took a modified element's mark).
+// The tree's name of an element: its name as read cut before the second "|", " *" behind
+// it when the element is modified.
 CKRVString ElementNodeName(const ElementRow& row);
 // An element node's label: its name, with the owner in brackets after it when there is one.
 std::u16string ElementNodeLabel(const ANOLVAUITreeNode& node);

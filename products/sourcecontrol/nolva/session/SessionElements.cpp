@@ -66,11 +66,17 @@ KRVSTATUS SourceControlSession::RefreshElements(bool hideLinked, bool useNameAsA
 
 void SourceControlSession::AddElement(CKRVNoteSetNode& node, bool watchesLinked, bool hideLinked,
                                       bool useNameAsAlias) {
-  std::unique_ptr<ElementRow> row = BuildElementRow(node, {watchesLinked, useNameAsAlias, &m_kindNames});
-  if (!row || (row->templateLinked && hideLinked) || !m_list) return;
-  ElementRow* shown = row.get();
-  m_list->AddRow(std::move(row));
-  if (m_tree) m_tree->AddElementNode(shown);
+  if (!m_list) return;
+  // What the row is made from, passed as one reference so the call makes no copy.
+  const struct {
+    CKRVNoteSetNode& node;
+    ElementRowOptions options;
+    bool hideLinked;
+  } source{node, {watchesLinked, useNameAsAlias, &m_kindNames}, hideLinked};
+  ElementRow* shown = m_list->AddRow([&source](ElementRow& row) {
+    return BuildElementRow(source.node, source.options, row) && !(row.templateLinked && source.hideLinked);
+  });
+  if (shown && m_tree) m_tree->AddElementNode(shown);
 }
 
 void SourceControlSession::SyncSelection(SelectionDirection direction) {
