@@ -1,14 +1,11 @@
 #include "nolva/elements/CNOLVAUITree.h"
 
-#include <algorithm>
 #include <cstring>
-#include <string_view>
 
 #include "core/string/WideText.h"
 #include "nolva/dialogs/ElementKindImages.h"
 #include "nolva/elements/ElementKindCategories.h"
 #include "nolva/elements/ElementViewIds.h"
-#include "rivov/text.h"
 
 namespace {
 
@@ -22,93 +19,6 @@ constexpr int CHECK_WIDTH = 13;
 constexpr UINT UNCHECKED_STATE = 1;
 // The name is cut before this occurrence of the alias separator.
 constexpr int KEPT_NAMES = 2;
-
-// Room first given to a collation key; a longer one is asked for again.
-constexpr uint32_t KEY_ROOM = 128;
-
-int Compare(const CKRVString& a, const CKRVString& b) {
-  return TextCompare(a.GetText(), static_cast<uint32_t>(a.GetLength()), b.GetText(),
-                     static_cast<uint32_t>(b.GetLength()), TEXT_COMPARE_EXACT);
-}
-
-using KeyWriter = uint32_t (*)(const char*, uint32_t, uint16_t, char*, uint32_t);
-
-// The names' collation keys under the exact comparison, one after another in one buffer:
-// the platform's keys of printable ASCII when every name has one, else the collator's.
-class NameKeys {
- public:
-  explicit NameKeys(const std::vector<ANOLVAUITreeNode*>& nodes) {
-    if (!Write(nodes, &TextAsciiCollationKey)) Write(nodes, &TextCollationKey);
-  }
-  // A key without the start that all keys share.
-  std::string_view Of(size_t index) const {
-    const size_t start = (index ? m_ends[index - 1] : 0) + m_shared;
-    return std::string_view(m_keys).substr(start, m_ends[index] - start);
-  }
-  // The first eight bytes of that as a number in the same order (keys hold no zero byte).
-  uint64_t HeadOf(size_t index) const {
-    const std::string_view key = Of(index);
-    uint64_t head = 0;
-    for (size_t at = 0; at < sizeof head; ++at)
-      head = head << 8 | (at < key.size() ? static_cast<unsigned char>(key[at]) : 0u);
-    return head;
-  }
-
- private:
-  bool Write(const std::vector<ANOLVAUITreeNode*>& nodes, KeyWriter writer) {
-    m_keys.clear();
-    m_ends.clear();
-    for (const ANOLVAUITreeNode* node : nodes) {
-      const CKRVString& name = node->m_displayName;
-      const auto bytes = static_cast<uint32_t>(name.GetLength());
-      char room[KEY_ROOM];
-      uint32_t length = writer(name.GetText(), bytes, TEXT_COMPARE_EXACT, room, KEY_ROOM);
-      if (!length && writer == &TextAsciiCollationKey) return false;
-      const size_t start = m_keys.size();
-      if (length <= KEY_ROOM) {
-        m_keys.append(room, length);
-      } else {
-        m_keys.resize(start + length);
-        m_keys.resize(start + writer(name.GetText(), bytes, TEXT_COMPARE_EXACT, m_keys.data() + start, length));
-      }
-      m_ends.push_back(m_keys.size());
-    }
-    m_shared = SharedStart();
-    return true;
-  }
-  size_t SharedStart() const {
-    if (m_ends.empty()) return 0;
-    const std::string_view first = std::string_view(m_keys).substr(0, m_ends[0]);
-    size_t shared = first.size();
-    for (size_t index = 1; index < m_ends.size() && shared; ++index) {
-      const std::string_view key = std::string_view(m_keys).substr(m_ends[index - 1], m_ends[index] - m_ends[index - 1]);
-      shared = static_cast<size_t>(std::mismatch(first.begin(), first.begin() + std::min(shared, key.size()), key.begin()).first - first.begin());
-    }
-    return shared;
-  }
-
-  std::string m_keys;
-  std::vector<size_t> m_ends;
-  size_t m_shared = 0;
-};
-
-// The nodes of one category in the tree's order: by their names' keys, equal keys by the
-// exact comparison, equal names as added.
-void SortByName(std::vector<ANOLVAUITreeNode*>& nodes) {
-  const NameKeys keys(nodes);
-  std::vector<std::pair<uint64_t, size_t>> order;
-  order.reserve(nodes.size());
-  for (size_t index = 0; index < nodes.size(); ++index) order.emplace_back(keys.HeadOf(index), index);
-  std::stable_sort(order.begin(), order.end(), [&](const auto& a, const auto& b) {
-    if (a.first != b.first) return a.first < b.first;
-    if (const int byKey = keys.Of(a.second).compare(keys.Of(b.second))) return byKey < 0;
-    return Compare(nodes[a.second]->m_displayName, nodes[b.second]->m_displayName) < 0;
-  });
-  std::vector<ANOLVAUITreeNode*> sorted;
-  sorted.reserve(nodes.size());
-  for (const auto& [head, from] : order) sorted.push_back(nodes[from]);
-  nodes = std::move(sorted);
-}
 
 }  // namespace
 
@@ -171,21 +81,22 @@ HTREEITEM CNOLVAUITree::AddRoot(const CKRVString& title) {
 }
 
 void CNOLVAUITree::AddElementNode(ElementRow* row) {
-  m_added[row->kind].push_back(
-      &m_nodes.emplace_back(ANOLVAUITreeNode::ELEMENT, row->kind, row, ElementNodeName(*row)));
+  AddedNodes& added = m_added[row->kind];
+  added.nodes.push_back(&m_nodes.emplace_back(ANOLVAUITreeNode::ELEMENT, row->kind, row, ElementNodeName(*row)));
+  added.order.Add(added.nodes.back()->m_displayName);
 }
 
 void CNOLVAUITree::ShowAddedNodes() {
   if (!m_root) return;
   // The categories in the order of their kinds, each with its elements in order; their
   // labels are asked for when shown.
-  for (auto& [kind, nodes] : m_added) {
+  for (auto& [kind, added] : m_added) {
     const CKRVString name(ElementKindCategoryName(kind));
     HTREEITEM category = Insert(m_root, TVI_LAST, &name, ElementKindImage(kind),
                                 &m_nodes.emplace_back(ANOLVAUITreeNode::CATEGORY, kind, nullptr, name));
     if (!category) continue;
-    SortByName(nodes);
-    for (ANOLVAUITreeNode* node : nodes) Insert(category, TVI_LAST, nullptr, ElementKindImage(kind), node);
+    for (size_t index : added.order.Sorted())
+      Insert(category, TVI_LAST, nullptr, ElementKindImage(kind), added.nodes[index]);
   }
   m_added.clear();
   Expand(m_root, TVE_EXPAND);

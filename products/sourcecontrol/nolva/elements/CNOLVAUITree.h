@@ -13,6 +13,7 @@
 #include "afxcmn.h"
 #include "core/string/KRVString.h"
 #include "nolva/elements/ElementDrawing.h"
+#include "nolva/elements/ElementNameOrder.h"
 #include "nolva/elements/ElementRow.h"
 
 // The item data of every node but the root: a kind's category or an element (whose row
@@ -70,9 +71,14 @@ class CNOLVAUITree : public CTreeCtrl {
   HTREEITEM Insert(HTREEITEM parent, HTREEITEM after, const CKRVString* label, int image, ANOLVAUITreeNode* node);
 
   HTREEITEM m_root = nullptr;
+  // The element nodes of a kind not shown yet, and their order.
+  struct AddedNodes {
+    std::vector<ANOLVAUITreeNode*> nodes;
+    ElementNameOrder order;
+  };
   // The nodes of this fill's items; those not shown yet by kind.
   std::deque<ANOLVAUITreeNode> m_nodes;
-  std::map<DesignElementKind, std::vector<ANOLVAUITreeNode*>> m_added;
+  std::map<DesignElementKind, AddedNodes> m_added;
   CKRVString m_rootText;
   CImageList m_images;
   CImageList m_checks;
