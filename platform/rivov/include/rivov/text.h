@@ -98,8 +98,9 @@ RIVOV_API uint32_t TextCollationKey(const char* text, uint32_t bytes, uint16_t f
 // TextCompare's flags, made without conversion: two such keys compared bytewise order as
 // TextCompare orders their texts, only identical texts (or, ignoring case, texts alike but
 // for it) sharing one; they do not compare with TextCollationKey's keys. Answers the key's
-// length (one more than the text's, twice that when case counts) when it fits in
-// `key_size` bytes, otherwise the room to call again with; 0 for a text of other bytes.
+// length (the text's and one more, and the text's again when case counts) when it fits
+// in `key_size` bytes, otherwise the room to call again with; 0 for a text of other bytes
+// (what was written then is no key).
 RIVOV_API uint32_t TextAsciiCollationKey(const char* text, uint32_t bytes, uint16_t flags, char* key,
                                          uint32_t key_size);
 

@@ -135,15 +135,19 @@ int CompareAscii(std::string_view a, std::string_view b, uint16_t flags) {
 // then when case counts 1 or 2 for each character as it is lower (or caseless) or upper.
 uint32_t WriteAsciiKey(std::string_view text, uint16_t flags, char* key, uint32_t key_size) {
   const AsciiOrder& order = RootAsciiOrder();
-  if (!order.usable || !IsPrintable(text)) return 0;
+  if (!order.usable) return 0;
   const bool byCase = !(flags & TEXT_COMPARE_NOCASE);
   const size_t length = text.size() + 1 + (byCase ? text.size() : 0);
-  if (length > key_size || !key) return static_cast<uint32_t>(length);
-  char* at = key;
-  for (const char c : text) *at++ = static_cast<char>(order.rank[static_cast<unsigned char>(c)] + 1);
-  *at++ = 1;
-  if (byCase)
-    for (const char c : text) *at++ = static_cast<char>(order.upper[static_cast<unsigned char>(c)] + 1);
+  if (length > key_size || !key) return IsPrintable(text) ? static_cast<uint32_t>(length) : 0;
+  // One pass: the ranks from the start, the cases after the separator.
+  char* cases = key + text.size() + 1;
+  for (size_t at = 0; at < text.size(); ++at) {
+    const auto c = static_cast<unsigned char>(text[at]);
+    if (c < kFirstPrintable || c > kLastPrintable) return 0;
+    key[at] = static_cast<char>(order.rank[c] + 1);
+    if (byCase) cases[at] = static_cast<char>(order.upper[c] + 1);
+  }
+  key[text.size()] = 1;
   return static_cast<uint32_t>(length);
 }
 
