@@ -33,17 +33,27 @@ BEGIN_MESSAGE_MAP(CNOLVAUITree, CTreeCtrl)
   ON_NOTIFY_REFLECT(TVN_GETDISPINFOW, &CNOLVAUITree::OnGetDispInfo)
 END_MESSAGE_MAP()
 
+namespace {
+
+// Where the tree's name of an element ends: at the second "|" of its name, null when whole.
+const char* NameCut(const char* name) {
+  const char* cut = std::strchr(name, '|');
+  for (int seen = 1; cut && seen < KEPT_NAMES; ++seen) cut = std::strchr(cut + 1, '|');
+  return cut;
+}
+
+}  // namespace
+
 CKRVString ElementNodeName(const ElementRow& row) {
   const char* text = row.nameText.GetText();
-  const char* cut = std::strchr(text, '|');
-  for (int seen = 1; cut && seen < KEPT_NAMES; ++seen) cut = std::strchr(cut + 1, '|');
+  const char* cut = NameCut(text);
   CKRVString name = cut ? CKRVString(text, static_cast<size_t>(cut - text)) : row.nameText;
   if (row.modified) name.Append(FromWideString(ELEMENT_MODIFIED_MARK));
   return name;
 }
 
 std::u16string ElementNodeLabel(const ANOLVAUITreeNode& node) {
-  std::u16string label = ToWideString(node.m_displayName);
+  std::u16string label = ToWideString(node.DisplayName());
   if (node.m_row && !node.m_row->owner.empty()) label += u" (" + node.m_row->owner + u")";
   return label;
 }
@@ -83,8 +93,10 @@ HTREEITEM CNOLVAUITree::AddRoot(const CKRVString& title) {
 
 void CNOLVAUITree::AddElementNode(ElementRow* row) {
   AddedNodes& added = m_added[row->kind];
-  added.nodes.push_back(&m_nodes.emplace_back(ANOLVAUITreeNode::ELEMENT, row->kind, row, ElementNodeName(*row)));
-  added.order.Add(added.nodes.back()->m_displayName);
+  const bool asRead = !row->modified && !NameCut(row->nameText.GetText());
+  added.nodes.push_back(&m_nodes.emplace_back(ANOLVAUITreeNode::ELEMENT, row->kind, row,
+                                              asRead ? CKRVString() : ElementNodeName(*row)));
+  added.order.Add(added.nodes.back()->DisplayName());
 }
 
 void CNOLVAUITree::ShowAddedNodes() {

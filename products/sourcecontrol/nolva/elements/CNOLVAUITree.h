@@ -24,11 +24,15 @@ class ANOLVAUITreeNode {
   ANOLVAUITreeNode(Type type, DesignElementKind kind, ElementRow* row, CKRVString displayName)
       : m_type(type), m_kind(kind), m_row(row), m_displayName(std::move(displayName)) {}
   virtual ~ANOLVAUITreeNode() = default;
+  // The name shown: an element's own name as read unless it is cut or marked.
+  const CKRVString& DisplayName() const {
+    return m_row && m_displayName.IsEmpty() ? m_row->nameText : m_displayName;
+  }
 
   Type m_type;
   DesignElementKind m_kind;
   ElementRow* m_row;          // element nodes only
-  CKRVString m_displayName;   // LMBCS
+  CKRVString m_displayName;   // LMBCS; empty for an element shown by its name as read
 };
 
 class CNOLVAUITree : public CTreeCtrl {

@@ -39,9 +39,10 @@ void SourceControlSession::AttachViews(CNOLVAListCtrl* list, CNOLVAUITree* tree)
 KRVSTATUS SourceControlSession::RefreshElements(bool hideLinked, bool useNameAsAlias) {
   ShowClientStatus(MSG_NOLVA_STATUS_READING_DESIGN);
   RedrawOff listFilling(m_list), treeFilling(m_tree);
-  // The rows point into the set, which reading it again replaces.
-  if (m_list) m_list->DeleteAllItems();
+  // The rows point into the set, which reading it again replaces; the tree's nodes point
+  // at the rows, so they go first.
   if (m_tree) m_tree->DeleteAllItems();
+  if (m_list) m_list->DeleteAllItems();
   NolvaDbConfigPtr config;
   if (m_engine.Cache().GetConfig(m_db.handle, config) != 0 || !config)
     config = std::make_shared<CNolvaNullDbConfig>();
