@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "core/string/LmbcsText.h"
@@ -23,11 +24,16 @@ CKRVString FromLmbcsBytes(const std::vector<uint8_t>& bytes) {
 // Plain ASCII text is the same characters in LMBCS and UTF-16, one unit a byte.
 std::u16string AsciiWide(const char* text, size_t length) { return std::u16string(text, text + length); }
 
+bool IsPlainAsciiWide(const std::u16string& wide) {
+  return std::all_of(wide.begin(), wide.end(),
+                     [](char16_t c) { return (c >= 0x20 && c <= 0x7E) || c == u'\t' || c == u'\n' || c == u'\r'; });
+}
+
 }  // namespace
 
 std::u16string ToWideString(const CKRVString& text) {
-  if (IsPlainAsciiText(text.GetText(), static_cast<uint32_t>(text.GetLength())))
-    return AsciiWide(text.GetText(), text.GetLength());
+  const size_t length = text.GetLength();
+  if (IsPlainAsciiText(text.GetText(), static_cast<uint32_t>(length))) return AsciiWide(text.GetText(), length);
   std::vector<uint8_t> bytes;
   TranslateText(text.GetText(), static_cast<uint32_t>(text.GetLength()), TRANSLATE_LMBCS_TO_UTF16, bytes);
   bytes.push_back(0);
@@ -75,6 +81,11 @@ std::u16string TextToWideString(const char* text, int32_t byteLength) {
 
 CKRVString FromWideString(const std::u16string& wide) {
   if (wide.empty()) return CKRVString();
+  if (IsPlainAsciiWide(wide)) {
+    thread_local std::string narrow;
+    narrow.assign(wide.begin(), wide.end());
+    return CKRVString(narrow.data(), narrow.size());
+  }
   std::vector<uint8_t> bytes;
   TranslateText(wide.data(), static_cast<uint32_t>(wide.size() * 2), TRANSLATE_UTF16_TO_LMBCS, bytes);
   return FromLmbcsBytes(bytes);

@@ -157,9 +157,9 @@ TEST(LmbcsText, CompareTextOrdersPrefixesFirst) {
   EXPECT_LT(CompareText(longText.data(), 24999, longText.data(), 25000, COMPARE_TEXT_EXACT), 0);
 }
 
-// Printable ASCII is compared and case-mapped without the platform: the answers must be the
-// platform's, for every pair of characters, texts of different lengths and texts that are
-// not ASCII.
+// Printable ASCII is compared, case-mapped and taken from UTF-16 without the platform: the
+// answers must be the platform's, for every pair of characters, texts of different lengths
+// and texts that are not ASCII.
 TEST(LmbcsText, AsciiAnswersAgreeWithThePlatform) {
   auto platformSign = [](const std::string& a, const std::string& b, uint16_t flags) {
     const int r = TextCompare(a.data(), static_cast<uint32_t>(a.size()), b.data(), static_cast<uint32_t>(b.size()), flags);
@@ -184,6 +184,11 @@ TEST(LmbcsText, AsciiAnswersAgreeWithThePlatform) {
     const CKRVString mapped = mode == TRANSLATE_UPPER ? CKRVString(printable.c_str()).ToUpper() : CKRVString(printable.c_str()).ToLower();
     EXPECT_EQ(std::string(mapped.GetText()), std::string(platform.begin(), platform.end())) << mode;
   }
+  // Plain ASCII in UTF-16 becomes LMBCS without the platform, byte for byte as through it.
+  const std::u16string plain = std::u16string(printable.begin(), printable.end()) + u"\t\r\n";
+  const std::vector<uint8_t> translated =
+      Translate(reinterpret_cast<const char*>(plain.data()), plain.size() * 2, TRANSLATE_UTF16_TO_LMBCS);
+  EXPECT_EQ(std::string(FromWideString(plain).GetText()), std::string(translated.begin(), translated.end()));
   const std::string accented = Lmbcs(u"été").GetText(), fullWidth = Lmbcs(u"ＴＩ").GetText();
   for (const auto& [a, b] : std::vector<std::pair<std::string, std::string>>{
            {"$Title", "$TITLE"}, {"$Title", "$Title "}, {"a", "a-"}, {"", ""}, {"", "a"}, {accented, "ete"},

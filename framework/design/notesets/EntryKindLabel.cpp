@@ -1,5 +1,7 @@
 // The display label of a note-set entry: its kind's label, its names and its save-conflict
 // mark, as the lists and reports of the products show it.
+#include <utility>
+
 #include "core/messages/FrameworkMessages.h"
 #include "core/messages/MessageText.h"
 #include "design/notesets/NoteSet.h"
@@ -61,7 +63,8 @@ void GetEntryKindLabel(const CKRVNoteSetNode& node, uint32_t flags, CKRVString* 
     *label = text;
     return;
   }
-  text.Append(JoinedNames(entry.Names, flags));
+  if (text.IsEmpty()) text = JoinedNames(entry.Names, flags);
+  else text.Append(JoinedNames(entry.Names, flags));
   const int32_t dot = DropsExtension(entry.Kind) ? text.FindLast(CKRVString(".")) : -1;
   if (dot >= 0) text = text.Mid(0, dot);
   if (!(flags & ENTRY_LABEL_NO_CONFLICT) && entry.IsConflict) {
@@ -70,5 +73,5 @@ void GetEntryKindLabel(const CKRVNoteSetNode& node, uint32_t flags, CKRVString* 
     text.Append(CKRVString(" "));
     text.Append(CKRVString(mark, kConflictMarkBytes));
   }
-  *label = text;
+  *label = std::move(text);
 }

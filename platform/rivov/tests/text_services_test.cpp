@@ -5,6 +5,7 @@
 #include <unicode/ucnv.h>
 
 #include <filesystem>
+#include <random>
 #include <string>
 #include <thread>
 #include <vector>
@@ -274,6 +275,59 @@ TEST(TextTest, CollationKeysOrderAsTextCompare) {
   std::string key(room, '\0');
   key.resize(TextCollationKey(nullptr, 5, TEXT_COMPARE_EXACT, key.data(), room));
   EXPECT_EQ(key, CollationKey("", TEXT_COMPARE_EXACT));
+}
+
+std::string AsciiKey(const std::string& text, uint16_t flags) {
+  const auto bytes = static_cast<uint32_t>(text.size());
+  std::string key(TextAsciiCollationKey(text.data(), bytes, flags, nullptr, 0), '\0');
+  key.resize(TextAsciiCollationKey(text.data(), bytes, flags, key.data(), static_cast<uint32_t>(key.size())));
+  return key;
+}
+
+// Texts of printable ASCII are compared, and keyed, without the collator; every pair must
+// still order as the collator's keys order it (for such texts only identical ones share a
+// key): every character against every other, alone and after a common start, and random
+// texts that often share their start.
+TEST(TextTest, PrintableAsciiComparesAsTheCollator) {
+  std::vector<std::string> texts;
+  for (char a = 0x20; a < 0x7F; ++a) {
+    texts.emplace_back(1, a);
+    texts.push_back(std::string("Element ") + a);
+  }
+  std::mt19937 random(7);
+  const std::string alphabet = "aAbBeEzZ09 -_.|'*(";
+  for (int count = 0; count < 400; ++count) {
+    std::string text = count % 2 ? "Element 1" : "";
+    for (size_t length = random() % 6; length > 0; --length) text += alphabet[random() % alphabet.size()];
+    texts.push_back(text);
+  }
+  const uint16_t flagSets[] = {TEXT_COMPARE_EXACT, TEXT_COMPARE_NOCASE, TEXT_COMPARE_NOACCENT,
+                               TEXT_COMPARE_NOCASE | TEXT_COMPARE_NOACCENT};
+  for (const uint16_t flags : flagSets) {
+    std::vector<std::string> keys;
+    std::vector<std::string> asciiKeys;
+    for (const std::string& text : texts) {
+      keys.push_back(CollationKey(text, flags));
+      asciiKeys.push_back(AsciiKey(text, flags));
+    }
+    for (size_t first = 0; first < texts.size(); ++first) {
+      for (size_t second = 0; second < texts.size(); ++second) {
+        const std::string &a = texts[first], &b = texts[second];
+        const int fast = TextCompare(a.data(), static_cast<uint32_t>(a.size()), b.data(),
+                                     static_cast<uint32_t>(b.size()), flags);
+        const int byCollator = Sign(keys[first].compare(keys[second]));
+        const int byAsciiKeys = Sign(asciiKeys[first].compare(asciiKeys[second]));
+        if (fast != byCollator || byAsciiKeys != byCollator) {
+          ADD_FAILURE() << "'" << a << "' / '" << b << "' flags " << flags << ": " << fast << " and "
+                        << byAsciiKeys << " against " << byCollator;
+          return;
+        }
+      }
+    }
+  }
+  // Other bytes have no such key.
+  for (const std::string text : {"caf\x82", "tab\there", "\x7f"})
+    EXPECT_EQ(TextAsciiCollationKey(text.data(), static_cast<uint32_t>(text.size()), 0, nullptr, 0), 0u) << text;
 }
 
 TEST(TextTest, ThreadsTranslateAndCompareAtOnce) {

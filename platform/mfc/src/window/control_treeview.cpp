@@ -7,7 +7,8 @@
 #include <QWidget>
 #include <algorithm>
 #include <cstring>
-#include <unordered_map>
+#include <deque>
+#include <optional>
 
 #include "imagelist.h"
 #include "listview_state.h"
@@ -33,10 +34,49 @@ struct TreeNode {
   std::vector<HTREEITEM> kids;
 };
 
+// The items by handle. Handles are given out in steps from the first slot's, so an item's
+// slot is found by arithmetic; a handle is never given out twice, and once the tree is
+// empty the slots start again from the next handle.
+class TreeNodes {
+ public:
+  HTREEITEM Add(TreeNode node) {
+    if (m_slots.empty()) m_first = m_next;
+    m_slots.emplace_back(std::move(node));
+    ++m_count;
+    const auto handle = reinterpret_cast<HTREEITEM>(m_next);
+    m_next += kHandleStep;
+    return handle;
+  }
+  TreeNode* Find(HTREEITEM item) {
+    const auto handle = reinterpret_cast<uintptr_t>(item);
+    if (handle < m_first || (handle - m_first) % kHandleStep) return nullptr;
+    const size_t slot = (handle - m_first) / kHandleStep;
+    return slot < m_slots.size() && m_slots[slot] ? &*m_slots[slot] : nullptr;
+  }
+  void Remove(HTREEITEM item) {
+    TreeNode* node = Find(item);
+    if (!node) return;
+    m_slots[(reinterpret_cast<uintptr_t>(item) - m_first) / kHandleStep].reset();
+    --m_count;
+    // Slots of gone items at the front are dropped.
+    while (!m_slots.empty() && !m_slots.front()) {
+      m_slots.pop_front();
+      m_first += kHandleStep;
+    }
+  }
+  size_t Count() const { return m_count; }
+
+ private:
+  static constexpr uintptr_t kHandleStep = 0x10;
+  std::deque<std::optional<TreeNode>> m_slots;
+  uintptr_t m_first = 0x100;  // the handle of the first slot
+  uintptr_t m_next = 0x100;
+  size_t m_count = 0;
+};
+
 struct TreeViewState : ControlState {
-  std::unordered_map<HTREEITEM, TreeNode> nodes;
+  TreeNodes nodes;
   std::vector<HTREEITEM> roots;
-  uintptr_t nextHandle = 0x100;
   HTREEITEM caret = nullptr;
   HTREEITEM firstVisible = nullptr;
   HIMAGELIST images = nullptr;
@@ -51,8 +91,7 @@ TreeViewState* TreeOf(HWND hwnd) {
 }
 
 TreeNode* NodeOf(TreeViewState& tree, HTREEITEM item) {
-  auto it = tree.nodes.find(item);
-  return it == tree.nodes.end() ? nullptr : &it->second;
+  return tree.nodes.Find(item);
 }
 
 std::vector<HTREEITEM>& SiblingsOf(TreeViewState& tree, HTREEITEM parent) {
@@ -159,7 +198,10 @@ ItemLayout LayoutOf(HWND hwnd, TreeViewState& tree, int row, int depth) {
 void SortByData(TreeViewState& tree, std::vector<HTREEITEM>& kids, const TVSORTCB& sort) {
   std::vector<std::pair<LPARAM, HTREEITEM>> keyed;
   keyed.reserve(kids.size());
-  for (HTREEITEM kid : kids) keyed.emplace_back(tree.nodes[kid].data, kid);
+  for (HTREEITEM kid : kids) {
+    const TreeNode* node = NodeOf(tree, kid);
+    keyed.emplace_back(node ? node->data : 0, kid);
+  }
   std::stable_sort(keyed.begin(), keyed.end(), [&](const auto& a, const auto& b) {
     return sort.lpfnCompare(a.first, b.first, sort.lParam) < 0;
   });
@@ -250,7 +292,7 @@ void DeleteSubtree(HWND hwnd, HTREEITEM item) {
   if (tree->caret == item) tree->caret = nullptr;
   if (tree->firstVisible == item) tree->firstVisible = nullptr;
   if (tree->hovered == item) tree->hovered = nullptr;
-  tree->nodes.erase(item);
+  tree->nodes.Remove(item);
 }
 
 HTREEITEM Insert(HWND hwnd, TreeViewState& tree, const TVINSERTSTRUCTW& insert) {
@@ -268,8 +310,6 @@ HTREEITEM Insert(HWND hwnd, TreeViewState& tree, const TVINSERTSTRUCTW& insert) 
   if (item.mask & TVIF_STATE) node.state = item.state & item.stateMask & ~TVIS_SELECTED;
   if (item.mask & TVIF_PARAM) node.data = item.lParam;
   node.parent = parent;
-  HTREEITEM handle = reinterpret_cast<HTREEITEM>(tree.nextHandle);
-  tree.nextHandle += 0x10;
   std::vector<HTREEITEM>& siblings = SiblingsOf(tree, parent);
   auto at = siblings.end();
   if (insert.hInsertAfter == TVI_FIRST) {
@@ -281,8 +321,8 @@ HTREEITEM Insert(HWND hwnd, TreeViewState& tree, const TVINSERTSTRUCTW& insert) 
     auto after = std::find(siblings.begin(), siblings.end(), insert.hInsertAfter);
     if (after != siblings.end()) at = after + 1;
   }
+  HTREEITEM handle = tree.nodes.Add(std::move(node));
   siblings.insert(at, handle);
-  tree.nodes.emplace(handle, std::move(node));
   if (!tree.firstVisible) tree.firstVisible = handle;
   return handle;
 }
@@ -507,7 +547,7 @@ LRESULT TreeViewProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     case TVM_EXPAND:
       return Expand(hwnd, handle, (UINT)wParam);
     case TVM_GETCOUNT:
-      return (LRESULT)tree->nodes.size();
+      return (LRESULT)tree->nodes.Count();
     case TVM_SETIMAGELIST: {
       HIMAGELIST& slot = wParam == TVSIL_STATE ? tree->stateImages : tree->images;
       HIMAGELIST old = slot;

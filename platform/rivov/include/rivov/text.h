@@ -94,6 +94,15 @@ RIVOV_API int TextCompare(const char* text1, uint32_t bytes1, const char* text2,
 // written then is no key).
 RIVOV_API uint32_t TextCollationKey(const char* text, uint32_t bytes, uint16_t flags, char* key,
                                     uint32_t key_size);
+// The collation key of a text of printable ASCII only (bytes 0x20 to 0x7E) under
+// TextCompare's flags, made without conversion: two such keys compared bytewise order as
+// TextCompare orders their texts, only identical texts (or, ignoring case, texts alike but
+// for it) sharing one; they do not compare with TextCollationKey's keys. Answers the key's
+// length (the text's and one more, and the text's again when case counts) when it fits
+// in `key_size` bytes, otherwise the room to call again with; 0 for a text of other bytes
+// (what was written then is no key).
+RIVOV_API uint32_t TextAsciiCollationKey(const char* text, uint32_t bytes, uint16_t flags, char* key,
+                                         uint32_t key_size);
 
 // Translation: answers the output length in bytes (0 on failure). The output holds whole
 // characters only; a NUL (two for UTF-16) follows when it fits, not counted. The input is

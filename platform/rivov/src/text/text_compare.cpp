@@ -7,6 +7,7 @@
 #include <array>
 #include <cstring>
 #include <mutex>
+#include <vector>
 
 #include "charset_info.h"
 #include "text/text_compare.h"
@@ -46,6 +47,108 @@ const UCollator* ExactKeyCollator() {
     return opened;
   }();
   return collator;
+}
+
+// Printable ASCII under the root collation, read from the collators once: each character
+// one primary weight (its rank here), two characters sharing one only as the lower and
+// upper case of a letter, the lower first. Texts of such characters compare by the ranks,
+// then by case, without conversion; unusable when the collator says otherwise.
+constexpr unsigned char kFirstPrintable = 0x20;
+constexpr unsigned char kLastPrintable = 0x7E;
+
+struct AsciiOrder {
+  bool usable = false;
+  std::array<uint8_t, 128> rank{};
+  std::array<uint8_t, 128> upper{};  // 1 for the upper case of a letter
+};
+
+UCollationResult CollateUnit(const UCollator* coll, char16_t a, char16_t b) {
+  return ucol_strcoll(coll, reinterpret_cast<const UChar*>(&a), 1, reinterpret_cast<const UChar*>(&b), 1);
+}
+
+bool IsCasePair(char16_t lower, char16_t upper) {
+  return lower >= u'a' && lower <= u'z' && upper == lower - u'a' + u'A';
+}
+
+AsciiOrder ReadAsciiOrder(const UCollator* primary, const UCollator* exact) {
+  AsciiOrder order;
+  std::vector<char16_t> units;
+  for (char16_t unit = kFirstPrintable; unit <= kLastPrintable; ++unit) {
+    if (ucol_strcoll(primary, reinterpret_cast<const UChar*>(&unit), 1, nullptr, 0) != UCOL_GREATER) return order;
+    units.push_back(unit);
+  }
+  std::stable_sort(units.begin(), units.end(),
+                   [&](char16_t a, char16_t b) { return CollateUnit(primary, a, b) == UCOL_LESS; });
+  uint8_t rank = 0;
+  for (size_t at = 0; at < units.size(); ++at) {
+    const char16_t unit = units[at];
+    if (at == 0 || CollateUnit(primary, units[at - 1], unit) != UCOL_EQUAL) {
+      order.rank[unit] = ++rank;
+      continue;
+    }
+    // Sorted stably by code, a letter's upper case comes first; a third is no pair.
+    const char16_t upper = units[at - 1];
+    if (!IsCasePair(unit, upper) || (at >= 2 && order.rank[units[at - 2]] == rank) ||
+        CollateUnit(exact, unit, upper) != UCOL_LESS)
+      return order;
+    order.rank[unit] = rank;
+    order.upper[upper] = 1;
+  }
+  order.usable = true;
+  return order;
+}
+
+const AsciiOrder& RootAsciiOrder() {
+  static const AsciiOrder order = [] {
+    const UCollator* primary = CollatorFor(TEXT_COMPARE_NOCASE | TEXT_COMPARE_NOACCENT);
+    const UCollator* exact = CollatorFor(TEXT_COMPARE_EXACT);
+    return primary && exact ? ReadAsciiOrder(primary, exact) : AsciiOrder{};
+  }();
+  return order;
+}
+
+bool IsPrintable(std::string_view text) {
+  return std::all_of(text.begin(), text.end(), [](char c) {
+    return static_cast<unsigned char>(c) >= kFirstPrintable && static_cast<unsigned char>(c) <= kLastPrintable;
+  });
+}
+
+constexpr int kNotAscii = 2;
+
+// -1, 0 or 1 as the collator orders two texts of printable ASCII; kNotAscii for others.
+int CompareAscii(std::string_view a, std::string_view b, uint16_t flags) {
+  const AsciiOrder& order = RootAsciiOrder();
+  if (!order.usable || !IsPrintable(a) || !IsPrintable(b)) return kNotAscii;
+  int byCase = 0;
+  const size_t common = std::min(a.size(), b.size());
+  for (size_t at = 0; at < common; ++at) {
+    const auto x = static_cast<unsigned char>(a[at]), y = static_cast<unsigned char>(b[at]);
+    if (x == y) continue;
+    if (order.rank[x] != order.rank[y]) return order.rank[x] < order.rank[y] ? -1 : 1;
+    if (!byCase) byCase = order.upper[x] ? 1 : -1;
+  }
+  if (a.size() != b.size()) return a.size() < b.size() ? -1 : 1;
+  return flags & TEXT_COMPARE_NOCASE ? 0 : byCase;
+}
+
+// The key of a text of printable ASCII: its characters' ranks (above the separator 1), 1,
+// then when case counts 1 or 2 for each character as it is lower (or caseless) or upper.
+uint32_t WriteAsciiKey(std::string_view text, uint16_t flags, char* key, uint32_t key_size) {
+  const AsciiOrder& order = RootAsciiOrder();
+  if (!order.usable) return 0;
+  const bool byCase = !(flags & TEXT_COMPARE_NOCASE);
+  const size_t length = text.size() + 1 + (byCase ? text.size() : 0);
+  if (length > key_size || !key) return IsPrintable(text) ? static_cast<uint32_t>(length) : 0;
+  // One pass: the ranks from the start, the cases after the separator.
+  char* cases = key + text.size() + 1;
+  for (size_t at = 0; at < text.size(); ++at) {
+    const auto c = static_cast<unsigned char>(text[at]);
+    if (c < kFirstPrintable || c > kLastPrintable) return 0;
+    key[at] = static_cast<char>(order.rank[c] + 1);
+    if (byCase) cases[at] = static_cast<char>(order.upper[c] + 1);
+  }
+  key[text.size()] = 1;
+  return static_cast<uint32_t>(length);
 }
 
 int CompareUnits(const std::u16string& a, const std::u16string& b) {
@@ -126,6 +229,10 @@ RIVOV_API int TextCompare(const char* text1, uint32_t bytes1, const char* text2,
   if (!text1) bytes1 = 0;
   if (!text2) bytes2 = 0;
   if (bytes1 == bytes2 && (bytes1 == 0 || std::memcmp(text1, text2, bytes1) == 0)) return 0;  // the same bytes
+  if (const int r = CompareAscii(std::string_view(text1 ? text1 : "", bytes1),
+                                 std::string_view(text2 ? text2 : "", bytes2), flags);
+      r != kNotAscii)
+    return r;
   thread_local std::u16string wide1;
   thread_local std::u16string wide2;
   rivov::WidenLmbcs(std::string_view(text1 ? text1 : "", bytes1), &wide1);
@@ -141,4 +248,9 @@ RIVOV_API int TextCompare(const char* text1, uint32_t bytes1, const char* text2,
 RIVOV_API uint32_t TextCollationKey(const char* text, uint32_t bytes, uint16_t flags, char* key,
                                     uint32_t key_size) {
   return rivov::WriteSortKey(std::string_view(text ? text : "", text ? bytes : 0), flags, key, key_size);
+}
+
+RIVOV_API uint32_t TextAsciiCollationKey(const char* text, uint32_t bytes, uint16_t flags, char* key,
+                                         uint32_t key_size) {
+  return WriteAsciiKey(std::string_view(text ? text : "", text ? bytes : 0), flags, key, key_size);
 }

@@ -29,6 +29,8 @@ constexpr COLORREF IMAGE_MASK = RGB(0, 204, 0);
 constexpr LPARAM TOOLTIP_WIDTH = 255;
 // Characters of a time's text.
 constexpr uint16_t TIME_TEXT_BYTES = 256;
+// Rows a block of the store holds.
+constexpr size_t ROW_BLOCK = 256;
 // The states the list keeps for each row, moved with it by a sort.
 constexpr UINT KEPT_STATES = LVIS_SELECTED | LVIS_FOCUSED;
 
@@ -125,14 +127,20 @@ int CNOLVAListCtrl::HeaderHitTest(CPoint screen) const {
   return -1;
 }
 
-void CNOLVAListCtrl::AddRow(std::unique_ptr<ElementRow> row) {
-  if (row) m_rows.push_back(std::move(row));
+ElementRow* CNOLVAListCtrl::AddRow(const std::function<bool(ElementRow&)>& build) {
+  if (m_store.empty() || m_store.back().size() == ROW_BLOCK) m_store.emplace_back().reserve(ROW_BLOCK);
+  std::vector<ElementRow>& block = m_store.back();
+  if (!build(block.emplace_back())) {
+    block.pop_back();
+    return nullptr;
+  }
+  return m_rows.emplace_back(&block.back());
 }
 
 void CNOLVAListCtrl::ShowAddedRows() { SetItemCountEx(static_cast<int>(m_rows.size()), 0); }
 
 ElementRow* CNOLVAListCtrl::RowAt(int index) const {
-  return index >= 0 && static_cast<size_t>(index) < m_rows.size() ? m_rows[static_cast<size_t>(index)].get() : nullptr;
+  return index >= 0 && static_cast<size_t>(index) < m_rows.size() ? m_rows[static_cast<size_t>(index)] : nullptr;
 }
 
 void CNOLVAListCtrl::SortByColumn(int column) {
@@ -141,9 +149,9 @@ void CNOLVAListCtrl::SortByColumn(int column) {
   std::iota(order.begin(), order.end(), size_t{0});
   std::stable_sort(order.begin(), order.end(),
                    [&](size_t a, size_t b) { return CompareElementRows(*m_rows[a], *m_rows[b], column) < 0; });
-  std::vector<std::unique_ptr<ElementRow>> sorted;
+  std::vector<ElementRow*> sorted;
   sorted.reserve(m_rows.size());
-  for (size_t from : order) sorted.push_back(std::move(m_rows[from]));
+  for (size_t from : order) sorted.push_back(m_rows[from]);
   m_rows = std::move(sorted);
   MoveStates(order);
   Invalidate();
@@ -192,6 +200,7 @@ BOOL CNOLVAListCtrl::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, L
       return FALSE;
     case LVN_DELETEALLITEMS:
       m_rows.clear();
+      m_store.clear();
       return FALSE;
     case NM_CUSTOMDRAW: {
       auto* draw = reinterpret_cast<NMLVCUSTOMDRAW*>(lParam);

@@ -5,7 +5,7 @@
 // owner, time and comment as a tooltip, and through its header keeps hidden columns from
 // being sized open.
 #pragma once
-#include <memory>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -37,10 +37,11 @@ class CNOLVAListCtrl : public CListCtrl {
   // The index of the header item under a screen point, -1 when none.
   int HeaderHitTest(CPoint screen) const;
 
-  // Rows: added at the end (the list owns them from here) and shown once the fill ends
-  // with ShowAddedRows, which gives the list its count in one go; read back (null outside
-  // the rows); sorted with their selection and focus. DeleteAllItems frees them.
-  void AddRow(std::unique_ptr<ElementRow> row);
+  // Rows: made in place at the end by `build`, kept when it answers true (null otherwise),
+  // and shown once the fill ends with ShowAddedRows, which gives the list its count in one
+  // go; read back (null outside the rows); sorted with their selection and focus.
+  // DeleteAllItems frees them.
+  ElementRow* AddRow(const std::function<bool(ElementRow&)>& build);
   void ShowAddedRows();
   ElementRow* RowAt(int index) const;
   void SortByColumn(int column);
@@ -65,7 +66,9 @@ class CNOLVAListCtrl : public CListCtrl {
   // The tooltip's text of a row (owner, checked-out time, comment).
   std::u16string ToolTipText(const ElementRow& row) const;
 
-  std::vector<std::unique_ptr<ElementRow>> m_rows;
+  // Every row of this fill (a deleted one until all go), in blocks that are never moved.
+  std::vector<std::vector<ElementRow>> m_store;
+  std::vector<ElementRow*> m_rows;  // in the order shown
   CNOLVAHeaderCtrl m_header;
   CImageList m_images;
   ElementDrawFonts m_fonts;

@@ -6,7 +6,6 @@
 #include "nolva/dialogs/ElementKindImages.h"
 #include "nolva/elements/ElementKindCategories.h"
 #include "nolva/elements/ElementViewIds.h"
-#include "rivov/text.h"
 
 namespace {
 
@@ -21,27 +20,6 @@ constexpr UINT UNCHECKED_STATE = 1;
 // The name is cut before this occurrence of the alias separator.
 constexpr int KEPT_NAMES = 2;
 
-// Room first given to a collation key; a longer one is asked for again.
-constexpr uint32_t KEY_ROOM = 128;
-
-int Compare(const CKRVString& a, const CKRVString& b) {
-  return TextCompare(a.GetText(), static_cast<uint32_t>(a.GetLength()), b.GetText(),
-                     static_cast<uint32_t>(b.GetLength()), TEXT_COMPARE_EXACT);
-}
-
-// The key under the same comparison, made once per name so the sort converts no text.
-std::string CollationKey(const CKRVString& text) {
-  const auto bytes = static_cast<uint32_t>(text.GetLength());
-  std::string key(KEY_ROOM, '\0');
-  uint32_t length = TextCollationKey(text.GetText(), bytes, TEXT_COMPARE_EXACT, key.data(), KEY_ROOM);
-  if (length > KEY_ROOM) {
-    key.resize(length);
-    length = TextCollationKey(text.GetText(), bytes, TEXT_COMPARE_EXACT, key.data(), length);
-  }
-  key.resize(length);
-  return key;
-}
-
 }  // namespace
 
 IMPLEMENT_DYNCREATE(CNOLVAUITree, CTreeCtrl)
@@ -55,19 +33,27 @@ BEGIN_MESSAGE_MAP(CNOLVAUITree, CTreeCtrl)
   ON_NOTIFY_REFLECT(TVN_GETDISPINFOW, &CNOLVAUITree::OnGetDispInfo)
 END_MESSAGE_MAP()
 
-CKRVString ElementNodeName(const ElementRow& row) {
-  const CKRVString name = FromWideString(row.name);
-  const char* text = name.GetText();
-  const char* cut = std::strchr(text, '|');
+namespace {
+
+// Where the tree's name of an element ends: at the second "|" of its name, null when whole.
+const char* NameCut(const char* name) {
+  const char* cut = std::strchr(name, '|');
   for (int seen = 1; cut && seen < KEPT_NAMES; ++seen) cut = std::strchr(cut + 1, '|');
-  if (!cut) return name;
-  CKRVString shortened(text, static_cast<size_t>(cut - text));
-  if (row.modified) shortened.Append(FromWideString(ELEMENT_MODIFIED_MARK));
-  return shortened;
+  return cut;
+}
+
+}  // namespace
+
+CKRVString ElementNodeName(const ElementRow& row) {
+  const char* text = row.nameText.GetText();
+  const char* cut = NameCut(text);
+  CKRVString name = cut ? CKRVString(text, static_cast<size_t>(cut - text)) : row.nameText;
+  if (row.modified) name.Append(FromWideString(ELEMENT_MODIFIED_MARK));
+  return name;
 }
 
 std::u16string ElementNodeLabel(const ANOLVAUITreeNode& node) {
-  std::u16string label = ToWideString(node.m_displayName);
+  std::u16string label = ToWideString(node.DisplayName());
   if (node.m_row && !node.m_row->owner.empty()) label += u" (" + node.m_row->owner + u")";
   return label;
 }
@@ -93,56 +79,40 @@ HTREEITEM CNOLVAUITree::Insert(HTREEITEM parent, HTREEITEM after, const CKRVStri
   insert.item.pszText = label ? const_cast<LPWSTR>(text.c_str()) : LPSTR_TEXTCALLBACKW;
   insert.item.iImage = insert.item.iSelectedImage = image;
   insert.item.lParam = reinterpret_cast<LPARAM>(node);
-  HTREEITEM item = InsertItem(&insert);
-  if (!item) delete node;
-  return item;
+  // Straight to the control: this window's messages handle no insertion.
+  return reinterpret_cast<HTREEITEM>(DefWindowProc(TVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&insert)));
 }
 
 HTREEITEM CNOLVAUITree::AddRoot(const CKRVString& title) {
+  if (m_root) DeleteAllItems();
   m_rootText = title;
-  m_categories.clear();
+  m_added.clear();
   m_root = Insert(TVI_ROOT, TVI_LAST, &title, ELEMENT_ROOT_IMAGE, nullptr);
   return m_root;
 }
 
-HTREEITEM CNOLVAUITree::CategoryOf(DesignElementKind kind) {
-  if (const auto found = m_categories.find(kind); found != m_categories.end()) return found->second;
-  const CKRVString name(ElementKindCategoryName(kind));
-  HTREEITEM category = Insert(m_root, TVI_SORT, &name, ElementKindImage(kind),
-                              new ANOLVAUITreeNode(ANOLVAUITreeNode::CATEGORY, kind, nullptr, name));
-  if (category) m_categories[kind] = category;
-  return category;
+void CNOLVAUITree::AddElementNode(ElementRow* row) {
+  AddedNodes& added = m_added[row->kind];
+  const bool asRead = !row->modified && !NameCut(row->nameText.GetText());
+  added.nodes.push_back(&m_nodes.emplace_back(ANOLVAUITreeNode::ELEMENT, row->kind, row,
+                                              asRead ? CKRVString() : ElementNodeName(*row)));
+  added.order.Add(added.nodes.back()->DisplayName());
 }
 
-HTREEITEM CNOLVAUITree::AddElementNode(ElementRow* row) {
-  HTREEITEM category = CategoryOf(row->kind);
-  if (!category) return nullptr;
-  auto* node = new ANOLVAUITreeNode(ANOLVAUITreeNode::ELEMENT, row->kind, row, ElementNodeName(*row));
-  node->m_sortKey = CollationKey(node->m_displayName);
-  // Added at the end: the fill sorts every category once it is done. The label is asked
-  // for when shown.
-  return Insert(category, TVI_LAST, nullptr, ElementKindImage(row->kind), node);
-}
-
-int CALLBACK CNOLVAUITree::CompareNodes(LPARAM first, LPARAM second, LPARAM) {
-  const auto* a = reinterpret_cast<const ANOLVAUITreeNode*>(first);
-  const auto* b = reinterpret_cast<const ANOLVAUITreeNode*>(second);
-  if (!a || !b || a->m_type != b->m_type) return 0;
-  if (a->m_type == ANOLVAUITreeNode::CATEGORY) return a->m_kind < b->m_kind ? -1 : a->m_kind > b->m_kind;
-  // Equal keys leave only the exact comparison's tie-break between the names.
-  if (const int order = a->m_sortKey.compare(b->m_sortKey)) return order;
-  return Compare(a->m_displayName, b->m_displayName);
-}
-
-void CNOLVAUITree::SortNodes() {
+void CNOLVAUITree::ShowAddedNodes() {
   if (!m_root) return;
-  Expand(m_root, TVE_EXPAND);
-  TVSORTCB sort{m_root, &CompareNodes, 0};
-  SortChildrenCB(&sort);
-  for (HTREEITEM category = GetChildItem(m_root); category; category = GetNextSiblingItem(category)) {
-    sort.hParent = category;
-    SortChildrenCB(&sort);
+  // The categories in the order of their kinds, each with its elements in order; their
+  // labels are asked for when shown.
+  for (auto& [kind, added] : m_added) {
+    const CKRVString name(ElementKindCategoryName(kind));
+    HTREEITEM category = Insert(m_root, TVI_LAST, &name, ElementKindImage(kind),
+                                &m_nodes.emplace_back(ANOLVAUITreeNode::CATEGORY, kind, nullptr, name));
+    if (!category) continue;
+    for (size_t index : added.order.Sorted())
+      Insert(category, TVI_LAST, nullptr, ElementKindImage(kind), added.nodes[index]);
   }
+  m_added.clear();
+  Expand(m_root, TVE_EXPAND);
 }
 
 ANOLVAUITreeNode* CNOLVAUITree::NodeOf(HTREEITEM item) const {
@@ -219,6 +189,11 @@ void CNOLVAUITree::OnGetDispInfo(NMHDR* header, LRESULT* result) {
 }
 
 void CNOLVAUITree::OnDeleteItem(NMHDR* header, LRESULT* result) {
-  delete reinterpret_cast<ANOLVAUITreeNode*>(reinterpret_cast<NMTREEVIEWW*>(header)->itemOld.lParam);
+  // The root goes last: its nodes go with it.
+  if (reinterpret_cast<NMTREEVIEWW*>(header)->itemOld.hItem == m_root) {
+    m_root = nullptr;
+    m_added.clear();
+    m_nodes.clear();
+  }
   *result = 0;
 }

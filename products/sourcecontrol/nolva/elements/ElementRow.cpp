@@ -33,11 +33,13 @@ std::u16string KindName(DesignElementKind kind, ElementKindNames* names) {
   return names ? names->Of(kind) : KindName(kind);
 }
 
-std::u16string Label(const CKRVNoteSetNode& node, uint32_t flags) {
+CKRVString LabelText(const CKRVNoteSetNode& node, uint32_t flags) {
   CKRVString label;
   GetEntryKindLabel(node, flags, &label);
-  return ToWideString(label);
+  return label;
 }
+
+std::u16string Label(const CKRVNoteSetNode& node, uint32_t flags) { return ToWideString(LabelText(node, flags)); }
 
 // The second name; the label call answers the only name when there is no other.
 std::u16string Alias(const CKRVNoteSetNode& node) {
@@ -58,34 +60,35 @@ bool IsListedElementKind(DesignElementKind kind) {
   return kind < DESIGN_KIND_REPLICATION_FORMULA || kind > DESIGN_KIND_DOCUMENT_URL;
 }
 
-std::unique_ptr<ElementRow> BuildElementRow(CKRVNoteSetNode& node, const ElementRowOptions& options) {
+bool BuildElementRow(CKRVNoteSetNode& node, const ElementRowOptions& options, ElementRow& row) {
   const CKRVDIEntry& entry = *node.entry;
-  if (!IsListedElementKind(entry.Kind)) return nullptr;
-  auto row = std::make_unique<ElementRow>();
-  row->kind = entry.Kind;
-  row->noteId = entry.NoteId;
-  row->entry = &node;
-  row->type = KindName(entry.Kind, options.kindNames);
-  row->name = Label(node, ENTRY_LABEL_FIRST_NAME);
-  row->alias = Alias(node);
-  if (row->alias.empty() && options.useNameAsAlias) row->alias = row->name;
-  row->owner = AbbreviatedOwner(entry.Owner);
-  row->comment = ToWideString(entry.CheckOutComment);
-  row->issue = ToWideString(entry.IssueList);
-  row->checkOutStamp = entry.ControlTime;
-  row->checkedOutTime = entry.CheckOutTime;
-  row->modifiedTime = entry.LastModified;
-  if (!entry.Language.IsEmpty()) row->language = ToWideString(LanguageTagDisplayName(entry.Language));
-  if (!row->owner.empty() && TimeCompare(&row->modifiedTime, &row->checkOutStamp) > 0) {
-    row->modified = true;
-    row->name += ELEMENT_MODIFIED_MARK;
+  if (!IsListedElementKind(entry.Kind)) return false;
+  row.kind = entry.Kind;
+  row.noteId = entry.NoteId;
+  row.entry = &node;
+  row.type = KindName(entry.Kind, options.kindNames);
+  row.nameText = LabelText(node, ENTRY_LABEL_FIRST_NAME);
+  row.name = ToWideString(row.nameText);
+  row.alias = Alias(node);
+  if (row.alias.empty() && options.useNameAsAlias) row.alias = row.name;
+  row.owner = AbbreviatedOwner(entry.Owner);
+  row.comment = ToWideString(entry.CheckOutComment);
+  row.issue = ToWideString(entry.IssueList);
+  row.checkOutStamp = entry.ControlTime;
+  row.checkedOutTime = entry.CheckOutTime;
+  row.modifiedTime = entry.LastModified;
+  if (!entry.Language.IsEmpty()) row.language = ToWideString(LanguageTagDisplayName(entry.Language));
+  if (!row.owner.empty() && TimeCompare(&row.modifiedTime, &row.checkOutStamp) > 0) {
+    row.modified = true;
+    row.name += ELEMENT_MODIFIED_MARK;
   }
   bool inherits = false;
-  CKRVString from;
-  CKRVNoteSet::GetEntryInheritance(node, &inherits, &from);
+  CKRVNoteSet::GetEntryInheritance(node, &inherits, nullptr);
   if (inherits && !options.watchesLinked) {
-    row->templateLinked = true;
-    row->owner = u"[" + ToWideString(from) + u"]";
+    CKRVString from;
+    CKRVNoteSet::GetEntryInheritance(node, &inherits, &from);
+    row.templateLinked = true;
+    row.owner = u"[" + ToWideString(from) + u"]";
   }
-  return row;
+  return true;
 }

@@ -3,10 +3,10 @@
 // whether it changed since its check-out or is held by its template.
 #pragma once
 #include <map>
-#include <memory>
 #include <string>
 
 #include "core/design/DesignElementKind.h"
+#include "core/string/KRVString.h"
 #include "design/notesets/NoteSet.h"
 #include "rivov/types.h"
 
@@ -14,6 +14,7 @@ struct ElementRow {
   std::u16string owner;  // abbreviated, "[template]" for a template-linked one, "" for none
   std::u16string comment;
   std::u16string name;  // the first name, " *" behind it when modified
+  CKRVString nameText;  // the first name as read (LMBCS), without the mark
   std::u16string alias;
   std::u16string type;
   std::u16string issue;
@@ -50,8 +51,8 @@ struct ElementRowOptions {
 // "everything" kind, replication formulas and the internal kinds 23 to 29).
 bool IsListedElementKind(DesignElementKind kind);
 
-// The row of an entry; null for a kind that is not listed.
-std::unique_ptr<ElementRow> BuildElementRow(CKRVNoteSetNode& node, const ElementRowOptions& options);
+// Fills a new row from an entry; false for a kind that is not listed.
+bool BuildElementRow(CKRVNoteSetNode& node, const ElementRowOptions& options, ElementRow& row);
 
 // The suffix of a modified element's name.
 constexpr char16_t ELEMENT_MODIFIED_MARK[] = u" *";

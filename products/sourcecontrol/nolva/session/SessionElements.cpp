@@ -39,9 +39,10 @@ void SourceControlSession::AttachViews(CNOLVAListCtrl* list, CNOLVAUITree* tree)
 KRVSTATUS SourceControlSession::RefreshElements(bool hideLinked, bool useNameAsAlias) {
   ShowClientStatus(MSG_NOLVA_STATUS_READING_DESIGN);
   RedrawOff listFilling(m_list), treeFilling(m_tree);
-  // The rows point into the set, which reading it again replaces.
-  if (m_list) m_list->DeleteAllItems();
+  // The rows point into the set, which reading it again replaces; the tree's nodes point
+  // at the rows, so they go first.
   if (m_tree) m_tree->DeleteAllItems();
+  if (m_list) m_list->DeleteAllItems();
   NolvaDbConfigPtr config;
   if (m_engine.Cache().GetConfig(m_db.handle, config) != 0 || !config)
     config = std::make_shared<CNolvaNullDbConfig>();
@@ -59,18 +60,24 @@ KRVSTATUS SourceControlSession::RefreshElements(bool hideLinked, bool useNameAsA
   for (CKRVNoteSetNode& node : m_elements->GetEntries())
     AddElement(node, config->WatchesLinked(), hideLinked, useNameAsAlias);
   if (m_list) m_list->ShowAddedRows();
-  if (m_tree) m_tree->SortNodes();
+  if (m_tree) m_tree->ShowAddedNodes();
   ClearClientStatus();
   return 0;
 }
 
 void SourceControlSession::AddElement(CKRVNoteSetNode& node, bool watchesLinked, bool hideLinked,
                                       bool useNameAsAlias) {
-  std::unique_ptr<ElementRow> row = BuildElementRow(node, {watchesLinked, useNameAsAlias, &m_kindNames});
-  if (!row || (row->templateLinked && hideLinked) || !m_list) return;
-  ElementRow* shown = row.get();
-  m_list->AddRow(std::move(row));
-  if (m_tree) m_tree->AddElementNode(shown);
+  if (!m_list) return;
+  // What the row is made from, passed as one reference so the call makes no copy.
+  const struct {
+    CKRVNoteSetNode& node;
+    ElementRowOptions options;
+    bool hideLinked;
+  } source{node, {watchesLinked, useNameAsAlias, &m_kindNames}, hideLinked};
+  ElementRow* shown = m_list->AddRow([&source](ElementRow& row) {
+    return BuildElementRow(source.node, source.options, row) && !(row.templateLinked && source.hideLinked);
+  });
+  if (shown && m_tree) m_tree->AddElementNode(shown);
 }
 
 void SourceControlSession::SyncSelection(SelectionDirection direction) {

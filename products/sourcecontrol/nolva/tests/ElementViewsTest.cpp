@@ -181,17 +181,18 @@ TEST_F(ElementViewsTest, AnElementChangedAfterItsCheckOutIsMarkedAndDrawnModifie
 
 TEST_F(ElementViewsTest, TheTreeNameEndsBeforeTheSecondBar) {
   struct Case {
-    std::u16string name;
+    const char* name;  // as read, without the mark
     bool modified;
     std::string shown;
   };
-  const Case cases[] = {{u"Orders", false, "Orders"},
-                        {u"Orders|ord", false, "Orders|ord"},
-                        {u"Orders|ord|o", false, "Orders|ord"},
-                        {u"Orders|ord|o *", true, "Orders|ord *"}};
+  const Case cases[] = {{"Orders", false, "Orders"},
+                        {"Orders|ord", false, "Orders|ord"},
+                        {"Orders|ord|o", false, "Orders|ord"},
+                        {"Orders|ord|o", true, "Orders|ord *"},
+                        {"Orders", true, "Orders *"}};
   for (const Case& c : cases) {
     ElementRow row;
-    row.name = c.name;
+    row.nameText = CKRVString(c.name);
     row.modified = c.modified;
     EXPECT_STREQ(ElementNodeName(row).GetText(), c.shown.c_str());
   }
