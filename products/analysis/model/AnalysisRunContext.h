@@ -9,6 +9,7 @@
 #include <string_view>
 #include <unordered_map>
 #include <utility>
+#include <vector>
 
 #include "DesignTypeSelection.h"
 #include "core/hostui/HostUICallback.h"
@@ -125,6 +126,7 @@ struct AnalysisRunContext {
   std::unique_ptr<CQORDDatabase> m_root;
   std::unique_ptr<CKRVKeptSearch> m_designSearch;
   std::unique_ptr<CKRVNoteSet> m_noteSet;
+  std::vector<UnidSet::Key> m_scannedIds;  // the scan's audit ids, added to auditIds at its end
   // An element's heading and the universal id its key spells.
   struct ElementKey {
     const CQORDNode* group;

@@ -154,7 +154,7 @@ bool AnalysisRunContext::SkipUnchangedMatch(uint32_t flags, NOTEID noteId, const
   else if (NoteInfoById(sourceDb, noteId, &oid, nullptr, nullptr) != NOERROR)
     return false;
   if (!IsUnchanged(node, oid.Sequence, typeCode)) return false;
-  auditIds.Insert(unid);
+  m_scannedIds.push_back(UnidSet::KeyOf(unid));
   node->MarkSeen();
   return true;
 }
@@ -178,7 +178,7 @@ KRVSTATUS AnalysisRunContext::AnalyzeElement(NOTEID noteId, NOTEHANDLE note) {
   NoteHeaderGet(note, NOTE_FIELD_OID, &oid);
   UNID unid;
   std::memcpy(&unid, &oid, sizeof unid);
-  auditIds.Insert(unid);
+  m_scannedIds.push_back(UnidSet::KeyOf(unid));
   if (CQORDNode* node = FindElement(group, unid)) return UpdateElement(node, noteId, note, typeCode);
   FormatUnid(name, unid);
   std::unique_ptr<CQORDNode> made;
