@@ -19,6 +19,23 @@ void PutIdDigits(const TIMEDATE& id, char* out) {
     for (int shift = 28; shift >= 0; shift -= 4) *out++ = kHexDigits[(word >> shift) & 0xF];
 }
 
+// The 8-byte id of 16 digits in PutIdDigits' order; false at a character not a digit.
+bool GetIdDigits(const char* text, TIMEDATE* id) {
+  uint32_t words[2] = {};
+  for (size_t i = 0; i < kIdDigits; ++i) {
+    const char c = text[i];
+    const int digit = c >= '0' && c <= '9'   ? c - '0'
+                      : c >= 'A' && c <= 'F' ? c - 'A' + 10
+                      : c >= 'a' && c <= 'f' ? c - 'a' + 10
+                                             : -1;
+    if (digit < 0) return false;
+    words[i / 8] = words[i / 8] << 4 | static_cast<uint32_t>(digit);
+  }
+  id->Innards[1] = words[0];
+  id->Innards[0] = words[1];
+  return true;
+}
+
 void FormatIdWords(CKRVString& text, const TIMEDATE& id) {
   char buffer[kIdDigits];
   PutIdDigits(id, buffer);
@@ -61,6 +78,11 @@ int ParseUnidText(const char* text, UNID* unid) {
   const char* rest = text + consumed;
   while (std::isspace(static_cast<unsigned char>(*rest))) ++rest;
   return *rest ? 5 : 4;
+}
+
+bool ParseUnidDigits(std::string_view text, UNID* unid) {
+  return text.size() == 2 * kIdDigits && GetIdDigits(text.data(), &unid->File) &&
+         GetIdDigits(text.data() + kIdDigits, &unid->Note);
 }
 
 KRVSTATUS FormatDbId(DBHANDLE db, CKRVString& text) {

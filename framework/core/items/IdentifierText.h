@@ -1,6 +1,8 @@
 // The platform's identifiers and times printed as text: universal note ids, database and
 // replica ids in upper-case hexadecimal, times in the platform's text form.
 #pragma once
+#include <string_view>
+
 #include "core/messages/MessageTable.h"
 #include "core/string/KRVString.h"
 #include "rivov/types.h"
@@ -17,6 +19,8 @@ void FormatUnid(CKRVString& text, const UNID& unid);
 // before each) and an optional rest. Answers the fields read, the rest counting as a fifth;
 // words not read are stored as 0.
 int ParseUnidText(const char* text, UNID* unid);
+// Exactly the 32 digits FormatUnid gives (either case) and nothing else: true and the id.
+bool ParseUnidDigits(std::string_view text, UNID* unid);
 // The universal id of an open note (the first 16 bytes of its originator id).
 UNID NoteUnid(NOTEHANDLE note);
 

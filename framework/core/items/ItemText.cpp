@@ -112,8 +112,14 @@ KRVSTATUS WriteMultilineTextItem(NOTEHANDLE note, const char* itemName, const CK
   return ItemSetText(note, itemName, stored.data(), static_cast<uint16_t>(written));
 }
 
+namespace {
+
+std::string_view ViewOf(const CKRVString& text) { return {text.GetText(), text.GetLength()}; }
+std::string_view ViewOf(std::string_view text) { return text; }
+
 // The list is stored in one go: appending entry by entry rewrites the value each time.
-KRVSTATUS WriteTextListFromList(NOTEHANDLE note, const char* itemName, const std::vector<CKRVString>& list) {
+template <typename Text>
+KRVSTATUS WriteTextList(NOTEHANDLE note, const char* itemName, const std::vector<Text>& list) {
   if (list.empty()) return DeleteItemAll(note, itemName);
   if (list.size() > UINT16_MAX) return STATUS_ITEM_TOO_LARGE;
   std::vector<uint8_t> value;
@@ -122,12 +128,22 @@ KRVSTATUS WriteTextListFromList(NOTEHANDLE note, const char* itemName, const std
     value.push_back(static_cast<uint8_t>(word >> 8));
   };
   putWord(list.size());
-  for (const CKRVString& entry : list) {
-    if (entry.GetLength() > TEXT_ITEM_MAX_BYTES) return STATUS_ITEM_TOO_LARGE;
-    putWord(entry.GetLength());
+  for (const Text& entry : list) {
+    if (ViewOf(entry).size() > TEXT_ITEM_MAX_BYTES) return STATUS_ITEM_TOO_LARGE;
+    putWord(ViewOf(entry).size());
   }
-  for (const CKRVString& entry : list) value.insert(value.end(), entry.GetText(), entry.GetText() + entry.GetLength());
+  for (const Text& entry : list) value.insert(value.end(), ViewOf(entry).begin(), ViewOf(entry).end());
   if (KRVSTATUS status = DeleteItemAll(note, itemName)) return status;
   return ItemAppend(note, ITEM_SUMMARY, itemName, ItemNameLength(itemName), TYPE_TEXT_LIST, value.data(),
                     static_cast<uint32_t>(value.size()));
+}
+
+}  // namespace
+
+KRVSTATUS WriteTextListFromList(NOTEHANDLE note, const char* itemName, const std::vector<CKRVString>& list) {
+  return WriteTextList(note, itemName, list);
+}
+
+KRVSTATUS WriteTextListFromViews(NOTEHANDLE note, const char* itemName, const std::vector<std::string_view>& list) {
+  return WriteTextList(note, itemName, list);
 }

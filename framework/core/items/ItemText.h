@@ -3,6 +3,7 @@
 // function answers a platform status (0 = success) unless said otherwise.
 #pragma once
 #include <cstdint>
+#include <string_view>
 #include <vector>
 
 #include "core/messages/MessageTable.h"
@@ -42,3 +43,5 @@ inline KRVSTATUS WriteTextItemLines(NOTEHANDLE note, const char* itemName, const
 // One text-list item with an entry per list entry (duplicates kept); an empty list
 // deletes every item of the name instead.
 KRVSTATUS WriteTextListFromList(NOTEHANDLE note, const char* itemName, const std::vector<CKRVString>& list);
+// The same from views of the entries.
+KRVSTATUS WriteTextListFromViews(NOTEHANDLE note, const char* itemName, const std::vector<std::string_view>& list);

@@ -275,6 +275,27 @@ TEST(IdentifierText, ParseUnidTextCountsTheFieldsRead) {
   }
 }
 
+TEST(IdentifierText, ParseUnidDigitsTakesExactlyThirtyTwoDigits) {
+  const struct {
+    const char* text;
+    bool parsed;
+  } cases[] = {
+      {"07060504030201000F0E0D0C0B0A0908", true},  {"07060504030201000f0e0d0c0b0a0908", true},
+      {"07060504030201000F0E0D0C0B0A090", false},  {"07060504030201000F0E0D0C0B0A09080", false},
+      {" 7060504030201000F0E0D0C0B0A0908", false}, {"07060504030201000F0E0D0C0B0A090G", false},
+      {"", false},
+  };
+  UNID expected;
+  for (int i = 0; i < 16; ++i) reinterpret_cast<uint8_t*>(&expected)[i] = static_cast<uint8_t>(i);
+  for (const auto& c : cases) {
+    UNID unid{};
+    EXPECT_EQ(ParseUnidDigits(c.text, &unid), c.parsed) << c.text;
+    if (c.parsed) {
+      EXPECT_EQ(std::memcmp(&unid, &expected, sizeof unid), 0) << c.text;
+    }
+  }
+}
+
 // The element size is every value's length plus each attached file's size; a "$FILE" value
 // too short for a file object adds its length only.
 TEST_F(ItemUtilities, ElementSizeAddsAttachedFiles) {

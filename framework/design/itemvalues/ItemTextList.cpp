@@ -74,7 +74,7 @@ void CKRVItemTextList::FromAliasText(const char* aliasText) {
   MemFree(handle);
 }
 
-KRVSTATUS CKRVItemTextList::GetEntries(std::vector<CKRVString>& entries) const {
+KRVSTATUS CKRVItemTextList::GetEntryViews(std::vector<std::string_view>& entries) const {
   entries.clear();
   if (GetLength() == 0) return 0;
   if (KRVSTATUS status = ListCheck(GetData(), LIST_NO_PREFIX, GetLength())) return status;
@@ -93,6 +93,15 @@ KRVSTATUS CKRVItemTextList::GetEntries(std::vector<CKRVString>& entries) const {
     entries.emplace_back(text, length);
     text += length;
   }
+  return 0;
+}
+
+KRVSTATUS CKRVItemTextList::GetEntries(std::vector<CKRVString>& entries) const {
+  entries.clear();
+  std::vector<std::string_view> views;
+  if (KRVSTATUS status = GetEntryViews(views)) return status;
+  entries.reserve(views.size());
+  for (std::string_view view : views) entries.emplace_back(view.data(), view.size());
   return 0;
 }
 

@@ -25,6 +25,8 @@ class CKRVItemTextList : public CKRVItemBinary {
   void FromAliasText(const char* aliasText);
   // The entries in order; the list is emptied first.
   KRVSTATUS GetEntries(std::vector<CKRVString>& entries) const;
+  // The same, each entry a view of the value's bytes.
+  KRVSTATUS GetEntryViews(std::vector<std::string_view>& entries) const;
 };
 
 // The entries of a text-list item, or the one text of a text item; the list is emptied

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <unordered_map>
 #include <utility>
+#include <vector>
 
 #include "DesignTypeSelection.h"
 #include "core/hostui/HostUICallback.h"
@@ -115,8 +116,9 @@ struct AnalysisRunContext {
   void StackEntry(uint16_t indent, CQORDNode* node);
   // Design elements by heading and key (upper case): the scan's look-up, which would
   // otherwise compare every key of a heading per element.
+  // Keys that spell no universal id are never looked up, so not indexed.
   void IndexElement(const CQORDNode* group, CQORDNode* node);
-  CQORDNode* FindElement(const CQORDNode* group, const CKRVString& key) const;
+  CQORDNode* FindElement(const CQORDNode* group, const UNID& unid) const;
   KRVSTATUS LoadGroupHeading(int32_t typeCode, const CKRVString** heading);
   // The group node of a type below the root, or null while it has none.
   CQORDNode* FindGroup(int32_t typeCode);
@@ -124,12 +126,21 @@ struct AnalysisRunContext {
   std::unique_ptr<CQORDDatabase> m_root;
   std::unique_ptr<CKRVKeptSearch> m_designSearch;
   std::unique_ptr<CKRVNoteSet> m_noteSet;
-  struct KeyHash {
-    using is_transparent = void;  // looked up by string_view, without a copy of the key
-    size_t operator()(std::string_view key) const { return std::hash<std::string_view>{}(key); }
+  std::vector<UnidSet::Key> m_scannedIds;  // the scan's audit ids, added to auditIds at its end
+  // An element's heading and the universal id its key spells.
+  struct ElementKey {
+    const CQORDNode* group;
+    uint64_t id[2];
+    bool operator==(const ElementKey&) const = default;
   };
-  std::unordered_map<const CQORDNode*, std::unordered_map<std::string, CQORDNode*, KeyHash, std::equal_to<>>>
-      m_elements;
+  struct ElementKeyHash {
+    size_t operator()(const ElementKey& key) const {
+      return std::hash<uint64_t>{}(key.id[0] ^ key.id[1] * 0x9E3779B97F4A7C15ull ^
+                                   reinterpret_cast<uintptr_t>(key.group));
+    }
+  };
+  static ElementKey KeyOf(const CQORDNode* group, const UNID& unid);
+  std::unordered_map<ElementKey, CQORDNode*, ElementKeyHash> m_elements;
   std::map<int32_t, std::pair<KRVSTATUS, CKRVString>> m_headings;  // by type code
   std::map<int32_t, CQORDNode*> m_groups;                          // by type code
 };

@@ -192,7 +192,11 @@ void AnalysisRunContext::AnalyzeAcl() {
 // The entries carry each note's sequence number, so an unchanged element is known without
 // asking for its note.
 KRVSTATUS AnalysisRunContext::ScanDesign() {
-  return SearchDesignRivov(sourceDb, VisitDesignNoteCallback, this, WALK_DESIGN_WITH_SEQUENCE, m_designSearch.get());
+  const KRVSTATUS status =
+      SearchDesignRivov(sourceDb, VisitDesignNoteCallback, this, WALK_DESIGN_WITH_SEQUENCE, m_designSearch.get());
+  auditIds.InsertMany(std::move(m_scannedIds));
+  m_scannedIds.clear();
+  return status;
 }
 
 void AnalysisRunContext::SetProgressText(uint16_t kind, KRVSTATUS message) {

@@ -1,7 +1,6 @@
 // The element scan: each design note the search finds is taken or left by the selection
 // before it is opened, then analysed again unless its sequence number shows no change; each
 // profile document likewise.
-#include <algorithm>
 #include <cstring>
 
 #include "core/hostui/NoteErrorReports.h"
@@ -146,10 +145,8 @@ bool AnalysisRunContext::SkipUnchangedMatch(uint32_t flags, NOTEID noteId, const
   const int32_t typeCode = TypeCodeOfDesignKind(kind);
   const CQORDNode* group = typeCode ? FindGroup(typeCode) : nullptr;
   if (!group) return false;
-  CKRVString name;
   const UNID unid = MatchUnid(match);
-  FormatUnid(name, unid);
-  CQORDNode* node = FindElement(group, name);
+  CQORDNode* node = FindElement(group, unid);
   if (!node) return false;
   ORIGINATORID oid{};
   if (flags & DESIGN_ENTRY_SEQUENCE)
@@ -157,7 +154,7 @@ bool AnalysisRunContext::SkipUnchangedMatch(uint32_t flags, NOTEID noteId, const
   else if (NoteInfoById(sourceDb, noteId, &oid, nullptr, nullptr) != NOERROR)
     return false;
   if (!IsUnchanged(node, oid.Sequence, typeCode)) return false;
-  auditIds.Insert(unid);
+  m_scannedIds.push_back(UnidSet::KeyOf(unid));
   node->MarkSeen();
   return true;
 }
@@ -181,9 +178,9 @@ KRVSTATUS AnalysisRunContext::AnalyzeElement(NOTEID noteId, NOTEHANDLE note) {
   NoteHeaderGet(note, NOTE_FIELD_OID, &oid);
   UNID unid;
   std::memcpy(&unid, &oid, sizeof unid);
-  auditIds.Insert(unid);
+  m_scannedIds.push_back(UnidSet::KeyOf(unid));
+  if (CQORDNode* node = FindElement(group, unid)) return UpdateElement(node, noteId, note, typeCode);
   FormatUnid(name, unid);
-  if (CQORDNode* node = FindElement(group, name)) return UpdateElement(node, noteId, note, typeCode);
   std::unique_ptr<CQORDNode> made;
   CreateNode(typeCode, &made);
   if (!made) return MSG_OUT_OF_MEMORY;
@@ -216,18 +213,23 @@ bool AnalysisRunContext::IsUnchanged(CQORDNode* node, uint32_t sequence, int32_t
          last == sequence;
 }
 
-void AnalysisRunContext::IndexElement(const CQORDNode* group, CQORDNode* node) {
-  if (!node->IsDesignElement()) return;
-  std::string key = node->GetKey().GetText();
-  std::transform(key.begin(), key.end(), key.begin(), AsciiUpper);
-  m_elements[group].emplace(std::move(key), node);
+AnalysisRunContext::ElementKey AnalysisRunContext::KeyOf(const CQORDNode* group, const UNID& unid) {
+  ElementKey key{group, {}};
+  static_assert(sizeof key.id == sizeof unid);
+  std::memcpy(key.id, &unid, sizeof unid);
+  return key;
 }
 
-CQORDNode* AnalysisRunContext::FindElement(const CQORDNode* group, const CKRVString& key) const {
-  const auto keys = m_elements.find(group);
-  if (keys == m_elements.end()) return nullptr;
-  const auto found = keys->second.find(std::string_view(key.GetText()));
-  return found == keys->second.end() ? nullptr : found->second;
+void AnalysisRunContext::IndexElement(const CQORDNode* group, CQORDNode* node) {
+  UNID unid;
+  const CKRVString& key = node->GetKey();
+  if (!node->IsDesignElement() || !ParseUnidDigits({key.GetText(), key.GetLength()}, &unid)) return;
+  m_elements.emplace(KeyOf(group, unid), node);
+}
+
+CQORDNode* AnalysisRunContext::FindElement(const CQORDNode* group, const UNID& unid) const {
+  const auto found = m_elements.find(KeyOf(group, unid));
+  return found == m_elements.end() ? nullptr : found->second;
 }
 
 // Groups are only added while the run lasts, so one found stays the type's group.

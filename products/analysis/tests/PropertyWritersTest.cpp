@@ -204,6 +204,31 @@ TEST_F(PropertyWriters, DesignNamesDifferingInCaseAreListedOnceSorted) {
   EXPECT_FALSE(Has("fdbpListForms"));
 }
 
+// Whatever list the note held before (the sorted titles themselves, or not quite), the
+// titles are written sorted; an earlier list differing only in case is not taken.
+TEST_F(PropertyWriters, DesignListsAreTheSortedTitlesWhateverTheNoteHeldBefore) {
+  DesignNameMap names;
+  names[DESIGN_KIND_FORM] = {CKRVString("beta"), CKRVString("Alpha")};
+  const struct {
+    const char* name;
+    Texts earlier;
+  } cases[] = {
+      {"sorted", {"Alpha", "beta"}},  {"unsorted", {"beta", "Alpha"}},  {"other case", {"alpha", "beta"}},
+      {"fewer", {"Alpha"}},           {"twice", {"Alpha", "Alpha"}},    {"other titles", {"Alpha", "gamma"}},
+  };
+  for (const auto& c : cases) {
+    std::vector<CKRVString> earlier;
+    for (const std::string& text : c.earlier) earlier.emplace_back(text.c_str());
+    ASSERT_EQ(WriteTextListFromList(note_, "fdbpListForms", earlier), 0u) << c.name;
+    WriteMappedProperty(note_, "fdbpListForms", DESIGN_KIND_FORM, names);
+    EXPECT_EQ(List("fdbpListForms"), (Texts{"Alpha", "beta"})) << c.name;
+  }
+  ASSERT_EQ(WriteTextItem(note_, "fdbpListForms", CKRVString("Alpha")), 0u);
+  names[DESIGN_KIND_FORM].pop_back();
+  WriteMappedProperty(note_, "fdbpListForms", DESIGN_KIND_FORM, names);
+  EXPECT_EQ(List("fdbpListForms"), (Texts{"beta"}));
+}
+
 TEST_F(PropertyWriters, ADesignNoteThatCannotBeOpenedEndsTheSearch) {
   DesignNameSearch search;
   search.db = sourceDb_;

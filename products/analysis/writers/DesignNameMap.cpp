@@ -3,11 +3,13 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <string_view>
 
 #include "core/items/ItemInstances.h"
 #include "core/items/ItemText.h"
 #include "core/string/LmbcsText.h"
+#include "design/itemvalues/ItemFactory.h"
 #include "design/itemvalues/ItemTextList.h"
 #include "rivov/note.h"
 
@@ -16,9 +18,12 @@ namespace {
 // The shared field whose items describe the template's build.
 constexpr const char* TEMPLATE_BUILD_FIELD = "$TemplateBuild";
 
-int CompareNoCase(const CKRVString& a, const CKRVString& b) {
-  return CompareText(a, static_cast<uint32_t>(a.GetLength()), b, static_cast<uint32_t>(b.GetLength()),
+int CompareNoCase(std::string_view a, std::string_view b) {
+  return CompareText(a.data(), static_cast<uint32_t>(a.size()), b.data(), static_cast<uint32_t>(b.size()),
                      COMPARE_TEXT_NOCASE);
+}
+int CompareNoCase(const CKRVString& a, const CKRVString& b) {
+  return CompareNoCase(std::string_view(a.GetText(), a.GetLength()), std::string_view(b.GetText(), b.GetLength()));
 }
 
 // Kind and title from the summary the search hands over; the note is opened only when the
@@ -49,11 +54,9 @@ std::vector<CKRVString> SortTitles(std::vector<CKRVString> titles) {
 // texts (compared in byte order, which needs no collation), each following the one before
 // it. Sorted lists are unique, so this check stands in for the sort when the database's
 // design did not change.
-bool IsSortedListOf(const std::vector<CKRVString>& earlier, const std::vector<CKRVString>& titles) {
+bool IsSortedListOf(const std::vector<std::string_view>& earlier, const std::vector<CKRVString>& titles) {
   if (earlier.size() != titles.size()) return false;
-  std::vector<std::string_view> texts;
-  texts.reserve(earlier.size());
-  for (const CKRVString& text : earlier) texts.emplace_back(text.GetText(), text.GetLength());
+  std::vector<std::string_view> texts = earlier;
   std::sort(texts.begin(), texts.end());
   if (std::adjacent_find(texts.begin(), texts.end()) != texts.end()) return false;
   for (const CKRVString& title : titles)
@@ -62,6 +65,16 @@ bool IsSortedListOf(const std::vector<CKRVString>& earlier, const std::vector<CK
   for (size_t i = 1; i < earlier.size(); ++i)
     if (CompareNoCase(earlier[i - 1], earlier[i]) >= 0) return false;
   return true;
+}
+
+// The entries of the note's earlier text list, viewed in `value`; none unless it is one.
+std::vector<std::string_view> EarlierList(NOTEHANDLE note, const char* itemName,
+                                          std::unique_ptr<CKRVItemValue>* value) {
+  std::vector<std::string_view> entries;
+  if (ReadItemValue(note, itemName, nullptr, value) != 0 || !*value) return entries;
+  const auto* list = dynamic_cast<const CKRVItemTextList*>(value->get());
+  if (!list || list->GetEntryViews(entries) != 0) entries.clear();
+  return entries;
 }
 
 }  // namespace
@@ -83,9 +96,16 @@ STATUS CollectDesignNamesCallback(void* context, const SEARCH_MATCH* match, cons
 
 void WriteMappedProperty(NOTEHANDLE note, const char* itemName, DesignElementKind kind, const DesignNameMap& names) {
   const auto found = names.find(kind);
-  std::vector<CKRVString> earlier;
-  if (found != names.end() && ReadTextListItem(note, itemName, earlier) != 0) earlier.clear();
+  if (found == names.end()) {
+    DeleteItemAll(note, itemName);
+    return;
+  }
+  // A single text item counts as no list: its one title sorts to the same list anyway.
+  std::unique_ptr<CKRVItemValue> value;
+  const std::vector<std::string_view> earlier = EarlierList(note, itemName, &value);
   DeleteItemAll(note, itemName);
-  if (found == names.end()) return;
-  WriteTextListFromList(note, itemName, IsSortedListOf(earlier, found->second) ? earlier : SortTitles(found->second));
+  if (IsSortedListOf(earlier, found->second))
+    WriteTextListFromViews(note, itemName, earlier);
+  else
+    WriteTextListFromList(note, itemName, SortTitles(found->second));
 }

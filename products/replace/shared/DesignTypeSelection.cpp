@@ -1,6 +1,7 @@
 // The type-code table, the parser of type-code texts and the id set.
 #include "DesignTypeSelection.h"
 
+#include <algorithm>
 #include <cstring>
 #include <new>
 #include <string>
@@ -78,6 +79,16 @@ void UnidSet::Insert(const UNID& unid) {
   const Key key = KeyOf(unid);
   const auto at = m_ids.lower_bound(key);
   if (at == m_ids.end() || *at != key) m_ids.insert(at, key);
+}
+
+void UnidSet::InsertMany(std::vector<Key> keys) {
+  std::sort(keys.begin(), keys.end());
+  for (const Key& key : keys) {
+    if (m_ids.empty() || *m_ids.rbegin() < key)
+      m_ids.emplace_hint(m_ids.end(), key);
+    else
+      m_ids.insert(key);
+  }
 }
 
 KRVSTATUS DesignTypeSelection::SelectUnid(const UNID& unid, bool select) {

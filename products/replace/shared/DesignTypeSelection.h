@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <set>
+#include <vector>
 
 #include "core/design/DesignElementKind.h"
 #include "core/messages/MessageTable.h"
@@ -31,6 +32,8 @@ class UnidSet {
 
   // Changing: an id is held once; erasing an absent id changes nothing.
   void Insert(const UNID& unid);
+  // Many ids at once: sorted first, each past the largest goes in at the end unsearched.
+  void InsertMany(std::vector<Key> keys);
   void Erase(const UNID& unid) { m_ids.erase(KeyOf(unid)); }
   void Clear() { m_ids.clear(); }
 

@@ -3,6 +3,7 @@
 
 #include <set>
 #include <string>
+#include <vector>
 
 #include "DesignTypeSelection.h"
 
@@ -85,6 +86,18 @@ TEST(DesignTypeSelection, SingleNotesAreHeldOnceInByteOrder) {
   EXPECT_FALSE(selection.Selects(DESIGN_KIND_FORM, Unid(0x80, 2)));
   EXPECT_EQ(selection.SelectUnid(Unid(0x80, 1), false), 0u);
   EXPECT_EQ(selection.selectedIds.Find(Unid(0x80, 1)), selection.selectedIds.end());
+}
+
+// Ids added many at once, some held already, some twice, end up held once in byte order.
+TEST(DesignTypeSelection, ManyIdsJoinTheHeldOnesOnce) {
+  UnidSet ids;
+  ids.Insert(Unid(0x40, 0));
+  ids.Insert(Unid(0xF0, 0));
+  ids.InsertMany({UnidSet::KeyOf(Unid(0x90, 1)), UnidSet::KeyOf(Unid(0x10, 2)), UnidSet::KeyOf(Unid(0x40, 0)),
+                  UnidSet::KeyOf(Unid(0xFF, 3)), UnidSet::KeyOf(Unid(0x90, 1))});
+  std::vector<uint8_t> firsts;
+  for (const UnidSet::Key& key : ids) firsts.push_back(key[0]);
+  EXPECT_EQ(firsts, (std::vector<uint8_t>{0x10, 0x40, 0x90, 0xF0, 0xFF}));
 }
 
 }  // namespace
