@@ -5,6 +5,7 @@
 #include <cstring>
 #include <limits>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/string/LmbcsText.h"
@@ -231,6 +232,12 @@ int32_t CKRVString::Find(const CKRVString& search, int32_t startChar) const {
   const size_t length = GetLength();
   if (startChar < 0) return -1;
   if (startChar != 0 && static_cast<uint32_t>(startChar) >= CharCount(m_text, length)) return -1;
+  // In plain ASCII every byte is a character: the bytes are searched as they are.
+  if (IsPlainAsciiText(m_text, static_cast<uint32_t>(length))) {
+    const size_t at = std::string_view(m_text, length).find(std::string_view(search.m_text, search.GetLength()),
+                                                             static_cast<size_t>(startChar));
+    return at == std::string_view::npos ? -1 : static_cast<int32_t>(at);
+  }
   const uint32_t startByte = ByteOffsetOfChar(m_text, length, static_cast<uint32_t>(startChar));
   const char* match = m_text + startByte;
   if (FindTextBytes(&match, static_cast<uint32_t>(length - startByte), search.m_text,

@@ -154,8 +154,7 @@ bool IsPrintableAscii(const char* text, uint32_t bytes) {
 }
 
 bool IsPlainAsciiText(const char* text, uint32_t bytes) {
-  return std::all_of(text, text + bytes,
-                     [](char c) { return (c >= 0x20 && c <= 0x7E) || c == '\t' || c == '\n' || c == '\r'; });
+  return std::all_of(text, text + bytes, [](char c) { return IsPlainAsciiUnit(static_cast<unsigned char>(c)); });
 }
 
 bool SameText(const char* text1, uint32_t bytes1, const char* text2, uint32_t bytes2, uint16_t flags) {

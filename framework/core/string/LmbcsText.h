@@ -55,6 +55,10 @@ bool IsPrintableAscii(const char* text, uint32_t bytes);
 // character a byte, the same characters in UTF-16 (LMBCS takes its other control bytes as
 // group bytes).
 bool IsPlainAsciiText(const char* text, uint32_t bytes);
+// The same for one unit of either width.
+constexpr bool IsPlainAsciiUnit(char32_t unit) {
+  return (unit >= 0x20 && unit <= 0x7E) || unit == '\t' || unit == '\n' || unit == '\r';
+}
 // An ASCII letter in lower or upper case; other bytes unchanged.
 inline char AsciiLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 inline char AsciiUpper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }

@@ -25,8 +25,7 @@ CKRVString FromLmbcsBytes(const std::vector<uint8_t>& bytes) {
 std::u16string AsciiWide(const char* text, size_t length) { return std::u16string(text, text + length); }
 
 bool IsPlainAsciiWide(const std::u16string& wide) {
-  return std::all_of(wide.begin(), wide.end(),
-                     [](char16_t c) { return (c >= 0x20 && c <= 0x7E) || c == u'\t' || c == u'\n' || c == u'\r'; });
+  return std::all_of(wide.begin(), wide.end(), IsPlainAsciiUnit);
 }
 
 }  // namespace

@@ -10,7 +10,6 @@
 
 #include "core/items/ItemText.h"
 #include "core/items/SourceControlItemNames.h"
-#include "core/string/LmbcsText.h"
 #include "design/itemvalues/ItemTextList.h"
 #include "design/notes/DesignRefreshFlag.h"
 #include "design/walks/ViewWalk.h"
@@ -34,7 +33,12 @@ DesignElementKind StoredKind(DesignElementKind kind) {
   return kind == DESIGN_KIND_V3_MACRO ? DESIGN_KIND_AGENT : kind;
 }
 
-const char* TitleItem(DesignElementKind kind) { return kind == DESIGN_KIND_DOCUMENT ? "$KRVTitle" : "$TITLE"; }
+// The item holding an entry's names: documents keep theirs apart from design titles.
+constexpr const char* kDesignTitleItem = "$TITLE";
+constexpr const char* kDocumentTitleItem = "$KRVTitle";
+const char* TitleItem(DesignElementKind kind) {
+  return kind == DESIGN_KIND_DOCUMENT ? kDocumentTitleItem : kDesignTitleItem;
+}
 
 TIMEDATE NoTime() {
   TIMEDATE time;
@@ -58,8 +62,8 @@ enum EntryItem {
 };
 constexpr const char* kEntryItemNames[ITEM_COUNT] = {"$Flags",
                                                      "$FlagsExt",
-                                                     "$TITLE",
-                                                     "$KRVTitle",
+                                                     kDesignTitleItem,
+                                                     kDocumentTitleItem,
                                                      "$Class",
                                                      "$Comment",
                                                      "$Conflict",
@@ -169,11 +173,8 @@ CKRVString IssueListValue(const SUMMARY_LOOKUP& item) {
   return joined;
 }
 
-// Whether a flag text holds the (ASCII) flag character: in plain ASCII every byte is a
-// character, otherwise the search goes character by character.
+// Whether a flag text holds the flag character.
 bool HasFlag(const CKRVString& flags, char flag) {
-  const auto length = static_cast<uint32_t>(flags.GetLength());
-  if (IsPlainAsciiText(flags, length)) return std::memchr(flags.GetText(), flag, length) != nullptr;
   const char text[] = {flag, '\0'};
   return flags.Find(CKRVString(text)) >= 0;
 }

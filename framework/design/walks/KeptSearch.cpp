@@ -1,7 +1,6 @@
 // A search kept in memory and replayed to later readers.
 #include "design/walks/KeptSearch.h"
 
-
 namespace {
 
 // Summaries start at this boundary, as the platform's own buffers do.
