@@ -6,7 +6,7 @@
 #include "afxwin.h"
 
 // Fills the module's design-item and language-tool slots (the language library's
-// InstallRewriteServices); null for a library that rewrites no design.
+// InstallRewriteServices); null for a library that reads no design.
 typedef void (*EntryServicesInstaller)();
 
 class CEntryScope {

@@ -39,7 +39,7 @@ struct ProductEntryDescriptor {
   KRVSTATUS emptyPathMessage;   // 0: the work runs with an empty path too
   int logThreshold;             // log lines of this level and above are shown in a box
   ProductWorkProc work;
-  EntryServicesInstaller installServices;  // null: the product rewrites no design
+  EntryServicesInstaller installServices;  // null: the product reads no design
   KRVSTATUS busyMessage = 0;  // non-zero: a run while one is on is refused with this text
   ProductSelectionWorkProc workOnSelection = nullptr;  // null: no caller hands a selection
 };

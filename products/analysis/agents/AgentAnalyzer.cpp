@@ -13,6 +13,7 @@
 #include "core/items/ItemText.h"
 #include "design/itemvalues/ItemTextList.h"
 #include "helpers/AnalyzerText.h"
+#include "helpers/TitleAliases.h"
 #include "model/FormFamilyItems.h"
 #include "model/QORDNodeClasses.h"
 #include "render/code/CodeRichText.h"
@@ -122,7 +123,7 @@ int32_t CQORDAgent::GetKind() const { return kAgent.kind; }
 KRVSTATUS CQORDAgent::Analyze(NOTEHANDLE note, NOTEHANDLE designNote) {
   FieldCrossReference xref;
   WriteElementIdentity(note, kAgent);
-  WriteTitleAndAliases(note, designNote, "fageTitle", "fageAlias");
+  WriteSplitTitleAndAliases(note, designNote, "fageTitle", "fageAlias");
   const bool hidden = HasHiddenTitle(designNote);
   WriteReaders(note, designNote);
   WriteFlagWords(note, designNote, kFlagWords);

@@ -124,9 +124,9 @@ KRVSTATUS WriteAgentRunItems(NOTEHANDLE note, NOTEHANDLE designNote) {
   bool found = false;
   if (ReadAgentRunInfo(designNote, &info, &log, &found) != 0 || !found) return 0;
   WriteTextItem(note, "fageHasBeenRun", CKRVString("1"));
-  ItemSetTime(note, "fageLastRun", &info.LastRun);
+  WriteStoredTimeItem(note, "fageLastRun", info.LastRun);
   WriteNumberItem(note, "fageDocumentsProcessed", info.DocumentsProcessed);
-  ItemSetTime(note, "fageLastModTime", &info.LastModified);
+  WriteStoredTimeItem(note, "fageLastModTime", info.LastModified);
   WriteTextItem(note, "fageLastRunOn", LocationText(info));
   WriteNumberItem(note, "fageExitCode", info.ExitCode);
   // A log longer than a text item holds keeps its beginning.

@@ -140,6 +140,6 @@ void WriteSchedule(NOTEHANDLE note, const AssistInfo& info, const ScheduleStyle&
     WriteTextItem(note, "fageWeekday", CKRVString(weekday));
   }
   if (info.intervalType == INTERVAL_MONTHLY) WriteNumberItem(note, "fageMonthDay", info.time2);
-  ItemSetTime(note, "fageStartDate", &info.startDate);
-  ItemSetTime(note, "fageEndDate", &info.endDate);
+  WriteStoredTimeItem(note, "fageStartDate", info.startDate);
+  WriteStoredTimeItem(note, "fageEndDate", info.endDate);
 }

@@ -7,6 +7,7 @@
 #include "agents/AgentSettings.h"
 #include "agents/AssistCode.h"
 #include "core/items/ItemText.h"
+#include "helpers/TitleAliases.h"
 #include "model/FormFamilyItems.h"
 #include "model/QORDNodeClasses.h"
 #include "writers/KeywordTables.h"
@@ -49,7 +50,7 @@ int32_t CQORDWebService::GetKind() const { return kWebService.kind; }
 KRVSTATUS CQORDWebService::Analyze(NOTEHANDLE note, NOTEHANDLE designNote) {
   FieldCrossReference xref;
   WriteElementIdentity(note, kWebService);
-  WriteTitleAndAliases(note, designNote, "fwseTitle", "fwseAlias");
+  WriteSplitTitleAndAliases(note, designNote, "fwseTitle", "fwseAlias");
   WriteCopiedTexts(note, designNote, kCopiedTexts);
   WriteFlagWords(note, designNote, kFlagWords);
   WriteServiceOptions(note, designNote);

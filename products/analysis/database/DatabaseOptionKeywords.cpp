@@ -7,6 +7,7 @@
 #include "core/items/ItemText.h"
 #include "database/DatabaseDocument.h"
 #include "database/OptionalDbCalls.h"
+#include "helpers/AnalyzerText.h"
 #include "rivov/item.h"
 #include "writers/KeywordTables.h"
 
@@ -62,7 +63,7 @@ void CDatabaseDocument::WriteOptions() {
   std::vector<CKRVString> replication;
   if (m_hasReplicaInfo) {
     ItemSetNumber(m_note, "fdbpRepCutoffInterval", m_replicaInfo.CutoffInterval);
-    ItemSetTime(m_note, "fdbpRepCutoff", &m_replicaInfo.Cutoff);
+    WriteStoredTimeItem(m_note, "fdbpRepCutoff", m_replicaInfo.Cutoff);
   } else {
     DeleteItemAll(m_note, "fdbpRepCutoffInterval");
     DeleteItemAll(m_note, "fdbpRepCutoff");

@@ -7,6 +7,7 @@
 #include "core/entry/ProductExports.h"
 #include "core/hostui/HostUICallback.h"
 #include "core/messages/MessageText.h"
+#include "language/services/RewriteServices.h"
 #include "progress/AnalysisHostUICallback.h"
 #include "scripted/ScriptedAnalysis.h"
 #include "setup/InteractiveAnalysis.h"
@@ -36,8 +37,10 @@ KRVSTATUS RunInteractive(const char* path, NOTEID, ProductResult* result) {
   return RunInteractiveAnalysis(path, result);
 }
 
-// No hook; the flow refuses an empty path itself; the analysis rewrites no design.
-constexpr ProductEntryDescriptor kQord{"Korvane Orimex", nullptr, 0, QORD_LOG_THRESHOLD, RunInteractive, nullptr};
+// No hook; the flow refuses an empty path itself; the dependency lists read the design
+// through the language services.
+constexpr ProductEntryDescriptor kQord{"Korvane Orimex", nullptr, 0, QORD_LOG_THRESHOLD, RunInteractive,
+                                       InstallRewriteServices};
 
 // The analysis part of a scripted request, as both analysis exports take it.
 ScriptedAnalysisRequest AnalysisRequest(const char* sourcePath, const char* analysisPath, const char* title,
@@ -75,7 +78,7 @@ extern "C" {
 
 WIN_EXPORT KRVSTATUS QORDAnalyze2(const char* sourcePath, const char* analysisPath, const char* title,
                                   const char* templateName, const char* typeSelection, uint32_t flags) {
-  CEntryScope entry(nullptr);
+  CEntryScope entry(kQord.installServices);
   return RunScriptedAnalysis(AnalysisRequest(sourcePath, analysisPath, title, templateName, typeSelection, flags));
 }
 WIN_EXPORT KRVSTATUS QORDAnalyze(const char* sourcePath, const char* analysisPath, uint32_t flags) {
@@ -86,7 +89,7 @@ WIN_EXPORT KRVSTATUS QORDAnalyzeAndAudit(const char* sourcePath, const char* ana
                                          const char* templateName, const char* rulesPath, const char* outputPath,
                                          const char* outputTitle, const char* filterClass,
                                          const char* typeSelection, uint32_t flags) {
-  CEntryScope entry(nullptr);
+  CEntryScope entry(kQord.installServices);
   ScriptedAnalysisRequest request =
       AnalysisRequest(sourcePath, analysisPath, title, templateName, typeSelection, flags);
   request.rulesPath = rulesPath;
@@ -98,7 +101,7 @@ WIN_EXPORT KRVSTATUS QORDAnalyzeAndAudit(const char* sourcePath, const char* ana
 
 WIN_EXPORT KRVSTATUS QORDRunRules(const char* analysisPath, const char* rulesPath, const char* outputPath,
                                   const char* ruleClass, uint32_t flags) {
-  CEntryScope entry(nullptr);
+  CEntryScope entry(kQord.installServices);
   CKRVHostUIScope noCallback(static_cast<HostUICallbackProc>(nullptr));
   return RunRulesByPath(analysisPath, rulesPath, outputPath, ruleClass, flags);
 }

@@ -10,6 +10,7 @@
 #include "core/string/LmbcsText.h"
 #include "rivov/item.h"
 #include "rivov/text.h"
+#include "rivov/time.h"
 
 double ParseDouble(const CKRVString& text) {
   // Through UTF-16 so that wide white space is skipped as the C library's wide conversion would.
@@ -40,6 +41,12 @@ int NameEqualsIgnoreCase(const CKRVString& name, const char* text) {
 
 KRVSTATUS WriteNumberItem(NOTEHANDLE note, const char* name, double number) {
   return ItemSetNumber(note, name, number);
+}
+
+KRVSTATUS WriteStoredTimeItem(NOTEHANDLE note, const char* name, const TIMEDATE& time) {
+  TIMEDATE value = time;
+  if (time.Innards[0] == 0 && time.Innards[1] == 0) TimeConstantSet(TIME_CONSTANT_NONE, &value);
+  return ItemSetTime(note, name, &value);
 }
 
 std::string ToUtf8String(const CKRVString& text) {

@@ -1,5 +1,5 @@
 // Small text and item helpers several analyzers share: numbers read from texts, names
-// compared ignoring case, number items, and texts for XML as UTF-8.
+// compared ignoring case, number and time items, and texts for XML as UTF-8.
 #pragma once
 #include <string>
 
@@ -14,5 +14,8 @@ double ParseDouble(const CKRVString& text);
 int NameEqualsIgnoreCase(const CKRVString& name, const char* text);
 // Writes `name` as a number item.
 KRVSTATUS WriteNumberItem(NOTEHANDLE note, const char* name, double number);
+// Writes `name` as a time item from a time kept in a stored structure, where all zero bytes
+// mean no date: that is written as the platform's empty time, which reads as no text.
+KRVSTATUS WriteStoredTimeItem(NOTEHANDLE note, const char* name, const TIMEDATE& time);
 // The text as UTF-8 bytes.
 std::string ToUtf8String(const CKRVString& text);

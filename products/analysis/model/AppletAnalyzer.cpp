@@ -4,6 +4,7 @@
 
 #include "core/items/ItemText.h"
 #include "design/itemvalues/ItemTextList.h"
+#include "helpers/TitleAliases.h"
 #include "model/FormFamilyItems.h"
 #include "model/QORDNodeClasses.h"
 

@@ -99,10 +99,9 @@ int32_t CQORDDB2DAV::GetKind() const { return kAccessView.kind; }
 
 KRVSTATUS CQORDDB2DAV::Analyze(NOTEHANDLE note, NOTEHANDLE designNote) {
   WriteElementIdentity(note, kAccessView);
-  CKRVString text, title;
+  CKRVString title;
   std::vector<CKRVString> aliases;
-  ReadTextItem(designNote, "$TITLE", text);
-  SplitTitleAndAliases(text, &title, &aliases);
+  ReadTitleAndAliases(designNote, &title, &aliases);
   WriteTextItem(note, "fdavTitle", title);
   WriteTextListFromList(note, "fdavAlias", aliases);
   CKRVString description;

@@ -102,10 +102,9 @@ KRVSTATUS WriteCompositeAppItems(NOTEHANDLE note, NOTEHANDLE designNote) {
 // Group J: title and aliases from the "|" text of $TITLE, options, file items, contents.
 KRVSTATUS WriteJavaFileItems(NOTEHANDLE note, NOTEHANDLE designNote) {
   DeleteFileItems(note, kGroupJNames);
-  CKRVString text, title;
+  CKRVString title;
   std::vector<CKRVString> aliases;
-  ReadTextItem(designNote, "$TITLE", text);
-  SplitTitleAndAliases(text, &title, &aliases);
+  ReadTitleAndAliases(designNote, &title, &aliases);
   WriteTextListItem(note, "fjfTitle", title);
   WriteNameListItem(note, "fjfAlias", aliases);
   WriteNameListItem(note, "fjfOptions", FileResourceOptions(designNote));

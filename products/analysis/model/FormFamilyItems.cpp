@@ -40,11 +40,3 @@ bool TextHolds(NOTEHANDLE designNote, const char* name, char character) {
   ReadTextItem(designNote, name, text);
   return std::strchr(text.GetText(), character) != nullptr;
 }
-
-void WriteTitleAndAliases(NOTEHANDLE note, NOTEHANDLE designNote, const char* titleItem, const char* aliasItem) {
-  std::vector<CKRVString> names;
-  if (ReadTextListItem(designNote, "$TITLE", names) != 0 || names.empty()) return;
-  WriteTextListItem(note, titleItem, names.front());
-  names.erase(names.begin());
-  WriteTextListFromList(note, aliasItem, names);
-}

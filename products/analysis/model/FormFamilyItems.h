@@ -29,6 +29,3 @@ bool TextEquals(NOTEHANDLE designNote, const char* name, const char* value);
 // Whether the design note's text item holds the character (an empty text when missing).
 bool TextHolds(NOTEHANDLE designNote, const char* name, char character);
 
-// The first entry of $TITLE into `titleItem` and the others into `aliasItem` (removed when
-// there are none); nothing changes when $TITLE has no entry.
-void WriteTitleAndAliases(NOTEHANDLE note, NOTEHANDLE designNote, const char* titleItem, const char* aliasItem);

@@ -10,6 +10,7 @@
 #include "core/items/ItemText.h"
 #include "core/items/LittleEndianWords.h"
 #include "helpers/ImageLoading.h"
+#include "helpers/TitleAliases.h"
 #include "model/FormFamilyItems.h"
 #include "model/QORDNodeClasses.h"
 #include "model/RecordKinds.h"

@@ -5,6 +5,7 @@
 
 #include "core/items/ItemText.h"
 #include "design/itemvalues/ItemComposite.h"
+#include "helpers/TitleAliases.h"
 #include "model/FormFamilyItems.h"
 #include "model/QORDNodeClasses.h"
 #include "records/OdsRecordReaders.h"

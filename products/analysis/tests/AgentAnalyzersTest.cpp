@@ -217,6 +217,8 @@ TEST_F(AgentAnalyzers, AgentEdgeCases) {
       {"menu trigger, title in brackets", With(Newer(menu), "$TITLE", {"(Tidy)"}), {{"fageType", {"Agent_List"}}}},
       {"menu trigger, another title", With(Newer(menu), "$TITLE", {"Tidy", "T"}),
        {{"fageType", {"Menu"}}, {"fageTitle", {"Tidy"}}, {"fageAlias", {"T"}}}},
+      {"menu trigger, title and aliases kept as one text", With(Newer(menu), "$TITLE", {"Nightly | nt|n"}),
+       {{"fageTitle", {"Nightly"}}, {"fageAlias", {"nt", "n"}}}},
       {"menu trigger, empty title", With(Newer(menu), "$TITLE", {}), {{"fageType", {"Agent_List"}}}},
       {"hourly from midnight to the day's end",
        Newer(allDay),
@@ -580,6 +582,8 @@ TEST_F(AgentAnalyzers, WebServiceEdgeCases) {
         {"fccdType", {"Simple_Action"}},
         {"fageSearch_2", {"Search"}}}},
       {"hidden title", hidden, {{"fageType", {"Agent_List"}}}},
+      {"title and alias kept as one text", With(Newer({4, 1}), "$TITLE", {"Quote|q"}),
+       {{"fwseTitle", {"Quote"}}, {"fwseAlias", {"q"}}}},
       {"trigger 6", Newer({6, 1}), {{"fageType", {"Unknown"}}}},
       {"hourly, never all day", Newer({1, 1, 1, 3, 0, 8640000}),
        {{"fageType", {"Schedule_Hourly"}}, {"fageOptions", kAbsent}}, {{"fageFrequency", 3}}},
@@ -591,6 +595,9 @@ TEST_F(AgentAnalyzers, WebServiceEdgeCases) {
   const NOTEID hourly = Analyze<CQORDWebService>(Newer({1, 1, 1, 3, 8 * 360000, 9 * 360000}));
   EXPECT_EQ(Time(hourly, "fageStartTime"), "08:00:00");
   EXPECT_EQ(Time(hourly, "fageEndTime"), "09:00:00");
+  // Schedule dates stored as zero bytes are no dates, not a day of 4714 BC.
+  EXPECT_EQ(Time(hourly, "fageStartDate"), "");
+  EXPECT_EQ(Time(hourly, "fageEndDate"), "");
 }
 
 TEST_F(AgentAnalyzers, AChangedScheduleLeavesNoItemOfTheEarlierOne) {

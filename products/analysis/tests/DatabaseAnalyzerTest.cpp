@@ -246,6 +246,16 @@ TEST_F(DatabaseAnalyzer, ReplicationPriorityCutoffAndKeywords) {
   ASSERT_EQ(FormatReplicaId(sourceDb_, replicaId), 0u);
   EXPECT_EQ(One("fdbpReplicaID"), replicaId.GetText());
   EXPECT_EQ(Num("fdbpRepCutoffInterval"), 90);
+  {  // a replica never cut off: its zero cut-off time is no date
+    NOTEHANDLE note = NULLHANDLE;
+    ASSERT_EQ(NoteOpenById(analysisDb_, root_->GetNoteId(), 0, &note), NOERROR);
+    TIMEDATE cutoff{};
+    char text[80] = "<absent>";
+    uint16_t length = 0;
+    if (ItemGetTime(note, "fdbpRepCutoff", &cutoff)) TimeToText(nullptr, nullptr, &cutoff, text, sizeof text, &length);
+    NoteClose(note);
+    EXPECT_STREQ(text, "");
+  }
   SetIcon({{"$LSECFlags", "c"}, {"$TITLE", nullptr}});
   SetReplicationFlags(0);
   Analyze();

@@ -23,6 +23,9 @@
 #include "data_dir.h"
 #include "exported_names.h"
 #include "fixture_notes.h"
+#include "formula_item.h"
+#include "RecordBuilder.h"
+#include "design/itemvalues/ItemTextList.h"
 #include "libloaderapi.h"
 #include "model/QordMessageIds.h"
 #include "rivov/rivov.h"
@@ -278,6 +281,62 @@ TEST_F(QordEntry, AuditOutputMustBeAReportDatabase) {
 
 // The texts come in the language of the library's string 2: the copy whose string 2 is "8"
 // answers from the Japanese table.
+// The dependency lists name what scripts and formulas use, through the library's own
+// language services: an agent's `Use`, a form's formula that composes another form.
+TEST_F(QordEntry, DependencyListsNameWhatScriptsAndFormulasUse) {
+  {
+    DBHANDLE source = NULLHANDLE;
+    ASSERT_EQ(DbOpenByPath("source.nsf", &source), NOERROR);
+    const auto setText = [&](NOTEID id, const char* item, const std::string& text) {
+      NOTEHANDLE note = NULLHANDLE;
+      ASSERT_EQ(NoteOpenById(source, id, 0, &note), NOERROR);
+      ASSERT_EQ(ItemSetText(note, item, text.data(), static_cast<uint16_t>(text.size())), NOERROR);
+      ASSERT_EQ(NoteSave(note, 0), NOERROR);
+      NoteClose(note);
+    };
+    setText(rivov::testkit::AddDesignNote(source, NOTE_CLASS_FILTER, "Pricing", "s"), "$ScriptLib",
+            "Option Public\nSub Markup\nEnd Sub\n");
+    // The agent's script action keeps no source of its own: the source is in $AgentHScript.
+    const NOTEID totals = rivov::testkit::AddDesignNote(source, NOTE_CLASS_FILTER, "Totals", "f");
+    setText(totals, "$AgentHScript", "Use \"Pricing\"\nSub Initialize\n  Call Markup\nEnd Sub\n");
+    NOTEHANDLE agent = NULLHANDLE;
+    ASSERT_EQ(NoteOpenById(source, totals, 0, &agent), NOERROR);
+    const std::string actions = ByteRecord(0x81) + WordRecord(0xFF85, RecordBody().Dword(0).Dword(0).AsText());
+    ASSERT_EQ(ItemAppend(agent, 0, "$AssistAction", 13, TYPE_ACTION, actions.data(),
+                         static_cast<uint32_t>(actions.size())),
+              NOERROR);
+    ASSERT_EQ(NoteSave(agent, 0), NOERROR);
+    NoteClose(agent);
+    rivov::testkit::AddDesignNote(source, NOTE_CLASS_FORM, "Customer");
+    NOTEHANDLE entry = NULLHANDLE;
+    ASSERT_EQ(NoteOpenById(source, rivov::testkit::AddDesignNote(source, NOTE_CLASS_FORM, "Entry"), 0, &entry),
+              NOERROR);
+    rivov::testkit::AppendFormula(entry, "$WindowTitle", "@Command([Compose]; \"Customer\")");
+    ASSERT_EQ(NoteSave(entry, 0), NOERROR);
+    NoteClose(entry);
+    DbClose(source);
+  }
+  ASSERT_EQ(Analyze2("analysis.nsf", "", "", 0), 0u);
+  const auto dependencies = [](const std::string& element) {
+    std::string listed;
+    DBHANDLE db = NULLHANDLE;
+    if (DbOpenByPath("analysis.nsf", &db) != NOERROR) return listed;
+    for (const auto& [id, document] : Documents("analysis.nsf")) {
+      if (document.name != element) continue;
+      NOTEHANDLE note = NULLHANDLE;
+      if (NoteOpenById(db, id, 0, &note) != NOERROR) continue;
+      std::vector<CKRVString> entries;
+      ReadTextListItem(note, "fobjDependencies", entries);
+      for (const CKRVString& text : entries) listed += std::string(text.GetText()) + ";";
+      NoteClose(note);
+    }
+    DbClose(db);
+    return listed;
+  };
+  EXPECT_NE(dependencies("Totals").find("Pricing"), std::string::npos) << dependencies("Totals");
+  EXPECT_NE(dependencies("Entry").find("Customer"), std::string::npos) << dependencies("Entry");
+}
+
 TEST_F(QordEntry, StringLoadInBothLanguages) {
   static HMODULE japanese = LoadLibraryW(u"ndbqordja.dll");
   ASSERT_NE(japanese, nullptr);

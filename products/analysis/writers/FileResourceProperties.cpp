@@ -8,6 +8,7 @@
 #include "core/items/ItemInstances.h"
 #include "core/items/ItemText.h"
 #include "design/itemvalues/ItemTextList.h"
+#include "helpers/TitleAliases.h"
 #include "rivov/item.h"
 #include "writers/KeywordTables.h"
 
@@ -23,14 +24,6 @@ constexpr const char* kConditionalItems[] = {"Title", "Alias", "FileName", "File
 
 bool HasItem(NOTEHANDLE note, const char* name) {
   return ItemInfo(note, name, ItemNameLength(name), nullptr, nullptr, nullptr, nullptr) == NOERROR;
-}
-
-void WriteTitleAndAliases(NOTEHANDLE designNote, NOTEHANDLE note, const std::string& prefix) {
-  std::vector<CKRVString> names;
-  if (ReadTextListItem(designNote, "$TITLE", names) != 0 || names.empty()) return;
-  WriteTextListItem(note, (prefix + "Title").c_str(), names.front());
-  names.erase(names.begin());
-  WriteTextListFromList(note, (prefix + "Alias").c_str(), names);
 }
 
 // The text of `source` as prefix + `name`, when it can be read.
@@ -53,7 +46,7 @@ std::vector<CKRVString> FileResourceOptions(NOTEHANDLE designNote) {
 KRVSTATUS WriteFileResourceProperties(NOTEHANDLE designNote, NOTEHANDLE note, const char* prefix) {
   const std::string name(prefix);
   for (const char* item : kConditionalItems) DeleteItemAll(note, (name + item).c_str());
-  WriteTitleAndAliases(designNote, note, name);
+  WriteTitleAndAliases(note, designNote, (name + "Title").c_str(), (name + "Alias").c_str());
   CKRVString comment;
   ReadTextItem(designNote, "$Comment", comment);
   WriteTextListItem(note, (name + "Comment").c_str(), comment);

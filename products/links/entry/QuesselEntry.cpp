@@ -7,6 +7,7 @@
 #include "core/hostui/HostUICallback.h"
 #include "core/messages/MessageText.h"
 #include "dialogs/RunLinkCheckDialog.h"
+#include "language/services/RewriteServices.h"
 #include "records/QuesselMessageIds.h"
 #include "scripted/GenerateLinkReport.h"
 #if QUESSEL_WITH_JAVA
@@ -29,7 +30,7 @@ KRVSTATUS RunLinkCheck(const char* path, NOTEID, ProductResult* result) {
 
 // No database hook; log lines of errors are shown in boxes.
 constexpr ProductEntryDescriptor kQuessel{"Korvane Quessel",   nullptr,      MSG_QUESSEL_SELECT_DATABASE_FIRST,
-                                          HUI_LEVEL_ERROR,     RunLinkCheck, nullptr,
+                                          HUI_LEVEL_ERROR,     RunLinkCheck, InstallRewriteServices,
                                           MSG_QUESSEL_RUN_BUSY};
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "core/about/SuiteLibraryProtocol.h"
 #include "core/entry/ProductExports.h"
 #include "core/hostui/HostUICallback.h"
+#include "language/services/RewriteServices.h"
 #include "viewer/DbsamrelApp.h"
 #include "viewer/FileTypeRegistration.h"
 #if SAMREL_WITH_JAVA
@@ -26,7 +27,7 @@ KRVSTATUS PerformRun(const char* path, NOTEID, ProductResult*) {
 constexpr ProductHook kProfilerHook{HOOK_MARKER_PROFILER, MSG_SAMREL_HOOK_NOT_RUNNING};
 constexpr int kSamrelLogThreshold = HUI_LEVEL_ERROR + 1;
 constexpr ProductEntryDescriptor kSamrel{"Korvane Samrel", &kProfilerHook, 0, kSamrelLogThreshold, PerformRun,
-                                         nullptr};
+                                         InstallRewriteServices};
 
 }  // namespace
 

@@ -8,6 +8,7 @@
 #include "core/hostui/HostUICallback.h"
 #if TOLMEK_WITH_JAVA
 #include "core/entry/java/ProductJavaEntry.h"
+#include "language/services/RewriteServices.h"
 #endif
 
 namespace {
@@ -17,7 +18,7 @@ CWinApp g_app(u"Korvane Tolmek");
 constexpr ProductHook kSnapshotHook{HOOK_MARKER_SNAPSHOT, MSG_TOLMEK_HOOK_NOT_RUNNING};
 // An empty path shows no window and no message; failures are shown in boxes, not log lines.
 constexpr ProductEntryDescriptor kTolmek{"Korvane Tolmek", &kSnapshotHook, 0, HUI_LEVEL_ERROR, RunSnapshotBrowser,
-                                         nullptr};
+                                         InstallRewriteServices};
 
 }  // namespace
 

@@ -1,5 +1,6 @@
 // ndbnolva's descriptor: the main window over the session is its work, an empty path is
 // refused, and log lines from warnings up become boxes.
+#include "language/services/RewriteServices.h"
 #include "nolva/exports/NolvaProduct.h"
 
 #include "core/about/SuiteLibraryProtocol.h"
@@ -14,4 +15,4 @@ constexpr ProductHook kSourceControlHook{HOOK_MARKER_SOURCE_CONTROL, MSG_SOURCE_
 }  // namespace
 
 const ProductEntryDescriptor kNolvaProduct{"Korvane Nolva!",   &kSourceControlHook, MSG_SOURCE_CONTROL_NO_DATABASE,
-                                           HUI_LEVEL_WARNING,  RunNolvaMainWindow,  nullptr};
+                                           HUI_LEVEL_WARNING,  RunNolvaMainWindow,  InstallRewriteServices};
