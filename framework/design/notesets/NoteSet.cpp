@@ -99,7 +99,9 @@ KRVSTATUS CKRVNoteSet::LoadFrom(const CKRVKeptSearch* search) {
   if (m_loadFlags & NOTESET_OWN_PRIVATE) GetCurrentUserName(&m_userName);
   const KRVSTATUS design =
       (m_loadFlags & NOTESET_BY_SEARCH)
-          ? SearchDesignRivov(m_database, AddEntryCallback, this, WALK_DESIGN_SEARCH_FALLBACK | WALK_DESIGN_NO_CREATE,
+          ? SearchDesignRivov(m_database, AddEntryCallback, this,
+                              WALK_DESIGN_SEARCH_FALLBACK | WALK_DESIGN_NO_CREATE |
+                                  ((m_loadFlags & NOTESET_PASS_DAMAGED) ? WALK_DESIGN_PASS_DAMAGED : 0),
                               search)
           : WalkDesignRivov(m_database, AddEntryCallback, this, 0);
   if (design) return design;
@@ -141,6 +143,7 @@ void CKRVNoteSet::RebuildIdMap() {
 }
 
 KRVSTATUS CKRVNoteSet::AddEntryCallback(DBHANDLE database, uint32_t partFlags, const void* entry, void* set) {
+  if (partFlags & DESIGN_ENTRY_DAMAGED) return 0;  // left out: its note cannot be read
   return static_cast<CKRVNoteSet*>(set)->AddEntry(database, partFlags, entry);
 }
 

@@ -25,6 +25,7 @@ enum : uint16_t {
   NOTESET_PROFILES = 0x04,        // also the profile documents
   NOTESET_OWN_PRIVATE = 0x08,     // private design notes only when the current user last saved them
   NOTESET_ORDER_LIBRARIES = 0x10, // script libraries after the libraries they use
+  NOTESET_PASS_DAMAGED = 0x100,    // (by search) damaged design notes left out instead of failing the load
 };
 
 // GetEntryKindLabel flags.

@@ -59,7 +59,9 @@ STATUS SearchDesignRivovCallback(void* context, const SEARCH_MATCH* match, const
   auto* search = static_cast<DesignSearch*>(context);
   if (IsHidden(*match, summary)) return NOERROR;
   BuildEntry(*match, summary, search->fieldFlags, search->entry);
-  search->result = search->callback(search->database, search->fieldFlags, search->entry->GetData(), search->userData);
+  const uint32_t fieldFlags =
+      search->fieldFlags | ((match->MatchFlags & SEARCH_MATCH_DAMAGED) ? DESIGN_ENTRY_DAMAGED : 0);
+  search->result = search->callback(search->database, fieldFlags, search->entry->GetData(), search->userData);
   return search->result ? STATUS_STOPPED : NOERROR;
 }
 
@@ -84,7 +86,8 @@ KRVSTATUS SearchDesignRivov(DBHANDLE database, DesignEntryCallback callback, voi
       DESIGN_SEARCH_ENTRY_FLAGS | ((walkFlags & WALK_DESIGN_WITH_SEQUENCE) ? DESIGN_ENTRY_SEQUENCE : 0);
   DesignSearch search{fieldFlags, userData, callback, database, entry.get(), 0};
   const uint16_t classes = kDesignClasses | ((walkFlags & WALK_DESIGN_NO_PRIVATE) ? 0 : kPrivateDesign);
-  const STATUS status = SearchSummaries(kept, database, classes, SearchDesignRivovCallback, &search);
+  const uint16_t searchFlags = (walkFlags & WALK_DESIGN_PASS_DAMAGED) ? SEARCH_PASS_DAMAGED : 0;
+  const STATUS status = SearchSummaries(kept, database, classes, SearchDesignRivovCallback, &search, searchFlags);
   if (search.result) return search.result;
   return ERR(status) == STATUS_STOPPED ? 0 : status;
 }

@@ -8,10 +8,11 @@ constexpr size_t kSummaryAlignment = 8;
 
 }  // namespace
 
-KRVSTATUS CKRVKeptSearch::Create(DBHANDLE database, uint16_t classMask, std::unique_ptr<CKRVKeptSearch>* out) {
+KRVSTATUS CKRVKeptSearch::Create(DBHANDLE database, uint16_t classMask, std::unique_ptr<CKRVKeptSearch>* out,
+                                 uint16_t searchFlags) {
   std::unique_ptr<CKRVKeptSearch> kept(new CKRVKeptSearch(database, classMask));
-  if (STATUS status = DbSearch(database, NULLHANDLE, nullptr, SEARCH_SUMMARY, classMask, nullptr, KeepMatch,
-                               kept.get(), nullptr))
+  if (STATUS status = DbSearch(database, NULLHANDLE, nullptr, SEARCH_SUMMARY | (searchFlags & SEARCH_PASS_DAMAGED),
+                               classMask, nullptr, KeepMatch, kept.get(), nullptr))
     return status;
   *out = std::move(kept);
   return 0;
@@ -27,11 +28,13 @@ STATUS CKRVKeptSearch::KeepMatch(void* context, const SEARCH_MATCH* match, const
     bytes.insert(bytes.end(), from, from + match->SummaryLength);
   }
   kept->m_matches.push_back(KeptMatch{*match, offset, summary != nullptr});
+  if (match->MatchFlags & SEARCH_MATCH_DAMAGED) kept->m_damaged = true;
   return NOERROR;
 }
 
-bool CKRVKeptSearch::Holds(DBHANDLE database, uint16_t classMask) const {
-  return database == m_database && (classMask & ~m_classMask) == 0;
+bool CKRVKeptSearch::Holds(DBHANDLE database, uint16_t classMask, uint16_t searchFlags) const {
+  return database == m_database && (classMask & ~m_classMask) == 0 &&
+         ((searchFlags & SEARCH_PASS_DAMAGED) || !m_damaged);
 }
 
 STATUS CKRVKeptSearch::Replay(uint16_t classMask, SEARCHPROC callback, void* context) const {
@@ -44,7 +47,8 @@ STATUS CKRVKeptSearch::Replay(uint16_t classMask, SEARCHPROC callback, void* con
 }
 
 STATUS SearchSummaries(const CKRVKeptSearch* kept, DBHANDLE database, uint16_t classMask, SEARCHPROC callback,
-                       void* context) {
-  if (kept && kept->Holds(database, classMask)) return kept->Replay(classMask, callback, context);
-  return DbSearch(database, NULLHANDLE, nullptr, SEARCH_SUMMARY, classMask, nullptr, callback, context, nullptr);
+                       void* context, uint16_t searchFlags) {
+  if (kept && kept->Holds(database, classMask, searchFlags)) return kept->Replay(classMask, callback, context);
+  return DbSearch(database, NULLHANDLE, nullptr, SEARCH_SUMMARY | searchFlags, classMask, nullptr, callback, context,
+                  nullptr);
 }

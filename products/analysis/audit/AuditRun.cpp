@@ -2,6 +2,7 @@
 // walk over the analysis database's view, and the document that says nothing was found.
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "audit/QORDAudit.h"
 #include "compare/report/AuditResultDocument.h"
@@ -12,13 +13,17 @@
 #include "core/items/IdentifierText.h"
 #include "core/items/ItemText.h"
 #include "core/messages/MessageText.h"
+#include "core/string/LmbcsText.h"
 #include "design/itemvalues/ItemTextList.h"
 #include "design/walks/ViewWalk.h"
+#include "helpers/DamagedNote.h"
 #include "items/ElementTypeNames.h"
 #include "model/AnalysisRunContext.h"
 #include "model/QordMessageIds.h"
 #include "rivov/collection.h"
+#include "rivov/db.h"
 #include "rivov/note.h"
+#include "rivov/search.h"
 #include "rivov/status.h"
 #include "rivov/time.h"
 #include "rivov/view.h"
@@ -30,7 +35,9 @@ namespace {
 constexpr char kRulesView[] = "filterslookup";
 constexpr char kAnalysisView[] = "LoadView";
 
-// Items of a rule document.
+// Items of a rule document, and the form that makes a document a rule.
+constexpr char kRuleFormItem[] = "Form";
+constexpr char kRuleForm[] = "Filter";
 constexpr char kRuleClass[] = "frlClass";
 constexpr char kRuleName[] = "frlName";
 constexpr char kRuleGroup[] = "ApplyToType";
@@ -41,6 +48,8 @@ constexpr char kRuleFormula[] = "formula";
 // The one value of FilterEnabled that enables a rule (compared exactly).
 constexpr char kEnabledValue[] = "Yes";
 
+// Status bits that do not change what a status means here.
+constexpr KRVSTATUS kStatusFlagBits = STATUS_IGNORED_BIT | STATUS_REPORTED_BIT;
 // The progress bar's range is a 16-bit count; the run time's text buffer.
 constexpr uint32_t kProgressRangeMax = 65535;
 constexpr uint16_t kRunTimeTextSize = 80;
@@ -116,6 +125,7 @@ KRVSTATUS CQORDAudit::Run(uint32_t flags, const char* keySuffix) {
   KRVSTATUS status = WalkAnalysis(keySuffix);
   // Only a walk that reached its end may say that everything passed.
   if (status == 0 && !m_resultSaved) status = WriteNoFindings();
+  if (status == 0 && m_damagedRules) status = MSG_QORD_RUN_INCOMPLETE;
   SendHostUI(HUI_PROGRESS_CLOSE, m_progress, 0);
   m_progress = 0;
   return status;
@@ -124,8 +134,55 @@ KRVSTATUS CQORDAudit::Run(uint32_t flags, const char* keySuffix) {
 KRVSTATUS CQORDAudit::ReadRules() {
   NOTEID view = 0;
   if (KRVSTATUS status = FindView(m_rulesDb, kRulesView, &view)) return status;
-  return WalkViewEntries(m_rulesDb, view, nullptr, NAVIGATE_NEXT, ENTRY_NOTEID | ENTRY_UNID, WALK_ALL_ENTRIES,
-                         ReadRuleEntry, this);
+  const KRVSTATUS status = WalkViewEntries(m_rulesDb, view, nullptr, NAVIGATE_NEXT, ENTRY_NOTEID | ENTRY_UNID,
+                                           WALK_ALL_ENTRIES, ReadRuleEntry, this);
+  if ((status & ~kStatusFlagBits) != STATUS_DB_DAMAGED) return status;
+  m_ruleGroups.clear();
+  return ReadRulesPastDamage();
+}
+
+// A damaged note keeps the rules view from being built: the rule documents are found by a
+// search that goes on past damage, each damaged note named, and read in the view's order
+// (by group, then by name).
+KRVSTATUS CQORDAudit::ReadRulesPastDamage() {
+  struct FoundRule {
+    CKRVString group, name;
+    NOTEID noteId;
+    UNID unid;
+  };
+  struct RuleSearch {
+    CQORDAudit* audit;
+    std::vector<FoundRule> rules;
+  } search{this, {}};
+  const SEARCHPROC collect = [](void* context, const SEARCH_MATCH* match, const void* summary) -> STATUS {
+    auto* found = static_cast<RuleSearch*>(context);
+    if (match->MatchFlags & SEARCH_MATCH_DAMAGED) {
+      ReportDamagedNote(found->audit->m_rulesDb, match->ID);
+      ++found->audit->m_damagedRules;
+      return NOERROR;
+    }
+    CKRVString form;
+    ReadSummaryText(summary, kRuleFormItem, form);
+    if (std::strcmp(form.GetText(), kRuleForm) != 0) return NOERROR;
+    FoundRule rule{{}, {}, match->ID, {}};
+    ReadSummaryText(summary, kRuleGroup, rule.group);
+    ReadSummaryText(summary, kRuleName, rule.name);
+    std::memcpy(&rule.unid, &match->OriginatorID, sizeof rule.unid);
+    found->rules.push_back(std::move(rule));
+    return NOERROR;
+  };
+  if (STATUS status = DbSearch(m_rulesDb, NULLHANDLE, nullptr, SEARCH_SUMMARY | SEARCH_PASS_DAMAGED,
+                               NOTE_CLASS_DOCUMENT, nullptr, collect, &search, nullptr))
+    return status;
+  const auto collated = [](const CKRVString& a, const CKRVString& b) {
+    return CompareText(a.GetText(), a.GetLength(), b.GetText(), b.GetLength(), COMPARE_TEXT_NOCASE);
+  };
+  std::stable_sort(search.rules.begin(), search.rules.end(), [&](const FoundRule& a, const FoundRule& b) {
+    const int group = collated(a.group, b.group);
+    return group != 0 ? group < 0 : collated(a.name, b.name) < 0;
+  });
+  for (const FoundRule& rule : search.rules) ReadRule(rule.noteId, rule.unid);
+  return 0;
 }
 
 KRVSTATUS CQORDAudit::ReadRule(NOTEID noteId, const UNID& unid) {

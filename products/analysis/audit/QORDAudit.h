@@ -104,6 +104,7 @@ class CQORDAudit {
  private:
   // The run's steps.
   KRVSTATUS ReadRules();
+  KRVSTATUS ReadRulesPastDamage();
   void OpenProgress(uint32_t flags);
   void CountAnalysisDocuments();
   void ReadSourceTexts();
@@ -148,6 +149,7 @@ class CQORDAudit {
   BreakRoutine m_breakRoutine = nullptr;
   HUIVALUE m_progress = 0;
   bool m_resultSaved = false;
+  int32_t m_damagedRules = 0;  // rule notes passed over as damaged: the run is incomplete
   std::map<std::string, AuditDbInfo> m_dbInfo;  // by replica-id text, compared exactly
   size_t m_dbInfoReads = 0;
   std::map<CKRVString, std::vector<AuditRule>, CKRVStringNoCaseLess> m_ruleGroups;

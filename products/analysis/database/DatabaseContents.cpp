@@ -93,7 +93,7 @@ void CDatabaseDocument::WriteContents() {
 void CDatabaseDocument::WriteDesignLists(const CKRVKeptSearch* kept) {
   DesignNameSearch search;
   search.db = m_db;
-  SearchSummaries(kept, m_db, KEPT_SEARCH_DESIGN_CLASSES, CollectDesignNamesCallback, &search);
+  SearchSummaries(kept, m_db, KEPT_SEARCH_DESIGN_CLASSES, CollectDesignNamesCallback, &search, SEARCH_PASS_DAMAGED);
   std::vector<CKRVString> others;
   for (const KindName& other : kOtherKinds)
     if (search.names.count(other.kind)) others.emplace_back(other.name);

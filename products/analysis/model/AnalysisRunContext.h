@@ -97,6 +97,7 @@ struct AnalysisRunContext {
   DBHANDLE outputDb = NULLHANDLE;
   CKRVString filterClass;
   bool deepEntriesReported = false;
+  int32_t damagedNotes = 0;             // damaged design notes the scan passed over
 
  private:
   KRVSTATUS Analyze();

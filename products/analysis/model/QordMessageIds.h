@@ -34,6 +34,11 @@ constexpr KRVSTATUS MSG_QORD_SCANNING = 74472;           // "Scanning Analysis..
 constexpr KRVSTATUS MSG_QORD_UPDATING = 74473;           // "Updating Analysis..."
 constexpr KRVSTATUS MSG_QORD_DELETING_OLD = 74474;       // "Deleting Old Notes..."
 constexpr KRVSTATUS MSG_QORD_NOT_ANALYSIS_DB = 74501;    // "The database chosen for the analysis is not ..."
+// Damage met on the way: a note passed over, the run that went on without it, a value read
+// only in part.
+constexpr KRVSTATUS MSG_QORD_DAMAGED_NOTE = 74976;       // "Note %s of database '%s' is damaged ..."
+constexpr KRVSTATUS MSG_QORD_RUN_INCOMPLETE = 74977;     // "The run is incomplete: damaged notes ..."
+constexpr KRVSTATUS MSG_QORD_VALUE_CUT = 74978;          // "Item '%s' of '%s' could not be read whole ..."
 
 // The profile documents' heading of their fields.
 constexpr KRVSTATUS MSG_QORD_PROFILE_FIELDS = 74720;     // "Profile Fields"

@@ -81,9 +81,14 @@ KRVSTATUS WriteElementCommonProperties(CQORDObject* node, NOTEHANDLE designNote)
 AnalysisRunContext::AnalysisRunContext() = default;
 AnalysisRunContext::~AnalysisRunContext() = default;
 
+// A damaged design note is passed over by every search of the run: the scan names it and
+// the run ends incomplete instead of failing as a whole.
 KRVSTATUS AnalysisRunContext::LoadSourceNotes() {
-  if (KRVSTATUS status = CKRVKeptSearch::Create(sourceDb, KEPT_SEARCH_DESIGN_CLASSES, &m_designSearch)) return status;
-  if (KRVSTATUS status = CKRVNoteSet::Create(sourceDb, NOTESET_BY_SEARCH, &m_noteSet, m_designSearch.get()))
+  if (KRVSTATUS status = CKRVKeptSearch::Create(sourceDb, KEPT_SEARCH_DESIGN_CLASSES, &m_designSearch,
+                                                SEARCH_PASS_DAMAGED))
+    return status;
+  if (KRVSTATUS status = CKRVNoteSet::Create(sourceDb, NOTESET_BY_SEARCH | NOTESET_PASS_DAMAGED, &m_noteSet,
+                                             m_designSearch.get()))
     return status;
   noteSet = m_noteSet.get();
   return 0;
@@ -113,7 +118,7 @@ KRVSTATUS AnalysisRunContext::Execute(uint16_t runOptions) {
 // searches and answers as it would alone.
 KRVSTATUS AnalysisRunContext::Analyze() {
   if (m_designSearch) return AnalyzeSteps();
-  CKRVKeptSearch::Create(sourceDb, KEPT_SEARCH_DESIGN_CLASSES, &m_designSearch);
+  CKRVKeptSearch::Create(sourceDb, KEPT_SEARCH_DESIGN_CLASSES, &m_designSearch, SEARCH_PASS_DAMAGED);
   const KRVSTATUS status = AnalyzeSteps();
   m_designSearch.reset();
   return status;
@@ -139,7 +144,8 @@ KRVSTATUS AnalysisRunContext::AnalyzeSteps() {
   SetProgressText(HUI_PROGRESS_TEXT1, MSG_QORD_DELETING_OLD);
   SendHostUI(HUI_PROGRESS_TEXT2, progress, reinterpret_cast<HUIVALUE>(""));
   root->Complete(0);
-  return batch.End();
+  if (KRVSTATUS status = batch.End()) return status;
+  return damagedNotes ? MSG_QORD_RUN_INCOMPLETE : 0;
 }
 
 // The outcome of loading the earlier analysis: 0 to go on, else the run's status.
@@ -193,7 +199,8 @@ void AnalysisRunContext::AnalyzeAcl() {
 // asking for its note.
 KRVSTATUS AnalysisRunContext::ScanDesign() {
   const KRVSTATUS status =
-      SearchDesignRivov(sourceDb, VisitDesignNoteCallback, this, WALK_DESIGN_WITH_SEQUENCE, m_designSearch.get());
+      SearchDesignRivov(sourceDb, VisitDesignNoteCallback, this, WALK_DESIGN_WITH_SEQUENCE | WALK_DESIGN_PASS_DAMAGED,
+                        m_designSearch.get());
   auditIds.InsertMany(std::move(m_scannedIds));
   m_scannedIds.clear();
   return status;

@@ -12,6 +12,7 @@
 #include "core/string/LmbcsText.h"
 #include "design/walks/DesignWalk.h"
 #include "design/walks/ProfileEnum.h"
+#include "helpers/DamagedNote.h"
 #include "items/FormatMessageText.h"
 #include "model/AnalysisRunContext.h"
 #include "model/ElementFactory.h"
@@ -109,6 +110,13 @@ KRVSTATUS AnalysisRunContext::VisitDesignNote(uint32_t flags, const void* match)
   if (KRVSTATUS status = CheckUserBreak()) return status;
   SendHostUI(HUI_PROGRESS_STEP, progress, 0);
   if ((flags & DESIGN_SEARCH_ENTRY_FLAGS) != DESIGN_SEARCH_ENTRY_FLAGS) return 0;
+  if (flags & DESIGN_ENTRY_DAMAGED) {
+    NOTEID damaged = 0;
+    std::memcpy(&damaged, match, sizeof damaged);
+    ReportDamagedNote(sourceDb, damaged);
+    ++damagedNotes;
+    return 0;
+  }
   DesignElementKind kind = DESIGN_KIND_NONE;
   const bool known = MatchKind(MatchClass(match), MatchSummary(flags, match), &kind);
   if (!IsPreselected(MatchUnid(match), known, kind)) return 0;

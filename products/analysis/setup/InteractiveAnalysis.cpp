@@ -112,10 +112,9 @@ KRVSTATUS CInteractiveAnalysis::Run(const char* path, ProductResult* result) {
   WriteSetting(QORD_KEY_FILTER_CLASS, m_choice.filterClass);
   const KRVSTATUS status = RunAnalysis(m_source.handle, m_analysis.handle, m_rules.handle, m_output.handle,
                                        m_choice.filterClass.GetText(), *m_selection, m_options);
-  if (status) {
-    if (!(status & STATUS_REPORTED_BIT)) ShowQordMessage(status);
-    return 0;
-  }
+  if (status && !(status & STATUS_REPORTED_BIT)) ShowQordMessage(status);
+  // An incomplete run wrote what it could read: the user has the analysis all the same.
+  if (status && status != MSG_QORD_RUN_INCOMPLETE) return 0;
   RebuildAllDocumentsIndex(m_analysis.handle);
   return result ? MakeTextResult(m_analysisPath.GetText(), result) : 0;
 }

@@ -3,6 +3,8 @@
 // elements, the selection, the refusals and the profile documents.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -19,10 +21,12 @@
 #include "model/AnalysisRunContext.h"
 #include "model/QORDDatabase.h"
 #include "model/QORDNodeClasses.h"
+#include "model/QordMessageIds.h"
 #include "rivov/rivov.h"
 #include "rivov/test_controls.h"
 #include "fixture_notes.h"
 #include "scoped_data_dir.h"
+#include "StoreDamage.h"
 
 namespace {
 
@@ -217,6 +221,24 @@ TEST_F(AnalysisRun, FirstRunAndUnchangedUpdate) {
   // A full run writes every element again.
   ASSERT_EQ(Run(QORD_OPTION_FULL_ANALYSIS), 0u);
   EXPECT_EQ(Record().writes, 3);
+}
+
+// A damaged design note is passed over: the other elements are analysed, a line names the
+// note and its database, and the run answers that it is incomplete.
+TEST_F(AnalysisRun, ADamagedElementIsNamedAndSkipped) {
+  DamageItemRow(dataDir_.File("source.nsf"), view_);
+  EXPECT_EQ(Run(0), MSG_QORD_RUN_INCOMPLETE);
+  EXPECT_EQ(Record().writesByType[1], 1);  // the form
+  EXPECT_EQ(Record().writesByType[7], 1);
+  EXPECT_EQ(Record().writes, 2);
+  char id[16];
+  std::snprintf(id, sizeof id, "NT%08X", view_);
+  const auto named = std::find_if(Record().lines.begin(), Record().lines.end(), [&](const auto& line) {
+    return line.first == HUI_LEVEL_WARNING && line.second.find(id) != std::string::npos &&
+           line.second.find("source.nsf") != std::string::npos;
+  });
+  EXPECT_NE(named, Record().lines.end());
+  EXPECT_EQ(Record().progressOpened, Record().progressClosed);
 }
 
 // The run searches the source once for all its readers: what changed between two runs

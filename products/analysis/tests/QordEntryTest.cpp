@@ -25,6 +25,7 @@
 #include "fixture_notes.h"
 #include "formula_item.h"
 #include "RecordBuilder.h"
+#include "StoreDamage.h"
 #include "design/itemvalues/ItemTextList.h"
 #include "libloaderapi.h"
 #include "model/QordMessageIds.h"
@@ -335,6 +336,39 @@ TEST_F(QordEntry, DependencyListsNameWhatScriptsAndFormulasUse) {
   };
   EXPECT_NE(dependencies("Totals").find("Pricing"), std::string::npos) << dependencies("Totals");
   EXPECT_NE(dependencies("Entry").find("Customer"), std::string::npos) << dependencies("Entry");
+}
+
+// One damaged element does not stop the scripted analysis: the others are written and the
+// answer says the run is incomplete.
+TEST_F(QordEntry, ADamagedElementLeavesTheRestAnalysed) {
+  NOTEID invoice = 0;
+  {
+    DBHANDLE source = NULLHANDLE;
+    ASSERT_EQ(DbOpenByPath("source.nsf", &source), NOERROR);
+    ASSERT_EQ(DesignNoteFind(source, "Invoice", NOTE_CLASS_FORM, &invoice), NOERROR);
+    DbClose(source);
+  }
+  DamageItemRow(data_dir_.File("source.nsf"), invoice);
+  EXPECT_EQ(Analyze2("analysis.nsf", "", "", 0) & ~STATUS_REPORTED_BIT, MSG_QORD_RUN_INCOMPLETE);
+  const std::set<std::string> names = Names(Documents("analysis.nsf"));
+  for (const char* name : {"Order", "Orders", "Nightly"}) EXPECT_TRUE(names.count(name)) << name;
+  EXPECT_FALSE(names.count("Invoice"));
+}
+
+// A damaged rule does not stop the rules run: the other rules write their findings, and
+// the answer says the run is incomplete.
+TEST_F(QordEntry, ADamagedRuleLeavesTheOtherRulesRun) {
+  ASSERT_EQ(Analyze2("analysis.nsf", "", "", 0), 0u);
+  qord_interactive::MakeDatabaseOfDesignClass("findings.nsf", "Findings", "KRVLogs");
+  NOTEID rule = 0;
+  for (const auto& [id, document] : Documents("qordrules.nsf"))
+    if (document.code == "Filter" && !rule) rule = id;
+  ASSERT_NE(rule, 0u);
+  DamageItemRow(data_dir_.File("qordrules.nsf"), rule, "frlName");
+  const auto runRules = Entry<RunRulesProc>("QORDRunRules");
+  EXPECT_EQ(runRules("analysis.nsf", "qordrules.nsf", "findings.nsf", "Standards", 0x02) & ~STATUS_REPORTED_BIT,
+            MSG_QORD_RUN_INCOMPLETE);
+  EXPECT_FALSE(Documents("findings.nsf").empty());
 }
 
 TEST_F(QordEntry, StringLoadInBothLanguages) {

@@ -81,6 +81,7 @@ std::vector<std::string_view> EarlierList(NOTEHANDLE note, const char* itemName,
 
 STATUS CollectDesignNamesCallback(void* context, const SEARCH_MATCH* match, const void* summary) {
   auto* search = static_cast<DesignNameSearch*>(context);
+  if (match->MatchFlags & SEARCH_MATCH_DAMAGED) return 0;  // the scan names it
   DesignElementKind kind = DESIGN_KIND_NONE;
   CKRVString title;
   if (STATUS status = KindAndTitle(search->db, match, summary, &kind, &title)) return status;

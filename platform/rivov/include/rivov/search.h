@@ -8,6 +8,10 @@
 #define SEARCH_SUMMARY 0x0002   // matches carry their summary buffer
 #define SEARCH_FILETYPE 0x0004  // a file search of a directory handle
 #define SEARCH_ALL_STUBS 0x0010 // deletion stubs are reported too (id | 0x80000000)
+// A note that cannot be read whole (STATUS_DB_DAMAGED) is reported with
+// SEARCH_MATCH_DAMAGED and no summary, and the search goes on; without this flag the
+// search ends with the damage status.
+#define SEARCH_PASS_DAMAGED 0x0040
 
 // File classes of a file search: the low 13 bits select, 0x2000 recurses.
 #define FILE_CLASS_TEMPLATES 0x0002
@@ -18,8 +22,10 @@
 #define FILE_CLASS_RECURSE 0x2000
 #define FILE_CLASS_SELECT_MASK 0x1FFF
 
-// Match flags: the selection formula chose the note.
+// Match flags: the selection formula chose the note; the note is damaged (only with
+// SEARCH_PASS_DAMAGED; DbDamageWhere names it too).
 #define SEARCH_MATCH_SELECTED 0x01
+#define SEARCH_MATCH_DAMAGED 0x02
 
 // `$Type` values of file-search summaries.
 #define FILE_TYPE_DIRECTORY "$DIR"

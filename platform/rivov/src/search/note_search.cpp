@@ -68,6 +68,16 @@ STATUS VisitNote(DBHANDLE db, const NoteSearch& search, const StoredNoteHeader& 
   return search.callback(search.context, &match, summary.data());
 }
 
+// A note that could not be read whole, for a search that goes on past it.
+STATUS ReportDamaged(const NoteSearch& search, const StoredNoteHeader& header) {
+  SEARCH_MATCH match{};
+  match.OriginatorID = header.oid;
+  match.NoteClass = header.note_class;
+  match.ID = header.id;
+  match.MatchFlags = SEARCH_MATCH_DAMAGED;
+  return search.callback(search.context, &match, nullptr);
+}
+
 // Visits the notes of the first `*chunk` of `headers`; `next` advances past those visited.
 // A callback that writes to the file ends the chunk early, so the notes after it are read
 // again as they now are.
@@ -83,7 +93,12 @@ STATUS VisitChunk(DBHANDLE db, DatabaseFile& file, const NoteSearch& search, std
   size_t read = 0;
   const int64_t writes = file.WriteCount();
   for (const StoredNoteHeader& header : headers) {
-    if (!header.deleted && read == notes.size()) return read_status;  // the note that failed
+    if (!header.deleted && read == notes.size()) {  // the note that failed
+      if (read_status != STATUS_DB_DAMAGED || !(search.flags & SEARCH_PASS_DAMAGED)) return read_status;
+      ++*next;
+      *chunk = 1;  // the notes after it are read again from the next one
+      return ReportDamaged(search, header);
+    }
     ++*next;
     if (STATUS status = VisitNote(db, search, header, header.deleted ? stub : notes[read++])) return status;
     if (file.WriteCount() != writes) {
