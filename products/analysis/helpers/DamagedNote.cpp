@@ -5,6 +5,7 @@
 
 #include "core/hostui/HostUICallback.h"
 #include "core/hostui/Reporting.h"
+#include "model/QORDNode.h"
 #include "model/QordMessageIds.h"
 #include "rivov/db.h"
 
@@ -23,6 +24,8 @@ void ReportDamagedNote(DBHANDLE db, NOTEID noteId) {
   ReportMessage(HUI_LEVEL_WARNING, MSG_QORD_DAMAGED_NOTE, id, path);
 }
 
-void ReportValueCut(const char* itemName, const char* elementTitle) {
-  ReportMessage(HUI_LEVEL_WARNING, MSG_QORD_VALUE_CUT, itemName, elementTitle);
+void ReportValueCut(const char* itemName, const CQORDNode& element) {
+  CKRVString path;
+  element.GetPath(&path, true);
+  ReportMessage(HUI_LEVEL_WARNING, MSG_QORD_VALUE_CUT, itemName, path.GetText());
 }

@@ -6,5 +6,6 @@
 
 // "Note NT... of database '<path>' is damaged and was skipped." at the warning level.
 void ReportDamagedNote(DBHANDLE db, NOTEID noteId);
-// "Item '<item>' of '<element>' could not be read whole; ..." at the warning level.
-void ReportValueCut(const char* itemName, const char* elementTitle);
+// "Item '<item>' of '<element>' could not be read whole; ..." at the warning level, the
+// element named by its path in the analysis.
+void ReportValueCut(const char* itemName, const class CQORDNode& element);

@@ -4,6 +4,7 @@
 
 #include "core/items/ItemText.h"
 #include "descriptions/RecordDescription.h"
+#include "helpers/DamagedNote.h"
 #include "model/BodyParts.h"
 #include "model/QORDNodeClasses.h"
 #include "records/FieldRecord.h"
@@ -12,6 +13,7 @@
 namespace {
 
 constexpr KRVSTATUS MSG_FIELDS = 74267;  // "Fields"
+constexpr char kBodyItem[] = "$Body";
 
 }  // namespace
 
@@ -26,6 +28,7 @@ KRVSTATUS CQORDNode::AddField(int32_t* counter, const CKRVCDRecord& field, const
                               const CKRVFontList& fonts, const BodyPartContext& context, NOTEHANDLE designNote,
                               ORIGINATORID* originator, const CKRVCDRecord* resource) {
   const CKRVString name = FieldRecordName(field);
+  if (!FieldRecord(field).whole) ReportValueCut(kBodyItem, *this);
   CQORDNode* group = nullptr;
   if (KRVSTATUS status = GetGroupNode(MessageText(MSG_FIELDS), &group)) return status;
   FieldParts parts;

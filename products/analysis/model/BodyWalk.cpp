@@ -8,12 +8,15 @@
 #include <cstring>
 #include <utility>
 
+#include "core/items/ItemInstances.h"
+#include "helpers/DamagedNote.h"
 #include "model/QORDNodeClasses.h"
 #include "model/RecordKinds.h"
 #include "records/OdsRecordReaders.h"
 #include "richtext/buffer/OdsLengths.h"
 #include "richtext/buffer/RecordFixedPart.h"
 #include "richtext/records/HotspotLayout.h"
+#include "rivov/item.h"
 #include "rivov/note.h"
 
 namespace {
@@ -37,9 +40,25 @@ uint16_t FixedWord(const CKRVCDRecord& record, uint16_t odsType, uint16_t offset
   return RecordFixedPart(RecordSpan(record), odsType).Word(offset);
 }
 
-std::unique_ptr<CKRVItemComposite> LoadComposite(NOTEHANDLE note, const char* name, KRVSTATUS* status) {
+// The item's records as far as they can be read: a value cut short keeps the records before
+// the damage (`cut` set). None when no record can be read.
+std::unique_ptr<CKRVItemComposite> LoadReadable(NOTEHANDLE note, const char* name, KRVSTATUS* status, bool* cut) {
   auto composite = std::make_unique<CKRVItemComposite>(note, name, status);
-  if (*status != 0) composite.reset();
+  uint32_t length = 0;
+  *cut = *status != 0 &&
+         ItemInfo(note, name, ItemNameLength(name), nullptr, nullptr, nullptr, &length) == NOERROR &&
+         (!composite->GetRecords().empty() || length > sizeof(uint16_t));
+  if (composite->GetRecords().empty()) return nullptr;
+  *status = 0;
+  return composite;
+}
+
+// The same, with a line that names the element and the item when the value was cut short.
+std::unique_ptr<CKRVItemComposite> LoadComposite(NOTEHANDLE note, const char* name, const CQORDNode& element,
+                                                 KRVSTATUS* status) {
+  bool cut = false;
+  auto composite = LoadReadable(note, name, status, &cut);
+  if (cut) ReportValueCut(name, element);
   return composite;
 }
 
@@ -53,25 +72,27 @@ bool IsHtmlStyle(const CKRVCDRecord& record, uint16_t* id) {
 // Step 2: the font list of "$Fonts" and the face count (5 more than its faces).
 void LoadFonts(BodyWalk& walk) {
   KRVSTATUS status = 0;
-  walk.fontTable = LoadComposite(walk.designNote, "$Fonts", &status);
+  walk.fontTable = LoadComposite(walk.designNote, "$Fonts", *walk.element, &status);
   if (!walk.fontTable) return;
   walk.fonts.Load(walk.fontTable.get());
   const CKRVCDRecord& table = *walk.fontTable->GetRecords().front();
   walk.faceCount = FixedWord(table, ODS_FONT_TABLE, sizeof(RECORD_WORD_HEADER)) + 5;
 }
 
-// Step 3: the paragraph definitions and hide-when formulas of the stored note's body.
+// Step 3: the paragraph definitions and hide-when formulas of the stored note's body (the
+// body the walk reads next names a value cut short).
 KRVSTATUS ReadStoredDefinitions(BodyWalk& walk) {
   NOTEID noteId = 0;
   NoteHeaderGet(walk.designNote, NOTE_FIELD_ID, &noteId);
   KRVSTATUS status = 0;
+  bool cut = false;
   if (noteId == 0) {
-    walk.storedBody = LoadComposite(walk.designNote, "$Body", &status);
+    walk.storedBody = LoadReadable(walk.designNote, "$Body", &status, &cut);
   } else {
     NOTEHANDLE stored = NULLHANDLE;
     status = NoteOpenById(walk.element->GetContext()->sourceDb, noteId, 0, &stored);
     if (status != 0) return status;
-    walk.storedBody = LoadComposite(stored, "$Body", &status);
+    walk.storedBody = LoadReadable(stored, "$Body", &status, &cut);
     NoteClose(stored);
   }
   if (!walk.storedBody) return 0;
@@ -373,7 +394,7 @@ KRVSTATUS CQORDFormBase::AnalyzeBody(NOTEHANDLE analysisNote, NOTEHANDLE designN
   LoadFonts(walk);
   KRVSTATUS status = ReadStoredDefinitions(walk);
   if (status != 0) return status;
-  walk.body = LoadComposite(designNote, "$Body", &status);
+  walk.body = LoadComposite(designNote, "$Body", *this, &status);
   if (!walk.body) return status;
   ReadUsage(walk);
   WalkRecords(walk);

@@ -29,6 +29,7 @@ FieldRecord::FieldRecord(const CKRVCDRecord& record) {
   name = NextPart(cursor, part.Word(offsetof(ODS_OLD_FIELD_RECORD, NameLength)));
   description = NextPart(cursor, part.Word(offsetof(ODS_OLD_FIELD_RECORD, DescriptionLength)));
   textValues = NextPart(cursor, part.Word(sizeof(ODS_OLD_FIELD_RECORD)));
+  whole = !cursor.Failed();
 }
 
 const char* FieldKindWord(uint16_t flags) {

@@ -36,6 +36,7 @@ struct FieldRecord {
   uint16_t flags = 0, dataType = 0, delimiters = 0, tabOrder = 0;
   uint32_t numberFormat = 0, timeFormat = 0, fontId = 0;
   std::span<const uint8_t> defaultValue, translation, validation, name, description, textValues;
+  bool whole = false;  // the fixed part and every part lie inside the record
 
   explicit FieldRecord(const CKRVCDRecord& record);
 };

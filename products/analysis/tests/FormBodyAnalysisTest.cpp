@@ -222,6 +222,28 @@ TEST_F(FormBody, PartContentAndTextLengthsThatReadPastTheRecord) {
   }
 }
 
+// A body whose last record claims more bytes than are stored keeps the parts before it; a
+// field whose name runs past its record is still a field. Each says which item was cut.
+TEST_F(FormBody, ValuesReadOnlyInPartAreAnalysedAndNamed) {
+  InstallHostUICallback(RecordLine);
+  std::string cutRecord = TextRecord("never read");
+  PutWord(cutRecord, 2, 400);  // the record's length claims more than the item holds
+  Analyze(Body(TextRecord("Kept") + Paragraph() + cutRecord));
+  EXPECT_EQ(Parts("Text"), Texts{"1. Static Text"});
+  std::string field = Field("Total");
+  PutWord(field, 4 + 26, 60);  // the name's length runs past the record
+  form_ = AddElement<CQORDForm>(root_.get(), "Invoice");
+  Analyze(Body(field));
+  ClearHostUICallback();
+  std::vector<std::string> cut;
+  for (const LoggedLine& line : LoggedLines())
+    if (line.level == HUI_LEVEL_WARNING && line.text.find("Item '$Body' of '") != std::string::npos)
+      cut.push_back(line.text);
+  ASSERT_EQ(cut.size(), 2u);
+  EXPECT_NE(cut[0].find("Order"), std::string::npos) << cut[0];
+  EXPECT_NE(cut[1].find("Invoice"), std::string::npos) << cut[1];
+}
+
 TEST_F(FormBody, LayoutRegionsTextAndPendingFields) {
   Analyze(Body(LayoutBegin() + LayoutText() + TextRecord("Name:") + LayoutText() + TextRecord("City:") +
                LayoutField() + Field("City") + LayoutEnd() + LayoutBegin() + LayoutText() + TextRecord("Zip") +
