@@ -10,7 +10,9 @@
 
 #include "core/items/ItemInstances.h"
 #include "helpers/DamagedNote.h"
+#include "items/FormatMessageText.h"
 #include "model/QORDNodeClasses.h"
+#include "model/QordMessageIds.h"
 #include "model/RecordKinds.h"
 #include "records/OdsRecordReaders.h"
 #include "richtext/buffer/OdsLengths.h"
@@ -149,17 +151,7 @@ void ReadUsage(BodyWalk& walk) {
 // The main walk's handlers, one per record kind.
 BodyText& Text(BodyWalk& walk) { return walk.element->GetBodyText(); }
 
-void WriteOpenLayout(BodyWalk& walk) {
-  if (!walk.layoutOpen) return;
-  walk.layout->Analyze(walk.counters.layouts++, nullptr, *walk.layoutBegin, walk.context.paragraph,
-                       walk.context.hideFormula);
-  walk.layoutOpen = false;
-}
-
-void OnParagraph(BodyWalk& walk, const CKRVCDRecord&) {
-  Text(walk).paragraphPending = true;
-  WriteOpenLayout(walk);
-}
+void OnParagraph(BodyWalk& walk, const CKRVCDRecord&) { Text(walk).paragraphPending = true; }
 
 // The paragraph definition and hide-when formula in force from a reference on.
 void SelectParagraph(BodyWalk& walk, uint16_t definitionId, uint16_t hideId) {
@@ -244,15 +236,21 @@ void OnLayer(BodyWalk& walk, const CKRVCDRecord&) {
   walk.element->AddLayer(&walk.counters.layers, walk.Position(), nullptr);
 }
 
+// The region's document is written at its begin, so the fields inside it hang below it; a
+// region of an earlier analysis (found by its key) is written again in place.
 void OnLayoutBegin(BodyWalk& walk, const CKRVCDRecord& record) {
-  walk.layout = static_cast<CQORDLayout*>(
-      walk.element->AddChild(std::make_unique<CQORDLayout>(walk.element->GetContext())));
-  walk.layoutBegin = &record;
-  walk.layoutOpen = true;
+  const int32_t sequence = walk.counters.layouts++;
+  CKRVString key;
+  FormatMessageText(MSG_QORD_LAYOUT_REGION, &key, static_cast<int>(sequence + 1));
+  CQORDNode* found = nullptr;
+  walk.layout = walk.element->FindChildByName(key, &found) == 0 ? dynamic_cast<CQORDLayout*>(found) : nullptr;
+  if (!walk.layout)
+    walk.layout = static_cast<CQORDLayout*>(
+        walk.element->AddChild(std::make_unique<CQORDLayout>(walk.element->GetContext())));
+  walk.layout->Analyze(sequence, nullptr, record, walk.context.paragraph, walk.context.hideFormula);
 }
 
 void OnLayoutEnd(BodyWalk& walk, const CKRVCDRecord&) {
-  WriteOpenLayout(walk);
   walk.pending.layoutText = walk.pending.layoutField = walk.pending.layoutGraphic = walk.pending.layoutButton =
       nullptr;
   walk.counters.layoutTexts = 0;

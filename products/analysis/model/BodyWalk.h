@@ -90,10 +90,8 @@ struct BodyWalk {
   std::array<uint8_t, 256> usedFaces{};
   std::vector<CKRVString> styleNames;
 
-  // The open layout region: its node (it stays current after the region ends) and begin record.
-  bool layoutOpen = false;
+  // The last layout region met: its node (it stays current after the region ends).
   CQORDLayout* layout = nullptr;
-  const CKRVCDRecord* layoutBegin = nullptr;
 
   BodyPendingRecords pending;
   BodyCounters counters;

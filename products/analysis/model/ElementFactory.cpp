@@ -59,6 +59,7 @@ const TypeCodeRow kTypeCodes[] = {
     {45, DESIGN_KIND_FILE_RESOURCE, 74797, Make<CQORDFileResource>},
     {46, DESIGN_KIND_STYLE_SHEET, 74798, Make<CQORDStyleSheet>},
     {47, DESIGN_KIND_DATA_CONNECTION, 74799, Make<CQORDDataConnection>},
+    {53, DESIGN_KIND_NONE, 0, Make<CQORDLayout>},  // kept across runs for the fields it holds
     {56, DESIGN_KIND_SHARED_COLUMN, 74808, Make<CQORDSharedColumn>},
     {57, DESIGN_KIND_WEB_SERVICE, 74809, Make<CQORDWebService>},
     {59, DESIGN_KIND_XPAGE, 74811, Make<CQORDXPage>},

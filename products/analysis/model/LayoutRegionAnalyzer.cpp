@@ -49,11 +49,23 @@ KRVSTATUS CQORDLayout::Analyze(int32_t sequence, ORIGINATORID* originator, const
   CKRVString name;
   FormatMessageText(MSG_QORD_LAYOUT_REGION, &name, static_cast<int>(sequence + 1));
   SetKey(name.GetText());
-  return WritePartDocument(
+  return RewritePartDocument(
       this, kLayoutDocument, sequence,
       [&](NOTEHANDLE note) {
+        WriteTextListItem(note, QORD_ITEM_KEY, name);
         WriteLayoutItems(note, name, layout);
         WriteHideWhenProperties(note, paragraph, hideFormula);
       },
       originator);
+}
+
+KRVSTATUS CQORDLayout::PurgeSubnodes(bool deleteOwnDocument) {
+  PurgeChildren();
+  if (deleteOwnDocument && GetNoteId() != 0 && GetChildren().empty()) DeleteOwnDocument();
+  return 0;
+}
+
+KRVSTATUS CQORDLayout::Complete(int) {
+  CompleteChildren();
+  return 0;
 }

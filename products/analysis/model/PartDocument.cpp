@@ -9,10 +9,12 @@
 #include "rivov/item.h"
 #include "rivov/note.h"
 
-KRVSTATUS WritePartDocument(CQORDNode* node, const PartDocumentKind& kind, int32_t sequence,
-                            const std::function<void(NOTEHANDLE)>& writeItems, ORIGINATORID* originator) {
+namespace {
+
+KRVSTATUS WritePart(CQORDNode* node, const PartDocumentKind& kind, int32_t sequence,
+                    const std::function<void(NOTEHANDLE)>& writeItems, ORIGINATORID* originator, bool reuseOwn) {
   NOTEHANDLE note = NULLHANDLE;
-  KRVSTATUS status = CreatePartDocument(node, kind, sequence, &note);
+  KRVSTATUS status = CreatePartDocument(node, kind, sequence, &note, reuseOwn);
   if (status != 0) return status;
   writeItems(note);
   node->WriteHeaderFields(note, false);
@@ -20,6 +22,18 @@ KRVSTATUS WritePartDocument(CQORDNode* node, const PartDocumentKind& kind, int32
   status = SaveNodeDocument(node, note, UPDATE_NAME_KEY_WARNING, originator);
   NoteClose(note);
   return status;
+}
+
+}  // namespace
+
+KRVSTATUS WritePartDocument(CQORDNode* node, const PartDocumentKind& kind, int32_t sequence,
+                            const std::function<void(NOTEHANDLE)>& writeItems, ORIGINATORID* originator) {
+  return WritePart(node, kind, sequence, writeItems, originator, false);
+}
+
+KRVSTATUS RewritePartDocument(CQORDNode* node, const PartDocumentKind& kind, int32_t sequence,
+                              const std::function<void(NOTEHANDLE)>& writeItems, ORIGINATORID* originator) {
+  return WritePart(node, kind, sequence, writeItems, originator, true);
 }
 
 KRVSTATUS SaveNodeDocument(CQORDNode* node, NOTEHANDLE note, uint16_t updateFlags, ORIGINATORID* originator) {
@@ -42,8 +56,17 @@ KRVSTATUS CreateNodeDocument(CQORDNode* node, NOTEHANDLE* note) {
   return 0;
 }
 
-KRVSTATUS CreatePartDocument(CQORDNode* node, const PartDocumentKind& kind, int32_t sequence, NOTEHANDLE* note) {
-  if (KRVSTATUS status = CreateNodeDocument(node, note)) return status;
+KRVSTATUS CreatePartDocument(CQORDNode* node, const PartDocumentKind& kind, int32_t sequence, NOTEHANDLE* note,
+                             bool reuseOwn) {
+  if (reuseOwn && node->GetNoteId()) {
+    const DBHANDLE db = node->GetContext()->analysisDb;
+    if (KRVSTATUS status = NoteOpenById(db, node->GetNoteId(), 0, note)) {
+      ReportNoteOpenError(status, db);
+      return status | STATUS_REPORTED_BIT;
+    }
+  } else if (KRVSTATUS status = CreateNodeDocument(node, note)) {
+    return status;
+  }
   WriteTextListItem(*note, QORD_ITEM_KEY, CKRVString());
   ItemSetNumber(*note, QORD_ITEM_TYPE, kind.type);
   WriteTextListItem(*note, QORD_ITEM_FORM, CKRVString(kind.form));

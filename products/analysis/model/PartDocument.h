@@ -24,12 +24,17 @@ struct PartDocumentKind {
 // STATUS_REPORTED_BIT.
 KRVSTATUS WritePartDocument(CQORDNode* node, const PartDocumentKind& kind, int32_t sequence,
                             const std::function<void(NOTEHANDLE)>& writeItems, ORIGINATORID* originator);
+// The same into the node's own document when it has one (a part kept from an earlier run).
+KRVSTATUS RewritePartDocument(CQORDNode* node, const PartDocumentKind& kind, int32_t sequence,
+                              const std::function<void(NOTEHANDLE)>& writeItems, ORIGINATORID* originator);
 // Creates an analysis document for the node; a failed create is reported and returned with
 // STATUS_REPORTED_BIT. The caller closes *note.
 KRVSTATUS CreateNodeDocument(CQORDNode* node, NOTEHANDLE* note);
-// Creates the document with an empty $QORDKey, the kind and `sequence` as the sort number; a
-// failed create is reported and returned with STATUS_REPORTED_BIT. The caller closes *note.
-KRVSTATUS CreatePartDocument(CQORDNode* node, const PartDocumentKind& kind, int32_t sequence, NOTEHANDLE* note);
+// Creates the document (with `reuseOwn`, opens the node's own when it has one) with an empty
+// $QORDKey, the kind and `sequence` as the sort number; a failure is reported and returned
+// with STATUS_REPORTED_BIT. The caller closes *note.
+KRVSTATUS CreatePartDocument(CQORDNode* node, const PartDocumentKind& kind, int32_t sequence, NOTEHANDLE* note,
+                             bool reuseOwn = false);
 // Saves the node's open document with `updateFlags`; on success the node keeps its note id and
 // `originator` (may be null) gets its originator id. A failed save is reported and returned
 // with STATUS_REPORTED_BIT. The caller closes the note.

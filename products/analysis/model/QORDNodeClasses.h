@@ -492,13 +492,18 @@ class CQORDBar : public CQORDNode {
   using CQORDNode::CQORDNode;
   KRVSTATUS Analyze(int32_t sequence, const SectionParts& parts);
 };
+// A layout region holds fields, which are design elements: the region is kept across
+// analyses while it has them (its document rewritten in place, found again by its key), and
+// its fields are completed with the element, so one that goes is marked deleted.
 class CQORDLayout : public CQORDNode {
  public:
   using CQORDNode::CQORDNode;
   // `layout` is the region's begin record; the hide-when inputs may be null. The display
-  // name becomes the node's key.
+  // name becomes the node's key and the document's $QORDKey.
   KRVSTATUS Analyze(int32_t sequence, ORIGINATORID* originator, const CKRVCDRecord& layout,
                     const CKRVCDRecord* paragraph, const UNID* hideFormula);
+  KRVSTATUS PurgeSubnodes(bool deleteOwnDocument) override;
+  KRVSTATUS Complete(int) override;
 };
 class CQORDLayer : public CQORDNode {
  public:

@@ -371,6 +371,65 @@ TEST_F(QordEntry, ADamagedRuleLeavesTheOtherRulesRun) {
   EXPECT_FALSE(Documents("findings.nsf").empty());
 }
 
+// A layout region's fields hang below the region's own heading and are updated in place
+// by every later analysis; a field that goes is marked deleted.
+TEST_F(QordEntry, LayoutFieldsAreUpdatedInPlace) {
+  const auto layoutBody = [](bool withField) {
+    const auto padded = [](std::string record) { return record.size() % 2 ? record + '\0' : record; };
+    std::string fieldBody(32, '\0');
+    fieldBody[26] = 4;  // the name's length
+    std::string records = padded(ByteRecord(0xB7, std::string(26, '\0')));  // layout begin
+    if (withField) records += padded(ByteRecord(0xBA, std::string(40, '\0'))) + WordRecord(0xFF8A, fieldBody + "City");
+    return records + padded(ByteRecord(0xB9, std::string(16, '\0')));      // layout end
+  };
+  const auto setBody = [&](bool withField) {
+    DBHANDLE source = NULLHANDLE;
+    ASSERT_EQ(DbOpenByPath("source.nsf", &source), NOERROR);
+    NOTEID form = 0;
+    if (DesignNoteFind(source, "Entry", NOTE_CLASS_FORM, &form) != NOERROR)
+      form = rivov::testkit::AddDesignNote(source, NOTE_CLASS_FORM, "Entry");
+    NOTEHANDLE note = NULLHANDLE;
+    ASSERT_EQ(NoteOpenById(source, form, 0, &note), NOERROR);
+    ItemDelete(note, "$Body", 5);
+    const std::string body = layoutBody(withField);
+    ASSERT_EQ(ItemAppend(note, 0, "$Body", 5, TYPE_COMPOSITE, body.data(), static_cast<uint32_t>(body.size())),
+              NOERROR);
+    ASSERT_EQ(NoteSave(note, 0), NOERROR);
+    NoteClose(note);
+    DbClose(source);
+  };
+  // The field documents: name, category and whether marked deleted.
+  const auto fields = [] {
+    std::vector<std::string> found;
+    DBHANDLE db = NULLHANDLE;
+    if (DbOpenByPath("analysis.nsf", &db) != NOERROR) return found;
+    for (const auto& [id, document] : Documents("analysis.nsf")) {
+      if (document.code != "CFLD00") continue;
+      NOTEHANDLE note = NULLHANDLE;
+      if (NoteOpenById(db, id, 0, &note) != NOERROR) continue;
+      char category[256] = {};
+      ItemGetText(note, "fspvCategory_WB", category, sizeof category);
+      double deleted = 0;
+      ItemGetNumber(note, "fspvDeleted_WB", &deleted);
+      found.push_back(document.name + " in " + category + (deleted ? " (deleted)" : ""));
+      NoteClose(note);
+    }
+    DbClose(db);
+    return found;
+  };
+  setBody(true);
+  const std::vector<std::string> placed = {"City in Source\\Forms\\Entry\\1. Layout region\\Fields"};
+  for (uint32_t flags : {0x00u, 0x04u, 0x04u}) {
+    SCOPED_TRACE(flags);
+    ASSERT_EQ(Analyze2("analysis.nsf", "", "", flags), 0u);
+    EXPECT_EQ(fields(), placed);
+  }
+  setBody(false);
+  ASSERT_EQ(Analyze2("analysis.nsf", "", "", 0x02), 0u);
+  ASSERT_EQ(fields().size(), 1u);
+  EXPECT_NE(fields()[0].find("(deleted)"), std::string::npos) << fields()[0];
+}
+
 TEST_F(QordEntry, StringLoadInBothLanguages) {
   static HMODULE japanese = LoadLibraryW(u"ndbqordja.dll");
   ASSERT_NE(japanese, nullptr);
