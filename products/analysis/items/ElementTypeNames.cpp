@@ -1,6 +1,8 @@
 // The table of document codes and their display-name messages.
 #include "items/ElementTypeNames.h"
 
+#include <iterator>
+
 #include "core/messages/MessageText.h"
 #include "model/QordMessageIds.h"
 
@@ -18,7 +20,19 @@ const char* const kElementTypeCodes[] = {
     "CWPR00", "CWSE00", "COMP00", "CCCL00", "CDCN00", "CDAV00", "CFIR00", "CSTY00", "CTHM00", "CMPA00", "CXPE00",
 };
 
+// Codes of parts that the audit names "Unknown": action bars, outline entries, the static-text
+// collection, layout regions, layers, resource links, graphic buttons, shared columns, the
+// embedded controls, contact lists and navigators, and Java files.
+const char* const kUnnamedDocumentCodes[] = {"CBAR00", "COEN00", "CSTT01", "CLOR00", "CLYR00", "CRSC00", "CGRA00",
+                                             "CSCO00", "CEMC00", "CEME00", "CEML00", "CEMN00", "CJF00"};
+
 }  // namespace
+
+std::vector<const char*> AllDocumentCodes() {
+  std::vector<const char*> codes(std::begin(kElementTypeCodes), std::end(kElementTypeCodes));
+  codes.insert(codes.end(), std::begin(kUnnamedDocumentCodes), std::end(kUnnamedDocumentCodes));
+  return codes;
+}
 
 void InitElementTypeMessageMap() {
   KRVSTATUS id = MSG_QORD_FIRST_ELEMENT_TYPE;

@@ -3,6 +3,7 @@
 #pragma once
 #include <map>
 #include <string>
+#include <vector>
 
 #include "core/messages/MessageTable.h"
 #include "core/string/KRVString.h"
@@ -17,3 +18,7 @@ void InitElementTypeMessageMap();
 KRVSTATUS GetElementTypeMessage(const char* code);
 // The display name in the selected language; the status of loading it.
 KRVSTATUS LoadElementTypeName(const char* code, CKRVString* name);
+
+// Every code an analysis document is written with: those of the map, then those of the
+// parts that have no display name of their own (each gets a form in the analysis template).
+std::vector<const char*> AllDocumentCodes();

@@ -121,9 +121,8 @@ STATUS BuildSampleRules(const char* path) {
 STATUS BuildTemplate(const char* path) {
   DBHANDLE db = NULLHANDLE;
   STATUS status = CreateTemplateDatabase(path, TEMPLATE_TITLE, TEMPLATE_NAME, &db);
-  InitElementTypeMessageMap();
-  for (const auto& [code, message] : ElementTypeMessageMap)
-    if (status == NOERROR) status = AddTemplateForm(db, TemplateForm{code.c_str(), COMMON_FIELDS});
+  for (const char* code : AllDocumentCodes())
+    if (status == NOERROR) status = AddTemplateForm(db, TemplateForm{code, COMMON_FIELDS});
   for (const TemplateView* view : {&LOAD_VIEW, &ALL_VIEW})
     if (status == NOERROR) status = AddTemplateView(db, *view);
   if (db) DbClose(db);

@@ -430,6 +430,20 @@ TEST_F(QordEntry, LayoutFieldsAreUpdatedInPlace) {
   EXPECT_NE(fields()[0].find("(deleted)"), std::string::npos) << fields()[0];
 }
 
+// Every kind of analysis document opens in a form of the analysis database, parts without a
+// display name of their own too.
+TEST_F(QordEntry, EveryDocumentCodeHasItsForm) {
+  ASSERT_EQ(Analyze2("analysis.nsf", "", "", 0x20), 0u);
+  DBHANDLE db = NULLHANDLE;
+  ASSERT_EQ(DbOpenByPath("analysis.nsf", &db), NOERROR);
+  for (const char* code : {"CFRM00", "CAGE00", "CBAR00", "COEN00", "CSTT01", "CLOR00", "CLYR00", "CRSC00", "CGRA00",
+                           "CSCO00", "CEMC00", "CEME00", "CEML00", "CEMN00", "CJF00"}) {
+    NOTEID form = 0;
+    EXPECT_EQ(DesignNoteFind(db, code, NOTE_CLASS_FORM, &form), NOERROR) << code;
+  }
+  DbClose(db);
+}
+
 TEST_F(QordEntry, StringLoadInBothLanguages) {
   static HMODULE japanese = LoadLibraryW(u"ndbqordja.dll");
   ASSERT_NE(japanese, nullptr);
