@@ -51,13 +51,12 @@ inline std::unique_ptr<ProfiledModule> Module(uint32_t procedure, const char* da
 }
 
 // A finished call of procedure `procedure` of module 1.
-inline std::unique_ptr<CFunctionCall> Call(char procedure, int64_t elapsed,
-                                           std::vector<std::unique_ptr<CFunctionCall>> children = {},
-                                           std::initializer_list<std::pair<int32_t, LineTimes>> lines = {}) {
-  auto call = std::make_unique<CFunctionCall>(1, static_cast<uint32_t>(procedure));
-  call->elapsed = elapsed;
-  call->children = std::move(children);
-  for (const auto& [line, times] : lines) call->lines[line] = times;
+inline CFunctionCall Call(char procedure, int64_t elapsed, FunctionCallList children = {},
+                          std::initializer_list<std::pair<int32_t, LineTimes>> lines = {}) {
+  CFunctionCall call(1, static_cast<uint32_t>(procedure));
+  call.elapsed = elapsed;
+  call.children = std::move(children);
+  for (const auto& [line, times] : lines) call.lines[line] = times;
   return call;
 }
 
@@ -75,16 +74,16 @@ inline std::string Picture(const FunctionCallList& calls) {
   std::string text;
   for (const auto& call : calls) {
     if (!text.empty()) text += " ";
-    text += (call->root ? "^" : "") + std::string(1, static_cast<char>(call->procedureId)) + "#" +
-            std::to_string(call->elapsed);
-    if (!call->lines.empty()) {
+    text += (call.root ? "^" : "") + std::string(1, static_cast<char>(call.procedureId)) + "#" +
+            std::to_string(call.elapsed);
+    if (!call.lines.empty()) {
       std::string lines;
-      for (const auto& [line, times] : call->lines)
+      for (const auto& [line, times] : call.lines)
         lines += (lines.empty() ? "" : ",") + std::to_string(line) + ":" + std::to_string(times.count) + "/" +
                  std::to_string(times.ticks);
       text += "{" + lines + "}";
     }
-    if (!call->children.empty()) text += "(" + Picture(call->children) + ")";
+    if (!call.children.empty()) text += "(" + Picture(call.children) + ")";
   }
   return text;
 }

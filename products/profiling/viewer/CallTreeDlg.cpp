@@ -46,7 +46,7 @@ void CCallTreeDlg::Rebuild() {
   if (!m_tree.GetSafeHwnd()) return;
   m_tree.DeleteAllItems();
   if (!m_model) return;
-  for (const auto& call : m_model->GetCalls()) AddCall(TVI_ROOT, *call);
+  for (const CFunctionCall& call : m_model->GetCalls()) AddCall(TVI_ROOT, call);
 }
 
 HTREEITEM CCallTreeDlg::FindChild(HTREEITEM parent, const FunctionKey& key) const {
@@ -66,7 +66,7 @@ void CCallTreeDlg::AddCall(HTREEITEM parent, const CFunctionCall& call) {
     item = m_tree.InsertItem(TextToWideString(label.c_str()).c_str(), parent, TVI_LAST);
     m_tree.SetItemData(item, reinterpret_cast<DWORD_PTR>(&call));
   }
-  for (const auto& child : call.children) AddCall(item, *child);
+  for (const CFunctionCall& child : call.children) AddCall(item, child);
 }
 
 void CCallTreeDlg::OnCombine() {
