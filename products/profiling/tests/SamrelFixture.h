@@ -2,6 +2,8 @@
 // hand-made call trees, and a one-line picture of a call tree to compare against.
 #pragma once
 #include <cstdint>
+#include <cstdlib>
+#include <filesystem>
 #include <initializer_list>
 #include <memory>
 #include <string>
@@ -16,6 +18,14 @@
 namespace samrel_test {
 
 constexpr int64_t kStep = 10;
+
+// Where a window's picture goes: $SAMREL_SCREENSHOT_DIR, else "screenshots" here.
+inline std::string ScreenshotPath(const char* name) {
+  const char* dir = std::getenv("SAMREL_SCREENSHOT_DIR");
+  const std::filesystem::path shots = dir ? dir : "screenshots";
+  std::filesystem::create_directories(shots);
+  return (shots / name).string();
+}
 
 class StepClock : public IProfileClock {
  public:
