@@ -36,7 +36,8 @@ class CallTotals {
  public:
   bool Add(const CFunctionCall& call) {
     bool fits = ++m_calls <= std::numeric_limits<int32_t>::max() && Sum(m_elapsed, call.elapsed);
-    for (const auto& [line, times] : call.lines) fits = fits && Sum(m_lineTicks, times.ticks) && Sum(m_lineCounts, times.count);
+    for (const auto& [line, times] : call.lines)
+      fits = fits && Sum(m_lineTicks, times.ticks) && Sum(m_lineCounts, times.count);
     return fits;
   }
 

@@ -106,7 +106,7 @@ std::vector<MemberReading> MemberReadings(std::string_view procedure) {
   std::vector<MemberReading> readings{{std::string(owner), std::string(member)}};
   for (const PropertyPrefix& prefix : kPropertyPrefixes)
     if (HasPrefix(owner, prefix.text))
-      readings.push_back({std::string(owner.substr(prefix.text.size())), std::string(prefix.text) + std::string(member)});
+      readings.push_back({std::string(owner.substr(prefix.text.size())), std::string(prefix.text).append(member)});
   return readings;
 }
 

@@ -50,7 +50,8 @@ std::string SourceRowsShown(CDialogHandle& pane) {
   const auto rowCount = static_cast<int>(SendMessage(pane.Item(IDC_SAMREL_SOURCE_LIST), LVM_GETITEMCOUNT, 0, 0));
   for (int row = 0; row < rowCount; ++row) {
     for (int column : {SOURCE_COLUMN_LINE, SOURCE_COLUMN_TEXT, SOURCE_COLUMN_COUNT})
-      rows += (column == SOURCE_COLUMN_LINE ? "" : "|") + win::ToUtf8(pane.CellText(IDC_SAMREL_SOURCE_LIST, row, column));
+      rows += (column == SOURCE_COLUMN_LINE ? "" : "|") +
+              win::ToUtf8(pane.CellText(IDC_SAMREL_SOURCE_LIST, row, column));
     rows += pane.CellText(IDC_SAMREL_SOURCE_LIST, row, SOURCE_COLUMN_PERCENT).empty() ? "\n" : "|%\n";
   }
   return rows;
