@@ -67,7 +67,9 @@ class ProcedureSource_ : public SourceNotes {
     });
     notes_["saved again"] = AddNote([](NOTEHANDLE n) { SetText(n, "$ScriptLib", kCompute); });
     notes_["form"] = AddNote([](NOTEHANDLE n) {
-      SetRecords(n, "$Body", TYPE_COMPOSITE, Records({ScriptHotspot(kClick), Paragraph(), ScriptHotspot(kExiting)}));
+      SetRecords(n, "$Body", TYPE_COMPOSITE,
+                 Records({ScriptHotspot(kClick), Paragraph(), ScriptHotspot(kExiting),
+                          ScriptHotspot("Sub Plain\n  x = 1\nEnd Sub\n")}));
       ItemTextListCreate(n, "$Fields", "Status", 6);
       SetText(n, "$$Status", ScriptModule("Status", 1, "Sub Status\nEnd Sub\n"));
       SetText(n, "$Other", ScriptModule("Other", 1, "Sub Other\nEnd Sub\n"));
@@ -123,7 +125,8 @@ TEST_F(ProcedureSource_, EachCodeItemFindsItsSource) {
       {"note saved after profiling", "saved again", "$ScriptLib_O", 0, "Compute", MSG_SAMREL_SOURCE_MODIFIED, ""},
       {"first hotspot: object code after it", "form", "$Body", 1, "Click", 0, kClick},
       {"second hotspot", "form", "$Body", 2, "Exiting", 0, kExiting},
-      {"ordinal past the records", "form", "$Body", 3, "Click", MSG_ENTRY_NOT_FOUND, ""},
+      {"hotspot without headers", "form", "$Body", 3, "PLAIN", 0, "Sub Plain\n  x = 1\nEnd Sub"},
+      {"ordinal past the records", "form", "$Body", 4, "Click", MSG_ENTRY_NOT_FOUND, ""},
       {"ordinal 0", "form", "$Body", 0, "Click", MSG_ENTRY_NOT_FOUND, ""},
       {"object code followed by its hotspot", "hand-made", "$Body", 1, "Click", 0, kClick},
       {"event before object code", "hand-made", "$Body", 2, "Exiting", 0, kExiting},
