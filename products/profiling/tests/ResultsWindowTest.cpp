@@ -391,6 +391,25 @@ TEST_F(ResultsWindow, TheSourceBarsBelongToTheirLines) {
   EXPECT_EQ(failures, "");
 }
 
+// A run nested far deeper than a stack could recurse: its call tree holds every level, and
+// the window closes.
+TEST_F(ResultsWindow, ACallTreeNestedFiftyThousandDeepIsShown) {
+  constexpr int kDepth = 50000;
+  CProfileData data(Clock(1000));
+  data.AddModule(Record(kCompute, library_, "Compute"));
+  for (int level = 0; level < kDepth; ++level) data.Enter(1, kCompute);
+  const std::string path = data_dir_.File("deep.qvf");
+  ASSERT_TRUE(data.WriteSnapshotFile(path.c_str(), {CKRVString("design.nsf")}, {}));
+  const std::string failures = Run(path, [&](CDialogHandle& d) {
+    CTreeCtrl& tree = window_.GetCallTree().GetTree();
+    int depth = 0;
+    for (HTREEITEM item = tree.GetRootItem(); item; item = tree.GetChildItem(item)) ++depth;
+    EXPECT_EQ(depth, kDepth);
+    d.PressKey(IDC_SAMREL_FUNCTIONS, VK_ESCAPE);
+  });
+  EXPECT_EQ(failures, "");
+}
+
 TEST_F(ResultsWindow, ASnapshotThatDoesNotLoadEndsTheWindow) {
   CScriptedDriver driver;
   driver.ExpectBox(IDOK, u"Could not open results file");
