@@ -110,8 +110,8 @@ std::vector<MemberReading> MemberReadings(std::string_view procedure) {
   return readings;
 }
 
-// The class of a member among the children of `module`. The compiler numbers the member's
-// lines as the lines of the text less `lineDelta`; `lineBase` numbers its first line.
+// The class of a member among the children of `module`. The compiler numbers a line of the
+// text with its line there plus `lineDelta`; a member's offset is taken from `lineBase`.
 KRVSTATUS MatchClassMember(ScriptModuleQuery& query, const CScriptChunkImpl& module, int32_t lineDelta,
                            int32_t lineBase) {
   const std::string_view procedure(query.procedureName.GetText(), query.procedureName.GetLength());
