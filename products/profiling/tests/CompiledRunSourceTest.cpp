@@ -86,16 +86,14 @@ class CompiledRunSource : public rivov::testkit::PlatformTest {
   // Runs the launcher on the agents' database with the script's `step`; what the script
   // reported (the rows of each of `procedures`) and, in `failures`, what went otherwise.
   std::string RunViewer(const char* step, const std::string& procedures = "") {
-    const std::filesystem::path programs = std::filesystem::read_symlink("/proc/self/exe").parent_path();
     const std::string report = data_dir_.File("rows.txt");
     std::filesystem::remove(report);
     const std::string environment =
         "QT_QPA_PLATFORM=offscreen QT_FONT_DPI=96 XDG_CONFIG_HOME='" + data_dir_.path() + "' MFC_DRIVER_SCRIPT='" +
-        (programs / "libsamrellauncherscript.so").string() + "' SAMREL_SCRIPT_STEP=" + step +
+        TestProgramFolder() + "/libsamrellauncherscript.so' SAMREL_SCRIPT_STEP=" + step +
         " SAMREL_SCRIPT_PROCEDURES=" + procedures + " SAMREL_SCRIPT_REPORT='" + report +
         "' SAMREL_SCRIPT_PICTURE='" + ScreenshotPath("samrel_compiled_source.png") + "'";
-    const ToolRun run = RunTool("'" + (programs / "nsamrel").string() + "' agents.nsf", data_dir_.path(),
-                                data_dir_.File("errors.txt"), environment);
+    const ToolRun run = RunTool("./nsamrel agents.nsf", data_dir_.path(), data_dir_.File("errors.txt"), environment);
     failures += run.err + ReadFile(report + ".failures");
     EXPECT_EQ(run.code, 0) << step;
     return ReadFile(report);
