@@ -1,5 +1,6 @@
 // Shared pieces of the profiling tests: a clock that steps 10 ticks a reading, records and
-// hand-made call trees, and a one-line picture of a call tree to compare against.
+// hand-made call trees, a one-line picture of a call tree to compare against, and where the
+// windows' pictures go.
 #pragma once
 #include <cstdint>
 #include <cstdlib>
