@@ -57,9 +57,12 @@ class ModuleCompiler {
       const uint16_t id = builder_.Entry(kKindDeclare, kDeclareEntrySize, kFieldName, declare.name);
       builder_.Put(id, kFieldLibrary, library);
       builder_.Put(id, kFieldParameterCount, declare.parameterCount);
+      builder_.Put(id, kFieldDeclaredFunction, declare.isFunction);
       builder_.Link(kHeadProcedures, id, kFieldNext);
       CallableInfo info;
       info.id = id;
+      info.isFunction = declare.isFunction;
+      info.kind = declare.isFunction ? ProcedureKind::kFunction : ProcedureKind::kSub;
       info.parametersKnown = true;
       info.byVal.assign(declare.parameterCount, true);
       info.external = true;
@@ -146,59 +149,64 @@ class ModuleCompiler {
     return info.id;
   }
 
+  // Procedure entries first, one after another (a property's Set follows its Get), then
+  // their parameters and results.
   void Procedures() {
     for (const ProcedureDecl& procedure : tree_.procedures) {
-      const std::string name = UpperName(procedure.name);
-      const uint16_t id = builder_.Entry(KindOf(procedure.kind), kProcedureEntrySize, kFieldName, name);
+      const uint16_t id = builder_.Entry(KindOf(procedure.kind), kProcedureEntrySize, kFieldName, UpperName(procedure.name));
       builder_.Put(id, kFieldFlags, FlagsOf(procedure.kind));
       ids_.push_back(id);
-      CallableInfo info;
-      info.id = id;
-      info.kind = procedure.kind;
-      info.isFunction = procedure.kind == ProcedureKind::kFunction || procedure.kind == ProcedureKind::kPropertyGet;
-      info.parametersKnown = true;
-      for (const VariableDecl& parameter : procedure.parameters) {
-        Parameter(id, parameter);
-        info.byVal.push_back(parameter.byVal);
-      }
-      if (procedure.kind == ProcedureKind::kPropertySet) {
-        VariableDecl value;
-        value.name = procedure.name;
-        value.type = procedure.resultType;
-        value.className = procedure.resultClass;
-        value.byVal = true;
-        Parameter(id, value);
-      }
-      if (info.isFunction) {
-        VariableDecl result;
-        result.name = procedure.name;
-        result.type = procedure.resultType;
-        result.className = procedure.resultClass;
-        const uint16_t local = Variable(result).id;
-        builder_.LinkInEntry(id, kFieldLocals, local);
-        builder_.Put(id, kFieldResult, local);
-        builder_.Put(id, kFieldResultType, static_cast<uint16_t>(procedure.resultType));
-      }
-      if (!procedure.className.empty()) {
-        ClassInfo& owner = context_.classes.at(UpperName(procedure.className));
-        builder_.Put(id, kFieldContainer, owner.id);
-        builder_.LinkInEntry(owner.id, kFieldFirstVariable, id);
-        if (name == "NEW") builder_.Put(owner.id, kFieldConstructor, id);
-        if ((name == "NEW" || name == "DELETE") && procedure.kind != ProcedureKind::kSub)
-          Fail(procedure.line, name == "NEW" ? "New must be a Sub" : "Delete must be a Sub");
-        if (name == "DELETE" && !procedure.parameters.empty()) Fail(procedure.line, "Delete takes no arguments");
-        if (!owner.procedures.emplace(ProcedureKey(procedure), info).second || owner.members.count(name))
-          Fail(procedure.line, "Duplicate procedure: " + procedure.name);
-        continue;
-      }
-      builder_.Link(kHeadProcedures, id, kFieldNext);
-      if (!context_.callables.emplace(ProcedureKey(procedure), info).second)
-        Fail(procedure.line, "Duplicate procedure: " + procedure.name);
-      if (name == "INITIALIZE") SetHeaderWord(&builder_.module(), kHeaderInitialize, id);
-      if (name == "TERMINATE") SetHeaderWord(&builder_.module(), kHeaderTerminate, id);
-      if (!HeaderWord(builder_.module(), kHeaderFirstProcedure))
-        SetHeaderWord(&builder_.module(), kHeaderFirstProcedure, id);
     }
+    for (size_t i = 0; i < tree_.procedures.size(); ++i) Procedure(tree_.procedures[i], ids_[i]);
+  }
+
+  void Procedure(const ProcedureDecl& procedure, uint16_t id) {
+    const std::string name = UpperName(procedure.name);
+    CallableInfo info;
+    info.id = id;
+    info.kind = procedure.kind;
+    info.isFunction = procedure.kind == ProcedureKind::kFunction || procedure.kind == ProcedureKind::kPropertyGet;
+    info.parametersKnown = true;
+    for (const VariableDecl& parameter : procedure.parameters) {
+      Parameter(id, parameter);
+      info.byVal.push_back(parameter.byVal);
+    }
+    if (procedure.kind == ProcedureKind::kPropertySet) {
+      VariableDecl value;
+      value.name = procedure.name;
+      value.type = procedure.resultType;
+      value.className = procedure.resultClass;
+      value.byVal = true;
+      Parameter(id, value);
+    }
+    if (info.isFunction) {
+      VariableDecl result;
+      result.name = procedure.name;
+      result.type = procedure.resultType;
+      result.className = procedure.resultClass;
+      const uint16_t local = Variable(result).id;
+      builder_.LinkInEntry(id, kFieldLocals, local);
+      builder_.Put(id, kFieldResult, local);
+      builder_.Put(id, kFieldResultType, static_cast<uint16_t>(procedure.resultType));
+    }
+    if (!procedure.className.empty()) {
+      ClassInfo& owner = context_.classes.at(UpperName(procedure.className));
+      builder_.Put(id, kFieldContainer, owner.id);
+      builder_.LinkInEntry(owner.id, kFieldFirstVariable, id);
+      if (name == "NEW") builder_.Put(owner.id, kFieldConstructor, id);
+      if ((name == "NEW" || name == "DELETE") && procedure.kind != ProcedureKind::kSub)
+        Fail(procedure.line, name == "NEW" ? "New must be a Sub" : "Delete must be a Sub");
+      if (name == "DELETE" && !procedure.parameters.empty()) Fail(procedure.line, "Delete takes no arguments");
+      if (!owner.procedures.emplace(ProcedureKey(procedure), info).second || owner.members.count(name))
+        Fail(procedure.line, "Duplicate procedure: " + procedure.name);
+      return;
+    }
+    builder_.Link(kHeadProcedures, id, kFieldNext);
+    if (!context_.callables.emplace(ProcedureKey(procedure), info).second)
+      Fail(procedure.line, "Duplicate procedure: " + procedure.name);
+    if (name == "INITIALIZE") SetHeaderWord(&builder_.module(), kHeaderInitialize, id);
+    if (name == "TERMINATE") SetHeaderWord(&builder_.module(), kHeaderTerminate, id);
+    if (!HeaderWord(builder_.module(), kHeaderFirstProcedure)) SetHeaderWord(&builder_.module(), kHeaderFirstProcedure, id);
   }
 
   // Used modules, each followed by the procedures of it that this module can call.

@@ -162,8 +162,9 @@ inline constexpr size_t kFieldContainer = 12, kFieldVariableCount = 16, kFieldRe
 // variable and the result's data type.
 inline constexpr size_t kFieldVariableClass = 10, kFieldLabelIndex = 12, kFieldVariableType = 14, kFieldBounds = 16;
 inline constexpr uint32_t kNoLabelOffset = 0xFFFFFFFF;
-// Declarations: their parameter count and their library reference.
-inline constexpr size_t kFieldParameterCount = 10, kFieldLibrary = 24;
+// Declarations: their parameter count, whether they answer a value (a Long; 1 for a
+// Function) and their library reference.
+inline constexpr size_t kFieldParameterCount = 10, kFieldDeclaredFunction = 16, kFieldLibrary = 24;
 // A used library's procedure keeps its owner (the used-module entry) in the word this
 // many bytes before the entry.
 inline constexpr size_t kOwnerBefore = 6;

@@ -131,9 +131,8 @@ void Parser::ClassBlock(ModuleDecl* module) {
 void Parser::Declare(ModuleDecl* module) {
   const uint16_t line = Next().line;
   DeclareDecl decl;
-  // An external's result cannot come back through the platform's external calls.
-  if (IsWord("FUNCTION")) Fail(line, "Not supported: Declare Function (the result of an external)");
-  ExpectWord("SUB");
+  if (AcceptWord("FUNCTION")) decl.isFunction = true;
+  else ExpectWord("SUB");
   decl.name = ExpectName();
   ExpectWord("LIB");
   if (Peek().kind != TokenKind::kString) Fail("Expected the name of a library");
@@ -144,6 +143,9 @@ void Parser::Declare(ModuleDecl* module) {
   }
   std::vector<VariableDecl> parameters = IsSymbol("(") ? Parameters() : std::vector<VariableDecl>{};
   decl.parameterCount = static_cast<uint16_t>(parameters.size());
+  // A function's answer comes back as a Long, whatever type it declares.
+  if (decl.isFunction && AcceptWord("AS")) Next();
+  (void)line;
   EndStatement();
   module->declares.push_back(std::move(decl));
 }

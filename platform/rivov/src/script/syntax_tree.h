@@ -154,6 +154,7 @@ struct ClassDecl {
 struct DeclareDecl {
   std::string name;  // the name the library exports
   std::string library;
+  bool isFunction = false;
   uint16_t parameterCount = 0;
 };
 

@@ -426,7 +426,9 @@ STATUS ScriptRunner::OnCall(Frame& frame, const Instruction&) {
     if (kind == kKindDeclare) {
       std::vector<Value> values;
       for (const Value& argument : arguments) values.push_back(Load(argument));
-      status = CallExternalProcedure(*callee.module, id, values);
+      status = CallExternalProcedure(*callee.module, id, values, &result);
+      uint16_t answers = 0;
+      pushResult = view.Word(id, kFieldDeclaredFunction, &answers) && answers;
     } else if (!IsProcedureKind(kind)) {
       status = STATUS_SCRIPT_DAMAGED;
     } else if ((flags & kFlagForeign) && !(view.Word(id, kFieldExtended, &mark) && mark == kExtendedMark)) {
@@ -446,7 +448,7 @@ STATUS ScriptRunner::OnCall(Frame& frame, const Instruction&) {
 }
 
 STATUS ScriptRunner::CallExternalProcedure(const RunModule& module, uint16_t declaration,
-                                           const std::vector<Value>& arguments) {
+                                           const std::vector<Value>& arguments, Value* result) {
   const SymbolView view(*module.module);
   std::string name, library;
   uint16_t reference = 0, count = 0;
@@ -464,8 +466,10 @@ STATUS ScriptRunner::CallExternalProcedure(const RunModule& module, uint16_t dec
     else if (argument.kind == Value::Kind::kLong) words.push_back(static_cast<uint32_t>(argument.integer));
     else return STATUS_SCRIPT_TYPE_MISMATCH;
   }
-  const STATUS status = CallExternal(library, name, words);
+  uint32_t answer = 0;
+  const STATUS status = CallExternal(library, name, words, &answer);
   if (status) message_ = "Cannot call " + name + " in library " + library;
+  *result = Value::Long(static_cast<int32_t>(answer));
   return status;
 }
 

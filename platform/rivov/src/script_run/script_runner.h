@@ -63,7 +63,8 @@ class ScriptRunner {
   const ProcedureMeta* Procedure(const RunModule& module, uint16_t id);
   const VariableMeta& Variable(const RunModule& module, uint16_t id);
   Slot NewSlot(const RunModule& module, uint16_t id);
-  STATUS CallExternalProcedure(const RunModule& module, uint16_t declaration, const std::vector<Value>& arguments);
+  STATUS CallExternalProcedure(const RunModule& module, uint16_t declaration, const std::vector<Value>& arguments,
+                               Value* result);
   STATUS CallLibraryProcedure(const RunModule& module, uint16_t procedure, std::vector<Value> arguments, Value* result);
   STATUS Library(const std::string& title, const RunModule** module);
 
