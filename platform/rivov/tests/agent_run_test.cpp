@@ -385,6 +385,72 @@ TEST_F(AgentRunTest, InstrumentedAgentCallsTheTimersInOrderAndRecordsItsRun) {
   EXPECT_EQ(std::memcmp(&again, &dataNote, sizeof again), 0);
 }
 
+// The printed lines of a run's log (between its start and end lines).
+std::string PrintedPart(const std::string& log) {
+  const size_t start = log.find('\n'), end = log.rfind("Done running agent");
+  return start == std::string::npos || end == std::string::npos ? log : log.substr(start + 1, end - start - 1);
+}
+
+TEST_F(AgentRunTest, InstrumentedCodeComputesWhatThePlainCodeComputes) {
+  FixtureLibrary<TimerFixtureSeen> timers("libnhkrvtimefix.so", "TimerFixtureSeenGet");
+  const std::string source =
+      "Function Square(n As Integer) As Long\n"
+      "  Square = n * n\n"
+      "End Function\n"
+      "Sub Initialize\n"
+      "  Dim i As Integer, total As Long, s As String\n"
+      "  For i = 1 To 37\n"
+      "    total = total + Square(i)\n"
+      "  Next\n"
+      "  Print total\n"
+      "  Select Case total Mod 7\n"
+      "  Case 0 To 3\n"
+      "    s = \"low\"\n"
+      "  Case Else\n"
+      "    s = \"high\"\n"
+      "  End Select\n"
+      "  If Len(s) > 3 Then s = s & \"!\" Else s = s & \"?\"\n"
+      "  Print s\n"
+      "  On Error GoTo Handler\n"
+      "  i = 0\n"
+      "  total = total \\ i\n"
+      "Back:\n"
+      "  Print \"back\"; i\n"
+      "  Exit Sub\n"
+      "Handler:\n"
+      "  i = i + 1\n"
+      "  Resume Back\n"
+      "End Sub\n";
+  const NOTEID id = AddCompiled({{"$TITLE", "Squares"}, {"$AgentHScript", source}});
+  ASSERT_EQ(AgentRun(db_, id, 0), NOERROR);
+  const std::string plain = PrintedPart(LastRun(id).first);
+  EXPECT_EQ(plain, "17575\nhigh!\nback1\n");
+
+  NOTEHANDLE agent = Open(id);
+  auto module = AgentModule(agent);
+  const uint16_t initialize = HeaderWord(*module, kHeaderInitialize);
+  const uint16_t square = HeaderWord(*module, kHeaderFirstProcedure);
+  Instrumenter instrumenter(module.get(), id);
+  instrumenter.AddTimerClass();
+  instrumenter.InstrumentProcedure(square, 1);
+  instrumenter.InstrumentProcedure(initialize, 4);
+  StoreAgentModule(agent, module.get());
+  ASSERT_EQ(NoteSave(agent, 0), NOERROR);
+  NoteClose(agent);
+  reinterpret_cast<TimerFixtureResetProc>(dlsym(timers.module(), "TimerFixtureReset"))();
+  ASSERT_EQ(AgentRun(db_, id, 0), NOERROR);
+  EXPECT_EQ(PrintedPart(LastRun(id).first), plain);
+  // Square was entered 37 times, and each of its calls timed its one line.
+  int entries = 0, squareLines = 0;
+  for (int i = 0; i < timers.seen().call_count; ++i) {
+    const TimerFixtureCall& call = timers.seen().calls[i];
+    entries += call.arguments == 6 && call.values[2] == square && call.values[5] == 1;
+    squareLines += call.arguments == 7 && call.values[2] == square;
+  }
+  EXPECT_EQ(entries, 37);
+  EXPECT_EQ(squareLines, 37);
+}
+
 }  // namespace
 
 namespace {

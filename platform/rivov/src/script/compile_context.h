@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "script/module_builder.h"
+#include "script/name_units.h"
+#include "script/object_code.h"
 #include "script/syntax_tree.h"
 
 namespace rivov::script {
@@ -62,15 +64,12 @@ struct ModuleContext {
   // Names of members that no class of the module has, for late-bound access.
   std::map<std::string, uint16_t> lateNames;
   // The label offsets section: entry 0 is never an offset.
-  std::vector<uint32_t> labelOffsets{0xFFFFFFFFu};
+  std::vector<uint32_t> labelOffsets{kNoLabelOffset};
 };
 
 // The value of a constant expression (literals, other constants, operators); false with
 // the reason when it is not constant.
 bool EvaluateConstant(const Expr& expr, const std::map<std::string, ConstantValue>& constants,
                       const std::map<std::string, ConstantValue>* locals, ConstantValue* value, std::string* error);
-
-// An upper-case name.
-std::string UpperName(std::string text);
 
 }  // namespace rivov::script

@@ -1,15 +1,9 @@
 // Constant expressions: the values of Const declarations and of fixed array bounds.
-#include <cctype>
 #include <cmath>
 
 #include "script/compile_context.h"
 
 namespace rivov::script {
-
-std::string UpperName(std::string text) {
-  for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return text;
-}
 
 namespace {
 

@@ -3,7 +3,6 @@
 
 #include "script/builtins.h"
 #include "script/object_code.h"
-#include "script/parser_state.h"
 #include "script/procedure_compiler.h"
 
 namespace rivov::script {

@@ -187,7 +187,6 @@ class ModuleCompiler {
       const uint16_t local = Variable(result).id;
       builder_.LinkInEntry(id, kFieldLocals, local);
       builder_.Put(id, kFieldResult, local);
-      builder_.Put(id, kFieldResultType, static_cast<uint16_t>(procedure.resultType));
     }
     if (!procedure.className.empty()) {
       ClassInfo& owner = context_.classes.at(UpperName(procedure.className));

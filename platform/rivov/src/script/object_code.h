@@ -149,17 +149,17 @@ inline constexpr size_t kHeadUsedModules = 30, kHeadLibraries = 32, kHeadGlobals
 inline constexpr size_t kFieldFlags = 2, kFieldNext = 4, kFieldName = 8, kFieldUsedModuleName = 6,
                         kFieldLibraryNext = 2, kFieldLibraryName = 4;
 // Procedures and classes: variable count, first and last variable (parameters or members),
-// the class of a class procedure, the extension mark, code offset (32 bits), frame size
-// and the local chain. A class keeps its instance size and its "NEW" procedure.
-inline constexpr size_t kFieldContainer = 12, kFieldVariableCount = 16, kFieldResult = 100, kFieldResultType = 102, kFieldFirstVariable = 20,
+// the class of a class procedure, the extension mark, code offset (32 bits), frame size,
+// the local chain and the local that holds a function's result. A class keeps its
+// instance size and its "NEW" procedure.
+inline constexpr size_t kFieldContainer = 12, kFieldVariableCount = 16, kFieldFirstVariable = 20,
                         kFieldLastVariable = 22, kFieldExtended = 80, kFieldCodeOffset = 84, kFieldFrameSize = 88,
-                        kFieldLocals = 96, kFieldInstanceSize = 76, kFieldConstructor = 84;
+                        kFieldLocals = 96, kFieldResult = 100, kFieldInstanceSize = 76, kFieldConstructor = 84;
 // Variables keep the class of an object variable in their type word, their data type
 // in the low byte of the word at 14 and the dimension count of a fixed array in its high
 // byte; a fixed array's bounds follow the entry, a signed word lower and upper per
 // dimension. A label keeps its index into the label offsets at 12 (0 for a variable:
-// entry 0 of the label offsets is never an offset). A function keeps its result
-// variable and the result's data type.
+// entry 0 of the label offsets is never an offset).
 inline constexpr size_t kFieldVariableClass = 10, kFieldLabelIndex = 12, kFieldVariableType = 14, kFieldBounds = 16;
 inline constexpr uint32_t kNoLabelOffset = 0xFFFFFFFF;
 // Declarations: their parameter count, whether they answer a value (a Long; 1 for a

@@ -129,7 +129,7 @@ void Parser::ClassBlock(ModuleDecl* module) {
 }
 
 void Parser::Declare(ModuleDecl* module) {
-  const uint16_t line = Next().line;
+  Next();
   DeclareDecl decl;
   if (AcceptWord("FUNCTION")) decl.isFunction = true;
   else ExpectWord("SUB");
@@ -145,7 +145,6 @@ void Parser::Declare(ModuleDecl* module) {
   decl.parameterCount = static_cast<uint16_t>(parameters.size());
   // A function's answer comes back as a Long, whatever type it declares.
   if (decl.isFunction && AcceptWord("AS")) Next();
-  (void)line;
   EndStatement();
   module->declares.push_back(std::move(decl));
 }

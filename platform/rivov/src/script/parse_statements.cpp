@@ -71,7 +71,6 @@ StmtPtr Parser::MakeStatement(StmtKind kind) {
   auto statement = std::make_unique<Stmt>();
   statement->kind = kind;
   statement->line = Peek().line;
-  statement->lineStart = at_ == 0 || tokens_[at_ - 1].kind != TokenKind::kEndOfStatement || tokens_[at_ - 1].lineEnd;
   return statement;
 }
 
@@ -163,7 +162,6 @@ StmtPtr Parser::AssignOrCall() {
   else AcceptWord("LET");
   const bool call = kind == StmtKind::kAssign && AcceptWord("CALL");
   StmtPtr statement = MakeStatement(kind);
-  if (call) statement->lineStart = true;
   ExprPtr target = Reference();
   if (!call && AcceptSymbol("=")) {
     statement->exprs.push_back(std::move(target));
@@ -241,7 +239,6 @@ StmtPtr Parser::SingleLineIf(StmtPtr statement) {
     Block block;
     for (;;) {
       block.push_back(Statement());
-      block.back()->lineStart = false;
       if (IsWord("ELSE") || Peek().kind == TokenKind::kEnd) return block;
       if (Peek().kind == TokenKind::kEndOfStatement && Peek().lineEnd) return block;
       if (tokens_[at_ - 1].kind == TokenKind::kEndOfStatement && tokens_[at_ - 1].lineEnd) return block;

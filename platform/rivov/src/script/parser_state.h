@@ -85,7 +85,4 @@ class Parser {
   bool singleLine_ = false;  // inside a one-line If: statements end at the line's end or Else
 };
 
-// The data type a name's suffix gives (kVariant without one).
-DataType SuffixType(char suffix);
-
 }  // namespace rivov::script

@@ -23,6 +23,10 @@ enum class DataType : uint8_t {
   kObject = 9,  // an instance of a class, or Nothing
 };
 
+// The data type a name's suffix gives: % Integer, & Long, ! Single, # Double,
+// @ Currency, $ String; kVariant without one.
+DataType SuffixType(char suffix);
+
 enum class ExprKind : uint8_t {
   kInteger,   // integer literal (value)
   kFloat,     // floating literal (real)
@@ -117,7 +121,6 @@ struct VariableDecl {
 struct Stmt {
   StmtKind kind = StmtKind::kCall;
   uint16_t line = 0;
-  bool lineStart = true;  // the first statement of its line
   std::string name;
   std::vector<ExprPtr> exprs;
   std::vector<Block> blocks;

@@ -52,7 +52,6 @@ struct LoopState {
 
 struct ScriptRunner::Frame {
   const RunModule* module = nullptr;
-  uint16_t procedure = 0;
   uint32_t pc = 0;
   uint16_t line = 0;
   std::map<uint16_t, Slot> parameters, locals;

@@ -2,7 +2,7 @@
 // the instructions that load procedures, constructors, methods and properties.
 #include "rivov/agent.h"
 #include "rivov/status.h"
-#include "script/compile_context.h"
+#include "script/name_units.h"
 #include "script/object_code.h"
 #include "script/symbol_view.h"
 #include "script_run/runner_internal.h"

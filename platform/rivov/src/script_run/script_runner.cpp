@@ -9,7 +9,7 @@
 #include "rivov/agent.h"
 #include "rivov/note.h"
 #include "rivov/status.h"
-#include "script/compile_context.h"
+#include "script/name_units.h"
 #include "script/object_code.h"
 #include "script/symbol_view.h"
 #include "script_notes/script_items.h"
@@ -237,7 +237,6 @@ STATUS ScriptRunner::Call(const RunModule& module, uint16_t procedure, std::vect
                           std::shared_ptr<ScriptObject> self, Value* result) {
   Frame frame;
   frame.module = &module;
-  frame.procedure = procedure;
   frame.self = std::move(self);
   const ProcedureMeta* meta = Procedure(module, procedure);
   if (!meta) return Fail(STATUS_SCRIPT_DAMAGED, frame, "A call to what is not a procedure");
