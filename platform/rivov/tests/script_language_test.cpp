@@ -40,7 +40,10 @@ TEST(ScriptLanguage, RefusedStatementsAreErrorsNamingTheirLine) {
       // Constructs the compiler does not translate name themselves.
       {"Sub A\n  GoSub B\nEnd Sub\n", 2, "Not supported: the GoSub statement"},
       {"Sub A\n  Static n\nEnd Sub\n", 2, "Not supported: Static variables"},
-      {"Type Point\n  x As Integer\nEnd Type\n", 1, "Not supported: user-defined Type"},
+      {"Type Point\n  x As Integer\nEnd Type\nDim p As Point\n", 4, "Not supported: variables of the user-defined Type Point"},
+      // A name called where a used library was not read is that library's procedure,
+      // taken for a Sub or a Function by its first call.
+      {"Use \"Missing\"\nSub A\n  Lookup 2\n  x = Lookup(1)\nEnd Sub\n", 4, "Lookup is a Sub and has no value"},
       {"Class B As A\nEnd Class\n", 1, "Not supported: a class derived from another class"},
       {"Sub A(Optional x)\nEnd Sub\n", 1, "Not supported: Optional parameters"},
       {"Sub A\n  On x GoTo L1\nEnd Sub\n", 2, "Not supported: the On statement other than On Error"},

@@ -4,6 +4,7 @@
 #pragma once
 #include <cstdint>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -61,6 +62,10 @@ struct ModuleContext {
   std::map<std::string, CallableInfo> callables;
   std::map<std::string, ClassInfo> classes;
   std::map<std::string, ConstantValue> constants;
+  std::set<std::string> types;  // user-defined Types, by upper name
+  // The used module whose library could not be read when this module compiled: calls of
+  // names the module does not define go to it, resolved when they run.
+  uint16_t unreadLibrary = 0;
   // Names of members that no class of the module has, for late-bound access.
   std::map<std::string, uint16_t> lateNames;
   // The label offsets section: entry 0 is never an offset.

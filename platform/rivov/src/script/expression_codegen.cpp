@@ -148,6 +148,8 @@ ProcedureCompiler::Variable ProcedureCompiler::DeclareLocal(const VariableDecl& 
   variable.info.type = decl.type;
   variable.info.isArray = decl.isArray;
   variable.info.fixedArray = decl.isArray && !decl.bounds.empty();
+  if (decl.type == DataType::kObject && module_->types.count(UpperName(decl.className)))
+    Fail(decl.line, "Not supported: variables of the user-defined Type " + decl.className);
   if (decl.type == DataType::kObject && module_->classes.count(UpperName(decl.className)))
     variable.info.classId = ClassId(decl.className, decl.line);
   if (decl.isNew && !variable.info.classId) Fail(decl.line, "Not a class of this module: " + decl.className);
@@ -213,7 +215,7 @@ void ProcedureCompiler::Name(const Expr& expr) {
     if (constant != module_->constants.end()) return Literal(constant->second);
   }
   bool method = false;
-  if (FindCallable(expr.upper, &method) || IsBuiltinName(expr.upper)) {
+  if (FindCallable(expr.upper, &method) || IsBuiltinName(expr.upper) || (expr.hasArguments && module_->unreadLibrary)) {
     Call(expr, true);
     return;
   }
@@ -340,6 +342,15 @@ bool ProcedureCompiler::CallBuiltin(const Expr& expr, bool wantResult) {
   return true;
 }
 
+// A name the module does not define, called where a used library could not be read: a
+// procedure of that library, a Function where its value is used.
+const CallableInfo* ProcedureCompiler::UnreadLibraryProcedure(const std::string& upper, bool wantResult) {
+  CallableInfo info;
+  info.isFunction = wantResult;
+  info.id = module_->builder->ForeignProcedure(module_->unreadLibrary, upper, wantResult);
+  return &module_->callables.emplace(upper, info).first->second;
+}
+
 bool ProcedureCompiler::Call(const Expr& expr, bool wantResult) {
   if (expr.kind == ExprKind::kMember) {
     const Expr& object = *expr.operands[0];
@@ -360,10 +371,9 @@ bool ProcedureCompiler::Call(const Expr& expr, bool wantResult) {
   if (expr.kind != ExprKind::kName) Fail(expr.line, "Not a sub or function");
   bool method = false;
   const CallableInfo* callee = FindCallable(expr.upper, &method);
-  if (!callee) {
-    if (IsBuiltinName(expr.upper)) return CallBuiltin(expr, wantResult);
-    Fail(expr.line, "Not a sub or function: " + expr.name);
-  }
+  if (!callee && IsBuiltinName(expr.upper)) return CallBuiltin(expr, wantResult);
+  if (!callee && !module_->unreadLibrary) Fail(expr.line, "Not a sub or function: " + expr.name);
+  if (!callee) callee = UnreadLibraryProcedure(expr.upper, wantResult);
   if (wantResult && !callee->isFunction) Fail(expr.line, expr.name + " is a Sub and has no value");
   if (callee->parametersKnown && expr.arguments.size() != callee->byVal.size())
     Fail(expr.line, "Wrong number of arguments for " + expr.name);

@@ -51,6 +51,15 @@ uint16_t ModuleBuilder::Variable(const std::string& upperName, DataType type, ui
   return id;
 }
 
+uint16_t ModuleBuilder::ForeignProcedure(uint16_t owner, const std::string& upperName, bool isFunction) {
+  symbols().resize(symbols().size() + 8, 0);
+  PutU16(&symbols(), symbols().size() - kOwnerBefore, owner);
+  const uint16_t id = Entry(isFunction ? kKindFunction : kKindSub, kProcedureEntrySize, kFieldName, upperName);
+  Put(id, kFieldFlags, kFlagForeign);
+  Link(kHeadProcedures, id, kFieldNext);
+  return id;
+}
+
 void ModuleBuilder::Put(uint16_t id, size_t field, uint16_t value) { PutU16(&symbols(), size_t{id} + field, value); }
 
 void ModuleBuilder::PutLong(uint16_t id, size_t field, uint32_t value) {

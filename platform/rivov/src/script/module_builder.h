@@ -34,6 +34,10 @@ class ModuleBuilder {
   uint16_t Variable(const std::string& upperName, DataType type, uint16_t classId, uint16_t flags,
                     const std::vector<std::pair<int16_t, int16_t>>& bounds);
 
+  // A procedure of a used module (`owner`, in the word before the entry) on the
+  // procedure chain.
+  uint16_t ForeignProcedure(uint16_t owner, const std::string& upperName, bool isFunction);
+
   void Put(uint16_t id, size_t field, uint16_t value);
   void PutLong(uint16_t id, size_t field, uint32_t value);
   uint16_t Get(uint16_t id, size_t field) const;

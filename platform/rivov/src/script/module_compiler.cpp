@@ -37,6 +37,7 @@ class ModuleCompiler {
   }
 
   void Compile(const UsedProcedures& used) {
+    for (const std::string& type : tree_.types) context_.types.insert(UpperName(type));
     Declares();
     Constants();
     Classes();
@@ -87,6 +88,8 @@ class ModuleCompiler {
     info.isArray = decl.isArray;
     info.fixedArray = decl.isArray && !decl.bounds.empty();
     if (decl.type == DataType::kObject) {
+      if (context_.types.count(UpperName(decl.className)))
+        Fail(decl.line, "Not supported: variables of the user-defined Type " + decl.className);
       auto found = context_.classes.find(UpperName(decl.className));
       if (found != context_.classes.end()) info.classId = found->second.id;
       else if (decl.isNew) Fail(decl.line, "Not a class of this module: " + decl.className);
@@ -214,18 +217,15 @@ class ModuleCompiler {
       const uint16_t owner = builder_.Entry(kKindUsedModule, kUsedModuleEntrySize, kFieldUsedModuleName, UpperName(use));
       builder_.Link(kHeadUsedModules, owner, kFieldNext);
       auto offered = used.find(use);
-      if (offered == used.end()) continue;
+      if (offered == used.end()) {
+        if (!context_.unreadLibrary) context_.unreadLibrary = owner;
+        continue;
+      }
       for (const UsedProcedure& procedure : offered->second) {
         const std::string name = UpperName(procedure.name);
         if (context_.callables.count(name)) continue;
-        builder_.symbols().resize(builder_.symbols().size() + 8, 0);  // owner word 6 bytes before the entry
-        PutU16(&builder_.symbols(), builder_.symbols().size() - kOwnerBefore, owner);
-        const uint16_t id =
-            builder_.Entry(procedure.isFunction ? kKindFunction : kKindSub, kProcedureEntrySize, kFieldName, name);
-        builder_.Put(id, kFieldFlags, kFlagForeign);
-        builder_.Link(kHeadProcedures, id, kFieldNext);
         CallableInfo info;
-        info.id = id;
+        info.id = builder_.ForeignProcedure(owner, name, procedure.isFunction);
         info.isFunction = procedure.isFunction;
         context_.callables.emplace(name, info);
       }

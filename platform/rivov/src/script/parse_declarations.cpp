@@ -101,8 +101,9 @@ void Parser::Declarations(ModuleDecl* module, const std::string& className) {
     } else if (IsWord("CLASS", modifiers) && className.empty()) {
       at_ += modifiers;
       ClassBlock(module);
-    } else if (IsWord("TYPE", modifiers)) {
-      Fail(token.line, "Not supported: user-defined Type");
+    } else if (IsWord("TYPE", modifiers) && className.empty()) {
+      at_ += modifiers;
+      TypeBlock(module);
     } else if (IsWord("DIM", modifiers) || modifiers > 0 || (!className.empty() && head.kind == TokenKind::kWord &&
                                                               Peek(1).kind == TokenKind::kWord && Peek(1).upper == "AS")) {
       at_ += modifiers;
@@ -126,6 +127,24 @@ void Parser::ClassBlock(ModuleDecl* module) {
   EndStatement();
   module->classes.push_back(std::move(decl));
   Declarations(module, module->classes.back().name);
+}
+
+// Type name ... End Type: its members are declared and never used, as variables of a
+// Type are refused where they are declared.
+void Parser::TypeBlock(ModuleDecl* module) {
+  const uint16_t line = Next().line;
+  module->types.push_back(ExpectName());
+  EndStatement();
+  for (;;) {
+    while (Peek().kind == TokenKind::kEndOfStatement) Next();
+    if (Peek().kind == TokenKind::kEnd) Fail(line, "Type without End Type");
+    if (IsWord("END") && IsWord("TYPE", 1)) break;
+    Variable(false);
+    EndStatement();
+  }
+  Next();
+  Next();
+  EndStatement();
 }
 
 void Parser::Declare(ModuleDecl* module) {

@@ -50,6 +50,7 @@ class Parser {
   // Declarations (parse_declarations.cpp).
   void Declarations(ModuleDecl* module, const std::string& className);
   void ClassBlock(ModuleDecl* module);
+  void TypeBlock(ModuleDecl* module);
   void Procedure(ModuleDecl* module, const std::string& className);
   void Declare(ModuleDecl* module);
   VariableDecl Variable(bool parameter);

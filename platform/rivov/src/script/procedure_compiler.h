@@ -95,6 +95,7 @@ class ProcedureCompiler {
   // Names.
   bool FindVariable(const std::string& upper, Variable* variable) const;
   const CallableInfo* FindCallable(const std::string& upper, bool* method) const;
+  const CallableInfo* UnreadLibraryProcedure(const std::string& upper, bool wantResult);
   Variable DeclareLocal(const VariableDecl& decl);
   Variable ImplicitLocal(const Expr& expr);
   uint16_t MemberId(const std::string& upper, const Expr& object);

@@ -174,6 +174,7 @@ struct ModuleDecl {
   std::vector<ConstDecl> constants;
   std::vector<VariableDecl> globals;
   std::vector<ClassDecl> classes;
+  std::vector<std::string> types;         // user-defined Types: declared, their variables refused
   std::vector<ProcedureDecl> procedures;  // classes' procedures among them
 };
 

@@ -47,8 +47,9 @@ bool ReadAnswer(std::string_view text, CompileError* error, bool* failed) {
     if (tab == std::string_view::npos) return false;
     unsigned number = 0;
     for (char c : line.substr(6, tab - 6)) {
-      if (c < '0' || c > '9' || number > 0xFFFF) return false;
+      if (c < '0' || c > '9') return false;
       number = number * 10 + static_cast<unsigned>(c - '0');
+      if (number > 0xFFFF) return false;
     }
     *error = {static_cast<uint16_t>(number), std::string(line.substr(tab + 1))};
     *failed = true;

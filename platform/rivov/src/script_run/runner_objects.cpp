@@ -47,6 +47,7 @@ STATUS ScriptRunner::Construct(const RunModule& module, uint16_t classId, std::v
     if (const STATUS status = Call(module, constructor, std::move(arguments), object, nullptr)) return status;
   } else if (!arguments.empty()) {
     error_ = {kErrorWrongArguments, RunErrorText(kErrorWrongArguments)};
+    errorLine_ = 0;
     return STATUS_SCRIPT_ERROR;
   }
   *made = Value::Object(std::move(object));

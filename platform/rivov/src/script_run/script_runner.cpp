@@ -157,7 +157,19 @@ STATUS ScriptRunner::Run(const RunModule& module, uint16_t procedure) {
   depth_ = 0;
   executed_ = 0;
   stopped_ = false;
-  const STATUS status = Call(module, procedure, {}, nullptr, nullptr);
+  STATUS status = NOERROR;
+  // What a procedure's frame meets before its first instruction (a damaged variable
+  // entry) arrives here, outside every instruction.
+  try {
+    status = Call(module, procedure, {}, nullptr, nullptr);
+  } catch (const RunError& error) {
+    error_ = error;
+    errorWhere_ = module.name;
+    status = STATUS_SCRIPT_ERROR;
+  } catch (const DamagedCode& damaged) {
+    message_ = damaged.what + " in " + module.name;
+    status = STATUS_SCRIPT_DAMAGED;
+  }
   if (!pendingLine_.empty() && print_) print_(pendingLine_);
   pendingLine_.clear();
   if (status == STATUS_SCRIPT_ERROR && message_.empty())
@@ -440,7 +452,14 @@ STATUS ScriptRunner::OnCall(Frame& frame, const Instruction&) {
     }
   }
   if (stopped_) frame.ended = true;
-  if (status == STATUS_SCRIPT_ERROR) return status;
+  if (status == STATUS_SCRIPT_ERROR) {
+    // An error of the call itself (its arguments) belongs to the calling line.
+    if (!errorLine_) {
+      errorLine_ = frame.line;
+      errorWhere_ = frame.module->name;
+    }
+    return status;
+  }
   if (status) return Fail(status, frame, "A call that failed");
   if (pushResult) frame.stack.push_back(std::move(result));
   return NOERROR;

@@ -114,7 +114,8 @@ TEST_F(AgentRunTest, InstrumentedAgentReportsItsCallsToTheTimers) {
   };
   const std::vector<std::vector<uint32_t>> expected = {
       event(initialize, {1}), event(initialize, {3, 1}),  // Call Helper
-      event(helper, {1}),     event(helper, {3, 2}),      // Call Leaf, line 7
+      event(helper, {1}),     event(helper, {3, 1}),      // x = 1, line 6
+      event(helper, {3, 2}),                              // Call Leaf, line 7
       event(leaf, {1}),       event(leaf, {2}),
       event(helper, {2}),     event(initialize, {3, 2}),  // Call Leaf, line 3
       event(leaf, {1}),       event(leaf, {2}),

@@ -112,7 +112,7 @@ const char kSource[] =
     "End Class\n"      // 7
     "Sub Work\n"       // 8
     "  Call Helper\n"  // 9
-    "  x = 1\n"        // 10
+    "  Print 1\n"      // 10
     "  Call Helper\n"  // 11
     "End Sub\n"        // 12
     "Sub Helper\n"     // 13
@@ -137,7 +137,7 @@ TEST_F(LineInstrumentationTest, MarkersGetLineCallsWithRelativeLines) {
     std::vector<int> landings;
     uint32_t helperMoved;  // "HELPER" follows the compiled procedures, not the hand-made one
   } kCases[] = {
-      {"module procedure from the line table", nullptr, "WORK", {1, 3}, {}, 2 * 29},
+      {"module procedure from the line table", nullptr, "WORK", {1, 2, 3}, {}, 3 * 29},
       {"class procedure, absolute lines", nullptr, "ACCOUNT::DEPOSIT", {3}, {}, 29},
       {"no-line, repeated, marked and jump markers; minus 2 rule", &hand.Get(), "HAND", {3, 5}, {-1}, 0},
       {"single and multi-target jumps", &jumps.Get(), "HAND", {3, 4, 5, 6}, {3, 3, 4, 6}, 0},
