@@ -25,7 +25,7 @@ KRVSTATUS RefuseDirectory(CINAPDbHandle& db) {
 
 }  // namespace
 
-ExportCall::ExportCall() : m_entry(nullptr) {}
+ExportCall::ExportCall() : m_entry(kNolvaProduct.installServices) {}
 
 ExportCall::~ExportCall() {
   ClearHostUICallback();
