@@ -419,4 +419,41 @@ TEST_F(ReplaceWindow, SizeLimitAndPlacementKeptBetweenWindows) {
   }
 }
 
+// The match is shown as the window opens: from its line's start when the line fits up to the
+// match, else scrolled just far enough to show the whole match; a match further down is on screen.
+TEST_F(ReplaceWindow, TheMatchIsShownFromItsLineStart) {
+  Search("Widget", "Gadget", SEARCH_MODE_FIND);
+  struct Case {
+    const char* name;
+    std::string text;
+    bool fromLineStart;
+  };
+  std::string lines;
+  for (int line = 0; line < 60; ++line) lines += line == 45 ? "the Widget\r\n" : "line\r\n";
+  const Case cases[] = {
+      {"a short line", "Static text about the Widget catalogue.", true},
+      {"a match past the window's width", std::string(300, 'x') + " Widget", false},
+      {"a match far down", lines, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    m_driver.ExpectDialog(IDD_DAXR_REPLACE, [&c](CDialogHandle& d) {
+      const HWND editor = Editor(d);
+      const LRESULT start = SelectionStart(d), end = SendMessage(editor, SCI_GETSELECTIONEND, 0, 0);
+      EXPECT_EQ(Selected(d), "Widget");
+      EXPECT_EQ(SendMessage(editor, SCI_GETXOFFSET, 0, 0) == 0, c.fromLineStart);
+      const RECT pane = d.Rect(IDC_DAXR_EDITOR);
+      EXPECT_GE(SendMessage(editor, SCI_POINTXFROMPOSITION, 0, start), 0);
+      EXPECT_LE(SendMessage(editor, SCI_POINTXFROMPOSITION, 0, end), pane.right - pane.left);
+      const LRESULT line = SendMessage(editor, SCI_LINEFROMPOSITION, start, 0);
+      const LRESULT first = SendMessage(editor, SCI_GETFIRSTVISIBLELINE, 0, 0);
+      EXPECT_LE(first, line);
+      EXPECT_LT(line, first + SendMessage(editor, SCI_LINESONSCREEN, 0, 0));
+      d.Click(IDC_DAXR_FIND_NEXT);
+    });
+    std::string written;
+    EXPECT_EQ(Decide(TEXT_PART_TEXT, c.text, 0, &written), 0u);
+  }
+}
+
 }  // namespace
