@@ -104,7 +104,9 @@ bool ChooseDesignNote(NotePass* pass, bool kindRead) {
   return true;
 }
 
-// The preview editor of the note's kind, loaded; 0 also when the kind has none.
+// The preview editor of the note's kind, loaded; 0 also when the kind has none, and when the
+// note has nothing for it to show (an empty or missing body): the note is then searched
+// without a preview.
 KRVSTATUS PrepareEditor(NotePass* pass, std::unique_ptr<CKRVEditor>* editor) {
   if (KindIn(pass->kind, {DESIGN_KIND_AGENT, DESIGN_KIND_SCRIPT_LIBRARY, DESIGN_KIND_DOCUMENT,
                           DESIGN_KIND_PROFILE_DOCUMENT}))
@@ -114,7 +116,7 @@ KRVSTATUS PrepareEditor(NotePass* pass, std::unique_ptr<CKRVEditor>* editor) {
   if (!status) status = (*editor)->Load(pass->note, pass->run->noteSet, SEARCH_EDITOR_LOAD_FLAGS);
   if (!status) return 0;
   editor->reset();
-  return IsStatus(status, MSG_ENTRY_NOT_FOUND) ? 0 : status;
+  return IsStatus(status, MSG_ENTRY_NOT_FOUND) || IsStatus(status, STATUS_ITEM_NOT_FOUND) ? 0 : status;
 }
 
 KRVSTATUS RewriteNote(NotePass* pass) {
@@ -127,6 +129,7 @@ KRVSTATUS RewriteNote(NotePass* pass) {
   run->designEditor = editor.get();
   run->location->SetEditor(editor.get());
   run->dropNextObjectCode = ItemInfo(pass->note, kHideInfo, sizeof kHideInfo - 1, nullptr, nullptr, nullptr, nullptr) ? 1 : 0;
+  run->objectCodePending = 0;
   const KRVSTATUS status = object->Rewrite(run->rewriteFlags, run->location, MatchAndReplaceCallback, run);
   run->location->SetEditor(nullptr);
   run->designEditor = nullptr;

@@ -147,7 +147,10 @@ struct SearchRun {
   CKRVEditor* designEditor = nullptr;
   int32_t currentDesignKind = 0;
 
-  // The recompile handshake between a script source and its object code.
+  // The recompile handshake between a script source and its object code: the next object
+  // code offered is dropped while either is set. The first is set at the start of a note
+  // without "$HideInfo" and cleared by any part; the second is set by a changed script
+  // source and cleared by the object code that follows it.
   int32_t dropNextObjectCode = 0;
   int32_t objectCodePending = 0;
 
