@@ -9,6 +9,7 @@
 #include "core/messages/FrameworkMessageIds.h"
 #include "core/messages/MessageText.h"
 #include "core/settings/CommaList.h"
+#include "match/ItemTooLarge.h"
 #include "match/MatchSegments.h"
 #include "match/WorkingText.h"
 #include "messages/DaxrMessageIds.h"
@@ -73,8 +74,9 @@ KRVSTATUS TakeDecision(const PartContext& part, int32_t found, KRVSTATUS result,
       LogMessageAtLocation(part.path, SEARCH_LOG_REST_SKIPPED, MSG_DAXR_REST_ABANDONED);
       return 0;
     default:
-      LogStatusText(part.path, 0, result);
       run.replacedOnNote = run.replacedInChunk = 0;
+      if (IsItemFull(result)) return result;  // reported with the item's name on the way out
+      LogStatusText(part.path, 0, result);
       return result | STATUS_REPORTED_BIT;
   }
 }
@@ -160,11 +162,16 @@ KRVSTATUS SearchPart(const PartContext& part) {
   return status;
 }
 
-}  // namespace
+// A part that grew its item past the size an item can hold: said once, naming the item,
+// and the note's replacements forgotten.
+KRVSTATUS ReportItemTooLarge(CKRVLocationPath* path, SearchRun* run) {
+  LogAtLocation(path, 0, ItemTooLargeText(path).GetText());
+  run->replacedOnNote = run->replacedInChunk = 0;
+  return MSG_DAXR_ITEM_TOO_LARGE | STATUS_REPORTED_BIT;
+}
 
-KRVSTATUS MatchAndReplaceCallback(int32_t kind, const void* text, uint16_t length, uint32_t flags,
-                                  CKRVGrowBuffer* out, CKRVLocationPath* path, void* userData) {
-  SearchRun* run = static_cast<SearchRun*>(userData);
+KRVSTATUS TakePart(int32_t kind, const void* text, uint16_t length, uint32_t flags, CKRVGrowBuffer* out,
+                   CKRVLocationPath* path, SearchRun* run) {
   if (run->userBreakCheck) {
     if (KRVSTATUS status = run->userBreakCheck()) return status;
   }
@@ -179,4 +186,13 @@ KRVSTATUS MatchAndReplaceCallback(int32_t kind, const void* text, uint16_t lengt
   }
   if (length == 0 && kind != TEXT_PART_JAVA_CODE) return 0;
   return SearchPart(part);
+}
+
+}  // namespace
+
+KRVSTATUS MatchAndReplaceCallback(int32_t kind, const void* text, uint16_t length, uint32_t flags,
+                                  CKRVGrowBuffer* out, CKRVLocationPath* path, void* userData) {
+  SearchRun* run = static_cast<SearchRun*>(userData);
+  const KRVSTATUS status = TakePart(kind, text, length, flags, out, path, run);
+  return IsItemFull(status) && !(status & STATUS_REPORTED_BIT) ? ReportItemTooLarge(path, run) : status;
 }

@@ -20,8 +20,9 @@
 #include "rivov/rivov.h"
 #include "run/SearchRun.h"
 
-// The location code of a design element's own entry.
+// The location codes of a design element's own entry and of an item under it.
 constexpr int32_t kElementLocation = 7;
+constexpr int32_t kItemLocation = 6;
 
 class DaxrFixture : public rivov::testkit::PlatformTest {
  protected:

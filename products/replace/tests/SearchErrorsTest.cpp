@@ -1,10 +1,14 @@
 // Notes that fail in a run: a script that no longer compiles after replacing, a save the
-// platform refuses, and how a run with errors ends.
+// platform refuses, an item a replacement would take past its size limit, and how a run
+// with errors ends.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
+#include <string>
 
 #include "ScriptHookFixture.h"
+#include "formula_item.h"
 #include "messages/DaxrMessageIds.h"
 
 namespace {
@@ -65,6 +69,43 @@ TEST_F(SearchErrors, ARefusedSaveIsCountedAndTheRunGoesOn) {
     EXPECT_EQ(Logged("1|Total Errors: 1"), !silent);
     NoteDelete(m_db, refusedId, 0);
     NoteDelete(m_db, savedId, 0);
+  }
+}
+
+// Replace All that would grow an item past the size an item holds: refused naming the item,
+// counted as an error, the note unchanged; for a text item and a formula.
+TEST_F(SearchErrors, AnItemThatWouldPassItsSizeLimitIsRefusedByName) {
+  const std::string many(40000, 'x');
+  struct Case {
+    const char* item;
+    std::function<void(NOTEHANDLE)> fill;
+  };
+  const Case cases[] = {
+      {"$Comment",
+       [&many](NOTEHANDLE note) {
+         EXPECT_EQ(ItemSetText(note, "$Comment", many.data(), static_cast<uint16_t>(many.size())), NOERROR);
+       }},
+      {"$WindowTitle",
+       [](NOTEHANDLE note) { rivov::testkit::AppendFormula(note, "$WindowTitle", "\"" + std::string(33000, 'x') + "\""); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.item);
+    NOTEHANDLE note = NewNote(NOTE_CLASS_FORM);
+    EXPECT_EQ(ItemSetText(note, "$TITLE", "Big", 3), NOERROR);
+    c.fill(note);
+    const NOTEID id = SaveAndClose(note);
+    const auto before = rivov::testkit::DumpItems(m_db, id);
+    LoadNoteSet();
+    Search("x", "yy", SEARCH_MODE_REPLACE_ALL);
+    EXPECT_EQ(Run(SEARCH_SCOPE_DESIGN | SEARCH_SCOPE_NO_HEADER), 0u);
+    EXPECT_EQ(CountLogged("0|    The item '" + std::string(c.item) +
+                          "' would pass its size limit of 64 KB with the replacement; the note was not changed."),
+              1u)
+        << ::testing::PrintToString(m_log);
+    EXPECT_EQ(m_run.errors, 1);
+    EXPECT_EQ(m_run.replacedTotal, 0);
+    EXPECT_EQ(rivov::testkit::DumpItems(m_db, id), before);
+    EXPECT_EQ(NoteDelete(m_db, id, 0), NOERROR);
   }
 }
 
