@@ -67,7 +67,8 @@ void LogFailure(SearchRun* run, KRVSTATUS status) {
   if (LoadMessageText(status, text, sizeof text) == 0) LogAtLocation(run->location, HUI_LEVEL_ERROR, text);
 }
 
-// The four fields searched and, when changed, written back; Cancel searches them again.
+// The four fields searched and, when changed, written back; Cancel searches them again, and
+// fields not written back are logged as not saved and not counted as replaced.
 // A header that cannot be read is told apart by `readFailed`, since it stops the run.
 KRVSTATUS SearchHeaderFields(DBHANDLE database, SearchRun* run, bool* readFailed) {
   for (;;) {
@@ -88,15 +89,16 @@ KRVSTATUS SearchHeaderFields(DBHANDLE database, SearchRun* run, bool* readFailed
       LoadMessageString(MSG_DAXR_DATABASE_HEADER, &name);
       answer = AskHost(MSG_DAXR_SAVE_CHANGES, HUI_BOX_YES_NO_CANCEL, name.GetText());
     }
-    if (answer == HUI_RESULT_YES) return DbInfoSet(database, info);
-    if (answer == HUI_RESULT_NO) {
-      LogMessageAtLocation(run->location, HUI_LEVEL_WARNING, MSG_DAXR_NOT_SAVED);
-      run->replacedOnNote = 0;
-      return 0;
+    if (answer == HUI_RESULT_CANCEL) {
+      run->foundOnNote = run->replacedOnNote = 0;
+      LogMessageAtLocation(run->location, HUI_LEVEL_WARNING, MSG_DAXR_RESTARTING);
+      continue;
     }
-    if (answer != HUI_RESULT_CANCEL) return 0;
-    run->foundOnNote = run->replacedOnNote = 0;
-    LogMessageAtLocation(run->location, HUI_LEVEL_WARNING, MSG_DAXR_RESTARTING);
+    if (answer == HUI_RESULT_YES && (status = DbInfoSet(database, info)) == 0) return 0;
+    // Not written: No, a failed write or an answer that is none of the three.
+    LogMessageAtLocation(run->location, HUI_LEVEL_WARNING, MSG_DAXR_NOT_SAVED);
+    run->replacedOnNote = 0;
+    return status;
   }
 }
 

@@ -231,17 +231,21 @@ KRVSTATUS Compile(NotePass* pass, HUIVALUE* answer) {
   return 0;
 }
 
-// A changed note: compiled when asked, then saved, discarded or searched again.
+// A changed note: compiled when asked, then saved or searched again. Any other way (No, a
+// save that failed, a note lost to a failed compilation, an answer that is none of the
+// three) leaves it unsaved, which the log says, and its replacements are not counted.
 KRVSTATUS SettleChanged(NotePass* pass) {
   HUIVALUE answer = 0;
   KRVSTATUS status = Compile(pass, &answer);
+  if (answer == HUI_RESULT_CANCEL) {
+    Restart(pass, true);
+    return status;
+  }
   if (answer == HUI_RESULT_YES && pass->note) {
     status = SaveNote(pass);
-  } else if (answer == HUI_RESULT_NO) {
-    Discard(pass);
-  } else if (answer == HUI_RESULT_CANCEL) {
-    Restart(pass, true);
+    if (status == 0) return 0;
   }
+  Discard(pass);
   return status;
 }
 

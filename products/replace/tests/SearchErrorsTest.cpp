@@ -1,6 +1,6 @@
 // Notes that fail in a run: a script that no longer compiles after replacing, a save the
-// platform refuses, an item a replacement would take past its size limit, and how a run
-// with errors ends.
+// platform refuses, a replace that is not saved, an item a replacement would take past
+// its size limit, and how a run with errors ends.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -70,6 +70,55 @@ TEST_F(SearchErrors, ARefusedSaveIsCountedAndTheRunGoesOn) {
     NoteDelete(m_db, refusedId, 0);
     NoteDelete(m_db, savedId, 0);
   }
+}
+
+// A replace the user made that is not saved (No, an answer that is none of Yes, No and
+// Cancel, a save the platform refuses) is logged as not saved and not counted as replaced;
+// the same for the database header.
+TEST_F(SearchErrors, AReplaceThatIsNotSavedIsNotCounted) {
+  struct Case {
+    const char* name;
+    HUIVALUE answer;
+    bool refuseSave;
+    bool saved;
+  };
+  constexpr HUIVALUE kNoneOfThree = 1;  // what a host without a user may answer
+  const Case cases[] = {
+      {"Yes", HUI_RESULT_YES, false, true},
+      {"No", HUI_RESULT_NO, false, false},
+      {"none of the three", kNoneOfThree, false, false},
+      {"Yes, the save refused", HUI_RESULT_YES, true, false},
+  };
+  const std::string notSaved = "2|  " + Text(MSG_DAXR_NOT_SAVED);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    NOTEHANDLE note = NewForm("Form old");
+    if (c.refuseSave) EXPECT_EQ(ItemSetText(note, "RefuseSave", "1", 1), NOERROR);
+    const NOTEID id = SaveAndClose(note);
+    LoadNoteSet();
+    Search("old", "new", SEARCH_MODE_FIND);
+    m_run.decision = ReplaceEvery;
+    m_answers = {c.answer};
+    EXPECT_EQ(Run(SEARCH_SCOPE_DESIGN | SEARCH_SCOPE_NO_HEADER), 0u);
+    EXPECT_EQ(Title(m_db, id), c.saved ? "Form new" : "Form old");
+    EXPECT_EQ(Logged(notSaved), !c.saved) << ::testing::PrintToString(m_log);
+    EXPECT_EQ(m_run.replacedTotal, c.saved ? 1 : 0);
+    EXPECT_TRUE(Logged(c.saved ? "1|Grand total replaced: 1" : "1|Grand total replaced: 0"));
+    EXPECT_EQ(NoteDelete(m_db, id, 0), NOERROR);
+  }
+
+  char header[DB_INFO_SIZE] = "old title";
+  ASSERT_EQ(DbInfoSet(m_db, header), NOERROR);
+  m_selection.typeFlags[DESIGN_KIND_FORM] = 0;
+  LoadNoteSet();
+  Search("old", "new", SEARCH_MODE_FIND);
+  m_run.decision = ReplaceEvery;
+  m_answers = {kNoneOfThree};
+  EXPECT_EQ(Run(SEARCH_SCOPE_DESIGN), 0u);
+  EXPECT_TRUE(Logged(notSaved)) << ::testing::PrintToString(m_log);
+  EXPECT_EQ(m_run.replacedTotal, 0);
+  ASSERT_EQ(DbInfoGet(m_db, header, sizeof header), NOERROR);
+  EXPECT_STREQ(header, "old title");
 }
 
 // Replace All that would grow an item past the size an item holds: refused naming the item,
