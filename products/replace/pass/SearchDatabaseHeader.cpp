@@ -18,6 +18,7 @@
 #include "rivov/status.h"
 #include "run/HostQuestion.h"
 #include "run/LocationLog.h"
+#include "run/SaveBatch.h"
 #include "run/SearchRun.h"
 
 namespace {
@@ -83,18 +84,20 @@ KRVSTATUS SearchHeaderFields(DBHANDLE database, SearchRun* run, bool* readFailed
     run->location->Unwind();
     run->location->SetDetailKind(0);
     if (status || !run->noteChanged) return status;
-    HUIVALUE answer = HUI_RESULT_YES;
-    if (run->mode != SEARCH_MODE_REPLACE_ALL) {
-      CKRVString name;
-      LoadMessageString(MSG_DAXR_DATABASE_HEADER, &name);
-      answer = AskHost(MSG_DAXR_SAVE_CHANGES, HUI_BOX_YES_NO_CANCEL, name.GetText());
-    }
+    CKRVString name;
+    LoadMessageString(MSG_DAXR_DATABASE_HEADER, &name);
+    const HUIVALUE answer = run->mode == SEARCH_MODE_REPLACE_ALL
+                                ? HUI_RESULT_YES
+                                : AskHost(MSG_DAXR_SAVE_CHANGES, HUI_BOX_YES_NO_CANCEL, name.GetText());
     if (answer == HUI_RESULT_CANCEL) {
       run->foundOnNote = run->replacedOnNote = 0;
       LogMessageAtLocation(run->location, HUI_LEVEL_WARNING, MSG_DAXR_RESTARTING);
       continue;
     }
-    if (answer == HUI_RESULT_YES && (status = DbInfoSet(database, info)) == 0) return 0;
+    if (answer == HUI_RESULT_YES && (status = DbInfoSet(database, info)) == 0) {
+      if (run->saveBatch) run->saveBatch->Saved(name, run->replacedOnNote);
+      return 0;
+    }
     // Not written: No, a failed write or an answer that is none of the three.
     LogMessageAtLocation(run->location, HUI_LEVEL_WARNING, MSG_DAXR_NOT_SAVED);
     run->replacedOnNote = 0;

@@ -29,6 +29,7 @@
 #include "rivov/time.h"
 #include "run/HostQuestion.h"
 #include "run/LocationLog.h"
+#include "run/SaveBatch.h"
 #include "run/SearchRun.h"
 #include "shared/DesignTypeSelection.h"
 
@@ -183,6 +184,7 @@ KRVSTATUS SaveNote(NotePass* pass) {
     if (const KRVSTATUS status = SignNote(pass->note, false)) return status;
   }
   if (const STATUS status = NoteSave(pass->note, 0)) return status;
+  if (run->saveBatch) run->saveBatch->Saved(pass->name, run->replacedOnNote);
   if (run->currentEntry && !run->silent && run->noteSet) run->noteSet->ReloadEntry(run->currentEntry);
   return 0;
 }
@@ -323,5 +325,6 @@ KRVSTATUS SearchNote(DBHANDLE, uint32_t, const void* noteId, void* userData) {
     pass.restart = false;
     status = SearchOnce(&pass);
   } while (pass.restart && !status);
+  if (pass.run->saveBatch) pass.run->saveBatch->CommitWhenFull();
   return status;
 }

@@ -17,6 +17,7 @@
 class CKRVGrowBuffer;
 class CKRVLocationPath;
 class CKRVEditor;
+class SaveBatch;
 struct DesignTypeSelection;
 struct MatchSegmentList;
 struct SearchRun;
@@ -140,6 +141,10 @@ struct SearchRun {
   SearchReport report;
   SearchBreakProc userBreakCheck = nullptr;
   HUIVALUE progressWindow = 0;
+
+  // The batch the run's saves go through while it replaces without questions (none
+  // otherwise; see SaveBatch).
+  SaveBatch* saveBatch = nullptr;
 
   // The note in hand.
   NOTEHANDLE currentNote = NULLHANDLE;

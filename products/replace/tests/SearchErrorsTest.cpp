@@ -2,6 +2,10 @@
 // platform refuses, a replace that is not saved, an item a replacement would take past
 // its size limit, and how a run with errors ends.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+
+#include <csignal>
 
 #include <algorithm>
 #include <functional>
@@ -156,6 +160,42 @@ TEST_F(SearchErrors, AnItemThatWouldPassItsSizeLimitIsRefusedByName) {
     EXPECT_EQ(rivov::testkit::DumpItems(m_db, id), before);
     EXPECT_EQ(NoteDelete(m_db, id, 0), NOERROR);
   }
+}
+
+// Replace All commits its saves a part at a time: when a part's commit fails (here the files
+// may not grow), each note it held is logged as not saved, is not counted as replaced and
+// is an error, and the stored notes keep their old text.
+TEST_F(SearchErrors, SavesWhoseCommitFailsAreTakenBack) {
+  std::vector<NOTEID> forms;
+  for (int i = 0; i < 3; ++i) {
+    NOTEHANDLE note = NewForm("Form old " + std::to_string(i));
+    const std::string text(20000, 'o');
+    EXPECT_EQ(ItemSetText(note, "$Comment", text.data(), static_cast<uint16_t>(text.size())), NOERROR);
+    forms.push_back(SaveAndClose(note));
+  }
+  LoadNoteSet();
+  Search("old", "new", SEARCH_MODE_REPLACE_ALL);
+  rlimit before{};
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &before), 0);
+  const auto ignored = signal(SIGXFSZ, SIG_IGN);
+  struct stat wal {};
+  stat(data_dir_.File("search.nsf-wal").c_str(), &wal);
+  const rlimit limited{static_cast<rlim_t>(wal.st_size) + 8192, before.rlim_max};
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limited), 0);
+  const KRVSTATUS status = Run(SEARCH_SCOPE_DESIGN | SEARCH_SCOPE_NO_HEADER);
+  setrlimit(RLIMIT_FSIZE, &before);
+  signal(SIGXFSZ, ignored);
+
+  EXPECT_EQ(status, 0u);
+  const size_t failed = Find("3|" + Text(STATUS_DB_IO));
+  ASSERT_LT(failed + 6, m_log.size()) << ::testing::PrintToString(m_log);
+  for (size_t i = 0; i < 3; ++i) {
+    EXPECT_EQ(m_log[failed + 1 + 2 * i].substr(m_log[failed + 1 + 2 * i].find('|')), "|Form Form old " + std::to_string(i));
+    EXPECT_EQ(m_log[failed + 2 + 2 * i], "2|  " + Text(MSG_DAXR_NOT_SAVED));
+  }
+  EXPECT_TRUE(Logged("1|Grand total replaced: 0"));
+  EXPECT_EQ(m_run.errors, 3);
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(Title(m_db, forms[static_cast<size_t>(i)]), "Form old " + std::to_string(i));
 }
 
 }  // namespace
