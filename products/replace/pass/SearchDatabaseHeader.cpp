@@ -24,7 +24,6 @@
 namespace {
 
 // Location codes and detail kinds of the passes.
-constexpr int32_t kElementLocation = 7;
 constexpr int32_t kAclEntryLocation = 94;
 constexpr int32_t kDetailEntryName = 8;
 constexpr int32_t kDetailAdminServer = 126;
@@ -46,9 +45,7 @@ void BeginElement(SearchRun* run, KRVSTATUS nameId, KRVSTATUS progressId) {
   LoadMessageString(nameId, &name);
   LoadMessageString(progressId, &progress);
   if (run->progressWindow) SendHostUI(HUI_PROGRESS_TEXT1, run->progressWindow, reinterpret_cast<HUIVALUE>(progress.GetText()));
-  run->location->Unwind();
-  run->location->Push(kElementLocation, name.GetText());
-  run->location->MarkTopTransient();
+  EnterElementLocation(run->location, name.GetText());
   run->location->SetTopPinned(true);
   if (run->reportEnabled) run->report.BeginElement(name.GetText());
 }

@@ -35,8 +35,6 @@
 
 namespace {
 
-// The location code of an element's own entry.
-constexpr int32_t kElementLocation = 7;
 // The platform's refusal of a save by a hook or the access list (a refused update, 582,
 // with the reported bit).
 constexpr KRVSTATUS kNotAuthorized = 33350;
@@ -295,9 +293,7 @@ KRVSTATUS SearchOnce(NotePass* pass) {
     return 0;
   }
   run->currentDesignKind = pass->kind;
-  run->location->Unwind();
-  run->location->Push(kElementLocation, pass->name.GetText());
-  run->location->MarkTopTransient();
+  EnterElementLocation(run->location, pass->name.GetText());
   pass->depth = run->location->GetDepth();
   if (run->progressWindow) SendHostUI(HUI_PROGRESS_TEXT1, run->progressWindow, reinterpret_cast<HUIVALUE>(pass->name.GetText()));
   run->noteChanged = run->skipRestOfNote = 0;

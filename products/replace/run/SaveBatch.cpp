@@ -9,13 +9,6 @@
 #include "run/LocationLog.h"
 #include "run/SearchRun.h"
 
-namespace {
-
-// The location code of an element's own entry.
-constexpr int32_t kElementLocation = 7;
-
-}  // namespace
-
 SaveBatch::SaveBatch(SearchRun* run) : m_run(run) {
   if (run->mode != SEARCH_MODE_REPLACE_ALL || DbBatchBegin(run->database) != NOERROR) return;
   m_active = true;
@@ -56,11 +49,7 @@ void SaveBatch::TakeBack(STATUS status) {
   char text[MESSAGE_TEXT_BUFFER] = {};
   if (LoadMessageText(status, text, sizeof text) == 0) LogAtLocation(path, HUI_LEVEL_ERROR, text);
   for (const SavedNote& note : m_part) {
-    if (path) {
-      path->Unwind();
-      path->Push(kElementLocation, note.name.GetText());
-      path->MarkTopTransient();
-    }
+    EnterElementLocation(path, note.name.GetText());
     LogMessageAtLocation(path, HUI_LEVEL_WARNING, MSG_DAXR_NOT_SAVED);
     m_run->replacedTotal -= note.replaced;
     ++m_run->errors;
