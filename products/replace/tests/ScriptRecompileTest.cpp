@@ -76,13 +76,15 @@ std::vector<Record> Records(const std::string& value) {
   return records;
 }
 
-// Whether object code names `name` (its names are UTF-16), whatever the case.
+// Whether object code names `name`, whatever the case, in UTF-16 (as its string table
+// holds names) or in single bytes.
 bool HoldsName(std::string bytes, const std::string& ascii) {
-  std::string name;
-  for (char c : ascii) name += std::string{c, '\0'};
-  for (std::string* text : {&bytes, &name})
+  std::string wide;
+  for (char c : ascii) wide += std::string{c, '\0'};
+  std::string narrow = ascii;
+  for (std::string* text : {&bytes, &wide, &narrow})
     std::transform(text->begin(), text->end(), text->begin(), [](unsigned char c) { return std::toupper(c); });
-  return bytes.find(name) != std::string::npos;
+  return bytes.find(wide) != std::string::npos || bytes.find(narrow) != std::string::npos;
 }
 
 class ScriptRecompile : public ScriptHookFixture {
