@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -15,6 +14,7 @@
 #include "RecordBuilder.h"
 #include "ScriptHookFixture.h"
 #include "rivov/agent.h"
+#include "tool_run.h"
 
 namespace {
 
@@ -38,7 +38,7 @@ std::string Padded(std::string record) {
   return record;
 }
 
-// A button whose click runs `source`, between two paragraphs of text.
+// A button whose click runs `source`, in a paragraph of its own.
 std::string ButtonBody(const std::string& source) {
   std::string hotspot = WordBytes(kHotspotButton) + LongBytes(kHotspotRunsScript) +
                         WordBytes(static_cast<uint16_t>(source.size())) + source;
@@ -47,7 +47,7 @@ std::string ButtonBody(const std::string& source) {
 // An agent's action list holding one script action.
 std::string ScriptAction(const std::string& source) {
   const std::string record = LongBytes(0) + LongBytes(static_cast<uint32_t>(source.size())) + source;
-  return std::string{static_cast<char>(kActionHeader), 2} + Padded(WordRecord(kScriptAction, record));
+  return ByteRecord(kActionHeader) + Padded(WordRecord(kScriptAction, record));
 }
 
 // The records of a rich-text value (after its type word): signature and bytes.
@@ -91,8 +91,7 @@ class ScriptRecompile : public ScriptHookFixture {
  protected:
   void SetUp() override {
     ScriptHookFixture::SetUp();
-    const std::string folder = std::filesystem::read_symlink("/proc/self/exe").parent_path().string();
-    m_marks = dlopen((folder + "/lib" + kLibrary + ".so").c_str(), RTLD_NOW | RTLD_LOCAL);
+    m_marks = dlopen((TestProgramFolder() + "/lib" + kLibrary + ".so").c_str(), RTLD_NOW | RTLD_LOCAL);
     ASSERT_NE(m_marks, nullptr) << dlerror();
     m_takeMarks = reinterpret_cast<uint32_t (*)()>(dlsym(m_marks, "ScriptMarksTaken"));
     ASSERT_NE(m_takeMarks, nullptr);
