@@ -139,7 +139,9 @@ TEST_F(SearchErrors, AnItemThatWouldPassItsSizeLimitIsRefusedByName) {
          EXPECT_EQ(ItemSetText(note, "$Comment", many.data(), static_cast<uint16_t>(many.size())), NOERROR);
        }},
       {"$WindowTitle",
-       [](NOTEHANDLE note) { rivov::testkit::AppendFormula(note, "$WindowTitle", "\"" + std::string(33000, 'x') + "\""); }},
+       [](NOTEHANDLE note) {
+         rivov::testkit::AppendFormula(note, "$WindowTitle", "\"" + std::string(33000, 'x') + "\"");
+       }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.item);
@@ -190,7 +192,8 @@ TEST_F(SearchErrors, SavesWhoseCommitFailsAreTakenBack) {
   const size_t failed = Find("3|" + Text(STATUS_DB_IO));
   ASSERT_LT(failed + 6, m_log.size()) << ::testing::PrintToString(m_log);
   for (size_t i = 0; i < 3; ++i) {
-    EXPECT_EQ(m_log[failed + 1 + 2 * i].substr(m_log[failed + 1 + 2 * i].find('|')), "|Form Form old " + std::to_string(i));
+    const std::string& element = m_log[failed + 1 + 2 * i];
+    EXPECT_EQ(element.substr(element.find('|')), "|Form Form old " + std::to_string(i));
     EXPECT_EQ(m_log[failed + 2 + 2 * i], "2|  " + Text(MSG_DAXR_NOT_SAVED));
   }
   EXPECT_TRUE(Logged("1|Grand total replaced: 0"));
