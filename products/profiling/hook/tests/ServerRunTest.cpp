@@ -146,6 +146,26 @@ TEST_F(ServerRunTest, AgentsRunningOnTwoThreadsAtOnceKeepTheirOwnProfiles) {
   }
 }
 
+// Without the log template the run goes on and writes its snapshot; the console says why no
+// log document was written, with server logging off too.
+TEST_F(ServerRunTest, ALogThatCannotBeMadeIsNamedOnTheConsole) {
+  const NOTEID agent = AddAgent("Work");
+  AddConfig(agent, {}, 1);
+  DbClose(m_db);
+  StartServer(true, "", false);
+  ASSERT_EQ(DbOpenByPath("orders.nsf", &m_db), NOERROR);
+  std::filesystem::remove(data_dir_.File("vezezed.izi"));
+  EXPECT_EQ(AgentRun(m_db, agent, 0), NOERROR);
+  EXPECT_TRUE(LogDocuments().empty());
+  EXPECT_TRUE(std::filesystem::exists(data_dir_.File(kSnapshotPath)));
+  const std::string console = Console();
+  EXPECT_NE(console.find("Samrel Server Hook: Could not make the log database 'Korvane/ProfilerLog.nsf' from the "
+                         "template 'vezezed.izi': File does not exist"),
+            std::string::npos)
+      << console;
+  EXPECT_EQ(console.find("SAMREL: error:"), std::string::npos) << "the error line is server logging's";
+}
+
 TEST_F(ServerRunTest, AgentsThatCannotBeProfiledLeaveErrorDocumentsAndRunOn) {
   struct Case {
     const char* what;
