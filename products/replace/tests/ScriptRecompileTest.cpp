@@ -168,7 +168,7 @@ TEST_F(ScriptRecompile, EveryScriptShapeRunsItsNewSourceAfterReplaceAll) {
     std::string value;
     Trial trial;
   };
-  const std::string button = MarkingScript("Click(Source As Button)"), agent = MarkingScript("Initialize");
+  const std::string button = MarkingScript("Click"), agent = MarkingScript("Initialize");
   const Shape shapes[] = {
       {"button hotspot, source with its NUL", NOTE_CLASS_FORM, "", "$Body", TYPE_COMPOSITE,
        ButtonBody(WithNul(button, true)), READ_CODE},
