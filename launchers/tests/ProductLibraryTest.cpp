@@ -2,7 +2,8 @@
 // their process: the quoted database path with further words opens each product's first
 // window (the warning of a hook not running answered first, as the user does), and the
 // shell's start of a snapshot file, with the command RegisterSamrel registers, opens the
-// profile viewer's results window on that file.
+// profile viewer's results window on that file; the viewer and the snapshot browser open
+// without an address book too.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -141,6 +142,21 @@ TEST_F(ProductLibrary, TheShellsStartOfASnapshotOpensTheResultsWindowOnIt) {
   std::string words;
   for (const std::string& word : win::SplitCommandLine(command)) words += Quoted(word) + " ";
   EXPECT_EQ(RunDriven(words, IDD_SAMREL_RESULTS), snapshot + " - Korvane Samrel") << words << errors_;
+}
+
+// Without an address book no hook can be pinged: the products count their hooks as not
+// running and still open.
+TEST_F(ProductLibrary, TheViewerAndTheBrowserOpenWithoutAnAddressBook) {
+  std::filesystem::remove(data_dir_.File("names.nsf"));
+  const std::string snapshot = data_dir_.File("run.qvf");
+  WriteSnapshot(snapshot);
+  EXPECT_EQ(RunDriven(Quoted((BuildFolder() / "nsamrel").string()) + " " + Quoted(snapshot), IDD_SAMREL_RESULTS),
+            snapshot + " - Korvane Samrel")
+      << errors_;
+  EXPECT_FALSE(RunDriven(Quoted((BuildFolder() / "ntolmek").string()) + " \"orders db.nsf\"", IDD_TOLMEK_MAIN,
+                         kTolmekHookWarning)
+                   .empty())
+      << errors_;
 }
 
 }  // namespace

@@ -258,15 +258,14 @@ TEST_F(NolvaExports, CheckoutReportAndMessages) {
   EXPECT_EQ(load(0x7FFFF, text, sizeof text), MSG_STRING_NOT_FOUND);
 }
 
-// Without the hook the exports work; another failure of the ping is returned.
-TEST_F(NolvaExports, PingWithoutTheHookAndAFailingPing) {
+// Without the hook the exports work, and so they do without an address book to ping it
+// through.
+TEST_F(NolvaExports, PingWithoutTheHookOrAnAddressBook) {
   ASSERT_NE(Nolva(), nullptr);
   OperationsFixture::SetUp();
   m_started = true;
   const NOTEID order = Form("Order");
   Edit(order, "v1");
-  EXPECT_EQ(Export<NoteProc>("NOLVADbCheckOutNote2")(m_orders, order, "take", 0), STATUS_FILE_NOT_FOUND);
-  DbClose(rivov::testkit::CreateDatabase("names.nsf"));
   EXPECT_EQ(Export<NoteProc>("NOLVADbCheckOutNote2")(m_orders, order, "take", 0), 0u);
   EXPECT_EQ(Owner(order), ANN);
 }
