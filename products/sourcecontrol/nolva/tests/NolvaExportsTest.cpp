@@ -15,6 +15,7 @@
 #include "exported_names.h"
 #include "libloaderapi.h"
 #include "nolva/messages/NolvaMessageIds.h"
+#include "templates_out_of_reach.h"
 #include "win/module.h"
 
 namespace {
@@ -236,6 +237,7 @@ TEST_F(NolvaExports, ChangeListLabelsFlagsAndReportDatabase) {
   EXPECT_EQ(ChangeList("V1", "", 0x0001, "up-to-now.nsf"), 0u);  // up to now, into a new database
 
   std::filesystem::remove(data_dir_.File("vezezed.izi"));
+  const rivov::testkit::TemplatesOutOfReach noTemplates(data_dir_);
   EXPECT_EQ(ChangeList("V1", "V2", 0x0001, "other.nsf"), MSG_NOLVA_REPORT_TEMPLATE_MISSING);
 }
 
