@@ -101,9 +101,9 @@ TEST_F(ExtractionTest, ScansADocumentsItemsButFormAndDollarNames) {
   EXPECT_EQ(lines, (std::vector<std::string>{
                        "3 Refs http://one.example.com",
                        "3 Refs http://two.example.com",
-                       "3 Subject http://a.example.com/x ",
+                       "3 Subject http://a.example.com/x",
                        "3 Subject http://b.example.com/y",
-                       "3 Twice http://c.example.com/z ",
+                       "3 Twice http://c.example.com/z",
                        "4 Body rivov://Srv/db.nsf/All?OpenView|All",
                    }));
   EXPECT_EQ(context.noteClass, NOTE_CLASS_DOCUMENT);
