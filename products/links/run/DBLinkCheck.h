@@ -87,4 +87,5 @@ class CDBLinkCheck {
   std::unique_ptr<LinkCheckRun> m_run;
   KRVSTATUS m_stopped = 0;
   KRVSTATUS m_writeFailure = 0;
+  bool m_reportBatch = false;  // the report's saves are committed some at a time
 };
