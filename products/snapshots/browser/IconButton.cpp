@@ -4,13 +4,14 @@
 
 namespace {
 
-// The pictures: 22 x 22 cells, enabled first; where the picture and the text are drawn.
+// The pictures: 22 x 22 cells, enabled first; where the picture is drawn, and the text
+// centred in what is left right of it.
 constexpr int PICTURE_SIZE = 22;
 constexpr COLORREF PICTURE_MASK = RGB(255, 0, 255);
 enum : int { PICTURE_ENABLED = 0, PICTURE_DISABLED = 1 };
 constexpr int PICTURE_LEFT = 5;
 constexpr int PICTURE_TOP = 2;
-constexpr int TEXT_SHIFT = 16;
+constexpr int TEXT_LEFT = PICTURE_LEFT + PICTURE_SIZE + 2;
 constexpr int FOCUS_INSET = 3;
 constexpr int TEXT_BUFFER = 256;
 
@@ -34,10 +35,13 @@ void CIconButton::DrawItem(LPDRAWITEMSTRUCT drawItem) {
   char16_t text[TEXT_BUFFER] = {};
   ::GetWindowTextW(m_hWnd, text, TEXT_BUFFER);
   CRect textRect = rect;
-  textRect.left += TEXT_SHIFT;
+  textRect.left += TEXT_LEFT;
+  CFont* font = GetFont();  // the dialog's, as the other buttons write
+  CFont* previous = font ? dc.SelectObject(font) : nullptr;
   dc.SetBkMode(TRANSPARENT);
   dc.SetTextColor(GetSysColor(disabled ? COLOR_GRAYTEXT : COLOR_BTNTEXT));
   dc.DrawText(text, -1, &textRect, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+  if (previous) dc.SelectObject(previous);
   if (drawItem->itemState & ODS_FOCUS) {
     CRect focus = rect;
     focus.DeflateRect(FOCUS_INSET, FOCUS_INSET);
