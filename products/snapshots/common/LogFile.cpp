@@ -28,6 +28,17 @@ KRVSTATUS CLogFile::Open(bool createMissing) {
   return OpenOrClear() == NOERROR ? NOERROR : created;
 }
 
+void CLogFile::Adopt(DBHANDLE db) {
+  if (m_db) DbClose(m_db);
+  m_db = db;
+}
+
+DBHANDLE CLogFile::Release() {
+  const DBHANDLE db = m_db;
+  m_db = NULLHANDLE;
+  return db;
+}
+
 STATUS CLogFile::OpenOrClear() {
   const STATUS status = DbOpenByPath(m_path, &m_db);
   if (status != NOERROR) m_db = NULLHANDLE;

@@ -21,6 +21,10 @@ class CLogFile {
   // template; any other failure is answered and leaves the handle 0.
   KRVSTATUS Open(bool createMissing);
   DBHANDLE Handle() const { return m_db; }
+  // A handle of the snapshot database opened elsewhere becomes this object's; Release hands
+  // it back without closing it (0 when none is open).
+  void Adopt(DBHANDLE db);
+  DBHANDLE Release();
 
   // Writing (the hook). StoreSnapshot copies the stored version of `noteId` in `db` into a
   // new snapshot document, then trims that note's update snapshots to `depth` (0: no

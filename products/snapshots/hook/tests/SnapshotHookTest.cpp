@@ -254,6 +254,20 @@ TEST_F(SnapshotHook, AMissingSnapshotDatabaseIsMadeFromTheTemplate) {
   }
 }
 
+// The hook keeps the snapshot database open between saves; one deleted meanwhile is not
+// written through the old handle: the next save makes it again for its snapshot.
+TEST_F(SnapshotHook, ASnapshotDatabaseDeletedMeanwhileIsMadeAgainForTheNextSnapshot) {
+  Start();
+  const NOTEID form = AddForm("Order", "v1");
+  ASSERT_EQ(SaveText(form, "$Fields", "v2"), NOERROR);
+  ASSERT_EQ(SaveText(form, "$Fields", "v3"), NOERROR);
+  ASSERT_EQ(DbDelete(SNAPSHOT_DB_PATH), NOERROR);
+  ASSERT_EQ(SaveText(form, "$Fields", "v4"), NOERROR);
+  const std::vector<NOTEID> snapshots = Snapshots();
+  ASSERT_EQ(snapshots.size(), 1u);
+  EXPECT_EQ(SnapshotText(snapshots[0], "$Fields"), "v3");
+}
+
 TEST_F(SnapshotHook, SavesGoOnWhenTheSnapshotDatabaseCannotBeOpenedOrMade) {
   Start();
   const struct {
