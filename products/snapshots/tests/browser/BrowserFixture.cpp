@@ -1,5 +1,7 @@
 #include "BrowserFixture.h"
 
+#include <cstdlib>
+
 #include "browser/TolmekDialogIds.h"
 #include "core/items/IdentifierText.h"
 #include "fixture_notes.h"
@@ -41,6 +43,20 @@ STATUS BrowserTest::RunBrowser(const std::string& path, CScriptedDriver::DialogS
   DHANDLE result = NULLHANDLE;
   uint32_t length = 0;
   return DriverRun(kLibrary, path.c_str(), &result, &length);
+}
+
+std::string BrowserTest::FieldsOf(NOTEID id) const {
+  NOTEHANDLE note = NULLHANDLE;
+  char text[64] = {};
+  if (NoteOpenById(design_, id, 0, &note) != NOERROR) return "<none>";
+  ItemGetText(note, "$Fields", text, sizeof text);
+  NoteClose(note);
+  return text;
+}
+
+std::string BrowserTest::PictureFolder() const {
+  const char* chosen = std::getenv("TOLMEK_SCREENSHOT_DIR");
+  return chosen ? chosen : data_dir_.path();
 }
 
 }  // namespace tolmek_test

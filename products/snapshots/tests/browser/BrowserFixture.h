@@ -28,6 +28,10 @@ class BrowserTest : public SnapshotHookTest {
   void AddSnapshots();
   // Runs the browser on `path` through the driver host with `script` in its window.
   STATUS RunBrowser(const std::string& path, CScriptedDriver::DialogScript script);
+  // A design note's "$Fields" ("<none>" when it does not open).
+  std::string FieldsOf(NOTEID id) const;
+  // Where pictures of the window go: $TOLMEK_SCREENSHOT_DIR, else the data directory.
+  std::string PictureFolder() const;
 
   CScriptedDriver m_driver;
   NOTEID m_alpha = 0, m_beta = 0, m_view = 0, m_agent = 0;

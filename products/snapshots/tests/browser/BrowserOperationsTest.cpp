@@ -3,7 +3,6 @@
 // snapshot left; a failure shown in a box with nothing changed.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <utility>
@@ -17,15 +16,6 @@
 
 namespace tolmek_test {
 namespace {
-
-std::string FieldsOf(DBHANDLE db, NOTEID id) {
-  NOTEHANDLE note = NULLHANDLE;
-  char text[64] = {};
-  if (NoteOpenById(db, id, 0, &note) != NOERROR) return "<none>";
-  ItemGetText(note, "$Fields", text, sizeof text);
-  NoteClose(note);
-  return text;
-}
 
 std::string UnidOf(DBHANDLE db, NOTEID id) {
   ORIGINATORID oid{};
@@ -54,7 +44,7 @@ TEST_F(BrowserOperations, RollbackOverwritesANoteInPlaceAndTheRefreshShowsTheRep
     ASSERT_EQ(before.size(), 2u);
     d.ClickTreeItem(IDC_TOLMEK_TREE, before[1]);  // the oldest: "v1"
     d.Click(IDC_TOLMEK_ROLLBACK);
-    EXPECT_EQ(FieldsOf(design_, m_alpha), "v1");
+    EXPECT_EQ(FieldsOf(m_alpha), "v1");
     EXPECT_EQ(UnidOf(design_, m_alpha), unid);
     const std::vector<HTREEITEM> after = SnapshotsOf(d, u"Form", u"Alpha");
     ASSERT_EQ(after.size(), 3u);
@@ -62,11 +52,6 @@ TEST_F(BrowserOperations, RollbackOverwritesANoteInPlaceAndTheRefreshShowsTheRep
     EXPECT_EQ(after[2], before[1]);
     d.Click(IDCANCEL);
   });
-}
-
-std::string PicturePath(const std::string& folder, const std::string& name) {
-  const char* chosen = std::getenv("TOLMEK_SCREENSHOT_DIR");
-  return (chosen ? std::string(chosen) : folder) + "/" + name;
 }
 
 // Two snapshots of two notes rolled back at once: both notes restored, both snapshots still
@@ -80,17 +65,17 @@ TEST_F(BrowserOperations, RollbackOfTwoMarkedSnapshotsKeepsBothMarked) {
     const HTREEITEM beta = SnapshotsOf(d, u"Form", u"Beta").at(0);
     d.ClickTreeItem(IDC_TOLMEK_TREE, alphaOldest);
     d.ClickTreeItem(IDC_TOLMEK_TREE, beta, CDialogHandle::TreePart::Label, true);
-    EXPECT_TRUE(d.Screenshot(PicturePath(data_dir_.path(), "tolmek_before_rollback.png")));
+    EXPECT_TRUE(d.Screenshot(PictureFolder() + "/tolmek_before_rollback.png"));
     d.Click(IDC_TOLMEK_ROLLBACK);
-    EXPECT_TRUE(d.Screenshot(PicturePath(data_dir_.path(), "tolmek_after_rollback.png")));
+    EXPECT_TRUE(d.Screenshot(PictureFolder() + "/tolmek_after_rollback.png"));
     for (HTREEITEM marked : {alphaOldest, beta}) {
       EXPECT_EQ(StatePicture(tree, marked), 4);
       EXPECT_EQ(SendMessage(tree, TVM_GETITEMSTATE, reinterpret_cast<WPARAM>(marked), TVIS_SELECTED), TVIS_SELECTED);
     }
     d.Click(IDCANCEL);
   });
-  EXPECT_EQ(FieldsOf(design_, m_alpha), "v1");
-  EXPECT_EQ(FieldsOf(design_, m_beta), "v1");
+  EXPECT_EQ(FieldsOf(m_alpha), "v1");
+  EXPECT_EQ(FieldsOf(m_beta), "v1");
 }
 
 // A snapshot made when placeholder items were set aside: the rollback puts them back
@@ -110,7 +95,7 @@ TEST_F(BrowserOperations, ARollbackToAnEarlierSnapshotNamesTheItemsThatCameBackW
     d.Click(IDC_TOLMEK_ROLLBACK);
     d.Click(IDCANCEL);
   });
-  EXPECT_EQ(FieldsOf(design_, m_alpha), "v1");
+  EXPECT_EQ(FieldsOf(m_alpha), "v1");
   NOTEHANDLE note = NULLHANDLE;
   ASSERT_EQ(NoteOpenById(design_, m_alpha, 0, &note), NOERROR);
   double count = -1;
@@ -156,7 +141,7 @@ TEST_F(BrowserOperations, ARollbackOrCompareThatFailsIsShownAndChangesNothing) {
     EXPECT_EQ(StatePicture(tree, oldest), 4);
     d.Click(IDCANCEL);
   });
-  EXPECT_EQ(FieldsOf(design_, m_alpha), "v3");
+  EXPECT_EQ(FieldsOf(m_alpha), "v3");
 }
 
 TEST_F(BrowserOperations, CompareOpensTheComparisonWindowForOneOrTwoSnapshots) {
@@ -173,7 +158,7 @@ TEST_F(BrowserOperations, CompareOpensTheComparisonWindowForOneOrTwoSnapshots) {
     }
     d.Click(IDCANCEL);
   });
-  EXPECT_EQ(FieldsOf(design_, m_alpha), "v3");  // comparing changed nothing
+  EXPECT_EQ(FieldsOf(m_alpha), "v3");  // comparing changed nothing
 }
 
 // In this process, so that the comparison's session can be read from its window.

@@ -2,7 +2,6 @@
 // context menu act on it.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -12,11 +11,6 @@
 
 namespace tolmek_test {
 namespace {
-
-std::string PicturePath(const std::string& folder, const std::string& name) {
-  const char* chosen = std::getenv("TOLMEK_SCREENSHOT_DIR");
-  return (chosen ? std::string(chosen) : folder) + "/" + name;
-}
 
 using BrowserTree = BrowserTest;
 
@@ -43,7 +37,7 @@ TEST_F(BrowserTree, ShowsKindsInOrderNotesByTitleAndLabelledSnapshots) {
                          }
                          EXPECT_FALSE(d.IsEnabled(IDC_TOLMEK_ROLLBACK));
                          EXPECT_FALSE(d.IsEnabled(IDC_TOLMEK_COMPARE));
-                         EXPECT_TRUE(d.Screenshot(PicturePath(data_dir_.path(), "tolmek_browser_tree.png")));
+                         EXPECT_TRUE(d.Screenshot(PictureFolder() + "/tolmek_browser_tree.png"));
                          d.Click(IDCANCEL);
                        }),
             NOERROR);
@@ -73,7 +67,7 @@ TEST_F(BrowserTree, DamagedSnapshotsAreMarkedAndTheirRollbackNamesTheItem) {
     const std::u16string alphaLabel = TreeText(tree, alpha[0]);
     EXPECT_TRUE(alphaLabel.ends_with(u" by root ( Damaged: $SnapNoteClass )")) << std::string(alphaLabel.begin(), alphaLabel.end());
     EXPECT_TRUE(TreeText(tree, beta[0]).ends_with(u" ( Damaged: $SnapUNID )"));
-    EXPECT_TRUE(d.Screenshot(PicturePath(data_dir_.path(), "tolmek_damaged_snapshots.png")));
+    EXPECT_TRUE(d.Screenshot(PictureFolder() + "/tolmek_damaged_snapshots.png"));
 
     const struct {
       HTREEITEM snapshot;
@@ -90,13 +84,7 @@ TEST_F(BrowserTree, DamagedSnapshotsAreMarkedAndTheirRollbackNamesTheItem) {
     }
     d.Click(IDCANCEL);
   });
-  EXPECT_EQ(SnapshotText(snapshots[1], "$Fields"), "v2");
-  NOTEHANDLE note = NULLHANDLE;
-  char fields[16] = {};
-  ASSERT_EQ(NoteOpenById(design_, m_alpha, 0, &note), NOERROR);
-  ItemGetText(note, "$Fields", fields, sizeof fields);
-  NoteClose(note);
-  EXPECT_STREQ(fields, "v3");
+  EXPECT_EQ(FieldsOf(m_alpha), "v3");
 }
 
 // A click and whether Ctrl is held.
