@@ -11,7 +11,7 @@ constexpr COLORREF PICTURE_MASK = RGB(255, 0, 255);
 enum : int { PICTURE_ENABLED = 0, PICTURE_DISABLED = 1 };
 constexpr int PICTURE_LEFT = 5;
 constexpr int PICTURE_TOP = 2;
-constexpr int TEXT_LEFT = PICTURE_LEFT + PICTURE_SIZE + 2;
+constexpr int TEXT_GAP = 2;
 constexpr int FOCUS_INSET = 3;
 constexpr int TEXT_BUFFER = 256;
 
@@ -23,6 +23,17 @@ bool CIconButton::SetIcon(UINT bitmapId) {
   return m_pictures.Create(bitmapId, PICTURE_SIZE, 1, PICTURE_MASK);
 }
 
+CRect CIconButton::PictureRect(const CRect& item) {
+  const int left = item.left + PICTURE_LEFT, top = item.top + PICTURE_TOP;
+  return CRect(left, top, left + PICTURE_SIZE, top + PICTURE_SIZE);
+}
+
+CRect CIconButton::TextRect(const CRect& item) {
+  CRect text = item;
+  text.left = PictureRect(item).right + TEXT_GAP;
+  return text;
+}
+
 void CIconButton::DrawItem(LPDRAWITEMSTRUCT drawItem) {
   CDC& dc = *CDC::FromHandle(drawItem->hDC);
   CRect rect(drawItem->rcItem);
@@ -30,12 +41,10 @@ void CIconButton::DrawItem(LPDRAWITEMSTRUCT drawItem) {
   dc.FillSolidRect(&rect, GetSysColor(COLOR_BTNFACE));
   dc.DrawEdge(&rect, (drawItem->itemState & ODS_SELECTED) ? EDGE_SUNKEN : EDGE_RAISED, BF_RECT);
   if (m_pictures.GetSafeHandle())
-    m_pictures.Draw(&dc, disabled ? PICTURE_DISABLED : PICTURE_ENABLED,
-                    CPoint(rect.left + PICTURE_LEFT, rect.top + PICTURE_TOP), ILD_TRANSPARENT);
+    m_pictures.Draw(&dc, disabled ? PICTURE_DISABLED : PICTURE_ENABLED, PictureRect(rect).TopLeft(), ILD_TRANSPARENT);
   char16_t text[TEXT_BUFFER] = {};
   ::GetWindowTextW(m_hWnd, text, TEXT_BUFFER);
-  CRect textRect = rect;
-  textRect.left += TEXT_LEFT;
+  CRect textRect = TextRect(rect);
   CFont* font = GetFont();  // the dialog's, as the other buttons write
   CFont* previous = font ? dc.SelectObject(font) : nullptr;
   dc.SetBkMode(TRANSPARENT);
