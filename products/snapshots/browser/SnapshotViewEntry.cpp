@@ -207,7 +207,8 @@ HTREEITEM DamagedCategoryItem(CRivovTree& tree) {
 }
 
 // A damaged snapshot: under its title in the category of damaged snapshots, its label
-// naming the item; kind and note are unknown, so it neither compares nor restores.
+// naming the item. Its kind and note are unknown: it compares with nothing, and its
+// rollback fails with a box naming the item.
 void AddDamagedSnapshot(const SnapshotViewEntry& entry, const char* item, CRivovTree& tree) {
   auto* target = new CUndoTargetNode(entry.unid, 0);
   const HTREEITEM note = tree.InsertEntry(DamagedCategoryItem(tree), TVI_SORT, entry.title, DESIGN_KIND_NONE,
