@@ -697,6 +697,7 @@ void DrawButton(HDC dc, const ItemLayout& l, bool expanded) {
   int cx = l.buttonLeft + kIndent / 2;
   int cy = (l.row.top + l.row.bottom) / 2;
   RECT box{cx - 4, cy - 4, cx + 5, cy + 5};
+  FillRect(dc, &box, GetSysColorBrush(COLOR_WINDOW));  // the lines end at the box, not inside it
   FrameRect(dc, &box, GetSysColorBrush(COLOR_GRAYTEXT));
   RECT across{cx - 2, cy, cx + 3, cy + 1};
   FillRect(dc, &across, GetSysColorBrush(COLOR_WINDOWTEXT));
