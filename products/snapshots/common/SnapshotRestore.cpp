@@ -132,7 +132,10 @@ KRVSTATUS RestorePlaceholderItems(NOTEHANDLE note, std::vector<CKRVString>* name
 
 KRVSTATUS RestoreSnapshotFields(NOTEHANDLE note, SnapshotRestoreReport* report) {
   if (HasItem(note, SNAP_ITEM_PLACEHOLDERS)) {
-    if (KRVSTATUS status = RestorePlaceholderItems(note, &report->itemsWithoutValues)) return status;
+    if (KRVSTATUS status = RestorePlaceholderItems(note, &report->itemsWithoutValues)) {
+      report->damagedItem = SNAP_ITEM_PLACEHOLDERS;
+      return status;
+    }
   }
   const struct {
     KRVSTATUS (*restore)(NOTEHANDLE);

@@ -199,23 +199,26 @@ TEST_F(Restore, ADamagedSnapshotIsRefusedNamingItsItem) {
   const NOTEID form = AddForm("Orders", "v1");
   ASSERT_EQ(SaveText(form, "$Fields", "v2"), NOERROR);
   ASSERT_EQ(SaveText(form, "$Fields", "v3"), NOERROR);
+  ASSERT_EQ(SaveText(form, "$Fields", "v4"), NOERROR);
   const std::vector<NOTEID> snapshots = Snapshots();
-  ASSERT_EQ(snapshots.size(), 2u);
+  ASSERT_EQ(snapshots.size(), 3u);
   DamageSnapshot(snapshots[0], SNAP_ITEM_NOTE_CLASS, "");
   DamageSnapshot(snapshots[1], SNAP_ITEM_UNID, "not a universal id");
+  SetPlaceholdersAside(snapshots[2], {"no flags or type"});
   const struct {
     NOTEID snapshot;
     KRVSTATUS status;
     const char* item;
   } cases[] = {{snapshots[0], STATUS_ITEM_NOT_FOUND, SNAP_ITEM_NOTE_CLASS},
-               {snapshots[1], STATUS_VALUE_DAMAGED, SNAP_ITEM_UNID}};
+               {snapshots[1], STATUS_VALUE_DAMAGED, SNAP_ITEM_UNID},
+               {snapshots[2], STATUS_VALUE_DAMAGED, SNAP_ITEM_PLACEHOLDERS}};
   for (const auto& c : cases) {
     SnapshotRestoreReport report;
     EXPECT_EQ(RestoreInto(form, c.snapshot, nullptr, &report), c.status);
     ASSERT_NE(report.damagedItem, nullptr);
     EXPECT_STREQ(report.damagedItem, c.item);
   }
-  EXPECT_EQ(Text(design_, form, "$Fields"), "v3");
+  EXPECT_EQ(Text(design_, form, "$Fields"), "v4");
 }
 
 }  // namespace
