@@ -572,16 +572,18 @@ STATUS DatabaseFile::MarkModified(uint16_t note_class, int64_t key) {
   return SetIntLocked(data ? header_key::kDataModified : header_key::kDesignModified, key);
 }
 
-STATUS DatabaseFile::SaveNote(StoredNote& note, NOTEID requested_id, int64_t now_key, bool new_revision) {
+STATUS DatabaseFile::SaveNote(StoredNote& note, NOTEID requested_id, int64_t now_key,
+                              const SaveNoteOptions& options) {
   // What would be read back as damage is never written.
   if (!IsNoteClass(note.header.note_class)) return STATUS_ARGUMENT_INVALID;
   for (const StoredItem& item : note.items)
     if (!ValueSizeFits(item.type(), item.data())) return STATUS_VALUE_DAMAGED;
   std::lock_guard guard(lock_);
-  return WriteTransaction([&] { return SaveNoteLocked(note, requested_id, now_key, new_revision); });
+  return WriteTransaction([&] { return SaveNoteLocked(note, requested_id, now_key, options); });
 }
 
-STATUS DatabaseFile::SaveNoteLocked(StoredNote& note, NOTEID requested_id, int64_t now_key, bool new_revision) {
+STATUS DatabaseFile::SaveNoteLocked(StoredNote& note, NOTEID requested_id, int64_t now_key,
+                                    const SaveNoteOptions& options) {
   StoredNoteHeader existing;
   const UNID unid = UnidOf(note.header.oid);
   bool replacing = false;
@@ -593,6 +595,11 @@ STATUS DatabaseFile::SaveNoteLocked(StoredNote& note, NOTEID requested_id, int64
     if (status && status != STATUS_NOTE_NOT_FOUND) return status;
     replacing = status == NOERROR;
   }
+  // Every write moves the modified key, so another key means another saver. A note
+  // deleted since is no conflict: the save brings it back.
+  if (replacing && !existing.deleted && options.read_modified &&
+      TimeKey(existing.modified) != *options.read_modified)
+    return STATUS_NOTE_CONFLICT;
   NOTEID id = 0;
   if (STATUS status = ChooseNoteId(requested_id, replacing ? &existing : nullptr, &id)) return status;
   int64_t key = 0;
@@ -600,7 +607,7 @@ STATUS DatabaseFile::SaveNoteLocked(StoredNote& note, NOTEID requested_id, int64
 
   StoredNoteHeader& header = note.header;
   header.id = id;
-  if (!new_revision && replacing && !existing.deleted) {
+  if (!options.new_revision && replacing && !existing.deleted) {
     header.oid.Sequence = existing.oid.Sequence;
     header.oid.SequenceTime = existing.oid.SequenceTime;
   } else {

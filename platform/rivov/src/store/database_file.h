@@ -7,6 +7,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -39,6 +40,15 @@ inline constexpr const char* kSumsFrom = "sums_from";  // time key when a file g
 
 // A time key before every stored time: "since" for walks over all notes.
 constexpr int64_t kBeforeAllTimes = INT64_MIN;
+
+// How SaveNote writes a note.
+struct SaveNoteOptions {
+  // A new revision raises the sequence; otherwise the stored originator id stays.
+  bool new_revision = true;
+  // The modified time key of the stored version the saver read: a live note stored
+  // since under the same universal id makes the save STATUS_NOTE_CONFLICT.
+  std::optional<int64_t> read_modified;
+};
 
 // What a new file starts with.
 struct DatabaseFileSeed {
@@ -73,9 +83,9 @@ class DatabaseFile {
   // else takes `requested_id` when it is a free plain id, else a new id. Raises the
   // sequence to max(stored, in memory) + 1 and stamps the save time; `note.header`
   // receives the stored header.
-  // A save that is no new revision (`new_revision` false) keeps the stored note's
-  // originator id, its sequence and sequence time; the row still counts as modified.
-  STATUS SaveNote(StoredNote& note, NOTEID requested_id, int64_t now_key, bool new_revision = true);
+  // A save that is no new revision keeps the stored note's originator id, its sequence
+  // and sequence time; the row still counts as modified.
+  STATUS SaveNote(StoredNote& note, NOTEID requested_id, int64_t now_key, const SaveNoteOptions& options = {});
   // Deletes a note, leaving a stub unless `leave_stub` is false; `header` receives the
   // header as it was before the delete.
   STATUS DeleteNote(NOTEID id, bool leave_stub, int64_t now_key, StoredNoteHeader* header);
@@ -153,7 +163,7 @@ class DatabaseFile {
   STATUS NextTimeKey(int64_t now_key, int64_t* key);
   STATUS IdTaken(NOTEID id, bool* taken);
   STATUS ChooseNoteId(NOTEID requested_id, const StoredNoteHeader* existing, NOTEID* id);
-  STATUS SaveNoteLocked(StoredNote& note, NOTEID requested_id, int64_t now_key, bool new_revision);
+  STATUS SaveNoteLocked(StoredNote& note, NOTEID requested_id, int64_t now_key, const SaveNoteOptions& options);
   STATUS DeleteNoteLocked(NOTEID id, bool leave_stub, int64_t now_key, StoredNoteHeader* header);
   STATUS WriteItems(NOTEID id, const std::vector<StoredItem>& items);
   STATUS FindKeptItemRows(const std::vector<ItemRowColumns>& rows, std::vector<bool>* kept);
