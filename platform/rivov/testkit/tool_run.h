@@ -18,10 +18,13 @@ struct ToolRun {
 
 // Runs `command` (shell words, the program first, from the build's bin folder) with the
 // data directory in RIVOV_DATA, unless `environment` sets it otherwise; standard error goes
-// through the scratch file `errPath`.
+// through the scratch file `errPath`. The command runs in the test program's own folder,
+// the build's bin folder, whatever folder the test was started from.
 inline ToolRun RunTool(const std::string& command, const std::string& dataDir, const std::string& errPath,
                        const std::string& environment = "") {
-  const std::string line = "RIVOV_DATA='" + dataDir + "' " + environment + " " + command + " 2>'" + errPath + "'";
+  const std::string folder = std::filesystem::read_symlink("/proc/self/exe").parent_path().string();
+  const std::string line = "cd '" + folder + "' && RIVOV_DATA='" + dataDir + "' " + environment + " " + command +
+                           " 2>'" + errPath + "'";
   ToolRun run;
   FILE* pipe = popen(line.c_str(), "r");
   if (!pipe) return run;
