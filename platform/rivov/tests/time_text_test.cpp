@@ -84,11 +84,16 @@ TEST(TimeTest, ConstantsOrderAndDifferences) {
   EXPECT_EQ(TimeDiffSeconds(&year_later, &a), 366 * 86400);
 }
 
+// Times never fall behind the system clock; a process that asked for more than a hundred
+// a second (this whole test program does) runs ahead of it, each answer being later than
+// the one before, but never by a day.
 TEST(TimeTest, NowFollowsTheSystemClock) {
   TIMEDATE now;
   TimeNow(&now);
   const int64_t unix_seconds = (static_cast<int64_t>(now.Innards[1]) - 2440588) * 86400 + now.Innards[0] / 100;
-  EXPECT_LE(std::llabs(unix_seconds - static_cast<int64_t>(std::time(nullptr))), 2);
+  const int64_t ahead = unix_seconds - static_cast<int64_t>(std::time(nullptr));
+  EXPECT_GE(ahead, -2);
+  EXPECT_LT(ahead, 86400);
   EXPECT_LT(now.Innards[0], TIME_HUNDREDTHS_PER_DAY);
 }
 
