@@ -213,14 +213,14 @@ TEST_F(DesignSyncTest, CopiesReplacedOnlyWhenTheirTemplateChanged) {
   Run({&target}, false);
   const auto synchronised = revisions();
   for (const char* title : {"Same", "Prohibited"}) EXPECT_EQ(synchronised.at(title), copies.at(title)) << title;
-  const std::string rivov = std::filesystem::read_symlink("/proc/self/exe").parent_path().string() + "/rivov";
   for (const char* title : {"TplChanged", "DbChanged", "Added"}) {
     SCOPED_TRACE(title);
     EXPECT_NE(synchronised.at(title), copies.count(title) ? copies.at(title) : "");
     EXPECT_EQ(Markers(db, title), std::vector<std::string>{title == std::string("Added") ? "tpl" : "tpl2"});
     char id[16];
     std::snprintf(id, sizeof id, "NT%08X", Find(db, title));
-    const ToolRun dump = RunTool("'" + rivov + "' dump copies.nsf " + id, data_dir_.path(), data_dir_.File("dump.err"));
+    const ToolRun dump =
+        RunTool("'" + BuildProgram("rivov") + "' dump copies.nsf " + id, data_dir_.path(), data_dir_.File("dump.err"));
     ASSERT_EQ(dump.code, 0) << dump.err;
     const size_t line = dump.out.find("\n$Class ");
     ASSERT_NE(line, std::string::npos) << dump.out;

@@ -22,6 +22,11 @@
 
 using FixtureTexts = std::vector<std::pair<std::string, std::string>>;
 
+// A program of the build's bin folder, where the test programs are too.
+inline std::string BuildProgram(const std::string& name) {
+  return (std::filesystem::read_symlink("/proc/self/exe").parent_path() / name).string();
+}
+
 class HolbFixture : public rivov::testkit::PlatformTest {
  protected:
   // The hotspot type of a computed subform's reference.
