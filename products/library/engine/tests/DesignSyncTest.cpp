@@ -222,10 +222,7 @@ TEST_F(DesignSyncTest, CopiesReplacedOnlyWhenTheirTemplateChanged) {
     const ToolRun dump =
         RunTool("'" + BuildProgram("rivov") + "' dump copies.nsf " + id, data_dir_.path(), data_dir_.File("dump.err"));
     ASSERT_EQ(dump.code, 0) << dump.err;
-    const size_t line = dump.out.find("\n$Class ");
-    ASSERT_NE(line, std::string::npos) << dump.out;
-    const std::string classLine = dump.out.substr(line + 1, dump.out.find('\n', line + 1) - line - 1);
-    EXPECT_EQ(classLine.substr(classLine.rfind(' ') + 1), "StdLib") << dump.out;
+    EXPECT_EQ(DumpedValue(dump.out, "$Class"), "StdLib") << dump.out;
   }
   Run({&target}, false);
   EXPECT_EQ(revisions(), synchronised) << "a copy the last run made was saved again";

@@ -27,6 +27,14 @@ inline std::string BuildProgram(const std::string& name) {
   return (std::filesystem::read_symlink("/proc/self/exe").parent_path() / name).string();
 }
 
+// The value of a one-word text item as `rivov dump` prints it ("<none>" without the item).
+inline std::string DumpedValue(const std::string& dump, const std::string& item) {
+  const size_t at = dump.find("\n" + item + " ");
+  if (at == std::string::npos) return "<none>";
+  const std::string line = dump.substr(at + 1, dump.find('\n', at + 1) - at - 1);
+  return line.substr(line.rfind(' ') + 1);
+}
+
 class HolbFixture : public rivov::testkit::PlatformTest {
  protected:
   // The hotspot type of a computed subform's reference.

@@ -21,6 +21,7 @@ constexpr NamedFlow FLOWS[] = {
     {"name-clashes", AnswerNameClashes},
     {"first-group-object", EditFirstGroupObject},
     {"missing-library", OpenMissingLibrary},
+    {"history-log", CreateHistoryLog},
 };
 
 }  // namespace

@@ -17,3 +17,6 @@ std::string AnswerNameClashes(CScriptedDriver& driver, CDialogHandle& main);
 std::string EditFirstGroupObject(CScriptedDriver& driver, CDialogHandle& main);
 // A library that is not there.
 std::string OpenMissingLibrary(CScriptedDriver& driver, CDialogHandle& main);
+// The questions of the main window answered Yes: a new copy-history log, the dependency
+// scan's copy, the refresh prohibition of a whole database.
+std::string CreateHistoryLog(CScriptedDriver& driver, CDialogHandle& main);
