@@ -219,8 +219,7 @@ TEST_F(DesignSyncTest, CopiesReplacedOnlyWhenTheirTemplateChanged) {
     EXPECT_EQ(Markers(db, title), std::vector<std::string>{title == std::string("Added") ? "tpl" : "tpl2"});
     char id[16];
     std::snprintf(id, sizeof id, "NT%08X", Find(db, title));
-    const ToolRun dump =
-        RunTool("'" + BuildProgram("rivov") + "' dump copies.nsf " + id, data_dir_.path(), data_dir_.File("dump.err"));
+    const ToolRun dump = RunTool(std::string("./rivov dump copies.nsf ") + id, data_dir_.path(), data_dir_.File("dump.err"));
     ASSERT_EQ(dump.code, 0) << dump.err;
     EXPECT_EQ(DumpedValue(dump.out, "$Class"), "StdLib") << dump.out;
   }

@@ -22,11 +22,6 @@
 
 using FixtureTexts = std::vector<std::pair<std::string, std::string>>;
 
-// A program of the build's bin folder, where the test programs are too.
-inline std::string BuildProgram(const std::string& name) {
-  return (std::filesystem::read_symlink("/proc/self/exe").parent_path() / name).string();
-}
-
 // The value of a one-word text item as `rivov dump` prints it ("<none>" without the item).
 inline std::string DumpedValue(const std::string& dump, const std::string& item) {
   const size_t at = dump.find("\n" + item + " ");

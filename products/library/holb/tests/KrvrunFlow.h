@@ -1,13 +1,12 @@
 // A flow of the library manager's driver script (driver/ScriptFlows.h) run as a user starts
 // the library manager: krvrun in a process of its own, on a database of the data
-// directory, with the driver named by $MFC_DRIVER_SCRIPT answering. The build's programs
-// are found beside the test program, so the tests run from any folder.
+// directory, with the driver named by $MFC_DRIVER_SCRIPT answering.
 #pragma once
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <string>
 
-#include "HolbFixture.h"
 #include "scoped_data_dir.h"
 #include "tool_run.h"
 
@@ -26,13 +25,12 @@ struct KrvrunFlow {
 inline KrvrunFlow RunKrvrunFlow(const rivov::testkit::ScopedDataDir& data, const std::string& flow,
                                 const std::string& database) {
   const std::string report = data.File(flow + ".report");
-  const std::string environment = "QT_QPA_PLATFORM=offscreen MFC_DRIVER_SCRIPT='" +
-                                  BuildProgram("libholbkrvrunscript.so") + "' HOLB_SCRIPT_FLOW='" + flow +
+  const std::string environment = "QT_QPA_PLATFORM=offscreen MFC_DRIVER_SCRIPT='" + TestProgramFolder() +
+                                  "/libholbkrvrunscript.so' HOLB_SCRIPT_FLOW='" + flow +
                                   "' HOLB_SCRIPT_REPORT='" + report + "' HOLB_SCRIPT_PICTURES='" +
                                   FlowPictures(data) + "'";
   KrvrunFlow result;
-  result.run = RunTool("'" + BuildProgram("krvrun") + "' ndbholb " + database, data.path(),
-                       data.File(flow + ".err"), environment);
+  result.run = RunTool("./krvrun ndbholb " + database, data.path(), data.File(flow + ".err"), environment);
   std::ifstream written(report);
   result.reported = written.good();
   result.problems.assign(std::istreambuf_iterator<char>(written), std::istreambuf_iterator<char>());
@@ -41,5 +39,5 @@ inline KrvrunFlow RunKrvrunFlow(const rivov::testkit::ScopedDataDir& data, const
 
 // The rivov tool on the data directory.
 inline ToolRun RunRivov(const rivov::testkit::ScopedDataDir& data, const std::string& arguments) {
-  return RunTool("'" + BuildProgram("rivov") + "' " + arguments, data.path(), data.File("rivov.err"));
+  return RunTool("./rivov " + arguments, data.path(), data.File("rivov.err"));
 }

@@ -78,7 +78,7 @@ TEST_F(KrvrunTry, PutUnderControlCheckOutChangeCheckInCompareVersionAndReport) {
   const std::string pictures = shots ? std::string(shots) : data_dir_.path();
   std::filesystem::create_directories(pictures);
   const std::string environment = "QT_QPA_PLATFORM=offscreen MFC_DRIVER_SCRIPT='" +
-                                  std::filesystem::absolute("libnolvakrvrunscript.so").string() +
+                                  TestProgramFolder() + "/libnolvakrvrunscript.so" +
                                   "' NOLVA_SCRIPT_REPORT='" + report + "' NOLVA_SCRIPT_PICTURES='" + pictures + "'";
   const ToolRun run = RunTool("./krvrun ndbnolva orders.nsf", data_dir_.path(), data_dir_.File("run.err"), environment);
   EXPECT_EQ(run.code, 0) << run.err;
