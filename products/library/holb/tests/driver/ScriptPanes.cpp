@@ -69,13 +69,11 @@ std::string ExpandAll(CDialogHandle& main, UINT pane) {
   return main.ChooseMenuCommand(HOLB_CMD_EXPAND_ALL) ? "" : "Expand All failed\n";
 }
 
-std::string OpenLibrary(CScriptedDriver& driver, CDialogHandle& main, const char16_t* file,
-                        const std::function<void()>& then) {
+std::string OpenLibrary(CScriptedDriver& driver, CDialogHandle& main, const char16_t* file) {
   driver.ExpectDialog(IDD_KRV_OPEN_DATABASE, [file](CDialogHandle& open) {
     open.Type(IDC_KRV_OPEN_FILE_NAME, file);
     open.Click(IDOK);
   });
-  if (then) then();
   return main.ChooseMenuCommand(HOLB_CMD_OPEN_LIBRARY) ? "" : "Library > Open failed\n";
 }
 

@@ -2,7 +2,6 @@
 // panes' entries read through the library's own node objects, and selecting, expanding
 // and opening as the user does.
 #pragma once
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -26,9 +25,7 @@ int HeaderCount(CDialogHandle& dialog, UINT list, DesignElementKind kind);
 // Selects the named entries as the user does: a click, then clicks with Ctrl held.
 std::string SelectEntries(CDialogHandle& main, UINT pane, const std::vector<std::string>& texts);
 std::string ExpandAll(CDialogHandle& main, UINT pane);
-// Library > Open... with the file name typed into the open-database dialog; `then` (may be
-// null) queues what the user meets after its Open.
-std::string OpenLibrary(CScriptedDriver& driver, CDialogHandle& main, const char16_t* file,
-                        const std::function<void()>& then = nullptr);
+// Library > Open... with the file name typed into the open-database dialog.
+std::string OpenLibrary(CScriptedDriver& driver, CDialogHandle& main, const char16_t* file);
 // The overlapping controls of a dialog, one line each ("" when none).
 std::string Overlaps(const CDialogHandle& dialog);
