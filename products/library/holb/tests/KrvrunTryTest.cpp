@@ -107,4 +107,39 @@ TEST_F(KrvrunTry, FirstGroupObjectAndItsEditor) {
   RunFlow("first-group-object", {"holb_edit_group_object.png"});
 }
 
+TEST_F(KrvrunTry, MissingLibrary) {
+  DbClose(MakeDatabase("orders.nsf", "Orders", ""));
+  RunFlow("missing-library", {});
+}
+
+// The main window's questions reach the user as message boxes: the answers Yes create the
+// copy-history log, copy what the dependency scan found and prohibit the refresh of every
+// element, which the rivov tool shows.
+TEST_F(KrvrunTry, QuestionsAnsweredInBoxes) {
+  DBHANDLE library = MakeDatabase("stdlib.ntf", "Standard Library", "StdLib");
+  AddNote(library, NOTE_CLASS_FORM, "Address Block", {{"$Flags", "U"}});
+  DbClose(library);
+  DBHANDLE orders = MakeDatabase("orders.nsf", "Orders", "");
+  AddSubformReferences(orders, AddNote(orders, NOTE_CLASS_FORM, "Order"), {"Address Block"});
+  DbClose(orders);
+  RunFlow("history-log", {});
+
+  DBHANDLE history = NULLHANDLE;
+  ASSERT_EQ(DbOpenByPath("history.nsf", &history), NOERROR);
+  char info[DB_INFO_SIZE] = {};
+  DbInfoGet(history, info, sizeof info);
+  EXPECT_EQ(std::string(info).substr(0, std::string(info).find('\n')), "Stavel Copy History");
+  DbClose(history);
+  const ToolRun listed = RunRivov(data_dir_, "list orders.nsf");
+  EXPECT_NE(listed.out.find("Address Block"), std::string::npos) << listed.out;
+  for (const char* title : {"Order", "Address Block"}) {
+    const size_t at = listed.out.find(title);
+    ASSERT_NE(at, std::string::npos) << listed.out;
+    const size_t line = listed.out.rfind('\n', at) + 1;
+    const std::string id = listed.out.substr(line, listed.out.find(' ', line) - line);
+    const ToolRun dumped = RunRivov(data_dir_, "dump orders.nsf " + id);
+    EXPECT_NE(DumpedValue(dumped.out, "$Flags").find('P'), std::string::npos) << title << ": " << dumped.out;
+  }
+}
+
 }  // namespace
