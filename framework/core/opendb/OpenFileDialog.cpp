@@ -9,6 +9,7 @@
 #include "core/controls/WaitCursor.h"
 #include "core/databases/DbPaths.h"
 #include "core/hostui/HostUICallback.h"
+#include "core/messages/FrameworkMessageIds.h"
 #include "core/messages/MessageText.h"
 #include "core/opendb/DataExchange.h"
 #include "core/opendb/OpenFileChooser.h"
@@ -167,6 +168,13 @@ void CINAPNOpenFileDialog::ReportStatus(KRVSTATUS status) {
   SendHostUI(HUI_MESSAGE_BOX, reinterpret_cast<HUIVALUE>(text.GetText()), HUI_BOX_OK);
 }
 
+void CINAPNOpenFileDialog::ReportOpenFailure(KRVSTATUS status, const CKRVString& name) {
+  CKRVString reason, text;
+  LoadMessageString(status, &reason);
+  FormatMessageString(MSG_DATABASE_OPEN_ERROR, &text, reason.GetText(), name.GetText());
+  SendHostUI(HUI_MESSAGE_BOX, reinterpret_cast<HUIVALUE>(text.GetText()), HUI_BOX_OK);
+}
+
 bool CINAPNOpenFileDialog::ListDatabases(const CKRVString& nameToSelect) {
   DbDirectoryList entries;
   KRVSTATUS status;
@@ -249,10 +257,10 @@ void CINAPNOpenFileDialog::OnOK() {
 
   bool isDirectory = false;
   CKRVString path;
-  KRVSTATUS status =
-      GetDbServerAndFileByPath(ListedServer(), FromWideString(fileName.str()), &isDirectory, &path, nullptr);
+  const CKRVString typed = FromWideString(fileName.str());
+  KRVSTATUS status = GetDbServerAndFileByPath(ListedServer(), typed, &isDirectory, &path, nullptr);
   if (status != NOERROR) {
-    ReportStatus(status);
+    ReportOpenFailure(status, typed);
     return;
   }
   if (!isDirectory) {

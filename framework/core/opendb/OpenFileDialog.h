@@ -75,8 +75,10 @@ class CINAPNOpenFileDialog : public CDialog {
   DECLARE_MESSAGE_MAP()
 
  private:
-  // Reports a failed platform call in a box through the host callback.
+  // Reports a failed platform call in a box through the host callback; a database that
+  // does not open is named with the reason.
   void ReportStatus(KRVSTATUS status);
+  void ReportOpenFailure(KRVSTATUS status, const CKRVString& name);
   // Listing the server: "" or "Local" is this machine.
   CKRVString ListedServer() const;
   void ChooseOtherServer(CKRVString* name);

@@ -211,13 +211,14 @@ KRVSTATUS CKRVNoteSet::AddNote(NOTEHANDLE note, CKRVNoteSetNode** out) {
   return 0;
 }
 
-KRVSTATUS CKRVNoteSet::FindByName(const char* name, DesignElementKind kind, const uint8_t* id,
-                                  CKRVNoteSetNode** out) const {
+KRVSTATUS CKRVNoteSet::FindByName(const char* name, DesignElementKind kind, const uint8_t* id, CKRVNoteSetNode** out,
+                                  uint32_t skippedBits) const {
   *out = nullptr;
   const std::vector<CKRVString> candidates = CandidateNames(name);
   uint16_t best = 0;
   CKRVNoteSetNode* found = nullptr;
   for (const CKRVNoteSetNode& node : m_entries) {
+    if (node.entry->SelectionBits & skippedBits) continue;
     uint16_t score = 0;
     bool exact = false;
     if (KRVSTATUS status = node.entry->MatchName(kind, candidates, id, &score, &exact)) return status;

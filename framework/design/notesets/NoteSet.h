@@ -86,9 +86,11 @@ class CKRVNoteSet {
 
   // Finding. FindByName: the best-scoring entry for a name ("|"-separated aliases; a first
   // name in parentheses also finds it without them, and the reverse), a kind (0 any) and a
-  // 16-byte universal id (may be null); MSG_ENTRY_NOT_FOUND with a null node when none
-  // scores. FindEntry: the entry a design reference names. FindById: the node of a note id.
-  KRVSTATUS FindByName(const char* name, DesignElementKind kind, const uint8_t* id, CKRVNoteSetNode** out) const;
+  // 16-byte universal id (may be null), passing over entries whose SelectionBits hold any of
+  // `skippedBits`; MSG_ENTRY_NOT_FOUND with a null node when none scores. FindEntry: the
+  // entry a design reference names. FindById: the node of a note id.
+  KRVSTATUS FindByName(const char* name, DesignElementKind kind, const uint8_t* id, CKRVNoteSetNode** out,
+                       uint32_t skippedBits = 0) const;
   KRVSTATUS FindEntry(const DesignReference& reference, CKRVNoteSetNode** out) const;
   CKRVNoteSetNode* FindById(NOTEID noteId) const;
 

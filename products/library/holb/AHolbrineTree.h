@@ -145,7 +145,8 @@ class AHolbrineTree : public ADesignerTree {
   // The selected nodes in walk order.
   std::vector<ATreeNode*> SelectedNodes();
 
-  // Group objects.
+  // Group objects. FillGroupObjects empties the database's header (the given one, else the
+  // one it has) or makes it, then adds a node per group object; the icon note's open status.
   virtual KRVSTATUS FillGroupObjects(CHOLBDatabase* database, ATreeNode* header);
   virtual KRVSTATUS RefreshGroupObjects(CHOLBDatabase* database);
   virtual KRVSTATUS DeleteSelectedGroupObjects();

@@ -6,12 +6,33 @@
 #include "core/hostui/Reporting.h"
 #include "core/handles/INAPHandle.h"
 #include "core/messages/MessageText.h"
+#include "engine/groups/GroupObjectMember.h"
 #include "engine/history/HolbHistory.h"
 #include "engine/messages/HolbMessageIds.h"
 #include "engine/nodes/AUIGONode.h"
 #include "holb/AHolbrineTree.h"
 #include "holb/HolbPaneOwner.h"
 #include "rivov/rivov.h"
+
+namespace {
+
+// The elements a selection places into one target: elements, and the members of group
+// objects.
+size_t ElementsPlaced(const std::vector<ATreeNode*>& selected) {
+  size_t count = 0;
+  for (const ATreeNode* node : selected) {
+    const AUINode* data = AHolbrineTree::DataOf(node);
+    if (data->IsElement()) {
+      ++count;
+    } else if (data->IsGroupObject()) {
+      const size_t entries = static_cast<const AUIGONode*>(data)->GetList().size();
+      count += (entries - GROUP_OBJECT_FIRST_MEMBER) / GROUP_OBJECT_MEMBER_ENTRIES;
+    }
+  }
+  return count;
+}
+
+}  // namespace
 
 void AHolbrineTree::CopyElementsTo(AHolbrineTree& target, bool inherit, bool withDependencies) {
   if (!m_owner) return;
@@ -27,8 +48,11 @@ void AHolbrineTree::CopyElementsTo(AHolbrineTree& target, bool inherit, bool wit
     for (const ATreeNode* node : target.SelectedNodes())
       if (std::find(targets.begin(), targets.end(), DataOf(node)) == targets.end()) targets.push_back(DataOf(node));
   }
+  const std::vector<ATreeNode*> selected = SelectedNodes();
+  // A clash can then be skipped, or its answer applied to the rest.
+  options.severalElements = ElementsPlaced(selected) * targets.size() > 1;
   BeginLogSection(MSG_HOLB_COPYING);
-  for (const ATreeNode* node : SelectedNodes()) {
+  for (const ATreeNode* node : selected) {
     AUINode* source = DataOf(node);
     for (AUINode* into : targets) {
       if (options.clashChoice & CLASH_CANCEL) break;

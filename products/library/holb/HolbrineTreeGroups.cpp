@@ -25,6 +25,8 @@ constexpr DesignElementKind REFUSED_MEMBER_KINDS[] = {
 }  // namespace
 
 KRVSTATUS AHolbrineTree::FillGroupObjects(CHOLBDatabase* database, ATreeNode* header) {
+  // A database has one header: the one it already has is refilled.
+  if (!header) header = FindKindHeader(database, DESIGN_KIND_GROUP_OBJECT);
   if (header) {
     while (header->firstChild) DeleteNode(reinterpret_cast<HTREEITEM>(header->firstChild));
   } else {

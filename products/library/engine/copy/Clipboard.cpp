@@ -11,6 +11,7 @@
 #include "core/items/ItemText.h"
 #include "core/messages/FrameworkMessageIds.h"
 #include "design/itemvalues/ItemTextList.h"
+#include "engine/copy/CopyIdentity.h"
 #include "engine/copy/CopyOptions.h"
 #include "engine/copy/ElementLabels.h"
 #include "engine/copy/HOLBDatabase.h"
@@ -95,6 +96,7 @@ void PutOnClipboard(CKRVNoteSet& library, const CKRVNoteSetNode& node, DBHANDLE 
     return;
   }
   note.owns = true;
+  StampSourceTime(note.handle, note.handle);
   const NOTEID addOrReplace = NOTEID_ADD_OR_REPLACE;
   NoteHeaderSet(note.handle, NOTE_FIELD_DB, &clipboard);
   NoteHeaderSet(note.handle, NOTE_FIELD_ID, &addOrReplace);

@@ -1,8 +1,5 @@
 #include "engine/copy/CopyElement.h"
 
-#include <cstring>
-#include <vector>
-
 #include "core/databases/DbDisplayPath.h"
 #include "core/hostui/NoteErrorReports.h"
 #include "core/hostui/Reporting.h"
@@ -12,14 +9,13 @@
 #include "design/notes/DesignNote.h"
 #include "design/notes/DesignRefreshFlag.h"
 #include "design/references/DesignReference.h"
+#include "design/walks/SourceControlItems.h"
+#include "engine/copy/CopyIdentity.h"
 #include "engine/copy/HOLBDatabase.h"
 #include "engine/history/HolbHistory.h"
 #include "rivov/rivov.h"
 
 namespace {
-
-// The prefix of the items of source-control state.
-constexpr char SOURCE_CONTROL_PREFIX[] = "$NOLVA";
 
 // Bytes of a reference's name in the dependency lines.
 constexpr size_t REFERENCE_NAME_BYTES = 542;
@@ -30,23 +26,6 @@ CKRVString TitleOf(DBHANDLE database) {
   return title;
 }
 
-// Drops every item of the source-control state from a copy.
-void DropSourceControlItems(NOTEHANDLE note) {
-  std::vector<std::string> names;
-  ItemScan(
-      note,
-      [](uint16_t, const char* name, uint16_t nameLength, const void*, uint32_t, void* out) -> STATUS {
-        if (nameLength >= sizeof SOURCE_CONTROL_PREFIX - 1 &&
-            strncasecmp(name, SOURCE_CONTROL_PREFIX, sizeof SOURCE_CONTROL_PREFIX - 1) == 0)
-          static_cast<std::vector<std::string>*>(out)->emplace_back(name, nameLength);
-        return NOERROR;
-      },
-      &names);
-  for (const std::string& name : names) ItemDelete(note, name.c_str(), static_cast<uint16_t>(name.size()));
-}
-
-// Stamps the copy with the library's template name as the run asks; a class it already
-// has stays. 0 or the failing status.
 // The library's template name, read once per run.
 KRVSTATUS LibraryTemplateName(CKRVNoteSet& source, CopyOptions& options, CKRVString* name) {
   const auto known = options.templateNames.find(&source);
@@ -59,6 +38,8 @@ KRVSTATUS LibraryTemplateName(CKRVNoteSet& source, CopyOptions& options, CKRVStr
   return NOERROR;
 }
 
+// Stamps the copy with the library's template name as the run asks; a class it already
+// has stays. 0 or the failing status.
 KRVSTATUS StampClass(NOTEHANDLE copy, const CKRVDIEntry& entry, CKRVNoteSet& source, const CKRVString& title,
                      CopyOptions& options) {
   CKRVString current;
@@ -81,16 +62,20 @@ KRVSTATUS StampClass(NOTEHANDLE copy, const CKRVDIEntry& entry, CKRVNoteSet& sou
   return status;
 }
 
-// The copy of the element's note, pointed at the target; its source-control state dropped.
-KRVSTATUS CopyNote(CKRVNoteSet& source, CKRVDIEntry& entry, CKRVNoteSet& target, const CopyOptions& options,
-                   CINAPNoteHandle* copy, CKRVString* title) {
+// The copy of the element's note, pointed at the target as a second element unless it
+// replaces the note `replacing`; its source-control state dropped, its source's revision
+// stamped.
+KRVSTATUS CopyNote(CKRVNoteSet& source, CKRVDIEntry& entry, CKRVNoteSet& target, NOTEID replacing,
+                   const CopyOptions& options, CINAPNoteHandle* copy, CKRVString* title) {
   CKRVEntryNote note(source.GetDatabase(), &entry);
   if (KRVSTATUS status = note.GetStatus()) return status;
   GetDesignElementTitle(note.GetNote(), DESIGN_TITLE_WITH_LABEL | DESIGN_TITLE_NO_ALIASES, title);
   if (options.word & COPY_REPORT) SendHostUI(HUI_STATUS_TEXT, reinterpret_cast<HUIVALUE>(title->GetText()), 0);
   if (KRVSTATUS status = NoteCopy(note.GetNote(), &copy->handle)) return status;
   copy->owns = true;
-  DropSourceControlItems(copy->handle);
+  RemoveSourceControlItems(copy->handle);
+  if (KRVSTATUS status = StampSourceTime(copy->handle, note.GetNote())) return status;
+  if (KRVSTATUS status = KeepCopyApart(copy->handle, target.GetDatabase(), replacing)) return status;
   const NOTEID addOrReplace = NOTEID_ADD_OR_REPLACE;
   const DBHANDLE database = target.GetDatabase();
   NoteHeaderSet(copy->handle, NOTE_FIELD_ID, &addOrReplace);
@@ -147,7 +132,7 @@ void CopyReference(CKRVNoteSet& target, DesignReference& reference, const CKRVSt
 }  // namespace
 
 KRVSTATUS CopyElement(CKRVNoteSet& source, CKRVNoteSetNode& node, CKRVNoteSet& target, CopyOptions& options,
-                      CKRVNoteSetNode** copied) {
+                      CKRVNoteSetNode** copied, const CKRVNoteSetNode* replacing) {
   CKRVDIEntry& entry = *node.entry;
   if (entry.SelectionBits & HOLB_ENTRY_COPIED) return NOERROR;
   ++options.copiedCount;
@@ -158,7 +143,8 @@ KRVSTATUS CopyElement(CKRVNoteSet& source, CKRVNoteSetNode& node, CKRVNoteSet& t
     return MSG_PROFILE_EXISTS;
   CINAPNoteHandle copy(NULLHANDLE, false);
   CKRVString title;
-  if (KRVSTATUS status = CopyNote(source, entry, target, options, &copy, &title)) return status;
+  const NOTEID replaced = replacing ? replacing->entry->NoteId : 0;
+  if (KRVSTATUS status = CopyNote(source, entry, target, replaced, options, &copy, &title)) return status;
   if (KRVSTATUS status = StampClass(copy.handle, entry, source, title, options)) return status;
   if (KRVSTATUS status = NoteSave(copy.handle, 0)) {
     ReportNoteError(status, copy.handle);

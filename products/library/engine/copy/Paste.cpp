@@ -1,6 +1,7 @@
 // Pasting the clipboard's notes into a target, one run sharing the user's clash choice.
 // A note that replaces an element is saved first; the element it replaces is deleted only
-// once that save worked, so a failed paste loses nothing.
+// once that save worked, so a failed paste loses nothing. Any other note is a second
+// element beside what the target has, without the source's source-control state.
 #include <strings.h>
 
 #include <vector>
@@ -11,7 +12,9 @@
 #include "core/items/ItemText.h"
 #include "design/itemvalues/ItemTextList.h"
 #include "design/notes/DesignRefreshFlag.h"
+#include "design/walks/SourceControlItems.h"
 #include "engine/copy/Clipboard.h"
+#include "engine/copy/CopyIdentity.h"
 #include "engine/copy/CopyOptions.h"
 #include "engine/copy/ElementLabels.h"
 #include "engine/copy/HOLBDatabase.h"
@@ -127,7 +130,9 @@ bool PasteRun::AnswerClash(NOTEHANDLE note, const Element& element, Replaced* re
   CKRVString title;
   ReadItemAsText(note, FIELD_TITLE, title, '|');
   CKRVNoteSetNode* found = nullptr;
-  if (m_target.FindByName(CKRVString(title, PASTE_TITLE_BYTES), element.kind, nullptr, &found) != NOERROR) return true;
+  if (m_target.FindByName(CKRVString(title, PASTE_TITLE_BYTES), element.kind, nullptr, &found, HOLB_ENTRY_DELETED) !=
+      NOERROR)
+    return true;
   if (!(m_choice & (CLASH_REPLACE_ALL | CLASH_SKIP_ALL))) {
     m_choice = m_askClash(element.named, m_several);
     if (m_choice == 0) m_choice = CLASH_CANCEL;
@@ -165,7 +170,10 @@ void PasteRun::SaveInto(NOTEHANDLE note, const Element& element, const Replaced&
   std::vector<CKRVString> source;
   ReadTextListItem(note, HOLB_ITEM_LIB_SOURCE, source);
   ItemDelete(note, HOLB_ITEM_LIB_SOURCE, sizeof HOLB_ITEM_LIB_SOURCE - 1);
-  if (KRVSTATUS status = NoteSave(note, 0)) {
+  RemoveSourceControlItems(note);
+  KRVSTATUS status = KeepCopyApart(note, database, replaced.id);
+  if (status == NOERROR) status = NoteSave(note, 0);
+  if (status != NOERROR) {
     ReportNoteError(status, note);
     return;
   }

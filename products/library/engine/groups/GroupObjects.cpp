@@ -2,6 +2,7 @@
 #include <strings.h>
 
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <utility>
 
@@ -14,12 +15,15 @@
 
 namespace {
 
-// A new icon note of the database, not saved yet.
+// A new icon note of the database, not saved yet. It carries the database's information
+// text, which the platform reads from the icon note once there is one.
 KRVSTATUS CreateIconNote(DBHANDLE database, NOTEHANDLE* icon) {
+  char info[DB_INFO_SIZE] = {};
+  if (KRVSTATUS status = DbInfoGet(database, info, sizeof info)) return status;
   if (KRVSTATUS status = NoteCreate(database, icon)) return status;
   const uint16_t noteClass = NOTE_CLASS_ICON | NOTE_CLASS_DEFAULT;
   NoteHeaderSet(*icon, NOTE_FIELD_CLASS, &noteClass);
-  return NOERROR;
+  return ItemSetText(*icon, FIELD_TITLE, info, static_cast<uint16_t>(std::strlen(info)));
 }
 
 // The item of group object n, and room for its name with any 32-bit number.
@@ -99,8 +103,8 @@ KRVSTATUS CHOLBDatabase::WriteGroupObject(int32_t index, const std::vector<CKRVS
   KRVSTATUS status = NoteOpenById(m_database.handle, NOTEID_ICON, 0, &icon.handle);
   // A database made without an icon note gets one, so that its first group object is kept.
   if (status == STATUS_SPECIAL_NOTE_NOT_FOUND) status = CreateIconNote(m_database.handle, &icon.handle);
+  icon.owns = icon.handle != NULLHANDLE;
   if (status != NOERROR) return status;
-  icon.owns = true;
   if (KRVSTATUS failed = WriteTextListFromList(icon.handle, GroupObjectItem(index).c_str(), list)) return failed;
   return NoteSave(icon.handle, 0);
 }

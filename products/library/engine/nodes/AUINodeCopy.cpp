@@ -1,6 +1,7 @@
 // The copy of a design element into another database: a name clash answered as the run's
-// choice says (asking when it says nothing yet), then the copy engine's copy. An element it
-// replaces is deleted only once the copy is saved, and only when the copy is another note.
+// choice says (asking when it says nothing yet), then the copy engine's copy, a second
+// element unless the answer replaces. An element it replaces is deleted only once the copy
+// is saved, and only when the copy is another note.
 #include "core/hostui/Reporting.h"
 #include "core/messages/FrameworkMessageIds.h"
 #include "engine/copy/CopyElement.h"
@@ -38,8 +39,8 @@ CKRVNoteSetNode* FindClash(const AUINode& node, CKRVNoteSet& target, const CopyO
   CKRVString title;
   node.GetText(&title, AUI_TEXT_TITLE_ONLY);
   CKRVNoteSetNode* found = nullptr;
-  if (target.FindByName(title, node.GetKind(), nullptr, &found) != NOERROR) return nullptr;
-  return (found->entry->SelectionBits & HOLB_ENTRY_DELETED) ? nullptr : found;
+  target.FindByName(title, node.GetKind(), nullptr, &found, HOLB_ENTRY_DELETED);
+  return found;
 }
 
 KRVSTATUS DeleteReplaced(const AUINode& node, CKRVNoteSet& target, CKRVNoteSetNode& replaced) {
@@ -66,6 +67,6 @@ KRVSTATUS AUINode::CopyTo(AUINode& target, CopyOptions& options) {
   if (clash && !AnswerClash(*this, options)) return NOERROR;
   if (!(options.clashChoice & (CLASH_REPLACE | CLASH_REPLACE_ALL))) clash = nullptr;
   CKRVNoteSetNode* copied = nullptr;
-  if ((status = CopyElement(*source, *m_element, *into, options, &copied))) return status;
+  if ((status = CopyElement(*source, *m_element, *into, options, &copied, clash))) return status;
   return (clash && copied && clash != copied) ? DeleteReplaced(*this, *into, *clash) : NOERROR;
 }

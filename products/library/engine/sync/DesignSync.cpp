@@ -18,9 +18,10 @@
 
 namespace {
 
-// Copy option words of a run: with replication formulas, or without them.
-constexpr uint16_t SYNC_WITH_FORMULAS = COPY_REPORT;
-constexpr uint16_t SYNC_WITHOUT_FORMULAS = COPY_REPORT | COPY_SKIP_REPLICATION;
+// Copy option words of a run: with replication formulas, or without them. Every element a
+// run adds or replaces inherits from its template.
+constexpr uint16_t SYNC_WITH_FORMULAS = COPY_REPORT | COPY_INHERIT;
+constexpr uint16_t SYNC_WITHOUT_FORMULAS = COPY_REPORT | COPY_INHERIT | COPY_SKIP_REPLICATION;
 
 bool SameName(const CKRVString& a, const CKRVString& b) { return std::strcmp(a, b) == 0; }
 

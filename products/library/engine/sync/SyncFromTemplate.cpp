@@ -9,6 +9,7 @@
 #include "core/messages/FrameworkMessageIds.h"
 #include "core/messages/MessageText.h"
 #include "engine/copy/CopyElement.h"
+#include "engine/copy/CopyIdentity.h"
 #include "engine/history/HolbHistory.h"
 #include "engine/messages/HolbMessageIds.h"
 #include "rivov/rivov.h"
@@ -32,14 +33,16 @@ KRVSTATUS FindTwin(const CKRVNoteSet& collection, const CKRVNoteSetNode& element
   return collection.FindByName(names, element.entry->Kind, element.entry->UniversalId, twin);
 }
 
-// Whether two elements were last saved at different times: 0 with the answer, or the
-// status of reading either.
-KRVSTATUS SequenceTimesDiffer(const CKRVNoteSet& a, const CKRVNoteSetNode& elementA, const CKRVNoteSet& b,
-                              const CKRVNoteSetNode& elementB, bool* differ) {
-  ORIGINATORID oidA{}, oidB{};
-  if (KRVSTATUS status = NoteInfoById(a.GetDatabase(), elementA.entry->NoteId, &oidA, nullptr, nullptr)) return status;
-  if (KRVSTATUS status = NoteInfoById(b.GetDatabase(), elementB.entry->NoteId, &oidB, nullptr, nullptr)) return status;
-  *differ = TimeCompare(&oidA.SequenceTime, &oidB.SequenceTime) != 0;
+// Whether the template's element was saved since the revision the target's element stands
+// for (the one it was copied from): 0 with the answer, or the status of reading either.
+KRVSTATUS ChangedInTemplate(const CKRVNoteSet& templateSet, const CKRVNoteSetNode& source, const CKRVNoteSet& target,
+                            CKRVNoteSetNode& element, bool* changed) {
+  ORIGINATORID current{};
+  if (KRVSTATUS status = NoteInfoById(templateSet.GetDatabase(), source.entry->NoteId, &current, nullptr, nullptr))
+    return status;
+  TIMEDATE copiedFrom{};
+  if (KRVSTATUS status = RevisionTimeOf(target.GetDatabase(), *element.entry, &copiedFrom)) return status;
+  *changed = TimeCompare(&current.SequenceTime, &copiedFrom) != 0;
   return NOERROR;
 }
 
@@ -48,7 +51,7 @@ KRVSTATUS SequenceTimesDiffer(const CKRVNoteSet& a, const CKRVNoteSetNode& eleme
 KRVSTATUS ReplaceElement(CKRVNoteSet& templateSet, CKRVNoteSetNode& source, CKRVNoteSet& target,
                          CKRVNoteSetNode& element, CopyOptions& options) {
   CKRVNoteSetNode* copied = nullptr;
-  if (KRVSTATUS status = CopyElement(templateSet, source, target, options, &copied)) return status;
+  if (KRVSTATUS status = CopyElement(templateSet, source, target, options, &copied, &element)) return status;
   if (!copied || copied == &element) return NOERROR;
   if (KRVSTATUS status = NoteDelete(target.GetDatabase(), element.entry->NoteId, 0)) return status;
   element.entry->SelectionBits |= HOLB_ENTRY_DELETED | HOLB_ENTRY_COPIED;
@@ -93,9 +96,9 @@ void SyncElement(CKRVNoteSet& templateSet, CKRVNoteSetNode& source, CKRVNoteSet&
     SyncLinkedElement(target, *element, options, templates);
     return;
   }
-  bool differ = false;
-  KRVSTATUS status = SequenceTimesDiffer(templateSet, source, target, *element, &differ);
-  if (status == NOERROR && differ) status = ReplaceElement(templateSet, source, target, *element, options);
+  bool changed = false;
+  KRVSTATUS status = ChangedInTemplate(templateSet, source, target, *element, &changed);
+  if (status == NOERROR && changed) status = ReplaceElement(templateSet, source, target, *element, options);
   if (status != NOERROR) ReportStatus(HUI_LEVEL_ERROR, status);
 }
 
@@ -126,7 +129,7 @@ KRVSTATUS CopyElementTo(CKRVNoteSet& target, CKRVNoteSet& templateSet, CKRVNoteS
   inheriting.word |= COPY_INHERIT;
   CKRVNoteSetNode* twin = nullptr;
   if (KRVSTATUS status = FindTwin(templateSet, element, &twin)) return status;
-  bool differ = false;
-  if (KRVSTATUS status = SequenceTimesDiffer(templateSet, *twin, target, element, &differ)) return status;
-  return differ ? ReplaceElement(templateSet, *twin, target, element, inheriting) : NOERROR;
+  bool changed = false;
+  if (KRVSTATUS status = ChangedInTemplate(templateSet, *twin, target, element, &changed)) return status;
+  return changed ? ReplaceElement(templateSet, *twin, target, element, inheriting) : NOERROR;
 }

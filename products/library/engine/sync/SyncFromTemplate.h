@@ -1,7 +1,9 @@
 // Bringing a database's design elements up to date with the templates they inherit from:
 // from the database's own template, and each element linked to another template from that
-// one. Prohibited elements are left alone; an element is replaced only when its sequence
-// time differs from its template's, and never lost when the replacement fails.
+// one. Prohibited elements are left alone; an element is replaced only when its template's
+// element was saved since the revision it was copied from (CopyIdentity.h), and never lost
+// when the replacement fails. A run's options inherit (COPY_INHERIT): every element it adds
+// or replaces is stamped with its template's name.
 #pragma once
 #include "engine/copy/CopyOptions.h"
 #include "engine/sync/TemplateMap.h"
@@ -19,7 +21,7 @@ void SyncFromTemplate(CKRVNoteSet& templateSet, CKRVNoteSet& target, const CKRVS
 KRVSTATUS SyncMatchingElements(CKRVNoteSet& target, CopyOptions& options, const CHolbTemplateMap& templates);
 
 // One element of the target refreshed from its twin in the template (same name, kind and
-// universal id) when their sequence times differ. 0, the twin lookup's status, or the
-// copy's.
+// universal id) when the twin changed since it was copied. 0, the twin lookup's status, or
+// the copy's.
 KRVSTATUS CopyElementTo(CKRVNoteSet& target, CKRVNoteSet& templateSet, CKRVNoteSetNode& element,
                         const CopyOptions& options);

@@ -1,9 +1,13 @@
 // Synchronising databases from templates on a server of the data directory: which elements
 // are replaced, links to other templates, failures, and the database-level settings.
+#include <cstdio>
 #include <filesystem>
+#include <map>
 #include <memory>
 
 #include "HolbFixture.h"
+#include "engine/copy/CopyElement.h"
+#include "tool_run.h"
 #include "design/notes/DesignRefreshFlag.h"
 #include "directory_fixture.h"
 #include "engine/copy/HOLBDatabase.h"
@@ -165,6 +169,62 @@ TEST_F(DesignSyncTest, LinkedElementsRefreshedFromTheirOwnTemplates) {
   EXPECT_TRUE(Logged(MSG_HOLB_NOT_IN_LIBRARY, HUI_LEVEL_ERROR));
   EXPECT_TRUE(Logged(MSG_HOLB_LIBRARY_NOT_FOUND, HUI_LEVEL_ERROR));
   EXPECT_TRUE(Logged(MSG_HOLB_SYNC_FAILED, HUI_LEVEL_ERROR));
+}
+
+// The library manager's own copies never share their template twins' sequence times: a
+// synchronisation replaces those whose twin changed since, and every copy it makes keeps or
+// gets the template's name as its class, as the rivov tool shows.
+TEST_F(DesignSyncTest, CopiesReplacedOnlyWhenTheirTemplateChanged) {
+  CHOLBDatabase library(m_template);
+  CHOLBDatabase target(MakeDatabase("copies.nsf", "Copies", "", "StdLib"));
+  const std::vector<std::pair<const char*, bool>> copied = {
+      {"Same", true}, {"Prohibited", true}, {"TplChanged", true}, {"DbChanged", false}};
+  for (const auto& [title, inherit] : copied) {
+    CopyOptions options;
+    PrepareCopyOptions(&options, inherit ? COPY_INHERIT : 0, {&library});
+    CKRVNoteSetNode* source = nullptr;
+    ASSERT_EQ(library.GetCollection()->FindByName(title, DESIGN_KIND_FORM, nullptr, &source), NOERROR);
+    ASSERT_EQ(CopyElement(*library.GetCollection(), *source, *target.GetCollection(), options), NOERROR);
+  }
+  CKRVNoteSetNode* prohibited = nullptr;
+  ASSERT_EQ(target.GetCollection()->FindByName("Prohibited", DESIGN_KIND_FORM, nullptr, &prohibited), NOERROR);
+  ASSERT_EQ(target.GetCollection()->SetNoRefresh(prohibited, true), NOERROR);
+  const DBHANDLE db = target.GetHandle();
+  // Each form's originator id as the database holds it.
+  auto revisions = [db] {
+    std::map<std::string, std::string> revisions;
+    for (NOTEID id : NotesOf(db, NOTE_CLASS_FORM)) {
+      ORIGINATORID oid{};
+      NoteInfoById(db, id, &oid, nullptr, nullptr);
+      revisions[Text(db, id, FIELD_TITLE)] = std::to_string(oid.Sequence) + "@" +
+                                             std::to_string(oid.SequenceTime.Innards[0]) + "/" +
+                                             std::to_string(oid.SequenceTime.Innards[1]);
+    }
+    return revisions;
+  };
+  const auto copies = revisions();
+  Run({&target}, false);
+  EXPECT_EQ(revisions(), copies) << "an unchanged copy was saved again";
+
+  Change(m_template, Find(m_template, "TplChanged"), "tpl2");
+  Change(m_template, Find(m_template, "DbChanged"), "tpl2");
+  Change(m_template, Find(m_template, "Prohibited"), "tpl2");
+  AddNote(m_template, NOTE_CLASS_FORM, "Added", {{"Marker", "tpl"}});
+  Run({&target}, false);
+  const auto synchronised = revisions();
+  for (const char* title : {"Same", "Prohibited"}) EXPECT_EQ(synchronised.at(title), copies.at(title)) << title;
+  for (const char* title : {"TplChanged", "DbChanged", "Added"}) {
+    SCOPED_TRACE(title);
+    EXPECT_NE(synchronised.at(title), copies.count(title) ? copies.at(title) : "");
+    EXPECT_EQ(Markers(db, title), std::vector<std::string>{title == std::string("Added") ? "tpl" : "tpl2"});
+    char id[16];
+    std::snprintf(id, sizeof id, "NT%08X", Find(db, title));
+    const ToolRun dump = RunTool(std::string("./rivov dump copies.nsf ") + id, data_dir_.path(), data_dir_.File("dump.err"));
+    ASSERT_EQ(dump.code, 0) << dump.err;
+    EXPECT_EQ(DumpedValue(dump.out, "$Class"), "StdLib") << dump.out;
+  }
+  Run({&target}, false);
+  EXPECT_EQ(revisions(), synchronised) << "a copy the last run made was saved again";
 }
 
 // An access control list of one entry and the roles of the given slots.

@@ -60,14 +60,18 @@ TEST_F(GroupObjectsTest, CountStopsAtTheFirstGap) {
   EXPECT_EQ(m_db->GroupObjectCount(), 3);
 }
 
-// A database made without an icon note gets one with its first group object.
+// A database made without an icon note gets one with its first group object; its title,
+// template name and the template it inherits from stay.
 TEST_F(GroupObjectsTest, FirstGroupObjectOfADatabaseWithoutIconNote) {
-  CHOLBDatabase bare(MakeDatabase("bare.nsf", "Bare", ""));
+  CHOLBDatabase bare(MakeDatabase("bare.nsf", "Bare", "BareLib", "StdLib"));
   EXPECT_EQ(bare.GroupObjectCount(), 0);
   ASSERT_EQ(bare.WriteGroupObject(-1, {CKRVString("Team")}), NOERROR);
   ASSERT_EQ(bare.WriteGroupObject(-1, {CKRVString("Staff")}), NOERROR);
   EXPECT_EQ(bare.GroupObjectCount(), 2);
   EXPECT_EQ(NotesOf(bare.GetHandle(), NOTE_CLASS_ICON).size(), 1u);
+  char info[DB_INFO_SIZE] = {};
+  ASSERT_EQ(DbInfoGet(bare.GetHandle(), info, sizeof info), NOERROR);
+  EXPECT_STREQ(info, "Bare\n\nBareLib\nStdLib");
 }
 
 TEST_F(GroupObjectsTest, DeletingRenumbersInStoredOrder) {

@@ -22,6 +22,14 @@
 
 using FixtureTexts = std::vector<std::pair<std::string, std::string>>;
 
+// The value of a one-word text item as `rivov dump` prints it ("<none>" without the item).
+inline std::string DumpedValue(const std::string& dump, const std::string& item) {
+  const size_t at = dump.find("\n" + item + " ");
+  if (at == std::string::npos) return "<none>";
+  const std::string line = dump.substr(at + 1, dump.find('\n', at + 1) - at - 1);
+  return line.substr(line.rfind(' ') + 1);
+}
+
 class HolbFixture : public rivov::testkit::PlatformTest {
  protected:
   // The hotspot type of a computed subform's reference.
