@@ -21,13 +21,6 @@ namespace {
 
 std::string Str(const CKRVString& text) { return std::string(text.GetText(), text.GetLength()); }
 
-// The platform's text (LMBCS) of UTF-8 text.
-std::string Lmbcs(const std::string& utf8) {
-  char text[512] = {};
-  const uint32_t length =
-      TextTranslate(TRANSLATE_UTF8_TO_LMBCS, utf8.data(), static_cast<uint32_t>(utf8.size()), text, sizeof text);
-  return std::string(text, length);
-}
 
 HUIVALUE NoBoxes(uint16_t kind, HUIVALUE, HUIVALUE) {
   EXPECT_NE(kind, HUI_MESSAGE_BOX);
@@ -38,7 +31,7 @@ class DatabaseNames : public rivov::testkit::PlatformTest {
  protected:
   // A database with a form, moved to `name` as the file system names it.
   void PutDatabase(const std::string& name, const std::string& title) {
-    DBHANDLE db = rivov::testkit::CreateDatabase("made.nsf", Lmbcs(title));
+    DBHANDLE db = rivov::testkit::CreateDatabase("made.nsf", rivov::testkit::LmbcsText(title));
     rivov::testkit::AddDesignNote(db, NOTE_CLASS_FORM, "Main");
     DbClose(db);
     std::filesystem::rename(data_dir_.File("made.nsf"), data_dir_.File(name));
@@ -59,12 +52,12 @@ TEST_F(DatabaseNames, TheOpenDialogListsEntersAndOpensThemAsNamed) {
   PutDatabase("\u00dcber Ordner/\u65e5\u672c \u8868.nsf", "\u8868");
 
   m_driver.ExpectDialog(IDD_KRV_OPEN_DATABASE, [&](CDialogHandle& d) {
-    EXPECT_EQ(Titles(d), (std::vector<std::string>{Lmbcs("Biblioth\u00e8que"), Lmbcs("\u00dcber Ordner")}));
+    EXPECT_EQ(Titles(d), (std::vector<std::string>{rivov::testkit::LmbcsText("Biblioth\u00e8que"), rivov::testkit::LmbcsText("\u00dcber Ordner")}));
     d.Select(IDC_KRV_OPEN_DATABASES, 0);
     EXPECT_EQ(d.Text(IDC_KRV_OPEN_FILE_NAME), u"biblioth\u00e8que.ntf");
     d.Select(IDC_KRV_OPEN_DATABASES, 1);
     d.Click(IDOK);
-    EXPECT_EQ(Titles(d), std::vector<std::string>{Lmbcs("\u8868")});
+    EXPECT_EQ(Titles(d), std::vector<std::string>{rivov::testkit::LmbcsText("\u8868")});
     EXPECT_EQ(d.Text(IDC_KRV_OPEN_FILE_NAME), u"\u00dcber Ordner\\\u65e5\u672c \u8868.nsf");
     d.Click(IDOK);
   });
@@ -73,7 +66,7 @@ TEST_F(DatabaseNames, TheOpenDialogListsEntersAndOpensThemAsNamed) {
   ASSERT_TRUE(chooser.DoModal());
   CKRVString path;
   chooser.GetPath(&path);
-  EXPECT_EQ(Str(path), Lmbcs("\u00dcber Ordner/\u65e5\u672c \u8868.nsf"));
+  EXPECT_EQ(Str(path), rivov::testkit::LmbcsText("\u00dcber Ordner/\u65e5\u672c \u8868.nsf"));
   DBHANDLE db = NULLHANDLE;
   ASSERT_EQ(DbOpenByPath(path.GetText(), &db), NOERROR);
   DbClose(db);
@@ -83,13 +76,13 @@ TEST_F(DatabaseNames, TheOpenDialogListsEntersAndOpensThemAsNamed) {
 TEST_F(DatabaseNames, ADatabaseMadeFromATemplateIsAFileOfItsName) {
   PutDatabase("mod\u00e8le \u8868.ntf", "Mod\u00e8le");
   DBHANDLE db = NULLHANDLE;
-  ASSERT_EQ(CreateDatabaseFromTemplate(Lmbcs("Berichte/Pr\u00fcfung \u8868.nsf").c_str(), Lmbcs("Pr\u00fcfung").c_str(),
-                                       Lmbcs("mod\u00e8le \u8868.ntf").c_str(), &db),
+  ASSERT_EQ(CreateDatabaseFromTemplate(rivov::testkit::LmbcsText("Berichte/Pr\u00fcfung \u8868.nsf").c_str(), rivov::testkit::LmbcsText("Pr\u00fcfung").c_str(),
+                                       rivov::testkit::LmbcsText("mod\u00e8le \u8868.ntf").c_str(), &db),
             NOERROR);
   char info[DB_INFO_SIZE] = {}, title[DB_INFO_FIELD_MAX + 1] = {};
   EXPECT_EQ(DbInfoGet(db, info, sizeof info), NOERROR);
   DbInfoFieldGet(info, INFOFIELD_TITLE, title, sizeof title);
-  EXPECT_EQ(title, Lmbcs("Pr\u00fcfung"));
+  EXPECT_EQ(title, rivov::testkit::LmbcsText("Pr\u00fcfung"));
   uint32_t forms = 0;
   EXPECT_EQ(DbNoteCount(db, NOTE_CLASS_FORM, &forms), NOERROR);
   EXPECT_EQ(forms, 1u);

@@ -9,6 +9,14 @@
 
 namespace rivov::testkit {
 
+std::string LmbcsText(const std::string& utf8) {
+  std::string text(utf8.size() * 3 + 1, '\0');
+  const uint32_t length = TextTranslate(TRANSLATE_UTF8_TO_LMBCS, utf8.data(), static_cast<uint32_t>(utf8.size()),
+                                        text.data(), static_cast<uint32_t>(text.size()));
+  text.resize(length);
+  return text;
+}
+
 namespace {
 
 // Fails the running test when `status` is not 0; answers whether it was 0.

@@ -9,6 +9,9 @@
 
 namespace rivov::testkit {
 
+// The platform's text (LMBCS) of UTF-8 text, as a caller hands names and titles to it.
+std::string LmbcsText(const std::string& utf8);
+
 // A new empty database at `path` (relative to the data directory), open, with `title`.
 DBHANDLE CreateDatabase(const std::string& path, const std::string& title = "Fixture");
 

@@ -4,6 +4,9 @@
 // report may go into.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <string>
+
 #include "VarixFixture.h"
 #include "afxdriver.h"
 #include "compare/options/CompareOptions.h"
@@ -88,6 +91,16 @@ TEST_F(ScriptedReport, MakesTheReportDatabaseFromTheTemplateAndWritesIntoIt) {
   // A second run writes into the same database.
   ASSERT_EQ(Report("reports.nsf", REPORT_FLAG_SILENT), 0);
   EXPECT_EQ(DocumentCount("reports.nsf"), 2 * first);
+}
+
+// A report database named beyond ASCII (the caller names it in the platform's text) is a
+// file of that name in the data directory, made and written like any other.
+TEST_F(ScriptedReport, AReportDatabaseNamedBeyondAsciiIsMadeUnderItsName) {
+  const std::string name = "Rapports d'\u00e9t\u00e9 \u8868.nsf";  // its UTF-8 bytes
+  const std::string path = rivov::testkit::LmbcsText(name);
+  ASSERT_EQ(Report(path.c_str(), REPORT_FLAG_SILENT), 0);
+  EXPECT_TRUE(std::filesystem::exists(data_dir_.File(name)));
+  EXPECT_EQ(HeaderItem(path.c_str(), "frptElementType"), "Report");
 }
 
 TEST_F(ScriptedReport, EachFlagChangesTheOptionsWrittenAndTheUsersComeBack) {
