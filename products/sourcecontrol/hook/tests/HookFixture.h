@@ -44,6 +44,19 @@ class HookFixture : public OperationsFixture {
     if (!config.empty()) Configure(config);
   }
 
+  // Ends the runtime and starts it again on the same data directory, as a server restarts
+  // its tasks; the fixture's databases are opened again and the user is Ann again.
+  void Restart() {
+    OperationsFixture::TearDown();
+    RuntimeTerminate();
+    ASSERT_EQ(RivovInit(), NOERROR);
+    for (auto [db, path] : {std::pair{&m_config, "config.nsf"}, {&m_orders, "orders.nsf"}, {&m_log, "log.nsf"}})
+      ASSERT_EQ(DbOpenByPath(path, db), NOERROR);
+    SwitchTo(ANN);
+    InstallHost();
+    m_context.Open();
+  }
+
   // Ends a start and empties the data directory for the next.
   void Stop() {
     TearDown();

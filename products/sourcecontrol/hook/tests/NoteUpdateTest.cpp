@@ -3,6 +3,7 @@
 #include "core/about/SuiteLibraryProtocol.h"
 #include "engine/dialogs/NolvaEngineDialogIds.h"
 #include "HookFixture.h"
+#include "libloaderapi.h"
 #include "hook/messages/HookMessageIds.h"
 #include "NoteUpdateHandling.h"
 #include "SourceControlHook.h"
@@ -38,6 +39,28 @@ TEST_F(NoteUpdate, ANewElementIsRefusedWithoutTheAddPermission) {
   ItemSetText(note, FIELD_TITLE, "Invoice", 7);
   EXPECT_EQ(NoteSave(note, 0), HOOK_REFUSED);
   NoteClose(note);
+}
+
+// A server restarting its tasks within the refresh interval: the new start reads the
+// configuration as it is now, not as the previous start had it. The hook stays in the
+// process meanwhile, loaded by name as every comparison asks it whether a note is watched.
+TEST_F(NoteUpdate, ARestartedRuntimeEnforcesTheConfigurationAsItIsNow) {
+  Start(CLIENT);
+  HMODULE byName = LoadLibraryW(u"nhknolva.dll");
+  ASSERT_NE(byName, nullptr);
+  EXPECT_EQ(Text(Form("Order"), CHECK_OUT_OWNER_ITEM), ANN);
+  UpdateDocument(m_config, m_configId,
+                 Configuration({{NOLVA_AUTH_ITEMS[NOLVA_ACTION_ADD], std::vector<std::string>{BOB}}}));
+  Restart();
+  m_driver.ExpectBox(IDOK, Wide(Message(MSG_NOLVA_NOT_AUTHORIZED)));
+  NOTEHANDLE note = NULLHANDLE;
+  ASSERT_EQ(NoteCreate(m_orders, &note), NOERROR);
+  const uint16_t formClass = NOTE_CLASS_FORM;
+  NoteHeaderSet(note, NOTE_FIELD_CLASS, &formClass);
+  ItemSetText(note, FIELD_TITLE, "Invoice", 7);
+  EXPECT_EQ(NoteSave(note, 0), HOOK_REFUSED);
+  NoteClose(note);
+  FreeLibrary(byName);
 }
 
 TEST_F(NoteUpdate, TheOwnersSaveKeepsTheStoredStateItems) {
