@@ -31,9 +31,8 @@ constexpr uint16_t COMPARE_CASE_BLIND = 3;
 // Search flags of the incremental refresh: summaries and deletion stubs.
 constexpr uint16_t INCREMENTAL_SEARCH_FLAGS = SEARCH_SUMMARY | SEARCH_ALL_STUBS;
 constexpr NOTEID STUB_BIT = 0x80000000u;
-// Sizes of texts read from summaries and of network path parts.
+// Sizes of texts read from summaries and of network paths.
 constexpr uint16_t SUMMARY_TEXT_BUFFER = 257;
-constexpr uint16_t USER_NAME_BUFFER = 256;
 constexpr size_t NET_PART_BUFFER = 1024;
 
 // Day number of 1970-01-01, where the system clock counts from.
@@ -80,18 +79,19 @@ CKRVString DatabaseKey(DBHANDLE db) {
   return key;
 }
 
-// The database's path as configurations hold it; on a server a local path is first given
-// the server's own name.
-CKRVString ConfiguredPathOf(DBHANDLE db) {
+// The database's path as configurations hold it: on a server its own databases are named
+// with the server's name, whoever the process acts for. False on a server without a name,
+// whose databases no configuration names.
+bool ConfiguredPathOf(DBHANDLE db, CKRVString* normalised) {
   CKRVString path = CanonicalPath(db);
   if (KitType() == KIT_TYPE_SERVER && DatabaseServerName(db).IsEmpty()) {
-    char server[USER_NAME_BUFFER] = {}, network[NET_PART_BUFFER] = {};
-    UserNameGet(server, sizeof server);
-    if (PathBuildNetwork(nullptr, server, path, network, sizeof network) == NOERROR) path = CKRVString(network);
+    const CKRVString server = ServerOwnName();
+    char network[NET_PART_BUFFER] = {};
+    if (server.IsEmpty() || PathBuildNetwork(nullptr, server, path, network, sizeof network) != NOERROR) return false;
+    path = CKRVString(network);
   }
-  CKRVString normalised;
-  GetDbFilePath(normalised, path);
-  return normalised;
+  GetDbFilePath(*normalised, path);
+  return true;
 }
 
 KRVSTATUS FindView(DBHANDLE db, const char* name, NOTEID* viewId) {
@@ -295,7 +295,8 @@ KRVSTATUS CNOLVAConfigCache::FindConfigNoteId(DBHANDLE configDb, DBHANDLE db, NO
 }
 
 bool CNOLVAConfigCache::FindConfig(DBHANDLE db, NolvaDbConfigPtr& config) const {
-  const CKRVString path = ConfiguredPathOf(db);
+  CKRVString path;
+  if (!ConfiguredPathOf(db, &path)) return false;
   for (const auto& [id, entry] : m_configs)
     if (std::strcmp(entry->databasePath, path) == 0) {
       config = entry;

@@ -12,6 +12,7 @@
 #include "directory_fixture.h"
 #include "engine/config/DbConfigCache.h"
 #include "engine/messages/NolvaEngineMessageIds.h"
+#include "rivov/test_controls.h"
 
 namespace {
 
@@ -121,6 +122,24 @@ TEST_F(ConfigCacheTest, ViewKeyIsTheNormalisedPath) {
         << key.GetText();
     EXPECT_EQ(found, id) << key.GetText();
   }
+}
+
+// A server names its own databases with its name, whoever the process acts for; a server
+// without a name has none of them named by a configuration.
+TEST_F(ConfigCacheTest, OnAServerItsOwnDatabasesAreNamedWithTheServersName) {
+  AddDocument(m_config, ConfigItems("orders.nsf", "CN=Shop/O=Acme"));
+  ASSERT_EQ(EnvironmentSetInt("KitType", KIT_TYPE_SERVER), NOERROR);
+  RivovTestSetUserName("CN=Ann Lee/O=Acme");
+  const struct {
+    const char* serverName;
+    const char* project;
+  } cases[] = {{"CN=Shop/O=Acme", "Orders"}, {"", "<none>"}, {"CN=Ann Lee/O=Acme", "<none>"}};
+  for (const auto& c : cases) {
+    ASSERT_EQ(EnvironmentSetText(SERVER_NAME_VARIABLE, c.serverName), NOERROR);
+    DbConfigCache cache(NOLVA_REFRESH_INCREMENTAL, TestClock());
+    EXPECT_EQ(Project(cache, m_orders), c.project) << c.serverName;
+  }
+  RivovTestSetUserName(nullptr);
 }
 
 TEST_F(ConfigCacheTest, ViewAndFormulaFindTheSameDocument) {

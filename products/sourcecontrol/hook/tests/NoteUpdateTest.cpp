@@ -150,6 +150,17 @@ TEST_F(NoteUpdate, OnAServerASaveOfAnUnheldElementIsRefusedWithoutAQuestion) {
   EXPECT_TRUE(m_driver.Boxes().empty());
 }
 
+// A server without a name of its own: no configuration names its databases, so nothing is
+// enforced, and its start-up lines say why.
+TEST_F(NoteUpdate, AServerWithoutANameEnforcesNothingAndSaysWhyAtStartUp) {
+  m_serverName = "";
+  Start(SERVER);
+  EXPECT_EQ(SaveText(Unheld("Order"), "Body", "changed"), NOERROR);
+  EXPECT_NE(ConsoleLog().find("Nolva Server Hook: Source control is not enforced: rivov.ini sets no ServerName"),
+            std::string::npos)
+      << ConsoleLog();
+}
+
 // Taking an element out of control: only its owner may, and the saved note loses its state.
 TEST_F(NoteUpdate, TakingAnElementOutOfControlNeedsItsOwner) {
   Start(CLIENT);
