@@ -7,6 +7,7 @@
 
 #include "NolvaConfigFixture.h"
 #include "core/hostui/HostUICallback.h"
+#include "core/messages/MessageText.h"
 #include "core/platformcalls/NetPath.h"
 #include "design/walks/ViewWalk.h"
 #include "directory_fixture.h"
@@ -66,9 +67,17 @@ TEST_F(ConfigCacheTest, ChangedAndDeletedDocumentsFollow) {
   EXPECT_EQ(Project(cache, m_orders), "Sales");
   EXPECT_STREQ(dynamic_cast<const CNOLVAConfigInfo&>(*before).project, "Orders");  // holders keep their snapshot
 
+  // Damaged, the document no longer stands for a configuration; mended, it does again.
+  NolvaDbConfigPtr config;
+  UpdateDocument(m_config, id, {{NOLVA_ITEM_FORM, std::string("NOLVAConfig ")}});
+  m_seconds += 10;
+  EXPECT_EQ(cache.GetConfig(m_orders, config), MSG_NOLVA_CONFIG_UNREADABLE | STATUS_REPORTED_BIT);
+  UpdateDocument(m_config, id, {{NOLVA_ITEM_FORM, std::string(NOLVA_CONFIG_FORM)}});
+  m_seconds += 10;
+  EXPECT_EQ(Project(cache, m_orders), "Sales");
+
   ASSERT_EQ(NoteDelete(m_config, id, 0), NOERROR);
   m_seconds += 10;
-  NolvaDbConfigPtr config;
   EXPECT_EQ(cache.GetConfig(m_orders, config), NOERROR);
   EXPECT_FALSE(config->IsConfigured());
 }
