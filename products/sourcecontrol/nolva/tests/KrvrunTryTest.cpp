@@ -91,7 +91,9 @@ TEST_F(KrvrunTry, PutUnderControlCheckOutChangeCheckInCompareVersionAndReport) {
   std::ifstream written(report);
   ASSERT_TRUE(written.good()) << "the script did not run: " << run.err;
   EXPECT_EQ(std::string(std::istreambuf_iterator<char>(written), std::istreambuf_iterator<char>()), "");
-  EXPECT_TRUE(std::filesystem::exists(pictures + "/nolva_krvrun_done.png"));
+  for (const char* picture : {"nolva_krvrun_first_list.png", "nolva_krvrun_first_tree.png", "nolva_krvrun_history.png",
+                              "nolva_krvrun_done.png"})
+    EXPECT_TRUE(std::filesystem::exists(pictures + "/" + picture)) << picture;
 
   // The form is checked in again with its change; the log holds its history with the comment.
   const std::string log = Rivov("list nolvalog.nsf");

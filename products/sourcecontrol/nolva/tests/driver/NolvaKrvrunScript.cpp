@@ -3,7 +3,8 @@
 // and saved, both checked in with a comment, the form's history looked at and compared
 // with the previous version, a version made and the change report from the baseline to it
 // written, then Exit. What was wrong goes to the file $NOLVA_SCRIPT_REPORT ("" when
-// all was as expected); pictures of the window to $NOLVA_SCRIPT_PICTURES.
+// all was as expected); pictures of the window (as it first opens, in either view) and of
+// the history to $NOLVA_SCRIPT_PICTURES.
 #include <cstdlib>
 #include <fstream>
 #include <string>
@@ -84,13 +85,29 @@ std::string ChangeForm(CDialogHandle& main) {
   return problems;
 }
 
+// Every category of the tree opened, as the user opens them with their buttons.
+void ExpandCategories(CDialogHandle& main) {
+  const HWND tree = main.Item(IDC_NOLVA_ELEMENT_TREE);
+  const auto next = [tree](UINT relation, HTREEITEM item) {
+    return reinterpret_cast<HTREEITEM>(SendMessage(tree, TVM_GETNEXTITEM, relation, reinterpret_cast<LPARAM>(item)));
+  };
+  for (HTREEITEM category = next(TVGN_CHILD, next(TVGN_ROOT, nullptr)); category; category = next(TVGN_NEXT, category))
+    main.ClickTreeItem(IDC_NOLVA_ELEMENT_TREE, category, CDialogHandle::TreePart::Button);
+}
+
 std::string Command(CDialogHandle& main, UINT command, const char* what) {
   return main.ChooseMenuCommand(command) ? "" : std::string(what) + " failed\n";
 }
 
 void WorkInTheWindow(CDialogHandle& main) {
   const std::string pictures = Variable("NOLVA_SCRIPT_PICTURES");
-  std::string problems = Select(main, {u"Order", u"All Orders"});
+  // The window as it first opens, in either view.
+  main.Screenshot(pictures + "/nolva_krvrun_first_list.png");
+  std::string problems = Command(main, ID_NOLVA_CATEGORIZED_VIEW, "Categorized view");
+  ExpandCategories(main);
+  main.Screenshot(pictures + "/nolva_krvrun_first_tree.png");
+  problems += Command(main, ID_NOLVA_CATEGORIZED_VIEW, "List view");
+  problems += Select(main, {u"Order", u"All Orders"});
   ExpectComment(u"Adding the revision");
   problems += Command(main, ID_NOLVA_CHECK_OUT, "Check Out");
   problems += ChangeForm(main);
@@ -105,7 +122,8 @@ void WorkInTheWindow(CDialogHandle& main) {
   problems += Command(main, ID_NOLVA_CHECK_IN, "Check In");
 
   problems += Select(main, {u"Order"});
-  Driver().ExpectDialog(IDD_NOLVA_HISTORY, [](CDialogHandle& history) {
+  Driver().ExpectDialog(IDD_NOLVA_HISTORY, [pictures](CDialogHandle& history) {
+    history.Screenshot(pictures + "/nolva_krvrun_history.png");
     history.ClickCell(IDC_NOLVA_LIST, 0, 0);
     Driver().ExpectDialog(IDD_DIFF_MAIN, [](CDialogHandle& compare) { compare.Click(IDOK); });
     history.Click(IDC_NOLVA_VARIX);
