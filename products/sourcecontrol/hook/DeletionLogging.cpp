@@ -21,13 +21,14 @@ bool HasItem(NOTEHANDLE note, const char* name) {
 
 }  // namespace
 
+// Without a user (a server, a tool) nobody gives the comment: it stays empty.
 KRVSTATUS NoteUpdateHandling::LogDeletion() {
   const bool server = IsServerProcess();
   const bool logged = HasItem(m_stored.handle, HOOK_NOTE_LOGGED_ITEM);
   if (logged) DeleteItemAll(m_saved, HOOK_NOTE_LOGGED_ITEM);
   if (!m_hook.IsSuspended() && !logged) {
     CKRVString comment;
-    const KRVSTATUS status = server || !PrepareDeletionComment(&comment) ? NOERROR : HOOK_COMMENT_FAILED;
+    const KRVSTATUS status = !HookHasUser() || !PrepareDeletionComment(&comment) ? NOERROR : HOOK_COMMENT_FAILED;
     if (comment.IsEmpty() && m_config->IsCommentForced(FORCE_COMMENT_DELETE)) {
       ShowHookMessage(HUI_BOX_OK, MSG_NOLVA_COMMENT_MANDATORY);
       return HOOK_COMMENT_MISSING;
@@ -39,8 +40,10 @@ KRVSTATUS NoteUpdateHandling::LogDeletion() {
     }
   }
   if (server) return NOERROR;
+  // A check-out made for the deletion goes with the marker in an internal save, as the
+  // check-out's own save would: the handling then lets it through untested.
   if (ItemSetText(m_stored.handle, HOOK_NOTE_LOGGED_ITEM, LOGGED_MARK, sizeof LOGGED_MARK - 1) == NOERROR)
-    NoteSave(m_stored.handle, HOOK_SAVE_MARKER);
+    NoteSave(m_stored.handle, m_takenForDeletion ? HOOK_SAVE_CHECK_OUT : HOOK_SAVE_MARKER);
   return NOERROR;
 }
 

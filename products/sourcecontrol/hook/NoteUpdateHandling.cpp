@@ -153,10 +153,8 @@ KRVSTATUS NoteUpdateHandling::DecideByOwner() {
       return KeepStoredItems();
     case OWNER_NONE:
       if (linksToUnwatched) return NOERROR;
-      if (IsServerProcess()) return Refuse(MSG_NOLVA_NOT_CHECKED_OUT, m_title);
-      if (!m_deleting) return AskCheckOut();
-      if (KRVSTATUS status = CheckOutStored()) return status;
-      return LogDeletion();
+      if (!HookHasUser()) return Refuse(MSG_NOLVA_NOT_CHECKED_OUT, m_title);
+      return m_deleting ? TakeForDeletion() : AskCheckOut();
     default: return NOERROR;
   }
 }
@@ -167,7 +165,7 @@ KRVSTATUS NoteUpdateHandling::DecideRelease() {
   ReadOwnerStatus(m_stored.handle, &held, &owner, m_user);
   if (held == OWNER_OTHER) return Refuse(MSG_NOLVA_CHECKED_OUT_TO, m_title, owner);
   if (held == OWNER_NONE) {
-    if (IsServerProcess()) return Refuse(MSG_NOLVA_NOT_CHECKED_OUT, m_title);
+    if (!HookHasUser()) return Refuse(MSG_NOLVA_NOT_CHECKED_OUT, m_title);
     if (KRVSTATUS status = AskCheckOut()) return status;
   }
   return ClearSaved(OWNER_WRITE_FORCE);
@@ -200,6 +198,14 @@ KRVSTATUS NoteUpdateHandling::AskCheckOut() {
 KRVSTATUS NoteUpdateHandling::CheckOutStored() {
   if (KRVSTATUS status = ::WriteOwnerItems(m_stored.handle, OWNER_ME, OWNER_WRITE_FORCE, m_user)) return status;
   if (KRVSTATUS status = NoteSave(m_stored.handle, HOOK_SAVE_CHECK_OUT)) return status;
+  *m_flags |= HOOK_UPDATE_FORCE;
+  return NOERROR;
+}
+
+KRVSTATUS NoteUpdateHandling::TakeForDeletion() {
+  if (KRVSTATUS status = ::WriteOwnerItems(m_stored.handle, OWNER_ME, OWNER_WRITE_FORCE, m_user)) return status;
+  m_takenForDeletion = true;
+  if (KRVSTATUS status = LogDeletion()) return status;
   *m_flags |= HOOK_UPDATE_FORCE;
   return NOERROR;
 }
