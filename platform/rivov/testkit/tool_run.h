@@ -16,12 +16,19 @@ struct ToolRun {
   std::string Printed() const { return out + err; }
 };
 
-// Runs `command` (shell words, the program first, from the build's bin folder) with the
-// data directory in RIVOV_DATA, unless `environment` sets it otherwise; standard error goes
-// through the scratch file `errPath`.
+// The folder of the running test program: the build's bin folder, whatever the working folder.
+inline std::string TestProgramFolder() {
+  return std::filesystem::read_symlink("/proc/self/exe").parent_path().string();
+}
+
+// Runs `command` (shell words, the program first; "./name" is the build's program `name`,
+// found beside the test program) with the data directory in RIVOV_DATA, unless
+// `environment` sets it otherwise; standard error goes through the scratch file `errPath`.
 inline ToolRun RunTool(const std::string& command, const std::string& dataDir, const std::string& errPath,
                        const std::string& environment = "") {
-  const std::string line = "RIVOV_DATA='" + dataDir + "' " + environment + " " + command + " 2>'" + errPath + "'";
+  const std::string program =
+      command.rfind("./", 0) == 0 ? "'" + TestProgramFolder() + "'/" + command.substr(2) : command;
+  const std::string line = "RIVOV_DATA='" + dataDir + "' " + environment + " " + program + " 2>'" + errPath + "'";
   ToolRun run;
   FILE* pipe = popen(line.c_str(), "r");
   if (!pipe) return run;

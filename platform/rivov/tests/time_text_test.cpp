@@ -84,12 +84,17 @@ TEST(TimeTest, ConstantsOrderAndDifferences) {
   EXPECT_EQ(TimeDiffSeconds(&year_later, &a), 366 * 86400);
 }
 
+// Never behind the system clock, and strictly increasing. It may run ahead of the clock in
+// a process that asked for more times than hundredths have passed (earlier tests here do).
 TEST(TimeTest, NowFollowsTheSystemClock) {
-  TIMEDATE now;
+  const int64_t before = static_cast<int64_t>(std::time(nullptr));
+  TIMEDATE now, next;
   TimeNow(&now);
+  TimeNow(&next);
   const int64_t unix_seconds = (static_cast<int64_t>(now.Innards[1]) - 2440588) * 86400 + now.Innards[0] / 100;
-  EXPECT_LE(std::llabs(unix_seconds - static_cast<int64_t>(std::time(nullptr))), 2);
+  EXPECT_GE(unix_seconds, before - 1);
   EXPECT_LT(now.Innards[0], TIME_HUNDREDTHS_PER_DAY);
+  EXPECT_LT(TimeCompare(&now, &next), 0);
 }
 
 TEST(TimeTest, TimeOfDayValues) {

@@ -18,7 +18,7 @@ class NewUser : public InteractiveFixture {};
 TEST_F(NewUser, AnalysesFromTheStartWindowWithTheAudit) {
   const std::string report = data_dir_.File("script.report");
   const std::string environment = "QT_QPA_PLATFORM=offscreen MFC_DRIVER_SCRIPT='" +
-                                  std::filesystem::absolute("libqordkrvrunscript.so").string() +
+                                  TestProgramFolder() + "/libqordkrvrunscript.so" +
                                   "' QORD_SCRIPT_REPORT='" + report + "'";
   const ToolRun run = RunTool("./krvrun ndbqord orders.nsf", data_dir_.path(), data_dir_.File("run.err"), environment);
   EXPECT_EQ(run.code, 0) << run.err;

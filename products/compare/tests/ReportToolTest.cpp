@@ -3,13 +3,10 @@
 // that differs, each changed line with its side, and nothing on standard error.
 #include <gtest/gtest.h>
 
-#include <array>
-#include <cstdio>
-#include <fstream>
-#include <iterator>
 #include <string>
 
 #include "VarixFixture.h"
+#include "tool_run.h"
 
 namespace {
 
@@ -19,17 +16,12 @@ TEST_F(VarixReportTool, PrintsTheCountsAndTheLinesOfTheFirstDifferenceAndNoError
   AddDesign(m_left, NOTE_CLASS_FORM, "Order", "", "old body");
   AddDesign(m_right, NOTE_CLASS_FORM, "Order", "", "new body");
   AddDesign(m_left, NOTE_CLASS_VIEW, "All", "");
-  const std::string errors = data_dir_.File("errors.txt");
-  const std::string command = "env -u XDG_RUNTIME_DIR -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM RIVOV_DATA='" +
-                              data_dir_.path() + "' ./varixreport left.nsf right.nsf reports.nsf 2>'" + errors + "'";
-  FILE* pipe = popen(command.c_str(), "r");
-  ASSERT_NE(pipe, nullptr);
-  std::string out;
-  std::array<char, 512> buffer;
-  while (size_t read = fread(buffer.data(), 1, buffer.size(), pipe)) out.append(buffer.data(), read);
-  EXPECT_EQ(pclose(pipe), 0) << out;
-  std::ifstream errorFile(errors);
-  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(errorFile), {}), "");
+  const ToolRun run = RunTool("./varixreport left.nsf right.nsf reports.nsf", data_dir_.path(),
+                              data_dir_.File("errors.txt"),
+                              "env -u XDG_RUNTIME_DIR -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM");
+  const std::string& out = run.out;
+  EXPECT_EQ(run.code, 0) << out;
+  EXPECT_EQ(run.err, "");
 
   EXPECT_NE(out.find("  Form                         1            0             0      0\n"), std::string::npos) << out;
   const std::string lines = "\nWhat the report says of Form \"Order\" (left: left.nsf, right: right.nsf):\n"

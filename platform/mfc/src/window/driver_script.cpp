@@ -1,5 +1,6 @@
 // The scripted driver of a program that has none of its own: a library the environment
-// names, loaded once at the first modal loop, installs it.
+// names, loaded once at the first modal loop, installs it. A script named but not found
+// ends the program: its windows would otherwise wait for a driver that never comes.
 #include <dlfcn.h>
 
 #include <cstdio>
@@ -16,8 +17,10 @@ void StartDriverScript() {
   void* script = dlopen(path, RTLD_NOW | RTLD_LOCAL);
   auto start = script ? reinterpret_cast<void (*)()>(dlsym(script, DRIVER_SCRIPT_ENTRY)) : nullptr;
   if (!start) {
-    std::fprintf(stderr, "%s: cannot start the driver script %s\n", DRIVER_SCRIPT_VARIABLE, path);
-    return;
+    const char* why = dlerror();
+    std::fprintf(stderr, "%s: cannot start the driver script %s: %s\n", DRIVER_SCRIPT_VARIABLE, path,
+                 why ? why : "no entry");
+    std::exit(EXIT_FAILURE);
   }
   start();  // the library stays loaded: its driver runs until the program ends
 }

@@ -74,7 +74,7 @@ TEST_F(VarixDriver, TheTreesShowTheirPicturesWhenKrvrunStartsTheLibrary) {
   const std::string picture = PicturePath(data_dir_, "varix_krvrun_trees.png");
   std::filesystem::remove(picture);
   const std::string environment = "QT_QPA_PLATFORM=offscreen MFC_DRIVER_SCRIPT='" +
-                                  std::filesystem::absolute("libvarixkrvrunscript.so").string() +
+                                  TestProgramFolder() + "/libvarixkrvrunscript.so" +
                                   "' VARIX_SCRIPT_REPORT='" + report + "' VARIX_SCRIPT_PICTURE='" + picture + "'";
   const ToolRun run = RunTool("./krvrun ndbvarix left.nsf", data_dir_.path(), data_dir_.File("run.err"), environment);
   EXPECT_EQ(run.code, 0) << run.err;

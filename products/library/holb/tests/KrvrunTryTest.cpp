@@ -41,7 +41,7 @@ TEST_F(KrvrunTry, CopyGroupAndSynchroniseThroughKrvrun) {
   const std::string picture = (shots ? std::string(shots) : data_dir_.path()) + "/holb_krvrun_copied.png";
   std::filesystem::remove(picture);
   const std::string environment = "QT_QPA_PLATFORM=offscreen MFC_DRIVER_SCRIPT='" +
-                                  std::filesystem::absolute("libholbkrvrunscript.so").string() +
+                                  TestProgramFolder() + "/libholbkrvrunscript.so" +
                                   "' HOLB_SCRIPT_REPORT='" + report + "' HOLB_SCRIPT_PICTURE='" + picture + "'";
   const ToolRun run = RunTool("./krvrun ndbholb orders.nsf", data_dir_.path(), data_dir_.File("run.err"), environment);
   EXPECT_EQ(run.code, 0) << run.err;

@@ -6,8 +6,6 @@
 #include <pwd.h>
 #include <unistd.h>
 
-#include <filesystem>
-
 #include "engine/dialogs/NolvaEngineDialogIds.h"
 #include "HookFixture.h"
 #include "NoteUpdateHandling.h"
@@ -28,8 +26,7 @@ class WithoutUser : public HookFixture {
   ToolRun Tool(const char* verb, NOTEID id, const std::string& arguments = "") {
     char noteId[16];
     std::snprintf(noteId, sizeof noteId, "%X", static_cast<unsigned>(id));
-    const std::string rivov = (std::filesystem::read_symlink("/proc/self/exe").parent_path() / "rivov").string();
-    return RunTool("timeout 60 " + rivov + " " + verb + " orders.nsf " + noteId + " " + arguments, data_dir_.path(),
+    return RunTool("timeout 60 '" + TestProgramFolder() + "/rivov' " + verb + " orders.nsf " + noteId + " " + arguments, data_dir_.path(),
                    data_dir_.File("tool.err"));
   }
   ToolRun DeleteWithTool(NOTEID id) { return Tool("delete", id); }

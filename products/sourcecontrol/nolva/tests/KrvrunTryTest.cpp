@@ -22,11 +22,6 @@
 
 namespace {
 
-// The build's programs beside this one, whatever the working folder.
-std::string Program(const std::string& name) {
-  return (std::filesystem::read_symlink("/proc/self/exe").parent_path() / name).string();
-}
-
 class KrvrunTry : public rivov::testkit::PlatformTest {
  protected:
   void SetUp() override {
@@ -46,7 +41,7 @@ class KrvrunTry : public rivov::testkit::PlatformTest {
                                     "add orders.nsf view 'All Orders'", "add orders.nsf script-library Pricing",
                                     "add orders.nsf form Invoice"};
     for (const std::string command : commands) {
-      const ToolRun made = RunTool(Program("rivov") + " " + command, data_dir_.path(), data_dir_.File("make.err"));
+      const ToolRun made = RunTool("./rivov " + command, data_dir_.path(), data_dir_.File("make.err"));
       ASSERT_EQ(made.code, 0) << command << ": " << made.err;
     }
     PutUnderControl();
@@ -71,7 +66,7 @@ class KrvrunTry : public rivov::testkit::PlatformTest {
     DbClose(orders);
   }
   std::string Rivov(const std::string& arguments) {
-    const ToolRun run = RunTool(Program("rivov") + " " + arguments, data_dir_.path(), data_dir_.File("rivov.err"));
+    const ToolRun run = RunTool("./rivov " + arguments, data_dir_.path(), data_dir_.File("rivov.err"));
     EXPECT_EQ(run.code, 0) << arguments << ": " << run.err;
     return run.out;
   }
@@ -83,10 +78,9 @@ TEST_F(KrvrunTry, PutUnderControlCheckOutChangeCheckInCompareVersionAndReport) {
   const std::string pictures = shots ? std::string(shots) : data_dir_.path();
   std::filesystem::create_directories(pictures);
   const std::string environment = "QT_QPA_PLATFORM=offscreen MFC_DRIVER_SCRIPT='" +
-                                  Program("libnolvakrvrunscript.so") +
+                                  TestProgramFolder() + "/libnolvakrvrunscript.so" +
                                   "' NOLVA_SCRIPT_REPORT='" + report + "' NOLVA_SCRIPT_PICTURES='" + pictures + "'";
-  const ToolRun run =
-      RunTool(Program("krvrun") + " ndbnolva orders.nsf", data_dir_.path(), data_dir_.File("run.err"), environment);
+  const ToolRun run = RunTool("./krvrun ndbnolva orders.nsf", data_dir_.path(), data_dir_.File("run.err"), environment);
   EXPECT_EQ(run.code, 0) << run.err;
   std::ifstream written(report);
   ASSERT_TRUE(written.good()) << "the script did not run: " << run.err;
