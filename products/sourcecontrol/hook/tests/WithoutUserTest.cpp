@@ -26,8 +26,8 @@ class WithoutUser : public HookFixture {
   ToolRun Tool(const char* verb, NOTEID id, const std::string& arguments = "") {
     char noteId[16];
     std::snprintf(noteId, sizeof noteId, "%X", static_cast<unsigned>(id));
-    return RunTool("timeout 60 '" + TestProgramFolder() + "/rivov' " + verb + " orders.nsf " + noteId + " " + arguments, data_dir_.path(),
-                   data_dir_.File("tool.err"));
+    const std::string command = "timeout 60 '" + TestProgramFolder() + "/rivov' " + verb + " orders.nsf " + noteId;
+    return RunTool(command + " " + arguments, data_dir_.path(), data_dir_.File("tool.err"));
   }
   ToolRun DeleteWithTool(NOTEID id) { return Tool("delete", id); }
   NOTEID HeldByTool(const std::string& title) { return HeldBy(ToolUser().c_str(), title); }
