@@ -5,10 +5,12 @@
 // comment, look at the form's history and compare it with its previous version, make a
 // version, write the change report from the baseline to it), and the outcome is read back, the report through the
 // rivov tool.
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <thread>
 
 #include "core/items/SourceControlItemNames.h"
 #include "engine/config/ConfigWriter.h"
@@ -64,7 +66,24 @@ class KrvrunTry : public rivov::testkit::PlatformTest {
               0u);
     context.Close();
     DbClose(orders);
+    WaitForTheWallClock();
   }
+  // A process that asked for the time often is given times ahead of the wall clock (each a
+  // hundredth after the last); the window's process, a fresh one, is to make its version
+  // after the baseline made here.
+  static void WaitForTheWallClock() {
+    TIMEDATE handedOut{}, wall{};
+    TimeNow(&handedOut);
+    const auto until = std::chrono::steady_clock::now() + std::chrono::minutes(5);
+    do {
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      const int64_t centis = std::chrono::duration_cast<std::chrono::milliseconds>(
+                                 std::chrono::system_clock::now().time_since_epoch()).count() / 10;
+      TimeValueConvert(static_cast<int32_t>(UNIX_EPOCH_DAY + centis / TIME_HUNDREDTHS_PER_DAY),
+                       static_cast<int32_t>(centis % TIME_HUNDREDTHS_PER_DAY), &wall);
+    } while (TimeCompare(&wall, &handedOut) <= 0 && std::chrono::steady_clock::now() < until);
+  }
+  static constexpr int64_t UNIX_EPOCH_DAY = 2440588;  // the day number of 1970-01-01
   std::string Rivov(const std::string& arguments) {
     const ToolRun run = RunTool("./rivov " + arguments, data_dir_.path(), data_dir_.File("rivov.err"));
     EXPECT_EQ(run.code, 0) << arguments << ": " << run.err;
