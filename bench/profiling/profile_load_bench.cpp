@@ -21,10 +21,10 @@ constexpr int kCalleesPerCall = 9;  // 20,000 × (1 + 9) = 200,000 calls
 constexpr int32_t kLinesPerCall = 3;
 constexpr int64_t kTicksPerSecond = 1000000000;
 
-std::unique_ptr<CFunctionCall> MakeCall(uint32_t procedure, int64_t elapsed) {
-  auto call = std::make_unique<CFunctionCall>(1, procedure);
-  call->elapsed = elapsed;
-  for (int32_t line = 1; line <= kLinesPerCall; ++line) call->lines[line] = {1, elapsed / kLinesPerCall};
+CFunctionCall MakeCall(uint32_t procedure, int64_t elapsed) {
+  CFunctionCall call(1, procedure);
+  call.elapsed = elapsed;
+  for (int32_t line = 1; line <= kLinesPerCall; ++line) call.lines[line] = {1, elapsed / kLinesPerCall};
   return call;
 }
 
@@ -53,7 +53,7 @@ void Prepare() {
   uint32_t next = 0;
   for (int top = 0; top < kTopCalls; ++top) {
     auto call = MakeCall(next++ % kProcedures, 10000);
-    for (int callee = 0; callee < kCalleesPerCall; ++callee) call->children.push_back(MakeCall(next++ % kProcedures, 900));
+    for (int callee = 0; callee < kCalleesPerCall; ++callee) call.children.push_back(MakeCall(next++ % kProcedures, 900));
     calls.push_back(std::move(call));
   }
   Fixture& fixture = Shared();
@@ -122,7 +122,7 @@ BENCHMARK(BM_ReadSnapshotRecords)->Unit(benchmark::kMillisecond);
 int main(int argc, char** argv) {
   bench::Initialize(&argc, argv);
   Prepare();
-  const bench::Comparison comparisons[] = {{"BM_LoadSnapshot", "BM_ReadSnapshotRecords", bench::RatioAtMost(3)},
+  const bench::Comparison comparisons[] = {{"BM_LoadSnapshot", "BM_ReadSnapshotRecords", bench::RatioAtMost(2.5)},
                                            {"BM_LoadSnapshot", "BM_ReadSnapshotBytes"}};
   return bench::RunAndCompare(comparisons);
 }

@@ -94,8 +94,8 @@ void WriteSnapshot(const std::string& path) {
   procedure.procedureName.AssignCString("Work");
   procedure.moduleName.AssignCString("Library");
   FunctionCallList calls;
-  calls.push_back(std::make_unique<CFunctionCall>(1, 'P'));
-  calls.back()->elapsed = 100;
+  calls.emplace_back(1, 'P');
+  calls.back().elapsed = 100;
   ASSERT_TRUE(WriteSnapshotBytes(path.c_str(), EncodeSnapshot(1000, {&procedure}, calls, {})));
 }
 

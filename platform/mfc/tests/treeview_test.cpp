@@ -7,6 +7,7 @@
 #include <QImage>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include <unistd.h>
 
@@ -368,4 +369,28 @@ TEST_F(PlainTree, CustomDrawSetsTheColourAndFontOfAnItemsLabel) {
   const int thin = redPixels(marked, FW_THIN);
   EXPECT_GT(thin, 0);
   EXPECT_GT(bold, thin);  // the owner's font draws the label
+}
+
+namespace {
+
+// The items the tree's owner is told are deleted, in order.
+std::vector<HTREEITEM> g_deleted;
+LRESULT DeletionOwnerProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_NOTIFY && reinterpret_cast<const NMHDR*>(lParam)->code == TVN_DELETEITEMW)
+    g_deleted.push_back(reinterpret_cast<const NMTREEVIEWW*>(lParam)->itemOld.hItem);
+  return CallWindowProc(g_ownerProc, hwnd, message, wParam, lParam);
+}
+
+}  // namespace
+
+// A chain far deeper than a stack could recurse goes item by item, the deepest first.
+TEST_F(PlainTree, AVeryDeepTreeIsDeletedDeepestFirst) {
+  constexpr size_t kDepth = 100000;
+  std::vector<HTREEITEM> chain{AddItem(tree, TVI_ROOT, u"top")};
+  while (chain.size() < kDepth) chain.push_back(AddItem(tree, chain.back(), u"below"));
+  g_ownerProc = reinterpret_cast<WNDPROC>(SetWindowLongPtr(frame, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&DeletionOwnerProc)));
+  g_deleted.clear();
+  EXPECT_TRUE(SendMessage(tree, TVM_DELETEITEM, 0, reinterpret_cast<LPARAM>(chain.front())));
+  EXPECT_EQ(g_deleted, std::vector<HTREEITEM>(chain.rbegin(), chain.rend()));
+  EXPECT_EQ(Next(tree, TVGN_ROOT), nullptr);
 }

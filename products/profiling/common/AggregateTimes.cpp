@@ -1,5 +1,8 @@
 #include "common/AggregateTimes.h"
 
+#include <algorithm>
+#include <utility>
+
 #include "common/CallWalk.h"
 
 namespace {
@@ -11,22 +14,30 @@ double Percent(double part, double whole) { return whole > 0 ? part / whole * PE
 
 }  // namespace
 
+// The sums are taken as the calls are counted: an instance's callees and lines lie beside it.
+// Each call's lines are in ascending order, so the entry after the last one found is where
+// the next line is looked for first.
 void CAggregateTimes::AddCall(const FunctionKey& parent, const CFunctionCall& call) {
   ++calls;
-  if (parent != call.Key()) instances.push_back(&call);
+  if (parent == call.Key()) return;
+  instances.push_back(&call);
+  m_totalTicks += call.elapsed;
+  for (const CFunctionCall& child : call.children)
+    if (child.Key() != call.Key()) m_childrenTicks += child.elapsed;
+  auto at = lines.begin();
+  for (const auto& [line, times] : call.lines) {
+    at = lines.try_emplace(at, line);
+    at->second.count += times.count;
+    at->second.ticks += times.ticks;
+    ++at;
+  }
 }
 
 void CAggregateTimes::Compute(double parentTime, double ticksPerUnit) {
   percentOfParent = average = averageWithChildren = selfTime = childrenTime = 0;
   if (calls < 1) return;
-  int64_t totalTicks = 0, childrenTicks = 0;
-  for (const CFunctionCall* instance : instances) {
-    totalTicks += instance->elapsed;
-    for (const auto& child : instance->children)
-      if (child->Key() != instance->Key()) childrenTicks += child->elapsed;
-  }
-  childrenTime = static_cast<double>(childrenTicks) / ticksPerUnit;
-  selfTime = static_cast<double>(totalTicks - childrenTicks) / ticksPerUnit;
+  childrenTime = static_cast<double>(m_childrenTicks) / ticksPerUnit;
+  selfTime = static_cast<double>(m_totalTicks - m_childrenTicks) / ticksPerUnit;
   average = selfTime / calls;
   const double totalTime = selfTime + childrenTime;
   averageWithChildren = totalTime / calls;
@@ -35,13 +46,6 @@ void CAggregateTimes::Compute(double parentTime, double ticksPerUnit) {
 }
 
 void CAggregateTimes::ComputeLines(double totalTime, double ticksPerUnit) {
-  lines.clear();
-  for (const CFunctionCall* instance : instances)
-    for (const auto& [line, times] : instance->lines) {
-      LineStatistics& statistics = lines[line];
-      statistics.count += times.count;
-      statistics.ticks += times.ticks;
-    }
   for (auto& [line, statistics] : lines) {
     if (statistics.count <= 0) continue;
     statistics.time = static_cast<double>(statistics.ticks) / ticksPerUnit;
@@ -59,13 +63,24 @@ void BuildAggregate(const ProfiledModule& procedure, const FunctionCallList& cal
   sink(std::move(aggregate));
 }
 
+// The aggregates are found by key in a sorted vector beside the map: one walk of the tree
+// looks up every call.
 AggregateMap BuildAggregates(const ProfiledModuleMap& procedures, const FunctionCallList& calls) {
   AggregateMap aggregates;
-  for (const auto& [key, procedure] : procedures)
-    aggregates.emplace(key, std::make_unique<CAggregateTimes>(procedure.get()));
+  std::vector<std::pair<FunctionKey, CAggregateTimes*>> byKey;
+  byKey.reserve(procedures.size());
+  for (const auto& [key, procedure] : procedures) {
+    auto aggregate = std::make_unique<CAggregateTimes>(procedure.get());
+    byKey.emplace_back(key, aggregate.get());
+    aggregates.emplace_hint(aggregates.end(), key, std::move(aggregate));
+  }
+  const auto before = [](const std::pair<FunctionKey, CAggregateTimes*>& entry, const FunctionKey& key) {
+    return entry.first < key;
+  };
   WalkCalls(calls, true, [&](const FunctionKey& parent, const CFunctionCall& call) {
-    const auto aggregate = aggregates.find(call.Key());
-    if (aggregate != aggregates.end()) aggregate->second->AddCall(parent, call);
+    const FunctionKey key = call.Key();
+    const auto found = std::lower_bound(byKey.begin(), byKey.end(), key, before);
+    if (found != byKey.end() && found->first == key) found->second->AddCall(parent, call);
   });
   return aggregates;
 }

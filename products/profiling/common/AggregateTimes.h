@@ -13,7 +13,7 @@
 
 // One line of a procedure over all its counted calls.
 struct LineStatistics {
-  int32_t count = 0;
+  int64_t count = 0;  // the counts of many calls
   int64_t ticks = 0;
   double time = 0;
   double average = 0;  // time / count
@@ -24,10 +24,11 @@ class CAggregateTimes {
  public:
   explicit CAggregateTimes(const ProfiledModule* procedure) : procedure(procedure) {}
 
-  // Counts one call node of the procedure, made from a call of `parent`.
+  // Counts one call node of the procedure, made from a call of `parent`; an instance adds
+  // its ticks, those of its callees and its lines to the sums.
   void AddCall(const FunctionKey& parent, const CFunctionCall& call);
-  // Times from the counted calls: ticks divided by `ticksPerUnit`; the share is of
-  // `parentTime` (in the same unit). Nothing but zeros without calls.
+  // Times from the sums of the counted calls: ticks divided by `ticksPerUnit`; the share is
+  // of `parentTime` (in the same unit). Nothing but zeros without calls.
   void Compute(double parentTime, double ticksPerUnit);
 
   double percentOfParent = 0;
@@ -42,6 +43,10 @@ class CAggregateTimes {
 
  private:
   void ComputeLines(double totalTime, double ticksPerUnit);
+
+  // The instances' ticks, and those of their callees other than the procedure itself.
+  int64_t m_totalTicks = 0;
+  int64_t m_childrenTicks = 0;
 };
 
 using AggregateMap = std::map<FunctionKey, std::unique_ptr<CAggregateTimes>>;

@@ -10,13 +10,13 @@
 template <class Visit>
 void WalkCalls(const FunctionCallList& calls, bool recurse, Visit&& visit) {
   std::vector<std::pair<FunctionKey, const CFunctionCall*>> pending;
-  for (auto call = calls.rbegin(); call != calls.rend(); ++call) pending.emplace_back(FunctionKey{}, call->get());
+  for (auto call = calls.rbegin(); call != calls.rend(); ++call) pending.emplace_back(FunctionKey{}, &*call);
   while (!pending.empty()) {
     const auto [parent, call] = pending.back();
     pending.pop_back();
     visit(parent, *call);
     if (!recurse) continue;
     for (auto child = call->children.rbegin(); child != call->children.rend(); ++child)
-      pending.emplace_back(call->Key(), child->get());
+      pending.emplace_back(call->Key(), &*child);
   }
 }

@@ -22,11 +22,14 @@ void LineMap::Assign(std::vector<Entry> entries) {
 }
 
 CFunctionCall::~CFunctionCall() {
-  FunctionCallList pending = std::move(children);
+  const auto hasCalls = [](const CFunctionCall& call) { return !call.children.empty(); };
+  if (std::none_of(children.begin(), children.end(), hasCalls)) return;  // the list frees them itself
+  std::vector<FunctionCallList> pending;
+  pending.push_back(std::move(children));
   while (!pending.empty()) {
-    std::unique_ptr<CFunctionCall> call = std::move(pending.back());
+    FunctionCallList calls = std::move(pending.back());
     pending.pop_back();
-    for (auto& child : call->children) pending.push_back(std::move(child));
-    call->children.clear();
-  }
+    for (CFunctionCall& call : calls)
+      if (hasCalls(call)) pending.push_back(std::move(call.children));
+  }  // each list is freed with calls that no longer hold any
 }

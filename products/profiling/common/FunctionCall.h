@@ -1,8 +1,8 @@
 // CFunctionCall: one call of one procedure in a profile's call tree, with the calls made
 // from it and the times of its lines. Every call is its own record; nothing is merged.
 #pragma once
+#include <cstddef>
 #include <cstdint>
-#include <memory>
 #include <utility>
 #include <vector>
 
@@ -35,14 +35,18 @@ class LineMap {
 // The marker of "no line open".
 constexpr int32_t NO_LINE = 0xFFFF;
 
+// A list of calls holds them by value: a call made from another is stored with its
+// siblings in one block, so a call tree takes one allocation per call that made calls.
 class CFunctionCall;
-using FunctionCallList = std::vector<std::unique_ptr<CFunctionCall>>;
+using FunctionCallList = std::vector<CFunctionCall>;
 
 class CFunctionCall {
  public:
   CFunctionCall(uint32_t moduleId, uint32_t procedureId) : moduleId(moduleId), procedureId(procedureId) {}
   // Frees the subtree with a stack of its own, so deep trees do not recurse.
   ~CFunctionCall();
+  CFunctionCall(CFunctionCall&&) = default;
+  CFunctionCall& operator=(CFunctionCall&&) = default;
   CFunctionCall(const CFunctionCall&) = delete;
   CFunctionCall& operator=(const CFunctionCall&) = delete;
 

@@ -22,17 +22,14 @@ bool IsWritten(const ProfiledModule& module, const std::vector<CKRVString>& filt
 CProfileData::CProfileData(std::unique_ptr<IProfileClock> clock)
     : m_frequency(clock->TicksPerSecond()), m_clock(std::move(clock)) {}
 
+// The open calls stay where they are: the new call goes into the list of the current call
+// (or of the roots), whose calls have all returned.
 void CProfileData::Enter(uint32_t moduleId, uint32_t procedureId) {
-  auto call = std::make_unique<CFunctionCall>(moduleId, procedureId);
-  call->enteredAt = m_clock->Now();
-  CFunctionCall* entered = call.get();
-  if (m_callStack.empty()) {
-    call->root = 1;
-    m_rootCalls.push_back(std::move(call));
-  } else {
-    m_callStack.back()->children.push_back(std::move(call));
-  }
-  m_callStack.push_back(entered);
+  FunctionCallList& list = m_callStack.empty() ? m_rootCalls : m_callStack.back()->children;
+  CFunctionCall& call = list.emplace_back(moduleId, procedureId);
+  call.root = m_callStack.empty() ? 1 : 0;
+  call.enteredAt = m_clock->Now();
+  m_callStack.push_back(&call);
 }
 
 void CProfileData::Exit() {

@@ -1,4 +1,5 @@
 #include <cstring>
+#include <limits>
 #include <utility>
 
 #include "common/SnapshotContents.h"
@@ -29,12 +30,39 @@ bool GetModules(CSnapshotCursor& in, ProfiledModuleMap* modules) {
   return in.Status() == SnapshotStatus::Ok;
 }
 
+// The sums of the file's times and counts, and its number of calls: whatever the viewer adds
+// up is a part of one of them, so none of its sums can overflow once these did not.
+class CallTotals {
+ public:
+  bool Add(const CFunctionCall& call) {
+    bool fits = ++m_calls <= std::numeric_limits<int32_t>::max() && Sum(m_elapsed, call.elapsed);
+    for (const auto& [line, times] : call.lines)
+      fits = fits && Sum(m_lineTicks, times.ticks) && Sum(m_lineCounts, times.count);
+    return fits;
+  }
+
+ private:
+  // Adds a value that is not negative.
+  static bool Sum(int64_t& total, int64_t value) {
+    if (value > std::numeric_limits<int64_t>::max() - total) return false;
+    total += value;
+    return true;
+  }
+
+  int64_t m_calls = 0, m_elapsed = 0, m_lineTicks = 0, m_lineCounts = 0;
+};
+
+// Calls are read depth first into lists reserved to the counts the file gives. The calls
+// still expected over all open levels must fit in the bytes left, so what is reserved stays
+// in proportion to the file.
 bool GetCallTree(CSnapshotCursor& in, FunctionCallList* calls) {
   int32_t count = 0;
   if (!in.GetCount(SNAPSHOT_CALL_MIN_BYTES, &count)) return false;
-  // Each level: the list being filled and how many calls it still expects.
   calls->reserve(static_cast<size_t>(count));
+  // Each level: the list being filled and how many calls it still expects.
   std::vector<std::pair<FunctionCallList*, int32_t>> levels{{calls, count}};
+  size_t expected = static_cast<size_t>(count);
+  CallTotals totals;
   while (!levels.empty()) {
     auto& [list, left] = levels.back();
     if (left == 0) {
@@ -42,15 +70,17 @@ bool GetCallTree(CSnapshotCursor& in, FunctionCallList* calls) {
       continue;
     }
     --left;
-    auto call = std::make_unique<CFunctionCall>(0, 0);
+    --expected;
+    CFunctionCall& call = list->emplace_back(0, 0);  // within what was reserved: nothing moves
     int32_t children = 0;
-    if (!GetCallRecord(in, call.get()) || !in.GetCount(SNAPSHOT_CALL_MIN_BYTES, &children)) return false;
-    list->push_back(std::move(call));
+    if (!GetCallRecord(in, &call) || !in.GetCount(SNAPSHOT_CALL_MIN_BYTES, &children)) return false;
+    if (!totals.Add(call)) return in.Fail(SnapshotStatus::TimesTooLarge);
     if (children == 0) continue;
+    expected += static_cast<size_t>(children);
+    if (expected > in.Remaining() / SNAPSHOT_CALL_MIN_BYTES) return in.Fail(SnapshotStatus::CountTooLarge);
     if (levels.size() >= SNAPSHOT_MAX_NESTING) return in.Fail(SnapshotStatus::TooDeep);
-    FunctionCallList* callees = &list->back()->children;
-    callees->reserve(static_cast<size_t>(children));
-    levels.emplace_back(callees, children);
+    call.children.reserve(static_cast<size_t>(children));
+    levels.emplace_back(&call.children, children);
   }
   return true;
 }

@@ -15,7 +15,7 @@ void PutCallTree(CSnapshotEncoder& out, const FunctionCallList& calls) {
       levels.pop_back();
       continue;
     }
-    const CFunctionCall& call = *(*list)[next++];
+    const CFunctionCall& call = (*list)[next++];
     PutCallRecord(out, call);
     if (!call.children.empty()) levels.emplace_back(&call.children, 0);
   }

@@ -29,6 +29,8 @@ enum class SnapshotStatus {
   TextTooLong,     // a text of 1024 bytes or more
   TooDeep,         // calls nested deeper than the limit
   BadFrequency,    // a counter frequency of 0 or less
+  NegativeTime,    // an elapsed time, or a line's count or ticks, below 0
+  TimesTooLarge,   // times or counts whose sum over the file passes what 64 bits hold
   TrailingBytes,   // bytes after the message list
 };
 

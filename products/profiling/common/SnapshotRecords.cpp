@@ -86,6 +86,10 @@ bool GetCallRecord(CSnapshotCursor& in, CFunctionCall* call) {
     in.GetInt32(&times.count);
     in.GetInt64(&times.ticks);
   }
+  if (in.Status() != SnapshotStatus::Ok) return false;
+  if (call->elapsed < 0) return in.Fail(SnapshotStatus::NegativeTime);
+  for (const auto& [line, times] : lines)
+    if (times.count < 0 || times.ticks < 0) return in.Fail(SnapshotStatus::NegativeTime);
   call->lines.Assign(std::move(lines));
-  return in.Status() == SnapshotStatus::Ok;
+  return true;
 }

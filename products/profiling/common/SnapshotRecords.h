@@ -22,5 +22,6 @@ bool GetModuleRecord(CSnapshotCursor& in, ProfiledModule* module);
 
 // A call: ids, root flag, elapsed ticks, the constant, its lines, then its child count.
 void PutCallRecord(CSnapshotEncoder& out, const CFunctionCall& call);
-// The call's record up to its child count, which the caller reads and bounds.
+// The call's record up to its child count, which the caller reads and bounds; an elapsed
+// time, line count or line ticks below 0 is damage.
 bool GetCallRecord(CSnapshotCursor& in, CFunctionCall* call);

@@ -28,6 +28,10 @@ constexpr char kLogPathKey[] = "LogPath";
 constexpr char kLogPathDefault[] = "Korvane/ProfilerLog.nsf";
 constexpr char kLogTemplate[] = "vezezed.izi";
 constexpr char kLogTitle[] = "QX Profiler Log";
+// The console's lines when the log cannot be had, whatever the logging setting: the
+// database, the template it is made from, and the reason.
+constexpr char kNotMadeLine[] = "Samrel Server Hook: Could not make the log database '%s' from the template '%s': %s";
+constexpr char kNotOpenedLine[] = "Samrel Server Hook: Could not open the log database '%s': %s";
 // The longest error text written, and the size of the server's name.
 constexpr size_t ERROR_TEXT_BYTES = 256;
 constexpr uint16_t NAME_BYTES = 257;
@@ -72,10 +76,20 @@ STATUS CHKSamrelLog::WriteErrorLog(const AgentConfigEntry& entry, const char* us
   return Write(entry, user, status, nullptr);
 }
 
+// A database made whose template could not be applied again is used as it is. A log that
+// cannot be had is never missing silently: the console names the reason.
 STATUS CHKSamrelLog::OpenLog(DBHANDLE* db) {
   STATUS status = DbOpenByPath(m_path, db);
-  if (status == STATUS_FILE_NOT_FOUND) status = CreateDatabaseFromTemplate(m_path, kLogTitle, kLogTemplate, db);
-  if (status != NOERROR) m_console.Error(status, MSG_SAMREL_LOG_OPEN_ERROR, m_path);
+  const bool made = status == STATUS_FILE_NOT_FOUND;
+  if (made) status = CreateDatabaseFromTemplate(m_path, kLogTitle, kLogTemplate, db);
+  if (status == NOERROR || *db != NULLHANDLE) return NOERROR;
+  char reason[ERROR_TEXT_BYTES] = {};
+  LoadMessageText(status, reason, sizeof reason);
+  if (made)
+    m_console.Write(kNotMadeLine, m_path.GetText(), kLogTemplate, reason);
+  else
+    m_console.Write(kNotOpenedLine, m_path.GetText(), reason);
+  m_console.Error(status, MSG_SAMREL_LOG_OPEN_ERROR, m_path);
   return status;
 }
 

@@ -1,5 +1,7 @@
 // The modules of RivovScript source: a source item split at its module headers, and the test
-// that finds the module (or the class member inside "(Declarations)") of one procedure.
+// that finds the module (or the class member inside "(Declarations)") of one procedure. A
+// source without any header is one module, where the procedure is found by its declaration.
+// Names compare without regard to case, as the compiler stores them in upper case.
 #pragma once
 #include <string>
 #include <vector>
@@ -15,6 +17,7 @@ struct ScriptModuleQuery {
   bool member;  // the name holds "::"
   int32_t startLine = 0;
   int32_t lineOffset = 0;
+  int32_t rowShift = 0;
   CKRVString text;
   CKRVString procedureName;
 };
@@ -24,7 +27,7 @@ struct ScriptModuleQuery {
 KRVSTATUS ReadScriptModules(NOTEHANDLE note, const char* itemName, std::vector<std::string>& modules);
 
 // The text split at the module headers: the text before the first header (when not empty),
-// then every header to the next one. A text without a header gives no module.
+// then every header to the next one. A text without a header is one module (none when empty).
 std::vector<std::string> SplitScriptModules(const char* text, size_t length);
 
 // MSG_SAMREL_MODULE_MATCHED when the module holds the query's procedure (the query then

@@ -70,9 +70,9 @@ TEST(ProfileData, ModuleIdsAreRecordedAsMapped) {
   profile.LineEvent(1, 'C', 1);
   const FunctionCallList& roots = profile.data.GetRootCalls();
   ASSERT_EQ(roots.size(), 2u);
-  EXPECT_EQ(roots[0]->moduleId, 9u);
-  EXPECT_TRUE(roots[0]->children.empty()) << "the line event belongs to the open call";
-  EXPECT_EQ(roots[1]->moduleId, 9u);
+  EXPECT_EQ(roots[0].moduleId, 9u);
+  EXPECT_TRUE(roots[0].children.empty()) << "the line event belongs to the open call";
+  EXPECT_EQ(roots[1].moduleId, 9u);
 }
 
 class ProfileRunEnd : public rivov::testkit::PlatformTest {};

@@ -27,20 +27,14 @@ using namespace samrel_test;
 constexpr char kCompute = 'A', kRun = 'B', kChanged = 'C', kMissing = 'D';
 
 const std::string kComputeModule = ScriptModule("Compute", 3, "Sub Compute\n  x = 1\n  y = 2\nEnd Sub\n");
-// The class begins on line 10 of its module, its member Run on line 13.
+// The class begins on line 10 of its module, its member Run on line 13; the compiler numbers
+// the module's lines from its line base, 4 for the first line after the header.
 const std::string kClassModule = ScriptModule("(Declarations)", 4,
                                               "Dim a As Integer\nDim b As Integer\nDim c As Integer\n"
                                               "Dim d As Integer\nDim e As Integer\nDim f As Integer\n"
                                               "Dim g As Integer\nDim h As Integer\n"
                                               "Class Worker\n  Sub New\n  End Sub\n  Sub Run\n    x = 1\n  End Sub\n"
                                               "End Class\n");
-
-std::string ShotPath(const char* name) {
-  const char* dir = std::getenv("SAMREL_SCREENSHOT_DIR");
-  const std::filesystem::path shots = dir ? dir : "screenshots";
-  std::filesystem::create_directories(shots);
-  return (shots / name).string();
-}
 
 std::string Utf8(const std::u16string& text) { return FromWideString(text).GetText(); }
 
@@ -62,8 +56,8 @@ class ResultsWindow : public SourceNotes {
     return module;
   }
 
-  // The run: Compute runs lines 2 and 3 and calls Run, whose line 13 runs; then the other
-  // two. Profile lines count from the line after the module header.
+  // The run: Compute runs its lines 1 and 2 (counted from its declaration) and calls Run,
+  // whose statement on line 14 of its module (numbered 16) runs; then the other two.
   std::string WriteRun(const char* file, const std::vector<CKRVString>& messages = {}) {
     CProfileData data(Clock(1000));
     data.AddModule(Record(kCompute, library_, "Compute"));
@@ -71,10 +65,10 @@ class ResultsWindow : public SourceNotes {
     data.AddModule(Record(kChanged, changed_, "Compute"));
     data.AddModule(Record(kMissing, library_, "Missing"));
     data.Enter(1, kCompute);
+    data.Line(1);
     data.Line(2);
-    data.Line(3);
     data.Enter(1, kRun);
-    data.Line(13);
+    data.Line(16);
     data.Exit();
     data.Exit();
     for (char other : {kChanged, kMissing}) {
@@ -144,10 +138,10 @@ TEST_F(ResultsWindow, ListsTheProceduresSortedWithTheirTimes) {
 TEST_F(ResultsWindow, TheShareColumnIsDrawnAsABar) {
   const std::string failures = Run(WriteRun("run.qvf"), [&](CDialogHandle& d) {
     CFunctionCallList& list = window_.GetFunctionList();
-    const std::string shot = ShotPath("samrel_results.png");
+    const std::string shot = ScreenshotPath("samrel_results.png");
     ASSERT_TRUE(d.Screenshot(shot));
-    ASSERT_TRUE(AfxSaveWindowImage(list.GetSafeHwnd(), ShotPath("samrel_function_list.png")));
-    QImage image(QString::fromStdString(ShotPath("samrel_function_list.png")));
+    ASSERT_TRUE(AfxSaveWindowImage(list.GetSafeHwnd(), ScreenshotPath("samrel_function_list.png")));
+    QImage image(QString::fromStdString(ScreenshotPath("samrel_function_list.png")));
     ASSERT_FALSE(image.isNull());
     CRect cell;
     auto colour = [&](int x, int y) {
@@ -354,9 +348,10 @@ TEST_F(ResultsWindow, TheSourcePaneShowsTheSelectedProcedure) {
       std::vector<std::string> rows;
     };
     const Shown cases[] = {
-        // The header dropped, line i in row i - 1, a last empty row after the final line feed.
+        // The header dropped, the declaration in row 0 and line i after it in row i, a last
+        // empty row after the final line feed.
         {0, {"1|Sub Compute|", "2|  x = 1|1|%", "3|  y = 2|1|%", "4|End Sub|", "5||"}},
-        // The class starts on line 10: line 13 in row 4.
+        // The class starts on line 10: line 14 (numbered 16) in row 4.
         {1,
          {"1|Class Worker|", "2|  Sub New|", "3|  End Sub|", "4|  Sub Run|", "5|    x = 1|1|%", "6|  End Sub|",
           "7|End Class|"}},
@@ -370,7 +365,7 @@ TEST_F(ResultsWindow, TheSourcePaneShowsTheSelectedProcedure) {
       EXPECT_TRUE(d.ClickCell(IDC_SAMREL_FUNCTIONS, shown.row, 0));
       EXPECT_EQ(SourceRowsShown(list), shown.rows);
     }
-    ASSERT_TRUE(AfxSaveWindowImage(list.GetSafeHwnd(), ShotPath("samrel_source.png")));
+    ASSERT_TRUE(AfxSaveWindowImage(list.GetSafeHwnd(), ScreenshotPath("samrel_source.png")));
     d.PressKey(IDC_SAMREL_FUNCTIONS, VK_ESCAPE);
   });
   EXPECT_EQ(failures, "");
@@ -380,8 +375,8 @@ TEST_F(ResultsWindow, TheSourceBarsBelongToTheirLines) {
   const std::string failures = Run(WriteRun("run.qvf"), [&](CDialogHandle& d) {
     CSourceList& list = window_.GetSourcePane().GetList();
     EXPECT_TRUE(d.ClickTab(IDC_SAMREL_TABS, 1));
-    EXPECT_TRUE(d.ClickCell(IDC_SAMREL_FUNCTIONS, 1, 0));  // Worker::Run, line 13 in row 4
-    const std::string shot = ShotPath("samrel_source_bars.png");
+    EXPECT_TRUE(d.ClickCell(IDC_SAMREL_FUNCTIONS, 1, 0));  // Worker::Run, line 16 in row 4
+    const std::string shot = ScreenshotPath("samrel_source_bars.png");
     ASSERT_TRUE(AfxSaveWindowImage(list.GetSafeHwnd(), shot));
     QImage image(QString::fromStdString(shot));
     ASSERT_FALSE(image.isNull());
@@ -391,6 +386,25 @@ TEST_F(ResultsWindow, TheSourceBarsBelongToTheirLines) {
       const QColor c = image.pixelColor(cell.left + 1, cell.top + 1);
       EXPECT_EQ(RGB(c.red(), c.green(), c.blue()) == PERCENT_BAR_COLOUR, row == 4) << row;
     }
+    d.PressKey(IDC_SAMREL_FUNCTIONS, VK_ESCAPE);
+  });
+  EXPECT_EQ(failures, "");
+}
+
+// A run nested far deeper than a stack could recurse: its call tree holds every level, and
+// the window closes.
+TEST_F(ResultsWindow, ACallTreeNestedFiftyThousandDeepIsShown) {
+  constexpr int kDepth = 50000;
+  CProfileData data(Clock(1000));
+  data.AddModule(Record(kCompute, library_, "Compute"));
+  for (int level = 0; level < kDepth; ++level) data.Enter(1, kCompute);
+  const std::string path = data_dir_.File("deep.qvf");
+  ASSERT_TRUE(data.WriteSnapshotFile(path.c_str(), {CKRVString("design.nsf")}, {}));
+  const std::string failures = Run(path, [&](CDialogHandle& d) {
+    CTreeCtrl& tree = window_.GetCallTree().GetTree();
+    int depth = 0;
+    for (HTREEITEM item = tree.GetRootItem(); item; item = tree.GetChildItem(item)) ++depth;
+    EXPECT_EQ(depth, kDepth);
     d.PressKey(IDC_SAMREL_FUNCTIONS, VK_ESCAPE);
   });
   EXPECT_EQ(failures, "");

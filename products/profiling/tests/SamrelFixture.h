@@ -1,7 +1,10 @@
 // Shared pieces of the profiling tests: a clock that steps 10 ticks a reading, records and
-// hand-made call trees, and a one-line picture of a call tree to compare against.
+// hand-made call trees, a one-line picture of a call tree to compare against, and where the
+// windows' pictures go.
 #pragma once
 #include <cstdint>
+#include <cstdlib>
+#include <filesystem>
 #include <initializer_list>
 #include <memory>
 #include <string>
@@ -16,6 +19,14 @@
 namespace samrel_test {
 
 constexpr int64_t kStep = 10;
+
+// Where a window's picture goes: $SAMREL_SCREENSHOT_DIR, else "screenshots" here.
+inline std::string ScreenshotPath(const char* name) {
+  const char* dir = std::getenv("SAMREL_SCREENSHOT_DIR");
+  const std::filesystem::path shots = dir ? dir : "screenshots";
+  std::filesystem::create_directories(shots);
+  return (shots / name).string();
+}
 
 class StepClock : public IProfileClock {
  public:
@@ -51,13 +62,12 @@ inline std::unique_ptr<ProfiledModule> Module(uint32_t procedure, const char* da
 }
 
 // A finished call of procedure `procedure` of module 1.
-inline std::unique_ptr<CFunctionCall> Call(char procedure, int64_t elapsed,
-                                           std::vector<std::unique_ptr<CFunctionCall>> children = {},
-                                           std::initializer_list<std::pair<int32_t, LineTimes>> lines = {}) {
-  auto call = std::make_unique<CFunctionCall>(1, static_cast<uint32_t>(procedure));
-  call->elapsed = elapsed;
-  call->children = std::move(children);
-  for (const auto& [line, times] : lines) call->lines[line] = times;
+inline CFunctionCall Call(char procedure, int64_t elapsed, FunctionCallList children = {},
+                          std::initializer_list<std::pair<int32_t, LineTimes>> lines = {}) {
+  CFunctionCall call(1, static_cast<uint32_t>(procedure));
+  call.elapsed = elapsed;
+  call.children = std::move(children);
+  for (const auto& [line, times] : lines) call.lines[line] = times;
   return call;
 }
 
@@ -75,16 +85,16 @@ inline std::string Picture(const FunctionCallList& calls) {
   std::string text;
   for (const auto& call : calls) {
     if (!text.empty()) text += " ";
-    text += (call->root ? "^" : "") + std::string(1, static_cast<char>(call->procedureId)) + "#" +
-            std::to_string(call->elapsed);
-    if (!call->lines.empty()) {
+    text += (call.root ? "^" : "") + std::string(1, static_cast<char>(call.procedureId)) + "#" +
+            std::to_string(call.elapsed);
+    if (!call.lines.empty()) {
       std::string lines;
-      for (const auto& [line, times] : call->lines)
+      for (const auto& [line, times] : call.lines)
         lines += (lines.empty() ? "" : ",") + std::to_string(line) + ":" + std::to_string(times.count) + "/" +
                  std::to_string(times.ticks);
       text += "{" + lines + "}";
     }
-    if (!call->children.empty()) text += "(" + Picture(call->children) + ")";
+    if (!call.children.empty()) text += "(" + Picture(call.children) + ")";
   }
   return text;
 }

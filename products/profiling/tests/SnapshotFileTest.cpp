@@ -6,7 +6,9 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -15,6 +17,7 @@
 #include "common/ProfileResults.h"
 #include "common/SamrelMessageIds.h"
 #include "common/SnapshotContents.h"
+#include "common/SnapshotFile.h"
 #include "common/SnapshotRecords.h"
 #include "damage_mutator.h"
 #include "data_dir.h"
@@ -167,6 +170,53 @@ TEST_F(SnapshotFile, RefusedFilesLeaveAnEmptyModel) {
   }
 }
 
+// Times a damaged file could hold: none below 0, and none whose sum the viewer makes could
+// pass 64 bits; counts of many calls add up past 32 bits.
+TEST_F(SnapshotFile, NegativeTimesAndTimesPastSixtyFourBitsAreDamage) {
+  using samrel_test::Call;
+  using samrel_test::Owned;
+  constexpr int64_t kMost = std::numeric_limits<int64_t>::max();
+  constexpr int32_t kMostCount = std::numeric_limits<int32_t>::max();
+  struct Case {
+    const char* name;
+    std::function<FunctionCallList()> calls;
+    SnapshotStatus status;
+  };
+  const Case cases[] = {
+      {"negative elapsed", [] { return Owned(Call('A', 10, Owned(Call('B', -1)))); }, SnapshotStatus::NegativeTime},
+      {"negative line ticks", [] { return Owned(Call('A', 10, {}, {{3, {1, -5}}})); }, SnapshotStatus::NegativeTime},
+      {"negative line count", [] { return Owned(Call('A', 10, {}, {{3, {-1, 5}}})); }, SnapshotStatus::NegativeTime},
+      {"root calls past 64 bits", [] { return Owned(Call('A', kMost), Call('A', 1)); }, SnapshotStatus::TimesTooLarge},
+      {"callees past 64 bits", [] { return Owned(Call('A', 0, Owned(Call('B', kMost), Call('B', kMost)))); },
+       SnapshotStatus::TimesTooLarge},
+      {"line ticks past 64 bits",
+       [] { return Owned(Call('A', 1, {}, {{3, {1, kMost}}}), Call('A', 1, {}, {{3, {1, 1}}})); },
+       SnapshotStatus::TimesTooLarge},
+      {"the largest times", [] { return Owned(Call('A', kMost - 1, Owned(Call('B', 1)))); }, SnapshotStatus::Ok},
+      {"line counts past 32 bits",
+       [] { return Owned(Call('A', 1, {}, {{3, {kMostCount, 1}}}), Call('A', 1, {}, {{3, {kMostCount, 1}}})); },
+       SnapshotStatus::Ok},
+  };
+  const auto a = Module('A'), b = Module('B');
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(WriteSnapshotBytes(Path().c_str(), EncodeSnapshot(1000, {a.get(), b.get()}, c.calls(), {})));
+    CProfileResults results;
+    const SnapshotLoadResult loaded = results.LoadSnapshotFile(Path().c_str());
+    EXPECT_EQ(loaded.status, c.status);
+    if (c.status != SnapshotStatus::Ok) {
+      EXPECT_EQ(loaded.messageId, MSG_SAMREL_NOT_A_SNAPSHOT);
+      EXPECT_TRUE(results.GetCalls().empty() && results.GetAggregates().empty() && results.GetTotalTicks() == 0);
+      continue;
+    }
+    const CAggregateTimes& first = *results.GetAggregates().at({1, 'A'});
+    EXPECT_GE(first.selfTime, 0);
+    if (first.lines.count(3)) {
+      EXPECT_EQ(first.lines.at(3).count, 2 * int64_t{kMostCount});
+    }
+  }
+}
+
 TEST_F(SnapshotFile, MessagesNameWhatWasRefused) {
   SelectMessageLanguage(MESSAGE_LANGUAGE_ENGLISH);
   CProfileResults results;
@@ -199,8 +249,8 @@ TEST_F(SnapshotFile, DamageNeverReadsPastTheFile) {
 
 TEST(SnapshotLines, ReadLinesAreOrderedAndTheLastOfALineStays) {
   FunctionCallList calls;
-  calls.push_back(std::make_unique<CFunctionCall>(1, 'A'));
-  calls[0]->lines.Assign({{5, {1, 10}}, {3, {1, 20}}, {5, {2, 30}}, {4, {1, 40}}});
+  calls.emplace_back(1, 'A');
+  calls[0].lines.Assign({{5, {1, 10}}, {3, {1, 20}}, {5, {2, 30}}, {4, {1, 40}}});
   EXPECT_EQ(Picture(calls), "A#0{3:1/20,4:1/40,5:2/30}");
 }
 
@@ -216,7 +266,7 @@ TEST_F(SnapshotFile, DeepCallTreesAreBoundedNotRecursed) {
     CProfileResults results;
     EXPECT_EQ(results.LoadSnapshotFile(Path().c_str()).status, c.status) << c.depth;
     uint32_t depth = 0;
-    for (const FunctionCallList* level = &results.GetCalls(); !level->empty(); level = &(*level)[0]->children)
+    for (const FunctionCallList* level = &results.GetCalls(); !level->empty(); level = &(*level)[0].children)
       ++depth;
     EXPECT_EQ(depth, c.status == SnapshotStatus::Ok ? c.depth : 0u);
   }

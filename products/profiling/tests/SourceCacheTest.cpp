@@ -37,9 +37,6 @@ TEST(SourceRows, LinesAfterTheHeader) {
   EXPECT_EQ(SourceRows((ScriptModule("A", 1, "Sub A\r\nEnd Sub\n")).c_str()),
             (std::vector<std::string>{"Sub A\r", "End Sub", ""}));
   EXPECT_EQ(SourceRows("Class C\nEnd Class"), (std::vector<std::string>{"Class C", "End Class"}));
-  EXPECT_EQ(SourceRowShift(0), 1);
-  EXPECT_EQ(SourceRowShift(2), 1);
-  EXPECT_EQ(SourceRowShift(10), 9);
 }
 
 }  // namespace

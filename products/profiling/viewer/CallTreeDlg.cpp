@@ -3,6 +3,8 @@
 #include "viewer/CallTreeDlg.h"
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "core/controls/DialogUtilities.h"
 #include "core/settings/SuiteSettings.h"
@@ -46,7 +48,7 @@ void CCallTreeDlg::Rebuild() {
   if (!m_tree.GetSafeHwnd()) return;
   m_tree.DeleteAllItems();
   if (!m_model) return;
-  for (const auto& call : m_model->GetCalls()) AddCall(TVI_ROOT, *call);
+  for (const CFunctionCall& call : m_model->GetCalls()) AddCall(TVI_ROOT, call);
 }
 
 HTREEITEM CCallTreeDlg::FindChild(HTREEITEM parent, const FunctionKey& key) const {
@@ -56,17 +58,29 @@ HTREEITEM CCallTreeDlg::FindChild(HTREEITEM parent, const FunctionKey& key) cons
   return nullptr;
 }
 
-void CCallTreeDlg::AddCall(HTREEITEM parent, const CFunctionCall& call) {
+HTREEITEM CCallTreeDlg::ItemFor(HTREEITEM parent, const CFunctionCall& call) {
   const auto record = m_model->GetFunctions().find(call.Key());
-  if (record == m_model->GetFunctions().end()) return;
-  HTREEITEM item = m_combine ? FindChild(parent, call.Key()) : nullptr;
-  if (!item) {
-    const std::string label = std::string(record->second->procedureName.GetText()) + " ( " +
-                              record->second->noteTitle.GetText() + " )";
-    item = m_tree.InsertItem(TextToWideString(label.c_str()).c_str(), parent, TVI_LAST);
-    m_tree.SetItemData(item, reinterpret_cast<DWORD_PTR>(&call));
+  if (record == m_model->GetFunctions().end()) return nullptr;
+  if (HTREEITEM shared = m_combine ? FindChild(parent, call.Key()) : nullptr) return shared;
+  const std::string label =
+      std::string(record->second->procedureName.GetText()) + " ( " + record->second->noteTitle.GetText() + " )";
+  HTREEITEM item = m_tree.InsertItem(TextToWideString(label.c_str()).c_str(), parent, TVI_LAST);
+  m_tree.SetItemData(item, reinterpret_cast<DWORD_PTR>(&call));
+  return item;
+}
+
+// The calls still to add, each with the item it goes under, the next one at the back: the
+// tree is filled in call order, each call before the calls made from it.
+void CCallTreeDlg::AddCall(HTREEITEM parent, const CFunctionCall& call) {
+  std::vector<std::pair<HTREEITEM, const CFunctionCall*>> pending{{parent, &call}};
+  while (!pending.empty()) {
+    const auto [under, next] = pending.back();
+    pending.pop_back();
+    const HTREEITEM item = ItemFor(under, *next);
+    if (!item) continue;
+    for (auto child = next->children.rbegin(); child != next->children.rend(); ++child)
+      pending.emplace_back(item, &*child);
   }
-  for (const auto& child : call.children) AddCall(item, *child);
 }
 
 void CCallTreeDlg::OnCombine() {

@@ -21,7 +21,8 @@ class CCallTreeDlg : public CDialog {
   void Attach(const CProfileResults* model, CChildCallsDlg* childCalls);
   // Empties the tree and adds every top-level call of the model.
   void Rebuild();
-  // Adds `call` and, below it, its children under `parent` (TVI_ROOT for a top-level call).
+  // Adds `call` and, below it, its children under `parent` (TVI_ROOT for a top-level call),
+  // with a stack of its own, so deep trees do not recurse.
   void AddCall(HTREEITEM parent, const CFunctionCall& call);
 
   bool IsCombining() const { return m_combine; }
@@ -42,6 +43,9 @@ class CCallTreeDlg : public CDialog {
 
  private:
   HTREEITEM FindChild(HTREEITEM parent, const FunctionKey& key) const;
+  // The item of `call` under `parent`: the one it shares when combining, else a new one;
+  // none when the call's procedure has no record.
+  HTREEITEM ItemFor(HTREEITEM parent, const CFunctionCall& call);
 
   const CProfileResults* m_model = nullptr;
   CChildCallsDlg* m_childCalls = nullptr;

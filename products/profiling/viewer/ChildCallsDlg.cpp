@@ -82,8 +82,8 @@ void CChildCallsDlg::ShowFunction(CAggregateTimes* aggregate, bool resetHistory)
 void CChildCallsDlg::FillChildren(const CAggregateTimes& selected) {
   const ProfiledModuleMap& functions = m_model->GetFunctions();
   for (const CFunctionCall* instance : selected.instances)
-    for (const auto& child : instance->children) {
-      const auto record = functions.find(child->Key());
+    for (const CFunctionCall& child : instance->children) {
+      const auto record = functions.find(child.Key());
       if (record == functions.end()) continue;
       BuildAggregate(*record->second, instance->children, false,
                      [&](std::unique_ptr<CAggregateTimes> built) { m_children[record->first] = std::move(built); });

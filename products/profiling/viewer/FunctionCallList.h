@@ -5,19 +5,7 @@
 #include "afxcmn.h"
 #include "common/AggregateTimes.h"
 #include "viewer/PercentBar.h"
-
-// Columns of the list, in the order shown.
-enum FunctionListColumn : int {
-  FUNCTION_COLUMN_NAME = 0,
-  FUNCTION_COLUMN_CALLS = 1,
-  FUNCTION_COLUMN_WITH_CHILDREN = 2,
-  FUNCTION_COLUMN_TIME = 3,
-  FUNCTION_COLUMN_PARENT = 4,
-  FUNCTION_COLUMN_AVERAGE = 5,
-  FUNCTION_COLUMN_AVERAGE_CHILDREN = 6,
-  FUNCTION_COLUMN_ELEMENT = 7,
-  FUNCTION_COLUMN_ITEM = 8,
-};
+#include "viewer/SamrelListColumns.h"
 
 class CFunctionCallList : public CListCtrl {
  public:

@@ -1,5 +1,5 @@
-// Lines are numbered from 1 after the module header; statistics of a line go to the row its
-// number less the row shift names, and rows outside the list get none.
+// Rows are numbered from 1 after the module header; statistics of a line go to the row its
+// number less the source's row shift names, and rows outside the list get none.
 #include "viewer/SourceDlg.h"
 
 #include <cstdio>
@@ -76,7 +76,7 @@ void CSourceDlg::ShowFunction(const CAggregateTimes& aggregate) {
   m_shown = source;
   InsertLines(aggregate);
   PutStatistics(aggregate);
-  m_list.SetStartLine(m_shown.startLine);
+  m_list.SetRowShift(m_shown.rowShift);
   ScrollToMember();
 }
 
@@ -98,9 +98,8 @@ void CSourceDlg::InsertLines(const CAggregateTimes& aggregate) {
 }
 
 void CSourceDlg::PutStatistics(const CAggregateTimes& aggregate) {
-  const int32_t shift = SourceRowShift(m_shown.startLine);
   for (const auto& [line, statistics] : aggregate.lines) {
-    const int32_t row = line - shift;
+    const int32_t row = line - m_shown.rowShift;
     if (statistics.count < 1 || row < 0 || row >= m_list.GetItemCount()) continue;
     m_list.SetItemText(row, SOURCE_COLUMN_COUNT, Formatted("%.0f", statistics.count).c_str());
     m_list.SetItemText(row, SOURCE_COLUMN_PERCENT, Formatted("%.3f%%", statistics.percent).c_str());

@@ -4,7 +4,6 @@
 
 #include "common/SamrelMessageIds.h"
 #include "core/messages/WideMessage.h"
-#include "viewer/SourceRows.h"
 
 namespace {
 
@@ -42,7 +41,7 @@ void CSourceList::OnCustomDraw(NMHDR* header, LRESULT* result) {
   const auto& draw = *reinterpret_cast<NMLVCUSTOMDRAW*>(header);
   if (!IsPercentBarCell(draw, SOURCE_COLUMN_PERCENT, result)) return;
   const auto* aggregate = reinterpret_cast<const CAggregateTimes*>(draw.nmcd.lItemlParam);
-  const int32_t line = static_cast<int32_t>(draw.nmcd.dwItemSpec) + SourceRowShift(m_startLine);
+  const int32_t line = static_cast<int32_t>(draw.nmcd.dwItemSpec) + m_rowShift;
   const auto found = aggregate->lines.find(line);
   if (found == aggregate->lines.end() || found->second.count < 1) return;
   m_brushes.Draw(draw.nmcd.hdc, draw.nmcd.rc, found->second.percent);

@@ -6,22 +6,14 @@
 #include "afxcmn.h"
 #include "common/AggregateTimes.h"
 #include "viewer/PercentBar.h"
-
-// Columns of the source list.
-enum SourceListColumn : int {
-  SOURCE_COLUMN_LINE = 0,
-  SOURCE_COLUMN_TEXT = 1,
-  SOURCE_COLUMN_COUNT = 2,
-  SOURCE_COLUMN_PERCENT = 3,
-  SOURCE_COLUMN_TIME = 4,
-};
+#include "viewer/SamrelListColumns.h"
 
 class CSourceList : public CListCtrl {
  public:
   // Full-row single selection, always shown, and the five columns for a list `width` wide.
   void SetupColumns(int width);
-  // The start line of the source shown, which places the lines' statistics in the rows.
-  void SetStartLine(int32_t startLine) { m_startLine = startLine; }
+  // How far the line numbers of the source shown run ahead of its rows.
+  void SetRowShift(int32_t rowShift) { m_rowShift = rowShift; }
 
  protected:
   afx_msg void OnCustomDraw(NMHDR* header, LRESULT* result);
@@ -29,5 +21,5 @@ class CSourceList : public CListCtrl {
 
  private:
   CPercentBarBrushes m_brushes;
-  int32_t m_startLine = 0;
+  int32_t m_rowShift = 0;
 };

@@ -13,5 +13,3 @@ std::vector<std::string> SourceRows(const char* text) {
   if (rows.front().find(marker) != std::string::npos) rows.erase(rows.begin());
   return rows;
 }
-
-int32_t SourceRowShift(int32_t startLine) { return startLine <= 2 ? 1 : startLine - 1; }

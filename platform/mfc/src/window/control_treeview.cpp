@@ -8,7 +8,9 @@
 #include <algorithm>
 #include <cstring>
 #include <deque>
+#include <cstdint>
 #include <optional>
+#include <vector>
 
 #include "imagelist.h"
 #include "listview_state.h"
@@ -269,18 +271,11 @@ BOOL SelectCaret(HWND hwnd, HTREEITEM item, UINT cause) {
   return TRUE;
 }
 
-void DeleteSubtree(HWND hwnd, HTREEITEM item) {
+// Tells the owner an item goes and takes it out of the tree (its children went before it).
+void RemoveItem(HWND hwnd, HTREEITEM item) {
   TreeViewState* tree = TreeOf(hwnd);
   TreeNode* node = tree ? NodeOf(*tree, item) : nullptr;
   if (!node) return;
-  // Children go last to first: each leaves its siblings at the end, so the tree stays whole
-  // for every notice and a long list of children goes in linear time.
-  while (!node->kids.empty()) {
-    const size_t before = node->kids.size();
-    DeleteSubtree(hwnd, node->kids.back());
-    if (!(tree = TreeOf(hwnd)) || !(node = NodeOf(*tree, item))) return;
-    if (node->kids.size() >= before) break;  // the owner put a child back while told
-  }
   NMTREEVIEWW gone = TreeNotice(TVN_DELETEITEMW, item, node, 0);
   gone.itemOld = gone.itemNew;
   SendNotify(hwnd, &gone.hdr);
@@ -293,6 +288,31 @@ void DeleteSubtree(HWND hwnd, HTREEITEM item) {
   if (tree->firstVisible == item) tree->firstVisible = nullptr;
   if (tree->hovered == item) tree->hovered = nullptr;
   tree->nodes.Remove(item);
+}
+
+// Children go before their parent, last to first: each leaves its siblings at the end, so
+// the tree stays whole for every notice and a long list of children goes in linear time. A
+// stack of its own keeps deep trees from recursing; an item whose owner put a child back
+// while told goes with the children it has left.
+void DeleteSubtree(HWND hwnd, HTREEITEM item) {
+  struct Pending {
+    HTREEITEM item;
+    size_t children;  // how many it had when its last child was taken on
+  };
+  std::vector<Pending> pending{{item, SIZE_MAX}};
+  while (!pending.empty()) {
+    TreeViewState* tree = TreeOf(hwnd);
+    if (!tree) return;
+    Pending& next = pending.back();
+    TreeNode* node = NodeOf(*tree, next.item);
+    if (node && !node->kids.empty() && node->kids.size() < next.children) {
+      next.children = node->kids.size();
+      pending.push_back({node->kids.back(), SIZE_MAX});
+      continue;
+    }
+    RemoveItem(hwnd, next.item);
+    pending.pop_back();
+  }
 }
 
 HTREEITEM Insert(HWND hwnd, TreeViewState& tree, const TVINSERTSTRUCTW& insert) {

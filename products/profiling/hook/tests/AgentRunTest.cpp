@@ -25,7 +25,7 @@ const char kAgent[] =
     "  Call Leaf\n"     // 3
     "End Sub\n"         // 4
     "Sub Helper\n"      // 5
-    "  x = 1\n"         // 6
+    "  Call Leaf\n"     // 6
     "  Call Leaf\n"     // 7
     "End Sub\n"         // 8
     "Sub Leaf\n"        // 9
@@ -114,7 +114,9 @@ TEST_F(AgentRunTest, InstrumentedAgentReportsItsCallsToTheTimers) {
   };
   const std::vector<std::vector<uint32_t>> expected = {
       event(initialize, {1}), event(initialize, {3, 1}),  // Call Helper
-      event(helper, {1}),     event(helper, {3, 2}),      // Call Leaf, line 7
+      event(helper, {1}),     event(helper, {3, 1}),      // Call Leaf, line 6
+      event(leaf, {1}),       event(leaf, {2}),
+      event(helper, {3, 2}),                              // Call Leaf, line 7
       event(leaf, {1}),       event(leaf, {2}),
       event(helper, {2}),     event(initialize, {3, 2}),  // Call Leaf, line 3
       event(leaf, {1}),       event(leaf, {2}),

@@ -58,9 +58,10 @@ class ServerTest : public rivov::testkit::PlatformTest {
   }
 
   // The platform of a server's agent manager ("namgr -e"), with the hook when `hooked`; the
-  // [Samrel] section has server logging on and `samrel`.
-  void StartServer(bool hooked, const std::string& samrel = "") {
-    std::ofstream(data_dir_.File("korvane.ini")) << "[Samrel]\nProfileDebug_EnableServerLogging=1\n" << samrel;
+  // [Samrel] section has server logging as `logging` says and `samrel`.
+  void StartServer(bool hooked, const std::string& samrel = "", bool logging = true) {
+    std::ofstream(data_dir_.File("korvane.ini"))
+        << "[Samrel]\nProfileDebug_EnableServerLogging=" << (logging ? 1 : 0) << "\n" << samrel;
     RuntimeTerminate();
     ASSERT_EQ(EnvironmentSetInt("KitType", KIT_TYPE_SERVER), NOERROR);
     ASSERT_EQ(EnvironmentSetText("ServerName", kServerName), NOERROR);
