@@ -14,6 +14,7 @@
 
 #include "ServerFixture.h"
 #include "common/ProfileResults.h"
+#include "templates_out_of_reach.h"
 
 namespace {
 
@@ -227,6 +228,7 @@ TEST_F(ServerRunTest, ALogThatCannotBeMadeIsNamedOnTheConsole) {
   StartServer(true, "", false);
   ASSERT_EQ(DbOpenByPath("orders.nsf", &m_db), NOERROR);
   std::filesystem::remove(data_dir_.File("vezezed.izi"));
+  const rivov::testkit::TemplatesOutOfReach noTemplates(data_dir_);
   EXPECT_EQ(AgentRun(m_db, agent, 0), NOERROR);
   EXPECT_TRUE(LogDocuments().empty());
   EXPECT_TRUE(std::filesystem::exists(data_dir_.File(kSnapshotPath)));
