@@ -20,8 +20,6 @@ HUIVALUE Show(const char* text, uint32_t style) {
 
 bool IsServerProcess() { return KitType() == KIT_TYPE_SERVER; }
 
-bool HookHasUser() { return !IsServerProcess() && WorkspaceLibraryLoaded(); }
-
 HUIVALUE ShowHookMessage(uint32_t style, KRVSTATUS id, ...) {
   char text[MESSAGE_TEXT_BUFFER] = {};
   va_list arguments;

@@ -13,6 +13,3 @@ HUIVALUE ShowHookMessage(uint32_t style, KRVSTATUS id, ...);
 void ShowHookStatus(KRVSTATUS status);
 // Whether this process is a server.
 bool IsServerProcess();
-// Whether someone answers this process's dialogs: a client with its workspace loaded. A
-// server task or a tool has nobody; there the hook asks nothing and takes a server's path.
-bool HookHasUser();

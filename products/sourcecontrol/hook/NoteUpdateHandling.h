@@ -36,6 +36,8 @@ class NoteUpdateHandling {
   // The note id to handle: a note added by universal id becomes the note it replaces.
   NOTEID ResolveNoteId(NOTEID noteId) const;
   KRVSTATUS HandleNew();
+  // An internal save: untested unless it takes the element from another user.
+  KRVSTATUS DecideInternalSave(NOTEID noteId);
   KRVSTATUS HandleExisting(NOTEID noteId);
   // The stored note's inheritance against the saved one's; `done` when it decided.
   KRVSTATUS DecideInheritance(bool* done);
@@ -52,6 +54,9 @@ class NoteUpdateHandling {
   // A user's deletion of an element nobody holds: checked out to the user for its log
   // entry, saved only with the deletion's marker once it is logged.
   KRVSTATUS TakeForDeletion();
+  // The hook's own save of the stored note failed: refused, naming the holder when another
+  // process took the element meanwhile, else with the status's text.
+  KRVSTATUS RefuseStoredSave(KRVSTATUS status) const;
   bool SameVersion() const;
   KRVSTATUS Refuse(KRVSTATUS id, const char* argument = nullptr, const char* second = nullptr) const;
   KRVSTATUS ClearSaved(uint32_t flags) const;

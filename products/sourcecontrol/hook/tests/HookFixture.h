@@ -75,6 +75,18 @@ class HookFixture : public OperationsFixture {
     NoteClose(note);
     return status;
   }
+  // A new form saved as a designer saves it (the hook then checks it out to its creator);
+  // the save's status.
+  STATUS SaveNewForm(const std::string& title) {
+    NOTEHANDLE note = NULLHANDLE;
+    if (STATUS status = NoteCreate(m_orders, &note)) return status;
+    const uint16_t formClass = NOTE_CLASS_FORM;
+    NoteHeaderSet(note, NOTE_FIELD_CLASS, &formClass);
+    ItemSetText(note, FIELD_TITLE, title.data(), static_cast<uint16_t>(title.size()));
+    const STATUS status = NoteSave(note, 0);
+    NoteClose(note);
+    return status;
+  }
   // A form that nobody holds: its state cleared by an internal save the hook lets through.
   NOTEID Unheld(const std::string& title) {
     const NOTEID id = Form(title);

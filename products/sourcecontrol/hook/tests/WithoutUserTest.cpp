@@ -45,29 +45,33 @@ TEST_F(WithoutUser, TheToolDeletesItsOwnElementWithoutAComment) {
   EXPECT_EQ(LogText(entries[0], LOG_ITEM_COMMENT), "");
 }
 
-// Nobody can give a mandatory comment: refused, saying why, and the element kept as it was.
-TEST_F(WithoutUser, AMandatoryCommentRefusesTheToolsDeletionWithItsMessage) {
-  Start(KIT_TYPE_CLIENT, {{NOLVA_ITEM_FORCE_COMMENT_ON, std::string("Yes")},
-                          {NOLVA_ITEM_FORCE_COMMENTS, std::vector<std::string>{"4"}}});
-  const NOTEID id = HeldByTool("Order");
-  const ToolRun run = DeleteWithTool(id);
-  EXPECT_EQ(run.code, 1) << run.Printed();
-  EXPECT_TRUE(Exists(id));
-  EXPECT_EQ(Text(id, HOOK_NOTE_LOGGED_ITEM), "");
-  EXPECT_TRUE(LogEntries(NOLVA_LOG_DELETE).empty());
-  EXPECT_NE(ConsoleLog().find(Message(MSG_NOLVA_COMMENT_MANDATORY)), std::string::npos) << ConsoleLog();
-}
-
-// An element nobody holds is not checked out for the tool: refused as not checked out.
-TEST_F(WithoutUser, TheToolCannotDeleteAnElementNobodyHolds) {
-  Start(KIT_TYPE_CLIENT);
-  const NOTEID id = Unheld("Order");
-  const ToolRun run = DeleteWithTool(id);
-  EXPECT_EQ(run.code, 1) << run.Printed();
-  EXPECT_TRUE(Exists(id));
-  EXPECT_EQ(Text(id, CHECK_OUT_OWNER_ITEM), "");
-  EXPECT_TRUE(LogEntries(NOLVA_LOG_DELETE).empty());
-  EXPECT_NE(ConsoleLog().find(Message(MSG_NOLVA_NOT_CHECKED_OUT, "Form Order")), std::string::npos) << ConsoleLog();
+// Refused, saying why, and the element kept as it was: nobody can give a mandatory
+// comment, and an element nobody holds is not checked out for the tool.
+TEST_F(WithoutUser, TheToolsDeletionIsRefusedSayingWhy) {
+  const FixtureItems mandatory{{NOLVA_ITEM_FORCE_COMMENT_ON, std::string("Yes")},
+                               {NOLVA_ITEM_FORCE_COMMENTS, std::vector<std::string>{"4"}}};
+  const struct {
+    FixtureItems config;
+    bool heldByTool;
+    std::string why;
+  } cases[] = {
+      {mandatory, true, Message(MSG_NOLVA_COMMENT_MANDATORY)},
+      {{}, false, Message(MSG_NOLVA_NOT_CHECKED_OUT, "Form Order")},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.why);
+    Start(KIT_TYPE_CLIENT, c.config);
+    const NOTEID id = c.heldByTool ? HeldByTool("Order") : Unheld("Order");
+    const std::string owner = Text(id, CHECK_OUT_OWNER_ITEM);
+    const ToolRun run = DeleteWithTool(id);
+    EXPECT_EQ(run.code, 1) << run.Printed();
+    EXPECT_TRUE(Exists(id));
+    EXPECT_EQ(Text(id, CHECK_OUT_OWNER_ITEM), owner);
+    EXPECT_EQ(Text(id, HOOK_NOTE_LOGGED_ITEM), "");
+    EXPECT_TRUE(LogEntries(NOLVA_LOG_DELETE).empty());
+    EXPECT_NE(ConsoleLog().find(c.why), std::string::npos) << ConsoleLog();
+    Stop();
+  }
 }
 
 // Nobody answers the question whether to check it out: the tool's save is refused.

@@ -77,7 +77,8 @@ TEST_F(MainWindowTest, AtTheFirstOpeningTheColumnsShowTheirTextsWithinTheList) {
     list.GetClientRect(&client);
     int total = 0;
     std::vector<int> widths;
-    for (int column = 0; column < ELEMENT_COLUMN_COUNT; ++column) total += widths.emplace_back(list.GetColumnWidth(column));
+    for (int column = 0; column < ELEMENT_COLUMN_COUNT; ++column)
+      total += widths.emplace_back(list.GetColumnWidth(column));
     EXPECT_LE(total, client.Width());
     EXPECT_EQ(widths[ELEMENT_COLUMN_LANGUAGE], 0);
     for (int column = 0; column < ELEMENT_COLUMN_LANGUAGE; ++column) {
