@@ -49,8 +49,8 @@ int TitleWidth(CListCtrl& list, int column) {
 std::vector<int> FitColumnWidths(const std::vector<int>& wanted, int available, int yielding, int yieldingLeast) {
   const int total = std::accumulate(wanted.begin(), wanted.end(), 0);
   if (total <= available) return wanted;
-  std::vector<int> widths = wanted;
   if (yielding < 0 || static_cast<size_t>(yielding) >= wanted.size()) return CapWidths(wanted, available);
+  std::vector<int> widths = wanted;
   int& giving = widths[static_cast<size_t>(yielding)];
   const int least = std::min(giving, yieldingLeast);
   giving = std::max(least, giving - (total - available));
