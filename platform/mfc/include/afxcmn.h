@@ -35,7 +35,8 @@ class CListCtrl : public CWnd {
  public:
   BOOL Create(DWORD style, const RECT& rect, CWnd* parent, UINT id);
 
-  // Columns: insertion, widths (LVSCW_AUTOSIZE_USEHEADER fits the title) and order.
+  // Columns: insertion, widths (LVSCW_AUTOSIZE fits the texts, LVSCW_AUTOSIZE_USEHEADER the
+  // texts and the title) and order.
   int InsertColumn(int column, LPCWSTR heading, int format = LVCFMT_LEFT, int width = -1, int subItem = -1);
   BOOL DeleteColumn(int column);
   int GetColumnWidth(int column) const;

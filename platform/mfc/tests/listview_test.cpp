@@ -468,6 +468,35 @@ TEST(PlainListView, WheelAndBarScrollTwoListsInStep) {
   DestroyWindow(frame);
 }
 
+// Auto-sizing fits a column's texts (the first column's after its image), and its title too
+// when asked with the header.
+TEST(PlainListView, AutoSizingFitsTheTextsAndTheTitle) {
+  HWND frame = CreateWindowW(u"KorvaneTestFrame", u"", WS_OVERLAPPEDWINDOW, 0, 0, 420, 200, nullptr, nullptr, nullptr, nullptr);
+  CListCtrl list;
+  ASSERT_TRUE(list.Create(WS_CHILD | WS_VISIBLE | LVS_REPORT, CRect(0, 0, 300, 120), CWnd::FromHandle(frame), 1));
+  list.InsertColumn(0, u"A rather long title", LVCFMT_LEFT, 10);
+  list.InsertColumn(1, u"T", LVCFMT_LEFT, 10);
+  const auto fitted = [&](int column, int how) {
+    list.SetColumnWidth(column, how);
+    return list.GetColumnWidth(column);
+  };
+  const int titleOnly = fitted(0, LVSCW_AUTOSIZE_USEHEADER);
+  EXPECT_GT(titleOnly, 10);
+  list.InsertItem(0, u"short");
+  list.SetItemText(0, 1, u"a text much wider than its title T");
+  EXPECT_EQ(fitted(0, LVSCW_AUTOSIZE_USEHEADER), titleOnly);
+  EXPECT_LT(fitted(0, LVSCW_AUTOSIZE), titleOnly);
+  const int wide = fitted(1, LVSCW_AUTOSIZE);
+  EXPECT_GT(wide, titleOnly);
+  EXPECT_EQ(fitted(1, LVSCW_AUTOSIZE_USEHEADER), wide);
+  const int plain = fitted(0, LVSCW_AUTOSIZE);
+  CImageList images;
+  ASSERT_TRUE(images.Create(16, 16, ILC_COLOR32, 1, 0));
+  list.SetImageList(images, LVSIL_SMALL);
+  EXPECT_GE(fitted(0, LVSCW_AUTOSIZE), plain + 16);  // the image's room
+  DestroyWindow(frame);
+}
+
 TEST(PlainListView, SideScrollsMoveTheColumnsAndTheirHitTests) {
   HWND frame = CreateWindowW(u"KorvaneTestFrame", u"", WS_OVERLAPPEDWINDOW, 0, 0, 420, 200, nullptr, nullptr, nullptr, nullptr);
   HWND list = MakeReportList(frame, 20);

@@ -1,6 +1,7 @@
 // The deletion of a controlled element: its comment asked on a client, its NOLVADelete log
 // entry, and the marker on the stored note that keeps a second pass from logging again.
 #include "core/hostui/Reporting.h"
+#include "core/hostui/HostUser.h"
 #include "core/items/ItemInstances.h"
 #include "core/messages/MessageText.h"
 #include "engine/log/LogWriter.h"
@@ -21,13 +22,14 @@ bool HasItem(NOTEHANDLE note, const char* name) {
 
 }  // namespace
 
+// Without a user (a server, a tool) nobody gives the comment: it stays empty.
 KRVSTATUS NoteUpdateHandling::LogDeletion() {
   const bool server = IsServerProcess();
   const bool logged = HasItem(m_stored.handle, HOOK_NOTE_LOGGED_ITEM);
   if (logged) DeleteItemAll(m_saved, HOOK_NOTE_LOGGED_ITEM);
   if (!m_hook.IsSuspended() && !logged) {
     CKRVString comment;
-    const KRVSTATUS status = server || !PrepareDeletionComment(&comment) ? NOERROR : HOOK_COMMENT_FAILED;
+    const KRVSTATUS status = !ProcessHasUser() || !PrepareDeletionComment(&comment) ? NOERROR : HOOK_COMMENT_FAILED;
     if (comment.IsEmpty() && m_config->IsCommentForced(FORCE_COMMENT_DELETE)) {
       ShowHookMessage(HUI_BOX_OK, MSG_NOLVA_COMMENT_MANDATORY);
       return HOOK_COMMENT_MISSING;
@@ -39,9 +41,16 @@ KRVSTATUS NoteUpdateHandling::LogDeletion() {
     }
   }
   if (server) return NOERROR;
-  if (ItemSetText(m_stored.handle, HOOK_NOTE_LOGGED_ITEM, LOGGED_MARK, sizeof LOGGED_MARK - 1) == NOERROR)
+  if (ItemSetText(m_stored.handle, HOOK_NOTE_LOGGED_ITEM, LOGGED_MARK, sizeof LOGGED_MARK - 1) != NOERROR)
+    return NOERROR;
+  if (!m_takenForDeletion) {
     NoteSave(m_stored.handle, HOOK_SAVE_MARKER);
-  return NOERROR;
+    return NOERROR;
+  }
+  // A check-out made for the deletion goes with the marker in an internal save, as the
+  // check-out's own save would; another process that took the element meanwhile keeps it.
+  const KRVSTATUS saved = NoteSave(m_stored.handle, HOOK_SAVE_CHECK_OUT);
+  return saved ? RefuseStoredSave(saved) : NOERROR;
 }
 
 KRVSTATUS NoteUpdateHandling::PrepareDeletionComment(CKRVString* comment) const {

@@ -32,13 +32,17 @@ STATUS InstallSourceControlHook(EMHOOKVECTOR* vector, EMNOTEOPENPROC noteOpen, E
   vector->note_open = nullptr;
   vector->note_update = nullptr;
   vector->stamp_notes = nullptr;
+  // Every start belongs to a new runtime (a server restarting its tasks, a process starting
+  // the platform again): nothing the previous one read, its configurations above all, is kept.
   const CKRVString task = CurrentTaskName();
-  if (IsTaskExcluded(task, ReadExcludedTasks())) return NOERROR;
+  const bool excluded = IsTaskExcluded(task, ReadExcludedTasks());
   {
     std::lock_guard hold(g_lock);
-    if (!g_installed) g_installed = std::make_unique<SourceControlHook>();
+    g_installedHook = nullptr;
+    g_installed = excluded ? nullptr : std::make_unique<SourceControlHook>();
     g_installedHook = g_installed.get();
   }
+  if (excluded) return NOERROR;
   vector->note_open = noteOpen;
   vector->note_update = noteUpdate;
   vector->stamp_notes = stamp;

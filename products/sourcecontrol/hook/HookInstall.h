@@ -1,6 +1,6 @@
-// The process's one hook object: made when the extension manager starts the hook (and
-// reused by a second start), or, for a process that only asks whether notes are watched,
-// a context made on first use that installs nothing.
+// The process's one hook object: made anew each time the extension manager starts the
+// hook, or, for a process that only asks whether notes are watched, a context made on
+// first use that installs nothing.
 #pragma once
 #include "rivov/extension.h"
 

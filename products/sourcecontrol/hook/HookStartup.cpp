@@ -21,6 +21,9 @@ constexpr size_t STARTUP_LINE_BUFFER = 1024;
 constexpr char STARTED_LINE[] = "Nolva Server Hook started. (HKNOLVA %s)";
 constexpr char CONFIG_FILE_LINE[] = "Nolva Server Hook: Using Configuration File: %s";
 constexpr char NO_CONFIG_FILE_LINE[] = "Nolva Server Hook: Config File not found.";
+constexpr char NO_SERVER_NAME_LINE[] =
+    "Nolva Server Hook: Source control is not enforced: rivov.ini sets no ServerName, and configurations name "
+    "this server's databases by it.";
 
 CKRVString UpperCase(const char* text) {
   std::string upper(text);
@@ -90,4 +93,5 @@ void WriteStartupLines(const CKRVString& task) {
     ConsoleLogLine(NO_CONFIG_FILE_LINE);
   else
     WriteLine(CONFIG_FILE_LINE, path);
+  if (ServerOwnName().IsEmpty()) ConsoleLogLine(NO_SERVER_NAME_LINE);
 }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/design/DesignElementKind.h"
+#include "core/hostui/HostUser.h"
 #include "core/items/ItemInstances.h"
 #include "core/items/ItemText.h"
 #include "core/items/SourceControlItemNames.h"
@@ -109,7 +110,7 @@ KRVSTATUS NoteUpdateHandling::HandleNew() {
 }
 
 KRVSTATUS NoteUpdateHandling::HandleExisting(NOTEID noteId) {
-  if ((*m_flags & HOOK_UPDATE_INTERNAL) && !(*m_flags & HOOK_UPDATE_FORCE)) return NOERROR;
+  if ((*m_flags & HOOK_UPDATE_INTERNAL) && !(*m_flags & HOOK_UPDATE_FORCE)) return DecideInternalSave(noteId);
   if (KRVSTATUS status = NoteOpenById(m_db, noteId, 0, &m_stored.handle)) {
     const bool passes = status == STATUS_NOTE_DELETED || (status & OPEN_PASS_BITS) == OPEN_PASS_BITS;
     return passes ? NOERROR : status;
@@ -126,6 +127,24 @@ KRVSTATUS NoteUpdateHandling::HandleExisting(NOTEID noteId) {
   bool done = false;
   if (KRVSTATUS status = DecideInheritance(&done); done) return status;
   return DecideByOwner();
+}
+
+// The source-control operations save their state this way. One that names an owner over
+// another user's hold takes the element: that is a grab, for users the configuration lets
+// grab. (A save of a version read before someone else's the platform refuses itself.)
+KRVSTATUS NoteUpdateHandling::DecideInternalSave(NOTEID noteId) {
+  const CKRVString taker = ReadOwner(m_saved);
+  if (taker.IsEmpty() || NoteOpenById(m_db, noteId, 0, &m_stored.handle) != NOERROR) return NOERROR;
+  m_stored.owns = true;
+  int held = OWNER_NONE;
+  CKRVString owner;
+  ReadOwnerStatus(m_stored.handle, &held, &owner, taker);
+  bool watched = false;
+  if (held != OWNER_OTHER || m_hook.IsNoteWatchable(m_db, m_stored.handle, &watched, &m_config, NOLVA_REFRESH_NONE) ||
+      !watched || m_config->IsAuthorized(NOLVA_ACTION_GRAB, m_user))
+    return NOERROR;
+  GetDesignElementTitle(m_stored.handle, &m_title);
+  return Refuse(MSG_NOLVA_CHECKED_OUT_TO, m_title, owner);
 }
 
 KRVSTATUS NoteUpdateHandling::DecideInheritance(bool* done) {
@@ -153,10 +172,8 @@ KRVSTATUS NoteUpdateHandling::DecideByOwner() {
       return KeepStoredItems();
     case OWNER_NONE:
       if (linksToUnwatched) return NOERROR;
-      if (IsServerProcess()) return Refuse(MSG_NOLVA_NOT_CHECKED_OUT, m_title);
-      if (!m_deleting) return AskCheckOut();
-      if (KRVSTATUS status = CheckOutStored()) return status;
-      return LogDeletion();
+      if (!ProcessHasUser()) return Refuse(MSG_NOLVA_NOT_CHECKED_OUT, m_title);
+      return m_deleting ? TakeForDeletion() : AskCheckOut();
     default: return NOERROR;
   }
 }
@@ -167,7 +184,7 @@ KRVSTATUS NoteUpdateHandling::DecideRelease() {
   ReadOwnerStatus(m_stored.handle, &held, &owner, m_user);
   if (held == OWNER_OTHER) return Refuse(MSG_NOLVA_CHECKED_OUT_TO, m_title, owner);
   if (held == OWNER_NONE) {
-    if (IsServerProcess()) return Refuse(MSG_NOLVA_NOT_CHECKED_OUT, m_title);
+    if (!ProcessHasUser()) return Refuse(MSG_NOLVA_NOT_CHECKED_OUT, m_title);
     if (KRVSTATUS status = AskCheckOut()) return status;
   }
   return ClearSaved(OWNER_WRITE_FORCE);
@@ -199,7 +216,30 @@ KRVSTATUS NoteUpdateHandling::AskCheckOut() {
 
 KRVSTATUS NoteUpdateHandling::CheckOutStored() {
   if (KRVSTATUS status = ::WriteOwnerItems(m_stored.handle, OWNER_ME, OWNER_WRITE_FORCE, m_user)) return status;
-  if (KRVSTATUS status = NoteSave(m_stored.handle, HOOK_SAVE_CHECK_OUT)) return status;
+  if (KRVSTATUS status = NoteSave(m_stored.handle, HOOK_SAVE_CHECK_OUT)) return RefuseStoredSave(status);
+  *m_flags |= HOOK_UPDATE_FORCE;
+  return NOERROR;
+}
+
+KRVSTATUS NoteUpdateHandling::RefuseStoredSave(KRVSTATUS status) const {
+  NOTEID id = 0;
+  CINAPNoteHandle now;
+  NoteHeaderGet(m_stored.handle, NOTE_FIELD_ID, &id);
+  if (status == STATUS_NOTE_CONFLICT && NoteOpenById(m_db, id, 0, &now.handle) == NOERROR) {
+    now.owns = true;
+    int held = OWNER_NONE;
+    CKRVString owner;
+    ReadOwnerStatus(now.handle, &held, &owner, m_user);
+    if (held == OWNER_OTHER) return Refuse(MSG_NOLVA_CHECKED_OUT_TO, m_title, owner);
+  }
+  ShowHookStatus(status);
+  return HOOK_REFUSED;
+}
+
+KRVSTATUS NoteUpdateHandling::TakeForDeletion() {
+  if (KRVSTATUS status = ::WriteOwnerItems(m_stored.handle, OWNER_ME, OWNER_WRITE_FORCE, m_user)) return status;
+  m_takenForDeletion = true;
+  if (KRVSTATUS status = LogDeletion()) return status;
   *m_flags |= HOOK_UPDATE_FORCE;
   return NOERROR;
 }

@@ -16,7 +16,8 @@ class SourceControlHook;
 constexpr uint16_t HOOK_UPDATE_FORCE = 0x0001;
 constexpr uint16_t HOOK_UPDATE_INTERNAL = 0x0008;
 constexpr uint16_t HOOK_UPDATE_DELETED = 0x8000;
-// Flags of the hook's own saves of the stored note: a check-out, and the deletion marker.
+// Flags of the hook's own saves of the stored note: a check-out (also one made for a
+// deletion, saved with the marker), and the deletion marker.
 constexpr uint16_t HOOK_SAVE_CHECK_OUT = 0x0008;
 constexpr uint16_t HOOK_SAVE_MARKER = 0x0009;
 
@@ -35,6 +36,8 @@ class NoteUpdateHandling {
   // The note id to handle: a note added by universal id becomes the note it replaces.
   NOTEID ResolveNoteId(NOTEID noteId) const;
   KRVSTATUS HandleNew();
+  // An internal save: untested unless it takes the element from another user.
+  KRVSTATUS DecideInternalSave(NOTEID noteId);
   KRVSTATUS HandleExisting(NOTEID noteId);
   // The stored note's inheritance against the saved one's; `done` when it decided.
   KRVSTATUS DecideInheritance(bool* done);
@@ -48,6 +51,12 @@ class NoteUpdateHandling {
   KRVSTATUS AskCheckOut();
   // The stored note checked out to the user and saved; the update then overwrites it.
   KRVSTATUS CheckOutStored();
+  // A user's deletion of an element nobody holds: checked out to the user for its log
+  // entry, saved only with the deletion's marker once it is logged.
+  KRVSTATUS TakeForDeletion();
+  // The hook's own save of the stored note failed: refused, naming the holder when another
+  // process took the element meanwhile, else with the status's text.
+  KRVSTATUS RefuseStoredSave(KRVSTATUS status) const;
   bool SameVersion() const;
   KRVSTATUS Refuse(KRVSTATUS id, const char* argument = nullptr, const char* second = nullptr) const;
   KRVSTATUS ClearSaved(uint32_t flags) const;
@@ -67,4 +76,5 @@ class NoteUpdateHandling {
   NolvaDbConfigPtr m_config;
   CKRVString m_title;
   bool m_storedInherits = false, m_savedInherits = false, m_linkedWatched = false;
+  bool m_takenForDeletion = false;
 };

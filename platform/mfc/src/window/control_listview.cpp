@@ -895,13 +895,31 @@ int ListColumnAt(const ListViewState& state, int x) {
   return -1;
 }
 
+namespace {
+
+// The width that shows a column whole in the control's font: its widest text, after the
+// images in the first column, and with LVSCW_AUTOSIZE_USEHEADER its title too. An
+// owner-data list is asked for the texts as for drawing them.
+int FittingColumnWidth(HWND list, int column, bool withTitle) {
+  WindowRecord* record = FindWindowRecord(list);
+  const QFontMetrics metrics(record && record->widget ? record->widget->font() : QFont());
+  const auto fitting = [&](const std::u16string& text) { return metrics.horizontalAdvance(ToQt(text)) + 3 * kCellPadding; };
+  ListViewState* state = ListViewStateOf(list);
+  int width = withTitle ? fitting(state->columns[(size_t)column].text) : 0;
+  const int images = column == 0 ? FirstCellPartsOf(*state, RECT{}).labelLeft : 0;
+  for (int row = 0; (state = ListViewStateOf(list)) && row < (int)state->rows.size(); ++row)
+    width = std::max(width, images + fitting(CellText(list, *state, row, column)));
+  return width;
+}
+
+}  // namespace
+
 void SetListColumnWidth(HWND list, int column, int width) {
   ListViewState* state = ListViewStateOf(list);
   if (!state || column < 0 || column >= (int)state->columns.size()) return;
   if (width == LVSCW_AUTOSIZE_USEHEADER || width == LVSCW_AUTOSIZE) {
-    WindowRecord* record = FindWindowRecord(list);
-    QFontMetrics metrics(record && record->widget ? record->widget->font() : QFont());
-    width = metrics.horizontalAdvance(ToQt(state->columns[(size_t)column].text)) + 3 * kCellPadding;
+    width = FittingColumnWidth(list, column, width == LVSCW_AUTOSIZE_USEHEADER);
+    if (!(state = ListViewStateOf(list)) || column >= (int)state->columns.size()) return;
   }
   state->columns[(size_t)column].width = std::max(0, width);
   if (state->header) InvalidateRect(state->header, nullptr, TRUE);

@@ -57,7 +57,8 @@ int ListColumnLeft(const ListViewState& state, int column);
 int ListDividerAt(const ListViewState& state, int x);
 // The column shown at x, or -1.
 int ListColumnAt(const ListViewState& state, int x);
-// Sets a column's width (LVSCW_AUTOSIZE_USEHEADER fits the header text) and repaints.
+// Sets a column's width (LVSCW_AUTOSIZE fits the column's texts, LVSCW_AUTOSIZE_USEHEADER
+// its texts and title) and repaints.
 void SetListColumnWidth(HWND list, int column, int width);
 
 // In-place label editing (listview_label_edit.cpp): opens an edit over a row's label

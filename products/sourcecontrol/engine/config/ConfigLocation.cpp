@@ -60,6 +60,17 @@ CKRVString DatabaseServerName(DBHANDLE db) {
   return CKRVString(server);
 }
 
+CKRVString ServerOwnName() {
+  char name[NET_PART_BUFFER] = {};
+  if (KitType() != KIT_TYPE_SERVER || !EnvironmentGetText(SERVER_NAME_VARIABLE, name, sizeof name)) return CKRVString();
+  return CKRVString(name);
+}
+
+CKRVString ConfiguredServerName(DBHANDLE db) {
+  const CKRVString server = DatabaseServerName(db);
+  return server.IsEmpty() ? ServerOwnName() : server;
+}
+
 CKRVString GetConfigDatabasePath(DBHANDLE db) {
   if (IsConfigLocationForced()) {
     if (!db) return CKRVString();

@@ -22,6 +22,14 @@ bool IsConfigLocationForced();
 // The server part of the database's network path ("" for this machine).
 CKRVString DatabaseServerName(DBHANDLE db);
 
+// The server's own name, the rivov.ini variable its configurations name its databases by:
+// "" on a client, and on a server that has none (no configuration then names them).
+constexpr char SERVER_NAME_VARIABLE[] = "ServerName";
+CKRVString ServerOwnName();
+// The server of a database as configurations name it: the server part of its path, or
+// on a server, for one of its own databases, the server's own name.
+CKRVString ConfiguredServerName(DBHANDLE db);
+
 // The configuration database's path for `db` ("" when none is known; no database with a
 // forced location gives "" too).
 CKRVString GetConfigDatabasePath(DBHANDLE db);

@@ -10,6 +10,7 @@
 #include "core/items/ItemText.h"
 #include "core/messages/FrameworkMessageIds.h"
 #include "core/messages/MessageText.h"
+#include "engine/config/ConfigLocation.h"
 #include "engine/messages/NolvaEngineMessageIds.h"
 #include "rivov/rivov.h"
 
@@ -76,13 +77,14 @@ KRVSTATUS WriteItems(NOTEHANDLE note, DBHANDLE db, const CNOLVAConfigInfo& confi
   if (KRVSTATUS status = FormatReplicaId(db, replicaId)) return status;
   char canonical[DB_PATH_SIZE] = {};
   if (KRVSTATUS status = DbPathGet(db, canonical, nullptr)) return status;
+  const CKRVString databaseServer = ConfiguredServerName(db);
   const ServerAndFile database = SplitNetworkPath(canonical);
   const ServerAndFile log = SplitNetworkPath(config.GetLogDatabasePath());
   const std::pair<const char*, CKRVString> texts[] = {
       {NOLVA_ITEM_FORM, CKRVString(NOLVA_CONFIG_FORM)},
       {NOLVA_ITEM_DBID, replicaId},
       {NOLVA_ITEM_LOG_KEY, replicaId},
-      {NOLVA_ITEM_DATABASE_SERVER, database.server},
+      {NOLVA_ITEM_DATABASE_SERVER, databaseServer},
       {NOLVA_ITEM_DATABASE_PATH, database.file},
       {NOLVA_ITEM_ACTIVE, YesNo(config.IsActive())},
       {NOLVA_ITEM_WATCH_DATA, YesNo(config.WatchesData())},

@@ -1,12 +1,15 @@
 #include "engine/config/DbConfigCache.h"
 
 #include <chrono>
+#include <cstdio>
+#include <optional>
 #include <cstring>
 #include <set>
 #include <string>
 
 #include "core/handles/INAPHandle.h"
 #include "core/hostui/HostUICallback.h"
+#include "core/hostui/Reporting.h"
 #include "core/items/ItemText.h"
 #include "core/messages/FrameworkMessageIds.h"
 #include "core/messages/MessageText.h"
@@ -31,10 +34,13 @@ constexpr uint16_t COMPARE_CASE_BLIND = 3;
 // Search flags of the incremental refresh: summaries and deletion stubs.
 constexpr uint16_t INCREMENTAL_SEARCH_FLAGS = SEARCH_SUMMARY | SEARCH_ALL_STUBS;
 constexpr NOTEID STUB_BIT = 0x80000000u;
-// Sizes of texts read from summaries and of network path parts.
+// Sizes of texts read from summaries and of network paths.
 constexpr uint16_t SUMMARY_TEXT_BUFFER = 257;
-constexpr uint16_t USER_NAME_BUFFER = 256;
 constexpr size_t NET_PART_BUFFER = 1024;
+
+// A note id as the platform's tools write it.
+constexpr char NOTE_ID_FORMAT[] = "NT%08X";
+constexpr size_t NOTE_ID_TEXT_BUFFER = 16;
 
 // Day number of 1970-01-01, where the system clock counts from.
 constexpr int64_t UNIX_EPOCH_DAY = 2440588;
@@ -80,18 +86,19 @@ CKRVString DatabaseKey(DBHANDLE db) {
   return key;
 }
 
-// The database's path as configurations hold it; on a server a local path is first given
-// the server's own name.
-CKRVString ConfiguredPathOf(DBHANDLE db) {
+// The database's path as configurations hold it: on a server its own databases are named
+// with the server's name, whoever the process acts for. False on a server without a name,
+// whose databases no configuration names.
+bool ConfiguredPathOf(DBHANDLE db, CKRVString* normalised) {
   CKRVString path = CanonicalPath(db);
   if (KitType() == KIT_TYPE_SERVER && DatabaseServerName(db).IsEmpty()) {
-    char server[USER_NAME_BUFFER] = {}, network[NET_PART_BUFFER] = {};
-    UserNameGet(server, sizeof server);
-    if (PathBuildNetwork(nullptr, server, path, network, sizeof network) == NOERROR) path = CKRVString(network);
+    const CKRVString server = ServerOwnName();
+    char network[NET_PART_BUFFER] = {};
+    if (server.IsEmpty() || PathBuildNetwork(nullptr, server, path, network, sizeof network) != NOERROR) return false;
+    path = CKRVString(network);
   }
-  CKRVString normalised;
-  GetDbFilePath(normalised, path);
-  return normalised;
+  GetDbFilePath(*normalised, path);
+  return true;
 }
 
 KRVSTATUS FindView(DBHANDLE db, const char* name, NOTEID* viewId) {
@@ -149,17 +156,19 @@ KRVSTATUS SearchConfigByFormula(DBHANDLE configDb, const CKRVString& key, NOTEID
   return status;
 }
 
-// The incremental search: configuration documents changed since the time given, and
-// deletion stubs marked with the high bit.
+// The incremental search: configuration documents changed since the time given, those
+// that name a database whatever their form (to be told apart as damaged), and deletion
+// stubs marked with the high bit.
 STATUS CollectChange(void* context, const SEARCH_MATCH* match, const void* summary) {
   auto* changes = static_cast<std::set<NOTEID>*>(context);
   if (match->ID & STUB_BIT) {
     changes->insert(match->ID);
     return NOERROR;
   }
-  char form[sizeof NOLVA_CONFIG_FORM + 1] = {};
-  if (summary && SummaryValueGetText(summary, NOLVA_ITEM_FORM, form, sizeof form) &&
-      std::strcmp(form, NOLVA_CONFIG_FORM) == 0)
+  char form[sizeof NOLVA_CONFIG_FORM + 1] = {}, path[2] = {};
+  if (summary && ((SummaryValueGetText(summary, NOLVA_ITEM_FORM, form, sizeof form) &&
+                   std::strcmp(form, NOLVA_CONFIG_FORM) == 0) ||
+                  (SummaryValueGetText(summary, NOLVA_ITEM_DATABASE_PATH, path, sizeof path) && *path)))
     changes->insert(match->ID);
   return NOERROR;
 }
@@ -182,6 +191,7 @@ void CNOLVAConfigCache::Reset(const CKRVString& path) {
   m_reloadAll = false;
   m_read = false;
   m_configs.clear();
+  m_damaged.clear();
   m_projects.clear();
   m_lastOpen = m_searchSince = m_lastCheck = NoTime();
   m_configDbId = DBID{};
@@ -225,6 +235,7 @@ KRVSTATUS CNOLVAConfigCache::RefreshIncremental(DBHANDLE db) {
     m_reloadAll = false;
     m_searchSince = m_lastOpen = NoTime();
     m_configs.clear();
+    m_damaged.clear();
     flags = 0;
   }
   CINAPDbHandle config;
@@ -262,14 +273,28 @@ KRVSTATUS CNOLVAConfigCache::RefreshFull(DBHANDLE db, CKRVString* outdatedWarnin
   return NOERROR;
 }
 
+// A document that is no configuration any more drops the one read from it before; one
+// that still names a database is kept as damaged, so that the database is not taken for
+// one without source control.
 void CNOLVAConfigCache::LoadConfig(DBHANDLE configDb, NOTEID noteId) {
   auto config = std::make_shared<CNOLVAConfigInfo>();
   const KRVSTATUS status = ReadConfigDocument(configDb, noteId, *config);  // immutable from here on
-  if (status == STATUS_NOTE_DELETED) RemoveConfig(noteId);
-  else if (status == NOERROR) m_configs[noteId] = std::move(config);
+  if (status == STATUS_NOTE_DELETED) {
+    RemoveConfig(noteId);
+  } else if (status == NOERROR) {
+    m_damaged.erase(noteId);
+    m_configs[noteId] = std::move(config);
+  } else if (status == STATUS_ITEM_NOT_FOUND) {
+    RemoveConfig(noteId);
+    NolvaConfigDamage damage;
+    if (DescribeConfigDamage(configDb, noteId, damage)) m_damaged[noteId] = std::move(damage);
+  }
 }
 
-void CNOLVAConfigCache::RemoveConfig(NOTEID noteId) { m_configs.erase(noteId); }
+void CNOLVAConfigCache::RemoveConfig(NOTEID noteId) {
+  m_configs.erase(noteId);
+  m_damaged.erase(noteId);
+}
 
 void CNOLVAConfigCache::LoadProjects(DBHANDLE configDb) {
   m_projects.clear();
@@ -295,13 +320,22 @@ KRVSTATUS CNOLVAConfigCache::FindConfigNoteId(DBHANDLE configDb, DBHANDLE db, NO
 }
 
 bool CNOLVAConfigCache::FindConfig(DBHANDLE db, NolvaDbConfigPtr& config) const {
-  const CKRVString path = ConfiguredPathOf(db);
+  CKRVString path;
+  if (!ConfiguredPathOf(db, &path)) return false;
   for (const auto& [id, entry] : m_configs)
     if (std::strcmp(entry->databasePath, path) == 0) {
       config = entry;
       return true;
     }
   return false;
+}
+
+const NolvaConfigDamage* CNOLVAConfigCache::FindDamage(DBHANDLE db) const {
+  CKRVString path;
+  if (!ConfiguredPathOf(db, &path)) return nullptr;
+  for (const auto& [id, damage] : m_damaged)
+    if (std::strcmp(damage.databasePath, path) == 0) return &damage;
+  return nullptr;
 }
 
 // ---- The cache ----
@@ -407,13 +441,27 @@ KRVSTATUS DbConfigCache::GetConfig(DBHANDLE db, NolvaDbConfigPtr& config, uint32
     config = std::make_shared<CNolvaNullDbConfig>();
     return NOERROR;
   }
-  return RunLocked([&](CKRVString* warning) {
+  std::optional<NolvaConfigDamage> damage;
+  CKRVString configDbPath;
+  const KRVSTATUS status = RunLocked([&](CKRVString* warning) {
     CNOLVAConfigCache* entry = nullptr;
     KRVSTATUS status = RefreshLocked(db, warning, refreshMode, entry);
     if (IsStatus(status, STATUS_NOT_FOUND)) status = NOERROR;
-    if (status == NOERROR && !entry->FindConfig(db, config)) config = std::make_shared<CNolvaNullDbConfig>();
+    if (status != NOERROR || entry->FindConfig(db, config)) return status;
+    if (const NolvaConfigDamage* found = entry->FindDamage(db)) {
+      damage = *found;
+      configDbPath = entry->Path();
+      return MSG_NOLVA_CONFIG_UNREADABLE;
+    }
+    config = std::make_shared<CNolvaNullDbConfig>();
     return status;
   });
+  if (!damage) return status;
+  char noteId[NOTE_ID_TEXT_BUFFER] = {};
+  std::snprintf(noteId, sizeof noteId, NOTE_ID_FORMAT, static_cast<unsigned>(damage->noteId));
+  ReportMessage(HUI_LEVEL_ERROR, MSG_NOLVA_CONFIG_UNREADABLE, damage->databasePath.GetText(), damage->reason.GetText(),
+                noteId, configDbPath.GetText());
+  return MSG_NOLVA_CONFIG_UNREADABLE | STATUS_REPORTED_BIT;
 }
 
 KRVSTATUS DbConfigCache::OpenLog(DBHANDLE db, LogDbContext& context) {

@@ -41,8 +41,10 @@ class CNOLVAConfigCache {
   // 69002 or 68914 when it does not exist, or the platform's status.
   virtual KRVSTATUS OpenConfigDatabase(uint32_t flags, DBHANDLE* db);
 
-  // Lookups in memory.
+  // Lookups in memory: the database's configuration, and a document that names it but
+  // cannot be read (null when none).
   bool FindConfig(DBHANDLE db, NolvaDbConfigPtr& config) const;
+  const NolvaConfigDamage* FindDamage(DBHANDLE db) const;
   const CKRVString& Path() const { return m_path; }
   const std::vector<CKRVString>& Projects() const { return m_projects; }
   bool LastCheckIsSet() const;
@@ -75,6 +77,7 @@ class CNOLVAConfigCache {
   bool m_reloadAll = false;
   bool m_read = false;
   std::map<NOTEID, std::shared_ptr<const CNOLVAConfigInfo>> m_configs;
+  std::map<NOTEID, NolvaConfigDamage> m_damaged;
   std::vector<CKRVString> m_projects;
   TIMEDATE m_lastOpen{}, m_searchSince{}, m_lastCheck{};
   DBID m_configDbId{};
@@ -98,7 +101,9 @@ class DbConfigCache {
   using Clock = std::function<void(TIMEDATE*)>;
   explicit DbConfigCache(uint32_t refreshMode = NOLVA_REFRESH_INCREMENTAL, Clock clock = nullptr);
 
-  // The operations source control asks; each takes the cache's lock.
+  // The operations source control asks; each takes the cache's lock. A database named
+  // only by a document that cannot be read has no configuration: GetConfig reports the
+  // document and answers MSG_NOLVA_CONFIG_UNREADABLE with the reported bit.
   KRVSTATUS Refresh(DBHANDLE db);
   KRVSTATUS GetConfig(DBHANDLE db, NolvaDbConfigPtr& config);
   // The same with the caller's refresh mode instead of the cache's (each hook handling has

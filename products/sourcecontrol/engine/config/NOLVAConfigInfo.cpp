@@ -81,8 +81,12 @@ void ReadSettings(NOTEHANDLE note, CNOLVAConfigInfo& config) {
   config.noteComment = IsYesText(ReadText(note, NOLVA_ITEM_NOTE_COMMENT, NOLVA_FLAG_TEXT_BYTES));
   if (!IsNoText(ReadText(note, NOLVA_ITEM_FORCE_COMMENT_ON, NOLVA_FLAG_TEXT_BYTES)))
     config.commentMask = ReadCommentMask(note);
-  for (uint32_t action = 0; action < NOLVA_ACTION_COUNT; ++action)
+  // A list field cleared in a form is stored as one empty entry, and an empty entry names
+  // nobody: both leave the list empty, which allows everyone.
+  for (uint32_t action = 0; action < NOLVA_ACTION_COUNT; ++action) {
     ReadTextListItem(note, NOLVA_AUTH_ITEMS[action], config.authorized[action]);
+    std::erase_if(config.authorized[action], [](const CKRVString& name) { return name.IsEmpty(); });
+  }
   config.logArchivePath = ReadNetworkPath(note, NOLVA_ITEM_LOG_ARCHIVE_SERVER, NOLVA_ITEM_LOG_ARCHIVE_PATH);
   config.issueDatabasePath = ReadNetworkPath(note, NOLVA_ITEM_ISSUE_DB_SERVER, NOLVA_ITEM_ISSUE_DB_PATH);
   config.issueView = ReadText(note, NOLVA_ITEM_ISSUE_DB_VIEW, NOLVA_PATH_TEXT_BYTES);
@@ -123,6 +127,23 @@ CKRVString ConfiguredDatabasePath(const char* server, const char* path) {
   CKRVString normalised;
   GetDbFilePath(normalised, NetworkPath(CKRVString(serverName), CKRVString(path)));
   return normalised;
+}
+
+bool DescribeConfigDamage(DBHANDLE configDb, NOTEID noteId, NolvaConfigDamage& damage) {
+  NOTEHANDLE note = NULLHANDLE;
+  if (NoteOpenById(configDb, noteId, 0, &note) != NOERROR) return false;
+  const CKRVString server = ReadText(note, NOLVA_ITEM_DATABASE_SERVER, NOLVA_PATH_TEXT_BYTES);
+  const CKRVString path = ReadText(note, NOLVA_ITEM_DATABASE_PATH, NOLVA_PATH_TEXT_BYTES);
+  const CKRVString form = ReadText(note, NOLVA_ITEM_FORM, NOLVA_FORM_TEXT_BYTES);
+  NoteClose(note);
+  if (path.IsEmpty()) return false;
+  damage.noteId = noteId;
+  damage.databasePath = ConfiguredDatabasePath(server, path);
+  if (std::strcmp(form, NOLVA_CONFIG_FORM) != 0)
+    FormatMessageString(MSG_NOLVA_CONFIG_FORM_WRONG, &damage.reason, form.GetText());
+  else
+    LoadMessageString(MSG_NOLVA_CONFIG_NO_DBID, &damage.reason);
+  return true;
 }
 
 KRVSTATUS ReadConfigDocument(DBHANDLE configDb, NOTEID noteId, CNOLVAConfigInfo& config) {

@@ -106,6 +106,16 @@ class CNOLVAConfigInfo final : public INolvaDbConfig {
 // other than "NOLVAConfig" byte for byte, or no "$NOLVADBID"), else 0.
 KRVSTATUS ReadConfigDocument(DBHANDLE configDb, NOTEID noteId, CNOLVAConfigInfo& config);
 
+// A document that names a database but cannot be read as its configuration.
+struct NolvaConfigDamage {
+  NOTEID noteId = 0;
+  CKRVString databasePath;  // normalised, as ConfiguredDatabasePath gives it
+  CKRVString reason;        // what is wrong, as a message text
+};
+// For a note ReadConfigDocument refused with 546: true with what is wrong when the note
+// names a database (it was meant as that database's configuration), else false.
+bool DescribeConfigDamage(DBHANDLE configDb, NOTEID noteId, NolvaConfigDamage& damage);
+
 // The normalised database path a document's server and path items name (server shortened
 // to its abbreviated name): the key by which a configuration is found.
 CKRVString ConfiguredDatabasePath(const char* server, const char* path);

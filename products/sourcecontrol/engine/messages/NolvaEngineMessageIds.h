@@ -60,6 +60,10 @@ constexpr KRVSTATUS MSG_NOLVA_LOG_VIEW_MISSING = 68987;    // "Could not locate 
 constexpr KRVSTATUS MSG_NOLVA_LOCATION_DISABLED = 68966;        // source control is off for the location
 constexpr KRVSTATUS MSG_NOLVA_CONFIG_LOCATION_FORCED = 69002;   // the database's own server holds it
 constexpr KRVSTATUS MSG_NOLVA_CONFIG_DESIGN_OUTDATED = 69012;   // "Your configuration: %s does not appear ..."
+// A document that names a database but cannot be read as its configuration, and why.
+constexpr KRVSTATUS MSG_NOLVA_CONFIG_UNREADABLE = 69016;        // "Nolva!: The configuration document of %s ..."
+constexpr KRVSTATUS MSG_NOLVA_CONFIG_FORM_WRONG = 69017;        // "its Form is \"%s\", not \"NOLVAConfig\""
+constexpr KRVSTATUS MSG_NOLVA_CONFIG_NO_DBID = 69018;           // "it has no $NOLVADBID item"
 
 // Making a version.
 constexpr KRVSTATUS MSG_NOLVA_READING_DESIGN = 68883;       // "Nolva!: Reading database design..."

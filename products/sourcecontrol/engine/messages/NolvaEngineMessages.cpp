@@ -72,6 +72,11 @@ const MessageTableEntry kNolvaEngineMessages[] = {
     {MSG_NOLVA_CONFIG_DESIGN_OUTDATED,
      "Your configuration: %s does not appear to be current for Nolva! Edition 24.  Please refresh the "
      "configuration's design ASAP to avoid major performance problems.  For help, write to %s."},
+    {MSG_NOLVA_CONFIG_UNREADABLE,
+     "Nolva!: The configuration document of %s cannot be read: %s. It is document %s in the configuration "
+     "database %s; correct it there."},
+    {MSG_NOLVA_CONFIG_FORM_WRONG, "its Form is \"%s\", not \"NOLVAConfig\""},
+    {MSG_NOLVA_CONFIG_NO_DBID, "it has no $NOLVADBID item"},
     {0, nullptr},
 };
 

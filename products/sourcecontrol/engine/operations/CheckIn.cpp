@@ -46,15 +46,17 @@ KRVSTATUS SourceControlEngine::DecideUnchanged(NOTEHANDLE note, uint32_t* option
   return TakeUnchangedAnswer(answer, options, log);
 }
 
-KRVSTATUS SourceControlEngine::FinishCheckIn(NOTEHANDLE note, bool keepCheckedOut, const INolvaDbConfig& config) {
-  if (keepCheckedOut) {
-    const uint32_t flags =
-        config.IsNoteCommentEnabled() ? OWNER_FLAGS_KEEP_CHECKED_OUT_MARKED : OWNER_FLAGS_KEEP_CHECKED_OUT;
-    if (KRVSTATUS status = WriteOwnerItems(note, OWNER_ME, flags)) return status;
-    return SaveReported(note, UPDATE_INTERNAL);
-  }
-  if (KRVSTATUS status = WriteOwnerItems(note, OWNER_NONE, OWNER_FLAGS_CLEAR)) return status;
-  if (KRVSTATUS status = SaveReported(note, UPDATE_INTERNAL)) return status;
+KRVSTATUS SourceControlEngine::FinishCheckIn(DBHANDLE db, CINAPNoteHandle& element, bool keepCheckedOut,
+                                             const INolvaDbConfig& config) {
+  const int wanted = keepCheckedOut ? OWNER_ME : OWNER_NONE;
+  uint32_t flags = OWNER_FLAGS_CLEAR;
+  if (keepCheckedOut)
+    flags = config.IsNoteCommentEnabled() ? OWNER_FLAGS_KEEP_CHECKED_OUT_MARKED : OWNER_FLAGS_KEEP_CHECKED_OUT;
+  const auto write = [&](NOTEHANDLE note) { return WriteOwnerItems(note, wanted, flags); };
+  if (KRVSTATUS status = write(element.handle)) return status;
+  if (KRVSTATUS status = SaveElementState(db, element, GetUserName(), false, write)) return status;
+  if (keepCheckedOut) return NOERROR;
+  const NOTEHANDLE note = element.handle;
   int isSigned = 0, isSealed = 0;
   if (NoteSignedState(note, &isSigned, &isSealed) != NOERROR || !isSigned) return NOERROR;
   if (KRVSTATUS status = SignNote(note, false)) {
@@ -117,7 +119,7 @@ KRVSTATUS SourceControlEngine::CheckInNote(DBHANDLE db, NOTEID noteId, CKRVStrin
       return status | STATUS_REPORTED_BIT;
     }
   }
-  return FinishCheckIn(note.handle, request.keepCheckedOut != 0, *config);
+  return FinishCheckIn(db, note, request.keepCheckedOut != 0, *config);
 }
 
 KRVSTATUS SourceControlEngine::CheckInRivov(DBHANDLE db, DHANDLE noteIds, CKRVString* comment) {

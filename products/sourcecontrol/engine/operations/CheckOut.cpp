@@ -36,7 +36,14 @@ KRVSTATUS SourceControlEngine::CheckOutNote(DBHANDLE db, NOTEID noteId, CKRVStri
     return STATUS_REPORTED_BIT;
   }
   if (KRVSTATUS status = CheckOutElement(db, note.handle, comment, issues, options)) return status;
-  return SaveReported(note.handle, UPDATE_INTERNAL);
+  // Another process may take the element meanwhile: on a fresh read it is written again
+  // with the comment and issues given, unless someone else holds it by then.
+  std::vector<NolvaIssue> chosen;
+  ReadIssueList(note.handle, chosen);
+  const uint32_t again = (options & ~OPTION_ASK_COMMENT) | OPTION_PERMISSION_TESTED;
+  return SaveElementState(db, note, GetUserName(), false, [&](NOTEHANDLE fresh) {
+    return CheckOutElement(db, fresh, comment, &chosen, again);
+  });
 }
 
 KRVSTATUS SourceControlEngine::CheckOutElement(DBHANDLE db, NOTEHANDLE note, CKRVString* comment,

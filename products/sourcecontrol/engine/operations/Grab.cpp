@@ -89,6 +89,7 @@ KRVSTATUS SourceControlEngine::GrabNote(DBHANDLE db, NOTEID noteId, CKRVString* 
     return status | STATUS_REPORTED_BIT;
   }
   const uint32_t flags = config->IsNoteCommentEnabled() ? OWNER_FLAGS_GRAB_MARKED : OWNER_FLAGS_GRAB;
-  if (KRVSTATUS status = WriteOwnerItems(note.handle, OWNER_ME, flags)) return status;
-  return SaveReported(note.handle, UPDATE_INTERNAL);
+  const auto take = [&](NOTEHANDLE element) { return WriteOwnerItems(element, OWNER_ME, flags); };
+  if (KRVSTATUS status = take(note.handle)) return status;
+  return SaveElementState(db, note, GetUserName(), true, take);
 }

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 
+#include "core/handles/INAPHandle.h"
 #include "core/hostui/HostUICallback.h"
 #include "core/messages/MessageText.h"
 #include "engine/messages/NolvaEngineMessageIds.h"
@@ -27,6 +28,13 @@ bool IsYesAnswer(HUIVALUE answer);
 KRVSTATUS RefuseUnauthorized();
 // Saves the note; a failure is reported and returned with 0x8000.
 KRVSTATUS SaveReported(NOTEHANDLE note, uint16_t updateFlags);
+// Saves an element's new state (an internal save, never forced). When another process
+// saved the element since it was read, it is read again into `note`: held by another user
+// then, that is reported (68868) and answered 33350, unless `whoeverHolds` (a grab takes
+// it from anyone); otherwise `rewrite` puts the state on the fresh note and the save is
+// tried again. A save that still fails is reported and returned with 0x8000.
+KRVSTATUS SaveElementState(DBHANDLE db, CINAPNoteHandle& note, const CKRVString& userName, bool whoeverHolds,
+                           const std::function<KRVSTATUS(NOTEHANDLE)>& rewrite);
 // Reports one element's failure of a set at level 2 (nothing for 0 or a reported status).
 void ReportElementFailure(KRVSTATUS status);
 // Runs `step` for every note id of the table in table order until it answers false.

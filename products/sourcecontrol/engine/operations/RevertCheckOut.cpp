@@ -19,9 +19,10 @@ bool AgreedTo(HUIVALUE* answer, KRVSTATUS question, const CKRVString& title) {
   return IsYesAnswer(*answer);
 }
 
-KRVSTATUS ClearAndSave(NOTEHANDLE note, const SourceControlEngine& engine) {
-  if (KRVSTATUS status = engine.WriteOwnerItems(note, OWNER_NONE, OWNER_FLAGS_CLEAR)) return status;
-  return SaveReported(note, UPDATE_INTERNAL);
+KRVSTATUS ClearAndSave(DBHANDLE db, CINAPNoteHandle& note, const SourceControlEngine& engine) {
+  const auto clear = [&](NOTEHANDLE element) { return engine.WriteOwnerItems(element, OWNER_NONE, OWNER_FLAGS_CLEAR); };
+  if (KRVSTATUS status = clear(note.handle)) return status;
+  return SaveElementState(db, note, engine.GetUserName(), false, clear);
 }
 
 }  // namespace
@@ -35,7 +36,7 @@ KRVSTATUS SourceControlEngine::RevertCheckOut(DBHANDLE db, NOTEID noteId, HUIVAL
   bool modified = false;
   TIMEDATE stored{};
   IsModifiedSinceCheckOut(note.handle, &stored, &modified);
-  if (!modified) return ClearAndSave(note.handle, *this);
+  if (!modified) return ClearAndSave(db, note, *this);
 
   LogContextUse logUse;
   if (KRVSTATUS status = logUse.Open(Cache(), db, log)) return status;
@@ -48,15 +49,23 @@ KRVSTATUS SourceControlEngine::RevertCheckOut(DBHANDLE db, NOTEID noteId, HUIVAL
   }
   if (found != NOERROR) return found;
   if (!AgreedTo(firstAnswer, MSG_NOLVA_UNDO_MODIFIED, title)) return NOERROR;
+  if (latest.deleted && !AgreedTo(secondAnswer, MSG_NOLVA_UNDO_DELETION, title)) return NOERROR;
   note.owns = false;
   NoteClose(note.handle);
-  if (latest.deleted) return AgreedTo(secondAnswer, MSG_NOLVA_UNDO_DELETION, title) ? NoteDelete(db, noteId, 0) : 0;
+  {
+    // Another process may have taken the element while the questions were asked.
+    CINAPNoteHandle now;
+    if (KRVSTATUS status = NoteOpenById(db, noteId, 0, &now.handle)) return status;
+    now.owns = true;
+    if (KRVSTATUS status = RequireCheckedOutByMe(now.handle, false)) return status;
+  }
+  if (latest.deleted) return NoteDelete(db, noteId, 0);
 
   if (KRVSTATUS status = RestoreLogDocument(logUse.Context(), noteId, latest.noteId)) return status;
   CINAPNoteHandle restored;
   if (KRVSTATUS status = NoteOpenById(db, noteId, 0, &restored.handle)) return status;
   restored.owns = true;
-  return ClearAndSave(restored.handle, *this);
+  return ClearAndSave(db, restored, *this);
 }
 
 KRVSTATUS SourceControlEngine::RevertCheckOuts(DBHANDLE db, DHANDLE noteIds) {

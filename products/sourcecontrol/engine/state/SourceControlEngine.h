@@ -7,6 +7,7 @@
 #include <mutex>
 #include <vector>
 
+#include "core/handles/INAPHandle.h"
 #include "core/hostui/HostUICallback.h"
 #include "core/string/KRVString.h"
 #include "engine/config/DbConfigCache.h"
@@ -105,7 +106,7 @@ class SourceControlEngine {
   // Check-in's decision for an element that did not change: log it or not, or 101679.
   KRVSTATUS DecideUnchanged(NOTEHANDLE note, uint32_t* options, bool* log);
   // The end of a check-in: the element kept checked out, or its state cleared.
-  KRVSTATUS FinishCheckIn(NOTEHANDLE note, bool keepCheckedOut, const INolvaDbConfig& config);
+  KRVSTATUS FinishCheckIn(DBHANDLE db, CINAPNoteHandle& element, bool keepCheckedOut, const INolvaDbConfig& config);
 
   VersionDialog m_versionDialog;
   mutable std::mutex m_lock;

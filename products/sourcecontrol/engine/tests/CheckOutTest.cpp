@@ -133,4 +133,34 @@ TEST_F(CheckOutTest, ASetTakesOneCommentAndReportsEachFailure) {
   EXPECT_EQ(Engine().CheckOutRivov(m_orders, Set({held}), &comment), 101679u);
 }
 
+// A configuration document damaged in the configuration database: the check-out says the
+// document cannot be read and names it, instead of refusing the user's permission; mended,
+// it is read again.
+TEST_F(CheckOutTest, ADamagedConfigurationIsReportedNamingItsDocument) {
+  const NOTEID form = Form("Order");
+  char document[16];
+  std::snprintf(document, sizeof document, "NT%08X", static_cast<unsigned>(m_configId));
+  const struct {
+    FixtureItems items;
+    const char* reason;
+  } cases[] = {
+      {{{NOLVA_ITEM_FORM, std::string("NOLVAConfig ")}}, "its Form is \"NOLVAConfig \", not \"NOLVAConfig\""},
+      {{{NOLVA_ITEM_FORM, std::string(NOLVA_CONFIG_FORM)}, {NOLVA_ITEM_DBID, std::string("")}},
+       "it has no $NOLVADBID item"},
+  };
+  for (const auto& c : cases) {
+    Configure(c.items);
+    m_lines.clear();
+    EXPECT_EQ(CheckOut(form), MSG_NOLVA_CONFIG_UNREADABLE | STATUS_REPORTED_BIT) << c.reason;
+    const std::string report = std::string("Nolva!: The configuration document of orders.nsf cannot be read: ") +
+                               c.reason + ". It is document " + document +
+                               " in the configuration database config.nsf; correct it there.";
+    EXPECT_TRUE(Logged(HUI_LEVEL_ERROR, report)) << (m_lines.empty() ? "no line" : m_lines.back().second);
+    EXPECT_EQ(Text(form, CHECK_OUT_OWNER_ITEM), "");
+  }
+  Configure({{NOLVA_ITEM_DBID, std::string("0123456789ABCDEF")}});
+  EXPECT_EQ(CheckOut(form), 0u);
+  EXPECT_EQ(Text(form, CHECK_OUT_OWNER_ITEM), ANN);
+}
+
 }  // namespace

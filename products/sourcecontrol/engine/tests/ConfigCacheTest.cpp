@@ -7,11 +7,13 @@
 
 #include "NolvaConfigFixture.h"
 #include "core/hostui/HostUICallback.h"
+#include "core/messages/MessageText.h"
 #include "core/platformcalls/NetPath.h"
 #include "design/walks/ViewWalk.h"
 #include "directory_fixture.h"
 #include "engine/config/DbConfigCache.h"
 #include "engine/messages/NolvaEngineMessageIds.h"
+#include "rivov/test_controls.h"
 
 namespace {
 
@@ -65,9 +67,17 @@ TEST_F(ConfigCacheTest, ChangedAndDeletedDocumentsFollow) {
   EXPECT_EQ(Project(cache, m_orders), "Sales");
   EXPECT_STREQ(dynamic_cast<const CNOLVAConfigInfo&>(*before).project, "Orders");  // holders keep their snapshot
 
+  // Damaged, the document no longer stands for a configuration; mended, it does again.
+  NolvaDbConfigPtr config;
+  UpdateDocument(m_config, id, {{NOLVA_ITEM_FORM, std::string("NOLVAConfig ")}});
+  m_seconds += 10;
+  EXPECT_EQ(cache.GetConfig(m_orders, config), MSG_NOLVA_CONFIG_UNREADABLE | STATUS_REPORTED_BIT);
+  UpdateDocument(m_config, id, {{NOLVA_ITEM_FORM, std::string(NOLVA_CONFIG_FORM)}});
+  m_seconds += 10;
+  EXPECT_EQ(Project(cache, m_orders), "Sales");
+
   ASSERT_EQ(NoteDelete(m_config, id, 0), NOERROR);
   m_seconds += 10;
-  NolvaDbConfigPtr config;
   EXPECT_EQ(cache.GetConfig(m_orders, config), NOERROR);
   EXPECT_FALSE(config->IsConfigured());
 }
@@ -121,6 +131,24 @@ TEST_F(ConfigCacheTest, ViewKeyIsTheNormalisedPath) {
         << key.GetText();
     EXPECT_EQ(found, id) << key.GetText();
   }
+}
+
+// A server names its own databases with its name, whoever the process acts for; a server
+// without a name has none of them named by a configuration.
+TEST_F(ConfigCacheTest, OnAServerItsOwnDatabasesAreNamedWithTheServersName) {
+  AddDocument(m_config, ConfigItems("orders.nsf", "CN=Shop/O=Acme"));
+  ASSERT_EQ(EnvironmentSetInt("KitType", KIT_TYPE_SERVER), NOERROR);
+  RivovTestSetUserName("CN=Ann Lee/O=Acme");
+  const struct {
+    const char* serverName;
+    const char* project;
+  } cases[] = {{"CN=Shop/O=Acme", "Orders"}, {"", "<none>"}, {"CN=Ann Lee/O=Acme", "<none>"}};
+  for (const auto& c : cases) {
+    ASSERT_EQ(EnvironmentSetText(SERVER_NAME_VARIABLE, c.serverName), NOERROR);
+    DbConfigCache cache(NOLVA_REFRESH_INCREMENTAL, TestClock());
+    EXPECT_EQ(Project(cache, m_orders), c.project) << c.serverName;
+  }
+  RivovTestSetUserName(nullptr);
 }
 
 TEST_F(ConfigCacheTest, ViewAndFormulaFindTheSameDocument) {

@@ -62,14 +62,33 @@ TEST_F(ConfigDocumentTest, SettingsReadWithTheirDefaults) {
   for (const Case& c : cases) EXPECT_TRUE(c.check(Read(c.items))) << c.what;
 }
 
+// Notes that are not configurations; those that name a database say what is wrong.
 TEST_F(ConfigDocumentTest, OtherNotesAreNotConfigurations) {
   FixtureItems trailingBlank = ConfigItems("a.nsf");
   trailingBlank[0].second = std::string("NOLVAConfig ");
   FixtureItems noId = ConfigItems("a.nsf");
   noId.erase(noId.begin() + 1);
-  for (const FixtureItems& items : {trailingBlank, noId}) {
+  FixtureItems noDatabase = trailingBlank;
+  noDatabase.erase(noDatabase.begin() + 3);
+  const struct {
+    const char* what;
+    FixtureItems items;
+    const char* damage;  // null: names no database
+  } cases[] = {
+      {"trailing blank", trailingBlank, "its Form is \"NOLVAConfig \", not \"NOLVAConfig\""},
+      {"no $NOLVADBID", noId, "it has no $NOLVADBID item"},
+      {"no database named", noDatabase, nullptr},
+  };
+  for (const auto& c : cases) {
+    const NOTEID id = AddDocument(m_config, c.items);
     CNOLVAConfigInfo config;
-    EXPECT_EQ(ReadConfigDocument(m_config, AddDocument(m_config, items), config), STATUS_ITEM_NOT_FOUND);
+    EXPECT_EQ(ReadConfigDocument(m_config, id, config), STATUS_ITEM_NOT_FOUND) << c.what;
+    NolvaConfigDamage damage;
+    ASSERT_EQ(DescribeConfigDamage(m_config, id, damage), c.damage != nullptr) << c.what;
+    if (!c.damage) continue;
+    EXPECT_STREQ(damage.reason, c.damage) << c.what;
+    EXPECT_STREQ(damage.databasePath, "a.nsf") << c.what;
+    EXPECT_EQ(damage.noteId, id) << c.what;
   }
   CNOLVAConfigInfo config;
   EXPECT_NE(ReadConfigDocument(m_config, 0x7FFC, config), NOERROR);  // the open's own status
@@ -81,6 +100,12 @@ TEST_F(ConfigDocumentTest, AuthorisationNamesCompareExactly) {
   EXPECT_TRUE(config.IsAuthorized(NOLVA_ACTION_CHECKIN, "CN=Ann Lee/O=Org"));
   EXPECT_FALSE(config.IsAuthorized(NOLVA_ACTION_CHECKIN, "cn=ann lee/o=org"));
   EXPECT_FALSE(config.IsAuthorized(NOLVA_ACTION_CHECKIN, "Ann Lee"));
+  // A list field cleared in a form leaves one empty entry: the list is empty, everybody may.
+  const CNOLVAConfigInfo cleared = Read({{"$NOLVACheckoutAuth", std::vector<std::string>{""}},
+                                         {"$NOLVAGrabAuth", std::vector<std::string>{"", "CN=Ann Lee/O=Org"}}});
+  EXPECT_TRUE(cleared.IsAuthorized(NOLVA_ACTION_CHECKOUT, "anyone"));
+  EXPECT_FALSE(cleared.IsAuthorized(NOLVA_ACTION_GRAB, "anyone"));
+  EXPECT_TRUE(cleared.IsAuthorized(NOLVA_ACTION_GRAB, "CN=Ann Lee/O=Org"));
   const CNolvaNullDbConfig none;
   EXPECT_FALSE(none.IsAuthorized(NOLVA_ACTION_CHECKOUT, "anyone"));
   EXPECT_FALSE(none.IsConfigured());

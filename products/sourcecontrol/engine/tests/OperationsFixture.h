@@ -49,7 +49,7 @@ class OperationsFixture : public NolvaConfigFixture {
     for (const char* user : {ANN, BOB}) ASSERT_EQ(IdFileCreate(IdFile(user).c_str(), user, "pw"), NOERROR);
     SwitchTo(ANN);
     m_configId = AddDocument(m_config, Configuration({}));
-    InstallHostUICallbackWithData(&OperationsFixture::Host, this);
+    InstallHost();
     m_context.Open();
   }
   void TearDown() override {
@@ -75,6 +75,8 @@ class OperationsFixture : public NolvaConfigFixture {
     m_context.Open();
   }
   SourceControlEngine& Engine() { return *m_context.Engine(); }
+  // The scripted host below answers this module's questions and records its lines.
+  void InstallHost() { InstallHostUICallbackWithData(&OperationsFixture::Host, this); }
 
   std::string IdFile(const char* user) const { return data_dir_.File(std::string(user).substr(3, 3) + ".id"); }
   void SwitchTo(const char* user) { ASSERT_EQ(SECKFMSwitchToIDFile(IdFile(user).c_str(), "pw"), NOERROR); }

@@ -109,6 +109,7 @@ TEST_F(HookEntry, StartUpLinesOfAServer) {
     EXPECT_EQ(log.find("Nolva Server Hook started. (HKNOLVA Edition 35 (35.0.3) Build cc0ec6da)") != std::string::npos,
               c.written);
     EXPECT_EQ(log.find("Nolva Server Hook: Config File not found.") != std::string::npos, c.written);
+    EXPECT_EQ(log.find("not enforced"), std::string::npos) << log;  // the server has its name
     Stop();
   }
 }

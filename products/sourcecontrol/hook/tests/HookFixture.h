@@ -8,6 +8,7 @@
 #include <string>
 
 #include "afxdriver.h"
+#include "engine/config/ConfigLocation.h"
 #include "engine/messages/NolvaEngineMessageIds.h"
 #include "engine/state/OwnerItems.h"
 #include "OperationsFixture.h"
@@ -27,21 +28,35 @@ class HookFixture : public OperationsFixture {
 
   // Starts the platform with the hook (the suite's NOLVA section written first), then the
   // controlled database configured with `config` (a client has its workspace, so that
-  // boxes reach the driver; a server names its databases with its own name). The
-  // configuration database is kept out of control, so that reading it back never
-  // refreshes the hook's cache.
+  // boxes reach the driver; a server names its databases with its own name, while the
+  // process acts for Ann). The configuration database is kept out of control, so that
+  // reading it back never refreshes the hook's cache.
   void Start(int kitType, FixtureItems config = {}, const std::string& nolvaSection = "") {
     RivovTestSetWorkspaceLoaded(kitType == KIT_TYPE_CLIENT);
-    if (kitType == KIT_TYPE_SERVER) config.push_back({NOLVA_ITEM_DATABASE_SERVER, std::string(ANN)});
+    if (kitType == KIT_TYPE_SERVER) config.push_back({NOLVA_ITEM_DATABASE_SERVER, std::string(SHOP)});
     std::ofstream(data_dir_.File("korvane.ini")) << "[NOLVA]\n" << nolvaSection;
     RuntimeTerminate();
     ASSERT_EQ(EnvironmentSetInt("KitType", kitType), NOERROR);
+    ASSERT_EQ(EnvironmentSetText(SERVER_NAME_VARIABLE, m_serverName.c_str()), NOERROR);
     ASSERT_EQ(EnvironmentSetText("Config_DB", m_configOutOfControl ? "config.nsf" : ""), NOERROR);
     ASSERT_EQ(EnvironmentSetText(EXTMGR_ADDINS_VARIABLE, m_addins.c_str()), NOERROR);
     ASSERT_EQ(RivovInit(), NOERROR);
     OperationsFixture::SetUp();
     m_started = true;
     if (!config.empty()) Configure(config);
+  }
+
+  // Ends the runtime and starts it again on the same data directory, as a server restarts
+  // its tasks; the fixture's databases are opened again and the user is Ann again.
+  void Restart() {
+    OperationsFixture::TearDown();
+    RuntimeTerminate();
+    ASSERT_EQ(RivovInit(), NOERROR);
+    for (auto [db, path] : {std::pair{&m_config, "config.nsf"}, {&m_orders, "orders.nsf"}, {&m_log, "log.nsf"}})
+      ASSERT_EQ(DbOpenByPath(path, db), NOERROR);
+    SwitchTo(ANN);
+    InstallHost();
+    m_context.Open();
   }
 
   // Ends a start and empties the data directory for the next.
@@ -57,6 +72,18 @@ class HookFixture : public OperationsFixture {
     NOTEHANDLE note = Open(id);
     ItemSetText(note, item, text.data(), static_cast<uint16_t>(text.size()));
     const STATUS status = NoteSave(note, flags);
+    NoteClose(note);
+    return status;
+  }
+  // A new form saved as a designer saves it (the hook then checks it out to its creator);
+  // the save's status.
+  STATUS SaveNewForm(const std::string& title) {
+    NOTEHANDLE note = NULLHANDLE;
+    if (STATUS status = NoteCreate(m_orders, &note)) return status;
+    const uint16_t formClass = NOTE_CLASS_FORM;
+    NoteHeaderSet(note, NOTE_FIELD_CLASS, &formClass);
+    ItemSetText(note, FIELD_TITLE, title.data(), static_cast<uint16_t>(title.size()));
+    const STATUS status = NoteSave(note, 0);
     NoteClose(note);
     return status;
   }
@@ -85,8 +112,11 @@ class HookFixture : public OperationsFixture {
   }
   static std::u16string Wide(const std::string& text) { return std::u16string(text.begin(), text.end()); }
 
+  static constexpr char SHOP[] = "CN=Shop/O=Acme";  // the server's own name
+
   CScriptedDriver m_driver;
   bool m_started = false;
   bool m_configOutOfControl = true;
   std::string m_addins = "nhknolva";  // the hooks the platform loads, in order
+  std::string m_serverName = SHOP;    // rivov.ini's ServerName
 };

@@ -1,8 +1,11 @@
 // The hook's decisions on saves and deletions of the controlled database, through the
 // platform, on a client (boxes answered by the script) and on a server (console lines).
+#include <utility>
+
 #include "core/about/SuiteLibraryProtocol.h"
 #include "engine/dialogs/NolvaEngineDialogIds.h"
 #include "HookFixture.h"
+#include "libloaderapi.h"
 #include "hook/messages/HookMessageIds.h"
 #include "NoteUpdateHandling.h"
 #include "SourceControlHook.h"
@@ -31,13 +34,23 @@ TEST_F(NoteUpdate, AConfigurationDatabaseTheHookSeesIsReadWithoutDeadlock) {
 TEST_F(NoteUpdate, ANewElementIsRefusedWithoutTheAddPermission) {
   Start(CLIENT, {{NOLVA_AUTH_ITEMS[NOLVA_ACTION_ADD], std::vector<std::string>{BOB}}});
   m_driver.ExpectBox(IDOK, Wide(Message(MSG_NOLVA_NOT_AUTHORIZED)));
-  NOTEHANDLE note = NULLHANDLE;
-  ASSERT_EQ(NoteCreate(m_orders, &note), NOERROR);
-  const uint16_t formClass = NOTE_CLASS_FORM;
-  NoteHeaderSet(note, NOTE_FIELD_CLASS, &formClass);
-  ItemSetText(note, FIELD_TITLE, "Invoice", 7);
-  EXPECT_EQ(NoteSave(note, 0), HOOK_REFUSED);
-  NoteClose(note);
+  EXPECT_EQ(SaveNewForm("Invoice"), HOOK_REFUSED);
+}
+
+// A server restarting its tasks within the refresh interval: the new start reads the
+// configuration as it is now, not as the previous start had it. The hook stays in the
+// process meanwhile, loaded by name as every comparison asks it whether a note is watched.
+TEST_F(NoteUpdate, ARestartedRuntimeEnforcesTheConfigurationAsItIsNow) {
+  Start(CLIENT);
+  HMODULE byName = LoadLibraryW(u"nhknolva.dll");
+  ASSERT_NE(byName, nullptr);
+  EXPECT_EQ(Text(Form("Order"), CHECK_OUT_OWNER_ITEM), ANN);
+  UpdateDocument(m_config, m_configId,
+                 Configuration({{NOLVA_AUTH_ITEMS[NOLVA_ACTION_ADD], std::vector<std::string>{BOB}}}));
+  Restart();
+  m_driver.ExpectBox(IDOK, Wide(Message(MSG_NOLVA_NOT_AUTHORIZED)));
+  EXPECT_EQ(SaveNewForm("Invoice"), HOOK_REFUSED);
+  FreeLibrary(byName);
 }
 
 TEST_F(NoteUpdate, TheOwnersSaveKeepsTheStoredStateItems) {
@@ -88,6 +101,27 @@ TEST_F(NoteUpdate, AnInternalSaveWithoutForcePassesUntested) {
   EXPECT_EQ(Text(id, "Body"), "changed");
 }
 
+// An internal save over another user's hold takes the element: that is a grab, only for
+// those the configuration lets grab. (One of a version read before the other took it the
+// platform refuses; see the race of two check-outs.)
+TEST_F(NoteUpdate, AnInternalSaveTakesAnElementOnlyAsAGrab) {
+  Start(CLIENT, {{NOLVA_AUTH_ITEMS[NOLVA_ACTION_GRAB], std::vector<std::string>{ANN}}});
+  const NOTEID anns = HeldBy(ANN, "Order");
+  SwitchTo(BOB);
+  NOTEHANDLE note = Open(anns);
+  WriteOwnerItems(note, OWNER_ME, OWNER_WRITE_FORCE, BOB);
+  m_driver.ExpectBox(IDOK, Wide(Message(MSG_NOLVA_CHECKED_OUT_TO, "Form Order", ANN)));
+  EXPECT_EQ(NoteSave(note, UPDATE_INTERNAL), HOOK_REFUSED);
+  NoteClose(note);
+  EXPECT_EQ(Text(anns, CHECK_OUT_OWNER_ITEM), ANN);
+  SwitchTo(ANN);
+  const NOTEID bobs = HeldBy(BOB, "Invoice");
+  CKRVString reason("needed");
+  HUIVALUE answer = ANSWER_NOT_ASKED;
+  EXPECT_EQ(Engine().GrabNote(m_orders, bobs, &reason, 0, &answer, nullptr), 0u);
+  EXPECT_EQ(Text(bobs, CHECK_OUT_OWNER_ITEM), ANN);
+}
+
 TEST_F(NoteUpdate, OnAClientASaveOfAnUnheldElementAsksToCheckItOut) {
   Start(CLIENT);
   const NOTEID id = Unheld("Order");
@@ -100,6 +134,35 @@ TEST_F(NoteUpdate, OnAClientASaveOfAnUnheldElementAsksToCheckItOut) {
   EXPECT_EQ(SaveText(id, "Body", "taken"), NOERROR);
   EXPECT_EQ(Text(id, "Body"), "taken");
   EXPECT_EQ(Text(id, CHECK_OUT_OWNER_ITEM), ANN);
+}
+
+// While the user is asked whether to check an element out, another designer takes it: the
+// user's Yes finds it held and says by whom, and the other's hold stays.
+TEST_F(NoteUpdate, AnElementTakenWhileTheUserIsAskedIsRefusedNamingItsHolder) {
+  // Answers the first box after Bob took the element, as another process would.
+  class TakingDriver : public CScriptedDriver {
+   public:
+    std::function<void()> take;
+    int ShowMessageBox(const BoxRequest& request) override {
+      if (take) std::exchange(take, nullptr)();
+      return CScriptedDriver::ShowMessageBox(request);
+    }
+  };
+  Start(CLIENT);
+  const NOTEID id = Unheld("Order");
+  TakingDriver driver;
+  driver.take = [&] {
+    NOTEHANDLE note = Open(id);
+    WriteOwnerItems(note, OWNER_ME, OWNER_WRITE_FORCE, BOB);
+    EXPECT_EQ(NoteSave(note, UPDATE_INTERNAL), NOERROR);
+    NoteClose(note);
+  };
+  driver.ExpectBox(IDYES, Wide(Message(MSG_HOOK_ASK_CHECK_OUT, "Form Order")));
+  driver.ExpectBox(IDOK, Wide(Message(MSG_NOLVA_CHECKED_OUT_TO, "Form Order", BOB)));
+  EXPECT_EQ(SaveText(id, "Body", "mine"), HOOK_REFUSED);
+  EXPECT_EQ(driver.Finish(), "");
+  EXPECT_EQ(Text(id, CHECK_OUT_OWNER_ITEM), BOB);
+  EXPECT_EQ(Text(id, "Body"), "");
 }
 
 TEST_F(NoteUpdate, OnAClientASaveOfAnOlderVersionOfAnUnheldElementIsRefused) {
@@ -125,6 +188,17 @@ TEST_F(NoteUpdate, OnAServerASaveOfAnUnheldElementIsRefusedWithoutAQuestion) {
   EXPECT_EQ(SaveText(id, "Body", "changed"), HOOK_REFUSED);
   EXPECT_NE(ConsoleLog().find(Message(MSG_NOLVA_NOT_CHECKED_OUT, "Form Order")), std::string::npos);
   EXPECT_TRUE(m_driver.Boxes().empty());
+}
+
+// A server without a name of its own: no configuration names its databases, so nothing is
+// enforced, and its start-up lines say why.
+TEST_F(NoteUpdate, AServerWithoutANameEnforcesNothingAndSaysWhyAtStartUp) {
+  m_serverName = "";
+  Start(SERVER);
+  EXPECT_EQ(SaveText(Unheld("Order"), "Body", "changed"), NOERROR);
+  EXPECT_NE(ConsoleLog().find("Nolva Server Hook: Source control is not enforced: rivov.ini sets no ServerName"),
+            std::string::npos)
+      << ConsoleLog();
 }
 
 // Taking an element out of control: only its owner may, and the saved note loses its state.

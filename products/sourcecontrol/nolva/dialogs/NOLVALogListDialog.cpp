@@ -2,6 +2,7 @@
 
 #include "afxdd.h"
 #include "core/string/WideText.h"
+#include "engine/dialogs/ListColumnFit.h"
 #include "engine/dialogs/NolvaEngineDialogIds.h"
 #include "engine/operations/OperationSupport.h"
 
@@ -10,6 +11,9 @@ namespace {
 // The pictures of the entry kinds: 14 pixels wide, the mask colour showing through.
 constexpr int IMAGE_WIDTH = 14;
 constexpr COLORREF IMAGE_MASK = RGB(0, 204, 0);
+// The part of the list's width the columns sized to their texts may take.
+constexpr int FITTED_SHARE_NUMERATOR = 2;
+constexpr int FITTED_SHARE_DENOMINATOR = 3;
 
 }  // namespace
 
@@ -45,6 +49,13 @@ void CNOLVALogListDialog::LayOut() {
   CRect client;
   GetClientRect(&client);
   m_layout.Apply(*this, m_list, client.Width(), client.Height());
+}
+
+void CNOLVALogListDialog::FitColumns(int listWidth, const std::vector<int>& fitted, const std::vector<int>& sharing) {
+  FitListColumns(m_list, fitted, listWidth * FITTED_SHARE_NUMERATOR / FITTED_SHARE_DENOMINATOR);
+  int left = listWidth;
+  for (int column : fitted) left -= m_list.GetColumnWidth(column);
+  for (int column : sharing) m_list.SetColumnWidth(column, left / static_cast<int>(sharing.size()));
 }
 
 void CNOLVALogListDialog::EndEmpty(KRVSTATUS message) {

@@ -3,6 +3,8 @@
 // "Rollback" keeping the focused row's log note id. A list left empty ends the dialog
 // once its modal loop runs.
 #pragma once
+#include <vector>
+
 #include "afxcmn.h"
 #include "afxwin.h"
 #include "core/string/KRVString.h"
@@ -33,6 +35,9 @@ class CNOLVALogListDialog : public CDialog {
   void SetUp(UINT bitmapId);
   // Places the controls for the client size.
   void LayOut();
+  // Once the rows are there: the `fitted` columns as wide as their texts and titles within
+  // two thirds of the list's width, the `sharing` ones taking equal parts of the rest.
+  void FitColumns(int listWidth, const std::vector<int>& fitted, const std::vector<int>& sharing);
   // Shows the message and ends the dialog with IDOK once its loop runs.
   void EndEmpty(KRVSTATUS message);
   CKRVString Cell(int row, int column) const;

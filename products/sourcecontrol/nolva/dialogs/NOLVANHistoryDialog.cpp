@@ -96,6 +96,7 @@ BOOL CNOLVANHistoryDialog::OnInitDialog() {
     EndEmpty(MSG_NOLVA_NO_HISTORY);
     return TRUE;
   }
+  FitColumns(client.Width(), {COLUMN_WHEN, COLUMN_WHO}, {COLUMN_WHAT, COLUMN_ISSUE});
   LayOut();
   UpdateButtons();
   return TRUE;

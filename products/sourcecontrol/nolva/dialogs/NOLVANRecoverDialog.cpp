@@ -49,6 +49,7 @@ BOOL CNOLVANRecoverDialog::OnInitDialog() {
     EndEmpty(MSG_NOLVA_NO_DELETED);
     return TRUE;
   }
+  FitColumns(client.Width(), {COLUMN_ITEM, COLUMN_WHEN, COLUMN_WHO}, {COLUMN_WHAT});
   LayOut();
   return TRUE;
 }

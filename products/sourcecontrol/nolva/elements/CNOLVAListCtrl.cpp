@@ -6,6 +6,7 @@
 
 #include "core/messages/MessageText.h"
 #include "core/string/WideText.h"
+#include "engine/dialogs/ListColumnFit.h"
 #include "nolva/dialogs/ElementKindImages.h"
 #include "nolva/elements/ElementSort.h"
 #include "nolva/elements/ElementViewIds.h"
@@ -103,6 +104,17 @@ void CNOLVAListCtrl::CreateColumns(const CKRVString* savedWidths) {
     HideColumn(ELEMENT_COLUMN_LANGUAGE);
   }
   if (visible) ShowWindow(SW_SHOW);
+}
+
+void CNOLVAListCtrl::FitShownColumns() {
+  std::vector<int> shown;
+  for (int column = 0; column < ELEMENT_COLUMN_COUNT; ++column)
+    if (!m_header.IsHidden(column)) shown.push_back(column);
+  CRect client;
+  GetClientRect(&client);
+  // Room for the vertical scroll bar is kept, so that the rows never need a horizontal one;
+  // the comment, a free text that ends its row, gives way first.
+  FitListColumns(*this, shown, client.Width() - GetSystemMetrics(SM_CXVSCROLL), ELEMENT_COLUMN_COMMENT);
 }
 
 void CNOLVAListCtrl::SizeToTitle(int column) { SetColumnWidth(column, LVSCW_AUTOSIZE_USEHEADER); }

@@ -30,6 +30,10 @@ class CNOLVAListCtrl : public CListCtrl {
   // comma-separated text each number in turn, the columns it does not reach hidden; without
   // one, columns 0 to 7 sized to their titles and the Language column hidden.
   void CreateColumns(const CKRVString* savedWidths);
+  // The shown columns sized to their texts and titles within the list's width; when they do
+  // not all fit the comment gives way first, then the widest (the first opening, once the
+  // rows are there).
+  void FitShownColumns();
   // Hiding (width 0) and showing (sized to its title) a column; the header keeps the list.
   void HideColumn(int column);
   void ShowColumn(int column);
@@ -47,8 +51,11 @@ class CNOLVAListCtrl : public CListCtrl {
   void SortByColumn(int column);
   int SortColumn() const { return m_sortColumn; }
 
-  // The window's font records, for drawing.
-  void SetDrawFonts(const ElementDrawFonts& fonts) { m_fonts = fonts; }
+  // The window's font records, for drawing; the list measures with the widest.
+  void SetDrawFonts(const ElementDrawFonts& fonts) {
+    m_fonts = fonts;
+    UseWidestElementFont(*this, fonts);
+  }
 
   INT_PTR OnToolHitTest(CPoint point, TOOLINFOW* info) const override;
 

@@ -41,7 +41,10 @@ class CNOLVAUITree : public CTreeCtrl {
  public:
   // The window with lines, buttons and check boxes, and the kinds' pictures.
   BOOL CreateTree(const RECT& rect, CWnd* parent, UINT id);
-  void SetDrawFonts(const ElementDrawFonts& fonts) { m_fonts = fonts; }
+  void SetDrawFonts(const ElementDrawFonts& fonts) {
+    m_fonts = fonts;
+    UseWidestElementFont(*this, fonts);
+  }
 
   // Filling: the root (the database's title) as the last top-level item, then the element
   // nodes, kept until ShowAddedNodes puts them under their kinds' categories in order (the

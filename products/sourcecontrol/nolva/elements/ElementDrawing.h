@@ -18,6 +18,10 @@ struct ElementDrawFonts {
 // Normal (also for no row).
 ElementFont ElementRowFont(const ElementRow* row);
 
+// Makes the widest of the fonts the view's own (when the view has a window): a view sizes
+// its rows and labels in its own font, so a text drawn in a wider one would be cut.
+void UseWidestElementFont(CWnd& view, const ElementDrawFonts& fonts);
+
 // The answer to a custom-draw stage: item notifications asked at the pre-paint stage; at
 // an item's pre-paint its font selected into `dc` and its colour put in `textColour`.
 // Without the window's fonts the default drawing.

@@ -92,6 +92,7 @@ BOOL CNOLVANMainDialog::OnInitDialog() {
   CreateFonts();
   CKRVHelpDialog::OnInitDialog();
   m_list.SubclassList(IDC_NOLVA_ELEMENT_LIST, this);
+  m_list.SetDrawFonts(m_drawFonts);
   SetDlgItemText(IDC_NOLVA_CAPTION, ToWideString(m_caption).c_str());
   if (ReadIniInt(NOLVA_SETTINGS_SECTION, NOLVA_KEY_ENABLE_REMOVAL) != 1)
     if (CMenu* menu = GetMenu()) menu->RemoveMenu(ID_NOLVA_REMOVE_ITEMS, MF_BYCOMMAND);
@@ -109,6 +110,8 @@ BOOL CNOLVANMainDialog::OnInitDialog() {
   ShowStartElement();
   m_laidOut = true;
   LayOut();
+  // A user without saved widths sees the columns as wide as what they show.
+  if (!haveWidths) m_list.FitShownColumns();
   return FALSE;
 }
 

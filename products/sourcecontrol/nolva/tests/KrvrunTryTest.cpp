@@ -1,14 +1,19 @@
-// Source control tried as a new user would: a database made like the main job's sample is
-// put under control (its configuration and baseline, as the session does once the user
-// agrees), krvrun starts the library on it with the hook loaded, a script library drives
-// the window (check out a form and a view, change and save the form, check both in with a
-// comment, look at the form's history and compare it with its previous version, make a
-// version, write the change report from the baseline to it), and the outcome is read back, the report through the
-// rivov tool.
+// Source control tried as a new user would, in a data directory holding the configuration
+// database the settings name, the hook named in rivov.ini and a database made like the
+// main job's sample, each program started as a user starts it with a script library
+// driving its window, and the outcome read back through the rivov tool:
+// - krvrun on the database under control (its configuration and baseline made as the
+//   session makes them once the user agrees): check out a form and a view, change and save
+//   the form, check both in with a comment, look at the form's history and compare it with
+//   its previous version, make a version, write the change report from the baseline to it;
+// - the launcher on the database not under control yet: accept the offer to watch it, give
+//   the configuration a new log, confirm the baseline, and check the form out.
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <thread>
 
 #include "core/items/SourceControlItemNames.h"
 #include "engine/config/ConfigWriter.h"
@@ -44,7 +49,6 @@ class KrvrunTry : public rivov::testkit::PlatformTest {
       const ToolRun made = RunTool("./rivov " + command, data_dir_.path(), data_dir_.File("make.err"));
       ASSERT_EQ(made.code, 0) << command << ": " << made.err;
     }
-    PutUnderControl();
   }
   void PutUnderControl() {
     DBHANDLE log = NULLHANDLE, orders = NULLHANDLE;
@@ -64,6 +68,42 @@ class KrvrunTry : public rivov::testkit::PlatformTest {
               0u);
     context.Close();
     DbClose(orders);
+    WaitForTheWallClock();
+  }
+  // A process that asked for the time often is given times ahead of the wall clock (each a
+  // hundredth after the last); the window's process, a fresh one, is to make its version
+  // after the baseline made here.
+  static void WaitForTheWallClock() {
+    TIMEDATE handedOut{}, wall{};
+    TimeNow(&handedOut);
+    const auto until = std::chrono::steady_clock::now() + std::chrono::minutes(5);
+    do {
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      const int64_t centis = std::chrono::duration_cast<std::chrono::milliseconds>(
+                                 std::chrono::system_clock::now().time_since_epoch()).count() / 10;
+      TimeValueConvert(static_cast<int32_t>(UNIX_EPOCH_DAY + centis / TIME_HUNDREDTHS_PER_DAY),
+                       static_cast<int32_t>(centis % TIME_HUNDREDTHS_PER_DAY), &wall);
+    } while (TimeCompare(&wall, &handedOut) <= 0 && std::chrono::steady_clock::now() < until);
+  }
+  static constexpr int64_t UNIX_EPOCH_DAY = 2440588;  // the day number of 1970-01-01
+  // Runs the program on orders.nsf with the script library's `flow`; what the script found
+  // wrong ("" when all was as expected).
+  std::string Drive(const std::string& program, const char* flow) {
+    const std::string report = data_dir_.File("script.report");
+    const std::string environment = "QT_QPA_PLATFORM=offscreen MFC_DRIVER_SCRIPT='" + TestProgramFolder() +
+                                    "/libnolvakrvrunscript.so' NOLVA_SCRIPT_FLOW='" + flow +
+                                    "' NOLVA_SCRIPT_REPORT='" + report + "' NOLVA_SCRIPT_PICTURES='" + Pictures() + "'";
+    const ToolRun run = RunTool(program + " orders.nsf", data_dir_.path(), data_dir_.File("run.err"), environment);
+    EXPECT_EQ(run.code, 0) << run.err;
+    std::ifstream written(report);
+    if (!written.good()) return "the script did not run: " + run.err;
+    return std::string(std::istreambuf_iterator<char>(written), std::istreambuf_iterator<char>());
+  }
+  std::string Pictures() const {
+    const char* shots = std::getenv("KRVCOMPARE_SCREENSHOT_DIR");
+    const std::string pictures = shots ? std::string(shots) : data_dir_.path();
+    std::filesystem::create_directories(pictures);
+    return pictures;
   }
   std::string Rivov(const std::string& arguments) {
     const ToolRun run = RunTool("./rivov " + arguments, data_dir_.path(), data_dir_.File("rivov.err"));
@@ -73,19 +113,11 @@ class KrvrunTry : public rivov::testkit::PlatformTest {
 };
 
 TEST_F(KrvrunTry, PutUnderControlCheckOutChangeCheckInCompareVersionAndReport) {
-  const std::string report = data_dir_.File("script.report");
-  const char* shots = std::getenv("KRVCOMPARE_SCREENSHOT_DIR");
-  const std::string pictures = shots ? std::string(shots) : data_dir_.path();
-  std::filesystem::create_directories(pictures);
-  const std::string environment = "QT_QPA_PLATFORM=offscreen MFC_DRIVER_SCRIPT='" +
-                                  TestProgramFolder() + "/libnolvakrvrunscript.so" +
-                                  "' NOLVA_SCRIPT_REPORT='" + report + "' NOLVA_SCRIPT_PICTURES='" + pictures + "'";
-  const ToolRun run = RunTool("./krvrun ndbnolva orders.nsf", data_dir_.path(), data_dir_.File("run.err"), environment);
-  EXPECT_EQ(run.code, 0) << run.err;
-  std::ifstream written(report);
-  ASSERT_TRUE(written.good()) << "the script did not run: " << run.err;
-  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(written), std::istreambuf_iterator<char>()), "");
-  EXPECT_TRUE(std::filesystem::exists(pictures + "/nolva_krvrun_done.png"));
+  PutUnderControl();
+  EXPECT_EQ(Drive("./krvrun ndbnolva", "daily"), "");
+  for (const char* picture : {"nolva_krvrun_first_list.png", "nolva_krvrun_first_tree.png", "nolva_krvrun_history.png",
+                              "nolva_krvrun_done.png"})
+    EXPECT_TRUE(std::filesystem::exists(Pictures() + "/" + picture)) << picture;
 
   // The form is checked in again with its change; the log holds its history with the comment.
   const std::string log = Rivov("list nolvalog.nsf");
@@ -99,6 +131,31 @@ TEST_F(KrvrunTry, PutUnderControlCheckOutChangeCheckInCompareVersionAndReport) {
     dumps += Rivov("dump changes.nsf " + changes.substr(start, changes.find(' ', start) - start));
   }
   EXPECT_NE(dumps.find("Revision 2 of the order form"), std::string::npos) << changes << dumps;
+}
+
+// The launcher on a database not under control: the user puts it under control from the
+// window's first question and checks a form out.
+TEST_F(KrvrunTry, TheLauncherPutsADatabaseUnderControlAndChecksOutAForm) {
+  EXPECT_EQ(Drive("./nnolva", "first use"), "");
+  // The configuration names the database and the new log, which holds the baseline.
+  const std::string configs = Rivov("list nolvaconfig.nsf");
+  const size_t document = configs.find(" document");
+  ASSERT_NE(document, std::string::npos) << configs;
+  const size_t start = configs.rfind('\n', document) + 1;
+  const std::string config = Rivov("dump nolvaconfig.nsf " + configs.substr(start, configs.find(' ', start) - start));
+  EXPECT_NE(config.find("orders.nsf"), std::string::npos) << config;
+  EXPECT_NE(config.find("nolvalog.nsf"), std::string::npos) << config;
+  const std::string log = Rivov("list nolvalog.nsf");
+  EXPECT_NE(log.find("NOLVAVersion"), std::string::npos) << log;
+  // The form is checked out, with its comment.
+  const std::string elements = Rivov("list orders.nsf");
+  const size_t form = elements.find("Order|order");
+  ASSERT_NE(form, std::string::npos) << elements;
+  const size_t line = elements.rfind('\n', form) + 1;
+  const std::string order = Rivov("dump orders.nsf " + elements.substr(line, elements.find(' ', line) - line));
+  EXPECT_NE(order.find(CHECK_OUT_OWNER_ITEM), std::string::npos) << order;
+  EXPECT_NE(order.find("The first change"), std::string::npos) << order;
+  EXPECT_TRUE(std::filesystem::exists(Pictures() + "/nolva_first_use_checked_out.png"));
 }
 
 }  // namespace

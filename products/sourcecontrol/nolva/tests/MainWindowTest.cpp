@@ -65,6 +65,68 @@ TEST_F(MainWindowTest, AFreshUserSeesTheListWithTheDefaults) {
   EXPECT_EQ(ReadIniInt(NOLVA_SETTINGS_SECTION, NOLVA_KEY_TREE_VIEW), 1);
 }
 
+// At the first opening every shown column is as wide as its texts and title, together
+// within the list, where a comment too long for it is what gives way; the widths the user
+// then sets are kept.
+TEST_F(MainWindowTest, AtTheFirstOpeningTheColumnsShowTheirTextsWithinTheList) {
+  CheckedOut(m_order, std::string(200, 'c').c_str());
+  int userType = 0;
+  Open([&](CDialogHandle& d, CNOLVANMainDialog& window) {
+    CNOLVAListCtrl& list = window.List();
+    CRect client;
+    list.GetClientRect(&client);
+    int total = 0;
+    std::vector<int> widths;
+    for (int column = 0; column < ELEMENT_COLUMN_COUNT; ++column)
+      total += widths.emplace_back(list.GetColumnWidth(column));
+    EXPECT_LE(total, client.Width());
+    EXPECT_EQ(widths[ELEMENT_COLUMN_LANGUAGE], 0);
+    for (int column = 0; column < ELEMENT_COLUMN_LANGUAGE; ++column) {
+      list.SetColumnWidth(column, LVSCW_AUTOSIZE_USEHEADER);
+      const int whole = list.GetColumnWidth(column);
+      list.SetColumnWidth(column, widths[static_cast<size_t>(column)]);
+      if (column == ELEMENT_COLUMN_COMMENT) EXPECT_LT(widths[static_cast<size_t>(column)], whole);
+      else EXPECT_EQ(widths[static_cast<size_t>(column)], whole) << column;
+    }
+    ASSERT_TRUE(d.DragDivider(IDC_NOLVA_ELEMENT_LIST, ELEMENT_COLUMN_TYPE, 40));
+    userType = list.GetColumnWidth(ELEMENT_COLUMN_TYPE);
+    EXPECT_EQ(userType, widths[ELEMENT_COLUMN_TYPE] + 40);
+  });
+  Open([&](CDialogHandle&, CNOLVANMainDialog& window) {
+    EXPECT_EQ(window.List().GetColumnWidth(ELEMENT_COLUMN_TYPE), userType);
+  });
+}
+
+// No label of the tree is cut, also one drawn in a wider font than the others.
+TEST_F(MainWindowTest, TheTreeShowsWholeLabelsInTheirOwnFonts) {
+  Set(NOLVA_KEY_UI_FONTS, "34;Arial;0;0;9;34;Arial;1;4;11;34;Arial;0;16;9;");  // Modified: bold, larger
+  Set(NOLVA_KEY_TREE_VIEW, "1");
+  CheckedOut(m_customer);
+  Edit(m_customer, "changed");
+  Open([&](CDialogHandle&, CNOLVANMainDialog& window) {
+    CNOLVAUITree& tree = window.Tree();
+    HDC dc = ::GetDC(tree.GetSafeHwnd());
+    int labels = 0;
+    for (HTREEITEM item = tree.Root(); item; item = tree.NextInPreOrder(item)) {
+      tree.EnsureVisible(item);
+      const ANOLVAUITreeNode* node = tree.NodeOf(item);
+      const std::u16string label = node ? ElementNodeLabel(*node) : std::u16string(tree.GetItemText(item).GetString());
+      HFONT font = CreateFontIndirectW(&window.Settings().fonts[ElementRowFont(tree.RowOf(item))].LogFont);
+      HGDIOBJ before = SelectObject(dc, font);
+      SIZE drawn{};
+      GetTextExtentPoint32W(dc, label.c_str(), static_cast<int>(label.size()), &drawn);
+      SelectObject(dc, before);
+      DeleteObject(font);
+      CRect rect;
+      ASSERT_TRUE(tree.GetItemRect(item, &rect, TRUE));
+      EXPECT_GE(rect.Width(), drawn.cx) << FromWideString(label).GetText();
+      ++labels;
+    }
+    ::ReleaseDC(tree.GetSafeHwnd(), dc);
+    EXPECT_EQ(labels, 5);  // the root, the forms and three elements
+  });
+}
+
 TEST_F(MainWindowTest, TheStartElementIsSelectedInEitherView) {
   Open([&](CDialogHandle& d, CNOLVANMainDialog&) { EXPECT_EQ(SelectedNames(d), std::vector<std::string>{"Invoice"}); },
        m_invoice);

@@ -1,9 +1,15 @@
-// The driver of a krvrun process that starts source control on orders.nsf, under control
-// since its baseline, as a new user would: a form and a view checked out, the form changed
-// and saved, both checked in with a comment, the form's history looked at and compared
-// with the previous version, a version made and the change report from the baseline to it
-// written, then Exit. What was wrong goes to the file $NOLVA_SCRIPT_REPORT ("" when
-// all was as expected); pictures of the window to $NOLVA_SCRIPT_PICTURES.
+// The driver of a process that starts source control on orders.nsf as a new user would,
+// the flow chosen by $NOLVA_SCRIPT_FLOW:
+// - "daily" (the database under control since its baseline): a form and a view checked
+//   out, the form changed and saved, both checked in with a comment, the form's history
+//   looked at and compared with the previous version, a version made and the change report
+//   from the baseline to it written;
+// - "first use" (a database not under control yet): the offer to watch it accepted, the
+//   configuration given a new log database, the baseline's comment and version dialogs
+//   confirmed, and the form checked out in the window.
+// Both end with Exit. What was wrong goes to the file $NOLVA_SCRIPT_REPORT ("" when all was
+// as expected); pictures of the window (as it first opens, in either view) and of the
+// history to $NOLVA_SCRIPT_PICTURES.
 #include <cstdlib>
 #include <fstream>
 #include <string>
@@ -13,6 +19,7 @@
 #include "compare/maindialog/MainDialogIds.h"
 #include "engine/dialogs/NolvaEngineDialogIds.h"
 #include "nolva/dialogs/NolvaDialogIds.h"
+#include "nolva/elements/ElementColumns.h"
 #include "nolva/mainwindow/MainWindowIds.h"
 #include "rivov/rivov.h"
 #include "win/api.h"
@@ -83,13 +90,37 @@ std::string ChangeForm(CDialogHandle& main) {
   return problems;
 }
 
+// Every category of the tree opened, as the user opens them with their buttons.
+void ExpandCategories(CDialogHandle& main) {
+  const HWND tree = main.Item(IDC_NOLVA_ELEMENT_TREE);
+  const auto next = [tree](UINT relation, HTREEITEM item) {
+    return reinterpret_cast<HTREEITEM>(SendMessage(tree, TVM_GETNEXTITEM, relation, reinterpret_cast<LPARAM>(item)));
+  };
+  for (HTREEITEM category = next(TVGN_CHILD, next(TVGN_ROOT, nullptr)); category; category = next(TVGN_NEXT, category))
+    main.ClickTreeItem(IDC_NOLVA_ELEMENT_TREE, category, CDialogHandle::TreePart::Button);
+}
+
 std::string Command(CDialogHandle& main, UINT command, const char* what) {
   return main.ChooseMenuCommand(command) ? "" : std::string(what) + " failed\n";
 }
 
+// The script's end: what went wrong reported, and the window left.
+void Finish(CDialogHandle& main, std::string problems) {
+  g_reported = true;
+  problems += Driver().Finish();
+  std::ofstream(Variable("NOLVA_SCRIPT_REPORT")) << problems;
+  main.ChooseMenuCommand(ID_NOLVA_EXIT);
+}
+
 void WorkInTheWindow(CDialogHandle& main) {
   const std::string pictures = Variable("NOLVA_SCRIPT_PICTURES");
-  std::string problems = Select(main, {u"Order", u"All Orders"});
+  // The window as it first opens, in either view.
+  main.Screenshot(pictures + "/nolva_krvrun_first_list.png");
+  std::string problems = Command(main, ID_NOLVA_CATEGORIZED_VIEW, "Categorized view");
+  ExpandCategories(main);
+  main.Screenshot(pictures + "/nolva_krvrun_first_tree.png");
+  problems += Command(main, ID_NOLVA_CATEGORIZED_VIEW, "List view");
+  problems += Select(main, {u"Order", u"All Orders"});
   ExpectComment(u"Adding the revision");
   problems += Command(main, ID_NOLVA_CHECK_OUT, "Check Out");
   problems += ChangeForm(main);
@@ -104,7 +135,8 @@ void WorkInTheWindow(CDialogHandle& main) {
   problems += Command(main, ID_NOLVA_CHECK_IN, "Check In");
 
   problems += Select(main, {u"Order"});
-  Driver().ExpectDialog(IDD_NOLVA_HISTORY, [](CDialogHandle& history) {
+  Driver().ExpectDialog(IDD_NOLVA_HISTORY, [pictures](CDialogHandle& history) {
+    history.Screenshot(pictures + "/nolva_krvrun_history.png");
     history.ClickCell(IDC_NOLVA_LIST, 0, 0);
     Driver().ExpectDialog(IDD_DIFF_MAIN, [](CDialogHandle& compare) { compare.Click(IDOK); });
     history.Click(IDC_NOLVA_VARIX);
@@ -130,11 +162,37 @@ void WorkInTheWindow(CDialogHandle& main) {
   });
   problems += Command(main, ID_NOLVA_CHANGE_REPORT, "Create Change Report");
   main.Screenshot(pictures + "/nolva_krvrun_done.png");
+  Finish(main, problems);
+}
 
-  g_reported = true;
-  problems += Driver().Finish();
-  std::ofstream(Variable("NOLVA_SCRIPT_REPORT")) << problems;
-  main.ChooseMenuCommand(ID_NOLVA_EXIT);
+// The first use, before the window: watching accepted, the configuration's new log made,
+// the baseline's comment (given already) and version confirmed.
+void PutUnderControl() {
+  Driver().ExpectBox(IDYES, u"Nolva! has not been configured to watch Orders.");
+  Driver().ExpectDialog(IDD_NOLVA_CONFIG, [](CDialogHandle& d) {
+    d.Type(IDC_NOLVA_CONFIG_LOG_PATH, u"nolvalog.nsf");
+    d.Screenshot(Variable("NOLVA_SCRIPT_PICTURES") + "/nolva_first_use_config.png");
+    d.Click(IDOK);
+  });
+  Driver().ExpectBox(IDYES, u"The specified log database does not exist.");
+  Driver().ExpectDialog(IDD_NOLVA_NEW_DB, [](CDialogHandle& title) { title.Click(IDOK); });
+  Driver().ExpectDialog(IDD_NOLVA_COMMENT, [](CDialogHandle& d) {
+    if (d.Text(IDC_NOLVA_COMMENT) != u"Baseline") Driver().RecordFailure("the baseline's comment is not offered");
+    d.Click(IDOK);
+  });
+  Driver().ExpectDialog(IDD_NOLVA_VERSION, [](CDialogHandle& d) { d.Click(IDOK); });
+}
+
+// The first check-out in the window opened on the database just put under control.
+void CheckOutFirst(CDialogHandle& main) {
+  std::string problems = Select(main, {u"Order"});
+  ExpectComment(u"The first change");
+  problems += Command(main, ID_NOLVA_CHECK_OUT, "Check Out");
+  const int row = RowOf(main, u"Order");
+  if (row < 0 || main.CellText(IDC_NOLVA_ELEMENT_LIST, row, ELEMENT_COLUMN_OWNER).empty())
+    problems += "the form is not shown checked out\n";
+  main.Screenshot(Variable("NOLVA_SCRIPT_PICTURES") + "/nolva_first_use_checked_out.png");
+  Finish(main, problems);
 }
 
 // A run that never reached the window says what happened instead.
@@ -145,6 +203,11 @@ void ReportUnreachedWindow() {
 }  // namespace
 
 extern "C" WIN_EXPORT void MfcDriverScriptStart() {
-  Driver().ExpectDialog(IDD_NOLVA_MAIN, WorkInTheWindow);
+  if (Variable("NOLVA_SCRIPT_FLOW") == "first use") {
+    PutUnderControl();
+    Driver().ExpectDialog(IDD_NOLVA_MAIN, CheckOutFirst);
+  } else {
+    Driver().ExpectDialog(IDD_NOLVA_MAIN, WorkInTheWindow);
+  }
   std::atexit(ReportUnreachedWindow);
 }
