@@ -2,20 +2,11 @@
 // the framework's own boxes (so the scripted driver answers them), and the folder the
 // screenshots go to.
 #pragma once
-#include <cstdlib>
-#include <filesystem>
-#include <string>
-
 #include "core/hostui/HostUICallback.h"
 #include "core/hostui/MessageBoxes.h"
+#include "screenshots.h"
 
 inline HUIVALUE BoxesThroughDriver(uint16_t kind, HUIVALUE a, HUIVALUE b) {
   return kind == HUI_MESSAGE_BOX ? ShowMessageBox(reinterpret_cast<const char*>(a), static_cast<uint32_t>(b)) : 0;
 }
 
-inline std::string ScreenshotPath(const char* name) {
-  const char* dir = std::getenv("KRVCOMPARE_SCREENSHOT_DIR");
-  const std::filesystem::path shots = dir ? dir : "screenshots";
-  std::filesystem::create_directories(shots);
-  return (shots / name).string();
-}

@@ -11,6 +11,7 @@
 #include "HolbFixture.h"
 #include "engine/copy/HOLBDatabase.h"
 #include "tool_run.h"
+#include "screenshots.h"
 
 namespace {
 
@@ -37,8 +38,7 @@ class KrvrunTry : public HolbFixture {
 
 TEST_F(KrvrunTry, CopyGroupAndSynchroniseThroughKrvrun) {
   const std::string report = data_dir_.File("script.report");
-  const char* shots = std::getenv("KRVCOMPARE_SCREENSHOT_DIR");
-  const std::string picture = (shots ? std::string(shots) : data_dir_.path()) + "/holb_krvrun_copied.png";
+  const std::string picture = ScreenshotPath("holb_krvrun_copied.png");
   std::filesystem::remove(picture);
   const std::string environment = "QT_QPA_PLATFORM=offscreen MFC_DRIVER_SCRIPT='" +
                                   TestProgramFolder() + "/libholbkrvrunscript.so" +

@@ -8,14 +8,10 @@
 
 #include "BrowserFixture.h"
 #include "browser/TolmekDialogIds.h"
+#include "screenshots.h"
 
 namespace tolmek_test {
 namespace {
-
-std::string PicturePath(const std::string& folder, const std::string& name) {
-  const char* chosen = std::getenv("TOLMEK_SCREENSHOT_DIR");
-  return (chosen ? std::string(chosen) : folder) + "/" + name;
-}
 
 using BrowserTree = BrowserTest;
 
@@ -42,7 +38,7 @@ TEST_F(BrowserTree, ShowsKindsInOrderNotesByTitleAndLabelledSnapshots) {
                          }
                          EXPECT_FALSE(d.IsEnabled(IDC_TOLMEK_ROLLBACK));
                          EXPECT_FALSE(d.IsEnabled(IDC_TOLMEK_COMPARE));
-                         EXPECT_TRUE(d.Screenshot(PicturePath(data_dir_.path(), "tolmek_browser_tree.png")));
+                         EXPECT_TRUE(d.Screenshot(ScreenshotPath("tolmek_browser_tree.png")));
                          d.Click(IDCANCEL);
                        }),
             NOERROR);

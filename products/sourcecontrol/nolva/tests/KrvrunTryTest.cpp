@@ -19,6 +19,7 @@
 #include "rivov/extension.h"
 #include "rivov/rivov.h"
 #include "tool_run.h"
+#include "screenshots.h"
 
 namespace {
 
@@ -74,9 +75,7 @@ class KrvrunTry : public rivov::testkit::PlatformTest {
 
 TEST_F(KrvrunTry, PutUnderControlCheckOutChangeCheckInCompareVersionAndReport) {
   const std::string report = data_dir_.File("script.report");
-  const char* shots = std::getenv("KRVCOMPARE_SCREENSHOT_DIR");
-  const std::string pictures = shots ? std::string(shots) : data_dir_.path();
-  std::filesystem::create_directories(pictures);
+  const std::string pictures = ScreenshotFolder().string();
   const std::string environment = "QT_QPA_PLATFORM=offscreen MFC_DRIVER_SCRIPT='" +
                                   TestProgramFolder() + "/libnolvakrvrunscript.so" +
                                   "' NOLVA_SCRIPT_REPORT='" + report + "' NOLVA_SCRIPT_PICTURES='" + pictures + "'";
