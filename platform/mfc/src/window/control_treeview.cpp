@@ -767,7 +767,8 @@ void PaintItem(HDC dc, HWND hwnd, HTREEITEM item, int row, int depth, LRESULT tr
     }
     SetTextColor(dc, draw.clrText);
     SetBkMode(dc, TRANSPARENT);
-    RECT r{label.left + 2, label.top, label.right, label.bottom};
+    // The tree does not scroll sideways: its right edge ends what a label shows.
+    RECT r{label.left + 2, label.top, std::min(label.right, l.row.right), label.bottom};
     DrawTextW(dc, text.c_str(), (int)text.size(), &r, DT_LEFT | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
   }
   RestoreDC(dc, saved);
