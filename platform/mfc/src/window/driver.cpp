@@ -12,6 +12,7 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QTimer>
+#include <filesystem>
 #include <functional>
 
 #include "win/text.h"
@@ -269,7 +270,11 @@ std::string CDialogHandle::Describe() const {
   return out;
 }
 
-bool CDialogHandle::Screenshot(const std::string& pngPath) const { return AfxSaveWindowImage(m_hWnd, pngPath); }
+bool CDialogHandle::Screenshot(const std::string& pngPath) const {
+  const std::string picture = std::filesystem::path(pngPath).filename().string();
+  for (const std::string& fault : OverlappingControls()) Fail(picture + ": " + fault);
+  return AfxSaveWindowImage(m_hWnd, pngPath);
+}
 
 void CDialogHandle::Wait(int milliseconds) const {
   QEventLoop loop;

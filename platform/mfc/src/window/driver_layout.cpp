@@ -30,11 +30,18 @@ bool Intersect(const RECT& a, const RECT& b) {
 bool Holds(const RECT& outer, const RECT& inner) {
   return outer.left <= inner.left && outer.top <= inner.top && inner.right <= outer.right && inner.bottom <= outer.bottom;
 }
-// Group boxes and tab controls frame other controls.
+// Group boxes, tab controls and frame statics (a QFrame that is no label) frame other controls.
 bool IsFrame(const WindowRecord& record) {
-  return qobject_cast<QGroupBox*>(record.widget) != nullptr || record.cls->name == WC_TABCONTROLW;
+  const bool frameStatic = record.cls->name == u"STATIC" && qobject_cast<QFrame*>(record.widget) &&
+                           !qobject_cast<QLabel*>(record.widget);
+  return frameStatic || qobject_cast<QGroupBox*>(record.widget) != nullptr || record.cls->name == WC_TABCONTROLW;
 }
-std::string Named(const WindowRecord& record) { return std::to_string(record.id) + " (" + win::ToUtf8(record.text) + ")"; }
+// A control as "id (text)"; a list's header, which has no id, as its list's.
+std::string Named(const WindowRecord& record) {
+  const WindowRecord* parent = record.cls->name == WC_HEADERW ? FindWindowRecord(record.parent) : nullptr;
+  if (parent) return Named(*parent) + " header";
+  return std::to_string(static_cast<int>(record.id)) + " (" + win::ToUtf8(record.text) + ")";
+}
 
 std::vector<const WindowRecord*> ShownChildren(const WindowRecord& window) {
   std::vector<const WindowRecord*> shown;
