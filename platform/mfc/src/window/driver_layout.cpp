@@ -79,16 +79,24 @@ QString Shown(QString text) {
   return text.replace(QChar(1), QChar(u'&'));
 }
 
-// Lines of text in a box: what is too wide, else what is too tall. A last line counts as
-// shown while its body (down to the base line) is inside.
+// Text taking widest x tallest pixels in a box: what is too wide, else what is too tall.
+void CheckExtent(const WindowRecord& record, const QString& text, int widest, int tallest, const QRect& box,
+                 std::vector<std::string>& found) {
+  if (widest > box.width()) found.push_back(Cut(record, text, widest, box.width(), "across"));
+  else if (tallest > box.height()) found.push_back(Cut(record, text, tallest, box.height(), "down"));
+}
+
+// The height of `lines` lines: a last line counts as shown while its body (down to the
+// base line) is inside.
+int LinesHeight(const QFontMetrics& metrics, int lines) { return metrics.lineSpacing() * (lines - 1) + metrics.ascent(); }
+
+// Text in lines of its own (no wrapping).
 void CheckLines(const WindowRecord& record, const QString& text, const QFontMetrics& metrics, const QRect& box,
                 std::vector<std::string>& found) {
   const QStringList lines = text.split(QChar(u'\n'));
   int widest = 0;
   for (const QString& line : lines) widest = std::max(widest, metrics.horizontalAdvance(line));
-  const int tallest = metrics.lineSpacing() * (static_cast<int>(lines.size()) - 1) + metrics.ascent();
-  if (widest > box.width()) found.push_back(Cut(record, text, widest, box.width(), "across"));
-  else if (tallest > box.height()) found.push_back(Cut(record, text, tallest, box.height(), "down"));
+  CheckExtent(record, text, widest, LinesHeight(metrics, static_cast<int>(lines.size())), box, found);
 }
 
 void CheckLabel(const WindowRecord& record, const QLabel& label, std::vector<std::string>& found) {
@@ -98,9 +106,7 @@ void CheckLabel(const WindowRecord& record, const QLabel& label, std::vector<std
   if (!label.wordWrap()) return CheckLines(record, label.text(), metrics, box, found);
   const QRect wrapped = metrics.boundingRect(QRect(0, 0, box.width(), INT_MAX / 2), Qt::TextWordWrap | label.alignment(), label.text());
   const int lines = std::max(1, static_cast<int>(std::lround(static_cast<double>(wrapped.height()) / metrics.lineSpacing())));
-  const int tallest = metrics.lineSpacing() * (lines - 1) + metrics.ascent();
-  if (wrapped.width() > box.width()) found.push_back(Cut(record, label.text(), wrapped.width(), box.width(), "across"));
-  else if (tallest > box.height()) found.push_back(Cut(record, label.text(), tallest, box.height(), "down"));
+  CheckExtent(record, label.text(), wrapped.width(), LinesHeight(metrics, lines), box, found);
 }
 
 void CheckButton(const WindowRecord& record, const QAbstractButton& button, std::vector<std::string>& found) {
