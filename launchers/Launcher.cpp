@@ -1,7 +1,8 @@
 // The product launchers: a hidden window, OLE and the platform's runtime in a fresh
-// process, then the product library loaded by name and its run export called with the
-// command line after the program name. One program per row of the table below; the
-// build picks the row by LAUNCHER_NAME.
+// process, the client's workspace library (the launchers are the desktop client: a
+// product's questions are boxes its user answers), then the product library loaded by
+// name and its run export called with the command line after the program name. One
+// program per row of the table below; the build picks the row by LAUNCHER_NAME.
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -52,6 +53,8 @@ consteval const LauncherRow& RowOf(std::string_view program) {
 
 constexpr const LauncherRow& kRow = RowOf(LAUNCHER_NAME);
 
+constexpr const char16_t* kWorkspaceLibrary = u"nrivovws.dll";
+
 // The run export: stdcall, the UTF-16 command line, no result.
 using RunExport = void(WINAPI*)(LPCWSTR commandLine);
 
@@ -80,6 +83,17 @@ std::u16string SystemErrorLine(DWORD code) {
   return line;
 }
 
+// Loads `library` by name; when it does not load, the variant's "Error 1" message is shown.
+HMODULE LoadOrShowError(HWND window, const char16_t* library) {
+  HMODULE module = LoadLibraryW(library);
+  if (module) return module;
+  const DWORD error = GetLastError();
+  std::u16string text = u"Error 1: Could not load " + std::u16string(library);
+  if (kRow.variant.error1ShowsSystemError) text += u"\n" + SystemErrorLine(error);
+  ShowError(window, text);
+  return nullptr;
+}
+
 void DestroyIfCreated(HWND window) {
   if (window) DestroyWindow(window);
 }
@@ -102,14 +116,9 @@ int main() {
   }
 
   // From here on an error ends the process as it stands.
-  HMODULE library = LoadLibraryW(kRow.library);
-  if (!library) {
-    const DWORD error = GetLastError();
-    std::u16string text = u"Error 1: Could not load " + std::u16string(kRow.library);
-    if (kRow.variant.error1ShowsSystemError) text += u"\n" + SystemErrorLine(error);
-    ShowError(window, text);
-    return 1;
-  }
+  if (!LoadOrShowError(window, kWorkspaceLibrary)) return 1;
+  HMODULE library = LoadOrShowError(window, kRow.library);
+  if (!library) return 1;
   const auto run = reinterpret_cast<RunExport>(GetProcAddress(library, kRow.runExport));
   if (!run) {
     ShowError(window, u"Error 2: Could not load " + std::u16string(kRow.library));

@@ -38,7 +38,6 @@ quiet add orders-next.nsf agent "Weekly Archive" f
 echo "Made orders.nsf and orders-next.nsf: forms, views, a script library and agents."
 echo
 
-cp "$build/templates/vezezed.izi" "$RIVOV_DATA/"
 "$build/bin/varixreport" orders.nsf orders-next.nsf reports.nsf
 echo
 echo "To list the report's documents again, and to read one of them (rich text as text):"
@@ -65,12 +64,11 @@ echo "To search and replace in the same database through its window (on a deskto
 printf '  RIVOV_DATA=%q %q ndbdaxr pricing.nsf\n' "$RIVOV_DATA" "$build/bin/krvrun"
 
 # Design analysis: the design of a sample database analysed into an analysis database and
-# audited with the sample rules (built beside the templates) into an audit output database,
-# both through the analysis library's exports (ndbqord).
+# audited with the sample rules (built beside the templates, named by their full path) into
+# an audit output database, both through the analysis library's exports (ndbqord).
 echo
 echo "Design analysis: orders.nsf analysed and audited with the sample rules of class \"Standards\"."
-cp "$build/templates/trelqord.ntf" "$build/templates/qordrules.nsf" "$RIVOV_DATA/"
-"$build/bin/qordreport" orders.nsf orders-analysis.nsf qordrules.nsf audit.nsf Standards
+"$build/bin/qordreport" orders.nsf orders-analysis.nsf "$build/templates/qordrules.nsf" audit.nsf Standards
 echo "To list the audit's documents, and to read one of them:"
 printf '  RIVOV_DATA=%q %q list audit.nsf\n' "$RIVOV_DATA" "$tool"
 printf '  RIVOV_DATA=%q %q dump audit.nsf NOTEID\n' "$RIVOV_DATA" "$tool"
@@ -82,7 +80,6 @@ printf '  RIVOV_DATA=%q %q ndbqord orders.nsf\n' "$RIVOV_DATA" "$build/bin/krvru
 # checked out, and the check-out and change reports.
 echo
 echo "Source control: orders.nsf under control, versions V1 and V2, and the reports."
-cp "$build/templates/NOLVAConfig.ntf" "$build/templates/NOLVALogf.ntf" "$RIVOV_DATA/"
 quiet create names.nsf "Directory"  # the library pings its hook through the directory
 printf '[NOLVA]\nNOLVAConfigDb=nolvaconfig.nsf\n' >> "$RIVOV_DATA/korvane.ini"
 "$build/bin/nolvajob" orders.nsf
@@ -130,7 +127,6 @@ printf '  RIVOV_DATA=%q %q dump linkreport.nsf NOTEID\n' "$RIVOV_DATA" "$tool"
 # of every design note of a covered database before it is saved again or deleted.
 echo
 echo "Design snapshots: the snapshot hook keeps earlier versions of a sample template's design."
-cp "$build/templates/undolog.ntf" "$RIVOV_DATA/"
 echo "EXTMGR_ADDINS=nhktolmek" >> "$RIVOV_DATA/rivov.ini"
 printf '[Tolmek]\nIncludeFiles=*.ntf\nBufferDepth=10\n' >> "$RIVOV_DATA/korvane.ini"
 quiet create orders.ntf "Orders template"

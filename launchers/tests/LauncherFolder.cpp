@@ -37,6 +37,8 @@ LauncherFolder::~LauncherFolder() {
   fs::remove_all(root_, ignored);
 }
 
+void LauncherFolder::LeaveOutOfPlatformFolder(const std::string& file) const { fs::remove(root_ / "platform" / file); }
+
 void LauncherFolder::PlantInProgramFolder(const std::string& fixture, const std::string& library) const {
   fs::create_symlink(BuildFolder() / fixture, root_ / "program" / SharedLibraryFile(library));
 }
@@ -58,4 +60,10 @@ bool LauncherFolder::ProductReceived(std::string& commandLine) const {
   if (!in) return false;
   commandLine.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
   return true;
+}
+
+bool LauncherFolder::ProductSawWorkspace() const {
+  std::ifstream in(root_ / "received.txt.workspace", std::ios::binary);
+  std::string state;
+  return in >> state && state == "loaded";
 }

@@ -15,6 +15,8 @@ class LauncherFolder {
   LauncherFolder(const LauncherFolder&) = delete;
   LauncherFolder& operator=(const LauncherFolder&) = delete;
 
+  // Takes the build's library `file` ("libnrivovws.so") out of the platform's folder.
+  void LeaveOutOfPlatformFolder(const std::string& file) const;
   // Plants the build's fixture library `fixture` (a file in the build's folder) as the
   // product library `library` ("ndbvarix.dll") in the program's folder or the current one.
   void PlantInProgramFolder(const std::string& fixture, const std::string& library) const;
@@ -25,6 +27,8 @@ class LauncherFolder {
   ToolRun Run(const std::string& arguments, const std::string& environment = "") const;
   // What the fixture product's run export was given; false when it never ran.
   bool ProductReceived(std::string& commandLine) const;
+  // Whether the fixture product found the client's workspace loaded when it ran.
+  bool ProductSawWorkspace() const;
 
  private:
   std::filesystem::path root_;

@@ -1,7 +1,8 @@
 // Each launcher as a real process against fixture product libraries: the command line
-// reaches the run export unchanged; a missing library or export, a failed platform start
-// and a failed window end the program with the table's messages and exit codes; a library
-// planted in the current folder is never loaded.
+// reaches the run export unchanged, in the client's process (its workspace loaded); a
+// missing library, workspace or export, a failed platform start and a failed window end
+// the program with the table's messages and exit codes; a library planted in the current
+// folder is never loaded.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -58,7 +59,23 @@ TEST(Launcher, PassesTheCommandLineUnchanged) {
       std::string received;
       ASSERT_TRUE(folder.ProductReceived(received)) << launcher.program;
       EXPECT_EQ(received, line.received) << launcher.program;
+      EXPECT_TRUE(folder.ProductSawWorkspace()) << launcher.program;
     }
+  }
+}
+
+// The launchers are the desktop client: without its workspace library a product would run
+// with nobody to answer it, so none is started.
+TEST(Launcher, WithoutTheWorkspaceNoProductRuns) {
+  for (const Launcher& launcher : kLaunchers) {
+    LauncherFolder folder(launcher.program);
+    folder.PlantInProgramFolder(kProduct, launcher.library);
+    folder.LeaveOutOfPlatformFolder("libnrivovws.so");
+    const ToolRun run = folder.Run("x.nsf");
+    EXPECT_EQ(run.code, 1) << launcher.program;
+    EXPECT_THAT(run.err, HasSubstr(Box(launcher, "Error 1: Could not load nrivovws.dll"))) << launcher.program;
+    std::string received;
+    EXPECT_FALSE(folder.ProductReceived(received)) << launcher.program;
   }
 }
 

@@ -14,6 +14,7 @@
 #include "compare/nodes/SourceControlCheck.h"
 #include "libloaderapi.h"
 #include "rivov/extension.h"
+#include "rivov/test_controls.h"
 #include "win/module.h"
 
 namespace {
@@ -145,8 +146,10 @@ class NoteMerge : public NoteNodeData {
     ASSERT_NE(m_setWatched, nullptr);
     char user[256] = {};
     m_user.assign(user, UserNameGet(user, sizeof user));
+    RivovTestSetWorkspaceLoaded(1);  // merges run in the client's windows: refusals are boxes
   }
   void TearDown() override {
+    RivovTestSetWorkspaceLoaded(0);
     m_setWatched(0, 0);
     NoteNodeData::TearDown();
     EnvironmentSetText(EXTMGR_ADDINS_VARIABLE, "");

@@ -22,6 +22,7 @@
 #include "DialogTestSupport.h"
 #include "fixture_notes.h"
 #include "rivov/db.h"
+#include "templates_out_of_reach.h"
 
 namespace {
 
@@ -53,6 +54,7 @@ class ReportSheet : public rivov::testkit::PlatformTest {
 };
 
 TEST_F(ReportSheet, EachRefusalOfTheGeneralPageKeepsTheSheetOpen) {
+  const rivov::testkit::TemplatesOutOfReach noTemplates(data_dir_);
   std::filesystem::create_directories(data_dir_.File("folder"));
   const std::string tooLong(300, 'p');
   const std::string title33(33, 't');

@@ -14,13 +14,15 @@ constexpr STATUS STATUS_LOW_BITS = 0x3FFF;
 
 }  // namespace
 
+// A ping that cannot be made (no id table, no address book to stamp) reaches no hook: only
+// a hook's own answer may stop a run.
 uint32_t PingHook(const char* marker, uint32_t request) {
   DHANDLE table = NULLHANDLE;
-  if (STATUS status = IdTableCreate(0, &table)) return status;
+  if (IdTableCreate(0, &table)) return MSG_HOOK_NOT_LOADED;
   DBHANDLE db = NULLHANDLE;
-  if (STATUS status = DbOpenByPath(ADDRESS_BOOK, &db)) {
+  if (DbOpenByPath(ADDRESS_BOOK, &db)) {
     IdTableDestroy(table);
-    return status;
+    return MSG_HOOK_NOT_LOADED;
   }
   HookPingValue value{request, HOOK_REPLY_DONE};
   const STATUS answer = DbStampRivov(db, table, marker, static_cast<uint16_t>(std::strlen(marker)), &value, sizeof value);

@@ -48,12 +48,12 @@ struct ProductEntryDescriptor {
 int FillProductVersion(FileVersionRecord* record, const ProductEntryDescriptor& product);
 
 // Pings the product's hook: the hook's reply (0 when it is there), MSG_HOOK_NOT_LOADED
-// when no hook answered, or the failing step's status; 0 for a product without a hook.
+// when no hook answered or the ping could not be made; 0 for a product without a hook.
 uint32_t EntryPing(const ProductEntryDescriptor& product);
 
 // One interactive run: the library's module state current and its services installed
 // (CEntryScope), GDI+ started, the product's ProgressUICallback installed, the hook
-// pinged (missing: a warning, the run goes on; another failure: its text, the run ends),
+// pinged (missing: a warning, the run goes on; the hook's refusal: its text, the run ends),
 // a run while another is on refused in a box when the product names a busy message,
 // an empty path refused with the product's message when it has one, then the work. The
 // callback slots are empty, GDI+ is shut down and the caller's module state is back on

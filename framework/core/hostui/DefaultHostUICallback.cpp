@@ -1,29 +1,21 @@
 // The framework's answers to questions (513, 514), host functions (515) and the user-break
-// check (516), for hosts that leave these kinds to the framework.
+// check (516), for hosts that leave these kinds to the framework. A host function shows a
+// window (the comment dialogs), so a process without a user does not run it.
 #include "core/hostui/HostUICallback.h"
+#include "core/hostui/HostUser.h"
 #include "core/hostui/MessageBoxes.h"
 #include "rivov/runtime.h"
 
 namespace {
 
-// The platform's own message routine is used only where the client's workspace library is
-// absent; inside the client the framework shows its own boxes.
-MessageRoutine PlatformMessageRoutine() {
-  auto routine = reinterpret_cast<MessageRoutine>(ServiceRoutineGet(SERVICE_ROUTINE_MESSAGE));
-  return routine && !WorkspaceLibraryLoaded() ? routine : nullptr;
-}
-
-// Platform message routine mode for a question.
-constexpr uint16_t MESSAGE_ROUTINE_QUESTION = 5;
-
+// The framework's own boxes; in a process without a user they take the console's answer.
 HUIVALUE AskQuestion(uint16_t kind, const char* text, uint32_t style) {
-  if (MessageRoutine routine = PlatformMessageRoutine()) return routine(text, MESSAGE_ROUTINE_QUESTION);
   return kind == HUI_MESSAGE_BOX ? ShowMessageBox(text, style) : ShowMessageBoxEx(text, style);
 }
 
 HUIVALUE RunHostFunction(HUIVALUE argument, HUIVALUE function) {
   auto run = reinterpret_cast<HostUIRunProc>(function);
-  return run && run(argument) ? HUI_RESULT_OK : HUI_RESULT_CANCEL;
+  return run && ProcessHasUser() && run(argument) ? HUI_RESULT_OK : HUI_RESULT_CANCEL;
 }
 
 HUIVALUE CheckUserBreak() {

@@ -1,8 +1,9 @@
 // The framework's own boxes, shown under the library's module state (its resources and
-// application object).
+// application object), in a process with a user only.
 #include "core/hostui/MessageBoxes.h"
 
 #include "afxwin.h"
+#include "core/hostui/HostUser.h"
 #include "core/hostui/KRVMBoxEx.h"
 #include "core/string/WideText.h"
 
@@ -44,6 +45,7 @@ class CModalBoxState {
 }  // namespace
 
 HUIVALUE ShowMessageBox(const char* text, uint32_t type) {
+  if (!ProcessHasUser()) return AnswerWithoutUser(text);
   AFX_MANAGE_STATE(AfxGetStaticModuleState());
   const std::u16string wide = TextToWideString(text ? text : "");
   return BoxResultOfMessageBox(AfxMessageBox(wide.c_str(), MessageBoxStyleForType(type), 0));
@@ -53,6 +55,7 @@ HUIVALUE ShowMessageBoxEx(const char* text, uint32_t style) {
   if ((style & HUI_BOX_TYPE_MASK) <= HUI_BOX_RETRY_CANCEL && !(style & HUI_BOX_EXTENSION_MASK)) {
     return ShowMessageBox(text, style);
   }
+  if (!ProcessHasUser()) return AnswerWithoutUser(text);
   AFX_MANAGE_STATE(AfxGetStaticModuleState());
   CModalBoxState modal;
   MessageBeep(MB_ICONEXCLAMATION);

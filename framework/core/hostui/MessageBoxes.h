@@ -1,6 +1,7 @@
 // The framework's own message boxes: the system box for types 0-4, and the "to all" box
 // (CKRVMBoxEx) for questions that offer "Yes to all" or "No to all". Both answer a box
-// result (HUI_RESULT_*).
+// result (HUI_RESULT_*); in a process without a user they show nothing and answer as
+// AnswerWithoutUser does.
 #pragma once
 #include <cstdint>
 

@@ -458,3 +458,4 @@ constexpr KRVSTATUS MSG_COMPARE_MENU_TEXT = 78337;              // "Varix of &2 
 constexpr KRVSTATUS MSG_NO_VALUE_REWRITER = 81000;      // a nested item value met, the design services missing
 constexpr KRVSTATUS MSG_NO_SCRIPT_REWRITER = 81001;     // RivovScript data met, the design services missing
 constexpr KRVSTATUS MSG_NO_REFERENCE_SERVICE = 81002;   // a design reference met, the design services missing
+constexpr KRVSTATUS MSG_TEMPLATE_NOT_FOUND = 81003;     // "The template '%s' was not found; ..." and the folders

@@ -5,12 +5,16 @@
 #include <string>
 
 #include "core/handles/INAPHandle.h"
+#include "core/hostui/Reporting.h"
 #include "core/items/ItemInstances.h"
 #include "core/items/ItemText.h"
+#include "core/messages/FrameworkMessageIds.h"
+#include "core/messages/MessageText.h"
 #include "rivov/db.h"
 #include "rivov/item.h"
 #include "rivov/note.h"
 #include "rivov/status.h"
+#include "rivov/templates.h"
 
 namespace {
 
@@ -63,6 +67,13 @@ KRVSTATUS ApplyTemplate(const char* templatePath, DBHANDLE db) {
   return DbTemplateApply(templateDb.handle, db, 0, CREATE_APPLY_TEMPLATE_FLAGS);
 }
 
+// Names the template a look-up did not find and the folders it searched, as an error line.
+void ReportMissingTemplate() {
+  char name[DB_PATH_SIZE] = {}, folders[MESSAGE_TEXT_BUFFER] = {};
+  if (DbTemplateMissingWhere(name, sizeof name, folders, sizeof folders))
+    ReportMessage(HUI_LEVEL_ERROR, MSG_TEMPLATE_NOT_FOUND, name, folders);
+}
+
 KRVSTATUS CloseOnFailure(KRVSTATUS status, DBHANDLE* db) {
   if (*db != NULLHANDLE) DbClose(*db);
   *db = NULLHANDLE;
@@ -73,6 +84,14 @@ KRVSTATUS CloseOnFailure(KRVSTATUS status, DBHANDLE* db) {
 
 KRVSTATUS CreateDatabaseFromTemplate(const char* path, const char* title, const char* templatePath, DBHANDLE* db) {
   *db = NULLHANDLE;
+  char found[DB_PATH_SIZE] = {};
+  if (HasText(templatePath)) {
+    if (KRVSTATUS status = DbTemplateFind(templatePath, found, sizeof found)) {
+      ReportMissingTemplate();
+      return status;
+    }
+    templatePath = found;
+  }
   if (KRVSTATUS status = CreateAndOpen(path, templatePath, db)) return CloseOnFailure(status, db);
   const std::string info = SetTitle(*db, title);
   DbClose(*db);

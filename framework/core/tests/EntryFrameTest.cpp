@@ -4,6 +4,7 @@
 // level, slots empty and the caller's resources back afterwards), result blocks, the hook
 // warning, a failing ping, an empty path and the open context's path limits; a hook with
 // the version export alone.
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -206,15 +207,37 @@ TEST_F(EntryFrame, WithTheHookLoadedThereIsNoWarning) {
   ExpectAfterRun();
 }
 
-TEST_F(EntryFrame, AFailingPingShowsItsTextAndEndsTheRun) {
-  std::filesystem::remove(data_dir_.File("names.nsf"));
-  DBHANDLE db = NULLHANDLE;
-  const STATUS openStatus = DbOpenByPath("names.nsf", &db);
-  ASSERT_NE(openStatus, NOERROR);
+// Without an address book the ping cannot be made: the hook counts as not running, even
+// when it is loaded, and the run goes on.
+TEST_F(EntryFrame, APingThatCannotBeMadeWarnsAndTheRunGoesOn) {
+  for (const char* hooks : {"", "krvcorefixnolvahook"}) {
+    SCOPED_TRACE(hooks);
+    StartWithHooks(hooks);
+    std::filesystem::remove(data_dir_.File("names.nsf"));
+    *m_seen = EntryFixtureSeen{};
+    m_driver.ExpectBox(IDOK, HOOK_WARNING_PART);
+    m_driver.ExpectBox(IDOK, WORK_LINE);
+    ASSERT_EQ(DriverRunFixture("apps.nsf"), NOERROR);
+    EXPECT_EQ(m_seen->runs, 1);
+    ExpectAfterRun();
+  }
+}
+
+// Only the hook's own refusal ends a run: its text is shown and the work never runs.
+TEST_F(EntryFrame, TheHooksRefusalShowsItsTextAndEndsTheRun) {
+  StartWithHooks("krvcorefixnolvahook");
+  void* hook = dlopen("libkrvcorefixnolvahook.so", RTLD_NOW | RTLD_NOLOAD);
+  ASSERT_NE(hook, nullptr);
+  const auto setReply = reinterpret_cast<EntryHookSetPingReplyProc>(dlsym(hook, "EntryHookSetPingReply"));
+  ASSERT_NE(setReply, nullptr);
+  setReply(MSG_HOOK_UNKNOWN_REQUEST);
   CKRVString text;
-  LoadMessageString(openStatus, &text);
+  LoadMessageString(MSG_HOOK_UNKNOWN_REQUEST, &text);
   m_driver.ExpectBox(IDOK, ToWideString(text));
-  ASSERT_EQ(DriverRunFixture("apps.nsf"), NOERROR);
+  const STATUS status = DriverRunFixture("apps.nsf");
+  setReply(HOOK_REPLY_DONE);
+  dlclose(hook);
+  ASSERT_EQ(status, NOERROR);
   EXPECT_EQ(m_seen->runs, 0);
   ExpectAfterRun();
 }

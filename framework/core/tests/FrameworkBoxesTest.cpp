@@ -29,7 +29,7 @@ class FrameworkBoxes : public ::testing::Test {
   }
   void TearDown() override {
     RivovTestSetWorkspaceLoaded(0);
-    RivovTestSetMessageRoutine(0, 0);
+    RivovTestSetMessageRoutine(1, MESSAGE_ANSWER_NO_USER);
     ClearHostUICallback();
     EXPECT_EQ(m_driver.Finish(), "");
   }
@@ -47,11 +47,27 @@ TEST_F(FrameworkBoxes, HostFunctionsAndUserBreaks) {
   EXPECT_EQ(DefaultHostUICallback(HUI_LOG, 1, Text("line")), 0);
 }
 
-TEST_F(FrameworkBoxes, QuestionsGoToThePlatformOutsideTheClient) {
+// Outside the client nobody answers: no box or dialog is ever shown, whichever way the
+// question comes; the platform's message routine answers, or without one the box counts as
+// closed unanswered. A host function (a window of its own) is not run.
+TEST_F(FrameworkBoxes, QuestionsOutsideTheClientShowNothing) {
   RivovTestSetWorkspaceLoaded(0);
-  RivovTestSetMessageRoutine(1, 297);
-  EXPECT_EQ(DefaultHostUICallback(HUI_MESSAGE_BOX, Text("Go on?"), HUI_BOX_YES_NO), 297);
-  EXPECT_EQ(DefaultHostUICallback(HUI_MESSAGE_BOX_ALL, Text("Go on?"), 0x3002), 297);
+  const struct {
+    const char* way;
+    HUIVALUE (*ask)();
+  } ways[] = {
+      {"513", [] { return DefaultHostUICallback(HUI_MESSAGE_BOX, Text("Go on?"), HUI_BOX_YES_NO); }},
+      {"514", [] { return DefaultHostUICallback(HUI_MESSAGE_BOX_ALL, Text("Go on?"), 0x3002); }},
+      {"system box", [] { return ShowMessageBox("Go on?", HUI_BOX_YES_NO_CANCEL); }},
+      {"to-all box", [] { return ShowMessageBoxEx("Go on?", 0x3002); }},
+  };
+  EXPECT_EQ(DefaultHostUICallback(HUI_RUN_FUNCTION, 1, reinterpret_cast<HUIVALUE>(ReturnsArgument)), HUI_RESULT_CANCEL);
+  for (const auto& way : ways) {
+    RivovTestSetMessageRoutine(1, 297);
+    EXPECT_EQ(way.ask(), 297) << way.way;
+    RivovTestSetMessageRoutine(0, 0);
+    EXPECT_EQ(way.ask(), HUI_RESULT_CANCEL) << way.way;
+  }
   EXPECT_TRUE(m_driver.Boxes().empty());
 }
 

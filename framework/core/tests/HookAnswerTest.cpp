@@ -114,12 +114,11 @@ TEST_F(HookPingThroughThePlatform, AMarkerNobodyAnswersIsNotLoadedWhateverTheSta
   }
 }
 
-TEST_F(HookPingThroughThePlatform, WithoutAnAddressBookThePingGivesTheOpenStatus) {
+// A ping that cannot be made reaches no hook, which is what the answer says: it is no refusal.
+TEST_F(HookPingThroughThePlatform, WithoutAnAddressBookNoHookIsReached) {
   std::filesystem::remove(data_dir_.File("names.nsf"));
-  DBHANDLE db = NULLHANDLE;
-  const STATUS openStatus = DbOpenByPath("names.nsf", &db);
-  ASSERT_NE(openStatus, NOERROR);
-  EXPECT_EQ(PingHook(HOOK_MARKER_SOURCE_CONTROL), openStatus);
+  EXPECT_EQ(PingHook(HOOK_MARKER_SOURCE_CONTROL), MSG_HOOK_NOT_LOADED);
+  EXPECT_EQ(PingHook(HOOK_MARKER_SOURCE_CONTROL, HOOK_REQUEST_TOGGLE_SUSPEND), MSG_HOOK_NOT_LOADED);
   EXPECT_FALSE(Suspended());
 }
 

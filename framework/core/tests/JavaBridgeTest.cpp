@@ -111,7 +111,7 @@ TEST_F(JavaBridge, WithoutTheUtilityClassNoJavaCallIsMadeAndNoExceptionIsLeft) {
             HUI_RESULT_OK);
   EXPECT_FALSE(m_jvm.ExceptionPending());
   for (const std::string& call : m_jvm.Calls()) EXPECT_NE(call, "CallStaticIntMethodV");
-  RivovTestSetMessageRoutine(0, 0);
+  RivovTestSetMessageRoutine(1, MESSAGE_ANSWER_NO_USER);
 }
 
 TEST_F(JavaBridge, DesignerDatabasesByPathOrReplicaId) {

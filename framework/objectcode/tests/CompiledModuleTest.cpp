@@ -118,15 +118,15 @@ TEST_F(CompiledModuleTest, CompiledModulesLoadWithTheirSourceAndWriteBackUnchang
     std::vector<std::string> procedures;
   } kCases[] = {
       {"script library", CompileText("$ScriptLib", kLibrary, "$ScriptLib_O"), false,
-       {"24 HELPERS", "26 sound.dll", "15 Chime", "7 TOTAL", "8 INITIALIZE", "11 ACCOUNT", "9 GET_ACCOUNT::VALUE",
-        "9 SET_ACCOUNT::VALUE", "9 SET_ACCOUNT::VALUE"},
+       {"24 HELPERS", "26 sound.dll", "15 Chime", "7 TOTAL", "3 TOTAL", "3 N", "8 INITIALIZE", "11 ACCOUNT",
+        "9 GET_ACCOUNT::VALUE", "3 VALUE", "9 SET_ACCOUNT::VALUE", "3 VALUE", "9 SET_ACCOUNT::VALUE", "3 VALUE"},
        {"TOTAL", "INITIALIZE", "GET_ACCOUNT::VALUE", "SET_ACCOUNT::VALUE"}},
       {"agent", CompileText("$AgentHScript", agent, "$AgentHScript_O"), false,
        {"8 INITIALIZE", "8 WORK"}, {"INITIALIZE", "WORK"}},
       {"agent action record", Compile("$AssistAction", TYPE_ACTION, ActionRecord(agent), "$AssistAction_Ex"), true,
        {"8 INITIALIZE", "8 WORK"}, {"INITIALIZE", "WORK"}},
       {"form globals", CompileText("$Script", globals, "$$Script_O"), false,
-       {"8 INITIALIZE", "8 TERMINATE"}, {"INITIALIZE", "TERMINATE"}},
+       {"3 COUNT", "8 INITIALIZE", "8 TERMINATE"}, {"INITIALIZE", "TERMINATE"}},
       {"accented procedure name", CompileText("$ScriptLib", "Sub Caf\x82\nEnd Sub\n", "$ScriptLib_O"), false,
        {"8 CAF\x82"}, {"CAF\x82"}},
   };
@@ -196,9 +196,9 @@ TEST_F(CompiledModuleTest, CompiledProceduresDisassemble) {
   const Bytes code = CompileText("$ScriptLib", kLibrary, "$ScriptLib_O");
   CLSScriptModule module;
   ASSERT_TRUE(module.Load(code.data(), static_cast<uint32_t>(code.size())).IsOk());
-  // Per statement a line, then a load and a call for each call of a procedure, then a
-  // separator; the empty Set has no statement.
-  EXPECT_EQ(Disassembly(module), (std::vector<std::string>{"26/41/35/27", "26/41/35/27", "26/27", ""}));
+  // Per statement a line, its code (loads, calls, assignment, Print), then a separator;
+  // the empty Set has no statement.
+  EXPECT_EQ(Disassembly(module), (std::vector<std::string>{"26/98/41/134/35/165/27", "26/41/142/35/63/27", "26/98/134/165/27", ""}));
 }
 
 // Damaged byte code skips procedures (or reads them as they now decode), never reads

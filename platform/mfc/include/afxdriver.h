@@ -3,7 +3,7 @@
 // reading back what the controls show. An unexpected dialog or box fails at once. A
 // program with no driver of its own (a product started by krvrun) gets one from the
 // library $MFC_DRIVER_SCRIPT names: its MfcDriverScriptStart, called at the first modal
-// loop, installs it.
+// loop, box or common dialog, installs it.
 #pragma once
 #include <deque>
 #include <functional>

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstring>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,7 @@
 #include "rivov/rivov.h"
 #include "script/module_compiler.h"
 #include "script/module_editor.h"
+#include "script_source.h"
 #include "timer_fixture.h"
 
 using namespace rivov::testkit;
@@ -69,29 +71,48 @@ class Instrumenter {
     editor_.MarkExtended(destruct);
   }
 
-  // Line calls in front of the eligible markers, then the entry sequence.
+  // Line calls in front of the eligible markers, the jumps relocated over them, then the
+  // entry sequence: the profiler's line and entry instrumentation.
   void InstrumentProcedure(uint16_t procedure, uint16_t headerLine) {
     const std::vector<uint8_t>& code = module_->byteCode.data;
     const uint32_t start = Long(procedure, kFieldCodeOffset);
-    std::vector<uint32_t> at;
-    for (uint32_t pc = start; code[pc] != kOpEndSub; pc += code[pc] == kOpLine || code[pc] == kOpLoadProc ? 3 : 1)
-      at.push_back(pc);
+    struct Op {
+      uint32_t at;
+      uint8_t opcode;
+      uint32_t length;
+    };
+    std::vector<Op> ops;
+    for (uint32_t pc = start; code[pc] != kOpEndSub; pc += ops.back().length) ops.push_back({pc, code[pc], Length(code[pc])});
+    ops.push_back({static_cast<uint32_t>(start + (ops.empty() ? 0 : ops.back().at + ops.back().length - start)), kOpEndSub, 1});
     const uint16_t base = static_cast<uint16_t>(headerLine + 1);
-    for (size_t i = at.size(); i-- > 0;) {
-      const uint16_t line = rivov::ReadU16(code.data() + at[i] + 1);
-      const bool eligible = code[at[i]] == kOpLine && line != 0xFFFF && i + 2 < at.size() &&
-                            code[at[i + 1]] != kOpLine && code[at[i + 2]] != kOpLine;
-      if (!eligible) continue;
+    std::map<uint32_t, uint32_t> shift;  // old offset -> bytes inserted before it
+    std::vector<std::pair<uint32_t, std::vector<uint8_t>>> insertions;
+    uint32_t inserted = 0;
+    for (size_t i = 0; i < ops.size(); ++i) {
+      shift[ops[i].at] = inserted;
+      if (!Eligible(ops, i)) continue;
       std::vector<uint8_t> call;
       AppendOp(&call, kOpLine, 0xFFFF);
       AppendOp(&call, kOpLoadProc, lineTimer_);
       Identify(&call, procedure);
       AppendOp(&call, kOpInteger, 3);
-      AppendOp(&call, kOpInteger, static_cast<uint16_t>(line - base + 1));
+      AppendOp(&call, kOpInteger, static_cast<uint16_t>(rivov::ReadU16(code.data() + ops[i].at + 1) - base + 1));
       AppendOp(&call, kOpCallProc);
       AppendOp(&call, kOpStmtSep);
-      editor_.InsertCode(at[i], call);
+      insertions.emplace_back(ops[i].at, call);
+      inserted += static_cast<uint32_t>(call.size());
     }
+    // Jumps keep a displacement from their end in their last two bytes.
+    std::vector<std::pair<uint32_t, uint16_t>> patches;
+    for (const Op& op : ops) {
+      if (!IsBranch(op.opcode)) continue;
+      const uint32_t end = op.at + op.length;
+      const uint32_t target = static_cast<uint32_t>(end + static_cast<int16_t>(rivov::ReadU16(code.data() + end - 2)));
+      const int64_t moved = int64_t{target} + shift.at(target) - (int64_t{end} + shift.at(op.at));
+      patches.emplace_back(end - 2 + shift.at(op.at), static_cast<uint16_t>(moved));
+    }
+    for (auto it = insertions.rbegin(); it != insertions.rend(); ++it) editor_.InsertCode(it->first, it->second);
+    for (const auto& [at, displacement] : patches) rivov::PutU16(&module_->byteCode.data, at, displacement);
     std::vector<uint8_t> entry;
     AppendOp(&entry, kOpLine, 0xFFFF);
     AppendOp(&entry, kOpLLoadObjPtr, editor_.FindOrAddLocal(procedure, "KRVTimerMgr", timerClass_));
@@ -104,6 +125,32 @@ class Instrumenter {
   }
 
  private:
+  static bool IsBranch(uint8_t opcode) {
+    return opcode == 11 || opcode == 15 || (opcode >= 52 && opcode <= 58) || opcode == 60;
+  }
+
+  // The eligibility rule of line instrumentation, without the control-structure marks.
+  template <typename Ops>
+  bool Eligible(const Ops& ops, size_t i) const {
+    const std::vector<uint8_t>& code = module_->byteCode.data;
+    if (ops[i].opcode != kOpLine || i + 2 >= ops.size() || rivov::ReadU16(code.data() + ops[i].at + 1) == 0xFFFF)
+      return false;
+    return ops[i + 1].opcode != kOpLine && ops[i + 2].opcode != kOpLine && !IsBranch(ops[i + 1].opcode) &&
+           ops[i + 1].opcode != 59;
+  }
+
+  // Instruction lengths of what the compiler writes.
+  static uint32_t Length(uint8_t opcode) {
+    static const std::map<uint8_t, uint32_t> kLengths = {
+        {6, 2},   {10, 3},  {11, 9},  {12, 5},  {15, 3},  {26, 3},  {41, 3},  {42, 3},  {44, 3},  {45, 3},
+        {46, 3},  {47, 3},  {52, 3},  {53, 5},  {54, 3},  {55, 5},  {56, 3},  {57, 3},  {58, 3},  {63, 2},
+        {64, 2},  {71, 3},  {72, 3},  {73, 3},  {74, 3},  {83, 3},  {84, 3},  {86, 4},  {87, 4},  {88, 4},
+        {89, 4},  {91, 3},  {92, 3},  {93, 3},  {94, 3},  {96, 4},  {97, 4},  {98, 4},  {99, 4},  {100, 2},
+        {102, 5}, {116, 4}, {118, 4}, {125, 3}, {126, 3}, {142, 2}, {144, 3}};
+    auto found = kLengths.find(opcode);
+    return found == kLengths.end() ? 1 : found->second;
+  }
+
   uint32_t Long(uint16_t id, size_t field) { return rivov::ReadU32(module_->symbols.data.data() + id + field); }
 
   void Identify(std::vector<uint8_t>* code, uint16_t procedure) {
@@ -271,11 +318,12 @@ TEST_F(AgentRunTest, InstrumentedAgentCallsTheTimersInOrderAndRecordsItsRun) {
   const std::string hookedBefore = HookedCount(agentId);
   ASSERT_EQ(AgentRun(db_, agentId, 0), NOERROR);
   const uint32_t lo = kModuleId & 0xFFFF, hi = kModuleId >> 16, note = agentId & 0xFFFF;
+  // Every statement line is timed, the assignment's too.
   const std::vector<std::vector<uint32_t>> expected = {
       {lo, hi, initialize, note, 0, 1},     {lo, hi, initialize, note, 0, 3, 1},
       {lo, hi, helper, note, 0, 1},         {lo, hi, helper, note, 0, 3, 1},
-      {lo, hi, helper, note, 0, 2},         {lo, hi, initialize, note, 0, 2},
-      {lo, hi, initialize, note, 0, 5},
+      {lo, hi, helper, note, 0, 2},         {lo, hi, initialize, note, 0, 3, 2},
+      {lo, hi, initialize, note, 0, 2},     {lo, hi, initialize, note, 0, 5},
   };
   ASSERT_EQ(timers.seen().call_count, static_cast<int>(expected.size()));
   for (size_t i = 0; i < expected.size(); ++i) {
@@ -337,6 +385,72 @@ TEST_F(AgentRunTest, InstrumentedAgentCallsTheTimersInOrderAndRecordsItsRun) {
   EXPECT_EQ(std::memcmp(&again, &dataNote, sizeof again), 0);
 }
 
+// The printed lines of a run's log (between its start and end lines).
+std::string PrintedPart(const std::string& log) {
+  const size_t start = log.find('\n'), end = log.rfind("Done running agent");
+  return start == std::string::npos || end == std::string::npos ? log : log.substr(start + 1, end - start - 1);
+}
+
+TEST_F(AgentRunTest, InstrumentedCodeComputesWhatThePlainCodeComputes) {
+  FixtureLibrary<TimerFixtureSeen> timers("libnhkrvtimefix.so", "TimerFixtureSeenGet");
+  const std::string source =
+      "Function Square(n As Integer) As Long\n"
+      "  Square = n * n\n"
+      "End Function\n"
+      "Sub Initialize\n"
+      "  Dim i As Integer, total As Long, s As String\n"
+      "  For i = 1 To 37\n"
+      "    total = total + Square(i)\n"
+      "  Next\n"
+      "  Print total\n"
+      "  Select Case total Mod 7\n"
+      "  Case 0 To 3\n"
+      "    s = \"low\"\n"
+      "  Case Else\n"
+      "    s = \"high\"\n"
+      "  End Select\n"
+      "  If Len(s) > 3 Then s = s & \"!\" Else s = s & \"?\"\n"
+      "  Print s\n"
+      "  On Error GoTo Handler\n"
+      "  i = 0\n"
+      "  total = total \\ i\n"
+      "Back:\n"
+      "  Print \"back\"; i\n"
+      "  Exit Sub\n"
+      "Handler:\n"
+      "  i = i + 1\n"
+      "  Resume Back\n"
+      "End Sub\n";
+  const NOTEID id = AddCompiled({{"$TITLE", "Squares"}, {"$AgentHScript", source}});
+  ASSERT_EQ(AgentRun(db_, id, 0), NOERROR);
+  const std::string plain = PrintedPart(LastRun(id).first);
+  EXPECT_EQ(plain, "17575\nhigh!\nback1\n");
+
+  NOTEHANDLE agent = Open(id);
+  auto module = AgentModule(agent);
+  const uint16_t initialize = HeaderWord(*module, kHeaderInitialize);
+  const uint16_t square = HeaderWord(*module, kHeaderFirstProcedure);
+  Instrumenter instrumenter(module.get(), id);
+  instrumenter.AddTimerClass();
+  instrumenter.InstrumentProcedure(square, 1);
+  instrumenter.InstrumentProcedure(initialize, 4);
+  StoreAgentModule(agent, module.get());
+  ASSERT_EQ(NoteSave(agent, 0), NOERROR);
+  NoteClose(agent);
+  reinterpret_cast<TimerFixtureResetProc>(dlsym(timers.module(), "TimerFixtureReset"))();
+  ASSERT_EQ(AgentRun(db_, id, 0), NOERROR);
+  EXPECT_EQ(PrintedPart(LastRun(id).first), plain);
+  // Square was entered 37 times, and each of its calls timed its one line.
+  int entries = 0, squareLines = 0;
+  for (int i = 0; i < timers.seen().call_count; ++i) {
+    const TimerFixtureCall& call = timers.seen().calls[i];
+    entries += call.arguments == 6 && call.values[2] == square && call.values[5] == 1;
+    squareLines += call.arguments == 7 && call.values[2] == square;
+  }
+  EXPECT_EQ(entries, 37);
+  EXPECT_EQ(squareLines, 37);
+}
+
 }  // namespace
 
 namespace {
@@ -346,11 +460,7 @@ class AgentModuleTest : public AgentRunTest {
  protected:
   // A module with Initialize and Terminate (ids in `initialize_`, `terminate_`).
   std::unique_ptr<ScriptModule> Module() {
-    ModuleOutline outline;
-    outline.procedures.push_back({"Initialize", "", ProcedureKind::kSub, 1, {{2, {}}}});
-    outline.procedures.push_back({"Terminate", "", ProcedureKind::kSub, 4, {{5, {}}}});
-    std::unique_ptr<ScriptModule> module;
-    EXPECT_EQ(CompileModule(outline, {}, &module), NOERROR);
+    auto module = CompiledSource("Sub Initialize\n  x = 1\nEnd Sub\nSub Terminate\n  x = 1\nEnd Sub\n");
     initialize_ = HeaderWord(*module, kHeaderInitialize);
     terminate_ = HeaderWord(*module, kHeaderTerminate);
     return module;
@@ -375,8 +485,8 @@ TEST_F(AgentModuleTest, WhatTheRunnerCannotRunStopsWithAStatusAndALogLine) {
   };
   const Case cases[] = {
       {"an instruction it does not run",
-       [](ModuleEditor&, uint16_t) { return std::vector<uint8_t>{kOpLine, 12, 0, 63, 1}; }, STATUS_SCRIPT_INSTRUCTION,
-       "The instruction OpPrint (63) does not run at line 12 of Written"},
+       [](ModuleEditor&, uint16_t) { return std::vector<uint8_t>{kOpLine, 12, 0, 60, 0, 0}; }, STATUS_SCRIPT_INSTRUCTION,
+       "The instruction OpGosub (60) does not run at line 12 of Written"},
       {"a jump before the code",
        [](ModuleEditor&, uint16_t) { return std::vector<uint8_t>{kOpLine, 5, 0, kOpIntZero, kOpJZ, 0x9C, 0xFF}; },
        STATUS_SCRIPT_DAMAGED, "A jump outside the code at line 5"},
@@ -411,7 +521,10 @@ TEST_F(AgentModuleTest, WhatTheRunnerCannotRunStopsWithAStatusAndALogLine) {
        STATUS_SCRIPT_TOO_DEEP, "Calls nested too deeply"},
       {"an assignment to a value",
        [](ModuleEditor&, uint16_t) { return std::vector<uint8_t>{kOpIntOne, kOpIntZero, kOpAssign}; },
-       STATUS_SCRIPT_TYPE_MISMATCH, "An assignment of a non-integer"},
+       STATUS_SCRIPT_DAMAGED, "An assignment to what is not a variable"},
+      {"a print of more values than the statement pushed",
+       [](ModuleEditor&, uint16_t) { return std::vector<uint8_t>{kOpLine, 7, 0, kOpPrint, 3}; },
+       STATUS_SCRIPT_DAMAGED, "An instruction without its operands at line 7"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -477,7 +590,9 @@ TEST_F(AgentModuleTest, AgentsAboveOnePieceRunFromAllTheirPieces) {
   std::vector<uint16_t> types;
   for (const ItemDump& item : DumpItems(db_, id))
     if (item.name == "$AgentHScript_O" || item.name == "$AssistAction_Ex") types.push_back(rivov::ReadU16(item.value.data()));
-  EXPECT_EQ(types, (std::vector<uint16_t>{TYPE_TEXT, TYPE_TEXT, TYPE_LSOBJECT}));
+  ASSERT_GE(types.size(), 3u);
+  EXPECT_EQ(types.back(), TYPE_LSOBJECT);
+  EXPECT_EQ(std::count(types.begin(), types.end(), TYPE_TEXT), static_cast<ptrdiff_t>(types.size() - 1));
   ASSERT_EQ(AgentRun(db_, id, 0), NOERROR);
   ASSERT_EQ(timers.seen().call_count, 1);
   EXPECT_EQ(timers.seen().calls[0].arguments, 0);

@@ -17,7 +17,7 @@ class RuntimeTest : public DataDirTest {
   void TearDown() override {
     RivovTestSetInitStatus(NOERROR);
     RivovTestSetBreak(0);
-    RivovTestSetMessageRoutine(1, 1);
+    RivovTestSetMessageRoutine(1, MESSAGE_ANSWER_NO_USER);
     RivovTestSetWorkspaceLoaded(0);
     RivovTestSetCommandLine(nullptr);
     RivovTestSetUserName(nullptr);

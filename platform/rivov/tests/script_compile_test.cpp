@@ -177,8 +177,8 @@ TEST_F(ScriptCompileTest, LoadScriptItemJoinsInstances) {
   EXPECT_EQ(LSLoadScriptItem(note_, "$Missing", 8, &text, &length, nullptr), STATUS_ITEM_NOT_FOUND);
 }
 
-// With the test front end: calls come from "Call" statements, and a syntax error in one
-// source answers 12051 with its line and text while the other sources still compile.
+// With the test front end checking syntax first: its syntax error in one source answers
+// 12051 with its line and text while the other sources still compile.
 class ScriptFrontEndTest : public ScriptCompileTest {
  protected:
   void SetUp() override {
@@ -196,7 +196,7 @@ class ScriptFrontEndTest : public ScriptCompileTest {
   }
 };
 
-TEST_F(ScriptFrontEndTest, CallsComeFromTheFrontEnd) {
+TEST_F(ScriptFrontEndTest, SourcesTheFrontEndPassesCompile) {
   AppendText("$ScriptLib", "Sub Initialize\n  Call Helper\nEnd Sub\nSub Helper\nEnd Sub\n");
   ASSERT_EQ(NSFNoteLSCompile(db_, note_, 0), NOERROR);
   const std::vector<uint8_t> code = Joined("$ScriptLib_O");
@@ -220,7 +220,7 @@ TEST_F(ScriptFrontEndTest, CallsIntoAUsedLibraryResolveToItsProcedures) {
             NOERROR);
   ASSERT_EQ(NoteSave(library, 0), NOERROR);
   NoteClose(library);
-  AppendText("$ScriptLib", "Use \"helpers\"\nSub Initialize\n  Call Greet\n  Call Unknown\nEnd Sub\n");
+  AppendText("$ScriptLib", "Use \"helpers\"\nSub Initialize\n  Call Greet\nEnd Sub\n");
   ASSERT_EQ(NSFNoteLSCompile(db_, note_, 0), NOERROR);
   const std::vector<uint8_t> object = Joined("$ScriptLib_O");
   std::unique_ptr<ScriptModule> module;
@@ -232,8 +232,7 @@ TEST_F(ScriptFrontEndTest, CallsIntoAUsedLibraryResolveToItsProcedures) {
   const uint16_t greet = rivov::ReadU16(body + 4);
   EXPECT_EQ(rivov::ReadU16(symbols.data() + greet + 2), kFlagForeign);
   EXPECT_EQ(rivov::ReadU16(symbols.data() + rivov::ReadU16(symbols.data() + greet - 6)), kKindUsedModule);
-  // The unknown name generates nothing: its statement is a line marker and a separator.
-  EXPECT_EQ(std::vector<uint8_t>(body + 7, body + 12), (std::vector<uint8_t>{kOpStmtSep, kOpLine, 4, 0, kOpStmtSep}));
+  EXPECT_EQ(std::vector<uint8_t>(body + 6, body + 9), (std::vector<uint8_t>{kOpCallProc, kOpStmtSep, kOpEndSub}));
 }
 
 TEST_F(ScriptFrontEndTest, SyntaxErrorReportsLineAndCompilesTheRest) {

@@ -1,19 +1,20 @@
-// The object-code model: modules compiled from outlines read back with their tables and
-// code, write back to the same bytes, and damaged streams are refused.
+// The object-code model: compiled modules read back with their tables and code, write
+// back to the same bytes, and damaged streams are refused; the editor's additions.
 #include <gtest/gtest.h>
 
 #include "bytes/little_endian.h"
 #include "rivov/status.h"
 #include "script/module_compiler.h"
 #include "script/module_editor.h"
-#include "script/outline_text.h"
+#include "script/symbol_view.h"
+#include "script_source.h"
 
 namespace rivov::script {
 namespace {
 
 const char kSource[] =
     "Use \"Helpers\"\n"
-    "Declare Function Beep Lib \"sound\" (ByVal a As Long, ByVal b As Long)\n"
+    "Declare Sub Beep Lib \"sound\" (ByVal a As Long, ByVal b As Long)\n"
     "Class Account\n"
     "  Sub New\n"
     "    x = 1\n"
@@ -24,7 +25,7 @@ const char kSource[] =
     "End Class\n"
     "Public Sub Initialize\n"
     "  Call Work\n"
-    "\n"
+    "  Greet\n"
     "  ' a comment\n"
     "  Beep 1, 2\n"
     "End Sub\n"
@@ -32,11 +33,7 @@ const char kSource[] =
     "  Work = 3\n"
     "End Function\n";
 
-std::unique_ptr<ScriptModule> Compiled(ModuleOutline outline, const UsedProcedures& used = {}) {
-  std::unique_ptr<ScriptModule> module;
-  EXPECT_EQ(CompileModule(outline, used, &module), NOERROR);
-  return module;
-}
+const UsedProcedures kUsed = {{"Helpers", {{"Greet", false}}}};
 
 std::vector<uint8_t> Written(ScriptModule* module) {
   std::vector<uint8_t> bytes;
@@ -44,27 +41,8 @@ std::vector<uint8_t> Written(ScriptModule* module) {
   return bytes;
 }
 
-TEST(ScriptOutline, HeadersGiveProceduresClassesUsesAndDeclares) {
-  const ModuleOutline outline = OutlineFromHeaders(kSource, 1);
-  ASSERT_EQ(outline.procedures.size(), 4u);
-  EXPECT_EQ(outline.procedures[0].className, "Account");
-  EXPECT_EQ(outline.procedures[1].kind, ProcedureKind::kPropertyGet);
-  EXPECT_EQ(outline.procedures[2].name, "Initialize");
-  EXPECT_EQ(outline.procedures[2].headerLine, 11);
-  ASSERT_EQ(outline.procedures[2].statements.size(), 2u);  // blank and comment lines are no statements
-  EXPECT_EQ(outline.procedures[2].statements[1].line, 15);
-  EXPECT_EQ(outline.classes, std::vector<std::string>{"Account"});
-  EXPECT_EQ(outline.uses, std::vector<std::string>{"Helpers"});
-  ASSERT_EQ(outline.declares.size(), 1u);
-  EXPECT_EQ(outline.declares[0].library, "sound");
-  EXPECT_EQ(outline.declares[0].parameterCount, 2);
-}
-
 TEST(ScriptModule, CompiledModuleRoundTripsByteForByte) {
-  ModuleOutline outline = OutlineFromHeaders(kSource, 1);
-  outline.procedures[2].statements[0].calls = {"work", "MsgBox", "Greet"};
-  outline.procedures[2].statements[1].calls = {"Beep"};
-  auto module = Compiled(outline, {{"Helpers", {"Greet"}}});
+  auto module = CompiledSource(kSource, kUsed);
   const std::vector<uint8_t> bytes = Written(module.get());
 
   std::unique_ptr<ScriptModule> loaded;
@@ -75,35 +53,27 @@ TEST(ScriptModule, CompiledModuleRoundTripsByteForByte) {
 }
 
 TEST(ScriptModule, ProcedureCodeHoldsLinesCallsAndEnd) {
-  ModuleOutline outline = OutlineFromHeaders(kSource, 1);
-  outline.procedures[2].statements[0].calls = {"work", "MsgBox", "Greet"};
-  outline.procedures[2].statements[1].calls = {"Beep"};
-  auto module = Compiled(outline, {{"Helpers", {"Greet"}}});
+  auto module = CompiledSource(kSource, kUsed);
   const std::vector<uint8_t>& symbols = module->symbols.data;
   const uint16_t init = HeaderWord(*module, kHeaderInitialize);
   ASSERT_NE(init, 0);
   EXPECT_EQ(ReadU16(symbols.data() + init), kKindSub);
   const uint32_t start = ReadU32(symbols.data() + init + 84);
-  const uint8_t* code = module->byteCode.data.data() + start;
-  // Line 12: Work, then Greet from the used module (MsgBox generates nothing); line 15: Beep.
-  EXPECT_EQ(code[0], kOpLine);
-  EXPECT_EQ(ReadU16(code + 1), 12);
-  EXPECT_EQ(code[3], kOpLoadProc);
-  const uint16_t work = ReadU16(code + 4);
+  const std::vector<uint8_t> code(module->byteCode.data.begin() + start, module->byteCode.data.end());
+  // Line 12 calls the function Work and drops its result; line 13 calls Greet of the used
+  // module; line 15 calls the external Beep with its two arguments.
+  ASSERT_GE(code.size(), 30u);
+  const uint16_t work = ReadU16(code.data() + 4), greet = ReadU16(code.data() + 13), beep = ReadU16(code.data() + 21);
+  const std::vector<uint8_t> expected = {
+      kOpLine, 12, 0, kOpLoadProc, code[4], code[5], kOpCallProc, kOpPop, kOpStmtSep,
+      kOpLine, 13, 0, kOpLoadProc, code[13], code[14], kOpCallProc, kOpStmtSep,
+      kOpLine, 15, 0, kOpLoadProc, code[21], code[22], kOpIntOne, kOpSByte, 2, kOpCallProc, kOpStmtSep,
+      kOpEndSub};
+  EXPECT_EQ(std::vector<uint8_t>(code.begin(), code.begin() + static_cast<ptrdiff_t>(expected.size())), expected);
   EXPECT_EQ(ReadU16(symbols.data() + work), kKindFunction);
-  EXPECT_EQ(code[6], kOpCallProc);
-  EXPECT_EQ(code[7], kOpLoadProc);
-  const uint16_t greet = ReadU16(code + 8);
   EXPECT_EQ(ReadU16(symbols.data() + greet + 2), kFlagForeign);
   EXPECT_EQ(ReadU16(symbols.data() + ReadU16(symbols.data() + greet - 6)), kKindUsedModule);
-  EXPECT_EQ(code[10], kOpCallProc);
-  EXPECT_EQ(code[11], kOpStmtSep);
-  EXPECT_EQ(code[12], kOpLine);
-  EXPECT_EQ(ReadU16(code + 13), 15);
-  EXPECT_EQ(ReadU16(symbols.data() + ReadU16(code + 16)), kKindDeclare);
-  EXPECT_EQ(code[18], kOpCallProc);
-  EXPECT_EQ(code[19], kOpStmtSep);
-  EXPECT_EQ(code[20], kOpEndSub);
+  EXPECT_EQ(ReadU16(symbols.data() + beep), kKindDeclare);
   // The class names its constructor; the header line of Initialize is paired with its name.
   const uint16_t account = HeaderWord(*module, kHeadClasses);
   EXPECT_EQ(ReadU16(symbols.data() + account), kKindClass);
@@ -116,11 +86,9 @@ TEST(ScriptModule, ProcedureCodeHoldsLinesCallsAndEnd) {
 }
 
 TEST(ScriptModule, LargeSectionsSplitIntoPiecesAndPrefixIsKept) {
-  ModuleOutline outline;
-  ProcedureOutline procedure{"Big", "", ProcedureKind::kSub, 1, {}};
-  for (uint16_t line = 2; line < 3000; ++line) procedure.statements.push_back({line, {}});
-  outline.procedures.push_back(procedure);
-  auto module = Compiled(outline);
+  std::string source = "Sub Big\n";
+  for (int line = 2; line < 3000; ++line) source += "  x = 1\n";
+  auto module = CompiledSource(source + "End Sub\n");
   module->prefix = {0x81, 0x02, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
   const std::vector<uint8_t> bytes = Written(module.get());
   std::unique_ptr<ScriptModule> loaded;
@@ -133,7 +101,7 @@ TEST(ScriptModule, LargeSectionsSplitIntoPiecesAndPrefixIsKept) {
 }
 
 TEST(ScriptModule, DamagedStreamsAreRefused) {
-  auto module = Compiled(OutlineFromHeaders(kSource, 1));
+  auto module = CompiledSource(kSource, kUsed);
   const std::vector<uint8_t> good = Written(module.get());
   struct Case {
     const char* what;
@@ -161,26 +129,8 @@ TEST(ScriptModule, DamagedStreamsAreRefused) {
   }
 }
 
-TEST(ScriptOutlineText, RoundTripsAndRefusesBadRecords) {
-  ModuleOutline outline = OutlineFromHeaders(kSource, 1);
-  outline.procedures[2].statements[0].calls = {"Work", "Greet"};
-  ModuleOutline back;
-  SyntaxError error;
-  bool failed = true;
-  ASSERT_TRUE(OutlineFromText(OutlineToText(outline), &back, &error, &failed));
-  EXPECT_FALSE(failed);
-  EXPECT_EQ(OutlineToText(back), OutlineToText(outline));
-  ASSERT_TRUE(OutlineFromText("sub\tA\t\t1\nerror\t7\tMissing End\n", &back, &error, &failed));
-  EXPECT_TRUE(failed);
-  EXPECT_EQ(error.line, 7);
-  EXPECT_EQ(error.text, "Missing End");
-  for (const char* bad : {"statement\t3\n", "sub\tA\t\tx\n", "declare\tB\tlib\t70000\n", "frobnicate\n"})
-    EXPECT_FALSE(OutlineFromText(bad, &back, &error, &failed)) << bad;
-}
-
 TEST(ScriptModuleEditor, AdditionsAreFoundAgainAndCodeInsertionMovesLaterProcedures) {
-  ModuleOutline outline = OutlineFromHeaders(kSource, 1);
-  auto module = Compiled(outline);
+  auto module = CompiledSource(kSource, kUsed);
   ModuleEditor editor(module.get());
   SymbolView view(*module);
   const uint16_t initialize = HeaderWord(*module, kHeaderInitialize);
@@ -229,9 +179,7 @@ TEST(ScriptModuleEditor, AdditionsAreFoundAgainAndCodeInsertionMovesLaterProcedu
 // A name outside ASCII is stored as the UTF-16 units of its characters, read back as its
 // LMBCS text and found again by it.
 TEST(ScriptModuleEditor, NonAsciiNamesAreStoredAsTheirCharacters) {
-  ModuleOutline outline;
-  outline.procedures.push_back({"Caf\x82", "", ProcedureKind::kSub, 1, {}});
-  auto module = Compiled(outline);
+  auto module = CompiledSource("Sub Caf\x82\nEnd Sub\n");
   const uint16_t id = SymbolView(*module).Find(HeaderWord(*module, kHeadProcedures), kFieldNext, kKindFunction,
                                                kKindProperty, "CAF\x82");
   ASSERT_NE(id, 0);

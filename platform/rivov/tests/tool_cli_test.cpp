@@ -219,7 +219,7 @@ TEST_F(ToolCliTest, CompileWritesObjectCodeOfOneNoteOrAll) {
   ASSERT_EQ(Run("create d.nsf").code, 0);
   const std::string library = Add("script-library Helpers");
   const std::string plain = Add("form Plain");
-  ASSERT_EQ(Run("set d.nsf " + library + " '$ScriptLib' $'Sub Greet\\n  Print 1\\nEnd Sub\\n'").code, 0);
+  ASSERT_EQ(Run("set d.nsf " + library + " '$ScriptLib' 'Sub Greet\n  Print 1\nEnd Sub\n'").code, 0);
   ToolRun run = Run("compile d.nsf " + library);
   EXPECT_EQ(run.code, 0) << run.err;
   EXPECT_EQ(run.out, "compiled " + library + "\n");

@@ -7,6 +7,7 @@
 #include "dialogs/QordChoosers.h"
 #include "dialogs/QordDialogIds.h"
 #include "rivov/db.h"
+#include "rivov/templates.h"
 
 BEGIN_MESSAGE_MAP(CDBQORDNNewFileDialog, CDialog)
   ON_BN_CLICKED(IDC_QORD_SELECT_TEMPLATE, &CDBQORDNNewFileDialog::OnSelectTemplate)
@@ -32,8 +33,10 @@ void CDBQORDNNewFileDialog::DoDataExchange(CDataExchange* exchange) {
 
 void CDBQORDNNewFileDialog::ShowTemplate() {
   m_templateText = m_templatePath;
+  char found[DB_PATH_SIZE] = {};
   DBHANDLE db = NULLHANDLE;
-  if (DbOpenByPath(m_templatePath.GetText(), &db) != NOERROR) return;
+  if (DbTemplateFind(m_templatePath.GetText(), found, sizeof found) != NOERROR) return;
+  if (DbOpenByPath(found, &db) != NOERROR) return;
   GetDbDisplayPath(db, DB_DISPLAY_WITH_FILE, &m_templateText);
   DbClose(db);
 }

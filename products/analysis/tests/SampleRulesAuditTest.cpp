@@ -4,6 +4,7 @@
 // the audit after an analysis run restricted to the elements it met.
 #include <algorithm>
 #include <filesystem>
+#include <optional>
 #include <set>
 
 #include "AuditRunFixture.h"
@@ -11,6 +12,7 @@
 #include "audit/AuditRuns.h"
 #include "model/QordMessageIds.h"
 #include "run/RunAnalysis.h"
+#include "templates_out_of_reach.h"
 
 namespace audit_run_test {
 namespace {
@@ -230,7 +232,11 @@ TEST_F(SampleRulesAudit, DatabasesNamedByPath) {
       {"analysis.nsf", "qordrules.nsf", "new.nsf", false, MSG_QORD_TEMPLATE_MISSING},
   };
   for (const auto& c : cases) {
-    if (!c.withTemplate) std::filesystem::remove(dataDir_.File("vezezed.izi"));
+    std::optional<rivov::testkit::TemplatesOutOfReach> noTemplates;
+    if (!c.withTemplate) {
+      std::filesystem::remove(dataDir_.File("vezezed.izi"));
+      noTemplates.emplace(dataDir_);
+    }
     const DBHANDLE before = probe();
     EXPECT_EQ(RunRulesByPath(c.analysis, c.rules, c.output, "Standards", 0), c.status) << c.analysis << c.rules;
     const DBHANDLE after = probe();

@@ -162,6 +162,8 @@ TEST_F(SetupDialogs, AnalysisDatabaseOpenedOrMade) {
         d.Click(c.accept ? IDOK : IDCANCEL);
       });
     }
+    // A template found nowhere is named, with the folders searched.
+    if (c.status == MSG_QORD_TEMPLATE_MISSING) m_driver.ExpectBox(IDOK, u"The template 'missing.ntf' was not found");
     DBHANDLE analysis = NULLHANDLE;
     EXPECT_EQ(OpenOrCreateAnalysisDatabase(source, c.path, c.platformMajor, &analysis), c.status);
     EXPECT_EQ(analysis != NULLHANDLE, c.status == 0);

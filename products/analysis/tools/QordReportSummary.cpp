@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "compare/report/AuditResultDocument.h"
+#include "core/tools/ToolFailure.h"
 #include "libloaderapi.h"
 #include "rivov/rivov.h"
 #include "rivov/search.h"
@@ -25,8 +26,10 @@ constexpr uint32_t NO_USER_BREAK = 0x02;  // the rules run's flag
 // The item of every analysis document naming its document code.
 constexpr char DOCUMENT_CODE_ITEM[] = "Form";
 
-int Fail(const char* what, uint32_t status) {
-  std::fprintf(stderr, "qordreport: %s: status %u\n", what, status);
+constexpr char TOOL[] = "qordreport";
+
+int Fail(const char* what) {
+  std::fprintf(stderr, "%s: %s\n", TOOL, what);
   return 1;
 }
 
@@ -85,7 +88,10 @@ void PrintFindings(DBHANDLE output) {
 // Opens the database and prints what `print` prints of it.
 void PrintDatabase(const char* path, void (*print)(DBHANDLE)) {
   DBHANDLE db = NULLHANDLE;
-  if (DbOpenByPath(path, &db) != NOERROR) return;
+  if (STATUS status = DbOpenByPath(path, &db)) {
+    PrintToolFailure(TOOL, path, status);
+    return;
+  }
   print(db);
   DbClose(db);
 }
@@ -97,17 +103,18 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: qordreport SOURCE ANALYSIS RULES OUTPUT CLASS\n");
     return 2;
   }
-  if (STATUS status = RivovInit()) return Fail("the platform does not start", status);
+  if (STATUS status = RivovInit()) return PrintToolFailure(TOOL, "the platform does not start", status);
   HMODULE library = LoadLibraryW(u"ndbqord.dll");
-  if (!library) return Fail("ndbqord cannot be loaded", 0);
+  if (!library) return Fail("ndbqord cannot be loaded");
   auto analyze = reinterpret_cast<AnalyzeProc>(GetProcAddress(library, "QORDAnalyze2"));
   auto runRules = reinterpret_cast<RunRulesProc>(GetProcAddress(library, "QORDRunRules"));
-  if (!analyze || !runRules) return Fail("ndbqord lacks its exports", 0);
-  if (uint32_t status = analyze(argv[1], argv[2], ANALYSIS_TITLE, "", "", 0)) return Fail("QORDAnalyze2", status);
+  if (!analyze || !runRules) return Fail("ndbqord lacks its exports");
+  if (uint32_t status = analyze(argv[1], argv[2], ANALYSIS_TITLE, "", "", 0))
+    return PrintToolFailure(TOOL, "QORDAnalyze2", status);
   std::printf("Analysis of %s in %s, documents per document code:\n", argv[1], argv[2]);
   PrintDatabase(argv[2], PrintAnalysis);
   if (uint32_t status = runRules(argv[2], argv[3], argv[4], argv[5], NO_USER_BREAK))
-    return Fail("QORDRunRules", status);
+    return PrintToolFailure(TOOL, "QORDRunRules", status);
   std::printf("Audit with the rules of class \"%s\" in %s, written to %s:\n", argv[5], argv[3], argv[4]);
   PrintDatabase(argv[4], PrintFindings);
   FreeLibrary(library);

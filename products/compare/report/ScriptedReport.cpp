@@ -16,6 +16,7 @@
 #include "report/ReportFlags.h"
 #include "rivov/db.h"
 #include "rivov/status.h"
+#include "rivov/templates.h"
 
 namespace {
 
@@ -67,9 +68,11 @@ KRVSTATUS OpenSource(const char* path, CINAPDbHandle& db) {
 // failure names the template.
 KRVSTATUS CreateReportDatabase(const char* path, const char* templateName, CINAPDbHandle& db) {
   {
+    char found[DB_PATH_SIZE] = {};
     CINAPDbHandle reportTemplate;
-    if (STATUS status = DbOpenByPath(templateName, &reportTemplate.handle))
-      return ReportDatabaseFailure(MSG_REPORT_TEMPLATE_ERROR, status, templateName);
+    STATUS status = DbTemplateFind(templateName, found, sizeof found);
+    if (!status) status = DbOpenByPath(found, &reportTemplate.handle);
+    if (status) return ReportDatabaseFailure(MSG_REPORT_TEMPLATE_ERROR, status, templateName);
     reportTemplate.owns = true;
   }
   DBHANDLE made = NULLHANDLE;

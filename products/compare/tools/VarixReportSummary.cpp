@@ -12,6 +12,7 @@
 
 #include "ReportBodyLines.h"
 #include "compare/report/ReportDocument.h"
+#include "core/tools/ToolFailure.h"
 #include "libloaderapi.h"
 #include "rivov/rivov.h"
 #include "rivov/search.h"
@@ -160,8 +161,10 @@ void PrintFirstDifference(DBHANDLE db, const std::vector<ReportDocument>& docume
   }
 }
 
+constexpr char TOOL[] = "varixreport";
+
 int Fail(const char* what) {
-  std::fprintf(stderr, "varixreport: %s\n", what);
+  std::fprintf(stderr, "%s: %s\n", TOOL, what);
   return 1;
 }
 
@@ -169,17 +172,14 @@ int Fail(const char* what) {
 
 int main(int argc, char** argv) {
   if (argc != 4) return Fail("usage: varixreport FIRST SECOND REPORT");
-  if (RivovInit() != NOERROR) return Fail("the platform does not start");
+  if (STATUS status = RivovInit()) return PrintToolFailure(TOOL, "the platform does not start", status);
   HMODULE library = LoadLibraryW(reinterpret_cast<LPCWSTR>(u"ndbvarix.dll"));
   auto report = library ? reinterpret_cast<DiffReportProc>(GetProcAddress(library, "DIFFReport")) : nullptr;
   if (!report) return Fail("ndbvarix or its DIFFReport export is missing");
   const uint32_t status = report(argv[1], argv[2], argv[3], REPORT_TITLE, "", "", SILENT_FLAG | SMART_FILTER_FLAG);
-  if (status != 0) {
-    std::fprintf(stderr, "varixreport: DIFFReport answered status %u\n", status & 0x3FFF);
-    return 1;
-  }
+  if (status != 0) return PrintToolFailure(TOOL, "DIFFReport", status);
   DBHANDLE db = NULLHANDLE;
-  if (DbOpenByPath(argv[3], &db) != NOERROR) return Fail("the report database does not open");
+  if (STATUS opened = DbOpenByPath(argv[3], &db)) return PrintToolFailure(TOOL, argv[3], opened);
   const std::vector<ReportDocument> documents = ReadReport(db);
   char path[DB_PATH_SIZE] = {}, expanded[DB_PATH_SIZE] = {};
   DbPathGet(db, path, expanded);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "compare/report/LinkReportDocument.h"
+#include "core/tools/ToolFailure.h"
 #include "libloaderapi.h"
 #include "rivov/rivov.h"
 #include "rivov/search.h"
@@ -60,8 +61,10 @@ std::map<std::string, std::vector<ReportLine>> ReadReport(DBHANDLE db) {
   return byType;
 }
 
+constexpr char TOOL[] = "quesselreport";
+
 int Fail(const char* what) {
-  std::fprintf(stderr, "quesselreport: %s\n", what);
+  std::fprintf(stderr, "%s: %s\n", TOOL, what);
   return 1;
 }
 
@@ -69,18 +72,15 @@ int Fail(const char* what) {
 
 int main(int argc, char** argv) {
   if (argc != 3) return Fail("usage: quesselreport SOURCE REPORT");
-  if (RivovInit() != NOERROR) return Fail("the platform does not start");
+  if (STATUS status = RivovInit()) return PrintToolFailure(TOOL, "the platform does not start", status);
   HMODULE library = LoadLibraryW(reinterpret_cast<LPCWSTR>(u"ndbquessel.dll"));
   auto generate =
       library ? reinterpret_cast<GenerateReportProc>(GetProcAddress(library, "LINKGenerateReport")) : nullptr;
   if (!generate) return Fail("ndbquessel or its LINKGenerateReport export is missing");
   const uint32_t status = generate(argv[1], argv[2], REPORT_TITLE, SELECTION, CHECK_FLAGS);
-  if (status != 0) {
-    std::fprintf(stderr, "quesselreport: LINKGenerateReport answered status %u\n", status);
-    return 1;
-  }
+  if (status != 0) return PrintToolFailure(TOOL, "LINKGenerateReport", status);
   DBHANDLE db = NULLHANDLE;
-  if (DbOpenByPath(argv[2], &db) != NOERROR) return Fail("the report database does not open");
+  if (STATUS opened = DbOpenByPath(argv[2], &db)) return PrintToolFailure(TOOL, argv[2], opened);
   char path[DB_PATH_SIZE] = {}, expanded[DB_PATH_SIZE] = {};
   DbPathGet(db, path, expanded);
   std::printf("Links of %s checked; report database: %s\n", argv[1], expanded);

@@ -15,6 +15,7 @@
 #include "common/ProfileData.h"
 #include "core/settings/SuiteSettings.h"
 #include "core/string/WideText.h"
+#include "rivov/test_controls.h"
 #include "viewer/ProfileResultsDialog.h"
 #include "viewer/SamrelDialogIds.h"
 
@@ -42,9 +43,14 @@ class ResultsWindow : public SourceNotes {
  protected:
   void SetUp() override {
     SourceNotes::SetUp();
+    RivovTestSetWorkspaceLoaded(1);  // the viewer's window is the client's: its questions are boxes
     library_ = AddNote([](NOTEHANDLE n) { SetText(n, "$ScriptLib", kComputeModule); });
     classes_ = AddNote([](NOTEHANDLE n) { SetText(n, "$ScriptLib", kClassModule); });
     changed_ = AddNote([](NOTEHANDLE n) { SetText(n, "$ScriptLib", kComputeModule); });
+  }
+  void TearDown() override {
+    RivovTestSetWorkspaceLoaded(0);
+    SourceNotes::TearDown();
   }
 
   std::unique_ptr<ProfiledModule> Record(char procedure, NOTEID note, const char* name) {

@@ -8,10 +8,12 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "core/tools/ToolFailure.h"
 #include "rivov/rivov.h"
 
 namespace {
 
+constexpr char kTaskName[] = "namgr";
 constexpr char kUsage[] = "usage: namgr -e DATABASE NOTEID [RUNS]";
 constexpr char kRunOption[] = "-e";
 constexpr char kNoteIdPrefix[] = "NT";
@@ -35,14 +37,17 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "%s\n", kUsage);
     return EXIT_USAGE;
   }
-  if (RivovInit() != NOERROR) return EXIT_FAILED;
+  if (STATUS status = RivovInit()) {
+    PrintToolFailure(kTaskName, "the platform does not start", status);
+    return EXIT_FAILED;
+  }
   DBHANDLE db = NULLHANDLE;
   STATUS status = DbOpenByPath(argv[2], &db);
   for (int run = 1; status == NOERROR && run <= runs; ++run) {
     status = AgentRun(db, agent, 0);
     std::printf("run %d of agent NT%08X in %s: status %u\n", run, agent, argv[2], status);
   }
-  if (status != NOERROR) std::fprintf(stderr, "namgr: %s: status %u\n", argv[2], status);
+  if (status != NOERROR) PrintToolFailure(kTaskName, argv[2], status);
   if (db) DbClose(db);
   RuntimeTerminate();
   return status == NOERROR ? EXIT_DONE : EXIT_FAILED;

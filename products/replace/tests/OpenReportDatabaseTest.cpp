@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "ReportTestSupport.h"
@@ -15,6 +16,7 @@
 #include "dialogs/DaxrDialogIds.h"
 #include "messages/DaxrMessageIds.h"
 #include "run/SearchRun.h"
+#include "templates_out_of_reach.h"
 
 namespace {
 
@@ -140,6 +142,8 @@ TEST_F(OpenReportDatabaseTest, EachWayOfOpeningAndItsAnswer) {
     std::filesystem::remove_all(data_dir_.File(kPath));
     if (!std::filesystem::exists(data_dir_.File("vezezed.izi")))
       std::filesystem::copy_file(REPORT_TEMPLATE_FILE, data_dir_.File("vezezed.izi"));
+    std::optional<rivov::testkit::TemplatesOutOfReach> noTemplates;
+    if (c.existing == Existing::NOTHING_NO_TEMPLATE) noTemplates.emplace(data_dir_);
     Prepare(c.existing);
     c.script();
     SearchRun run;

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "core/tools/ToolFailure.h"
 #include "libloaderapi.h"
 #include "rivov/rivov.h"
 
@@ -17,15 +18,16 @@ namespace {
 using FindAndReplaceProc = uint32_t (*)(const char*, const char*, const char*, const char*, const char*, const char*,
                                         uint32_t, uint32_t, uint32_t, const char*, const char*, const char*,
                                         const char*, int32_t*, int32_t*, int32_t*);
-using StringLoadProc = uint32_t (*)(uint32_t, char*, uint32_t);
 // Whole words, case-sensitive; the design searched and replaced; compiled again, silent.
 constexpr uint32_t MATCH_FLAGS = 0x01 | 0x04;
 constexpr uint32_t SEARCH_FLAGS = 0x04 | 0x10;
 constexpr uint32_t OPTIONS = 0x01 | 0x08;
 constexpr char REPORT_TITLE[] = "Sample replace";
 
+constexpr char TOOL[] = "daxrreplace";
+
 int Fail(const char* message) {
-  std::fprintf(stderr, "daxrreplace: %s\n", message);
+  std::fprintf(stderr, "%s: %s\n", TOOL, message);
   return 1;
 }
 
@@ -33,25 +35,19 @@ int Fail(const char* message) {
 
 int main(int argc, char** argv) {
   if (argc != 5) return Fail("usage: daxrreplace DATABASE REPORT FIND REPLACE");
-  if (RivovInit() != NOERROR) return Fail("the platform does not start");
+  if (STATUS status = RivovInit()) return PrintToolFailure(TOOL, "the platform does not start", status);
   HMODULE library = LoadLibraryW(reinterpret_cast<LPCWSTR>(u"ndbdaxr.dll"));
   auto replace =
       library ? reinterpret_cast<FindAndReplaceProc>(GetProcAddress(library, "PNDXFindAndReplaceEx3")) : nullptr;
-  auto load = library ? reinterpret_cast<StringLoadProc>(GetProcAddress(library, "PNDXStringLoad")) : nullptr;
-  if (!replace || !load) return Fail("ndbdaxr or its exports are missing");
+  if (!replace) return Fail("ndbdaxr or its PNDXFindAndReplaceEx3 export is missing");
   int32_t searched = 0, found = 0, replaced = 0;
   const uint32_t status = replace(argv[1], argv[2], nullptr, REPORT_TITLE, argv[3], argv[4], MATCH_FLAGS, SEARCH_FLAGS,
                                   OPTIONS, nullptr, nullptr, nullptr, nullptr, &searched, &found, &replaced);
-  if (status != 0) {
-    char text[256] = {};
-    load(status & ~0x8000u, text, sizeof text);
-    std::fprintf(stderr, "daxrreplace: PNDXFindAndReplaceEx3 answered %u: %s\n", status, text);
-    return 1;
-  }
+  if (status != 0) return PrintToolFailure(TOOL, "PNDXFindAndReplaceEx3", status);
   std::printf("Replace All of '%s' by '%s' in the design of %s:\n", argv[3], argv[4], argv[1]);
   std::printf("  notes searched %d, found %d, replaced %d\n", searched, found, replaced);
   DBHANDLE db = NULLHANDLE;
-  if (DbOpenByPath(argv[2], &db) != NOERROR) return Fail("the report database does not open");
+  if (STATUS opened = DbOpenByPath(argv[2], &db)) return PrintToolFailure(TOOL, argv[2], opened);
   char path[DB_PATH_SIZE] = {}, expanded[DB_PATH_SIZE] = {};
   DbPathGet(db, path, expanded);
   DbClose(db);

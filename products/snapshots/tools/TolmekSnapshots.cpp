@@ -9,6 +9,7 @@
 #include "core/databases/DbPaths.h"
 #include "core/items/IdentifierText.h"
 #include "core/string/LmbcsText.h"
+#include "core/tools/ToolFailure.h"
 #include "rivov/rivov.h"
 
 namespace {
@@ -43,10 +44,7 @@ STATUS CollectLine(void* context, const SEARCH_MATCH* match, const void* summary
   return NOERROR;
 }
 
-int Fail(const char* what, STATUS status) {
-  std::fprintf(stderr, "tolmeksnapshots: %s: status %u\n", what, status);
-  return 1;
-}
+int Fail(const char* what, KRVSTATUS status) { return PrintToolFailure("tolmeksnapshots", what, status); }
 
 int List(const char* database) {
   ListSearch search;
@@ -54,9 +52,9 @@ int List(const char* database) {
   if (STATUS status = DbOpenByPath(database, &db)) return Fail(database, status);
   const KRVSTATUS pathStatus = GetDbServerAndFile(db, nullptr, &search.server, &search.path, nullptr);
   DbClose(db);
-  if (pathStatus) return Fail(database, static_cast<STATUS>(pathStatus));
+  if (pathStatus) return Fail(database, pathStatus);
   CLogFile log;
-  if (KRVSTATUS status = log.Open(false)) return Fail(SNAPSHOT_DB_PATH, static_cast<STATUS>(status));
+  if (KRVSTATUS status = log.Open(false)) return Fail(SNAPSHOT_DB_PATH, status);
   if (STATUS status =
           DbSearch(log.Handle(), NULLHANDLE, nullptr, SEARCH_SUMMARY, NOTE_CLASS_DOCUMENT, nullptr, CollectLine, &search, nullptr))
     return Fail(SNAPSHOT_DB_PATH, status);

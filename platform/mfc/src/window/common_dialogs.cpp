@@ -5,6 +5,7 @@
 
 #include "afxbox.h"
 #include "commdlg.h"
+#include "dialog_window.h"
 #include "window_record.h"
 
 namespace {
@@ -74,7 +75,10 @@ BOOL AskForFile(LPOPENFILENAMEW record, bool open) {
                             TextOrEmpty(record->lpstrInitialDir),
                             record->Flags};
   std::optional<std::u16string> answer;
-  RunOnGuiThread([&] { answer = AfxGetBoxService()->ShowFileDialog(request); });
+  RunOnGuiThread([&] {
+    StartDriverScript();
+    answer = AfxGetBoxService()->ShowFileDialog(request);
+  });
   if (!answer) return FALSE;
   std::u16string path = WithDefaultExtension(*answer, request.defaultExtension);
   if (path.size() >= record->nMaxFile || path.size() > kMaxPathUnits) {
@@ -110,7 +114,10 @@ BOOL ChooseFontW(LPCHOOSEFONTW record) {
   FontDialogRequest request{record->hwndOwner, (record->Flags & CF_INITTOLOGFONTSTRUCT) ? *record->lpLogFont : LOGFONTW{},
                             record->rgbColors, record->Flags, record->nSizeMin, record->nSizeMax};
   std::optional<FontChoice> answer;
-  RunOnGuiThread([&] { answer = AfxGetBoxService()->ShowFontDialog(request); });
+  RunOnGuiThread([&] {
+    StartDriverScript();
+    answer = AfxGetBoxService()->ShowFontDialog(request);
+  });
   if (!answer) return FALSE;
   LOGFONTW font = answer->font;
   int tenths = TenthsOfPoint(font.lfHeight);

@@ -41,8 +41,9 @@ using ModalLoopHook = std::function<void(HWND dialog, UINT templateId)>;
 void SetModalLoopHook(ModalLoopHook hook);
 
 // A program without a driver of its own (a product library started by krvrun) gets one
-// from the library this variable names: at the first modal loop of the process it is
-// loaded and its DRIVER_SCRIPT_ENTRY called, which installs a CScriptedDriver.
+// from the library this variable names: at the first modal loop, box or common dialog of
+// the process it is loaded and its DRIVER_SCRIPT_ENTRY called, which installs a
+// CScriptedDriver.
 constexpr char DRIVER_SCRIPT_VARIABLE[] = "MFC_DRIVER_SCRIPT";
 constexpr char DRIVER_SCRIPT_ENTRY[] = "MfcDriverScriptStart";
 void StartDriverScript();

@@ -1,6 +1,7 @@
 // The scripted driver of a program that has none of its own: a library the environment
-// names, loaded once at the first modal loop, installs it. A script named but not found
-// ends the program: its windows would otherwise wait for a driver that never comes.
+// names, loaded once at the first modal loop, box or common dialog, installs it. A script
+// named but not found ends the program: its windows would otherwise wait for a driver that
+// never comes.
 #include <dlfcn.h>
 
 #include <cstdio>

@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "afxbox.h"
+#include "dialog_window.h"
 #include "win/text.h"
 #include "window_record.h"
 
@@ -114,7 +115,10 @@ int MessageBoxW(HWND owner, LPCWSTR text, LPCWSTR caption, UINT type) {
   BoxRequest request{owner, text ? text : u"", caption ? caption : u"Error", type};
   // Boxes asked for on another thread are shown by the GUI thread.
   int answer = 0;
-  RunOnGuiThread([&] { answer = AfxGetBoxService()->ShowMessageBox(request); });
+  RunOnGuiThread([&] {
+    StartDriverScript();
+    answer = AfxGetBoxService()->ShowMessageBox(request);
+  });
   return answer;
 }
 

@@ -4,7 +4,7 @@
 #pragma once
 #include "types.h"
 
-// Statuses of script runs and agent runs (4420-4429). Never stored.
+// Statuses of script runs and agent runs (4420-4431). Never stored.
 #define STATUS_SCRIPT_INSTRUCTION 4420       // an instruction the runner does not run
 #define STATUS_SCRIPT_DAMAGED 4421           // object code that does not load or points outside
 #define STATUS_SCRIPT_EXTERNAL 4422          // a declared external that cannot be called
@@ -15,6 +15,8 @@
 #define STATUS_AGENT_NO_CODE 4427            // no RivovScript object code
 #define STATUS_AGENT_SIGNATURE_INVALID 4428  // signed, and changed since
 #define STATUS_AGENT_RUN_DATA_DAMAGED 4429
+#define STATUS_SCRIPT_ERROR 4430             // a run-time error no On Error handled
+#define STATUS_SCRIPT_LIMIT 4431             // the run passed its bound of instructions
 
 // Flags of AgentRun: a web service runs its termination procedure instead of its
 // initialisation procedure.

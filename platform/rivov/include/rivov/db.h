@@ -124,8 +124,9 @@ RIVOV_API STATUS DbClassGet(DBHANDLE db, uint16_t* db_class);
 // Creating, copying and deleting databases.
 // `force` replaces an existing file; without it an existing file gives STATUS_DB_EXISTS.
 RIVOV_API STATUS DbCreateFile(const char* path, uint16_t db_class, int force);
-// Copies every non-document note of the template (the classes of `class_mask`) into a
-// new database, which stays open in `db` whenever the file was made.
+// Copies every non-document note of the template (the classes of `class_mask`, the
+// template found as DbTemplateFind finds it) into a new database, which stays open in
+// `db` whenever the file was made.
 RIVOV_API STATUS DbCreateFromTemplate(const char* template_path, const char* path, uint16_t class_mask,
                                       uint16_t reserved, uint32_t flags, DBHANDLE* db);
 // Replaces the design notes of `db` by those of `template_db`, keeping notes whose

@@ -10,6 +10,7 @@
 #include "time.h"
 #include "value.h"
 #include "db.h"
+#include "templates.h"
 #include "note.h"
 #include "item.h"
 #include "search.h"

@@ -13,13 +13,21 @@ RIVOV_API void ThreadTerminate(void);
 RIVOV_API void ConsoleLogLine(const char* text);
 
 // Service routines: 3 shows a message (text, mode 5 or 6) and answers the box result;
-// 5 answers non-zero when the user asked to stop. NULL when the routine is absent.
+// 5 answers non-zero when the user asked to stop. NULL when the routine is absent. The
+// message routine of this platform writes the text to the console log: nobody answers
+// there, so a question counts as closed unanswered.
 #define SERVICE_ROUTINE_MESSAGE 3
 #define SERVICE_ROUTINE_BREAK 5
+#define MESSAGE_ANSWER_NO_USER 298
 typedef uint16_t (*MessageRoutine)(const char* text, uint16_t mode);
 typedef int (*BreakRoutine)(void);
 RIVOV_API void* ServiceRoutineGet(uint16_t which);
-// Whether the client workspace library ("NRIVOVWS.DLL") is loaded in this process.
+// The client workspace library ("NRIVOVWS.DLL", libnrivovws.so): the desktop client's
+// programs load it after RivovInit (beside the program, else beside the platform
+// library; RuntimeTerminate unloads it), which makes the process one with a user.
+// Load: 0, or STATUS_HOST_LIBRARY_MISSING. Loaded: whether the library is in this
+// process, however it was loaded.
+RIVOV_API STATUS WorkspaceLibraryLoad(void);
 RIVOV_API int WorkspaceLibraryLoaded(void);
 // Wait-cursor calls of the workspace library (nothing to show here).
 RIVOV_API void NEMEnableWaitCursor(void);

@@ -18,9 +18,10 @@ typedef STATUS (*LSCOMPILEERRPROC)(const LSCOMPILE_ERRORINFO* info, void* contex
 
 // The script front end: a suite library named (bare) by this rivov.ini variable, loaded
 // as hook libraries are, exporting LSFrontEndOutline under that name. For a module's
-// source it answers a text block the platform frees: the outline records, or one error
-// record (see the compiler's outline text). Without a front end every module compiles
-// from its procedure and class headers.
+// source it answers a text block the platform frees, records one a line with fields
+// separated by tabs; an "error", line, text record reports a syntax error, which is the
+// compile's answer. The platform's own compiler translates what the front end passes;
+// without a front end it checks the syntax alone.
 #define LS_FRONTEND_VARIABLE "LSCOMPILER_FRONTEND"
 #define LS_FRONTEND_ENTRY "LSFrontEndOutline"
 typedef STATUS (*LSFRONTENDOUTLINEPROC)(const char* source, uint32_t source_length, uint16_t first_line,

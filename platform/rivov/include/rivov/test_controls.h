@@ -31,6 +31,9 @@ RIVOV_API STATUS RivovTestWriteAgentRunData(DBHANDLE db, NOTEID note_id, const A
 
 // The environment: use `path` as the data directory (NULL or "" = back to the default).
 RIVOV_API void RivovTestSetDataDir(const char* path);
+// Templates: search `folder` instead of the suite's templates folders (NULL = back to
+// them), so that a test can hold a template the build made out of reach.
+RIVOV_API void RivovTestSetTemplatesFolder(const char* folder);
 
 // Servers: the answer opening a database of `server` gives from now on: 0 = resolve as
 // usual, STATUS_SERVER_NOT_FOUND (2051) or STATUS_SERVER_NOT_RESPONDING (2055).

@@ -1,11 +1,13 @@
 // Running an agent: open it as a server task does (the note-open hooks see it and may
 // extend its code), check its signature, run its object code and record the run.
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
 #include "agent_run/run_data.h"
 #include "rivov/agent.h"
 #include "rivov/db.h"
+#include "rivov/environment.h"
 #include "rivov/item.h"
 #include "rivov/memory.h"
 #include "rivov/note.h"
@@ -32,6 +34,8 @@ const StatusText kAgentStatuses[] = {
     {STATUS_AGENT_NO_CODE, "The agent has no compiled RivovScript code"},
     {STATUS_AGENT_SIGNATURE_INVALID, "The agent was changed after it was signed"},
     {STATUS_AGENT_RUN_DATA_DAMAGED, "The agent's run data is damaged"},
+    {STATUS_SCRIPT_ERROR, "The script stopped on an error it did not handle"},
+    {STATUS_SCRIPT_LIMIT, "The script passed its bound of instructions"},
 };
 RIVOV_STATUS_TABLE(kAgentStatuses);
 
@@ -91,7 +95,18 @@ AGENT_RUN_INFO RunInfo(DBHANDLE db, const TIMEDATE& modified, STATUS exit) {
   return info;
 }
 
-// Runs the procedure the flags choose; what stopped the run goes to the log.
+// The bound of instructions of a run: rivov.ini's variable, else the runner's default.
+constexpr char kInstructionLimitVariable[] = "ScriptInstructionLimit";
+
+uint64_t InstructionBound() {
+  char text[32] = {};
+  if (!EnvironmentGetText(kInstructionLimitVariable, text, sizeof text)) return rivov::script::kDefaultInstructionBound;
+  char* end = nullptr;
+  const unsigned long long bound = std::strtoull(text, &end, 10);
+  return *end || !bound ? rivov::script::kDefaultInstructionBound : bound;
+}
+
+// Runs the procedure the flags choose; what it prints and what stopped it go to the log.
 STATUS RunAgentCode(DBHANDLE db, const OpenedAgent& agent, uint32_t flags, std::string* log) {
   const bool web = flags & AGENT_RUN_WEB_SERVICE;
   const uint16_t procedure = rivov::script::HeaderWord(
@@ -101,6 +116,8 @@ STATUS RunAgentCode(DBHANDLE db, const OpenedAgent& agent, uint32_t flags, std::
     return NOERROR;
   }
   rivov::script::ScriptRunner runner(db);
+  runner.SetPrinter([log](const std::string& line) { *log += line + "\n"; });
+  runner.SetInstructionBound(InstructionBound());
   const STATUS status = runner.Run(*agent.module, procedure);
   if (status) *log += runner.message() + "\n";
   return status;

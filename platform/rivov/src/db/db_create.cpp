@@ -10,6 +10,7 @@
 #include "rivov/db.h"
 #include "rivov/note.h"
 #include "rivov/status.h"
+#include "rivov/templates.h"
 #include "rivov/time.h"
 #include "store/time_key.h"
 
@@ -81,8 +82,10 @@ RIVOV_API STATUS DbCreateFromTemplate(const char* template_path, const char* pat
                                       uint16_t reserved, uint32_t flags, DBHANDLE* db) {
   if (!db) return STATUS_ARGUMENT_INVALID;
   *db = NULLHANDLE;
+  char found[DB_PATH_SIZE] = {};
+  if (STATUS status = DbTemplateFind(template_path, found, sizeof found)) return status;
   DBHANDLE template_db = NULLHANDLE;
-  if (STATUS status = DbOpenByPath(template_path, &template_db)) return status;
+  if (STATUS status = DbOpenByPath(found, &template_db)) return status;
   STATUS status = DbCreateFile(path, DBCLASS_NOTEFILE, 0);
   if (!status) status = DbOpenByPath(path, db);
   if (!status) status = DbNotesCopy(template_db, *db, class_mask & ~NOTE_CLASS_DOCUMENT, nullptr);

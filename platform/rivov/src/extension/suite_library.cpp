@@ -28,16 +28,19 @@ std::vector<std::string> SearchFolders() {
   std::error_code error;
   const auto program = std::filesystem::read_symlink("/proc/self/exe", error);
   if (!error) folders.push_back(FolderOf(program.string()));
-  Dl_info info{};
-  if (dladdr(reinterpret_cast<void*>(&SuiteLibraryFile), &info) && info.dli_fname) {
-    std::string folder = FolderOf(std::filesystem::absolute(info.dli_fname, error).string());
-    if (!folder.empty() && std::find(folders.begin(), folders.end(), folder) == folders.end())
-      folders.push_back(folder);
-  }
+  const std::string folder = PlatformLibraryFolder();
+  if (!folder.empty() && std::find(folders.begin(), folders.end(), folder) == folders.end()) folders.push_back(folder);
   return folders;
 }
 
 }  // namespace
+
+std::string PlatformLibraryFolder() {
+  Dl_info info{};
+  if (!dladdr(reinterpret_cast<void*>(&SuiteLibraryFile), &info) || !info.dli_fname) return {};
+  std::error_code error;
+  return FolderOf(std::filesystem::absolute(info.dli_fname, error).string());
+}
 
 std::string SuiteLibraryFile(const std::string& name) {
   if (name.empty() || name.find_first_of("/\\:") != std::string::npos || name == "." || name == "..") return {};

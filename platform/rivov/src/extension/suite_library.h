@@ -8,6 +8,9 @@
 
 namespace rivov {
 
+// The folder of the platform library itself; empty when the loader cannot tell.
+std::string PlatformLibraryFolder();
+
 // The file a bare library name loads; empty for a name holding a path or nothing usable.
 std::string SuiteLibraryFile(const std::string& name);
 

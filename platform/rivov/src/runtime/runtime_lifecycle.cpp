@@ -1,11 +1,12 @@
 // Start and end of the runtime and of the threads that call it. The first successful
-// start of a process loads the hook libraries; RuntimeTerminate unloads them, so a later
-// start reads their list again. Tests can make the start fail with a status of their
+// start of a process loads the hook libraries; RuntimeTerminate unloads them (and the
+// workspace library), so a later start reads their list again. Tests can make the start fail with a status of their
 // choice, in this process or, through RIVOV_TEST_INIT_STATUS, in a process they start.
 #include <atomic>
 #include <cstdlib>
 
 #include "extension/hook_libraries.h"
+#include "runtime/workspace_library.h"
 #include "rivov/runtime.h"
 #include "rivov/test_controls.h"
 
@@ -32,7 +33,10 @@ STATUS Start() {
 
 RIVOV_API STATUS RivovInit(void) { return Start(); }
 
-RIVOV_API void RuntimeTerminate(void) { rivov::UnloadHookLibraries(); }
+RIVOV_API void RuntimeTerminate(void) {
+  rivov::UnloadHookLibraries();
+  rivov::UnloadWorkspaceLibrary();
+}
 
 RIVOV_API STATUS ThreadInit(void) { return Start(); }
 

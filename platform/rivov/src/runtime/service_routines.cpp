@@ -1,6 +1,6 @@
-// Service routines of the runtime and the workspace library's presence. There is no
-// user interface here: the message routine logs its text to the console and answers
-// the box result a test chose; the break routine reads a flag a test sets.
+// Service routines of the runtime. There is no user interface here: the message routine
+// logs its text to the console and answers as a box closed unanswered (nobody is there to
+// answer), or the box result a test chose; the break routine reads a flag a test sets.
 #include <atomic>
 #include <string>
 
@@ -11,8 +11,7 @@ namespace {
 
 std::atomic<bool> break_requested{false};
 std::atomic<bool> message_routine_present{true};
-std::atomic<uint16_t> message_answer{1};
-std::atomic<bool> workspace_loaded{false};
+std::atomic<uint16_t> message_answer{MESSAGE_ANSWER_NO_USER};
 std::atomic<int> wait_cursor_enables{0};
 std::atomic<int> wait_cursor_disables{0};
 
@@ -32,8 +31,6 @@ RIVOV_API void* ServiceRoutineGet(uint16_t which) {
   return nullptr;
 }
 
-RIVOV_API int WorkspaceLibraryLoaded(void) { return workspace_loaded ? 1 : 0; }
-
 // Nothing is shown; the calls are only counted for tests.
 RIVOV_API void NEMEnableWaitCursor(void) { ++wait_cursor_enables; }
 RIVOV_API void NEMDisableWaitCursor(void) { ++wait_cursor_disables; }
@@ -44,8 +41,6 @@ RIVOV_API void RivovTestSetMessageRoutine(int present, uint16_t answer) {
   message_routine_present = present != 0;
   message_answer = answer;
 }
-
-RIVOV_API void RivovTestSetWorkspaceLoaded(int loaded) { workspace_loaded = loaded != 0; }
 
 RIVOV_API void RivovTestWaitCursorCalls(int* enables, int* disables, int reset) {
   if (enables) *enables = wait_cursor_enables.load();

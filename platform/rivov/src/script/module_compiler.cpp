@@ -1,70 +1,14 @@
-// The compiler from an outline to object code. Names are stored in upper case, as the
+// The compiler from a syntax tree to object code. Names are stored in upper case, as the
 // runtime and the profiler compare them ("INITIALIZE", "NEW"), except the names of
-// declared externals, which are their libraries' export names; calls resolve, without
-// regard to case, to a procedure of the module, a declared external, or a procedure of
-// a used module; any other name (a built-in, a method) generates nothing.
+// declared externals, which are their libraries' export names.
 #include "script/module_compiler.h"
 
-#include "script/module_editor.h"
-
 #include "bytes/little_endian.h"
-#include "rivov/status.h"
+#include "script/object_code.h"
+#include "script/procedure_compiler.h"
 
 namespace rivov::script {
 namespace {
-
-void PutWord(std::vector<uint8_t>* data, size_t at, uint16_t value) { PutU16(data, at, value); }
-void PutLong(std::vector<uint8_t>* data, size_t at, uint32_t value) {
-  PutU16(data, at, static_cast<uint16_t>(value));
-  PutU16(data, at + 2, static_cast<uint16_t>(value >> 16));
-}
-
-class Builder {
- public:
-  explicit Builder(ScriptModule* module) : module_(module) { symbols().assign(4, 0); }
-
-  std::vector<uint8_t>& symbols() { return module_->symbols.data; }
-
-  // Interns a name in the string table; answers its identifier.
-  uint16_t String(const std::string& text) {
-    auto found = strings_.find(text);
-    if (found != strings_.end()) return found->second;
-    const uint16_t id = AppendStringEntry(&module_->strings.data, text);
-    strings_.emplace(text, id);
-    return id;
-  }
-
-  // Appends a zeroed entry of `kind`, `size` bytes, with its name word at `nameAt`.
-  uint16_t Entry(uint16_t kind, size_t size, size_t nameAt, const std::string& name) {
-    const size_t at = symbols().size();
-    symbols().resize(at + size, 0);
-    PutWord(&symbols(), at, kind);
-    if (nameAt) PutWord(&symbols(), at + nameAt, String(name));
-    return static_cast<uint16_t>(at);
-  }
-
-  // Links `id` at the end of the chain headed at header byte `head` (next word at `nextAt`).
-  void Link(size_t head, uint16_t id, size_t nextAt) { Append(&module_->header, head, id, nextAt); }
-  // Links a procedure at the end of a class's member chain.
-  void LinkMember(uint16_t classId, uint16_t id) { Append(&symbols(), classId + 20u, id, 4); }
-
- private:
-  void Append(std::vector<uint8_t>* headData, size_t head, uint16_t id, size_t nextAt) {
-    auto& tail = tails_[{headData, head}];
-    if (tail.first == 0) PutWord(headData, head, id);
-    else PutWord(&symbols(), tail.first + tail.second, id);
-    tail = {id, nextAt};
-  }
-
- public:
-
-  bool Fits() const { return module_->symbols.data.size() <= 0xFFFF && module_->strings.data.size() <= 0xFFFF; }
-
- private:
-  ScriptModule* module_;
-  std::map<std::string, uint16_t> strings_;
-  std::map<std::pair<const void*, size_t>, std::pair<size_t, size_t>> tails_;
-};
 
 uint16_t KindOf(ProcedureKind kind) {
   switch (kind) {
@@ -80,110 +24,274 @@ uint16_t FlagsOf(ProcedureKind kind) {
   return 0;
 }
 
+// The key a procedure is found by: a property's Set procedure apart from its Get.
+std::string ProcedureKey(const ProcedureDecl& procedure) {
+  return UpperName(procedure.name) + (procedure.kind == ProcedureKind::kPropertySet ? " SET" : "");
+}
+
+class ModuleCompiler {
+ public:
+  ModuleCompiler(const ModuleDecl& tree, ScriptModule* module) : tree_(tree), builder_(module) {
+    context_.builder = &builder_;
+    context_.optionDeclare = tree.optionDeclare;
+  }
+
+  void Compile(const UsedProcedures& used) {
+    for (const std::string& type : tree_.types) context_.types.insert(UpperName(type));
+    Declares();
+    Constants();
+    Classes();
+    Globals();
+    Procedures();
+    UsedModules(used);
+    Code();
+    Finish();
+  }
+
+ private:
+  [[noreturn]] void Fail(uint16_t line, const std::string& text) { throw CodegenFailure{{line, text}}; }
+
+  void Declares() {
+    for (const DeclareDecl& declare : tree_.declares) {
+      const uint16_t library = builder_.Entry(kKindLibraryReference, kLibraryReferenceSize, kFieldLibraryName, declare.library);
+      builder_.Link(kHeadLibraries, library, kFieldLibraryNext);
+      const uint16_t id = builder_.Entry(kKindDeclare, kDeclareEntrySize, kFieldName, declare.name);
+      builder_.Put(id, kFieldLibrary, library);
+      builder_.Put(id, kFieldParameterCount, declare.parameterCount);
+      builder_.Put(id, kFieldDeclaredFunction, declare.isFunction);
+      builder_.Link(kHeadProcedures, id, kFieldNext);
+      CallableInfo info;
+      info.id = id;
+      info.isFunction = declare.isFunction;
+      info.kind = declare.isFunction ? ProcedureKind::kFunction : ProcedureKind::kSub;
+      info.parametersKnown = true;
+      info.byVal.assign(declare.parameterCount, true);
+      info.external = true;
+      context_.callables.emplace(UpperName(declare.name), info);
+    }
+  }
+
+  void Constants() {
+    for (const ConstDecl& constant : tree_.constants) {
+      ConstantValue value;
+      std::string error;
+      if (!EvaluateConstant(*constant.value, context_.constants, nullptr, &value, &error)) Fail(constant.line, error);
+      if (!context_.constants.emplace(UpperName(constant.name), value).second)
+        Fail(constant.line, "Duplicate constant: " + constant.name);
+    }
+  }
+
+  // A variable of the module or of a class, with constant bounds.
+  VariableInfo Variable(const VariableDecl& decl) {
+    VariableInfo info;
+    info.type = decl.type;
+    info.isArray = decl.isArray;
+    info.fixedArray = decl.isArray && !decl.bounds.empty();
+    if (decl.type == DataType::kObject) {
+      if (context_.types.count(UpperName(decl.className)))
+        Fail(decl.line, "Not supported: variables of the user-defined Type " + decl.className);
+      auto found = context_.classes.find(UpperName(decl.className));
+      if (found != context_.classes.end()) info.classId = found->second.id;
+      else if (decl.isNew) Fail(decl.line, "Not a class of this module: " + decl.className);
+    }
+    std::vector<std::pair<int16_t, int16_t>> bounds;
+    for (const auto& [low, high] : decl.bounds) {
+      ConstantValue lower, upper;
+      std::string error;
+      if ((low && !EvaluateConstant(*low, context_.constants, nullptr, &lower, &error)) ||
+          !EvaluateConstant(*high, context_.constants, nullptr, &upper, &error))
+        Fail(decl.line, error);
+      if (lower.kind != ConstantValue::Kind::kInteger || upper.kind != ConstantValue::Kind::kInteger ||
+          lower.integer < -32768 || upper.integer > 32767 || lower.integer > upper.integer || decl.bounds.size() > 8)
+        Fail(decl.line, "Illegal bounds of " + decl.name);
+      bounds.emplace_back(static_cast<int16_t>(lower.integer), static_cast<int16_t>(upper.integer));
+    }
+    uint16_t flags = info.fixedArray ? kVariableFixedArray : decl.isArray ? kVariableDynamicArray : 0;
+    if (decl.isNew) flags |= kVariableNew;
+    info.id = builder_.Variable(UpperName(decl.name), decl.type, info.classId, flags, bounds);
+    return info;
+  }
+
+  void Classes() {
+    for (const ClassDecl& decl : tree_.classes) {
+      const std::string upper = UpperName(decl.name);
+      ClassInfo info;
+      info.name = decl.name;
+      info.id = builder_.Entry(kKindClass, kClassEntrySize, kFieldName, upper);
+      builder_.Link(kHeadClasses, info.id, kFieldNext);
+      if (!context_.classes.emplace(upper, info).second) Fail(decl.line, "Duplicate class: " + decl.name);
+    }
+    SetHeaderWord(&builder_.module(), kHeaderClassCount, static_cast<uint16_t>(tree_.classes.size()));
+    for (const ClassDecl& decl : tree_.classes) {
+      ClassInfo& info = context_.classes.at(UpperName(decl.name));
+      for (const VariableDecl& member : decl.members) {
+        const VariableInfo variable = Variable(member);
+        builder_.LinkInEntry(info.id, kFieldFirstVariable, variable.id);
+        builder_.Put(info.id, kFieldInstanceSize, builder_.Get(info.id, kFieldInstanceSize) + 4);
+        if (!info.members.emplace(UpperName(member.name), variable).second)
+          Fail(member.line, "Duplicate member: " + member.name);
+      }
+    }
+  }
+
+  void Globals() {
+    for (const VariableDecl& decl : tree_.globals) {
+      const VariableInfo variable = Variable(decl);
+      builder_.Link(kHeadGlobals, variable.id, kFieldNext);
+      if (!context_.globals.emplace(UpperName(decl.name), variable).second)
+        Fail(decl.line, "Duplicate declaration: " + decl.name);
+    }
+  }
+
+  uint16_t Parameter(uint16_t procedure, const VariableDecl& decl) {
+    VariableInfo info = Variable(decl);
+    if (decl.byVal) builder_.Put(info.id, kFieldFlags, builder_.Get(info.id, kFieldFlags) | kVariableByVal);
+    builder_.LinkInEntry(procedure, kFieldFirstVariable, info.id);
+    builder_.Put(procedure, kFieldLastVariable, info.id);
+    builder_.Put(procedure, kFieldVariableCount, builder_.Get(procedure, kFieldVariableCount) + 1);
+    return info.id;
+  }
+
+  // Procedure entries first, one after another (a property's Set follows its Get), then
+  // their parameters and results.
+  void Procedures() {
+    for (const ProcedureDecl& procedure : tree_.procedures) {
+      const uint16_t id = builder_.Entry(KindOf(procedure.kind), kProcedureEntrySize, kFieldName, UpperName(procedure.name));
+      builder_.Put(id, kFieldFlags, FlagsOf(procedure.kind));
+      ids_.push_back(id);
+    }
+    for (size_t i = 0; i < tree_.procedures.size(); ++i) Procedure(tree_.procedures[i], ids_[i]);
+  }
+
+  void Procedure(const ProcedureDecl& procedure, uint16_t id) {
+    const std::string name = UpperName(procedure.name);
+    CallableInfo info;
+    info.id = id;
+    info.kind = procedure.kind;
+    info.isFunction = procedure.kind == ProcedureKind::kFunction || procedure.kind == ProcedureKind::kPropertyGet;
+    info.parametersKnown = true;
+    for (const VariableDecl& parameter : procedure.parameters) {
+      Parameter(id, parameter);
+      info.byVal.push_back(parameter.byVal);
+    }
+    if (procedure.kind == ProcedureKind::kPropertySet) {
+      VariableDecl value;
+      value.name = procedure.name;
+      value.type = procedure.resultType;
+      value.className = procedure.resultClass;
+      value.byVal = true;
+      Parameter(id, value);
+    }
+    if (info.isFunction) {
+      VariableDecl result;
+      result.name = procedure.name;
+      result.type = procedure.resultType;
+      result.className = procedure.resultClass;
+      const uint16_t local = Variable(result).id;
+      builder_.LinkInEntry(id, kFieldLocals, local);
+      builder_.Put(id, kFieldResult, local);
+    }
+    if (!procedure.className.empty()) {
+      ClassInfo& owner = context_.classes.at(UpperName(procedure.className));
+      builder_.Put(id, kFieldContainer, owner.id);
+      builder_.LinkInEntry(owner.id, kFieldFirstVariable, id);
+      if (name == "NEW") builder_.Put(owner.id, kFieldConstructor, id);
+      if ((name == "NEW" || name == "DELETE") && procedure.kind != ProcedureKind::kSub)
+        Fail(procedure.line, name == "NEW" ? "New must be a Sub" : "Delete must be a Sub");
+      if (name == "DELETE" && !procedure.parameters.empty()) Fail(procedure.line, "Delete takes no arguments");
+      if (!owner.procedures.emplace(ProcedureKey(procedure), info).second || owner.members.count(name))
+        Fail(procedure.line, "Duplicate procedure: " + procedure.name);
+      return;
+    }
+    builder_.Link(kHeadProcedures, id, kFieldNext);
+    if (!context_.callables.emplace(ProcedureKey(procedure), info).second)
+      Fail(procedure.line, "Duplicate procedure: " + procedure.name);
+    if (name == "INITIALIZE") SetHeaderWord(&builder_.module(), kHeaderInitialize, id);
+    if (name == "TERMINATE") SetHeaderWord(&builder_.module(), kHeaderTerminate, id);
+    if (!HeaderWord(builder_.module(), kHeaderFirstProcedure)) SetHeaderWord(&builder_.module(), kHeaderFirstProcedure, id);
+  }
+
+  // Used modules, each followed by the procedures of it that this module can call.
+  void UsedModules(const UsedProcedures& used) {
+    for (const std::string& use : tree_.uses) {
+      const uint16_t owner = builder_.Entry(kKindUsedModule, kUsedModuleEntrySize, kFieldUsedModuleName, UpperName(use));
+      builder_.Link(kHeadUsedModules, owner, kFieldNext);
+      auto offered = used.find(use);
+      if (offered == used.end()) {
+        if (!context_.unreadLibrary) context_.unreadLibrary = owner;
+        continue;
+      }
+      for (const UsedProcedure& procedure : offered->second) {
+        const std::string name = UpperName(procedure.name);
+        if (context_.callables.count(name)) continue;
+        CallableInfo info;
+        info.id = builder_.ForeignProcedure(owner, name, procedure.isFunction);
+        info.isFunction = procedure.isFunction;
+        context_.callables.emplace(name, info);
+      }
+    }
+  }
+
+  // Code and line numbers, procedure by procedure. Module-level procedures key their
+  // header line by their name; class procedures share key 0, their lines staying absolute.
+  void Code() {
+    std::vector<uint8_t>& lines = builder_.module().lineNumbers.data;
+    lines.assign(4, 0);
+    bool classBase = false;
+    for (size_t i = 0; i < tree_.procedures.size(); ++i) {
+      const ProcedureDecl& procedure = tree_.procedures[i];
+      const uint16_t id = ids_[i];
+      builder_.PutLong(id, kFieldCodeOffset, static_cast<uint32_t>(builder_.module().byteCode.data.size()));
+      const ClassInfo* owner = nullptr;
+      if (procedure.className.empty()) {
+        AppendU16(&lines, builder_.Get(id, kFieldName));
+        AppendU16(&lines, procedure.line);
+      } else {
+        owner = &context_.classes.at(UpperName(procedure.className));
+        if (!classBase) {
+          AppendU16(&lines, 0);
+          AppendU16(&lines, 0);
+          classBase = true;
+        }
+      }
+      CompileError error;
+      if (!ProcedureCompiler(&context_, procedure, id, owner).Compile(&error)) throw CodegenFailure{error};
+    }
+  }
+
+  void Finish() {
+    ScriptModule& module = builder_.module();
+    for (uint32_t offset : context_.labelOffsets) {
+      AppendU16(&module.labelOffsets.data, static_cast<uint16_t>(offset));
+      AppendU16(&module.labelOffsets.data, static_cast<uint16_t>(offset >> 16));
+    }
+    if (!builder_.Fits() || context_.labelOffsets.size() > 0xFFFF) Fail(0, "The module is too large");
+    for (MultiSection* section : {&module.strings, &module.symbols, &module.byteCode, &module.lineNumbers, &module.labelOffsets})
+      if (!section->data.empty()) section->segments = {static_cast<uint32_t>(section->data.size())};
+    SetHeaderWord(&module, kHeaderSymbolLength, static_cast<uint16_t>(module.symbols.data.size()));
+    module.header[kHeaderVersion] = 3;
+  }
+
+  const ModuleDecl& tree_;
+  ModuleBuilder builder_;
+  ModuleContext context_;
+  std::vector<uint16_t> ids_;
+};
 
 }  // namespace
 
-STATUS CompileModule(const ModuleOutline& outline, const UsedProcedures& used, std::unique_ptr<ScriptModule>* module) {
+bool CompileModule(const ModuleDecl& tree, const UsedProcedures& used, std::unique_ptr<ScriptModule>* module,
+                   CompileError* error) {
   module->reset();
   auto result = std::make_unique<ScriptModule>();
-  Builder builder(result.get());
-  std::map<std::string, uint16_t> callable;  // upper-case name -> procedure or declaration id
-
-  // Declared externals with their library references.
-  for (const DeclareOutline& declare : outline.declares) {
-    const uint16_t library = builder.Entry(kKindLibraryReference, kLibraryReferenceSize, 4, declare.library);
-    builder.Link(kHeadLibraries, library, 2);
-    // An external keeps its own spelling: it is the name its library exports.
-    const uint16_t id = builder.Entry(kKindDeclare, kDeclareEntrySize, 8, declare.name);
-    PutWord(&builder.symbols(), id + 24, library);
-    PutWord(&builder.symbols(), id + 10, declare.parameterCount);
-    builder.Link(kHeadProcedures, id, 4);
-    callable.emplace(UpperName(declare.name), id);
+  try {
+    ModuleCompiler(tree, result.get()).Compile(used);
+  } catch (const CodegenFailure& failure) {
+    *error = failure.error;
+    return false;
   }
-
-  // Classes, then the procedures: each class procedure on its class's member chain.
-  std::map<std::string, uint16_t> classes;
-  for (const std::string& name : outline.classes) {
-    const uint16_t id = builder.Entry(kKindClass, kClassEntrySize, 8, UpperName(name));
-    builder.Link(kHeadClasses, id, 4);
-    classes.emplace(UpperName(name), id);
-  }
-  SetHeaderWord(result.get(), kHeaderClassCount, static_cast<uint16_t>(classes.size()));
-  std::vector<uint16_t> procedureIds;
-  for (const ProcedureOutline& procedure : outline.procedures) {
-    const std::string name = UpperName(procedure.name);
-    const uint16_t id = builder.Entry(KindOf(procedure.kind), kProcedureEntrySize, 8, name);
-    PutWord(&builder.symbols(), id + 2, FlagsOf(procedure.kind));
-    procedureIds.push_back(id);
-    auto owner = classes.find(UpperName(procedure.className));
-    if (!procedure.className.empty() && owner != classes.end()) {
-      PutWord(&builder.symbols(), id + 12, owner->second);
-      builder.LinkMember(owner->second, id);
-      if (name == "NEW") PutWord(&builder.symbols(), owner->second + 84, id);
-      continue;
-    }
-    builder.Link(kHeadProcedures, id, 4);
-    callable.emplace(name, id);
-    if (name == "INITIALIZE") SetHeaderWord(result.get(), kHeaderInitialize, id);
-    if (name == "TERMINATE") SetHeaderWord(result.get(), kHeaderTerminate, id);
-    if (!HeaderWord(*result, kHeaderFirstProcedure)) SetHeaderWord(result.get(), kHeaderFirstProcedure, id);
-  }
-
-  // Used modules, each followed by the procedures of it that this module calls.
-  for (const std::string& use : outline.uses) {
-    const uint16_t owner = builder.Entry(kKindUsedModule, kUsedModuleEntrySize, 6, UpperName(use));
-    builder.Link(kHeadUsedModules, owner, 4);
-    auto offered = used.find(use);
-    if (offered == used.end()) continue;
-    for (const std::string& offeredName : offered->second) {
-      const std::string name = UpperName(offeredName);
-      if (callable.count(name)) continue;
-      builder.symbols().resize(builder.symbols().size() + 8, 0);  // owner word 6 bytes before the entry
-      PutWord(&builder.symbols(), builder.symbols().size() - 6, owner);
-      const uint16_t id = builder.Entry(kKindSub, kProcedureEntrySize, 8, name);
-      PutWord(&builder.symbols(), id + 2, kFlagForeign);
-      builder.Link(kHeadProcedures, id, 4);
-      callable.emplace(name, id);
-    }
-  }
-  if (!builder.Fits()) return STATUS_ARGUMENT_INVALID;
-
-  // Code and header lines, procedure by procedure.
-  std::vector<uint8_t>& code = result->byteCode.data;
-  std::vector<uint8_t>& lines = result->lineNumbers.data;
-  lines.assign(4, 0);
-  bool classBase = false;
-  for (size_t i = 0; i < outline.procedures.size(); ++i) {
-    const ProcedureOutline& procedure = outline.procedures[i];
-    const uint16_t id = procedureIds[i];
-    PutLong(&builder.symbols(), id + 84, static_cast<uint32_t>(code.size()));
-    const bool inClass = ReadU16(builder.symbols().data() + id + 12) != 0;
-    if (!inClass) {
-      AppendU16(&lines, ReadU16(builder.symbols().data() + id + 8));
-      AppendU16(&lines, procedure.headerLine);
-    } else if (!classBase) {  // class procedures share key 0: their lines stay absolute
-      AppendU16(&lines, 0);
-      AppendU16(&lines, 0);
-      classBase = true;
-    }
-    for (const StatementOutline& statement : procedure.statements) {
-      AppendOp(&code, kOpLine, statement.line);
-      for (const std::string& call : statement.calls) {
-        auto target = callable.find(UpperName(call));
-        if (target == callable.end()) continue;
-        AppendOp(&code, kOpLoadProc, target->second);
-        AppendOp(&code, kOpCallProc);
-      }
-      AppendOp(&code, kOpStmtSep);
-    }
-    AppendOp(&code, kOpEndSub);
-  }
-  for (MultiSection* section : {&result->strings, &result->symbols, &result->byteCode, &result->lineNumbers})
-    if (!section->data.empty()) section->segments = {static_cast<uint32_t>(section->data.size())};
-  SetHeaderWord(result.get(), kHeaderSymbolLength, static_cast<uint16_t>(result->symbols.data.size()));
-  result->header[kHeaderVersion] = 3;
   *module = std::move(result);
-  return NOERROR;
+  return true;
 }
 
 }  // namespace rivov::script

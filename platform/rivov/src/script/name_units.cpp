@@ -25,4 +25,10 @@ std::string NameText(const std::u16string& units) {
   return text;
 }
 
+std::string UpperName(std::string text) {
+  for (char& c : text)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  return text;
+}
+
 }  // namespace rivov::script

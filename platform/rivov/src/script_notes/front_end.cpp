@@ -34,16 +34,36 @@ STATUS FrontEndEntry(const std::string& name, LSFRONTENDOUTLINEPROC* entry) {
   return NOERROR;
 }
 
+// The front end answers outline records, one a line with tab-separated fields; only
+// its error record ("error", line, text) matters here.
+bool ReadAnswer(std::string_view text, CompileError* error, bool* failed) {
+  for (size_t at = 0; at < text.size();) {
+    size_t end = text.find('\n', at);
+    if (end == std::string_view::npos) end = text.size();
+    const std::string_view line = text.substr(at, end - at);
+    at = end + 1;
+    if (line.rfind("error\t", 0) != 0) continue;
+    const size_t tab = line.find('\t', 6);
+    if (tab == std::string_view::npos) return false;
+    unsigned number = 0;
+    for (char c : line.substr(6, tab - 6)) {
+      if (c < '0' || c > '9') return false;
+      number = number * 10 + static_cast<unsigned>(c - '0');
+      if (number > 0xFFFF) return false;
+    }
+    *error = {static_cast<uint16_t>(number), std::string(line.substr(tab + 1))};
+    *failed = true;
+    return true;
+  }
+  return true;
+}
+
 }  // namespace
 
-STATUS OutlineModule(std::string_view source, uint16_t firstLine, ModuleOutline* outline, SyntaxError* error,
-                     bool* failed) {
+STATUS CheckWithFrontEnd(std::string_view source, uint16_t firstLine, CompileError* error, bool* failed) {
   *failed = false;
   char name[256] = {};
-  if (!EnvironmentGetText(LS_FRONTEND_VARIABLE, name, sizeof name) || !name[0]) {
-    *outline = OutlineFromHeaders(source, firstLine);
-    return NOERROR;
-  }
+  if (!EnvironmentGetText(LS_FRONTEND_VARIABLE, name, sizeof name) || !name[0]) return NOERROR;
   LSFRONTENDOUTLINEPROC entry = nullptr;
   STATUS status = FrontEndEntry(name, &entry);
   if (status) return status;
@@ -51,10 +71,10 @@ STATUS OutlineModule(std::string_view source, uint16_t firstLine, ModuleOutline*
   uint32_t length = 0;
   if ((status = entry(source.data(), static_cast<uint32_t>(source.size()), firstLine, &block, &length))) return status;
   const auto* text = static_cast<const char*>(MemLock(block));
-  const bool parsed = text && length <= MemSize(block) && OutlineFromText({text, length}, outline, error, failed);
+  const bool read = text && length <= MemSize(block) && ReadAnswer({text, length}, error, failed);
   MemUnlock(block);
   MemFree(block);
-  return parsed ? NOERROR : STATUS_VALUE_DAMAGED;
+  return read ? NOERROR : STATUS_VALUE_DAMAGED;
 }
 
 }  // namespace rivov::script

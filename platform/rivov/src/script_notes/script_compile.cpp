@@ -1,6 +1,6 @@
 // Compiling the script sources of a design note into its object-code items. Each source
 // item is one module, written in sections that begin with the development-environment
-// marker; the outline comes from the procedure and class headers.
+// marker; the sections parse into one syntax tree that the module compiler translates.
 #include <atomic>
 #include <cstring>
 #include <string>
@@ -15,6 +15,7 @@
 #include "rivov/test_controls.h"
 #include "rivov/textlist.h"
 #include "script/module_compiler.h"
+#include "script/parser.h"
 #include "script_notes/front_end.h"
 #include "script_notes/script_items.h"
 #include "script_notes/script_records.h"
@@ -60,24 +61,23 @@ std::vector<SourceSection> Sections(std::string_view source) {
   return sections;
 }
 
-// The outline of every section of a source, joined; `*failed` on the first syntax error.
-STATUS Outline(std::string_view source, ModuleOutline* module, SyntaxError* error, bool* failed) {
+// The syntax tree of every section of a source; `*failed` with the first error, the
+// front end's when it finds one.
+STATUS Parse(std::string_view source, ModuleDecl* module, CompileError* error, bool* failed) {
   for (const SourceSection& section : Sections(source)) {
-    ModuleOutline part;
-    if (const STATUS status = OutlineModule(section.text, section.lineBase, &part, error, failed)) return status;
+    if (const STATUS status = CheckWithFrontEnd(section.text, section.lineBase, error, failed)) return status;
     if (*failed) return NOERROR;
-    auto append = [](auto& to, auto& from) { to.insert(to.end(), from.begin(), from.end()); };
-    append(module->classes, part.classes);
-    append(module->uses, part.uses);
-    append(module->declares, part.declares);
-    append(module->procedures, part.procedures);
+    if (!ParseModule(section.text, section.lineBase, module, error)) {
+      *failed = true;
+      return NOERROR;
+    }
   }
   return NOERROR;
 }
 
 // The procedures each used library offers: the module-level procedures of the script
 // library whose title is the used name (without regard to case). A library that is not
-// there, or does not outline, offers nothing: its calls then generate no code.
+// there, or does not parse, offers nothing: calls of its procedures are then errors.
 UsedProcedures UsedLibraries(DBHANDLE db, const std::vector<std::string>& uses) {
   UsedProcedures used;
   for (const std::string& use : uses) {
@@ -85,12 +85,13 @@ UsedProcedures UsedLibraries(DBHANDLE db, const std::vector<std::string>& uses) 
     NOTEHANDLE library = NULLHANDLE;
     if (used.count(use) || FindScriptLibrary(db, use, &id) || OpenNoteForPlatform(db, id, &library)) continue;
     std::string source;
-    ModuleOutline outline;
-    SyntaxError error;
+    ModuleDecl tree;
+    CompileError error;
     bool failed = false;
-    if (!JoinedItemText(library, "$ScriptLib", &source) && !Outline(source, &outline, &error, &failed) && !failed)
-      for (const ProcedureOutline& procedure : outline.procedures)
-        if (procedure.className.empty()) used[use].push_back(procedure.name);
+    if (!JoinedItemText(library, "$ScriptLib", &source) && !Parse(source, &tree, &error, &failed) && !failed)
+      for (const ProcedureDecl& procedure : tree.procedures)
+        if (procedure.className.empty() && procedure.kind != ProcedureKind::kPropertySet)
+          used[use].push_back({procedure.name, procedure.kind != ProcedureKind::kSub});
     NoteClose(library);
   }
   return used;
@@ -103,18 +104,17 @@ constexpr uint8_t kActionPrefix[kPrefixSize] = {0x81, 0x02, 0x85, 0xFF};
 // Compiles one module's source; a syntax error goes to the callback and answers 12051.
 STATUS CompileSource(DBHANDLE db, std::string_view source, const char* file, bool prefixed,
                      LSCOMPILEERRPROC callback, void* context, std::vector<uint8_t>* code) {
-  ModuleOutline outline;
-  SyntaxError error;
+  ModuleDecl tree;
+  CompileError error;
   bool failed = false;
-  STATUS status = Outline(source, &outline, &error, &failed);
+  STATUS status = Parse(source, &tree, &error, &failed);
   if (status) return status;
-  if (failed) {
+  std::unique_ptr<ScriptModule> module;
+  if (failed || !CompileModule(tree, UsedLibraries(db, tree.uses), &module, &error)) {
     const LSCOMPILE_ERRORINFO info{1, error.line, error.text.c_str(), file};
     if (callback) callback(&info, context);
     return STATUS_SCRIPT_SYNTAX;
   }
-  std::unique_ptr<ScriptModule> module;
-  if ((status = CompileModule(outline, UsedLibraries(db, outline.uses), &module))) return status;
   if (prefixed) module->prefix.assign(std::begin(kActionPrefix), std::end(kActionPrefix));
   return WriteScriptModule(module.get(), code);
 }

@@ -35,26 +35,30 @@ void* LibraryModule(const std::string& library) {
 
 // The call with N arguments: `entry` taken as a C function of N uint32_t parameters.
 template <size_t... I>
-void CallWith(void* entry, const uint32_t* arguments, std::index_sequence<I...>) {
+uint32_t CallWith(void* entry, const uint32_t* arguments, std::index_sequence<I...>) {
   using Function = uint32_t (*)(decltype(I, uint32_t{})...);
-  reinterpret_cast<Function>(entry)(arguments[I]...);
+  return reinterpret_cast<Function>(entry)(arguments[I]...);
 }
 
-using Caller = void (*)(void*, const uint32_t*);
+using Caller = uint32_t (*)(void*, const uint32_t*);
 template <size_t... N>
 constexpr std::array<Caller, sizeof...(N)> Callers(std::index_sequence<N...>) {
-  return {[](void* entry, const uint32_t* arguments) { CallWith(entry, arguments, std::make_index_sequence<N>()); }...};
+  return {[](void* entry, const uint32_t* arguments) {
+    return CallWith(entry, arguments, std::make_index_sequence<N>());
+  }...};
 }
 constexpr auto kCallers = Callers(std::make_index_sequence<kMaxExternalArguments + 1>());
 
 }  // namespace
 
-STATUS CallExternal(const std::string& library, const std::string& entry, const std::vector<uint32_t>& arguments) {
+STATUS CallExternal(const std::string& library, const std::string& entry, const std::vector<uint32_t>& arguments,
+                    uint32_t* result) {
   if (arguments.size() > kMaxExternalArguments) return STATUS_SCRIPT_EXTERNAL;
   void* module = LibraryModule(library);
   void* function = module ? dlsym(module, entry.c_str()) : nullptr;
   if (!function) return STATUS_SCRIPT_EXTERNAL;
-  kCallers[arguments.size()](function, arguments.data());
+  const uint32_t answer = kCallers[arguments.size()](function, arguments.data());
+  if (result) *result = answer;
   return NOERROR;
 }
 

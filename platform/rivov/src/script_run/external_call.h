@@ -13,8 +13,10 @@ namespace rivov::script {
 // The most arguments an external is called with.
 inline constexpr size_t kMaxExternalArguments = 16;
 
-// Calls `entry` of `library` with `arguments`; STATUS_SCRIPT_EXTERNAL when the library or
-// the export is missing, or there are more than kMaxExternalArguments.
-STATUS CallExternal(const std::string& library, const std::string& entry, const std::vector<uint32_t>& arguments);
+// Calls `entry` of `library` with `arguments`, its 32-bit answer in `*result` when given;
+// STATUS_SCRIPT_EXTERNAL when the library or the export is missing, or there are more
+// than kMaxExternalArguments.
+STATUS CallExternal(const std::string& library, const std::string& entry, const std::vector<uint32_t>& arguments,
+                    uint32_t* result = nullptr);
 
 }  // namespace rivov::script

@@ -1,102 +1,136 @@
-// Executing object code. Every id and offset comes from the module and is read through
-// the bounds-checked symbol view; the code position is checked before each instruction.
+// The runner's loop, frames, calls and error handling. Every id and offset comes from the
+// module and is read through the bounds-checked symbol view; the code position is
+// checked before each instruction.
 #include "script_run/script_runner.h"
+
+#include <array>
 
 #include "bytes/little_endian.h"
 #include "rivov/agent.h"
 #include "rivov/note.h"
 #include "rivov/status.h"
-#include "script/module_outline.h"
+#include "script/name_units.h"
 #include "script/object_code.h"
 #include "script/symbol_view.h"
 #include "script_notes/script_items.h"
 #include "script_run/external_call.h"
 #include "script_run/instruction_names.h"
+#include "script_run/runner_internal.h"
+#include "script_run/value_operations.h"
 
 namespace rivov::script {
 namespace {
 
 // Calls nest at most this deep and a statement pushes at most this many values, so a
 // module that recurses or never ends a statement stops with a status.
-constexpr int kMaxDepth = 200;
+constexpr int kMaxDepth = 400;
 constexpr size_t kMaxStack = 1024;
 
-enum class Layout : uint8_t { kNone, kWord, kTypeWord, kSignedByte };
-enum class Scope : uint8_t { kNone, kMember, kParameter, kLocal };
-
 size_t LengthOf(Layout layout) {
-  switch (layout) {
-    case Layout::kNone: return 1;
-    case Layout::kSignedByte: return 2;
-    case Layout::kWord: return 3;
-    case Layout::kTypeWord: return 4;
-  }
-  return 1;
+  static constexpr size_t kLengths[] = {1, 2, 2, 3, 3, 4, 5, 5, 5, 9};
+  return kLengths[static_cast<size_t>(layout)];
 }
 
 bool IsProcedureKind(uint16_t kind) { return kind >= kKindFunction && kind <= kKindProperty; }
 
 }  // namespace
 
-struct ScriptRunner::Frame {
-  const RunModule* module = nullptr;
-  uint32_t pc = 0;
-  uint16_t line = 0;
-  std::map<uint16_t, Value> parameters, locals;
-  std::shared_ptr<ScriptObject> self;
-  std::vector<Value> stack;
-  bool ended = false;
-};
-
-struct ScriptRunner::Instruction {
-  uint8_t opcode = 0;
-  uint16_t operand = 0;
-  uint32_t next = 0;  // offset of the instruction after it
-};
-
-struct ScriptRunner::Operation {
-  uint8_t opcode;
-  Layout layout;
-  Handler handler;
-  Scope scope = Scope::kNone;  // of a variable load
-  bool reference = false;      // a load of a reference; OpSet for an assignment
-  int constant = -1;           // the value of a constant instruction without operand
-};
-
 const ScriptRunner::Operation* ScriptRunner::OperationOf(uint8_t opcode) {
+  using R = ScriptRunner;
   static const Operation kOperations[] = {
-      {kOpLine, Layout::kWord, &ScriptRunner::OnLine},
-      {kOpStmtSep, Layout::kNone, &ScriptRunner::OnStatementEnd},
-      {kOpEndSub, Layout::kNone, &ScriptRunner::OnEnd},
-      {kOpCallProc, Layout::kNone, &ScriptRunner::OnCall},
-      {kOpLoadProc, Layout::kWord, &ScriptRunner::OnLoadProcedure},
-      {kOpLoadCtor, Layout::kWord, &ScriptRunner::OnLoadConstructor},
-      {kOpJZ, Layout::kWord, &ScriptRunner::OnJumpIfZero},
-      {kOpTLoadObj, Layout::kWord, &ScriptRunner::OnLoadVariable, Scope::kMember},
-      {kOpPLoadObj, Layout::kWord, &ScriptRunner::OnLoadVariable, Scope::kParameter},
-      {kOpLLoadObj, Layout::kWord, &ScriptRunner::OnLoadVariable, Scope::kLocal},
-      {kOpPLoad, Layout::kTypeWord, &ScriptRunner::OnLoadVariable, Scope::kParameter},
-      {kOpLLoad, Layout::kTypeWord, &ScriptRunner::OnLoadVariable, Scope::kLocal},
-      {kOpTLoad, Layout::kTypeWord, &ScriptRunner::OnLoadVariable, Scope::kMember},
-      {kOpTLoadObjPtr, Layout::kWord, &ScriptRunner::OnLoadVariable, Scope::kMember, true},
-      {kOpPLoadObjPtr, Layout::kWord, &ScriptRunner::OnLoadVariable, Scope::kParameter, true},
-      {kOpLLoadObjPtr, Layout::kWord, &ScriptRunner::OnLoadVariable, Scope::kLocal, true},
-      {kOpPLoadPtr, Layout::kTypeWord, &ScriptRunner::OnLoadVariable, Scope::kParameter, true},
-      {kOpLLoadPtr, Layout::kTypeWord, &ScriptRunner::OnLoadVariable, Scope::kLocal, true},
-      {kOpTLoadPtr, Layout::kTypeWord, &ScriptRunner::OnLoadVariable, Scope::kMember, true},
-      {kOpIntMinusOne, Layout::kNone, &ScriptRunner::OnInteger, Scope::kNone, false, 0xFFFF},
-      {kOpIntZero, Layout::kNone, &ScriptRunner::OnInteger, Scope::kNone, false, 0},
-      {kOpIntOne, Layout::kNone, &ScriptRunner::OnInteger, Scope::kNone, false, 1},
-      {kOpSByte, Layout::kSignedByte, &ScriptRunner::OnInteger},
-      {kOpInteger, Layout::kWord, &ScriptRunner::OnInteger},
-      {kOpAssign, Layout::kNone, &ScriptRunner::OnAssign},
-      {kOpSet, Layout::kNone, &ScriptRunner::OnAssign, Scope::kNone, true},
-      {kOpEqual, Layout::kNone, &ScriptRunner::OnEqual},
-      {kOpEqualOther, Layout::kNone, &ScriptRunner::OnEqual},
+      {kOpEnd, Layout::kNone, &R::OnEndRun},
+      {kOpBuiltin, Layout::kByte, &R::OnBuiltin},
+      {kOpOnErrorGoto0, Layout::kWord, &R::OnErrorHandling},
+      {kOpOnErrorGoto, Layout::kOnError, &R::OnErrorHandling},
+      {kOpOnErrorResume, Layout::kWordSkip2, &R::OnErrorHandling},
+      {kOpResumeNext, Layout::kNone, &R::OnResume},
+      {kOpResume0, Layout::kNone, &R::OnResume},
+      {kOpResumeLabel, Layout::kBranch, &R::OnResume},
+      {kOpErrorStmtWithArg, Layout::kNone, &R::OnRaise},
+      {kOpErrorStmt, Layout::kNone, &R::OnRaise},
+      {kOpErr, Layout::kNone, &R::OnErrorValue},
+      {kOpErl, Layout::kNone, &R::OnErrorValue},
+      {kOpError, Layout::kNone, &R::OnErrorValue},
+      {kOpErrorWithArg, Layout::kNone, &R::OnErrorValue},
+      {kOpLine, Layout::kWord, &R::OnLine},
+      {kOpStmtSep, Layout::kNone, &R::OnStatementEnd},
+      {kOpExitSub, Layout::kNone, &R::OnExitSub},
+      {kOpEndSub, Layout::kNone, &R::OnExitSub},
+      {kOpCallProc, Layout::kNone, &R::OnCall},
+      {kOpLoadProc, Layout::kWord, &R::OnLoadProcedure},
+      {kOpLoadCtor, Layout::kWord, &R::OnLoadConstructor},
+      {kOpLoadMethod, Layout::kWord, &R::OnLoadMethod},
+      {kOpLoadProp, Layout::kWord, &R::OnLoadProperty},
+      {kOpLoadPropPtr, Layout::kWord, &R::OnLoadPropertyReference},
+      {kOpLoadMeProc, Layout::kWord, &R::OnLoadProcedure},
+      {kOpPop, Layout::kNone, &R::OnPop},
+      {kOpDup, Layout::kNone, &R::OnDup},
+      {kOpFor, Layout::kBranch, &R::OnFor},
+      {kOpForAll, Layout::kWordBranch, &R::OnForAll},
+      {kOpNext, Layout::kBranch, &R::OnNext},
+      {kOpNextForAll, Layout::kWordBranch, &R::OnNextForAll},
+      {kOpJZ, Layout::kBranch, &R::OnJump},
+      {kOpJNZ, Layout::kBranch, &R::OnJump},
+      {kOpJmp, Layout::kBranch, &R::OnJump},
+      {kOpPrint, Layout::kByte, &R::OnPrint},
+      {kOpPrintNoCR, Layout::kByte, &R::OnPrint},
+      {kOpLoadMe, Layout::kNone, &R::OnLoadMe},
+      {kOpGLoadObj, Layout::kWord, &R::OnLoadVariable, kScopeModule},
+      {kOpTLoadObj, Layout::kWord, &R::OnLoadVariable, kScopeMember},
+      {kOpPLoadObj, Layout::kWord, &R::OnLoadVariable, kScopeParameter},
+      {kOpLLoadObj, Layout::kWord, &R::OnLoadVariable, kScopeLocal},
+      {kOpLoadMethodFn, Layout::kWord, &R::OnLoadMethod},
+      {kOpLoadMethodSub, Layout::kWord, &R::OnLoadMethod},
+      {kOpGLoad, Layout::kTypeWord, &R::OnLoadVariable, kScopeModule},
+      {kOpPLoad, Layout::kTypeWord, &R::OnLoadVariable, kScopeParameter},
+      {kOpLLoad, Layout::kTypeWord, &R::OnLoadVariable, kScopeLocal},
+      {kOpTLoad, Layout::kTypeWord, &R::OnLoadVariable, kScopeMember},
+      {kOpGLoadObjPtr, Layout::kWord, &R::OnLoadVariable, kScopeModule, true},
+      {kOpTLoadObjPtr, Layout::kWord, &R::OnLoadVariable, kScopeMember, true},
+      {kOpPLoadObjPtr, Layout::kWord, &R::OnLoadVariable, kScopeParameter, true},
+      {kOpLLoadObjPtr, Layout::kWord, &R::OnLoadVariable, kScopeLocal, true},
+      {kOpGLoadPtr, Layout::kTypeWord, &R::OnLoadVariable, kScopeModule, true},
+      {kOpPLoadPtr, Layout::kTypeWord, &R::OnLoadVariable, kScopeParameter, true},
+      {kOpLLoadPtr, Layout::kTypeWord, &R::OnLoadVariable, kScopeLocal, true},
+      {kOpTLoadPtr, Layout::kTypeWord, &R::OnLoadVariable, kScopeMember, true},
+      {kOpLoadElemFromExpr, Layout::kByte, &R::OnElement},
+      {kOpLoadElemPtrFromObj, Layout::kWordByteByte, &R::OnElementReference},
+      {kOpRedim, Layout::kTypeWord, &R::OnReDim},
+      {kOpRedimPreserve, Layout::kTypeWord, &R::OnReDim},
+      {kOpErase, Layout::kNone, &R::OnErase},
+      {kOpStringLiteral, Layout::kWord, &R::OnStringLiteral},
+      {kOpNumericLiteral, Layout::kWord, &R::OnNumericLiteral},
+      {kOpNothing, Layout::kNone, &R::OnConstant},
+      {kOpTrue, Layout::kNone, &R::OnConstant},
+      {kOpFalse, Layout::kNone, &R::OnConstant},
+      {kOpIntMinusOne, Layout::kNone, &R::OnConstant},
+      {kOpIntZero, Layout::kNone, &R::OnConstant},
+      {kOpIntOne, Layout::kNone, &R::OnConstant},
+      {kOpSByte, Layout::kSignedByte, &R::OnConstant},
+      {kOpInteger, Layout::kWord, &R::OnConstant},
+      {kOpCVar, Layout::kNone, &R::OnConvert},
+      {kOpCByte, Layout::kNone, &R::OnConvert},
+      {kOpCInt, Layout::kNone, &R::OnConvert},
+      {kOpCLng, Layout::kNone, &R::OnConvert},
+      {kOpCSng, Layout::kNone, &R::OnConvert},
+      {kOpCDbl, Layout::kNone, &R::OnConvert},
+      {kOpCCur, Layout::kNone, &R::OnConvert},
+      {kOpCStr, Layout::kNone, &R::OnConvert},
+      {kOpCBool, Layout::kNone, &R::OnConvert},
+      {kOpAbs, Layout::kNone, &R::OnConvert},
+      {kOpInt, Layout::kNone, &R::OnConvert},
+      {kOpFix, Layout::kNone, &R::OnConvert},
+      {kOpUMinus, Layout::kNone, &R::OnUnary},
+      {kOpNot, Layout::kNone, &R::OnUnary},
+      {kOpAssign, Layout::kNone, &R::OnAssign},
+      {kOpSet, Layout::kNone, &R::OnAssign, 0, true},
   };
   static const auto kTable = [] {
     std::array<const Operation*, 256> table{};
     for (const Operation& operation : kOperations) table[operation.opcode] = &operation;
+    // The binary operators, their other forms among them.
+    static const Operation kBinary{0, Layout::kNone, &R::OnBinary};
+    for (int opcode = kOpAdd; opcode <= kOpLike; ++opcode) table[opcode] = &kBinary;
     return table;
   }();
   return kTable[opcode];
@@ -110,6 +144,9 @@ STATUS LoadRunModule(const uint8_t* bytes, size_t size, const std::string& name,
   return NOERROR;
 }
 
+ScriptRunner::ScriptRunner(DBHANDLE db) : db_(db) {}
+ScriptRunner::~ScriptRunner() = default;
+
 STATUS ScriptRunner::Fail(STATUS status, const Frame& frame, const std::string& what) {
   if (message_.empty()) message_ = what + " at line " + std::to_string(frame.line) + " of " + frame.module->name;
   return status;
@@ -118,246 +155,318 @@ STATUS ScriptRunner::Fail(STATUS status, const Frame& frame, const std::string& 
 STATUS ScriptRunner::Run(const RunModule& module, uint16_t procedure) {
   message_.clear();
   depth_ = 0;
-  return Call(module, procedure, {}, nullptr);
-}
-
-STATUS ScriptRunner::Call(const RunModule& module, uint16_t procedure, std::vector<Value> arguments,
-                          std::shared_ptr<ScriptObject> self) {
-  Frame frame;
-  frame.module = &module;
-  frame.self = std::move(self);
-  const SymbolView view(*module.module);
-  uint16_t kind = 0, first = 0;
-  if (!view.Word(procedure, 0, &kind) || !IsProcedureKind(kind) || !view.Long(procedure, kFieldCodeOffset, &frame.pc) ||
-      !view.Word(procedure, kFieldFirstVariable, &first))
-    return Fail(STATUS_SCRIPT_DAMAGED, frame, "A call to what is not a procedure");
-  if (depth_ >= kMaxDepth) return Fail(STATUS_SCRIPT_TOO_DEEP, frame, "Calls nested too deeply");
-  // The arguments go to the procedure's first variables, in order.
-  size_t bound = 0;
-  const bool walked = view.Walk(first, kFieldNext, [&](uint16_t id) {
-    uint16_t variableKind = 0;
-    if (bound < arguments.size() && view.Word(id, 0, &variableKind) && variableKind == kKindVariable)
-      frame.parameters[id] = std::move(arguments[bound++]);
-    return bound < arguments.size();
-  });
-  if (!walked) return Fail(STATUS_SCRIPT_DAMAGED, frame, "A broken variable chain");
-  if (bound < arguments.size()) return Fail(STATUS_SCRIPT_TYPE_MISMATCH, frame, "More arguments than parameters");
-  ++depth_;
-  const STATUS status = Execute(frame);
-  --depth_;
+  executed_ = 0;
+  stopped_ = false;
+  STATUS status = NOERROR;
+  // What a procedure's frame meets before its first instruction (a damaged variable
+  // entry) arrives here, outside every instruction.
+  try {
+    status = Call(module, procedure, {}, nullptr, nullptr);
+  } catch (const RunError& error) {
+    error_ = error;
+    errorWhere_ = module.name;
+    status = STATUS_SCRIPT_ERROR;
+  } catch (const DamagedCode& damaged) {
+    message_ = damaged.what + " in " + module.name;
+    status = STATUS_SCRIPT_DAMAGED;
+  }
+  if (!pendingLine_.empty() && print_) print_(pendingLine_);
+  pendingLine_.clear();
+  if (status == STATUS_SCRIPT_ERROR && message_.empty())
+    message_ = "Error " + std::to_string(error_.number) + ": " + error_.text + " at line " + std::to_string(errorLine_) +
+               " of " + errorWhere_;
   return status;
 }
 
-STATUS ScriptRunner::Execute(Frame& frame) {
-  const std::vector<uint8_t>& code = frame.module->module->byteCode.data;
-  while (!frame.ended) {
-    if (frame.pc >= code.size()) return Fail(STATUS_SCRIPT_DAMAGED, frame, "Code that runs past its end");
-    Instruction instruction;
-    instruction.opcode = code[frame.pc];
-    const Operation* operation = OperationOf(instruction.opcode);
-    if (!operation)
-      return Fail(STATUS_SCRIPT_INSTRUCTION, frame, "The instruction " + InstructionName(instruction.opcode) + " does not run");
-    const size_t length = LengthOf(operation->layout);
-    if (length > code.size() - frame.pc) return Fail(STATUS_SCRIPT_DAMAGED, frame, "An instruction cut short");
-    const uint8_t* operand = code.data() + frame.pc + 1;
-    switch (operation->layout) {
-      case Layout::kNone: break;
-      case Layout::kSignedByte: instruction.operand = static_cast<uint16_t>(static_cast<int8_t>(operand[0])); break;
-      case Layout::kWord: instruction.operand = ReadU16(operand); break;
-      case Layout::kTypeWord: instruction.operand = ReadU16(operand + 1); break;
+// What the symbol table says of a procedure, read once.
+const ScriptRunner::ProcedureMeta* ScriptRunner::Procedure(const RunModule& module, uint16_t id) {
+  auto& cached = procedures_[{&module, id}];
+  if (cached) return cached.get();
+  const SymbolView view(*module.module);
+  auto meta = std::make_unique<ProcedureMeta>();
+  uint16_t first = 0, locals = 0;
+  if (!view.Word(id, 0, &meta->kind) || !IsProcedureKind(meta->kind) || !view.Word(id, kFieldFlags, &meta->flags) ||
+      !view.Long(id, kFieldCodeOffset, &meta->code) || !view.Word(id, kFieldFirstVariable, &first) ||
+      !view.Word(id, kFieldLocals, &locals) || !view.Word(id, kFieldResult, &meta->result))
+    return nullptr;
+  auto variables = [&](uint16_t head, std::vector<uint16_t>* into) {
+    return view.Walk(head, kFieldNext, [&](uint16_t entry) {
+      uint16_t kind = 0;
+      if (view.Word(entry, 0, &kind) && kind == kKindVariable) into->push_back(entry);
+      return true;
+    });
+  };
+  if (!variables(first, &meta->parameters) || !variables(locals, &meta->locals)) return nullptr;
+  meta->isFunction = meta->kind == kKindFunction || (meta->kind == kKindProperty && !(meta->flags & kFlagPropertySet));
+  cached = std::move(meta);
+  return cached.get();
+}
+
+const ScriptRunner::VariableMeta& ScriptRunner::Variable(const RunModule& module, uint16_t id) {
+  auto& cached = variables_[{&module, id}];
+  if (cached) return *cached;
+  cached = std::make_unique<VariableMeta>();
+  const SymbolView view(*module.module);
+  uint16_t typeWord = 0;
+  if (!view.Word(id, 0, &cached->kind) || cached->kind != kKindVariable || !view.Word(id, kFieldFlags, &cached->flags) ||
+      !view.Word(id, kFieldVariableClass, &cached->classId))
+    return *cached;
+  if (!view.Word(id, kFieldVariableType, &typeWord)) typeWord = 0;
+  cached->type = (typeWord & 0xFF) <= static_cast<uint16_t>(DataType::kObject) ? static_cast<DataType>(typeWord & 0xFF)
+                                                                               : DataType::kVariant;
+  for (size_t i = 0; i < (typeWord >> 8) && (cached->flags & kVariableFixedArray); ++i) {
+    uint16_t low = 0, high = 0;
+    if (!view.Word(id, kFieldBounds + 4 * i, &low) || !view.Word(id, kFieldBounds + 4 * i + 2, &high) ||
+        static_cast<int16_t>(low) > static_cast<int16_t>(high)) {
+      cached->bounds.clear();
+      break;
     }
-    instruction.next = frame.pc + static_cast<uint32_t>(length);
+    cached->bounds.emplace_back(static_cast<int16_t>(low), static_cast<int16_t>(high));
+  }
+  return *cached;
+}
+
+// A variable at its start: its type's default, an array with its fixed bounds, or an
+// empty dynamic array.
+Slot ScriptRunner::NewSlot(const RunModule& module, uint16_t id) {
+  const VariableMeta& meta = Variable(module, id);
+  Slot slot;
+  slot.type = meta.type;
+  if (meta.flags & (kVariableFixedArray | kVariableDynamicArray)) {
+    slot.type = DataType::kVariant;
+    slot.value.kind = Value::Kind::kArray;
+    slot.value.array = NewArray(meta.type, meta.bounds, meta.flags & kVariableFixedArray);
+    return slot;
+  }
+  slot.value = DefaultOf(meta.type);
+  slot.makeOnUse = meta.flags & kVariableNew;
+  slot.classId = meta.classId;
+  slot.classModule = &module;
+  return slot;
+}
+
+STATUS ScriptRunner::Call(const RunModule& module, uint16_t procedure, std::vector<Value> arguments,
+                          std::shared_ptr<ScriptObject> self, Value* result) {
+  Frame frame;
+  frame.module = &module;
+  frame.self = std::move(self);
+  const ProcedureMeta* meta = Procedure(module, procedure);
+  if (!meta) return Fail(STATUS_SCRIPT_DAMAGED, frame, "A call to what is not a procedure");
+  if (depth_ >= kMaxDepth) return Fail(STATUS_SCRIPT_TOO_DEEP, frame, "Calls nested too deeply");
+  frame.pc = meta->code;
+  if (arguments.size() != meta->parameters.size()) {
+    error_ = {kErrorWrongArguments, RunErrorText(kErrorWrongArguments)};
+    errorLine_ = 0;
+    errorWhere_ = module.name;
+    return STATUS_SCRIPT_ERROR;
+  }
+  // Arguments: a reference binds a parameter passed by reference; anything else is a
+  // copy converted to the parameter's type.
+  for (size_t i = 0; i < arguments.size(); ++i) {
+    const uint16_t id = meta->parameters[i];
+    Slot slot = NewSlot(module, id);
+    const bool byVal = Variable(module, id).flags & kVariableByVal;
+    try {
+      if (arguments[i].kind == Value::Kind::kReference && !byVal) {
+        slot.value = std::move(arguments[i]);
+      } else {
+        Value value = Load(arguments[i]);
+        if (value.kind == Value::Kind::kArray && value.array) value.array = std::make_shared<ArrayData>(*value.array);
+        slot.value = slot.value.kind == Value::Kind::kArray ? value : Convert(value, slot.type);
+      }
+    } catch (const RunError& error) {
+      error_ = error;
+      errorLine_ = 0;
+      errorWhere_ = module.name;
+      return STATUS_SCRIPT_ERROR;
+    }
+    frame.parameters[id] = std::move(slot);
+  }
+  for (uint16_t id : meta->locals) frame.locals[id] = NewSlot(module, id);
+  ++depth_;
+  STATUS status = Execute(frame);
+  --depth_;
+  if (!status && result && meta->isFunction) {
+    auto found = frame.locals.find(meta->result);
+    *result = found == frame.locals.end() ? Value{} : LoadSlot(found->second);
+  }
+  const STATUS released = Release(frame);
+  return status ? status : released;
+}
+
+bool ScriptRunner::Decode(const Frame& frame, uint32_t pc, Instruction* instruction) const {
+  const std::vector<uint8_t>& code = frame.module->module->byteCode.data;
+  if (pc >= code.size()) return false;
+  const Operation* operation = OperationOf(code[pc]);
+  if (!operation) return false;
+  const size_t length = LengthOf(operation->layout);
+  if (length > code.size() - pc) return false;
+  const uint8_t* bytes = code.data() + pc;
+  instruction->opcode = bytes[0];
+  instruction->pc = pc;
+  instruction->next = pc + static_cast<uint32_t>(length);
+  switch (operation->layout) {
+    case Layout::kNone: break;
+    case Layout::kByte: instruction->byte = bytes[1]; break;
+    case Layout::kSignedByte: instruction->word = static_cast<uint16_t>(static_cast<int8_t>(bytes[1])); break;
+    case Layout::kWord:
+    case Layout::kWordSkip2: instruction->word = ReadU16(bytes + 1); break;
+    case Layout::kTypeWord:
+      instruction->byte = bytes[1];
+      instruction->word = ReadU16(bytes + 2);
+      break;
+    case Layout::kWordByteByte:
+      instruction->word = ReadU16(bytes + 1);
+      instruction->byte = bytes[3];
+      instruction->second = bytes[4];
+      break;
+    case Layout::kBranch:
+    case Layout::kWordBranch:
+    case Layout::kOnError:
+      if (operation->layout == Layout::kWordBranch) instruction->word = ReadU16(bytes + 1);
+      instruction->target = int64_t{instruction->next} + static_cast<int16_t>(ReadU16(bytes + length - 2));
+      break;
+  }
+  return true;
+}
+
+STATUS ScriptRunner::Execute(Frame& frame) {
+  while (!frame.ended) {
+    if (++executed_ > bound_) {
+      message_ = "The run passed its bound of " + std::to_string(bound_) + " instructions at line " +
+                 std::to_string(frame.line) + " of " + frame.module->name;
+      return STATUS_SCRIPT_LIMIT;
+    }
+    Instruction instruction;
+    if (!Decode(frame, frame.pc, &instruction)) {
+      const std::vector<uint8_t>& code = frame.module->module->byteCode.data;
+      if (frame.pc < code.size() && !OperationOf(code[frame.pc]))
+        return Fail(STATUS_SCRIPT_INSTRUCTION, frame, "The instruction " + InstructionName(code[frame.pc]) + " does not run");
+      return Fail(STATUS_SCRIPT_DAMAGED, frame, frame.pc < code.size() ? "An instruction cut short" : "Code that runs past its end");
+    }
+    if (instruction.target < 0 || instruction.target > static_cast<int64_t>(frame.module->module->byteCode.data.size()))
+      return Fail(STATUS_SCRIPT_DAMAGED, frame, "A jump outside the code");
     frame.pc = instruction.next;
     if (frame.stack.size() >= kMaxStack) return Fail(STATUS_SCRIPT_DAMAGED, frame, "A statement without end");
-    if (const STATUS status = (this->*operation->handler)(frame, instruction)) return status;
+    STATUS status = NOERROR;
+    try {
+      status = (this->*OperationOf(instruction.opcode)->handler)(frame, instruction);
+    } catch (const RunError& error) {
+      error_ = error;
+      errorLine_ = frame.line;
+      errorWhere_ = frame.module->name;
+      status = STATUS_SCRIPT_ERROR;
+    } catch (const DamagedCode& damaged) {
+      return Fail(STATUS_SCRIPT_DAMAGED, frame, damaged.what);
+    }
+    if (status == STATUS_SCRIPT_ERROR) status = HandleError(frame, instruction.pc);
+    if (status) return status;
   }
   return NOERROR;
 }
 
-namespace {
-
-// Takes the top of the stack; false when it is empty.
-bool Pop(std::vector<Value>& stack, Value* value) {
-  if (stack.empty()) return false;
-  *value = std::move(stack.back());
-  stack.pop_back();
-  return true;
-}
-
-// A variable's value as a load or an argument sees it: a reference is followed once.
-Value Dereferenced(const Value& value) {
-  return value.kind == Value::Kind::kReference && value.target ? *value.target : value;
-}
-
-}  // namespace
-
-STATUS ScriptRunner::OnLine(Frame& frame, const Instruction& instruction) {
-  frame.line = instruction.operand;
+// An error reaches the frame's handler, or goes on to the caller.
+STATUS ScriptRunner::HandleError(Frame& frame, uint32_t failing) {
+  if (frame.handling == Frame::Handling::kNone || frame.inHandler) return STATUS_SCRIPT_ERROR;
+  frame.errorLine = frame.line;
+  frame.resume = frame.statement;
+  frame.resumeNext = NextStatement(frame, failing);
+  frame.stack.clear();
+  if (frame.handling == Frame::Handling::kResumeNext) {
+    frame.pc = frame.resumeNext;
+    return NOERROR;
+  }
+  frame.inHandler = true;
+  frame.pc = frame.handler;
   return NOERROR;
 }
 
-STATUS ScriptRunner::OnStatementEnd(Frame& frame, const Instruction&) {
-  frame.stack.clear();
-  return NOERROR;
-}
-
-STATUS ScriptRunner::OnEnd(Frame& frame, const Instruction&) {
-  frame.stack.clear();
-  frame.ended = true;
-  return Release(frame);
+// The start of the statement after the failing instruction: the next line marker or
+// separator (the end of the procedure when there is none).
+uint32_t ScriptRunner::NextStatement(const Frame& frame, uint32_t failing) const {
+  Instruction instruction;
+  if (!Decode(frame, failing, &instruction)) return failing;
+  for (uint32_t pc = instruction.next; Decode(frame, pc, &instruction); pc = instruction.next)
+    if (instruction.opcode == kOpLine || instruction.opcode == kOpStmtSep || instruction.opcode == kOpEndSub) return pc;
+  return failing;
 }
 
 // Objects held only by the procedure's locals go, their class's "DELETE" running first.
 STATUS ScriptRunner::Release(Frame& frame) {
-  for (auto& [id, value] : frame.locals) {
-    if (value.kind != Value::Kind::kObject) continue;
-    std::shared_ptr<ScriptObject> object = std::move(value.object);
-    value = Value{};
+  for (auto& [id, slot] : frame.locals) {
+    if (slot.value.kind != Value::Kind::kObject || !slot.value.object) continue;
+    std::shared_ptr<ScriptObject> object = std::move(slot.value.object);
+    slot.value = Value{};
     if (object.use_count() == 1)
       if (const STATUS status = Destroy(object)) return status;
   }
   return NOERROR;
 }
 
-namespace {
-
-// The procedure `name` of a class that has its code in this module: compiled here, or
-// marked as extended here.
-uint16_t ClassProcedure(const SymbolView& view, uint16_t classId, std::string_view name) {
-  uint16_t first = 0, flags = 0, mark = 0;
-  if (!view.Word(classId, kFieldFirstVariable, &first)) return 0;
-  const uint16_t id = view.Find(first, kFieldNext, kKindFunction, kKindProperty, name);
-  if (!id || !view.Word(id, kFieldFlags, &flags) || !view.Word(id, kFieldExtended, &mark)) return 0;
-  return !(flags & kFlagForeign) || mark == kExtendedMark ? id : 0;
-}
-
-}  // namespace
-
-STATUS ScriptRunner::Destroy(const std::shared_ptr<ScriptObject>& object) {
-  const SymbolView view(*object->module->module);
-  const uint16_t destructor = ClassProcedure(view, object->classId, "DELETE");
-  return destructor ? Call(*object->module, destructor, {}, object) : NOERROR;
-}
-
-STATUS ScriptRunner::Construct(const RunModule& module, uint16_t classId, std::vector<Value> arguments, Value* made) {
-  const SymbolView view(*module.module);
-  uint16_t kind = 0;
-  if (!view.Word(classId, 0, &kind) || kind != kKindClass) return STATUS_SCRIPT_DAMAGED;
-  auto object = std::make_shared<ScriptObject>();
-  object->module = &module;
-  object->classId = classId;
-  if (const uint16_t constructor = ClassProcedure(view, classId, "NEW")) {
-    if (const STATUS status = Call(module, constructor, std::move(arguments), object)) return status;
-  } else if (!arguments.empty()) {
-    return STATUS_SCRIPT_TYPE_MISMATCH;
-  }
-  *made = Value{Value::Kind::kObject, 0, nullptr, std::move(object), nullptr};
-  return NOERROR;
-}
-
-STATUS ScriptRunner::OnInteger(Frame& frame, const Instruction& instruction) {
-  const Operation* operation = OperationOf(instruction.opcode);
-  const uint16_t bits = operation->constant >= 0 ? static_cast<uint16_t>(operation->constant) : instruction.operand;
-  frame.stack.push_back(Value::Integer(bits));
-  return NOERROR;
-}
-
-STATUS ScriptRunner::OnLoadProcedure(Frame& frame, const Instruction& instruction) {
-  frame.stack.push_back({Value::Kind::kProcedure, instruction.operand, frame.module, nullptr, nullptr});
-  return NOERROR;
-}
-
-STATUS ScriptRunner::OnLoadConstructor(Frame& frame, const Instruction& instruction) {
-  frame.stack.push_back({Value::Kind::kConstructor, instruction.operand, frame.module, nullptr, nullptr});
-  return NOERROR;
-}
-
-STATUS ScriptRunner::OnLoadVariable(Frame& frame, const Instruction& instruction) {
-  const Operation* operation = OperationOf(instruction.opcode);
-  Value* slot = nullptr;
-  std::shared_ptr<ScriptObject> owner;
-  switch (operation->scope) {
-    case Scope::kMember:
-      if (!frame.self) return Fail(STATUS_SCRIPT_TYPE_MISMATCH, frame, "A member used outside an object");
-      slot = &frame.self->members[instruction.operand];
-      owner = frame.self;
-      break;
-    case Scope::kParameter: slot = &frame.parameters[instruction.operand]; break;
-    default: slot = &frame.locals[instruction.operand]; break;
-  }
-  if (operation->reference) frame.stack.push_back({Value::Kind::kReference, 0, nullptr, std::move(owner), slot});
-  else frame.stack.push_back(Dereferenced(*slot));
-  return NOERROR;
-}
-
-STATUS ScriptRunner::OnAssign(Frame& frame, const Instruction& instruction) {
-  const bool object = OperationOf(instruction.opcode)->reference;
-  Value value, target;
-  if (!Pop(frame.stack, &value) || !Pop(frame.stack, &target))
-    return Fail(STATUS_SCRIPT_DAMAGED, frame, "An assignment without its operands");
-  value = Dereferenced(value);
-  const bool fits = object ? value.kind == Value::Kind::kObject || value.kind == Value::Kind::kEmpty
-                           : value.kind == Value::Kind::kInteger;
-  if (target.kind != Value::Kind::kReference || !target.target || !fits)
-    return Fail(STATUS_SCRIPT_TYPE_MISMATCH, frame, object ? "An object assignment of a non-object" : "An assignment of a non-integer");
-  *target.target = std::move(value);
-  return NOERROR;
-}
-
-STATUS ScriptRunner::OnEqual(Frame& frame, const Instruction&) {
-  Value right, left;
-  if (!Pop(frame.stack, &right) || !Pop(frame.stack, &left))
-    return Fail(STATUS_SCRIPT_DAMAGED, frame, "A comparison without its operands");
-  if (left.kind != Value::Kind::kInteger || right.kind != Value::Kind::kInteger)
-    return Fail(STATUS_SCRIPT_TYPE_MISMATCH, frame, "A comparison of non-integers");
-  frame.stack.push_back(Value::Integer(left.word == right.word ? 0xFFFF : 0));
-  return NOERROR;
-}
-
-STATUS ScriptRunner::OnJumpIfZero(Frame& frame, const Instruction& instruction) {
-  Value condition;
-  if (!Pop(frame.stack, &condition)) return Fail(STATUS_SCRIPT_DAMAGED, frame, "A jump without its condition");
-  if (condition.kind != Value::Kind::kInteger) return Fail(STATUS_SCRIPT_TYPE_MISMATCH, frame, "A jump on a non-integer");
-  if (condition.word != 0) return NOERROR;
-  const int64_t target = int64_t{instruction.next} + static_cast<int16_t>(instruction.operand);
-  if (target < 0) return Fail(STATUS_SCRIPT_DAMAGED, frame, "A jump outside the code");
-  frame.pc = static_cast<uint32_t>(target);
-  return NOERROR;
-}
-
 STATUS ScriptRunner::OnCall(Frame& frame, const Instruction&) {
-  // The callee is the topmost procedure or constructor; the values above it are its arguments.
+  // The callee is the topmost procedure, constructor or method; the values above it are
+  // its arguments.
   size_t at = frame.stack.size();
-  while (at > 0 && frame.stack[at - 1].kind != Value::Kind::kProcedure &&
-         frame.stack[at - 1].kind != Value::Kind::kConstructor)
-    --at;
+  auto callable = [](const Value& value) {
+    return value.kind == Value::Kind::kProcedure || value.kind == Value::Kind::kConstructor ||
+           value.kind == Value::Kind::kMethod;
+  };
+  while (at > 0 && !callable(frame.stack[at - 1])) --at;
   if (at == 0) return Fail(STATUS_SCRIPT_DAMAGED, frame, "A call without a procedure");
   const Value callee = frame.stack[at - 1];
-  std::vector<Value> arguments;
-  for (size_t i = at; i < frame.stack.size(); ++i) arguments.push_back(Dereferenced(frame.stack[i]));
+  std::vector<Value> arguments(std::make_move_iterator(frame.stack.begin() + at),
+                               std::make_move_iterator(frame.stack.end()));
   frame.stack.resize(at - 1);
-  if (callee.kind == Value::Kind::kConstructor) {
-    Value made;
-    if (const STATUS status = Construct(*callee.module, callee.word, std::move(arguments), &made))
-      return Fail(status, frame, "A constructor that cannot run");
-    frame.stack.push_back(std::move(made));
-    return NOERROR;
-  }
-  const SymbolView view(*callee.module->module);
-  uint16_t kind = 0, flags = 0, mark = 0;
-  if (!view.Word(callee.word, 0, &kind) || !view.Word(callee.word, kFieldFlags, &flags))
-    return Fail(STATUS_SCRIPT_DAMAGED, frame, "A call to an entry outside the symbol table");
+  Value result;
   STATUS status = NOERROR;
-  if (kind == kKindDeclare) status = CallExternalProcedure(*callee.module, callee.word, arguments);
-  else if (!IsProcedureKind(kind)) status = STATUS_SCRIPT_DAMAGED;
-  else if ((flags & kFlagForeign) && !(view.Word(callee.word, kFieldExtended, &mark) && mark == kExtendedMark))
-    status = CallLibraryProcedure(*callee.module, callee.word, std::move(arguments));
-  else status = Call(*callee.module, callee.word, std::move(arguments), nullptr);
-  return status ? Fail(status, frame, "A call that failed") : NOERROR;
+  bool pushResult = false;
+  if (callee.kind == Value::Kind::kConstructor) {
+    status = Construct(*callee.module, static_cast<uint16_t>(callee.integer), std::move(arguments), &result);
+    pushResult = true;
+  } else if (callee.kind == Value::Kind::kMethod) {
+    const MemberMeta& member = Member(*callee.object, *callee.module, static_cast<uint16_t>(callee.integer));
+    if (!member.procedure) ThrowRunError(kErrorNotMember);
+    status = Call(*callee.object->module, member.procedure, std::move(arguments), callee.object, &result);
+    pushResult = callee.wantResult;
+  } else {
+    const SymbolView view(*callee.module->module);
+    uint16_t kind = 0, flags = 0, mark = 0;
+    const uint16_t id = static_cast<uint16_t>(callee.integer);
+    if (!view.Word(id, 0, &kind) || !view.Word(id, kFieldFlags, &flags))
+      return Fail(STATUS_SCRIPT_DAMAGED, frame, "A call to an entry outside the symbol table");
+    if (kind == kKindDeclare) {
+      std::vector<Value> values;
+      for (const Value& argument : arguments) values.push_back(Load(argument));
+      status = CallExternalProcedure(*callee.module, id, values, &result);
+      uint16_t answers = 0;
+      pushResult = view.Word(id, kFieldDeclaredFunction, &answers) && answers;
+    } else if (!IsProcedureKind(kind)) {
+      status = STATUS_SCRIPT_DAMAGED;
+    } else if ((flags & kFlagForeign) && !(view.Word(id, kFieldExtended, &mark) && mark == kExtendedMark)) {
+      status = CallLibraryProcedure(*callee.module, id, std::move(arguments), &result);
+      pushResult = kind == kKindFunction;
+    } else {
+      status = Call(*callee.module, id, std::move(arguments), callee.object, &result);
+      const ProcedureMeta* meta = Procedure(*callee.module, id);
+      pushResult = meta && meta->isFunction;
+    }
+  }
+  if (stopped_) frame.ended = true;
+  if (status == STATUS_SCRIPT_ERROR) {
+    // An error of the call itself (its arguments) belongs to the calling line.
+    if (!errorLine_) {
+      errorLine_ = frame.line;
+      errorWhere_ = frame.module->name;
+    }
+    return status;
+  }
+  if (status) return Fail(status, frame, "A call that failed");
+  if (pushResult) frame.stack.push_back(std::move(result));
+  return NOERROR;
 }
 
 STATUS ScriptRunner::CallExternalProcedure(const RunModule& module, uint16_t declaration,
-                                           const std::vector<Value>& arguments) {
+                                           const std::vector<Value>& arguments, Value* result) {
   const SymbolView view(*module.module);
   std::string name, library;
   uint16_t reference = 0, count = 0;
@@ -368,18 +477,22 @@ STATUS ScriptRunner::CallExternalProcedure(const RunModule& module, uint16_t dec
     message_ = name + " takes " + std::to_string(count) + " arguments, not " + std::to_string(arguments.size());
     return STATUS_SCRIPT_EXTERNAL;
   }
-  // Each integer goes as its 16 bits, not sign-extended.
+  // An Integer goes as its 16 bits, not sign-extended; a Long as its 32 bits.
   std::vector<uint32_t> words;
   for (const Value& argument : arguments) {
-    if (argument.kind != Value::Kind::kInteger) return STATUS_SCRIPT_TYPE_MISMATCH;
-    words.push_back(argument.word);
+    if (argument.kind == Value::Kind::kInteger) words.push_back(static_cast<uint16_t>(argument.integer));
+    else if (argument.kind == Value::Kind::kLong) words.push_back(static_cast<uint32_t>(argument.integer));
+    else return STATUS_SCRIPT_TYPE_MISMATCH;
   }
-  const STATUS status = CallExternal(library, name, words);
+  uint32_t answer = 0;
+  const STATUS status = CallExternal(library, name, words, &answer);
   if (status) message_ = "Cannot call " + name + " in library " + library;
+  *result = Value::Long(static_cast<int32_t>(answer));
   return status;
 }
 
-STATUS ScriptRunner::CallLibraryProcedure(const RunModule& module, uint16_t procedure, std::vector<Value> arguments) {
+STATUS ScriptRunner::CallLibraryProcedure(const RunModule& module, uint16_t procedure, std::vector<Value> arguments,
+                                          Value* result) {
   const SymbolView view(*module.module);
   size_t at = 0;
   std::string title, name;
@@ -397,7 +510,7 @@ STATUS ScriptRunner::CallLibraryProcedure(const RunModule& module, uint16_t proc
     message_ = "The script library " + title + " has no procedure " + name;
     return STATUS_SCRIPT_LIBRARY_MISSING;
   }
-  return Call(*library, target, std::move(arguments), nullptr);
+  return Call(*library, target, std::move(arguments), nullptr, result);
 }
 
 // A used library's module, loaded once per run from its note, opened so that the

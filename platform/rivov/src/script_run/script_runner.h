@@ -1,18 +1,20 @@
-// The script runner: executes compiled and instrumented object code from a procedure's
-// code offset. It runs what the compiler and the profiler's instrumentation put there
-// (line markers, statement separators, integer constants, loads of procedures,
-// constructors, parameters, members and locals, assignments, equality, jump-if-zero,
-// calls and procedure ends); any other instruction stops the run with
-// STATUS_SCRIPT_INSTRUCTION and a message naming it and its line.
+// The script runner: an interpreter of object code, compiled or instrumented, from a
+// procedure's code offset. It keeps the language's semantics: typed variables, arrays,
+// objects of script classes, calls with arguments by reference or by value, function
+// results, loops, run-time errors caught by On Error and resumed, Print into the run's
+// output. Malformed code stops the run with a status naming the instruction and its
+// line; so does a run past its bound of instructions.
 #pragma once
 #include <cstdint>
-#include <array>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "rivov/types.h"
+#include "script_run/run_error.h"
 #include "script_run/script_value.h"
 
 namespace rivov::script {
@@ -21,10 +23,18 @@ namespace rivov::script {
 // STATUS_SCRIPT_DAMAGED when it does not read.
 STATUS LoadRunModule(const uint8_t* bytes, size_t size, const std::string& name, std::unique_ptr<RunModule>* module);
 
+// The bound of instructions a run executes unless told otherwise.
+inline constexpr uint64_t kDefaultInstructionBound = 50'000'000;
+
 class ScriptRunner {
  public:
   // `db` holds the script libraries the modules use.
-  explicit ScriptRunner(DBHANDLE db) : db_(db) {}
+  explicit ScriptRunner(DBHANDLE db);
+  ~ScriptRunner();
+
+  // Where Print's lines go (nowhere unless set).
+  void SetPrinter(std::function<void(const std::string&)> print) { print_ = std::move(print); }
+  void SetInstructionBound(uint64_t bound) { bound_ = bound; }
 
   // Runs `procedure` of `module` with no arguments; the module outlives the runner's use.
   STATUS Run(const RunModule& module, uint16_t procedure);
@@ -34,38 +44,101 @@ class ScriptRunner {
  private:
   struct Frame;
   struct Instruction;
-  using Handler = STATUS (ScriptRunner::*)(Frame&, const Instruction&);
   struct Operation;
+  struct VariableMeta;
+  struct ProcedureMeta;
+  struct MemberMeta;
+  using Handler = STATUS (ScriptRunner::*)(Frame&, const Instruction&);
   static const Operation* OperationOf(uint8_t opcode);
 
+  // Frames and calls (script_runner.cpp).
   STATUS Call(const RunModule& module, uint16_t procedure, std::vector<Value> arguments,
-              std::shared_ptr<ScriptObject> self);
+              std::shared_ptr<ScriptObject> self, Value* result);
   STATUS Execute(Frame& frame);
+  bool Decode(const Frame& frame, uint32_t pc, Instruction* instruction) const;
+  STATUS HandleError(Frame& frame, uint32_t failing);
+  uint32_t NextStatement(const Frame& frame, uint32_t failing) const;
   STATUS Release(Frame& frame);
+  STATUS Fail(STATUS status, const Frame& frame, const std::string& what);
+  const ProcedureMeta* Procedure(const RunModule& module, uint16_t id);
+  const VariableMeta& Variable(const RunModule& module, uint16_t id);
+  Slot NewSlot(const RunModule& module, uint16_t id);
+  STATUS CallExternalProcedure(const RunModule& module, uint16_t declaration, const std::vector<Value>& arguments,
+                               Value* result);
+  STATUS CallLibraryProcedure(const RunModule& module, uint16_t procedure, std::vector<Value> arguments, Value* result);
+  STATUS Library(const std::string& title, const RunModule** module);
+
+  // Values and references (runner_values.cpp).
+  Value Load(const Value& value);
+  STATUS Store(const Value& reference, const Value& value, bool set);
+  Value LoadSlot(Slot& slot);
+  Slot* TargetSlot(const Value& reference);
+  Value Pop(Frame& frame);
+  Value PopValue(Frame& frame);
+  Slot* VariableSlot(Frame& frame, uint8_t scope, uint16_t id, Value* owner);
+  std::string Text(const RunModule& module, uint16_t stringId);
+
+  // Objects (runner_objects.cpp).
   STATUS Construct(const RunModule& module, uint16_t classId, std::vector<Value> arguments, Value* made);
   STATUS Destroy(const std::shared_ptr<ScriptObject>& object);
-  STATUS CallExternalProcedure(const RunModule& module, uint16_t declaration, const std::vector<Value>& arguments);
-  STATUS CallLibraryProcedure(const RunModule& module, uint16_t procedure, std::vector<Value> arguments);
-  STATUS Library(const std::string& title, const RunModule** module);
-  STATUS Fail(STATUS status, const Frame& frame, const std::string& what);
+  const MemberMeta& Member(const ScriptObject& object, const RunModule& namer, uint16_t nameId);
+  void MakeOnUse(Slot& slot);
 
-  // Instructions.
+  // Instructions (runner_instructions.cpp, runner_flow.cpp).
   STATUS OnLine(Frame&, const Instruction&);
   STATUS OnStatementEnd(Frame&, const Instruction&);
-  STATUS OnEnd(Frame&, const Instruction&);
-  STATUS OnInteger(Frame&, const Instruction&);
+  STATUS OnEndRun(Frame&, const Instruction&);
+  STATUS OnExitSub(Frame&, const Instruction&);
+  STATUS OnConstant(Frame&, const Instruction&);
+  STATUS OnStringLiteral(Frame&, const Instruction&);
+  STATUS OnNumericLiteral(Frame&, const Instruction&);
   STATUS OnLoadProcedure(Frame&, const Instruction&);
   STATUS OnLoadConstructor(Frame&, const Instruction&);
+  STATUS OnLoadMethod(Frame&, const Instruction&);
+  STATUS OnLoadProperty(Frame&, const Instruction&);
+  STATUS OnLoadPropertyReference(Frame&, const Instruction&);
+  STATUS OnLoadMe(Frame&, const Instruction&);
   STATUS OnLoadVariable(Frame&, const Instruction&);
+  STATUS OnElement(Frame&, const Instruction&);
+  STATUS OnElementReference(Frame&, const Instruction&);
+  STATUS OnReDim(Frame&, const Instruction&);
+  STATUS OnErase(Frame&, const Instruction&);
   STATUS OnAssign(Frame&, const Instruction&);
-  STATUS OnEqual(Frame&, const Instruction&);
-  STATUS OnJumpIfZero(Frame&, const Instruction&);
+  STATUS OnBinary(Frame&, const Instruction&);
+  STATUS OnUnary(Frame&, const Instruction&);
+  STATUS OnConvert(Frame&, const Instruction&);
+  STATUS OnBuiltin(Frame&, const Instruction&);
+  STATUS OnPop(Frame&, const Instruction&);
+  STATUS OnDup(Frame&, const Instruction&);
+  STATUS OnPrint(Frame&, const Instruction&);
   STATUS OnCall(Frame&, const Instruction&);
+  STATUS OnJump(Frame&, const Instruction&);
+  STATUS OnFor(Frame&, const Instruction&);
+  STATUS OnNext(Frame&, const Instruction&);
+  STATUS OnForAll(Frame&, const Instruction&);
+  STATUS OnNextForAll(Frame&, const Instruction&);
+  STATUS OnErrorHandling(Frame&, const Instruction&);
+  STATUS OnResume(Frame&, const Instruction&);
+  STATUS OnRaise(Frame&, const Instruction&);
+  STATUS OnErrorValue(Frame&, const Instruction&);
 
   DBHANDLE db_;
-  std::map<std::string, std::unique_ptr<RunModule>> libraries_;  // by upper-case title
+  std::function<void(const std::string&)> print_;
+  std::string pendingLine_;  // printed without its line end yet
+  uint64_t bound_ = kDefaultInstructionBound;
+  uint64_t executed_ = 0;
   int depth_ = 0;
+  bool stopped_ = false;  // End ran
+  RunError error_;        // the error on its way to a handler
+  uint16_t errorLine_ = 0;
+  std::string errorWhere_;
   std::string message_;
+  std::map<std::string, std::unique_ptr<RunModule>> libraries_;  // by upper-case title
+  std::map<const RunModule*, std::map<uint16_t, Slot>> globals_;
+  std::map<std::pair<const RunModule*, uint16_t>, std::unique_ptr<VariableMeta>> variables_;
+  std::map<std::pair<const RunModule*, uint16_t>, std::unique_ptr<ProcedureMeta>> procedures_;
+  std::map<std::tuple<const RunModule*, uint16_t, std::string>, std::unique_ptr<MemberMeta>> members_;
+  std::map<std::pair<const RunModule*, uint16_t>, std::string> texts_;
 };
 
 }  // namespace rivov::script

@@ -1,7 +1,9 @@
 // krvrun: starts a product library of the suite the way the platform's driver host does
 // (DBDInit, DBDOpen, DBDSetOpenContext with the database, DBDPerformFunction, DBDClose,
 // DBDTerm), so that a product's window opens on a desktop and tests can run a product in a
-// process of its own. The text of the result block a product hands back is printed.
+// process of its own. It is the desktop client: the workspace library is loaded, so a
+// product's questions are boxes its user answers. The text of the result block a product
+// hands back is printed.
 #include <cstdio>
 #include <string>
 
@@ -53,6 +55,10 @@ int PrintResult(const std::string& library, DHANDLE result, uint32_t length) {
 
 int Run(const std::string& library, const std::string& database) {
   if (STATUS status = RivovInit()) return Fail("RivovInit", status);
+  if (STATUS status = WorkspaceLibraryLoad()) {
+    RuntimeTerminate();
+    return Fail("the workspace library", status);
+  }
   DHANDLE result = NULLHANDLE;
   uint32_t length = 0;
   const STATUS status = DriverRun(library.c_str(), database.c_str(), &result, &length);

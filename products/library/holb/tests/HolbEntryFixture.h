@@ -9,7 +9,7 @@ class HolbEntryFixture : public HolbFixture {
  protected:
   void SetUp() override {
     HolbFixture::SetUp();
-    RivovTestSetMessageRoutine(0, 0);
+    RivovTestSetWorkspaceLoaded(1);  // inside the client: questions are the driver's boxes
     DBHANDLE db = MakeDatabase("orders.nsf", "Orders", "");
     rivov::testkit::AddIconNote(db, "Orders\n\n\n");
     AddNote(db, NOTE_CLASS_FORM, "Customer");
@@ -17,7 +17,7 @@ class HolbEntryFixture : public HolbFixture {
   }
   void TearDown() override {
     EXPECT_EQ(m_driver.Finish(), "");
-    RivovTestSetMessageRoutine(1, 1);
+    RivovTestSetWorkspaceLoaded(0);
   }
   CScriptedDriver m_driver;
 };

@@ -22,8 +22,8 @@ class MainWindowFixture : public HolbFixture {
   void SetUp() override {
     HolbFixture::SetUp();
     m_app = std::make_unique<CWinApp>(u"Korvane Stavel");
-    // Questions reach the driver's boxes, not the platform's console routine.
-    RivovTestSetMessageRoutine(0, 0);
+    // Inside the client: questions reach the driver's boxes, not the platform's console routine.
+    RivovTestSetWorkspaceLoaded(1);
     HolbrineOptions& options = HolbrineOptions::Get();
     options.inheritOnCopy = true;
     options.saveDbListOnExit = false;
@@ -44,7 +44,7 @@ class MainWindowFixture : public HolbFixture {
     DbClose(m_lib);
     DbClose(m_target);
     m_app.reset();
-    RivovTestSetMessageRoutine(1, 1);
+    RivovTestSetWorkspaceLoaded(0);
   }
 
   // Runs the window on `path` (may be null) as the entry does; the script ends with Exit.

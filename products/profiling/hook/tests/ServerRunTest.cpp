@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstring>
+#include <map>
 #include <regex>
 #include <set>
 #include <string>
@@ -12,6 +14,7 @@
 
 #include "ServerFixture.h"
 #include "common/ProfileResults.h"
+#include "templates_out_of_reach.h"
 
 namespace {
 
@@ -146,6 +149,76 @@ TEST_F(ServerRunTest, AgentsRunningOnTwoThreadsAtOnceKeepTheirOwnProfiles) {
   }
 }
 
+// The log an agent's run printed, between the run's first line and its end.
+std::string PrintedPart(DBHANDLE db, NOTEID agent) {
+  uint32_t object = 0;
+  for (const auto& item : rivov::testkit::DumpItems(db, agent))
+    if (item.name == FIELD_ASSIST_RUN_INFO && item.value.size() >= 8) std::memcpy(&object, item.value.data() + 4, 4);
+  DHANDLE prepared = NULLHANDLE;
+  EXPECT_EQ(NoteRunInfoPrepare(db, object, &prepared), NOERROR);
+  AGENT_RUN_INFO info{};
+  char log[1024] = {};
+  EXPECT_EQ(NoteRunInfoGet(prepared, &info, log, sizeof log, nullptr), NOERROR);
+  MemFree(prepared);
+  const std::string text = log;
+  const size_t start = text.find('\n'), end = text.rfind("Done running agent");
+  return start == std::string::npos || end == std::string::npos ? text : text.substr(start + 1, end - start - 1);
+}
+
+// An agent whose loop calls a function 37 times, run plain and then profiled: both print
+// the same, and the profile has the 37 calls and a count on every statement line that ran,
+// the function's one statement included.
+TEST_F(ServerRunTest, AProfiledLoopComputesWhatThePlainOneDoesAndCountsEveryLine) {
+  const std::string source =
+      "Function Square(n As Integer) As Long\n"  // 1
+      "  Square = n * n\n"                        // 2
+      "End Function\n"                            // 3
+      "Sub Initialize\n"                          // 4
+      "  Dim i As Integer, total As Long\n"       // 5
+      "  For i = 1 To 37\n"                       // 6
+      "    total = total + Square(i)\n"           // 7
+      "  Next\n"                                  // 8
+      "  If total > 100 Then\n"                   // 9
+      "    Print total\n"                         // 10
+      "  Else\n"                                  // 11
+      "    Print 0\n"                             // 12
+      "  End If\n"                                // 13
+      "  Select Case total Mod 7\n"               // 14
+      "  Case 0 To 3\n"                           // 15
+      "    Print \"low\"\n"                     // 16
+      "  Case Else\n"                             // 17
+      "    Print \"high\"\n"                    // 18
+      "  End Select\n"                            // 19
+      "End Sub\n";
+  const NOTEID agent = AddCompiled("Squares", "$AgentHScript", source, "f");
+  ASSERT_EQ(AgentRun(m_db, agent, 0), NOERROR);
+  const std::string plain = PrintedPart(m_db, agent);
+  EXPECT_EQ(plain, "17575\nhigh\n");
+
+  AddConfig(agent, {}, 1);
+  ASSERT_EQ(AgentRun(m_db, agent, 0), NOERROR);
+  EXPECT_EQ(PrintedPart(m_db, agent), plain);
+  const std::vector<LogDocument> documents = LogDocuments();
+  ASSERT_EQ(documents.size(), 1u);
+  const std::string file = data_dir_.File("extracted.qvf");
+  ExtractSnapshot(documents[0].id, file);
+  CProfileResults results;
+  ASSERT_EQ(results.LoadSnapshotFile(file.c_str()).status, SnapshotStatus::Ok);
+  std::map<std::string, std::pair<int32_t, std::map<int32_t, int64_t>>> seen;  // calls, line counts
+  for (const auto& [key, aggregate] : results.GetAggregates()) {
+    auto& [calls, lines] = seen[aggregate->procedure->procedureName.GetText()];
+    calls = aggregate->calls;
+    for (const auto& [line, statistics] : aggregate->lines) lines[line] = statistics.count;
+  }
+  // Lines count from the declaration: Square's statement is its line 1. Of Initialize, the
+  // statements that ran: For (2), its body (3), If (5), the Print it chose (6), Select (10)
+  // and the Print of its case (14); the lines that end or divide a block (Next, Else, End
+  // If, Case, End Select) and the declaration (1) get no calls of their own.
+  using Lines = std::map<int32_t, int64_t>;
+  EXPECT_EQ(seen["SQUARE"], std::make_pair(37, Lines{{1, 37}}));
+  EXPECT_EQ(seen["INITIALIZE"], std::make_pair(1, Lines{{2, 1}, {3, 37}, {5, 1}, {6, 1}, {10, 1}, {14, 1}}));
+}
+
 // Without the log template the run goes on and writes its snapshot; the console says why no
 // log document was written, with server logging off too.
 TEST_F(ServerRunTest, ALogThatCannotBeMadeIsNamedOnTheConsole) {
@@ -155,6 +228,7 @@ TEST_F(ServerRunTest, ALogThatCannotBeMadeIsNamedOnTheConsole) {
   StartServer(true, "", false);
   ASSERT_EQ(DbOpenByPath("orders.nsf", &m_db), NOERROR);
   std::filesystem::remove(data_dir_.File("vezezed.izi"));
+  const rivov::testkit::TemplatesOutOfReach noTemplates(data_dir_);
   EXPECT_EQ(AgentRun(m_db, agent, 0), NOERROR);
   EXPECT_TRUE(LogDocuments().empty());
   EXPECT_TRUE(std::filesystem::exists(data_dir_.File(kSnapshotPath)));

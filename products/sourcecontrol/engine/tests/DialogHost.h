@@ -1,6 +1,6 @@
-// The host of the dialog tests: comment requests run the engine's dialog procedure (its
-// pause off), boxes are the framework's own so the scripted driver answers them, and lines
-// are kept. Beside it, what the tests read back of a window.
+// The host of the dialog tests, the client's (its user answers): comment requests run the
+// engine's dialog procedure (its pause off), boxes are the framework's own so the scripted
+// driver answers them, and lines are kept. Beside it, what the tests read back of a window.
 #pragma once
 #include <gtest/gtest.h>
 
@@ -12,16 +12,19 @@
 #include "core/hostui/HostUICallback.h"
 #include "core/hostui/MessageBoxes.h"
 #include "engine/dialogs/CommentDialogProcedure.h"
+#include "rivov/test_controls.h"
 
 class DialogHost {
  public:
   DialogHost() {
+    RivovTestSetWorkspaceLoaded(1);
     SetCommentDialogPause(0);
     InstallHostUICallbackWithData(&DialogHost::Answer, this);
   }
   ~DialogHost() {
     ClearHostUICallback();
     SetCommentDialogPause(COMMENT_DIALOG_PAUSE_MS);
+    RivovTestSetWorkspaceLoaded(0);
   }
   DialogHost(const DialogHost&) = delete;
   DialogHost& operator=(const DialogHost&) = delete;

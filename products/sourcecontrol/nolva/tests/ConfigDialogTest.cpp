@@ -15,6 +15,7 @@
 #include "nolva/dialogs/NolvaDialogIds.h"
 #include "nolva/messages/NolvaMessageIds.h"
 #include "OperationsFixture.h"
+#include "templates_out_of_reach.h"
 
 namespace {
 
@@ -100,6 +101,7 @@ TEST_F(ConfigDialogTest, AMissingLogIsMadeOnYesWithTheProposedTitleAndKeptOpenOn
 
 TEST_F(ConfigDialogTest, WithoutTheLogTemplateTheDialogSaysSoAndStaysOpen) {
   std::filesystem::remove(data_dir_.File("NOLVALogf.ntf"));
+  const rivov::testkit::TemplatesOutOfReach noTemplates(data_dir_);
   m_driver.ExpectDialog(IDD_NOLVA_CONFIG, [&](CDialogHandle& d) {
     d.Type(IDC_NOLVA_CONFIG_LOG_PATH, u"newlog.nsf");
     m_driver.ExpectDialog(IDD_NOLVA_NEW_DB, [](CDialogHandle& title) { title.Click(IDOK); });

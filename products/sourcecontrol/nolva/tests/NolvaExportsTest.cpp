@@ -15,6 +15,7 @@
 #include "exported_names.h"
 #include "libloaderapi.h"
 #include "nolva/messages/NolvaMessageIds.h"
+#include "templates_out_of_reach.h"
 #include "win/module.h"
 
 namespace {
@@ -236,6 +237,7 @@ TEST_F(NolvaExports, ChangeListLabelsFlagsAndReportDatabase) {
   EXPECT_EQ(ChangeList("V1", "", 0x0001, "up-to-now.nsf"), 0u);  // up to now, into a new database
 
   std::filesystem::remove(data_dir_.File("vezezed.izi"));
+  const rivov::testkit::TemplatesOutOfReach noTemplates(data_dir_);
   EXPECT_EQ(ChangeList("V1", "V2", 0x0001, "other.nsf"), MSG_NOLVA_REPORT_TEMPLATE_MISSING);
 }
 
@@ -258,15 +260,14 @@ TEST_F(NolvaExports, CheckoutReportAndMessages) {
   EXPECT_EQ(load(0x7FFFF, text, sizeof text), MSG_STRING_NOT_FOUND);
 }
 
-// Without the hook the exports work; another failure of the ping is returned.
-TEST_F(NolvaExports, PingWithoutTheHookAndAFailingPing) {
+// Without the hook the exports work, and so they do without an address book to ping it
+// through.
+TEST_F(NolvaExports, PingWithoutTheHookOrAnAddressBook) {
   ASSERT_NE(Nolva(), nullptr);
   OperationsFixture::SetUp();
   m_started = true;
   const NOTEID order = Form("Order");
   Edit(order, "v1");
-  EXPECT_EQ(Export<NoteProc>("NOLVADbCheckOutNote2")(m_orders, order, "take", 0), STATUS_FILE_NOT_FOUND);
-  DbClose(rivov::testkit::CreateDatabase("names.nsf"));
   EXPECT_EQ(Export<NoteProc>("NOLVADbCheckOutNote2")(m_orders, order, "take", 0), 0u);
   EXPECT_EQ(Owner(order), ANN);
 }

@@ -19,6 +19,7 @@
 #include "engine/config/ConfigLocation.h"
 #include "nolva/reports/ChangeReport.h"
 #include "OperationsFixture.h"
+#include "templates_out_of_reach.h"
 
 namespace {
 
@@ -110,6 +111,7 @@ TEST_F(ReportDialogsTest, TheChooserOffersOnlyFoldersAndReportDatabases) {
 }
 
 TEST_F(ReportDialogsTest, WithoutTheReportTemplateTheDatabaseIsNotMade) {
+  const rivov::testkit::TemplatesOutOfReach noTemplates(data_dir_);
   CNOLVANReportDialog dialog(CKRVString("Report"), CKRVString(), CKRVString("reports.nsf"));
   m_driver.ExpectDialog(IDD_NOLVA_REPORT, [&](CDialogHandle& d) {
     m_driver.ExpectDialog(IDD_NOLVA_NEW_DB, [](CDialogHandle& title) { title.Click(IDOK); });

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "compare/report/SourceControlReportDocument.h"
+#include "core/tools/ToolFailure.h"
 #include "engine/config/NOLVAConfigInfo.h"
 #include "engine/log/LogItems.h"
 #include "libloaderapi.h"
@@ -75,44 +76,54 @@ NOTEID FirstNote(DBHANDLE db, uint16_t noteClass) {
   return first;
 }
 
-bool SaveItems(NOTEHANDLE note, const std::vector<std::pair<const char*, std::string>>& items) {
+STATUS SaveItems(NOTEHANDLE note, const std::vector<std::pair<const char*, std::string>>& items) {
   for (const auto& [name, value] : items)
-    if (ItemSetText(note, name, value.data(), static_cast<uint16_t>(value.size())) != NOERROR) return false;
-  return NoteSave(note, 0) == NOERROR;
+    if (STATUS status = ItemSetText(note, name, value.data(), static_cast<uint16_t>(value.size()))) return status;
+  return NoteSave(note, 0);
+}
+
+// A database made from a template: the creation's status; the database is closed.
+STATUS CreateFromTemplate(const char* templateName, const char* path, DBHANDLE* db) {
+  const STATUS status = DbCreateFromTemplate(templateName, path, NOTE_CLASS_ALLNONDATA, 0, 0, db);
+  if (status && *db) DbClose(*db);
+  return status;
 }
 
 // The configuration and log databases, and the configuration document for `path`.
-bool PutUnderControl(const char* path) {
+STATUS PutUnderControl(const char* path) {
   DBHANDLE config = NULLHANDLE, log = NULLHANDLE;
-  if (DbCreateFromTemplate(CONFIG_TEMPLATE, CONFIG_DATABASE, NOTE_CLASS_ALLNONDATA, 0, 0, &config) != NOERROR)
-    return false;
-  const bool logMade = DbCreateFromTemplate(LOG_TEMPLATE, LOG_DATABASE, NOTE_CLASS_ALLNONDATA, 0, 0, &log) == NOERROR;
-  if (logMade) DbClose(log);
+  if (STATUS status = CreateFromTemplate(CONFIG_TEMPLATE, CONFIG_DATABASE, &config)) return status;
+  STATUS status = CreateFromTemplate(LOG_TEMPLATE, LOG_DATABASE, &log);
+  if (!status) DbClose(log);
   NOTEHANDLE note = NULLHANDLE;
-  bool saved = logMade && NoteCreate(config, &note) == NOERROR;
-  if (saved) {
-    saved = SaveItems(note, {{NOLVA_ITEM_FORM, NOLVA_CONFIG_FORM},
-                             {NOLVA_ITEM_DBID, LOG_KEY},
-                             {NOLVA_ITEM_LOG_KEY, LOG_KEY},
-                             {NOLVA_ITEM_DATABASE_SERVER, ""},
-                             {NOLVA_ITEM_DATABASE_PATH, path},
-                             {NOLVA_ITEM_LOG_SERVER, ""},
-                             {NOLVA_ITEM_LOG_PATH, LOG_DATABASE},
-                             {NOLVA_ITEM_PROJECT, "Orders"},
-                             {NOLVA_ITEM_ACTIVE, "Yes"}});
+  if (!status) status = NoteCreate(config, &note);
+  if (!status) {
+    status = SaveItems(note, {{NOLVA_ITEM_FORM, NOLVA_CONFIG_FORM},
+                              {NOLVA_ITEM_DBID, LOG_KEY},
+                              {NOLVA_ITEM_LOG_KEY, LOG_KEY},
+                              {NOLVA_ITEM_DATABASE_SERVER, ""},
+                              {NOLVA_ITEM_DATABASE_PATH, path},
+                              {NOLVA_ITEM_LOG_SERVER, ""},
+                              {NOLVA_ITEM_LOG_PATH, LOG_DATABASE},
+                              {NOLVA_ITEM_PROJECT, "Orders"},
+                              {NOLVA_ITEM_ACTIVE, "Yes"}});
     NoteClose(note);
   }
   DbClose(config);
-  return saved;
+  return status;
 }
 
-int Fail(const char* what, uint32_t status = 0) {
+constexpr char TOOL[] = "nolvajob";
+
+int Fail(const char* what) {
   std::fflush(stdout);
-  if (status)
-    std::fprintf(stderr, "nolvajob: %s (status %u)\n", what, status & 0x3FFF);
-  else
-    std::fprintf(stderr, "nolvajob: %s\n", what);
+  std::fprintf(stderr, "%s: %s\n", TOOL, what);
   return 1;
+}
+
+int Fail(const char* what, uint32_t status) {
+  std::fflush(stdout);
+  return PrintToolFailure(TOOL, what, status);
 }
 
 // The work on the open database: the form's change between the two versions and the view
@@ -124,10 +135,10 @@ int RunSteps(const Exports& exports, const char* path, DBHANDLE db) {
   std::printf("Made version V1.\n");
   if (uint32_t status = exports.checkOut(db, form, "Add the customer", 0)) return Fail("checking the form out", status);
   NOTEHANDLE note = NULLHANDLE;
-  if (NoteOpenById(db, form, 0, &note) != NOERROR) return Fail("the form does not open");
-  const bool changed = SaveItems(note, {{"$Fields", "Subject;Customer;Total"}});
+  if (STATUS status = NoteOpenById(db, form, 0, &note)) return Fail("the form does not open", status);
+  const STATUS saved = SaveItems(note, {{"$Fields", "Subject;Customer;Total"}});
   NoteClose(note);
-  if (!changed) return Fail("the form could not be changed");
+  if (saved) return Fail("the form could not be changed", saved);
   if (uint32_t status = exports.checkIn(db, form, "Customer and total added", 0))
     return Fail("checking the form in", status);
   std::printf("Checked the form out, changed its fields and checked it in.\n");
@@ -185,7 +196,7 @@ void PrintReport() {
 
 int main(int argc, char** argv) {
   if (argc != 2) return Fail("usage: nolvajob DATABASE");
-  if (RivovInit() != NOERROR) return Fail("the platform does not start");
+  if (STATUS status = RivovInit()) return Fail("the platform does not start", status);
   HMODULE library = LoadLibraryW(reinterpret_cast<LPCWSTR>(u"ndbnolva.dll"));
   auto find = [&](const char* name) { return library ? GetProcAddress(library, name) : nullptr; };
   const Exports exports{reinterpret_cast<NoteProc>(find("NOLVADbCheckOutNote2")),
@@ -195,10 +206,10 @@ int main(int argc, char** argv) {
                         reinterpret_cast<CheckoutReportProc>(find("NOLVACreateCheckoutReport"))};
   if (!exports.checkOut || !exports.checkIn || !exports.makeVersion || !exports.changeList || !exports.checkoutReport)
     return Fail("ndbnolva or one of its exports is missing");
-  if (!PutUnderControl(argv[1])) return Fail("the configuration or the log could not be made");
+  if (STATUS status = PutUnderControl(argv[1])) return Fail("the configuration or the log could not be made", status);
   std::printf("Put %s under source control (configuration %s, log %s).\n", argv[1], CONFIG_DATABASE, LOG_DATABASE);
   DBHANDLE db = NULLHANDLE;
-  if (DbOpenByPath(argv[1], &db) != NOERROR) return Fail("the database does not open");
+  if (STATUS status = DbOpenByPath(argv[1], &db)) return Fail(argv[1], status);
   const int result = RunSteps(exports, argv[1], db);
   if (result == 0) {
     PrintCheckedOut(db);

@@ -15,7 +15,6 @@
 #include "nolva/dialogs/NolvaDialogIds.h"
 #include "nolva/mainwindow/MainWindowIds.h"
 #include "rivov/rivov.h"
-#include "rivov/test_controls.h"
 #include "win/api.h"
 
 namespace {
@@ -146,8 +145,6 @@ void ReportUnreachedWindow() {
 }  // namespace
 
 extern "C" WIN_EXPORT void MfcDriverScriptStart() {
-  // From here the process is the client's: questions are boxes the driver answers.
-  RivovTestSetWorkspaceLoaded(1);
   Driver().ExpectDialog(IDD_NOLVA_MAIN, WorkInTheWindow);
   std::atexit(ReportUnreachedWindow);
 }

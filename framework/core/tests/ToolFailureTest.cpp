@@ -1,0 +1,70 @@
+// The failure lines of the suite's command-line tools: the message text (a format's
+// placeholders as "..."), the status as the platform numbers it, and what the platform
+// recorded: the damaged database and note, or the template not found and the folders
+// searched.
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <string>
+
+#include "core/messages/FrameworkMessageIds.h"
+#include "core/tools/ToolFailure.h"
+#include "data_dir.h"
+#include "fixture_notes.h"
+#include "rivov/rivov.h"
+
+namespace {
+
+class ToolFailure : public rivov::testkit::PlatformTest {};
+
+TEST_F(ToolFailure, TheTextAndTheStatusAsThePlatformNumbersIt) {
+  const struct {
+    KRVSTATUS status;
+    const char* line;
+  } cases[] = {
+      {STATUS_FILE_NOT_FOUND | 0x8000, "tool: step: File does not exist (status 259)\n"},
+      {0x4000 | STATUS_FILE_NOT_FOUND, "tool: step: File does not exist (status 259)\n"},
+      {MSG_TEMPLATE_NOT_FOUND | 0x8000,
+       "tool: step: The template '...' was not found; the folders searched: .... (status 81003)\n"},
+  };
+  for (const auto& c : cases) {
+    const std::string lines = ToolFailureLines("tool", "step", c.status);
+    EXPECT_EQ(lines.substr(0, lines.find('\n') + 1), c.line) << c.status;
+  }
+}
+
+TEST_F(ToolFailure, DamageNamesTheDatabaseAndTheNote) {
+  DBHANDLE db = rivov::testkit::CreateDatabase("damaged.nsf");
+  const NOTEID id = rivov::testkit::AddDesignNote(db, NOTE_CLASS_FORM, "Order");
+  DbClose(db);
+  // A byte of the form's title changed behind the platform's back.
+  sqlite3* store = nullptr;
+  ASSERT_EQ(sqlite3_open(data_dir_.File("damaged.nsf").c_str(), &store), SQLITE_OK);
+  const std::string damage =
+      "UPDATE items SET value = CAST('Ordes' AS BLOB) WHERE note = " + std::to_string(id) + " AND name = '$TITLE'";
+  ASSERT_EQ(sqlite3_exec(store, damage.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
+  sqlite3_close(store);
+
+  ASSERT_EQ(DbOpenByPath("damaged.nsf", &db), NOERROR);
+  NOTEHANDLE note = NULLHANDLE;
+  const STATUS opened = NoteOpenById(db, id, 0, &note);
+  DbClose(db);
+  ASSERT_EQ(ERR(opened), STATUS_DB_DAMAGED);
+  char noteText[16];
+  std::snprintf(noteText, sizeof noteText, "NT%08X", id);
+  const std::string lines = ToolFailureLines("tool", "damaged.nsf", opened | 0x8000);
+  EXPECT_NE(lines.find("(status 4201)\ntool: damage found in "), std::string::npos) << lines;
+  EXPECT_NE(lines.find("damaged.nsf, note " + std::string(noteText) + "\n"), std::string::npos) << lines;
+}
+
+TEST_F(ToolFailure, ATemplateFoundNowhereIsNamedWithTheFoldersSearched) {
+  char path[DB_PATH_SIZE] = {};
+  ASSERT_EQ(DbTemplateFind("nowhere.ntf", path, sizeof path), STATUS_FILE_NOT_FOUND);
+  const std::string lines = ToolFailureLines("tool", "report", STATUS_FILE_NOT_FOUND);
+  EXPECT_NE(lines.find("\ntool: The template 'nowhere.ntf' was not found; the folders searched: " + data_dir_.path() +
+                       ", "),
+            std::string::npos)
+      << lines;
+}
+
+}  // namespace

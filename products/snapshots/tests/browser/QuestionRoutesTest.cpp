@@ -1,0 +1,14 @@
+// Where the snapshot browser's questions go: boxes its user answers under the desktop client, the platform's
+// console routine in a process without a user.
+#include "ProductQuestions.h"
+#include "data_dir.h"
+
+namespace {
+
+class QuestionRoutes : public rivov::testkit::PlatformTest {};
+
+TEST_F(QuestionRoutes, BoxesUnderTheClientTheConsoleWithoutAUser) {
+  ExpectQuestionRoutes(data_dir_, "ndbtolmek", "", "box 1 The Tolmek hook is not running.");
+}
+
+}  // namespace
