@@ -187,7 +187,8 @@ int DrawTextW(HDC hdc, LPCWSTR source, int count, LPRECT rect, UINT format) {
     return textHeight;
   }
 
-  const auto [needed, available] = Shortfall(lines, metrics, lineHeight, *rect, format);
+  const auto [needed, available] =
+      RecordingDrawnParts() ? Shortfall(lines, metrics, lineHeight, *rect, format) : std::pair<int, int>{0, 0};
   const int top = FirstLineY(*rect, textHeight, format);
   DcPainter painter(*dc);
   if (painter.active()) {
