@@ -1,15 +1,17 @@
 // Find All and Replace All through the scripted search over the design of a database of
 // 5,000 design notes (forms with rich-text bodies, views with a selection formula, agents
-// and script libraries compiled by the platform, shared fields), every note naming the
-// searched word, against reading every item of every design note and saving the note back
-// in the same run. Replace All swaps the word and its replacement on alternate runs, so
-// that every run replaces as much. The ratios are the medians' of the repetitions, after a
-// warm-up.
+// whose script is in their action or in $AgentHScript, script libraries, shared fields),
+// every note naming the searched word, its scripts compiled and every note signed, as a
+// developer's database is. Replace All compiles and re-signs what it changes. Both are
+// measured against reading every item of every design note and saving the note back in the
+// same run. Replace All swaps the word and its replacement on alternate runs, so that every
+// run replaces as much. The ratios are the medians' of the repetitions, after a warm-up.
 #include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include "RecordBuilder.h"
 #include "baseline_ratio.h"
 #include "language/services/RewriteServices.h"
 #include "rivov/compound_text.h"
@@ -32,12 +34,20 @@ void Check(STATUS status) {
 }
 
 // Each kind: its class, its flags, and what it holds besides its title.
-enum Kind { KIND_FORM, KIND_VIEW, KIND_AGENT, KIND_SCRIPT_LIBRARY, KIND_SHARED_FIELD, KIND_COUNT };
+enum Kind {
+  KIND_FORM,
+  KIND_VIEW,
+  KIND_ACTION_AGENT,  // the script in its action
+  KIND_SCRIPT_AGENT,  // the script in $AgentHScript, an empty script action
+  KIND_SCRIPT_LIBRARY,
+  KIND_SHARED_FIELD,
+  KIND_COUNT
+};
 const struct {
   uint16_t noteClass;
   const char* flags;
-} kKinds[] = {{NOTE_CLASS_FORM, ""}, {NOTE_CLASS_VIEW, ""}, {NOTE_CLASS_FILTER, "f"}, {NOTE_CLASS_FILTER, "sh."},
-              {NOTE_CLASS_FIELD, ""}};
+} kKinds[] = {{NOTE_CLASS_FORM, ""},   {NOTE_CLASS_VIEW, ""},     {NOTE_CLASS_FILTER, "f"},
+              {NOTE_CLASS_FILTER, "f"}, {NOTE_CLASS_FILTER, "sh."}, {NOTE_CLASS_FIELD, ""}};
 
 void SetText(NOTEHANDLE note, const char* name, const std::string& text) {
   Check(ItemAppend(note, ITEM_SUMMARY, name, static_cast<uint16_t>(std::strlen(name)), TYPE_TEXT, text.data(),
@@ -73,6 +83,23 @@ std::string Script(int index) {
          "(n As Integer) As Integer\n  Ledger" + std::to_string(index) + " = n + 1\nEnd Function\n";
 }
 
+std::string AgentScript(int index) {
+  return "Sub Initialize\n  Call Ledger" + std::to_string(index) + "\nEnd Sub\nSub Ledger" + std::to_string(index) +
+         "\n  ' posts the Ledger\nEnd Sub\n";
+}
+
+// An agent's action: the action header and one script action holding `source` with its NUL
+// (an empty source: the script is in $AgentHScript).
+void AddScriptAction(NOTEHANDLE note, const std::string& source) {
+  constexpr uint8_t kActionHeader = 0x81;
+  constexpr uint16_t kScriptAction = 0xFF85;
+  const std::string text = source.empty() ? source : source + std::string(1, '\0');
+  const std::string flags = LongBytes(0), length = LongBytes(static_cast<uint32_t>(text.size()));
+  std::string value = ByteRecord(kActionHeader) + WordRecord(kScriptAction, flags + length + text);
+  if (value.size() % 2) value.push_back('\0');
+  Check(ItemAppend(note, 0, "$AssistAction", 13, TYPE_ACTION, value.data(), static_cast<uint32_t>(value.size())));
+}
+
 NOTEID AddDesignNote(DBHANDLE db, int index) {
   const int kind = index % KIND_COUNT;
   NOTEHANDLE note = NULLHANDLE;
@@ -82,9 +109,14 @@ NOTEID AddDesignNote(DBHANDLE db, int index) {
   if (*kKinds[kind].flags) SetText(note, "$Flags", kKinds[kind].flags);
   if (kind == KIND_FORM) AddBody(note, index);
   if (kind == KIND_VIEW) AddSelection(note);
-  if (kind == KIND_AGENT) SetText(note, "$AgentHScript", "Sub Initialize\n  Print \"Ledger\"\nEnd Sub\n");
+  if (kind == KIND_ACTION_AGENT) AddScriptAction(note, AgentScript(index));
+  if (kind == KIND_SCRIPT_AGENT) {
+    AddScriptAction(note, "");
+    SetText(note, "$AgentHScript", AgentScript(index));
+  }
   if (kind == KIND_SCRIPT_LIBRARY) SetText(note, "$ScriptLib", Script(index));
-  if (kind == KIND_AGENT || kind == KIND_SCRIPT_LIBRARY) Check(NSFNoteLSCompile(db, note, 0));
+  Check(NSFNoteLSCompile(db, note, 0));
+  Check(NoteSign(note));
   Check(NoteSave(note, UPDATE_INTERNAL));
   NOTEID id = 0;
   NoteHeaderGet(note, NOTE_FIELD_ID, &id);
@@ -120,7 +152,7 @@ void RunScripted(benchmark::State& state, const char* find, const char* replace,
   request.findText = find;
   request.replaceText = replace;
   request.searchFlags = searchFlags;
-  request.options = SEARCH_OPTION_SILENT | SEARCH_OPTION_KEEP_SIGNATURES;
+  request.options = SEARCH_OPTION_SILENT | SEARCH_OPTION_COMPILE;
   int32_t searched = 0, found = 0, replaced = 0;
   if (RunScriptedFindAndReplace(request, ScriptedFindTotals{&searched, &found, &replaced})) std::abort();
   state.counters["found"] = found;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "ExecuteAndWait.h"
@@ -30,6 +31,10 @@ TEST(ExecuteAndWait, ReturnsOnlyAfterTheGrandchildHasEnded) {
 TEST(ExecuteAndWait, AProgramThatFailsOrCannotStartFailsTheAction) {
   // A command line longer than the property buffer is never run cut short.
   const std::u16string tooLong = u"sh -c \"exit 0\" " + std::u16string(1024, u'x');
+  InstallFolder folder;
+  const std::filesystem::path text = folder.path() / "readme.txt";
+  std::ofstream(text) << "no program\n";
+  std::filesystem::permissions(text, std::filesystem::perms::owner_all);
   struct Case {
     std::u16string commandLine;
     const char16_t* logLine;
@@ -37,6 +42,7 @@ TEST(ExecuteAndWait, AProgramThatFailsOrCannotStartFailsTheAction) {
       {u"sh -c \"exit 3\"", u"ExecuteAndWait: the program exited with code 3"},
       {u"/nonexistent/program --flag", u"ExecuteAndWait: CreateProcess failed (2)"},
       {tooLong, u"ExecuteAndWait: CreateProcess failed (234)"},
+      {win::ToUtf16(text.string()), u"ExecuteAndWait: CreateProcess failed (193)"},
   };
   for (const Case& c : cases) {
     win::InstallerSession session;

@@ -12,10 +12,12 @@ namespace {
 // "P" in "$AssistFlags": the agent's own items are found, never replaced.
 constexpr char kProtectedFlag = 'P';
 
-// The action first: an agent without one ends the walk.
+// The action first; an agent without one (its script in "$AgentHScript") still has the rest
+// walked. Each script's object code comes after its source.
 constexpr NoteItemStep kAgentItems[] = {
-    {"$AssistAction", KEEP_DETAIL_KIND, 0, 0, STEP_SELECTION_FORMULA | STEP_MISSING_ENDS},
+    {"$AssistAction", KEEP_DETAIL_KIND, 0, 0, STEP_SELECTION_FORMULA},
     {"$AgentHScript", KEEP_DETAIL_KIND, REWRITE_TEXT_AS_SCRIPT, 0, STEP_SELECTION_FORMULA},
+    {"$AgentHScript_O", KEEP_DETAIL_KIND, REWRITE_TEXT_AS_OBJECT_CODE},
     {"$AssistQuery"},
     {"$AssistAction_Ex"},
     {"$Comment", 1, REWRITE_REMOVE_EMPTY},

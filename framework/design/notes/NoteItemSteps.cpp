@@ -39,7 +39,7 @@ KRVSTATUS RunItemSteps(const NoteWalk& walk, std::span<const NoteItemStep> steps
   KRVSTATUS status = 0;
   for (const NoteItemStep& step : steps) {
     status = RunItemStep(walk, step);
-    if (EndsWalk(status) || (status && (step.options & STEP_MISSING_ENDS))) return status;
+    if (EndsWalk(status)) return status;
   }
   return MissingAsZero(status);
 }

@@ -16,7 +16,6 @@ constexpr int32_t KEEP_DETAIL_KIND = -1;
 // Step options.
 enum : uint8_t {
   STEP_SELECTION_FORMULA = 0x01,  // the path's selection-formula marker is set around the item
-  STEP_MISSING_ENDS = 0x02,       // a missing item ends the walk as any other failure
 };
 
 struct NoteItemStep {
@@ -44,9 +43,9 @@ struct NoteWalk {
   KRVSTATUS Body(const char* itemName) const;
 };
 
-// Runs the steps in order. STATUS_ITEM_NOT_FOUND passes on to the next step (unless the step
-// has STEP_MISSING_ENDS); any other failure ends the walk and is returned. The status of
-// the last step is returned, STATUS_ITEM_NOT_FOUND as 0.
+// Runs the steps in order. STATUS_ITEM_NOT_FOUND passes on to the next step; any other
+// failure ends the walk and is returned. The status of the last step is returned,
+// STATUS_ITEM_NOT_FOUND as 0.
 KRVSTATUS RunItemSteps(const NoteWalk& walk, std::span<const NoteItemStep> steps);
 // One step; its status as RewriteNoteItem gives it.
 KRVSTATUS RunItemStep(const NoteWalk& walk, const NoteItemStep& step);

@@ -32,7 +32,7 @@ constexpr NoteItemStep kIconItems[] = {
     {"$DefaultWebNavigator", 134}, {"$DefaultWebFrameset", 135},  {"$DefaultWebLaunchPage", 136},
     {"$LaunchWebViewName", 137},   {"$DefaultXPage", 162},        {"$DefaultClientXPage", 163},
 };
-constexpr NoteItemStep kSharedFieldName[] = {{"$TITLE", 13, REWRITE_TEXT_AS_NAMES, 0, STEP_MISSING_ENDS}};
+constexpr NoteItemStep kSharedFieldName[] = {{"$TITLE", 13, REWRITE_TEXT_AS_NAMES}};
 constexpr NoteItemStep kSharedFieldItems[] = {
     {"$Class", 2, REWRITE_REMOVE_EMPTY},
     {"$KRVProperties", KEEP_DETAIL_KIND, 0, kPropertiesLocation},
@@ -47,7 +47,7 @@ constexpr NoteItemStep kV3MacroItems[] = {
     {"$MachineName", 46},
 };
 constexpr NoteItemStep kSharedColumnItems[] = {{"$ViewFormat"}};
-constexpr NoteItemStep kNavigatorDataset[] = {{"$ViewMapDataset", KEEP_DETAIL_KIND, 0, 0, STEP_MISSING_ENDS}};
+constexpr NoteItemStep kNavigatorDataset[] = {{"$ViewMapDataset"}};
 constexpr NoteItemStep kDbScriptItems[] = {
     {"$DBScript", 9, REWRITE_TEXT_AS_SCRIPT},
     {"$DBScript_O", KEEP_DETAIL_KIND, REWRITE_TEXT_AS_OBJECT_CODE},
@@ -154,7 +154,7 @@ KRVSTATUS CKRVNavigator::Rewrite(uint32_t flags, CKRVLocationPath* path, TextRew
                                  void* userData) {
   if (KRVSTATUS status = CKRVDesignNote::Rewrite(flags, path, callback, userData)) return status;
   const NoteWalk walk{GetNoteHandle(), flags, path, callback, userData};
-  if (KRVSTATUS status = walk.Body("$ViewMapLayout")) return status;
+  if (const KRVSTATUS status = walk.Body("$ViewMapLayout"); EndsWalk(status)) return status;
   return RunItemSteps(walk, kNavigatorDataset);
 }
 

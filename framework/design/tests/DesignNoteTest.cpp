@@ -397,16 +397,29 @@ TEST_F(DesignNotes, ProtectedAgentKeepsItsOwnItems) {
   EXPECT_EQ(Values("$AssistAction"), std::vector<std::string>{"text of $AssistAction"});
 }
 
-// An agent without an action, and a navigator without a dataset, end with the missing item.
-TEST_F(DesignNotes, MissingRequiredItemsEndTheWalk) {
-  SetClass(NOTE_CLASS_FILTER, "f");
-  Texts({"$AssistQuery"});
-  EXPECT_TRUE(Walk(kFindAll, STATUS_ITEM_NOT_FOUND).empty());
-  NoteClose(note_);
-  ASSERT_EQ(NoteCreate(db_, &note_), NOERROR);
-  SetClass(NOTE_CLASS_VIEW, "G");
-  Composite("$ViewMapLayout", {Paragraph()});
-  Walk(kFindAll, STATUS_ITEM_NOT_FOUND);
+// An agent without an action, a navigator without a layout or a dataset and a shared field
+// without a name have the items they hold walked, and the walk succeeds.
+TEST_F(DesignNotes, MissingItemsDoNotEndTheWalk) {
+  struct Case {
+    uint16_t noteClass;
+    const char* flags;
+    std::vector<const char*> items;
+    std::vector<std::string> expected;
+  };
+  const Case cases[] = {
+      {NOTE_CLASS_FILTER, "f", {"$AgentHScript", "$AssistQuery"},
+       {"$AgentHScript 4 #62 *", "$AgentHScript 4 #62 *", "$AssistQuery 2 #62 "}},
+      {NOTE_CLASS_VIEW, "G", {"$TITLE"}, {"$TITLE 2 #13 "}},
+      {NOTE_CLASS_VIEW, "G", {"$ViewMapDataset"}, {"$ViewMapDataset 2 #62 "}},
+      {NOTE_CLASS_FIELD, "", {"$Fields"}, {"$Fields 2 #72 "}},
+  };
+  for (const Case& c : cases) {
+    NoteClose(note_);
+    ASSERT_EQ(NoteCreate(db_, &note_), NOERROR);
+    SetClass(c.noteClass, c.flags);
+    Texts(c.items);
+    EXPECT_EQ(Walk(kFindAll), c.expected) << c.noteClass << " " << c.flags;
+  }
 }
 
 // An emptied "$Comment" is removed; an emptied "$TITLE" stays as an empty item.

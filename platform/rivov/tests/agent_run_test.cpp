@@ -311,7 +311,9 @@ TEST_F(AgentRunTest, InstrumentedAgentCallsTheTimersInOrderAndRecordsItsRun) {
   EXPECT_EQ(refused, STATUS_AGENT_SIGNATURE_INVALID);
   EXPECT_NE(refusal.find("The agent was changed after it was signed"), std::string::npos) << refusal;
   ASSERT_EQ(NoteSign(agent), NOERROR);
-  ASSERT_EQ(NoteSave(agent, 0), NOERROR);
+  // The refused run saved its record into the agent since: this save replaces that version.
+  EXPECT_EQ(ERR(NoteSave(agent, 0)), STATUS_NOTE_CONFLICT);
+  ASSERT_EQ(NoteSave(agent, UPDATE_FORCE), NOERROR);
   NoteClose(agent);
 
   reinterpret_cast<TimerFixtureResetProc>(dlsym(timers.module(), "TimerFixtureReset"))();

@@ -21,8 +21,8 @@ struct RoundTrip {
 };
 
 const RoundTrip kCorpus[] = {
-    {"@@SELECT@@ @@102@@", 1, "SELECT @ALL"},
-    {"SELECT @All", 1, "SELECT @ALL"},
+    {"@@SELECT@@ @@102@@", 1, "SELECT @All"},
+    {"SELECT @ALL", 1, "SELECT @All"},
     {"@@SELECT@@ $KRVTitle!=''", 1, "SELECT $KRVTitle != \"\""},
     {"@@SELECT@@ $KRVTitle!=\"\"", 1, "SELECT $KRVTitle != \"\""},
     {"Select Form = {NOLVAConfig}", 1, "SELECT Form = \"NOLVAConfig\""},
@@ -309,7 +309,7 @@ TEST(FormulaCompileTest, HiddenAndDamagedFormulas) {
   marked.insert(marked.end(), plain.begin() + 2, plain.end());
   marked[0] = static_cast<uint8_t>(marked.size());
   ASSERT_EQ(Decompile(marked, 1, &text), NOERROR);
-  EXPECT_EQ(text, "SELECT @ALL");
+  EXPECT_EQ(text, "SELECT @All");
 }
 
 TEST(FormulaCompileTest, SummaryItemsAndMergedColumnsKeepTheSelection) {
@@ -333,7 +333,7 @@ TEST(FormulaCompileTest, SummaryItemsAndMergedColumnsKeepTheSelection) {
   EXPECT_TRUE(FormulaPassesReaderCheck(bytes));
   std::string text;
   ASSERT_EQ(Decompile(bytes, 1, &text), NOERROR);
-  EXPECT_EQ(text, "SELECT @ALL");
+  EXPECT_EQ(text, "SELECT @All");
   MemFree(column);
 
   // A column's DEFAULT comes along with it.
@@ -346,7 +346,7 @@ TEST(FormulaCompileTest, SummaryItemsAndMergedColumnsKeepTheSelection) {
             NOERROR);
   EXPECT_EQ(FormulaMerge(column, selection), NOERROR);
   ASSERT_EQ(Decompile(TakeBlock(selection), 1, &text), NOERROR);
-  EXPECT_EQ(text, "SELECT @ALL; DEFAULT n := 1");
+  EXPECT_EQ(text, "SELECT @All; DEFAULT n := 1");
   MemFree(column);
 }
 

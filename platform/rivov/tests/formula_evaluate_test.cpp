@@ -154,6 +154,9 @@ TEST(FormulaEvaluateTest, LanguageFamiliesComputeWorkedValues) {
       {"@Eval(\"2 + \" + \"3\")", "N:5"},
       {"@CheckFormulaSyntax(\"1\") : @CheckFormulaSyntax(\"1 +\")", "T:1;Unexpected text in formula;4;0;"},
       {"@IsNull(Missing) : @IsNull(Tags) : @Yes : @No : @IsError(1)", "N:1;0;1;0;0"},
+      {"@V2If(Subject = \"\"; 1 / 0; 2) : @V2If(@True; 3; 1 / 0)", "N:2;3"},
+      {"@IsDB2 : @IsDB2(\"\" : \"d.nsf\")", "N:0;0"},
+      {"@DB2Schema = \"\" & @DB2Schema(\"\" : \"d.nsf\") = \"\" & @V3UserName = @UserName", "N:1"},
       // Lists.
       {"@Sort(\"b\" : \"C\" : \"a\"; [Descending])", "T:C;b;a"},
       {"@Sort(3 : 1 : 2; [Custom]; $A < $B)", "N:3;2;1"},
@@ -213,6 +216,13 @@ TEST(FormulaEvaluateTest, ErrorsOfEvaluation) {
       {"@DialogBox(\"Form\"; [AutoHorzFit])", STATUS_FORMULA_NOT_HERE},
       {"@PickList([Name])", STATUS_FORMULA_NOT_HERE},
       {"@MailSend(\"ann\"; \"\"; \"\"; \"Hello\")", STATUS_FORMULA_NOT_HERE},
+      {"@V4UserAccess(\"\" : \"d.nsf\")", STATUS_FORMULA_NOT_HERE},
+      {"@OrgDir", STATUS_FORMULA_NOT_HERE},
+      {"@EnableAlarms(1)", STATUS_FORMULA_NOT_HERE},
+      {"@IsInCompositeApp", STATUS_FORMULA_NOT_HERE},
+      {"@IsEmbeddedInsideWCT", STATUS_FORMULA_NOT_HERE},
+      // What needs the password hashing of @Password is not computed here.
+      {"@VerifyPassword(\"secret\"; \"(hash)\")", STATUS_FORMULA_EVALUATION},
       // Loops end; results outside the numbers and texts past their limit fail.
       {"@For(i := 0; 1; i := i; 0)", STATUS_FORMULA_EVALUATION},
       {"@While(@True; 0)", STATUS_FORMULA_EVALUATION},

@@ -3,54 +3,17 @@
 // dies with its creator, and messages too long for the reader.
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <string>
 #include <vector>
 
 #include "data_dir.h"
-#include "fixture_library.h"
 #include "rivov/rivov.h"
-
-extern char** environ;
+#include "second_process.h"
 
 namespace {
 
 constexpr const char* kQueue = "MQ$TESTQUEUE";
-
-// The child program beside the test, run with `args` in the test's data directory; its
-// standard output comes back through `output` when asked for.
-pid_t Spawn(const std::string& data_dir, const std::vector<std::string>& args, int* output = nullptr) {
-  std::vector<std::string> all = {ProgramFolder() + "/rivov_queue_child", data_dir};
-  all.insert(all.end(), args.begin(), args.end());
-  std::vector<char*> argv;
-  for (std::string& arg : all) argv.push_back(arg.data());
-  argv.push_back(nullptr);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  int pipe_ends[2] = {-1, -1};
-  if (output) {
-    EXPECT_EQ(pipe(pipe_ends), 0);
-    posix_spawn_file_actions_adddup2(&actions, pipe_ends[1], STDOUT_FILENO);
-    posix_spawn_file_actions_addclose(&actions, pipe_ends[0]);
-  }
-  pid_t pid = -1;
-  EXPECT_EQ(posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ), 0);
-  posix_spawn_file_actions_destroy(&actions);
-  if (output) {
-    close(pipe_ends[1]);
-    *output = pipe_ends[0];
-  }
-  return pid;
-}
-
-int ExitCode(pid_t pid) {
-  int status = 0;
-  waitpid(pid, &status, 0);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
 
 struct Reader {
   std::vector<std::string> messages;
@@ -80,12 +43,12 @@ TEST_F(QueueProcessTest, ChildPutsAndTheCreatorReadsInOrder) {
   EXPECT_EQ(Get(queue, &empty), NOERROR);  // nothing waiting: no call
   EXPECT_TRUE(empty.messages.empty());
 
-  ASSERT_EQ(ExitCode(Spawn(data_dir_.path(), {"put", kQueue, "ENABLE,1,0,2", "SETFILTER,a b", "QUIT"})), 0);
+  ASSERT_EQ(ExitCode(SpawnSecondProcess(data_dir_.path(), {"put", kQueue, "ENABLE,1,0,2", "SETFILTER,a b", "QUIT"})), 0);
   Reader all;
   EXPECT_EQ(Get(queue, &all), NOERROR);
   EXPECT_EQ(all.messages, (std::vector<std::string>{"ENABLE,1,0,2", "SETFILTER,a b", "QUIT"}));
 
-  ASSERT_EQ(ExitCode(Spawn(data_dir_.path(), {"put", kQueue, "one", "two", "three"})), 0);
+  ASSERT_EQ(ExitCode(SpawnSecondProcess(data_dir_.path(), {"put", kQueue, "one", "two", "three"})), 0);
   Reader stopping;
   stopping.stop_after = 1;
   EXPECT_EQ(Get(queue, &stopping), STATUS_UPDATE_REFUSED);  // another answer stops and is returned
@@ -100,7 +63,7 @@ TEST_F(QueueProcessTest, ChildPutsAndTheCreatorReadsInOrder) {
 
 TEST_F(QueueProcessTest, QueueOfAKilledCreatorCannotBeOpened) {
   int output = -1;
-  const pid_t child = Spawn(data_dir_.path(), {"create", kQueue}, &output);
+  const pid_t child = SpawnSecondProcess(data_dir_.path(), {"create", kQueue}, &output);
   char ready[6] = {};
   ASSERT_EQ(read(output, ready, 5), 5);
   close(output);

@@ -1,17 +1,23 @@
-// Rows changed inside a sound store: a flipped byte in an item value, a title, a name or
-// a type, a note row's class, deleted flag or time. Every read of the note, every search
-// and the store check report the damage and name the note; files written before rows had
-// checksums still open, and each note gets its checksum at its next save.
+// Rows changed or removed inside a sound store: a flipped byte in an item value, a title, a
+// name or a type, a note row's class, deleted flag or time, item rows gone. Every read of
+// the note, every search and the store check report the damage and name the note. Damage
+// to the file as a whole (a note gone, checks dropped, the header edited) is reported by
+// the open or the search of every note, the check and the tool. Files written before rows
+// had checks still open, and each note gets its checks at its next save.
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
 #include <cstdio>
+#include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "data_dir.h"
+#include "files_before_checks.h"
 #include "fixture_notes.h"
 #include "rivov/rivov.h"
+#include "store/row_sum.h"
 #include "tool_run.h"
 
 namespace {
@@ -34,6 +40,39 @@ const RowDamage kDamages[] = {
     {"another class", "UPDATE notes SET class = 4 WHERE id = ID"},
     {"the deleted flag, items kept", "UPDATE notes SET deleted = 1 WHERE id = ID"},
     {"the modified time", "UPDATE notes SET modified = modified - 1 WHERE id = ID"},
+    {"the last item row", "DELETE FROM items WHERE note = ID AND seq = (SELECT max(seq) FROM items WHERE note = ID)"},
+    {"every item row", "DELETE FROM items WHERE note = ID"},
+};
+
+// A change to the file as a whole, and a problem the check names.
+struct FileDamage {
+  const char* what;
+  const char* sql;
+  const char* problem;
+};
+
+const FileDamage kFileDamages[] = {
+    {"a whole note", "DELETE FROM items WHERE note = ID; DELETE FROM notes WHERE id = ID",
+     "note rows where its header counts"},
+    {"the checksum columns", "ALTER TABLE items DROP COLUMN sum; ALTER TABLE notes DROP COLUMN sum",
+     "schema: missing table items"},
+    {"every column of the checks, the format left",
+     "ALTER TABLE items DROP COLUMN sum; ALTER TABLE notes DROP COLUMN sum; ALTER TABLE notes DROP COLUMN items_sum;"
+     "ALTER TABLE header DROP COLUMN sum",
+     "schema: missing table header"},
+    {"a far-future start of sums, the sums emptied",
+     "INSERT OR REPLACE INTO header(key, value) VALUES ('sums_from', 9000000000000000000);"
+     "UPDATE notes SET sum = NULL; UPDATE items SET sum = NULL",
+     "header: sums_from: it has no checksum"},
+    {"the title", "UPDATE header SET value = CAST('Hacked' AS BLOB) WHERE key = 'info'",
+     "header: info: its checksum does not match its bytes"},
+    {"the title's row", "DELETE FROM header WHERE key = 'info'", "header: info: it is missing"},
+    {"the class", "UPDATE header SET value = value + 1 WHERE key = 'class'", "header: class: its checksum"},
+    {"the options", "UPDATE header SET value = 1 WHERE key = 'options'", "header: options: its checksum"},
+    {"the replica information", "UPDATE header SET value = zeroblob(length(value)) WHERE key = 'replica_info'",
+     "header: replica_info: its checksum"},
+    {"the count of notes", "UPDATE header SET value = value + 1 WHERE key = 'note_count'",
+     "header: note_count: its checksum"},
 };
 
 std::string NoteText(NOTEID id) {
@@ -96,6 +135,39 @@ class RowDamageTest : public PlatformTest {
   }
   static STATUS Ignore(void*, const SEARCH_MATCH*, const void*) { return NOERROR; }
 
+  // Gives every note row of `path` the sum it had before rows kept item digests.
+  void ResumNoteRows(const std::string& path) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(data_dir_.File(path).c_str(), &db), SQLITE_OK);
+    sqlite3_stmt* rows = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT id, unid, oid, class, flags, modified, added, deleted, parent FROM notes",
+                                 -1, &rows, nullptr),
+              SQLITE_OK);
+    std::vector<std::pair<int64_t, int64_t>> sums;
+    const auto blob = [rows](int column) {
+      return std::span(static_cast<const uint8_t*>(sqlite3_column_blob(rows, column)),
+                       static_cast<size_t>(sqlite3_column_bytes(rows, column)));
+    };
+    while (sqlite3_step(rows) == SQLITE_ROW) {
+      rivov::NoteRowColumns row;
+      row.id = sqlite3_column_int64(rows, 0);
+      row.unid = blob(1);
+      row.oid = blob(2);
+      row.note_class = sqlite3_column_int64(rows, 3);
+      row.flags = sqlite3_column_int64(rows, 4);
+      row.modified = sqlite3_column_int64(rows, 5);
+      row.added = sqlite3_column_int64(rows, 6);
+      row.deleted = sqlite3_column_int64(rows, 7);
+      row.has_parent = sqlite3_column_type(rows, 8) != SQLITE_NULL;
+      row.parent = blob(8);
+      sums.emplace_back(row.id, rivov::NoteRowSum(row));
+    }
+    sqlite3_finalize(rows);
+    sqlite3_close(db);
+    for (const auto& [id, sum] : sums)
+      Run(path, "UPDATE notes SET sum = " + std::to_string(sum) + " WHERE id = ID", static_cast<NOTEID>(id));
+  }
+
   static STATUS OpenAndClose(DBHANDLE db, NOTEID id) {
     NOTEHANDLE note = NULLHANDLE;
     const STATUS status = NoteOpenById(db, id, 0, &note);
@@ -132,9 +204,36 @@ TEST_F(RowDamageTest, EveryReadTheCheckAndTheToolNameTheDamagedNote) {
   }
 }
 
+// The open and a search of every note, the check and the tool report damage to the file
+// as a whole; the check names the problem.
+TEST_F(RowDamageTest, DamageToTheWholeFileIsReportedNeverReadAsSound) {
+  int n = 0;
+  for (const FileDamage& damage : kFileDamages) {
+    SCOPED_TRACE(damage.what);
+    const std::string path = "file" + std::to_string(n++) + ".nsf";
+    const NOTEID id = MakeDatabase(path);
+    Run(path, damage.sql, id);
+    DBHANDLE db = NULLHANDLE;
+    STATUS status = DbOpenByPath(path.c_str(), &db);
+    if (!status) {
+      status = DbSearch(db, NULLHANDLE, nullptr, 0, NOTE_CLASS_ALL, nullptr, Ignore, nullptr, nullptr);
+      DbClose(db);
+    }
+    EXPECT_EQ(ERR(status), STATUS_DB_DAMAGED);
+    const std::string problems = CheckOutput(path, STATUS_DB_DAMAGED);
+    EXPECT_NE(problems.find(damage.problem), std::string::npos) << problems;
+    const ToolRun list = Rivov("list " + path);
+    EXPECT_EQ(list.code, 1) << list.Printed();
+    EXPECT_NE(list.Printed().find("Database is damaged"), std::string::npos) << list.Printed();
+    const ToolRun check = Rivov("check " + path);
+    EXPECT_EQ(check.code, 1);
+    EXPECT_NE(check.Printed().find(damage.problem), std::string::npos) << check.Printed();
+  }
+}
+
 TEST_F(RowDamageTest, FilesWithoutSumsOpenAndEachNoteGetsOneAtItsNextSave) {
   const NOTEID first = MakeDatabase("old.nsf");
-  Run("old.nsf", "ALTER TABLE items DROP COLUMN sum; ALTER TABLE notes DROP COLUMN sum;");
+  Run("old.nsf", kAsFileBeforeChecks);
   EXPECT_NE(CheckOutput("old.nsf", NOERROR).find("written before rows had checksums"), std::string::npos);
   const ToolRun check = Rivov("check old.nsf");
   EXPECT_EQ(check.code, 0) << check.Printed();
@@ -167,6 +266,39 @@ TEST_F(RowDamageTest, FilesWithoutSumsOpenAndEachNoteGetsOneAtItsNextSave) {
   const std::string problems = CheckOutput("old.nsf", STATUS_DB_DAMAGED);
   EXPECT_NE(problems.find(NoteText(first) + ": its checksum"), std::string::npos) << problems;
   EXPECT_NE(problems.find(NoteText(first + 4) + ": its class"), std::string::npos) << problems;
+}
+
+// A file whose rows have sums but whose notes keep no digest of their items (as written
+// before digests): it reads as it is; its first write gives it every check, and from then
+// on a note gone from it is found.
+TEST_F(RowDamageTest, FilesWithSumsOnlyGetEveryCheckAtTheirFirstWrite) {
+  const NOTEID first = MakeDatabase("sums.nsf");
+  Run("sums.nsf",
+      "ALTER TABLE notes DROP COLUMN items_sum; ALTER TABLE header DROP COLUMN sum;"
+      "UPDATE header SET value = 1 WHERE key = 'format';"
+      "DELETE FROM header WHERE key IN ('note_count', 'note_digest')");
+  ResumNoteRows("sums.nsf");
+  EXPECT_EQ(CheckOutput("sums.nsf", NOERROR), "");
+  DBHANDLE db = NULLHANDLE;
+  ASSERT_EQ(DbOpenByPath("sums.nsf", &db), NOERROR);
+  EXPECT_EQ(OpenAndClose(db, first), NOERROR);
+  EXPECT_EQ(DbSearch(db, NULLHANDLE, nullptr, 0, NOTE_CLASS_ALL, nullptr, Ignore, nullptr, nullptr), NOERROR);
+  NOTEHANDLE note = NULLHANDLE;
+  ASSERT_EQ(NoteOpenById(db, first, 0, &note), NOERROR);
+  EXPECT_EQ(ItemSetText(note, "Body", "Saved", 5), NOERROR);
+  EXPECT_EQ(NoteSave(note, 0), NOERROR);
+  NoteClose(note);
+  DbClose(db);
+  EXPECT_EQ(Count("sums.nsf", "SELECT value FROM header WHERE key = 'format'"), 2);
+  EXPECT_EQ(Count("sums.nsf", "SELECT count(*) FROM notes WHERE items_sum IS NULL"), 1);
+  EXPECT_EQ(CheckOutput("sums.nsf", NOERROR), "");
+
+  Run("sums.nsf", "DELETE FROM items WHERE note = ID; DELETE FROM notes WHERE id = ID", first + 4);
+  ASSERT_EQ(DbOpenByPath("sums.nsf", &db), NOERROR);
+  EXPECT_EQ(DbSearch(db, NULLHANDLE, nullptr, 0, NOTE_CLASS_ALL, nullptr, Ignore, nullptr, nullptr),
+            STATUS_DB_DAMAGED);
+  DbClose(db);
+  CheckOutput("sums.nsf", STATUS_DB_DAMAGED);
 }
 
 // A save leaves rows that already hold what it writes, and writes again every other row:

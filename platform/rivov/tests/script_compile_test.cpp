@@ -350,6 +350,26 @@ TEST_F(ScriptCompileTest, ScriptHotspotsGetTheirObjectCodeRecordAfterThem) {
   EXPECT_EQ(Joined("$Body"), first);
 }
 
+// A source that ends with its NUL (a script item's pieces, a hotspot's data) compiles as
+// the same source without it.
+TEST_F(ScriptCompileTest, SourcesEndingInTheirNulCompile) {
+  const std::string first = std::string("Sub Initialize\n  x = 1\nEnd Sub\n") + '\0';
+  const std::string second = std::string("Sub Other\nEnd Sub\n") + '\0' + '\0';
+  for (const std::string* piece : {&first, &second})
+    ASSERT_EQ(ItemAppend(note_, 0, "$ScriptLib", 10, TYPE_TEXT, piece->data(), static_cast<uint32_t>(piece->size())),
+              NOERROR);
+  const std::vector<uint8_t> button = Hotspot(0x100, std::string("Sub Click\n  x = 1\nEnd Sub\n") + '\0');
+  ASSERT_EQ(ItemAppend(note_, 0, "$Body", 5, TYPE_COMPOSITE, button.data(), static_cast<uint32_t>(button.size())),
+            NOERROR);
+  ASSERT_EQ(NSFNoteLSCompile(db_, note_, 0), NOERROR);
+  EXPECT_EQ(ProcedureNames(*Loaded(Joined("$ScriptLib_O"))), (std::vector<std::string>{"INITIALIZE", "OTHER"}));
+  const auto records = Records(Joined("$Body"));
+  ASSERT_EQ(records.size(), 2u);
+  ASSERT_EQ(records[1].first, 0xFFB1);
+  EXPECT_EQ(ProcedureNames(*Loaded({records[1].second.begin() + 12, records[1].second.end()})),
+            std::vector<std::string>{"CLICK"});
+}
+
 TEST_F(ScriptCompileTest, NavigatorScriptActionsGetTheirObjectCodeRecordAfterThem) {
   // A view-map action: fixed part of 72 bytes (type at 12, string length at 14), then the string.
   auto action = [](uint16_t type, const std::string& text) {

@@ -11,6 +11,7 @@
 
 #include "damage_mutator.h"
 #include "data_dir.h"
+#include "files_before_checks.h"
 #include "fixture_notes.h"
 #include "formula_test_support.h"
 #include "rivov/rivov.h"
@@ -111,9 +112,7 @@ class StoreDamageTest : public PlatformTest {
     // the readers instead of failing their rows' sums.
     sqlite3* file = nullptr;
     ASSERT_EQ(sqlite3_open(File().c_str(), &file), SQLITE_OK);
-    EXPECT_EQ(sqlite3_exec(file, "ALTER TABLE items DROP COLUMN sum; ALTER TABLE notes DROP COLUMN sum", nullptr,
-                           nullptr, nullptr),
-              SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(file, kAsFileBeforeChecks, nullptr, nullptr, nullptr), SQLITE_OK);
     sqlite3_close(file);
     selection_ = formula_test::MustCompile(
         "SELECT @Elements(Names) > 0 | Number > 1 | @Text(When) != \"\" | Subject = \"x\" | @IsResponseDoc");

@@ -1,8 +1,8 @@
-// The rivov command-line tool: creates databases, lists their notes, dumps a note's
-// items, sets text items, adds design notes, deletes notes and checks a store for damage.
-// Paths are relative to the data directory ($RIVOV_DATA) unless absolute. Arguments and
-// output are UTF-8; what the tool stores is LMBCS. Errors name the database or note they
-// are about.
+// The rivov command-line tool: creates, lists, copies and removes databases, lists their
+// notes, dumps a note's items, sets text items, adds design notes, deletes notes and
+// checks a store for damage. Paths are relative to the data directory ($RIVOV_DATA) unless
+// absolute. Arguments and output are UTF-8; what the tool hands the platform, file names
+// included, is LMBCS. Errors name the database or note they are about.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -102,7 +102,7 @@ class Runtime {
 
 class OpenDb {
  public:
-  explicit OpenDb(const std::string& path) : about_(path) { Check(DbOpenByPath(path.c_str(), &db_)); }
+  explicit OpenDb(const std::string& path) : about_(LmbcsToUtf8(path)) { Check(DbOpenByPath(path.c_str(), &db_)); }
   ~OpenDb() { DbClose(db_); }
   DBHANDLE get() const { return db_; }
 
@@ -176,11 +176,11 @@ std::string ValueText(uint16_t type, const uint8_t* value, uint32_t length, bool
   return HexText(value, length);
 }
 
-// ----- verbs: args[0] is the database path as given, the others are LMBCS -----
+// ----- verbs: the arguments are LMBCS -----
 
 int Create(const std::vector<std::string>& args) {
   {
-    About about(args[0]);
+    About about(LmbcsToUtf8(args[0]));
     if (args.size() > 1 && args[1].size() > kInfoMax) {
       Refuse("the information text is " + std::to_string(args[1].size()) + " bytes; a database holds at most " +
              std::to_string(kInfoMax));
@@ -191,7 +191,51 @@ int Create(const std::vector<std::string>& args) {
     OpenDb db(args[0]);
     Check(DbInfoSet(db.get(), args[1].c_str()));
   }
-  std::printf("created %s\n", args[0].c_str());
+  std::printf("created %s\n", LmbcsToUtf8(args[0]).c_str());
+  return kExitDone;
+}
+
+// The databases and templates below a folder of the data directory (all of them without
+// one): path and title.
+int ListDatabases(const std::vector<std::string>& args) {
+  OpenDb folder(args.empty() ? std::string() : args[0]);
+  TextRows table = {{"PATH", "TITLE"}};
+  Check(DbSearch(folder.get(), NULLHANDLE, nullptr, SEARCH_FILETYPE | SEARCH_SUMMARY,
+                 FILE_CLASS_ANY_DATABASE | FILE_CLASS_RECURSE, nullptr,
+                 [](void* context, const SEARCH_MATCH*, const void* summary) -> STATUS {
+                   char path[DB_PATH_SIZE] = {}, info[DB_INFO_SIZE] = {}, title[DB_INFO_FIELD_MAX + 1] = {};
+                   SummaryValueGetText(summary, "$Path", path, sizeof path);
+                   SummaryValueGetText(summary, "$Info", info, sizeof info);
+                   DbInfoFieldGet(info, INFOFIELD_TITLE, title, sizeof title);
+                   static_cast<TextRows*>(context)->push_back(
+                       {LmbcsToUtf8(path), CutToChars(LmbcsToUtf8(title), kTitleShown)});
+                   return NOERROR;
+                 },
+                 &table, nullptr));
+  std::fputs(AlignedColumns(table).c_str(), stdout);
+  return kExitDone;
+}
+
+// A new database holding the information and every note of another.
+int Copy(const std::vector<std::string>& args) {
+  OpenDb source(args[0]);
+  {
+    About about(LmbcsToUtf8(args[1]));
+    Check(DbCreateFile(args[1].c_str(), DBCLASS_NOTEFILE, 0));
+  }
+  OpenDb target(args[1]);
+  char info[DB_INFO_SIZE] = {};
+  Check(DbInfoGet(source.get(), info, sizeof info));
+  Check(DbInfoSet(target.get(), info));
+  Check(DbNotesCopy(source.get(), target.get(), NOTE_CLASS_ALL, nullptr));
+  std::printf("copied %s to %s\n", LmbcsToUtf8(args[0]).c_str(), LmbcsToUtf8(args[1]).c_str());
+  return kExitDone;
+}
+
+int Remove(const std::vector<std::string>& args) {
+  About about(LmbcsToUtf8(args[0]));
+  Check(DbDelete(args[0].c_str()));
+  std::printf("removed %s\n", LmbcsToUtf8(args[0]).c_str());
   return kExitDone;
 }
 
@@ -368,11 +412,11 @@ void PrintProblem(const char* problem, void*) { std::printf("%s\n", LmbcsToUtf8(
 
 // Prints each problem the store check finds; the exit code is 1 when there was one.
 int CheckStore(const std::vector<std::string>& args) {
-  About about(args[0]);
+  About about(LmbcsToUtf8(args[0]));
   const STATUS status = DbCheck(args[0].c_str(), PrintProblem, nullptr);
   if (ERR(status) == STATUS_DB_DAMAGED) return kExitFailed;
   Check(status);
-  std::printf("%s: no damage found\n", args[0].c_str());
+  std::printf("%s: no damage found\n", LmbcsToUtf8(args[0]).c_str());
   return kExitDone;
 }
 
@@ -386,6 +430,9 @@ struct Verb {
 
 constexpr Verb kVerbs[] = {
     {"create", 1, 2, Create, "create DB [INFO]            create an empty database"},
+    {"databases", 0, 1, ListDatabases, "databases [FOLDER]          list databases and templates: path, title"},
+    {"copy", 2, 2, Copy, "copy DB NEWDB               copy a database's information and notes to a new one"},
+    {"remove", 1, 1, Remove, "remove DB                   delete a database file"},
     {"list", 1, 1, List, "list DB                     list notes: id, kind, title"},
     {"dump", 2, 3, Dump, "dump DB NOTEID [--raw]      print a note's items (rich text as text; --raw: hex)"},
     {"set", 4, 4, SetText, "set DB NOTEID ITEM TEXT     set a text item and save"},
@@ -421,14 +468,13 @@ void PrepareDataDir() {
   if (error) Refuse(std::string("cannot create the data directory ") + dir + ": " + error.message());
 }
 
-// The arguments after the verb: checked to be UTF-8, the database path kept as given (it
-// names a file), the others converted to LMBCS.
+// The arguments after the verb: checked to be UTF-8 and converted to LMBCS.
 std::vector<std::string> Arguments(int argc, char** argv) {
   std::vector<std::string> args;
   for (int i = 2; i < argc; ++i) {
     const std::string_view text = argv[i];
     if (!IsValidUtf8(text)) throw UsageError{"argument " + std::to_string(i) + " is not valid UTF-8; nothing was written"};
-    const std::optional<std::string> lmbcs = i == 2 ? std::string(text) : Utf8ToLmbcs(text);
+    const std::optional<std::string> lmbcs = Utf8ToLmbcs(text);
     if (!lmbcs) throw UsageError{"argument " + std::to_string(i) + " cannot be stored as LMBCS"};
     args.push_back(*lmbcs);
   }

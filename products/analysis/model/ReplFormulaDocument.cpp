@@ -25,9 +25,9 @@ struct ClassEntry {
 constexpr ClassEntry kClassEntries[] = {
     {0x40, "ACL"}, {0x800, "Replication"}, {0x200, "Agents"}, {0x4, "FormsViews"}, {0x8000, "Deletions"}};
 
-// Formulas that select nothing less than every document, or that the setting's editor could
-// not express, are no subset.
-constexpr char kSelectAll[] = "SELECT @ALL";
+// Formulas that select nothing less than every document (as the platform prints them), or
+// that the setting's editor could not express, are no subset.
+constexpr char kSelectAll[] = "SELECT @All";
 constexpr char kByViewNotSupported[] = "BY_VIEW_NOT_SUPPORTED";
 
 bool IsSubsetFormula(const CKRVString& formula) {

@@ -1,7 +1,7 @@
-// The links phase: each link is tested on a working copy, first for unprintable texts,
-// then by its kind; its results are sorted by code and merged into the phase's list
-// (among equal codes, those already there first). A passing link of kinds 1 to 5 leaves
-// nothing unless ReportAll is set.
+// The links phase: each link is tested, first for unprintable texts, then by its kind
+// (the tests read the link and change nothing of it); its results are sorted by code and
+// merged into the phase's list (among equal codes, those already there first). A passing
+// link of kinds 1 to 5 leaves nothing unless ReportAll is set.
 #include "records/LinkCheckLists.h"
 #include "records/LinkCheckResult.h"
 #include "records/NoteCheckContext.h"
@@ -52,10 +52,10 @@ void NoteCheckContext::CheckLinks(LinkCheckResultList& results) {
   PrefetchUrlProbes();
   LinkCheckResultList own;
   for (const LinkRecord& link : links) {
-    const LinkRecord copy = link;
-    if (!CheckLinkTextPrintable(copy, own)) MergeResultsByCode(results, own);
-    const bool passed = CheckLinkByKind(copy, own);
-    if (IsTestedKind(copy.kind) && passed && !(options & CHECK_REPORT_ALL)) own.clear();
-    else MergeResultsByCode(results, own);
+    if (!CheckLinkTextPrintable(link, own)) AppendResultsByCode(results, own);
+    const bool passed = CheckLinkByKind(link, own);
+    if (IsTestedKind(link.kind) && passed && !(options & CHECK_REPORT_ALL)) own.clear();
+    else AppendResultsByCode(results, own);
   }
+  SortResultsByCode(results);  // a page of links is merged in one sort, not one per link
 }

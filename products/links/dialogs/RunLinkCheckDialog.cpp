@@ -14,8 +14,6 @@
 
 namespace {
 
-// The design notes are found by search.
-constexpr uint16_t kDesignLoadFlags = 2;
 // Longest status text shown after a run, NUL included.
 constexpr size_t RUN_STATUS_TEXT_MAX = 256;
 
@@ -52,7 +50,7 @@ KRVSTATUS RunLinkCheckDialog(const char* path, ProductResult* result) {
     return 0;
   }
   std::unique_ptr<CKRVNoteSet> designs;
-  if (KRVSTATUS status = CKRVNoteSet::Create(db, kDesignLoadFlags, &designs)) {
+  if (KRVSTATUS status = CKRVNoteSet::Create(db, CHECKED_DESIGN_LOAD_FLAGS, &designs)) {
     DbClose(db);
     ShowStatusBox(status);
     return 0;

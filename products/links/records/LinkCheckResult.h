@@ -78,3 +78,7 @@ typedef std::vector<LinkCheckResult> LinkCheckResultList;
 // Sorts `own` by code (stable) and merges it into `results`, sorted the same way first;
 // among equal codes the results already there come first. `own` is left empty.
 void MergeResultsByCode(LinkCheckResultList& results, LinkCheckResultList& own);
+// The same in two steps, for many lists in linear time: each list appended (`own` sorted
+// by code and moved after `results`, left empty), then the whole sorted once by code.
+void AppendResultsByCode(LinkCheckResultList& results, LinkCheckResultList& own);
+void SortResultsByCode(LinkCheckResultList& results);

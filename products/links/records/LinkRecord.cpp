@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "core/messages/FrameworkMessageIds.h"
+#include "core/string/LmbcsText.h"
 #include "records/LinkCheckLists.h"
 #include "rivov/memory.h"
 #include "url/LinkPatterns.h"
@@ -18,6 +19,32 @@ constexpr char kHrefPrefix[] = "HREF=\"";
 constexpr int32_t kHrefPrefixChars = 6;
 // The most bytes of a text the pattern searches (its length is a 16-bit count).
 constexpr size_t kSearchBytesMax = 0xFFFE;
+
+// Cuts the matches out of a text in the order they were found, walking its characters
+// once: each cut costs its own length and the gap before it, not the text's length.
+class MatchCutter {
+ public:
+  explicit MatchCutter(const CKRVString& text) : m_text(text), m_length(static_cast<uint32_t>(text.GetLength())) {}
+  // Characters [startChar, endChar); startChar is at or after the previous cut's end.
+  CKRVString Cut(uint32_t startChar, uint32_t endChar) {
+    const uint32_t startByte = m_byte + BytesOf(m_byte, startChar - m_char);
+    const uint32_t endByte = startByte + BytesOf(startByte, endChar - startChar);
+    m_char = endChar;
+    m_byte = endByte;
+    return CKRVString(m_text.GetText(), startByte, endByte - startByte);
+  }
+
+ private:
+  uint32_t BytesOf(uint32_t fromByte, uint32_t chars) const {
+    uint32_t bytes = 0;
+    CharsToBytes(m_text.GetText() + fromByte, m_length - fromByte, chars, &bytes, NativeCharSetInfo());
+    return bytes;
+  }
+  const CKRVString& m_text;
+  const uint32_t m_length;
+  uint32_t m_char = 0;
+  uint32_t m_byte = 0;
+};
 
 }  // namespace
 
@@ -55,15 +82,14 @@ bool LinkRecord::ScanText(const CKRVString& text) {
   nearbyText = text;
   const std::unique_ptr<CKRVTextPattern> pattern = MakeLinkPattern();
   const auto length = static_cast<uint16_t>(std::min(text.GetLength(), kSearchBytesMax));
+  MatchCutter matches(text);
   bool found = false;
   for (uint32_t position = 0, matchStart = 0, matchEnd = 0;
        pattern->Find(text, length, &position, &matchStart, &matchEnd) == 0;) {
-    CKRVString match = text.Mid(static_cast<int32_t>(matchStart), static_cast<int32_t>(matchEnd - matchStart));
-    match = match.TrimLeft();
+    const CKRVString match = matches.Cut(matchStart, matchEnd).TrimLeft();
     if (match.IsEmpty()) continue;
-    if (SameTextNoCase(match.Mid(0, kHrefPrefixChars), CKRVString(kHrefPrefix)))
-      match = match.Mid(kHrefPrefixChars, -1);
-    AddUrlText(match);
+    const bool anchor = SameTextNoCase(match.Mid(0, kHrefPrefixChars), CKRVString(kHrefPrefix));
+    AddUrlText(anchor ? match.Mid(kHrefPrefixChars, -1) : match);
     found = true;
   }
   return found;
@@ -76,6 +102,6 @@ void LinkRecord::AddUrlText(const CKRVString& text) {
     return;
   }
   kind = LINK_KIND_URL;
-  urls.push_back(text);
-  urls.erase(std::unique(urls.begin(), urls.end(), SameTextNoCase), urls.end());
+  // The list holds no two equal neighbours, so only the new entry can repeat the one before.
+  if (urls.empty() || !SameTextNoCase(urls.back(), text)) urls.push_back(text);
 }

@@ -6,6 +6,7 @@
 
 #include "core/items/ItemText.h"
 #include "core/items/LittleEndianWords.h"
+#include "extract/NearbyText.h"
 #include "extract/NoteItemCollector.h"
 #include "rivov/db.h"
 #include "rivov/names.h"
@@ -76,23 +77,25 @@ void NoteCheckContext::ReadParent() {
 }
 
 void NoteCheckContext::AddFoundLinks(const LinkRecord& link, const CKRVString& itemName) {
-  auto append = [&](LinkRecord found) {
+  auto append = [&](LinkRecord found, const CKRVString& nearby) {
     found.sourceNoteId = noteId;
     found.sourceItem = itemName;
-    found.nearbyText = link.nearbyText;
+    found.nearbyText = nearby;
     links.push_back(std::move(found));
   };
+  // Each list stands in the text's order, so each walks the text once.
+  NearbyText besideTargets(link.nearbyText), besideUrls(link.nearbyText);
   for (const RivovUrlTarget& target : link.urlTargets) {
     LinkRecord found;
     found.kind = LINK_KIND_RIVOV_URL;
     found.urlTargets.emplace_back().Parse(target.url);
-    append(std::move(found));
+    append(std::move(found), besideTargets.Around(target.url));
   }
   for (const CKRVString& url : link.urls) {
     LinkRecord found;
     found.kind = LINK_KIND_URL;
     found.urls.push_back(url);
-    append(std::move(found));
+    append(std::move(found), besideUrls.Around(url));
   }
-  if (link.urlTargets.empty() && link.urls.empty()) append(link);
+  if (link.urlTargets.empty() && link.urls.empty()) append(link, link.nearbyText);
 }

@@ -136,9 +136,7 @@ KRVSTATUS LinkReportWriter::WriteResult(uint32_t testName, const LinkCheckResult
   ItemSetNumber(note, "frptLinkErrorNum", result.status);
   WriteReportText(note, LINK_REPORT_ITEM_ERROR, ErrorTextOf(result));
   WriteReportText(note, "frptLinkNoteSourceID", NoteIdText(context.noteId));
-  NoteCheckContext copy = context;
-  const CKRVString title = NoteDisplayTitle(copy);
-  if (copy.note != context.note) copy.CloseNote();  // opened for the title only
+  const CKRVString title = NoteDisplayTitle(context);
   WriteReportText(note, LINK_REPORT_ITEM_NOTE_TITLE, title);
   CKRVString unidText;
   UNID unid;

@@ -48,8 +48,9 @@ class LinkReportWriter {
 // The words of the set options, lowest bit first; "Default" for none.
 std::vector<CKRVString> ListOptionWords(uint32_t options);
 // What the report names a note by: "Document: " and the window title for a data document,
-// else its design title; empty when the note cannot be opened.
-CKRVString NoteDisplayTitle(NoteCheckContext& context);
+// else its design title; empty when the note cannot be opened. A closed note is opened for
+// the title alone.
+CKRVString NoteDisplayTitle(const NoteCheckContext& context);
 // Text items: line feeds become the platform's NUL separators; a text longer than one
 // item holds is cut at a whole character.
 void WriteReportText(NOTEHANDLE note, const char* itemName, const CKRVString& text);

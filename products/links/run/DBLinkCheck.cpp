@@ -107,6 +107,9 @@ KRVSTATUS CDBLinkCheck::KeepReportDatabase(KRVSTATUS status, DBHANDLE report) {
     DbClose(report);
     return MSG_QUESSEL_REPORT_IS_DIRECTORY;
   }
+  // A run writes a document per result: committed some at a time, not each by itself
+  // (without a batch every save is its own commit).
+  m_reportBatch = DbBatchBegin(report) == NOERROR;
   writer.reportDb = report;
   return 0;
 }
@@ -211,6 +214,9 @@ KRVSTATUS CDBLinkCheck::Finish(KRVSTATUS walkStatus) {
   else if (problemRivov == 0)
     closing = writer.WriteNoErrors(options);
   if (closing && !m_writeFailure) m_writeFailure = closing;
+  if (m_reportBatch)
+    if (KRVSTATUS ended = DbBatchEnd(writer.reportDb); ended && !m_writeFailure) m_writeFailure = ended;
+  m_reportBatch = false;
   DbClose(writer.reportDb);
   writer.reportDb = 0;
   if (progress) SendHostUI(HUI_PROGRESS_CLOSE, progress, 0);

@@ -8,10 +8,9 @@
 #include <vector>
 
 #include "core/hostui/HostUICallback.h"
+#include "design/notesets/NoteSet.h"
 #include "records/LinkCheckRun.h"
 #include "report/LinkReportWriter.h"
-
-class CKRVNoteSet;
 
 // What a run walks and how (the last argument of Run).
 enum RunFlags : uint32_t {
@@ -26,6 +25,10 @@ constexpr char LINK_REPORT_TEMPLATE[] = "vezezed.izi";
 constexpr char QUESSEL_SECTION[] = "Quessel";
 // Network time-out when "URLTimeOut" is not set, in milliseconds.
 constexpr uint32_t URL_TIMEOUT_DEFAULT_MS = 20000;
+
+// How the entries load the checked database's design notes: by search, so that a check
+// reads its database and adds no index view to it.
+constexpr uint16_t CHECKED_DESIGN_LOAD_FLAGS = NOTESET_BY_SEARCH;
 
 typedef std::array<uint8_t, 16> UnidValue;
 
@@ -84,4 +87,5 @@ class CDBLinkCheck {
   std::unique_ptr<LinkCheckRun> m_run;
   KRVSTATUS m_stopped = 0;
   KRVSTATUS m_writeFailure = 0;
+  bool m_reportBatch = false;  // the report's saves are committed some at a time
 };

@@ -54,7 +54,7 @@ KRVSTATUS CompileSelection(const char* selection, DHANDLE* formula) {
 KRVSTATUS RunOver(DBHANDLE db, const CKRVString& reportPath, const char* title, const char* selection,
                   uint32_t flags) {
   std::unique_ptr<CKRVNoteSet> designs;
-  if (KRVSTATUS status = CKRVNoteSet::Create(db, 0, &designs)) return status;
+  if (KRVSTATUS status = CKRVNoteSet::Create(db, CHECKED_DESIGN_LOAD_FLAGS, &designs)) return status;
   DHANDLE formula = NULLHANDLE;
   if ((flags & LINK_REPORT_DOCUMENTS) && !(flags & LINK_REPORT_BY_VIEW)) {
     if (KRVSTATUS status = CompileSelection(selection, &formula)) return status;

@@ -1,12 +1,14 @@
 // Link check runs over databases made through the platform, the report read back: which
 // documents a run writes, in which order, under which options, and how progress, stops
 // and failures of the walk end it.
+#include <algorithm>
 #include <cstring>
 
 #include "FieldCheckFixture.h"
 #include "LinkReportFixture.h"
 #include "core/hostui/HostUICallback.h"
 #include "core/settings/SuiteSettings.h"
+#include "loopback_http_server.h"
 #include "records/LinkCheckKinds.h"
 #include "records/QuesselMessageIds.h"
 #include "rivov/agent.h"
@@ -118,6 +120,29 @@ TEST_F(LinkCheckRunTest, ReportAllWritesConfirmationsDesignNotesFirst) {
   EXPECT_EQ(report[0].count("frptLinkSourceLink"), 1u);
   EXPECT_EQ(report[0].count("$Links"), 1u);
   EXPECT_EQ(problems_, 1u);
+}
+
+// Every URL of a list in a text item is probed and reported once, as it stands in the text.
+TEST_F(LinkCheckRunTest, EveryUrlOfAListIsCheckedAndReported) {
+  LoopbackHttpServer http;
+  const std::string host = "http://127.0.0.1:" + std::to_string(http.port());
+  std::vector<std::string> urls;
+  for (const char* page : {"/one", "/two", "/three", "/four", "/five"}) {
+    http.SetAnswer(page, {404, "Not Found", 0});
+    urls.push_back(host + page);
+  }
+  const std::string text = urls[0] + " " + urls[1] + "  " + urls[2] + "\t" + urls[3] + "\n" + urls[4] + ".";
+  AddNote(NOTE_CLASS_DOCUMENT, {{"Subject", "Links"}, {"See", text}});
+  ASSERT_EQ(RunCheck(CHECK_NO_FIELDS | CHECK_NO_CONFLICTS, RUN_DOCUMENTS | RUN_NO_PROGRESS), 0u);
+  const auto report = ReadReport();
+  EXPECT_EQ(Column(report, "frptLinkURL"), urls);
+  EXPECT_EQ(Column(report, "frptLinkResult"), std::vector<std::string>(urls.size(), "URL is invalid"));
+  std::vector<std::string> requests;
+  for (const std::string& line : http.Received())
+    if (line.starts_with("GET ")) requests.push_back(line);
+  std::sort(requests.begin(), requests.end());
+  EXPECT_EQ(requests, (std::vector<std::string>{"GET /five HTTP/1.1", "GET /four HTTP/1.1", "GET /one HTTP/1.1",
+                                                "GET /three HTTP/1.1", "GET /two HTTP/1.1"}));
 }
 
 TEST_F(LinkCheckRunTest, UnopenableNoteIsOneLoadResultWithoutProgressStep) {

@@ -10,6 +10,7 @@
 #include "CompositeRecordBuilder.h"
 #include "LinkRecordBuilders.h"
 #include "data_dir.h"
+#include "extract/NearbyText.h"
 #include "fixture_notes.h"
 #include "records/NoteCheckContext.h"
 #include "rivov/rivov.h"
@@ -101,12 +102,51 @@ TEST_F(ExtractionTest, ScansADocumentsItemsButFormAndDollarNames) {
   EXPECT_EQ(lines, (std::vector<std::string>{
                        "3 Refs http://one.example.com",
                        "3 Refs http://two.example.com",
-                       "3 Subject http://a.example.com/x ",
+                       "3 Subject http://a.example.com/x",
                        "3 Subject http://b.example.com/y",
-                       "3 Twice http://c.example.com/z ",
+                       "3 Twice http://c.example.com/z",
                        "4 Body rivov://Srv/db.nsf/All?OpenView|All",
                    }));
   EXPECT_EQ(context.noteClass, NOTE_CLASS_DOCUMENT);
+}
+
+// A short text stays whole beside each of its links; a page of links gives each link the
+// text around it (the URL, some text either side, "..." where cut), in the page's order.
+TEST_F(ExtractionTest, EachLinkOfALongTextKeepsTheTextAroundIt) {
+  const std::string shortText = "see http://a.example.com/x and rivov://Srv/db.nsf/All";
+  std::string page;
+  std::vector<std::string> urls;
+  for (int index = 0; index < 60; ++index) {
+    urls.push_back("http://h.example.com/" + std::to_string(index));
+    page += "Item " + std::to_string(index) + " lives at " + urls.back() + " and nowhere else.\n";
+  }
+  page += "The last words of the page.";
+  NOTEHANDLE note = NewNote(NOTE_CLASS_DOCUMENT);
+  SetText(note, "Short", shortText);
+  SetText(note, "Page", page);
+  NoteCheckContext context;
+  ASSERT_EQ(Extract(Save(note), &context), 0u);
+  std::vector<std::string> pageUrls;
+  std::string last;  // beside the page's last link
+  for (const LinkRecord& link : context.links) {
+    const std::string nearby = link.nearbyText.GetText();
+    if (std::string(link.sourceItem.GetText()) == "Short") {
+      EXPECT_EQ(nearby, shortText);
+      continue;
+    }
+    const std::string url = link.urls.at(0).GetText();
+    pageUrls.push_back(url);
+    last = nearby;
+    SCOPED_TRACE(url);
+    const size_t at = nearby.find(" lives at " + url + " and nowhere else.");
+    ASSERT_NE(at, std::string::npos) << nearby;
+    EXPECT_LE(nearby.size(), url.size() + 2 * NEARBY_TEXT_CONTEXT + 6);
+    EXPECT_EQ(nearby.rfind("...", 0) == 0, page.find(url) > NEARBY_TEXT_CONTEXT);
+    EXPECT_NE(page.find(nearby.substr(nearby.rfind("...", 0) == 0 ? 3 : 0, 40)), std::string::npos);
+  }
+  EXPECT_EQ(pageUrls, urls);
+  EXPECT_TRUE(last.starts_with("...") && last.ends_with(urls.back() + " and nowhere else.\nThe last words of the page."))
+      << last;
 }
 
 TEST_F(ExtractionTest, ReadsTheLinkTablesAndTheParent) {

@@ -5,7 +5,9 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
+#include <map>
 #include <set>
 #include <string>
 
@@ -158,6 +160,34 @@ TEST_F(QuesselEntryTest, ScriptedReport) {
     ASSERT_FALSE(documents.empty());
     EXPECT_EQ(documents.front().at("frptLinkOptions"), Joined(ListOptionWords(static_cast<uint32_t>(c.options))));
   }
+}
+
+// Every note of a database, design notes and hidden views included, with its sequence.
+std::map<NOTEID, uint32_t> NotesWithSequence(DBHANDLE db) {
+  std::map<NOTEID, uint32_t> notes;
+  DbSearch(db, 0, nullptr, 0, NOTE_CLASS_ALL, nullptr,
+           [](void* context, const SEARCH_MATCH* match, const void*) -> STATUS {
+             (*static_cast<std::map<NOTEID, uint32_t>*>(context))[match->ID] = match->OriginatorID.Sequence;
+             return 0;
+           },
+           &notes, nullptr);
+  return notes;
+}
+
+// A check reads the database it checks: no note added (no index view either), none changed.
+TEST_F(QuesselEntryTest, ScriptedCheckWritesNothingToTheCheckedDatabase) {
+  AddNote(NOTE_CLASS_FORM, {{"$TITLE", "Memo"}});
+  AddNote(NOTE_CLASS_DOCUMENT, {{"Subject", "Gone"}, {"Ref", "rivov:///checked.nsf/Deleted+View?OpenView"}});
+  const std::map<NOTEID, uint32_t> before = NotesWithSequence(checked_);
+  TIMEDATE data{}, design{};
+  ASSERT_EQ(DbModifiedTimes(checked_, &data, &design), 0u);
+  ASSERT_EQ(m_generate("checked.nsf", "r1.nsf", "Links", "SELECT @All", 0x3 | 0x8), 0u);
+  EXPECT_FALSE(ReadReport("r1.nsf").empty());
+  EXPECT_EQ(NotesWithSequence(checked_), before);
+  TIMEDATE dataAfter{}, designAfter{};
+  ASSERT_EQ(DbModifiedTimes(checked_, &dataAfter, &designAfter), 0u);
+  EXPECT_EQ(std::memcmp(&data, &dataAfter, sizeof data), 0);
+  EXPECT_EQ(std::memcmp(&design, &designAfter, sizeof design), 0);
 }
 
 // The mend: the callback slots are the module's, so an entry that comes while a check runs

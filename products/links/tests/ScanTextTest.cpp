@@ -1,5 +1,6 @@
 // URLs and HTML anchors found in a text: each web URL filed once as first met, Rivov URLs
-// parsed, and a URL found only at the start of the text or after a blank.
+// parsed, a URL found only at the start of the text or after a blank, and every URL of a
+// list whatever white space or punctuation separates them.
 #include <gtest/gtest.h>
 
 #include <ostream>
@@ -26,25 +27,34 @@ const ScanCase kScans[] = {
      "see http://example.com/A and HTTP://EXAMPLE.COM/a end",
      true,
      3,
-     {"http://example.com/A "},
+     {"http://example.com/A"},
      {}},
     {"TwoDifferentUrls",
      "see http://a.example.com/x and http://b.example.com/y",
      true,
      3,
-     {"http://a.example.com/x ", "http://b.example.com/y"},
+     {"http://a.example.com/x", "http://b.example.com/y"},
      {}},
-    {"TrailingBlankKept", "go http://example.com/page now", true, 3, {"http://example.com/page "}, {}},
+    {"UrlEndsBeforeTheBlank", "go http://example.com/page now", true, 3, {"http://example.com/page"}, {}},
     {"SchemeInCapitalsWithDatabase", "open HTTP://srv/db.nsf/View", true, 4, {}, {"HTTP://srv/db.nsf/View"}},
     {"RivovUrl", "open rivov://Srv/db.nsf/All?OpenView", true, 4, {}, {"rivov://Srv/db.nsf/All?OpenView"}},
     {"UrlAtTheStart", "http://example.com/start", true, 3, {"http://example.com/start"}, {}},
     {"UrlAfterALetter", "xhttp://example.com/glued", false, 0, {}, {}},
-    {"UrlGluedToThePrevious",
-     "http://a.example.com/x http://b.example.com/y",
-     true,
-     3,
-     {"http://a.example.com/x "},
-     {}},
+    // Lists: every URL up to the blank (any white space) or the end of the text after it;
+    // a full stop or comma closing a URL is the sentence's.
+    {"ListOfThree", "http://h/one http://h/two http://h/three", true, 3,
+     {"http://h/one", "http://h/two", "http://h/three"}, {}},
+    {"SeveralBlanks", "http://h/one   http://h/two  ", true, 3, {"http://h/one", "http://h/two"}, {}},
+    {"Tab", "http://h/one\thttp://h/two", true, 3, {"http://h/one", "http://h/two"}, {}},
+    {"LineBreak", "http://h/one\nhttp://h/two\n", true, 3, {"http://h/one", "http://h/two"}, {}},
+    {"CommaAndBlank", "http://h/one, http://h/two, ftp://h/three.", true, 3,
+     {"http://h/one", "http://h/two", "ftp://h/three"}, {}},
+    {"CommaInsideAUrl", "http://h/one,http://h/two", true, 3, {"http://h/one,http://h/two"}, {}},
+    {"TextAround", "Read http://h/one first, then http://h/two. Done", true, 3,
+     {"http://h/one", "http://h/two"}, {}},
+    {"WebAndRivovMixed", "http://h/one rivov://Srv/db.nsf/All http://h/two", true, 3,
+     {"http://h/one", "http://h/two"}, {"rivov://Srv/db.nsf/All"}},
+    {"SchemeAlone", "see http:// here", false, 0, {}, {}},
     {"NoUrl", "nothing to see here.", false, 0, {}, {}},
 };
 

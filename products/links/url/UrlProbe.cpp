@@ -129,12 +129,14 @@ UrlOutcome ProbeUrl(const std::u16string& url, uint32_t timeoutMs) {
     if (url.empty() || parts.scheme != INTERNET_SCHEME_UNKNOWN) return {URL_OUTCOME_UNUSABLE, 0, {}};
     if (!Crack(kDefaultScheme + url, &parts)) return {URL_OUTCOME_UNUSABLE, 0, {}};
   }
+  // A server URL without a server name ("https://:80/") names nothing to connect to.
+  const bool noServer = parts.host.empty();
   switch (parts.scheme) {
     case INTERNET_SCHEME_FTP:
-      return ProbeFtp(session.handle, parts);
+      return noServer ? UrlOutcome{URL_OUTCOME_UNUSABLE, 0, {}} : ProbeFtp(session.handle, parts);
     case INTERNET_SCHEME_HTTP:
     case INTERNET_SCHEME_HTTPS:
-      return ProbeHttp(session.handle, parts);
+      return noServer ? UrlOutcome{URL_OUTCOME_UNUSABLE, 0, {}} : ProbeHttp(session.handle, parts);
     case INTERNET_SCHEME_MAILTO:
     case INTERNET_SCHEME_NEWS:
       return {URL_OUTCOME_PASSED, 0, {}};

@@ -1,10 +1,15 @@
 // The part's way through the callback: the user break, the item filter, the recompile
 // handshake, the working text, then chunk by chunk the matches, the decision and the log.
+// Object code is dropped when it is the note's first part (a note without "$HideInfo") or
+// the first to come after a changed script source, so no changed script keeps the code
+// of its old source: the note's compilation, or the platform when it next needs the code,
+// makes it afresh.
 #include "match/MatchAndReplaceCallback.h"
 
 #include "core/messages/FrameworkMessageIds.h"
 #include "core/messages/MessageText.h"
 #include "core/settings/CommaList.h"
+#include "match/ItemTooLarge.h"
 #include "match/MatchSegments.h"
 #include "match/WorkingText.h"
 #include "messages/DaxrMessageIds.h"
@@ -69,8 +74,9 @@ KRVSTATUS TakeDecision(const PartContext& part, int32_t found, KRVSTATUS result,
       LogMessageAtLocation(part.path, SEARCH_LOG_REST_SKIPPED, MSG_DAXR_REST_ABANDONED);
       return 0;
     default:
-      LogStatusText(part.path, 0, result);
       run.replacedOnNote = run.replacedInChunk = 0;
+      if (IsItemFull(result)) return result;  // reported with the item's name on the way out
+      LogStatusText(part.path, 0, result);
       return result | STATUS_REPORTED_BIT;
   }
 }
@@ -130,17 +136,13 @@ KRVSTATUS SearchWorkingText(const PartContext& part, const WorkingText& working,
 }
 
 // The run's flags after a part: a changed part changes the note; a changed script source
-// arms the dropping of the object code that follows it once the source's last part is in.
-void NoteOutcome(const PartContext& part, const WorkingText& working, bool changed) {
+// has the next object code offered dropped, whatever parts (its closing NUL, the end of
+// its hotspot, other items) come between.
+void NoteOutcome(const PartContext& part, bool changed) {
   SearchRun& run = *part.run;
-  if (changed) {
-    run.noteChanged = 1;
-    if (part.kind == TEXT_PART_SCRIPT) run.objectCodePending = 1;
-  }
-  if (part.kind == TEXT_PART_SCRIPT && working.droppedNul) {
-    run.dropNextObjectCode = run.objectCodePending;
-    run.objectCodePending = 0;
-  }
+  if (!changed) return;
+  run.noteChanged = 1;
+  if (part.kind == TEXT_PART_SCRIPT) run.objectCodePending = 1;
 }
 
 KRVSTATUS SearchPart(const PartContext& part) {
@@ -155,9 +157,35 @@ KRVSTATUS SearchPart(const PartContext& part) {
   bool changed = false;
   KRVSTATUS status = working.text.empty() ? part.out->AppendBytes(searched.bytes, searched.length)
                                           : SearchWorkingText(searched, working, &changed);
-  NoteOutcome(part, working, changed);
+  NoteOutcome(part, changed);
   if (status == 0 && working.droppedNul) status = part.out->AppendZeros(1);
   return status;
+}
+
+// A part that grew its item past the size an item can hold: said once, naming the item,
+// and the note's replacements forgotten.
+KRVSTATUS ReportItemTooLarge(CKRVLocationPath* path, SearchRun* run) {
+  LogAtLocation(path, 0, ItemTooLargeText(path).GetText());
+  run->replacedOnNote = run->replacedInChunk = 0;
+  return MSG_DAXR_ITEM_TOO_LARGE | STATUS_REPORTED_BIT;
+}
+
+KRVSTATUS TakePart(int32_t kind, const void* text, uint16_t length, uint32_t flags, CKRVGrowBuffer* out,
+                   CKRVLocationPath* path, SearchRun* run) {
+  if (run->userBreakCheck) {
+    if (KRVSTATUS status = run->userBreakCheck()) return status;
+  }
+  const PartContext part{{kind, static_cast<const uint8_t*>(text), length, flags, path, run}, out};
+  if (FilteredOut(path, *run)) return out->AppendBytes(text, length);
+  const bool dropFirst = run->dropNextObjectCode != 0;
+  run->dropNextObjectCode = 0;
+  if (kind == TEXT_PART_OBJECT_CODE) {
+    const bool drop = dropFirst || run->objectCodePending;
+    run->objectCodePending = 0;
+    return drop ? MSG_REMOVE_ITEM : out->AppendBytes(text, length);
+  }
+  if (length == 0 && kind != TEXT_PART_JAVA_CODE) return 0;
+  return SearchPart(part);
 }
 
 }  // namespace
@@ -165,14 +193,6 @@ KRVSTATUS SearchPart(const PartContext& part) {
 KRVSTATUS MatchAndReplaceCallback(int32_t kind, const void* text, uint16_t length, uint32_t flags,
                                   CKRVGrowBuffer* out, CKRVLocationPath* path, void* userData) {
   SearchRun* run = static_cast<SearchRun*>(userData);
-  if (run->userBreakCheck) {
-    if (KRVSTATUS status = run->userBreakCheck()) return status;
-  }
-  const PartContext part{{kind, static_cast<const uint8_t*>(text), length, flags, path, run}, out};
-  if (FilteredOut(path, *run)) return out->AppendBytes(text, length);
-  const bool drop = run->dropNextObjectCode != 0;
-  run->dropNextObjectCode = 0;
-  if (kind == TEXT_PART_OBJECT_CODE) return drop ? MSG_REMOVE_ITEM : out->AppendBytes(text, length);
-  if (length == 0 && kind != TEXT_PART_JAVA_CODE) return 0;
-  return SearchPart(part);
+  const KRVSTATUS status = TakePart(kind, text, length, flags, out, path, run);
+  return IsItemFull(status) && !(status & STATUS_REPORTED_BIT) ? ReportItemTooLarge(path, run) : status;
 }

@@ -26,6 +26,7 @@ constexpr KRVSTATUS MSG_DAXR_FOUND_EDITED = 69144;       // "Found %d.  Manually
 constexpr KRVSTATUS MSG_DAXR_FOUND_REPLACED = 69145;     // "Found %d.  Replaced %d."
 constexpr KRVSTATUS MSG_DAXR_REST_SKIPPED = 69172;       // "Rest of note was skipped."
 constexpr KRVSTATUS MSG_DAXR_REST_ABANDONED = 69173;     // "Rest of note was skipped. *Changes abandoned*"
+constexpr KRVSTATUS MSG_DAXR_ITEM_TOO_LARGE = 69215;     // "The item '%s' would pass its size limit of 64 KB ..."
 
 // The report documents and the report database.
 constexpr KRVSTATUS MSG_DAXR_REPORT_DESCRIPTION = 69169;   // "Pendax report generated on: %s for database: %s"

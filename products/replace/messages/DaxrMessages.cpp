@@ -82,6 +82,7 @@ const MessageTableEntry kDaxrMessages[] = {
     {69211, "Error: The replace string is must be less than 1024 characters."},
     {69213, "%s was not compiled"},
     {69214, "The database specified is not a Pendax report database."},
+    {69215, "The item '%s' would pass its size limit of 64 KB with the replacement; the note was not changed."},
     {0, nullptr},
 };
 

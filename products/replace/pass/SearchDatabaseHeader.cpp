@@ -18,12 +18,12 @@
 #include "rivov/status.h"
 #include "run/HostQuestion.h"
 #include "run/LocationLog.h"
+#include "run/SaveBatch.h"
 #include "run/SearchRun.h"
 
 namespace {
 
 // Location codes and detail kinds of the passes.
-constexpr int32_t kElementLocation = 7;
 constexpr int32_t kAclEntryLocation = 94;
 constexpr int32_t kDetailEntryName = 8;
 constexpr int32_t kDetailAdminServer = 126;
@@ -45,9 +45,7 @@ void BeginElement(SearchRun* run, KRVSTATUS nameId, KRVSTATUS progressId) {
   LoadMessageString(nameId, &name);
   LoadMessageString(progressId, &progress);
   if (run->progressWindow) SendHostUI(HUI_PROGRESS_TEXT1, run->progressWindow, reinterpret_cast<HUIVALUE>(progress.GetText()));
-  run->location->Unwind();
-  run->location->Push(kElementLocation, name.GetText());
-  run->location->MarkTopTransient();
+  EnterElementLocation(run->location, name.GetText());
   run->location->SetTopPinned(true);
   if (run->reportEnabled) run->report.BeginElement(name.GetText());
 }
@@ -67,7 +65,8 @@ void LogFailure(SearchRun* run, KRVSTATUS status) {
   if (LoadMessageText(status, text, sizeof text) == 0) LogAtLocation(run->location, HUI_LEVEL_ERROR, text);
 }
 
-// The four fields searched and, when changed, written back; Cancel searches them again.
+// The four fields searched and, when changed, written back; Cancel searches them again, and
+// fields not written back are logged as not saved and not counted as replaced.
 // A header that cannot be read is told apart by `readFailed`, since it stops the run.
 KRVSTATUS SearchHeaderFields(DBHANDLE database, SearchRun* run, bool* readFailed) {
   for (;;) {
@@ -82,21 +81,24 @@ KRVSTATUS SearchHeaderFields(DBHANDLE database, SearchRun* run, bool* readFailed
     run->location->Unwind();
     run->location->SetDetailKind(0);
     if (status || !run->noteChanged) return status;
-    HUIVALUE answer = HUI_RESULT_YES;
-    if (run->mode != SEARCH_MODE_REPLACE_ALL) {
-      CKRVString name;
-      LoadMessageString(MSG_DAXR_DATABASE_HEADER, &name);
-      answer = AskHost(MSG_DAXR_SAVE_CHANGES, HUI_BOX_YES_NO_CANCEL, name.GetText());
+    CKRVString name;
+    LoadMessageString(MSG_DAXR_DATABASE_HEADER, &name);
+    const HUIVALUE answer = run->mode == SEARCH_MODE_REPLACE_ALL
+                                ? HUI_RESULT_YES
+                                : AskHost(MSG_DAXR_SAVE_CHANGES, HUI_BOX_YES_NO_CANCEL, name.GetText());
+    if (answer == HUI_RESULT_CANCEL) {
+      run->foundOnNote = run->replacedOnNote = 0;
+      LogMessageAtLocation(run->location, HUI_LEVEL_WARNING, MSG_DAXR_RESTARTING);
+      continue;
     }
-    if (answer == HUI_RESULT_YES) return DbInfoSet(database, info);
-    if (answer == HUI_RESULT_NO) {
-      LogMessageAtLocation(run->location, HUI_LEVEL_WARNING, MSG_DAXR_NOT_SAVED);
-      run->replacedOnNote = 0;
+    if (answer == HUI_RESULT_YES && (status = DbInfoSet(database, info)) == 0) {
+      if (run->saveBatch) run->saveBatch->Saved(name, run->replacedOnNote);
       return 0;
     }
-    if (answer != HUI_RESULT_CANCEL) return 0;
-    run->foundOnNote = run->replacedOnNote = 0;
-    LogMessageAtLocation(run->location, HUI_LEVEL_WARNING, MSG_DAXR_RESTARTING);
+    // Not written: No, a failed write or an answer that is none of the three.
+    LogMessageAtLocation(run->location, HUI_LEVEL_WARNING, MSG_DAXR_NOT_SAVED);
+    run->replacedOnNote = 0;
+    return status;
   }
 }
 

@@ -29,13 +29,12 @@
 #include "rivov/time.h"
 #include "run/HostQuestion.h"
 #include "run/LocationLog.h"
+#include "run/SaveBatch.h"
 #include "run/SearchRun.h"
 #include "shared/DesignTypeSelection.h"
 
 namespace {
 
-// The location code of an element's own entry.
-constexpr int32_t kElementLocation = 7;
 // The platform's refusal of a save by a hook or the access list (a refused update, 582,
 // with the reported bit).
 constexpr KRVSTATUS kNotAuthorized = 33350;
@@ -104,7 +103,9 @@ bool ChooseDesignNote(NotePass* pass, bool kindRead) {
   return true;
 }
 
-// The preview editor of the note's kind, loaded; 0 also when the kind has none.
+// The preview editor of the note's kind, loaded; 0 also when the kind has none, and when the
+// note has nothing for it to show (an empty or missing body): the note is then searched
+// without a preview.
 KRVSTATUS PrepareEditor(NotePass* pass, std::unique_ptr<CKRVEditor>* editor) {
   if (KindIn(pass->kind, {DESIGN_KIND_AGENT, DESIGN_KIND_SCRIPT_LIBRARY, DESIGN_KIND_DOCUMENT,
                           DESIGN_KIND_PROFILE_DOCUMENT}))
@@ -114,7 +115,7 @@ KRVSTATUS PrepareEditor(NotePass* pass, std::unique_ptr<CKRVEditor>* editor) {
   if (!status) status = (*editor)->Load(pass->note, pass->run->noteSet, SEARCH_EDITOR_LOAD_FLAGS);
   if (!status) return 0;
   editor->reset();
-  return IsStatus(status, MSG_ENTRY_NOT_FOUND) ? 0 : status;
+  return IsStatus(status, MSG_ENTRY_NOT_FOUND) || IsStatus(status, STATUS_ITEM_NOT_FOUND) ? 0 : status;
 }
 
 KRVSTATUS RewriteNote(NotePass* pass) {
@@ -127,6 +128,7 @@ KRVSTATUS RewriteNote(NotePass* pass) {
   run->designEditor = editor.get();
   run->location->SetEditor(editor.get());
   run->dropNextObjectCode = ItemInfo(pass->note, kHideInfo, sizeof kHideInfo - 1, nullptr, nullptr, nullptr, nullptr) ? 1 : 0;
+  run->objectCodePending = 0;
   const KRVSTATUS status = object->Rewrite(run->rewriteFlags, run->location, MatchAndReplaceCallback, run);
   run->location->SetEditor(nullptr);
   run->designEditor = nullptr;
@@ -180,6 +182,7 @@ KRVSTATUS SaveNote(NotePass* pass) {
     if (const KRVSTATUS status = SignNote(pass->note, false)) return status;
   }
   if (const STATUS status = NoteSave(pass->note, 0)) return status;
+  if (run->saveBatch) run->saveBatch->Saved(pass->name, run->replacedOnNote);
   if (run->currentEntry && !run->silent && run->noteSet) run->noteSet->ReloadEntry(run->currentEntry);
   return 0;
 }
@@ -228,17 +231,21 @@ KRVSTATUS Compile(NotePass* pass, HUIVALUE* answer) {
   return 0;
 }
 
-// A changed note: compiled when asked, then saved, discarded or searched again.
+// A changed note: compiled when asked, then saved or searched again. Any other way (No, a
+// save that failed, a note lost to a failed compilation, an answer that is none of the
+// three) leaves it unsaved, which the log says, and its replacements are not counted.
 KRVSTATUS SettleChanged(NotePass* pass) {
   HUIVALUE answer = 0;
   KRVSTATUS status = Compile(pass, &answer);
+  if (answer == HUI_RESULT_CANCEL) {
+    Restart(pass, true);
+    return status;
+  }
   if (answer == HUI_RESULT_YES && pass->note) {
     status = SaveNote(pass);
-  } else if (answer == HUI_RESULT_NO) {
-    Discard(pass);
-  } else if (answer == HUI_RESULT_CANCEL) {
-    Restart(pass, true);
+    if (status == 0) return 0;
   }
+  Discard(pass);
   return status;
 }
 
@@ -286,9 +293,7 @@ KRVSTATUS SearchOnce(NotePass* pass) {
     return 0;
   }
   run->currentDesignKind = pass->kind;
-  run->location->Unwind();
-  run->location->Push(kElementLocation, pass->name.GetText());
-  run->location->MarkTopTransient();
+  EnterElementLocation(run->location, pass->name.GetText());
   pass->depth = run->location->GetDepth();
   if (run->progressWindow) SendHostUI(HUI_PROGRESS_TEXT1, run->progressWindow, reinterpret_cast<HUIVALUE>(pass->name.GetText()));
   run->noteChanged = run->skipRestOfNote = 0;
@@ -316,5 +321,6 @@ KRVSTATUS SearchNote(DBHANDLE, uint32_t, const void* noteId, void* userData) {
     pass.restart = false;
     status = SearchOnce(&pass);
   } while (pass.restart && !status);
+  if (pass.run->saveBatch) pass.run->saveBatch->CommitWhenFull();
   return status;
 }

@@ -40,6 +40,9 @@ constexpr StyleColour kContainerColours[] = {
     {REPLACE_STYLE_COMMENT, kGreen},      {REPLACE_STYLE_REM_BLOCK, kGreen},      {REPLACE_STYLE_BAR_STRING, kBlack},
     {REPLACE_STYLE_BRACE_STRING, kBlack}};
 
+// Room kept at the right of a line scrolled into view: a vertical scroll bar and a margin.
+constexpr int kScrollBarAllowance = 24;
+
 bool IsCFamily(int32_t kind) {
   return kind == TEXT_PART_JAVASCRIPT || kind == TEXT_PART_JAVA_CODE || kind == TEXT_PART_JAVA_FILE;
 }
@@ -106,8 +109,16 @@ std::string CDAXREditCtrl::GetUtf8Text() const {
   return text;
 }
 
+// The editor's own scrolling to the caret goes by the size it last took in, which lags behind
+// the window's before the window is first shown: the line is scrolled here by the window's size.
 void CDAXREditCtrl::Select(int64_t start, int64_t end) {
   SendScintilla(SCI_SETSEL, static_cast<uptr_t>(start), static_cast<sptr_t>(end));
+  SendScintilla(SCI_SETXOFFSET, 0);
+  CRect client;
+  GetClientRect(&client);
+  const int visible = client.Width() - kScrollBarAllowance;
+  const auto right = static_cast<int>(SendScintilla(SCI_POINTXFROMPOSITION, 0, static_cast<sptr_t>(end)));
+  if (right > visible) SendScintilla(SCI_SETXOFFSET, static_cast<uptr_t>(right - visible + kScrollBarAllowance));
 }
 
 void CDAXREditCtrl::ForgetChanges() {

@@ -22,6 +22,8 @@ class CDAXREditCtrl : public CScintillaCtrl, public IStyleSink {
 
   // The text and the selection, as UTF-8 bytes and byte positions.
   std::string GetUtf8Text() const;
+  // Selects the range and scrolls it into view with its line's start when the line fits
+  // the window up to the range's end.
   void Select(int64_t start, int64_t end);
   int64_t SelectionStart() const { return SendScintilla(SCI_GETSELECTIONSTART); }
   int64_t SelectionEnd() const { return SendScintilla(SCI_GETSELECTIONEND); }

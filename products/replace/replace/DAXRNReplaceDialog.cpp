@@ -10,6 +10,7 @@
 #include "core/messages/MessageText.h"
 #include "core/string/LmbcsText.h"
 #include "core/string/WideText.h"
+#include "match/ItemTooLarge.h"
 #include "match/MatchSegments.h"
 #include "match/WorkingText.h"
 #include "messages/DaxrMessageIds.h"
@@ -323,7 +324,9 @@ void CDAXRNReplaceDialog::FinishPart() {
   }
   m_editor.SetFocus();
   if (m_outcome.errorLength) m_editor.Select(m_outcome.errorStart, m_outcome.errorStart + m_outcome.errorLength);
-  const CKRVString error = MessageText(m_outcome.errorCode ? m_outcome.errorCode : m_result);
+  const CKRVString error = m_outcome.errorCode   ? MessageText(m_outcome.errorCode)
+                           : IsItemFull(m_result) ? ItemTooLargeText(m_part.location)
+                                                  : MessageText(m_result);
   if (AskHost(MSG_DAXR_WRITE_ERROR_QUESTION, HUI_BOX_OK_CANCEL, error.GetText()) == HUI_RESULT_OK) return;
   RestoreWorkingText();
   m_currentEnd = 0;

@@ -7,6 +7,20 @@
 #include "core/messages/MessageText.h"
 #include "richtext/location/LocationPath.h"
 
+namespace {
+
+// The location code of an element's own entry.
+constexpr int32_t kElementLocation = 7;
+
+}  // namespace
+
+void EnterElementLocation(CKRVLocationPath* path, const char* name) {
+  if (!path) return;
+  path->Unwind();
+  path->Push(kElementLocation, name);
+  path->MarkTopTransient();
+}
+
 void LogAtLocation(CKRVLocationPath* path, uint32_t logFlags, const char* text) {
   if (path)
     path->ReportLine(logFlags, text);

@@ -17,6 +17,7 @@
 class CKRVGrowBuffer;
 class CKRVLocationPath;
 class CKRVEditor;
+class SaveBatch;
 struct DesignTypeSelection;
 struct MatchSegmentList;
 struct SearchRun;
@@ -141,13 +142,20 @@ struct SearchRun {
   SearchBreakProc userBreakCheck = nullptr;
   HUIVALUE progressWindow = 0;
 
+  // The batch the run's saves go through while it replaces without questions (none
+  // otherwise; see SaveBatch).
+  SaveBatch* saveBatch = nullptr;
+
   // The note in hand.
   NOTEHANDLE currentNote = NULLHANDLE;
   CKRVLocationPath* location = nullptr;
   CKRVEditor* designEditor = nullptr;
   int32_t currentDesignKind = 0;
 
-  // The recompile handshake between a script source and its object code.
+  // The recompile handshake between a script source and its object code: the next object
+  // code offered is dropped while either is set. The first is set at the start of a note
+  // without "$HideInfo" and cleared by any part; the second is set by a changed script
+  // source and cleared by the object code that follows it.
   int32_t dropNextObjectCode = 0;
   int32_t objectCodePending = 0;
 

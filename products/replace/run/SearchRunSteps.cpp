@@ -11,6 +11,7 @@
 #include "design/walks/ViewWalk.h"
 #include "messages/DaxrMessageIds.h"
 #include "pass/SearchDatabaseHeader.h"
+#include "run/SaveBatch.h"
 #include "pass/SearchNote.h"
 #include "report/SearchReportHostUICallback.h"
 #include "richtext/location/LocationPath.h"
@@ -191,8 +192,10 @@ void LogTotals(SearchRun* run) {
 
 KRVSTATUS SearchRun::RunSearch() {
   LogRunHeader(*this);
+  SaveBatch saves(this);
   KRVSTATUS status = (scope & SEARCH_SCOPE_DESIGN) ? SearchDesign(this) : 0;
   if (!status) status = SearchDocuments(this);
+  saves.End();  // before the totals, which leave out what did not commit
   if (status) {
     ++errors;
     return status;

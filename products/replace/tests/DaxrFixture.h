@@ -20,8 +20,9 @@
 #include "rivov/rivov.h"
 #include "run/SearchRun.h"
 
-// The location code of a design element's own entry.
+// The location codes of a design element's own entry and of an item under it.
 constexpr int32_t kElementLocation = 7;
+constexpr int32_t kItemLocation = 6;
 
 class DaxrFixture : public rivov::testkit::PlatformTest {
  protected:
@@ -62,6 +63,7 @@ class DaxrFixture : public rivov::testkit::PlatformTest {
     m_run.currentNote = note;
     m_run.noteChanged = m_run.skipRestOfNote = 0;
     m_run.dropNextObjectCode = ItemInfo(note, "$HideInfo", 9, nullptr, nullptr, nullptr, nullptr) == NOERROR ? 0 : 1;
+    m_run.objectCodePending = 0;
     std::unique_ptr<CKRVDesignNote> object;
     EXPECT_EQ(CreateDesignNote(note, &object), 0u);
     const KRVSTATUS status = object->Rewrite(m_run.rewriteFlags, m_path, MatchAndReplaceCallback, &m_run);

@@ -50,11 +50,16 @@ class MatchCallback : public DaxrFixture {
     int32_t code;
     const char* name;
   };
-  // Offers one part under the entries; `written` gets what the callback wrote.
+  // Offers one part under the entries (an item entry names the item rewritten); `written`
+  // gets what the callback wrote.
   KRVSTATUS Offer(int32_t kind, const std::string& text, uint32_t flags, const std::vector<Entry>& entries,
                   std::string* written = nullptr) {
     while (m_path->GetDepth()) CKRVLocationPath::Pop(m_path);
-    for (const Entry& entry : entries) m_path->Push(entry.code, entry.name);
+    m_path->SetItemName("");
+    for (const Entry& entry : entries) {
+      m_path->Push(entry.code, entry.name);
+      if (entry.code == kItemLocation) m_path->SetItemName(entry.name);
+    }
     CKRVGrowBuffer out;
     EXPECT_EQ(out.InitFixed(), 0u);
     const KRVSTATUS status = MatchAndReplaceCallback(kind, text.data(), static_cast<uint16_t>(text.size()), flags,
@@ -63,7 +68,8 @@ class MatchCallback : public DaxrFixture {
     return status;
   }
   KRVSTATUS OfferSubject(const std::string& text, std::string* written = nullptr) {
-    return Offer(TEXT_PART_TEXT, text, REWRITE_OFFER_TEXT, {{kElementLocation, "Element"}, {6, "Subject"}}, written);
+    return Offer(TEXT_PART_TEXT, text, REWRITE_OFFER_TEXT, {{kElementLocation, "Element"}, {kItemLocation, "Subject"}},
+                 written);
   }
   // The log without its location and detail-kind lines.
   std::vector<std::string> ChunkLines() const {
@@ -93,8 +99,8 @@ TEST_F(MatchCallback, TheDecisionFunctionsAnswersSetFlagsCountersAndLog) {
       {{MSG_DAXR_SKIPPED_NOT_SAVED, false, false}, 0, 0, 1, 0, "old and old",
        {"2097152|    Rest of note was skipped. *Changes abandoned*"}},
       {{413, false, false}, 413 | STATUS_REPORTED_BIT, 0, 0, 0, "", {"0|    " + StatusText(413)}},
-      {{MSG_OUT_OF_MEMORY, false, false}, MSG_OUT_OF_MEMORY | STATUS_REPORTED_BIT, 0, 0, 0, "",
-       {"0|    Out of memory"}},
+      {{MSG_OUT_OF_MEMORY, false, false}, MSG_DAXR_ITEM_TOO_LARGE | STATUS_REPORTED_BIT, 0, 0, 0, "",
+       {"0|    The item 'Subject' would pass its size limit of 64 KB with the replacement; the note was not changed."}},
   };
   for (const Case& c : cases) {
     Search("old", "new", SEARCH_MODE_FIND);
@@ -146,9 +152,9 @@ TEST_F(MatchCallback, TheItemFilterKeepsOtherItemsOutOfTheSearch) {
     bool searched;
   };
   const Case cases[] = {
-      {{{kElementLocation, "Element"}, {6, "Subject"}}, true},
-      {{{kElementLocation, "Element"}, {6, "Body"}}, false},
-      {{{kElementLocation, "Element"}, {6, ""}}, false},
+      {{{kElementLocation, "Element"}, {kItemLocation, "Subject"}}, true},
+      {{{kElementLocation, "Element"}, {kItemLocation, "Body"}}, false},
+      {{{kElementLocation, "Element"}, {kItemLocation, ""}}, false},
       {{{kElementLocation, "Element"}, {4, ""}}, false},
       {{{kElementLocation, "Database header"}}, true},
       {{{kElementLocation, "Access Control List"}, {94, "Old Entry"}}, true},

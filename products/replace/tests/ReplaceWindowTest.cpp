@@ -207,20 +207,41 @@ TEST_F(ReplaceWindow, PatternSearchesCannotReplaceAll) {
   }
 }
 
-// A hand edit longer than a chunk can hold is refused like a text that does not fit, and
-// the part can be restored.
-TEST_F(ReplaceWindow, AHandEditLongerThanAChunkIsRefused) {
-  m_driver.ExpectDialog(IDD_DAXR_REPLACE, [this](CDialogHandle& d) {
-    const std::string more(WORKING_CHUNK_LIMIT, 'x');
-    SendMessage(Editor(d), SCI_APPENDTEXT, more.size(), reinterpret_cast<LPARAM>(more.data()));
-    m_driver.ExpectBox(IDCANCEL, u"Error: 'Out of memory'");
-    d.Click(IDC_DAXR_FIND_NEXT);
-    EXPECT_EQ(EditorText(d), "a old");
-    d.Click(IDC_DAXR_FIND_NEXT);
-  });
-  std::string written;
-  EXPECT_EQ(Decide(TEXT_PART_TEXT, "a old", 0, &written), 0u);
-  EXPECT_EQ(written, "a old");
+// A part that would no longer fit its item (a replacement that grows it past the limit, a
+// hand edit longer than a chunk can hold) is refused with the item's name, and the part can
+// be restored.
+TEST_F(ReplaceWindow, APartThatNoLongerFitsItsItemIsRefusedNamingIt) {
+  ASSERT_EQ(SetSearchTexts(&m_run, "old", std::string(1000, 'n').c_str(), 0), 0u);
+  struct Case {
+    const char* name;
+    std::string text;
+    bool handEdit;
+  };
+  const Case cases[] = {
+      {"replaced", std::string(65000, 'x') + " old", false},
+      {"edited by hand", "a old", true},
+  };
+  m_path->Push(kElementLocation, "Element");
+  m_path->SetItemName("$Comment");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    m_driver.ExpectDialog(IDD_DAXR_REPLACE, [this, &c](CDialogHandle& d) {
+      const std::string original = EditorText(d);
+      m_driver.ExpectBox(IDCANCEL, u"Error: 'The item '$Comment' would pass its size limit of 64 KB");
+      if (c.handEdit) {
+        const std::string more(WORKING_CHUNK_LIMIT, 'x');
+        SendMessage(Editor(d), SCI_APPENDTEXT, more.size(), reinterpret_cast<LPARAM>(more.data()));
+        d.Click(IDC_DAXR_FIND_NEXT);
+      } else {
+        d.Click(IDC_DAXR_REPLACE);
+      }
+      EXPECT_EQ(EditorText(d), original);
+      d.Click(IDC_DAXR_FIND_NEXT);
+    });
+    std::string written;
+    EXPECT_EQ(Decide(TEXT_PART_TEXT, c.text, 0, &written, m_path), 0u);
+    EXPECT_EQ(written, c.text);
+  }
 }
 
 TEST_F(ReplaceWindow, KeysInTheEditorReachTheWindowFirst) {
@@ -416,6 +437,43 @@ TEST_F(ReplaceWindow, SizeLimitAndPlacementKeptBetweenWindows) {
       d.Click(IDCANCEL);
     });
     Decide(TEXT_PART_TEXT, "old", 0, &written);
+  }
+}
+
+// The match is shown as the window opens: from its line's start when the line fits up to the
+// match, else scrolled just far enough to show the whole match; a match further down is on screen.
+TEST_F(ReplaceWindow, TheMatchIsShownFromItsLineStart) {
+  Search("Widget", "Gadget", SEARCH_MODE_FIND);
+  struct Case {
+    const char* name;
+    std::string text;
+    bool fromLineStart;
+  };
+  std::string lines;
+  for (int line = 0; line < 60; ++line) lines += line == 45 ? "the Widget\r\n" : "line\r\n";
+  const Case cases[] = {
+      {"a short line", "Static text about the Widget catalogue.", true},
+      {"a match past the window's width", std::string(300, 'x') + " Widget", false},
+      {"a match far down", lines, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    m_driver.ExpectDialog(IDD_DAXR_REPLACE, [&c](CDialogHandle& d) {
+      const HWND editor = Editor(d);
+      const LRESULT start = SelectionStart(d), end = SendMessage(editor, SCI_GETSELECTIONEND, 0, 0);
+      EXPECT_EQ(Selected(d), "Widget");
+      EXPECT_EQ(SendMessage(editor, SCI_GETXOFFSET, 0, 0) == 0, c.fromLineStart);
+      const RECT pane = d.Rect(IDC_DAXR_EDITOR);
+      EXPECT_GE(SendMessage(editor, SCI_POINTXFROMPOSITION, 0, start), 0);
+      EXPECT_LE(SendMessage(editor, SCI_POINTXFROMPOSITION, 0, end), pane.right - pane.left);
+      const LRESULT line = SendMessage(editor, SCI_LINEFROMPOSITION, start, 0);
+      const LRESULT first = SendMessage(editor, SCI_GETFIRSTVISIBLELINE, 0, 0);
+      EXPECT_LE(first, line);
+      EXPECT_LT(line, first + SendMessage(editor, SCI_LINESONSCREEN, 0, 0));
+      d.Click(IDC_DAXR_FIND_NEXT);
+    });
+    std::string written;
+    EXPECT_EQ(Decide(TEXT_PART_TEXT, c.text, 0, &written), 0u);
   }
 }
 

@@ -227,7 +227,10 @@ TEST_F(ScriptedFind, ReportMadeOnAMissingPathAndClosedOnAFailure) {
 
 // On a server the run asks for no window and ends with its errors as a level-2 line.
 TEST_F(ScriptedFind, AServerRunIsSilent) {
-  rivov::testkit::AddDesignNote(m_db, NOTE_CLASS_FORM, "Form needle");  // no body: an error
+  NOTEHANDLE form = NewNote(NOTE_CLASS_FORM);  // a body that is no rich text: an error
+  EXPECT_EQ(ItemSetText(form, "$TITLE", "Form needle", 11), NOERROR);
+  EXPECT_EQ(ItemSetText(form, "$Body", "plain", 5), NOERROR);
+  SaveAndClose(form);
   ASSERT_EQ(EnvironmentSetText("KitType", "2"), NOERROR);
   ScriptedFindRequest request = Request();
   request.options = 0;

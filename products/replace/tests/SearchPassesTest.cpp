@@ -73,6 +73,46 @@ TEST_F(SearchPasses, NotesTurnedAwayAreCountedDownWithoutALineOrReportElement) {
   EXPECT_EQ(Title(m_db, forms[0]), "Form new 0");
 }
 
+// Elements that lack an item their kind usually has are searched in every item they hold,
+// without an error: a form without a body, an agent without an action, a navigator without
+// a layout. Replace All changes them and saves them.
+TEST_F(SearchPasses, EveryItemThereIsSearchedWhenAnotherIsMissing) {
+  struct Case {
+    uint16_t noteClass;
+    const char* flags;
+    DesignElementKind kind;
+    std::vector<std::pair<const char*, const char*>> items;
+    int32_t found;
+  };
+  const Case cases[] = {
+      {NOTE_CLASS_FORM, "", DESIGN_KIND_FORM, {{"$TITLE", "Orders old"}, {"$$FormScript", "' old\n"}, {"$Comment", "old"}}, 3},
+      {NOTE_CLASS_FILTER, "f", DESIGN_KIND_AGENT,
+       {{"$TITLE", "Agent old"}, {"$AgentHScript", "Sub Initialize\n  ' old\nEnd Sub\n"}}, 2},
+      {NOTE_CLASS_VIEW, "G", DESIGN_KIND_NAVIGATOR, {{"$TITLE", "Map old"}, {"$Comment", "old"}}, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.items.front().second);
+    NOTEHANDLE note = NewNote(c.noteClass, c.flags);
+    for (const auto& [name, text] : c.items)
+      EXPECT_EQ(ItemSetText(note, name, text, static_cast<uint16_t>(strlen(text))), NOERROR);
+    const NOTEID id = SaveAndClose(note);
+    m_selection.typeFlags[c.kind] = 1;
+    LoadNoteSet();
+    for (int32_t mode : {int32_t{SEARCH_MODE_FIND_ALL}, int32_t{SEARCH_MODE_REPLACE_ALL}}) {
+      Search("old", "new", mode);
+      EXPECT_EQ(Run(SEARCH_SCOPE_DESIGN | SEARCH_SCOPE_NO_HEADER), 0u);
+      EXPECT_EQ(m_run.errors, 0);
+      EXPECT_EQ(m_run.foundTotal, c.found);
+      EXPECT_EQ(m_run.replacedTotal, mode == SEARCH_MODE_REPLACE_ALL ? c.found : 0);
+      EXPECT_FALSE(Logged("3|  Item not found"));
+    }
+    for (const auto& item : rivov::testkit::DumpItems(m_db, id))
+      EXPECT_EQ(std::string(item.value.begin(), item.value.end()).find("old"), std::string::npos) << item.name;
+    EXPECT_EQ(NoteDelete(m_db, id, 0), NOERROR);
+    m_selection.typeFlags[c.kind] = 0;
+  }
+}
+
 TEST_F(SearchPasses, ADataDocumentIsNamedAfterItsWindowTitle) {
   NOTEHANDLE form = NewForm("Invoice");
   rivov::testkit::AppendFormula(form, "$WindowTitle", "\"Invoice\"");

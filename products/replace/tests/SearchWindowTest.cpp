@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "SearchWindowFixture.h"
+#include "StandardErrorCapture.h"
 #include "core/about/KRVNDialogsAbout.h"
 #include "core/string/LmbcsText.h"
 #include "design/walks/ViewTitles.h"
@@ -69,6 +70,25 @@ TEST_F(SearchWindow, HistoriesKeepSixTextsNewestFirst) {
     EXPECT_EQ(Keys(FIND_HISTORY_KEY), c.findAfter);
     EXPECT_EQ(Keys(REPLACE_HISTORY_KEY), c.replaceAfter);
   }
+}
+
+// Typing, picking an entry and typing again in both boxes, with their histories, prints nothing.
+TEST_F(SearchWindow, TypingInTheBoxesPrintsNothing) {
+  SetKey("DAXRLastFile", "");
+  SetKeys(FIND_HISTORY_KEY, kSixFinds);
+  SetKeys(REPLACE_HISTORY_KEY, {"r1", "r2", nullptr, nullptr, nullptr, nullptr});
+  MakePage();
+  StandardErrorCapture standardError;
+  ShowWindow([&](CDialogHandle& d) {
+    for (UINT box : {IDC_DAXR_FIND_TEXT, IDC_DAXR_REPLACE_TEXT}) {
+      d.Type(box, u"catalogue");
+      d.Select(box, 1);
+      d.Type(box, u"Widget");
+      d.Type(box, u"W");
+      EXPECT_EQ(d.Text(box), u"W");
+    }
+  });
+  EXPECT_EQ(standardError.Text(), "");
 }
 
 // What the page's controls show: enabled (E), disabled (-), hidden (h).

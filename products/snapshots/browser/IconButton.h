@@ -9,6 +9,11 @@ class CIconButton : public CButton {
   bool SetIcon(UINT bitmapId);
   void DrawItem(LPDRAWITEMSTRUCT drawItem) override;
 
+  // Where the picture and the text (centred in it) are drawn in a button of `item`: the
+  // text right of the picture.
+  static CRect PictureRect(const CRect& item);
+  static CRect TextRect(const CRect& item);
+
  private:
   UINT m_bitmapId = 0;
   CImageList m_pictures;

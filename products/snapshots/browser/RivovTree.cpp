@@ -273,5 +273,6 @@ void CRivovTree::OnDestroy() {
   m_snapshotItems.clear();
   m_noteItems.clear();
   m_categories.clear();
+  m_damagedCategory = nullptr;
   CTreeCtrl::OnDestroy();
 }

@@ -62,6 +62,7 @@ class CRivovTree : public CTreeCtrl {
   std::map<NOTEID, HTREEITEM> m_snapshotItems;
   std::map<CKRVString, HTREEITEM, bool (*)(const CKRVString&, const CKRVString&)> m_noteItems;
   std::map<DesignElementKind, HTREEITEM> m_categories;
+  HTREEITEM m_damagedCategory = nullptr;  // after every kind's, made for the first damaged snapshot
   std::set<NOTEID> m_seen;
 
  protected:

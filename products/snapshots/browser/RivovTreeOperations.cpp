@@ -1,31 +1,55 @@
 // The snapshot tree's two operations on the marked snapshots: rolling them back into the
 // shown database, and comparing one with its note or two with each other. A failure is
-// shown in a box and leaves the tree as it was.
+// shown in a box and leaves the tree as it was; a damaged snapshot's box names the item
+// that is wrong, and a rollback to a snapshot that could not keep every item names those
+// that came back without their values.
 #include <algorithm>
 
 #include "browser/RivovTree.h"
+#include "browser/TolmekMessageIds.h"
 #include "browser/UndoNodes.h"
 #include "common/LogFile.h"
 #include "compare/dialogs/DialogMessages.h"
 #include "core/handles/INAPHandle.h"
+#include "core/hostui/HostUICallback.h"
+#include "core/messages/MessageText.h"
+#include "core/string/WideText.h"
 #include "rivov/db.h"
 
 namespace {
 
+// What the names of restored items are joined with in a box.
+constexpr char ITEM_NAME_SEPARATOR[] = ", ";
+
 // Rolls one snapshot back into the database at `path`: over its note when the note is
 // there, else as a new note whose id the note's data then keeps.
-KRVSTATUS RollBack(const char* path, const CUndoSourceNode& source) {
+KRVSTATUS RollBack(const char* path, const CUndoSourceNode& source, SnapshotRestoreReport* report) {
   CLogFile log;
   CINAPDbHandle db;
   if (STATUS status = DbOpenByPath(path, &db.handle)) return status;
   db.owns = true;
   if (KRVSTATUS status = log.Open(false)) return status;
   CUndoTargetNode& target = *source.m_target;
-  if (target.m_noteId) return log.RestoreSnapshot(db.handle, target.m_noteId, source.m_snapshotId, nullptr);
+  if (target.m_noteId) return log.RestoreSnapshot(db.handle, target.m_noteId, source.m_snapshotId, nullptr, report);
   NOTEID created = 0;
-  const KRVSTATUS status = log.RestoreSnapshot(db.handle, 0, source.m_snapshotId, &created);
+  const KRVSTATUS status = log.RestoreSnapshot(db.handle, 0, source.m_snapshotId, &created, report);
   if (status == NOERROR) target.m_noteId = created;
   return status;
+}
+
+void ShowBox(KRVSTATUS id, const CKRVString& title, const CKRVString& label, const CKRVString& items) {
+  CKRVString text;
+  FormatMessageString(id, &text, title.GetText(), label.TrimRight().GetText(), items.GetText());
+  SendHostUI(HUI_MESSAGE_BOX, reinterpret_cast<HUIVALUE>(text.GetText()), HUI_BOX_OK);
+}
+
+CKRVString JoinedNames(const std::vector<CKRVString>& names) {
+  CKRVString joined;
+  for (const CKRVString& name : names) {
+    if (!joined.IsEmpty()) joined.Append(CKRVString(ITEM_NAME_SEPARATOR));
+    joined.Append(name);
+  }
+  return joined;
 }
 
 }  // namespace
@@ -38,11 +62,21 @@ LRESULT CRivovTree::OnRollbackSelected(WPARAM, LPARAM) {
                                          [item](const auto& entry) { return entry.first == item; });
     const CUndoSourceNode* source = stillMarked ? SourceOf(item) : nullptr;
     if (!source) continue;
-    const KRVSTATUS status = RollBack(m_path, *source);
-    if (status)
+    const CKRVString title = FromWideText(GetItemText(parent));
+    const CKRVString label = source->m_label;
+    SnapshotRestoreReport report;
+    const KRVSTATUS status = RollBack(m_path, *source, &report);
+    if (status && report.damagedItem) {
+      ShowBox(MSG_TOLMEK_ROLLBACK_DAMAGED, title, label, CKRVString(report.damagedItem));
+      continue;
+    }
+    if (status) {
       ShowMessageText(status);
-    else
-      Refresh(CKRVString(m_path), item);
+      continue;
+    }
+    if (!report.itemsWithoutValues.empty())
+      ShowBox(MSG_TOLMEK_VALUES_NOT_RESTORED, title, label, JoinedNames(report.itemsWithoutValues));
+    Refresh(CKRVString(m_path), item);
   }
   return 0;
 }

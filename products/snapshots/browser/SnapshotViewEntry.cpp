@@ -8,6 +8,7 @@
 #include "browser/RivovTree.h"
 #include "browser/TolmekMessageIds.h"
 #include "browser/UndoNodes.h"
+#include "common/SnapshotDatabase.h"
 #include "core/items/IdentifierText.h"
 #include "core/messages/MessageText.h"
 #include "core/string/LmbcsText.h"
@@ -172,18 +173,53 @@ bool FindNoteItem(const SnapshotViewEntry& entry, DesignElementKind kind, Snapsh
   return true;
 }
 
-void AddSnapshotItem(const SnapshotViewEntry& entry, DesignElementKind kind, SnapshotViewReadContext& context) {
-  CRivovTree& tree = *context.tree;
-  if (tree.m_snapshotItems.count(entry.snapshotId)) return;
-  auto* target = reinterpret_cast<CUndoTargetNode*>(tree.GetItemData(context.noteItem));
+// The snapshot's item under `noteItem`, its label followed by `mark`.
+void AddSnapshotItem(const SnapshotViewEntry& entry, DesignElementKind kind, HTREEITEM noteItem,
+                     const CKRVString& mark, HTREEITEM insertAt, CRivovTree& tree) {
+  auto* target = reinterpret_cast<CUndoTargetNode*>(tree.GetItemData(noteItem));
   auto* source = new CUndoSourceNode(kind, entry.snapshotId, target, SnapshotLabel(entry));
-  const HTREEITEM item = tree.InsertEntry(context.noteItem, context.insertAt, source->m_label, kind, STATE_UNMARKED,
-                                          reinterpret_cast<DWORD_PTR>(source));
+  CKRVString text = source->m_label;
+  text.Append(mark);
+  const HTREEITEM item =
+      tree.InsertEntry(noteItem, insertAt, text, kind, STATE_UNMARKED, reinterpret_cast<DWORD_PTR>(source));
   if (!item) {
     delete source;
     return;
   }
   tree.m_snapshotItems[entry.snapshotId] = item;
+}
+
+// The snapshot item that the entry shows missing or unreadable, so that restore would refuse
+// the snapshot (its class, or its note's universal id), or none.
+const char* DamagedItem(const SnapshotViewEntry& entry) {
+  UNID unid{};
+  if (entry.noteClass == 0) return SNAP_ITEM_NOTE_CLASS;
+  if (!ParseUnidDigits(entry.unid.GetText(), &unid)) return SNAP_ITEM_UNID;
+  return nullptr;
+}
+
+HTREEITEM DamagedCategoryItem(CRivovTree& tree) {
+  if (tree.m_damagedCategory) return tree.m_damagedCategory;
+  CKRVString label;
+  LoadMessageString(MSG_TOLMEK_DAMAGED_CATEGORY, &label);
+  tree.m_damagedCategory = tree.InsertEntry(TVI_ROOT, TVI_LAST, label, DESIGN_KIND_NONE, STATE_COLLAPSED, 0);
+  return tree.m_damagedCategory;
+}
+
+// A damaged snapshot: under its title in the category of damaged snapshots, its label
+// naming the item. Its kind and note are unknown: it compares with nothing, and its
+// rollback fails with a box naming the item.
+void AddDamagedSnapshot(const SnapshotViewEntry& entry, const char* item, CRivovTree& tree) {
+  auto* target = new CUndoTargetNode(entry.unid, 0);
+  const HTREEITEM note = tree.InsertEntry(DamagedCategoryItem(tree), TVI_SORT, entry.title, DESIGN_KIND_NONE,
+                                          STATE_COLLAPSED, reinterpret_cast<DWORD_PTR>(target));
+  if (!note) {
+    delete target;
+    return;
+  }
+  CKRVString mark;
+  FormatMessageString(MSG_TOLMEK_DAMAGED_MARK, &mark, item);
+  AddSnapshotItem(entry, DESIGN_KIND_NONE, note, mark, TVI_LAST, tree);
 }
 
 }  // namespace
@@ -221,17 +257,24 @@ size_t AddSnapshotViewEntry(const uint8_t* bytes, size_t available, SnapshotView
                                                        entry.title, static_cast<uint32_t>(entry.title.GetLength()),
                                                        COMPARE_TEXT_EXACT) != 0)
     entry.title = entry.documentTitle;
+  CRivovTree& tree = *context.tree;
+  if (const char* damaged = DamagedItem(entry)) {
+    tree.m_seen.insert(entry.snapshotId);
+    if (!tree.m_snapshotItems.count(entry.snapshotId)) AddDamagedSnapshot(entry, damaged, tree);
+    return size;
+  }
   DesignElementKind kind = DESIGN_KIND_NONE;
   ClassifyDesignFlags(entry.noteClass, entry.flags, static_cast<uint32_t>(entry.flags.GetLength()), entry.flagsExt,
                       static_cast<uint32_t>(entry.flagsExt.GetLength()), &kind);
   if (kind == DESIGN_KIND_NONE) return size;
-  context.tree->m_seen.insert(entry.snapshotId);
-  CategoryItem(*context.tree, kind);
+  tree.m_seen.insert(entry.snapshotId);
+  CategoryItem(tree, kind);
   const bool sameNote = !context.previousUnid.IsEmpty() && context.noteItem != TVI_ROOT &&
                         CompareText(entry.unid, static_cast<uint32_t>(entry.unid.GetLength()), context.previousUnid,
                                     static_cast<uint32_t>(context.previousUnid.GetLength()), COMPARE_TEXT_NOCASE) == 0;
   if (!sameNote && !FindNoteItem(entry, kind, context)) return size;
-  AddSnapshotItem(entry, kind, context);
+  if (!tree.m_snapshotItems.count(entry.snapshotId))
+    AddSnapshotItem(entry, kind, context.noteItem, CKRVString(), context.insertAt, tree);
   return size;
 }
 

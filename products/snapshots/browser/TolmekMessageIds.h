@@ -15,3 +15,11 @@ constexpr KRVSTATUS MSG_TOLMEK_DELETED = 76062;
 constexpr KRVSTATUS MSG_TOLMEK_CURRENT_VERSION = 76076;
 // A run that finds the snapshot hook not loaded.
 constexpr KRVSTATUS MSG_TOLMEK_HOOK_NOT_RUNNING = 76079;
+// Damaged snapshots: their category, the mark after their label (the item that is missing
+// or unreadable), and the box of a rollback that met one (note title, label, item).
+constexpr KRVSTATUS MSG_TOLMEK_DAMAGED_CATEGORY = 76080;
+constexpr KRVSTATUS MSG_TOLMEK_DAMAGED_MARK = 76081;
+constexpr KRVSTATUS MSG_TOLMEK_ROLLBACK_DAMAGED = 76082;
+// After a rollback to a snapshot made before snapshots kept every item (note title,
+// label, the items).
+constexpr KRVSTATUS MSG_TOLMEK_VALUES_NOT_RESTORED = 76083;

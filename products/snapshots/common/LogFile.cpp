@@ -2,7 +2,6 @@
 
 #include <mutex>
 
-#include "common/SnapshotRestore.h"
 #include "core/handles/INAPHandle.h"
 #include "core/platformcalls/DatabaseCreation.h"
 #include "rivov/db.h"
@@ -29,27 +28,40 @@ KRVSTATUS CLogFile::Open(bool createMissing) {
   return OpenOrClear() == NOERROR ? NOERROR : created;
 }
 
+void CLogFile::Adopt(DBHANDLE db) {
+  if (m_db) DbClose(m_db);
+  m_db = db;
+}
+
+DBHANDLE CLogFile::Release() {
+  const DBHANDLE db = m_db;
+  m_db = NULLHANDLE;
+  return db;
+}
+
 STATUS CLogFile::OpenOrClear() {
   const STATUS status = DbOpenByPath(m_path, &m_db);
   if (status != NOERROR) m_db = NULLHANDLE;
   return status;
 }
 
-KRVSTATUS CLogFile::LoadSnapshotNote(NOTEID snapshotId, NOTEHANDLE* note) {
+KRVSTATUS CLogFile::LoadSnapshotNote(NOTEID snapshotId, NOTEHANDLE* note, SnapshotRestoreReport* report) {
   *note = NULLHANDLE;
   CINAPNoteHandle opened;
   if (STATUS status = NoteOpenById(m_db, snapshotId, 0, &opened.handle)) return status;
   opened.owns = true;
-  if (KRVSTATUS status = RestoreSnapshotFields(opened.handle)) return status;
+  SnapshotRestoreReport unread;
+  if (KRVSTATUS status = RestoreSnapshotFields(opened.handle, report ? report : &unread)) return status;
   DeleteSnapshotItems(opened.handle);
   *note = opened.handle;
   opened.owns = false;
   return NOERROR;
 }
 
-KRVSTATUS CLogFile::RestoreSnapshot(DBHANDLE db, NOTEID targetId, NOTEID snapshotId, NOTEID* newId) {
+KRVSTATUS CLogFile::RestoreSnapshot(DBHANDLE db, NOTEID targetId, NOTEID snapshotId, NOTEID* newId,
+                                    SnapshotRestoreReport* report) {
   CINAPNoteHandle loaded;
-  if (KRVSTATUS status = LoadSnapshotNote(snapshotId, &loaded.handle)) return status;
+  if (KRVSTATUS status = LoadSnapshotNote(snapshotId, &loaded.handle, report)) return status;
   loaded.owns = true;
   CINAPNoteHandle copy;
   if (STATUS status = NoteCopy(loaded.handle, &copy.handle)) return status;

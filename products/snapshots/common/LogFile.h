@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "common/SnapshotDatabase.h"
+#include "common/SnapshotRestore.h"
 #include "core/messages/MessageTable.h"
 #include "core/string/KRVString.h"
 #include "rivov/types.h"
@@ -20,6 +21,10 @@ class CLogFile {
   // template; any other failure is answered and leaves the handle 0.
   KRVSTATUS Open(bool createMissing);
   DBHANDLE Handle() const { return m_db; }
+  // A handle of the snapshot database opened elsewhere becomes this object's; Release hands
+  // it back without closing it (0 when none is open).
+  void Adopt(DBHANDLE db);
+  DBHANDLE Release();
 
   // Writing (the hook). StoreSnapshot copies the stored version of `noteId` in `db` into a
   // new snapshot document, then trims that note's update snapshots to `depth` (0: no
@@ -33,9 +38,12 @@ class CLogFile {
   // Reading back (the browser; the database open). LoadSnapshotNote opens snapshot
   // `snapshotId` as the note it was taken from, in memory (the caller closes it).
   // RestoreSnapshot saves that note into `db` over `targetId` (0: as a new note, its id in
-  // `newId` when given), forced over any change made since.
-  KRVSTATUS LoadSnapshotNote(NOTEID snapshotId, NOTEHANDLE* note);
-  KRVSTATUS RestoreSnapshot(DBHANDLE db, NOTEID targetId, NOTEID snapshotId, NOTEID* newId);
+  // `newId` when given), forced over any change made since. `report` (when given) learns
+  // the damaged snapshot item that stopped either, or the items that came back without
+  // their values.
+  KRVSTATUS LoadSnapshotNote(NOTEID snapshotId, NOTEHANDLE* note, SnapshotRestoreReport* report = nullptr);
+  KRVSTATUS RestoreSnapshot(DBHANDLE db, NOTEID targetId, NOTEID snapshotId, NOTEID* newId,
+                            SnapshotRestoreReport* report = nullptr);
 
  private:
   STATUS OpenOrClear();

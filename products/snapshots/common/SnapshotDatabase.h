@@ -12,7 +12,9 @@ constexpr char SNAPSHOT_DB_PATH[] = "korvane/undolog.nsf";
 constexpr char SNAPSHOT_TEMPLATE_FILE[] = "undolog.ntf";
 constexpr char SNAPSHOT_DB_TITLE[] = "Korvane Tolmek Snapshots";
 
-// Items of a snapshot document, in the order they are written.
+// Items of a snapshot document, in the order they are written. Snapshots keep every item
+// of their note; those made by earlier hooks set a form's placeholder items aside and
+// listed them in SNAP_ITEM_PLACEHOLDERS ("name;flags;type"), which restore still reads.
 constexpr char SNAP_ITEM_PLACEHOLDERS[] = "$SnapPlaceholders";
 constexpr char SNAP_ITEM_NOTE_CLASS[] = "$SnapNoteClass";
 constexpr char SNAP_ITEM_READER[] = "$SnapReader";

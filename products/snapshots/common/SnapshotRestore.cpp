@@ -20,7 +20,7 @@ constexpr uint32_t TYPE_WORD_BYTES = 2;
 // Buffers: a text-list entry, the readers item's name, the universal-id text.
 constexpr uint16_t PLACEHOLDER_ENTRY_BUFFER = 65535;
 constexpr uint16_t READERS_NAME_BUFFER = 33;
-constexpr uint16_t UNID_TEXT_BUFFER = 33;
+constexpr uint16_t UNID_TEXT_BUFFER = 64;  // room past the 32 digits: a longer text is damaged
 // The value a restored number or time placeholder gets: 0, or the zero time.
 constexpr uint8_t ZERO_VALUE[8] = {};
 
@@ -105,7 +105,7 @@ KRVSTATUS RestoreUnid(NOTEHANDLE note) {
   ORIGINATORID oid{};
   if (STATUS status = NoteHeaderGet(note, NOTE_FIELD_OID, &oid)) return status;
   UNID unid{};
-  if (ParseUnidText(text, &unid) < 4) return STATUS_VALUE_DAMAGED;
+  if (!ParseUnidDigits(text, &unid)) return STATUS_VALUE_DAMAGED;
   oid.File = unid.File;
   oid.Note = unid.Note;
   return NoteHeaderSet(note, NOTE_FIELD_OID, &oid);
@@ -113,26 +113,41 @@ KRVSTATUS RestoreUnid(NOTEHANDLE note) {
 
 }  // namespace
 
-KRVSTATUS RestorePlaceholderItems(NOTEHANDLE note) {
+KRVSTATUS RestorePlaceholderItems(NOTEHANDLE note, std::vector<CKRVString>* names) {
   std::vector<char> entry(PLACEHOLDER_ENTRY_BUFFER);
   KRVSTATUS last = NOERROR;
   const uint16_t count = ItemTextListCount(note, SNAP_ITEM_PLACEHOLDERS);
   for (uint16_t i = 0; i < count; ++i) {
     const uint16_t length = ItemTextListEntryGet(note, SNAP_ITEM_PLACEHOLDERS, i, entry.data(), PLACEHOLDER_ENTRY_BUFFER);
     Placeholder placeholder{};
-    last = ParsePlaceholder(entry.data(), length, &placeholder) ? AppendPlaceholder(note, placeholder)
-                                                                : STATUS_VALUE_DAMAGED;
+    if (!ParsePlaceholder(entry.data(), length, &placeholder)) {
+      last = STATUS_VALUE_DAMAGED;
+      continue;
+    }
+    last = AppendPlaceholder(note, placeholder);
+    names->emplace_back(placeholder.name, placeholder.nameLength);
   }
   return last;
 }
 
-KRVSTATUS RestoreSnapshotFields(NOTEHANDLE note) {
+KRVSTATUS RestoreSnapshotFields(NOTEHANDLE note, SnapshotRestoreReport* report) {
   if (HasItem(note, SNAP_ITEM_PLACEHOLDERS)) {
-    if (KRVSTATUS status = RestorePlaceholderItems(note)) return status;
+    if (KRVSTATUS status = RestorePlaceholderItems(note, &report->itemsWithoutValues)) {
+      report->damagedItem = SNAP_ITEM_PLACEHOLDERS;
+      return status;
+    }
   }
-  if (KRVSTATUS status = RestoreNoteClass(note)) return status;
-  if (KRVSTATUS status = RestoreReaders(note)) return status;
-  return RestoreUnid(note);
+  const struct {
+    KRVSTATUS (*restore)(NOTEHANDLE);
+    const char* item;  // the snapshot item a failure names
+  } steps[] = {{RestoreNoteClass, SNAP_ITEM_NOTE_CLASS}, {RestoreReaders, SNAP_ITEM_READER}, {RestoreUnid, SNAP_ITEM_UNID}};
+  for (const auto& step : steps) {
+    if (KRVSTATUS status = step.restore(note)) {
+      report->damagedItem = step.item;
+      return status;
+    }
+  }
+  return NOERROR;
 }
 
 void DeleteSnapshotItems(NOTEHANDLE note) {

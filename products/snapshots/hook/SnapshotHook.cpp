@@ -1,6 +1,6 @@
 #include "hook/SnapshotHook.h"
 
-#include "common/LogFile.h"
+#include "hook/BorrowedSnapshotLog.h"
 #include "core/about/SuiteLibraryProtocol.h"
 #include "core/entry/HookAnswer.h"
 #include "core/platformcalls/NetPath.h"
@@ -39,6 +39,13 @@ bool Covered(DBHANDLE db, const SnapshotHookConfig& config) {
   return IsDatabaseCovered(config.patterns, normalised);
 }
 
+// The platform's termination: the snapshot database's kept handles close before the hook
+// is unloaded.
+STATUS TerminateSnapshotHook(EMHOOKVECTOR*) {
+  CloseKeptSnapshotLogs();
+  return NOERROR;
+}
+
 }  // namespace
 
 STATUS InstallSnapshotHook(EMHOOKVECTOR* vector, EMNOTEUPDATEPROC noteUpdate, EMSTAMPPROC stamp) {
@@ -48,6 +55,7 @@ STATUS InstallSnapshotHook(EMHOOKVECTOR* vector, EMNOTEUPDATEPROC noteUpdate, EM
   vector->stamp_notes = nullptr;
   if (EnvironmentGetInt(KIT_TYPE_VARIABLE) == KIT_TYPE_SERVER) return NOERROR;
   LoadSnapshotHookConfig();
+  vector->termination = TerminateSnapshotHook;
   vector->note_update = noteUpdate;
   vector->stamp_notes = stamp;
   return NOERROR;
@@ -64,9 +72,9 @@ STATUS SnapshotNoteUpdate(DBHANDLE db, NOTEID noteId, NOTEHANDLE note, const uin
     if (noteClass & NEVER_SNAPSHOTTED_CLASSES) return NOERROR;
   }
   if (!Covered(db, *config)) return NOERROR;
-  CLogFile log;
-  if (log.Open(true) != NOERROR) return NOERROR;
-  log.StoreSnapshot(db, noteId, config->bufferDepth, ChooseOperation(noteId, deleting));
+  BorrowedSnapshotLog log;
+  if (log.Status() != NOERROR) return NOERROR;
+  log->StoreSnapshot(db, noteId, config->bufferDepth, ChooseOperation(noteId, deleting));
   return NOERROR;
 }
 

@@ -5,7 +5,8 @@
 #include "rivov/extension.h"
 
 // Clears the vector's slots; outside a server, reads the settings and sets the note-update
-// and stamp slots to the given entries. Answers 0.
+// and stamp slots to the given entries, and the termination slot to the closing of the
+// snapshot database's kept handles. Answers 0.
 STATUS InstallSnapshotHook(EMHOOKVECTOR* vector, EMNOTEUPDATEPROC noteUpdate, EMSTAMPPROC stamp);
 
 // The note-update callback's work; never refuses (always 0).

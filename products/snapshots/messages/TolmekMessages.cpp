@@ -17,6 +17,13 @@ const MessageTableEntry kTolmekMessages[] = {
     {MSG_TOLMEK_HOOK_NOT_RUNNING,
      "The Tolmek hook is not running. Changed design notes are not being kept as snapshots.\n"
      "Reinstall this application, or check your RIVOV.INI file. (See documentation for details.)"},
+    {MSG_TOLMEK_DAMAGED_CATEGORY, "Damaged snapshots"},
+    {MSG_TOLMEK_DAMAGED_MARK, "( Damaged: %s )"},
+    {MSG_TOLMEK_ROLLBACK_DAMAGED,
+     "The snapshot of \"%s\" taken %s cannot be rolled back: its item %s is missing or cannot be read."},
+    {MSG_TOLMEK_VALUES_NOT_RESTORED,
+     "\"%s\" was rolled back to its snapshot taken %s. That snapshot was made before snapshots kept every item: "
+     "%s came back without their values."},
     {0, nullptr},
 };
 

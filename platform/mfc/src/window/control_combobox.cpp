@@ -1,5 +1,7 @@
 // The COMBOBOX class: a list (the list box model) with an edit field (CBS_DROPDOWN,
 // CBS_SIMPLE) or a static selection (CBS_DROPDOWNLIST), shown by a QComboBox.
+#include <algorithm>
+
 #include <QComboBox>
 #include <QLineEdit>
 
@@ -48,11 +50,14 @@ ComboState* StateOf(HWND hwnd) {
   return record && ClassIs(*record, u"COMBOBOX") ? record->State<ComboState>() : nullptr;
 }
 
-// The edit text follows the selected entry.
+// The edit text follows the selected entry; the edit's selection stays inside it.
 void TextFromSelection(WindowRecord& record) {
   ComboState* state = record.State<ComboState>();
   int sel = state->list.CurSel();
   record.text = sel >= 0 && state->list.HasStrings() ? state->list.At(sel).text : u"";
+  const int length = (int)record.text.size();
+  state->editSelStart = std::min(state->editSelStart, length);
+  state->editSelEnd = std::min(state->editSelEnd, length);
 }
 
 QWidget* CreateComboWidget(WindowRecord& record, QWidget* parent) {

@@ -655,8 +655,9 @@ LRESULT TreeViewProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       if (item->mask & TVIF_SELECTEDIMAGE) node->selectedImage = item->iSelectedImage;
       if (item->mask & TVIF_CHILDREN) node->children = item->cChildren;
       if (item->mask & TVIF_PARAM) node->data = item->lParam;
-      // The expanded bit is set and cleared by hand too; the caret changes only by selection.
-      if (item->mask & TVIF_STATE) node->state = (node->state & ~(item->stateMask & ~TVIS_SELECTED)) | (item->state & item->stateMask & ~TVIS_SELECTED);
+      // The expanded and selected bits are set and cleared by hand too (an owner may show
+      // several items selected); the caret changes only by selection.
+      if (item->mask & TVIF_STATE) node->state = (node->state & ~item->stateMask) | (item->state & item->stateMask);
       result = TRUE;
       break;
     }
@@ -723,6 +724,7 @@ void DrawButton(HDC dc, const ItemLayout& l, bool expanded) {
   int cx = l.buttonLeft + kIndent / 2;
   int cy = (l.row.top + l.row.bottom) / 2;
   RECT box{cx - 4, cy - 4, cx + 5, cy + 5};
+  FillRect(dc, &box, GetSysColorBrush(COLOR_WINDOW));  // the lines end at the box, not inside it
   FrameRect(dc, &box, GetSysColorBrush(COLOR_GRAYTEXT));
   RECT across{cx - 2, cy, cx + 3, cy + 1};
   FillRect(dc, &across, GetSysColorBrush(COLOR_WINDOWTEXT));
@@ -736,7 +738,7 @@ void PaintItem(HDC dc, HWND hwnd, HTREEITEM item, int row, int depth, LRESULT tr
   TreeNode* node = tree ? NodeOf(*tree, item) : nullptr;
   if (!node) return;
   ItemLayout l = LayoutOf(hwnd, *tree, row, depth);
-  bool selected = item == tree->caret && (focused || (StyleOf(hwnd) & TVS_SHOWSELALWAYS));
+  bool selected = (node->state & TVIS_SELECTED) && (focused || (StyleOf(hwnd) & TVS_SHOWSELALWAYS));
   NMTVCUSTOMDRAW draw{};
   draw.nmcd.hdr.code = NM_CUSTOMDRAW;
   draw.nmcd.hdc = dc;

@@ -17,6 +17,7 @@
 #define STATUS_NOTE_IDS_EXHAUSTED 4211
 #define STATUS_DB_DELETE_FAILED 4212
 #define STATUS_DESIGN_TEMPLATE_NOT_FOUND 4213
+#define STATUS_NOTE_CONFLICT 4214  // saved by another since this handle read it (see UPDATE_FORCE)
 
 // Kinds of what a handle opened (DbKindGet).
 #define DB_KIND_DATABASE 1

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "attach/file_object.h"
-#include "attach/native_path.h"
+#include "text/path_text.h"
 #include "attach/object_cleanup.h"
 #include "rivov/attach.h"
 #include "rivov/item.h"

@@ -11,6 +11,7 @@
 #include "rivov/status.h"
 #include "runtime/text_out.h"
 #include "store/file_check.h"
+#include "text/path_text.h"
 
 namespace {
 
@@ -69,7 +70,7 @@ RIVOV_API STATUS DbPathByReplicaId(DBHANDLE location, const DBID* replica_id, ch
     DBREPLICAINFO info;
     if (DatabaseFile::Open(it->path().string(), &file) || ReadReplicaInfo(*file, &info)) continue;
     if (SameId(info.ID, *replica_id)) {
-      CopyTextOut(fs::relative(it->path(), root, error).generic_string(), path, size);
+      CopyTextOut(PlatformPath(fs::relative(it->path(), root, error).generic_string()), path, size);
       return NOERROR;
     }
   }

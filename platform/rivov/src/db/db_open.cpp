@@ -7,6 +7,7 @@
 #include "rivov/time.h"
 #include "runtime/text_out.h"
 #include "store/time_key.h"
+#include "text/path_text.h"
 
 namespace {
 
@@ -65,7 +66,7 @@ RIVOV_API STATUS DbPathGet(DBHANDLE db, char* canonical, char* expanded) {
   std::shared_ptr<Database> database = FindDatabase(db);
   if (!database) return STATUS_INVALID_HANDLE;
   CopyTextOut(CanonicalPath(database->location), canonical, DB_PATH_SIZE);
-  CopyTextOut(database->location.absolute, expanded, DB_PATH_SIZE);
+  CopyTextOut(PlatformPath(database->location.absolute), expanded, DB_PATH_SIZE);
   return NOERROR;
 }
 

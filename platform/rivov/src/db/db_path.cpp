@@ -4,11 +4,13 @@
 #include <strings.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
 #include "db/server_resolver.h"
 #include "rivov/status.h"
+#include "text/path_text.h"
 
 namespace rivov {
 
@@ -58,19 +60,21 @@ bool NormalParts(const std::string& path, std::vector<std::string>* parts) {
 
 STATUS ResolveDbPath(const char* path, DbLocation* location) {
   if (!path) return STATUS_PATH_INVALID;
-  std::string text(path);
+  const std::string_view text(path);
   if (text.size() > kMaxPathLength) return STATUS_PATH_TOO_LONG;
-  for (char& c : text) {
-    if (c == '\\') c = '/';
-  }
 
-  std::string file = text;
+  // "!!" never occurs inside an LMBCS character; a backslash may, so the file part is
+  // converted to the file system's text before separators are read.
+  std::string_view file_text = text;
   location->server.clear();
-  size_t separator = text.find(kNetworkSeparator);
-  if (separator != std::string::npos) {
+  const size_t separator = text.find(kNetworkSeparator);
+  if (separator != std::string_view::npos) {
     location->server = text.substr(0, separator);
-    file = text.substr(separator + 2);
+    file_text = text.substr(separator + 2);
   }
+  std::string file = NativePath(file_text);
+  if (file.empty() && !file_text.empty()) return STATUS_PATH_INVALID;
+  std::replace(file.begin(), file.end(), '\\', '/');
   if (STATUS status = ResolveServer(location->server, &location->root)) return status;
 
   // A full local path names its file directly; it keeps its relative form when it lies
@@ -99,8 +103,9 @@ STATUS ResolveDbPath(const char* path, DbLocation* location) {
 }
 
 std::string CanonicalPath(const DbLocation& location) {
-  if (location.server.empty()) return location.relative;
-  return location.server + kNetworkSeparator + location.relative;
+  const std::string relative = PlatformPath(location.relative);
+  if (location.server.empty()) return relative;
+  return location.server + kNetworkSeparator + relative;
 }
 
 }  // namespace rivov

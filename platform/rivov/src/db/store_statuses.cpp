@@ -20,6 +20,7 @@ const rivov::StatusText kStoreStatuses[] = {
     {STATUS_NOTE_IDS_EXHAUSTED, "Database has no more note ids"},
     {STATUS_DB_DELETE_FAILED, "Database file could not be deleted"},
     {STATUS_DESIGN_TEMPLATE_NOT_FOUND, "Design template not found"},
+    {STATUS_NOTE_CONFLICT, "Note was saved by another since it was opened"},
 };
 RIVOV_STATUS_TABLE(kStoreStatuses);
 

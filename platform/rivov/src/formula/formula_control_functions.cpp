@@ -4,6 +4,7 @@
 
 #include "formula/formula_compiler.h"
 #include "formula/formula_functions.h"
+#include "formula/formula_names.h"
 #include "rivov/formula.h"
 #include "rivov/status.h"
 
@@ -117,12 +118,22 @@ STATUS Transform(LazyArguments& args, FormulaValue* out) {
   return NOERROR;
 }
 
+// @V2If(condition; value; other): the conditional as the language's second version wrote
+// it; only the value chosen is computed.
+STATUS V2If(LazyArguments& args, FormulaValue* out) {
+  bool holds = false;
+  const STATUS status = Condition(args, 0, &holds);
+  if (status != NOERROR || args.Returned()) return status;
+  return args.Run(holds ? 1 : 2, out);
+}
+
 constexpr LazyEntry kLazyFunctions[] = {
     {FORMULA_FN_FOR, For},
     {FORMULA_FN_WHILE, While},
     {FORMULA_FN_DOWHILE, DoWhile},
     {FORMULA_FN_IFERROR, IfError},
     {FORMULA_FN_TRANSFORM, Transform},
+    {kFunctionV2If, V2If},
 };
 
 // @Do(statements...): the value of the last.

@@ -9,6 +9,19 @@ namespace rivov::formula {
 
 inline constexpr uint8_t kAnyCount = 255;
 
+// Operation numbers of the later functions the platform computes or answers; the
+// vocabulary names the later functions from 600 on, and compiled formulas keep them.
+inline constexpr uint16_t kFunctionV2If = 710;
+inline constexpr uint16_t kFunctionV3UserName = 711;
+inline constexpr uint16_t kFunctionV4UserAccess = 712;
+inline constexpr uint16_t kFunctionOrgDir = 713;
+inline constexpr uint16_t kFunctionVerifyPassword = 714;
+inline constexpr uint16_t kFunctionEnableAlarms = 715;
+inline constexpr uint16_t kFunctionIsDB2 = 716;
+inline constexpr uint16_t kFunctionDB2Schema = 717;
+inline constexpr uint16_t kFunctionIsInCompositeApp = 718;
+inline constexpr uint16_t kFunctionIsEmbeddedInsideWCT = 719;
+
 struct FunctionName {
   uint16_t code;
   std::string_view name;  // with the leading "@"

@@ -138,6 +138,17 @@ STATUS NoEffect(FunctionContext&, std::span<FormulaValue>, FormulaValue* out) {
   return NOERROR;
 }
 
+// The platform's databases are files of its own, never tables of a DB2 store: no schema.
+STATUS IsDB2(FunctionContext&, std::span<FormulaValue>, FormulaValue* out) {
+  *out = FormulaValue::Boolean(false);
+  return NOERROR;
+}
+
+STATUS DB2Schema(FunctionContext&, std::span<FormulaValue>, FormulaValue* out) {
+  *out = FormulaValue::Text("");
+  return NOERROR;
+}
+
 constexpr FunctionEntry kNoteFunctions[] = {
     {FORMULA_FN_NOTEID, NoteId},
     {FORMULA_FN_ISNEWDOC, IsNewDoc},
@@ -146,6 +157,9 @@ constexpr FunctionEntry kNoteFunctions[] = {
     {FORMULA_FN_DOCUMENTUNIQUEID_TEXT, DocumentUniqueId},
     {FORMULA_FN_DBNAME, DbName},
     {FORMULA_FN_USERNAME, UserName},
+    {kFunctionV3UserName, UserName},
+    {kFunctionIsDB2, IsDB2},
+    {kFunctionDB2Schema, DB2Schema},
     {FORMULA_FN_SERVERNAME, ServerName},
     {FORMULA_FN_DBLOOKUP, DbLookup},
     {FORMULA_FN_DBCOLUMN, DbColumn},

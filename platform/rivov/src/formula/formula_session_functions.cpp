@@ -1,7 +1,9 @@
 // Functions of the session a formula runs in: environment variables, and the functions
-// that need a window, a user at the keyboard or the mail system. Those act nowhere here:
-// they answer the "not here" status, so a caller knows nothing was done.
+// that need a window, a user at the keyboard or the mail system (or a user's place in a
+// hosted organisation or calendar). Those act nowhere here: they answer the "not here"
+// status, so a caller knows nothing was done.
 #include "formula/formula_functions.h"
+#include "formula/formula_names.h"
 #include "rivov/environment.h"
 #include "rivov/formula.h"
 
@@ -64,6 +66,11 @@ constexpr FunctionEntry kSessionFunctions[] = {
     {FORMULA_FN_LAUNCHAPP, NotHere},
     {FORMULA_FN_EDITECL, NotHere},
     {FORMULA_FN_EDITUSERECL, NotHere},
+    {kFunctionV4UserAccess, NotHere},
+    {kFunctionOrgDir, NotHere},
+    {kFunctionEnableAlarms, NotHere},
+    {kFunctionIsInCompositeApp, NotHere},
+    {kFunctionIsEmbeddedInsideWCT, NotHere},
 };
 
 }  // namespace

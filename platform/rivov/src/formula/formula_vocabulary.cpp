@@ -12,7 +12,7 @@ namespace {
 constexpr FunctionName kFunctions[] = {
     {FORMULA_FN_TRUE, "@True", 0, 0},
     {FORMULA_FN_FALSE, "@False", 0, 0},
-    {FORMULA_FN_ALL, "@ALL", 0, 0},
+    {FORMULA_FN_ALL, "@All", 0, 0},
     {FORMULA_FN_TEXT, "@Text", 1, 2},
     {FORMULA_FN_TRIM, "@Trim", 1, 1},
     {FORMULA_FN_UPPERCASE, "@UpperCase", 1, 1},
@@ -270,6 +270,16 @@ constexpr FunctionName kFunctions[] = {
     {707, "@WebDbName", 0, 1},
     {708, "@WhichFolders", 0, 0},
     {709, "@Zone", 0, 1},
+    {kFunctionV2If, "@V2If", 3, 3},
+    {kFunctionV3UserName, "@V3UserName", 0, 0},
+    {kFunctionV4UserAccess, "@V4UserAccess", 1, 2},
+    {kFunctionOrgDir, "@OrgDir", 0, 0},
+    {kFunctionVerifyPassword, "@VerifyPassword", 2, 2},
+    {kFunctionEnableAlarms, "@EnableAlarms", 1, 1},
+    {kFunctionIsDB2, "@IsDB2", 0, 1},
+    {kFunctionDB2Schema, "@DB2Schema", 0, 1},
+    {kFunctionIsInCompositeApp, "@IsInCompositeApp", 0, 0},
+    {kFunctionIsEmbeddedInsideWCT, "@IsEmbeddedInsideWCT", 0, 0},
 };
 
 // Keyword codes are stored in compiled formulas as well: name parts from 1, function

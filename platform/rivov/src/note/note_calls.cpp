@@ -41,6 +41,14 @@ STATUS Register(std::shared_ptr<OpenNote> note, NOTEHANDLE* out) {
   return NOERROR;
 }
 
+// An open note that remembers the stored version it was read from.
+std::shared_ptr<OpenNote> NoteReadFrom(DBHANDLE db, const DatabaseFile& file, StoredNote stored) {
+  OpenNote::ReadVersion version{file.path(), UnidOf(stored.header.oid), stored.header.modified};
+  auto note = std::make_shared<OpenNote>(db, std::move(stored));
+  note->read_version = std::move(version);
+  return note;
+}
+
 }  // namespace
 
 namespace rivov {
@@ -49,7 +57,7 @@ STATUS OpenStoredNote(DBHANDLE db, DatabaseFile& file, NOTEID id, NOTEHANDLE* no
   StoredNote stored;
   if (STATUS status = file.ReadNote(id, &stored)) return status;
   if (stored.header.deleted) return STATUS_NOTE_DELETED;
-  return Register(std::make_shared<OpenNote>(db, std::move(stored)), note);
+  return Register(NoteReadFrom(db, file, std::move(stored)), note);
 }
 
 STATUS OpenNoteForPlatform(DBHANDLE db, NOTEID id, NOTEHANDLE* note) {
@@ -67,7 +75,7 @@ STATUS OpenNoteForCaller(DBHANDLE db, DatabaseFile& file, NOTEID id, uint32_t op
   if (STATUS status = file.ReadNote(id, &stored)) return status;
   if (stored.header.deleted) return STATUS_NOTE_DELETED;
   const std::shared_ptr<const StoredNote> held = FindHookedVersion(file.path(), id, stored.header);
-  auto open = std::make_shared<OpenNote>(db, held ? *held : stored);
+  auto open = NoteReadFrom(db, file, held ? *held : stored);
   if (STATUS status = Register(open, note)) return status;
   RunNoteOpenHooks(db, id, *note, open_flags);
   std::lock_guard guard(open->lock);
@@ -119,7 +127,7 @@ RIVOV_API STATUS NoteOpenByIds(DBHANDLE db, const NOTEID* ids, uint32_t count, u
   if (!HasNoteOpenHooks()) file->ReadNotes(stored_ids, &stored);  // on a failure, those before it
   for (uint32_t k = 0; k < count; ++k) {
     const bool read = k < stored.size() && ids[k] != NOTEID_ICON && !stored[k].header.deleted;
-    statuses[k] = read ? Register(std::make_shared<OpenNote>(db, std::move(stored[k])), &notes[k])
+    statuses[k] = read ? Register(NoteReadFrom(db, *file, std::move(stored[k])), &notes[k])
                        : NoteOpenById(db, ids[k], open_flags, &notes[k]);
   }
   return NOERROR;

@@ -15,6 +15,7 @@
 #include "rivov/note.h"
 #include "rivov/runtime.h"
 #include "rivov/status.h"
+#include "store/time_key.h"
 
 namespace {
 
@@ -56,6 +57,17 @@ void ReleaseDroppedObjects(OpenNote& note, DatabaseFile& file, const std::vector
   note.new_objects.clear();
 }
 
+// An internal save is no revision of the note: its originator id stays. Unless forced,
+// a save checks that the note it replaces is the version this handle read from the file.
+SaveNoteOptions SaveOptions(const OpenNote& note, const DatabaseFile& file, uint16_t flags) {
+  SaveNoteOptions options;
+  options.new_revision = !(flags & UPDATE_INTERNAL);
+  const auto& read = note.read_version;
+  if (!(flags & UPDATE_FORCE) && read && read->path == file.path() && SameUnid(read->unid, UnidOf(note.header.oid)))
+    options.read_modified = TimeKey(read->modified);
+  return options;
+}
+
 }  // namespace
 
 RIVOV_API STATUS NoteSave(NOTEHANDLE handle, uint16_t update_flags) {
@@ -84,9 +96,9 @@ RIVOV_API STATUS NoteSave(NOTEHANDLE handle, uint16_t update_flags) {
 
   StoredNote stored = note->ToStored();
   NOTEID requested = IsAddOrReplace(note->header.id) ? 0 : note->header.id;
-  // An internal save is no revision of the note: its originator id stays.
-  if (STATUS status = file->SaveNote(stored, requested, NowKey(), !(flags & UPDATE_INTERNAL))) return status;
+  if (STATUS status = file->SaveNote(stored, requested, NowKey(), SaveOptions(*note, *file, flags))) return status;
   note->header = stored.header;
+  note->read_version = OpenNote::ReadVersion{file->path(), UnidOf(stored.header.oid), stored.header.modified};
   ReleaseDroppedObjects(*note, *file, stored.items);
   if (note->responses) {
     // The table is rebuilt from the file the next time it is asked for.

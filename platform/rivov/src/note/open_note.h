@@ -4,6 +4,7 @@
 #pragma once
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -54,6 +55,15 @@ class OpenNote {
   DHANDLE LendValue(ItemInstance& item);
   // Gives the instance a new value; handles lent on the old one stop working.
   void ReplaceValue(ItemInstance& item, std::vector<uint8_t> value);
+
+  // The stored version this handle read or last saved: which file, which universal id,
+  // its modified time. Saving over a version stored since is a conflict unless forced.
+  struct ReadVersion {
+    std::string path;
+    UNID unid{};
+    TIMEDATE modified{};
+  };
+  std::optional<ReadVersion> read_version;
 
   // The response table (field 12): an id table owned by the note, made on request.
   DHANDLE responses = NULLHANDLE;

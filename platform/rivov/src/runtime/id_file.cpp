@@ -21,6 +21,7 @@
 #include "runtime/password_hash.h"
 #include "runtime/process_identity.h"
 #include "runtime/text_out.h"
+#include "text/path_text.h"
 
 namespace {
 
@@ -34,7 +35,7 @@ constexpr uint32_t kMaxRounds = 1000000;
 std::mutex switch_lock;
 
 std::string Resolve(const char* path) {
-  const std::string given(path);
+  const std::string given = rivov::NativePath(path);
   return given.empty() || given[0] == '/' ? given : rivov::DataDir() + "/" + given;
 }
 

@@ -119,10 +119,12 @@ STATUS CompileSource(DBHANDLE db, std::string_view source, const char* file, boo
   return WriteScriptModule(module.get(), code);
 }
 
-// Compiles one source item into its object-code items.
+// Compiles one source item into its object-code items. A piece of the item may end with
+// its NUL (as a rewritten item's does); the NULs are no part of the source.
 STATUS CompileItem(NOTEHANDLE note, const ScriptItemPair& pair, const SourceCompiler& compile) {
   std::string source;
   STATUS status = JoinedItemText(note, pair.source, &source);
+  std::erase(source, '\0');
   std::vector<uint8_t> code;
   if (status || (status = compile(source, pair.source.c_str(), false, &code))) return status;
   return WriteObjectCode(note, pair, code);

@@ -91,8 +91,11 @@ bool NavigatorActionSource(const RecordView& record, std::string_view* source) {
   return data > 0;
 }
 
+// A record's source ends at its closing NUL when it has one, as an action record's does.
 bool ScriptOfRecord(const RecordView& record, std::string_view* source) {
-  return HotspotSource(record, source) || NavigatorActionSource(record, source);
+  if (!HotspotSource(record, source) && !NavigatorActionSource(record, source)) return false;
+  *source = source->substr(0, source->find('\0'));
+  return !source->empty();
 }
 
 // The object-code record of `code`; false when it does not fit one record.

@@ -15,6 +15,7 @@
 #include "rivov/status.h"
 #include "search/search_modes.h"
 #include "search/summary_buffer.h"
+#include "text/path_text.h"
 
 namespace rivov {
 
@@ -99,8 +100,9 @@ std::string TextValue(std::string_view text) {
 STATUS Report(FileKind kind, const std::string& relative, const std::string& info, SEARCHPROC callback,
               void* context) {
   // $TITLE is the file's (or directory's) own name; the title proper is in $Info.
-  std::string title = fs::path(relative).filename().string();
-  const std::string values[] = {TextValue(title), TextValue(TypeText(kind)), TextValue(relative), TextValue(info)};
+  const std::string title = PlatformPath(fs::path(relative).filename().string());
+  const std::string values[] = {TextValue(title), TextValue(TypeText(kind)), TextValue(PlatformPath(relative)),
+                                TextValue(info)};
   std::vector<uint8_t> summary = BuildSummary({{"$TITLE", values[0]}, {"$Type", values[1]}, {"$Path", values[2]},
                                                {"$Info", values[3]}});
   SEARCH_MATCH match{};

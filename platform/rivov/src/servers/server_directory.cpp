@@ -11,6 +11,7 @@
 #include "environment/data_dir.h"
 #include "rivov/servers.h"
 #include "rivov/test_controls.h"
+#include "text/path_text.h"
 
 namespace {
 
@@ -34,7 +35,7 @@ STATUS StateOf(const std::string& server) {
 
 // A server document's data directory, made absolute against this machine's.
 STATUS DataRootOf(const rivov::BookDocument& doc, std::string* root) {
-  std::filesystem::path dir = doc.First(SERVER_ITEM_DATA_DIRECTORY);
+  std::filesystem::path dir = rivov::NativePath(doc.First(SERVER_ITEM_DATA_DIRECTORY));
   if (dir.empty()) return STATUS_SERVER_NOT_RESPONDING;  // not served from this machine
   if (dir.is_relative()) dir = std::filesystem::path(rivov::DataDir()) / dir;
   std::error_code error;

@@ -2,6 +2,7 @@
 
 #include "rivov/db.h"
 #include "runtime/text_out.h"
+#include "text/path_text.h"
 
 namespace rivov {
 namespace {
@@ -25,7 +26,7 @@ RIVOV_API int DbDamageWhere(char* path, uint16_t size, NOTEID* note) {
   DamagePlace place = std::move(last_damage);
   last_damage = {};
   if (!place.found) return 0;
-  CopyTextOut(place.path, path, size);
+  CopyTextOut(PlatformPath(place.path), path, size);
   if (note) *note = place.note;
   return 1;
 }

@@ -75,9 +75,14 @@ STATUS DatabaseFile::Open(const std::string& path, std::unique_ptr<DatabaseFile>
   std::unique_ptr<DatabaseFile> file(new DatabaseFile(path));
   if (int rc = file->connection_.Open(path, false)) return StatusFromSqlite(rc);
   if (STATUS status = file->Configure()) return status;
-  bool summed = false;
-  if (STATUS status = VerifySchema(file->connection_, &summed)) return status;
-  if (STATUS status = file->LoadSumState(summed)) return status;
+  RowChecks checks = RowChecks::kNone;
+  if (STATUS status = VerifySchema(file->connection_, &checks)) return status;
+  if (checks == RowChecks::kFull) {
+    bool damaged = false;
+    ForEachHeaderProblem(file->connection_, [&damaged](const std::string&) { damaged = true; });
+    if (damaged) return file->Damaged(0);
+  }
+  if (STATUS status = file->LoadSumState(checks)) return status;
   *out = std::move(file);
   return NOERROR;
 }
@@ -93,17 +98,26 @@ STATUS DatabaseFile::Create(const std::string& path, const DatabaseFileSeed& see
     Transaction transaction(file->connection_);
     if (transaction.begin_result()) return StatusFromSqlite(transaction.begin_result());
     if (STATUS status = CreateSchema(file->connection_)) return status;
-    if (STATUS status = file->SetIntLocked(header_key::kClass, seed.db_class)) return status;
-    if (STATUS status = file->SetIntLocked(header_key::kCreated, seed.now_key)) return status;
-    if (STATUS status = file->SetIntLocked(header_key::kClock, seed.now_key)) return status;
-    if (STATUS status = file->SetIntLocked(header_key::kNextNoteId, kNoteIdStep)) return status;
-    if (STATUS status = file->SetBlob(header_key::kDbId, Bytes(&seed.db_id, sizeof(DBID)))) return status;
+    file->sums_ = SumRule{RowChecks::kFull, kBeforeAllTimes, kBeforeAllTimes};
+    const std::pair<const char*, int64_t> integers[] = {
+        {header_key::kFormat, kSchemaFormat},  {header_key::kClass, seed.db_class},
+        {header_key::kCreated, seed.now_key},  {header_key::kClock, seed.now_key},
+        {header_key::kNextNoteId, kNoteIdStep}, {header_key::kOptions, 0},
+        {header_key::kNoteCount, 0},           {header_key::kNoteDigest, 0},
+    };
+    for (const auto& [key, value] : integers)
+      if (STATUS status = file->SetIntLocked(key, value)) return status;
     DBREPLICAINFO replica{};
     replica.ID = seed.replica_id;
-    if (STATUS status = file->SetBlob(header_key::kReplicaInfo, Bytes(&replica, sizeof replica))) return status;
+    const std::pair<const char*, std::span<const uint8_t>> blobs[] = {
+        {header_key::kDbId, Bytes(&seed.db_id, sizeof(DBID))},
+        {header_key::kReplicaInfo, Bytes(&replica, sizeof replica)},
+        {header_key::kInfo, {}},
+    };
+    for (const auto& [key, value] : blobs)
+      if (STATUS status = file->SetBlobLocked(key, value)) return status;
     if (int rc = transaction.Commit()) return StatusFromSqlite(rc);
   }
-  file->sums_ = SumRule{true, kBeforeAllTimes};
   *out = std::move(file);
   return NOERROR;
 }
@@ -121,36 +135,66 @@ STATUS DatabaseFile::Configure() {
 
 // ----- header values -----
 
-STATUS DatabaseFile::GetIntLocked(const char* key, int64_t fallback, int64_t* value) {
-  Query query = connection_.Prepare("SELECT value FROM header WHERE key = ?1");
+namespace {
+
+// Header rows of a file with every check carry sums; older files have no such column.
+constexpr const char* kSelectHeaderRow[] = {"SELECT key, value, NULL FROM header WHERE key = ?1",
+                                            "SELECT key, value, sum FROM header WHERE key = ?1"};
+constexpr const char* kWriteHeaderRow[] = {"INSERT OR REPLACE INTO header(key, value) VALUES (?1, ?2)",
+                                           "INSERT OR REPLACE INTO header(key, value, sum) VALUES (?1, ?2, ?3)"};
+
+}  // namespace
+
+// Calls `take` with the header row of `key` (its columns key, value, sum) when there is
+// one. A row of a file with every check must pass its own.
+STATUS DatabaseFile::ReadHeaderValue(const char* key, const std::function<void(const Query&)>& take) {
+  const bool checked = sums_.checks == RowChecks::kFull;
+  Query query = connection_.Prepare(kSelectHeaderRow[checked]);
   if (!query.ok()) return StatusFromSqlite(query.prepare_result());
   query.Bind(1, std::string_view(key));
-  int rc = query.Step();
-  if (rc == SQLITE_ROW) {
-    *value = query.Int(0);
-    return NOERROR;
-  }
-  if (rc != SQLITE_DONE) return StatusFromSqlite(rc);
-  *value = fallback;
+  const int rc = query.Step();
+  if (rc != SQLITE_ROW) return rc == SQLITE_DONE ? NOERROR : StatusFromSqlite(rc);
+  HeaderRowRead row;
+  if (checked && (!ReadHeaderRow(query, 0, &row) || HeaderRowFault(row))) return Damaged(0);
+  take(query);
   return NOERROR;
 }
 
+STATUS DatabaseFile::GetIntLocked(const char* key, int64_t fallback, int64_t* value) {
+  *value = fallback;
+  return ReadHeaderValue(key, [value](const Query& row) { *value = row.Int(1); });
+}
+
 STATUS DatabaseFile::SetIntLocked(const char* key, int64_t value) {
-  Query query = connection_.Prepare("INSERT OR REPLACE INTO header(key, value) VALUES (?1, ?2)");
+  const bool checked = sums_.checks == RowChecks::kFull;
+  Query query = connection_.Prepare(kWriteHeaderRow[checked]);
   if (!query.ok()) return StatusFromSqlite(query.prepare_result());
   query.Bind(1, std::string_view(key));
   query.Bind(2, value);
+  if (checked) query.Bind(3, HeaderRowSum(key, value));
+  return StatusFromSqlite(query.Run());
+}
+
+STATUS DatabaseFile::SetBlobLocked(const char* key, std::span<const uint8_t> value) {
+  const bool checked = sums_.checks == RowChecks::kFull;
+  Query query = connection_.Prepare(kWriteHeaderRow[checked]);
+  if (!query.ok()) return StatusFromSqlite(query.prepare_result());
+  query.Bind(1, std::string_view(key));
+  query.Bind(2, value);
+  if (checked) query.Bind(3, HeaderRowSum(key, value));
   return StatusFromSqlite(query.Run());
 }
 
 STATUS DatabaseFile::GetInt(const char* key, int64_t fallback, int64_t* value) {
   std::lock_guard guard(lock_);
+  Checks();
   return GetIntLocked(key, fallback, value);
 }
 
 STATUS DatabaseFile::GetInts(std::span<const char* const> keys, int64_t fallback, std::span<int64_t> values) {
   if (values.size() < keys.size()) return STATUS_ARGUMENT_INVALID;
   std::lock_guard guard(lock_);
+  Checks();
   // One value is one statement, already a moment of its own.
   std::optional<Transaction> read;
   if (keys.size() > 1) read.emplace(connection_, Transaction::kRead);
@@ -160,30 +204,27 @@ STATUS DatabaseFile::GetInts(std::span<const char* const> keys, int64_t fallback
   return NOERROR;
 }
 
+// Header writes outside a save are transactions of their own, so a file without every
+// check gets them first.
 STATUS DatabaseFile::SetInt(const char* key, int64_t value) {
   std::lock_guard guard(lock_);
-  return SetIntLocked(key, value);
+  return WriteTransaction([&] { return SetIntLocked(key, value); });
 }
 
 STATUS DatabaseFile::GetBlob(const char* key, std::vector<uint8_t>* value, bool* found) {
   std::lock_guard guard(lock_);
-  Query query = connection_.Prepare("SELECT value FROM header WHERE key = ?1");
-  if (!query.ok()) return StatusFromSqlite(query.prepare_result());
-  query.Bind(1, std::string_view(key));
-  int rc = query.Step();
-  if (found) *found = rc == SQLITE_ROW;
+  Checks();
   value->clear();
-  if (rc == SQLITE_ROW) *value = query.Blob(0);
-  return rc == SQLITE_ROW || rc == SQLITE_DONE ? NOERROR : StatusFromSqlite(rc);
+  if (found) *found = false;
+  return ReadHeaderValue(key, [&](const Query& row) {
+    *value = row.Blob(1);
+    if (found) *found = true;
+  });
 }
 
 STATUS DatabaseFile::SetBlob(const char* key, std::span<const uint8_t> value) {
   std::lock_guard guard(lock_);
-  Query query = connection_.Prepare("INSERT OR REPLACE INTO header(key, value) VALUES (?1, ?2)");
-  if (!query.ok()) return StatusFromSqlite(query.prepare_result());
-  query.Bind(1, std::string_view(key));
-  query.Bind(2, value);
-  return StatusFromSqlite(query.Run());
+  return WriteTransaction([&] { return SetBlobLocked(key, value); });
 }
 
 STATUS DatabaseFile::DatabaseId(std::vector<uint8_t>* value) {
@@ -203,7 +244,7 @@ STATUS DatabaseFile::DatabaseId(std::vector<uint8_t>* value) {
 // ----- notes -----
 
 namespace {
-#define NOTE_ROW_FROM_NOTES(SUM) NOTE_ROW_SELECT(SUM) " FROM notes "
+#define NOTE_ROW_FROM_NOTES(SUM, DIGEST) NOTE_ROW_SELECT(SUM, DIGEST) " FROM notes "
 // Every row of a whole walk is read and checked, whatever its class, so a damaged one is
 // met rather than skipped. A walk of the notes changed since a time goes through the
 // index of modification times (the caller puts them in id order); a text or blob put in
@@ -216,69 +257,156 @@ namespace {
 #define ITEMS_NAMED                                                                          \
   " FROM items i JOIN notes ON notes.id = i.note WHERE i.name = ?1 COLLATE NOCASE ORDER BY " \
   "notes.id, i.seq"
-
-// A statement in its two forms: for files with row sums, and for files made before them.
-struct Statement {
-  const char* summed;
-  const char* unsummed;
-  const char* For(bool sums) const { return sums ? summed : unsummed; }
-};
-
-const Statement kSelectNoteHeader = {NOTE_ROW_FROM_NOTES("notes.sum") "WHERE id = ?1",
-                                     NOTE_ROW_FROM_NOTES("NULL") "WHERE id = ?1"};
-const Statement kSelectNoteByUnid = {NOTE_ROW_FROM_NOTES("notes.sum") "WHERE unid = ?1",
-                                     NOTE_ROW_FROM_NOTES("NULL") "WHERE unid = ?1"};
-const Statement kSelectNotes = {NOTE_ROW_FROM_NOTES("notes.sum") NOTES_ALL, NOTE_ROW_FROM_NOTES("NULL") NOTES_ALL};
-const Statement kSelectNotesChanged = {NOTE_ROW_FROM_NOTES("notes.sum") NOTES_CHANGED,
-                                       NOTE_ROW_FROM_NOTES("NULL") NOTES_CHANGED};
-const Statement kSelectNotesOfClass = {NOTE_ROW_FROM_NOTES("notes.sum") NOTES_OF_CLASS,
-                                       NOTE_ROW_FROM_NOTES("NULL") NOTES_OF_CLASS};
-const Statement kSelectNotesInClasses = {NOTE_ROW_FROM_NOTES("notes.sum") NOTES_IN_CLASSES,
-                                         NOTE_ROW_FROM_NOTES("NULL") NOTES_IN_CLASSES};
 // A note's row, then one row per item in key order, by one statement in one read
 // transaction: SQLite runs the parts of a UNION ALL one after the other, and the items of
 // a note come in the order of the items table's key. The note row has NULL items; item
 // rows have NULL note columns, so rows in any other order read as damage, never as data.
-#define NOTE_WITH_ITEMS(NOTE_SUM, ITEM_SUM)                                                              \
-  NOTE_ROW_SELECT(NOTE_SUM) ", NULL, NULL, NULL, NULL, NULL, NULL FROM notes WHERE id = ?1 UNION ALL "     \
-  "SELECT NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, seq, name, flags, type, "      \
+#define NOTE_WITH_ITEMS(NOTE_SUM, DIGEST, ITEM_SUM)                                                            \
+  NOTE_ROW_SELECT(NOTE_SUM, DIGEST) ", NULL, NULL, NULL, NULL, NULL, NULL FROM notes WHERE id = ?1 UNION ALL " \
+  "SELECT NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, seq, name, flags, type, "    \
   "value, " ITEM_SUM " FROM items WHERE note = ?1"
-const Statement kSelectNoteWithItems = {NOTE_WITH_ITEMS("notes.sum", "sum"), NOTE_WITH_ITEMS("NULL", "NULL")};
-const Statement kSelectItemsNamed = {
-    NOTE_ROW_SELECT("notes.sum") ", i.seq, i.name, i.flags, i.type, i.value, i.sum" ITEMS_NAMED,
-    NOTE_ROW_SELECT("NULL") ", i.seq, i.name, i.flags, i.type, i.value, NULL" ITEMS_NAMED};
+#define ITEM_COLUMNS_NAMED(SUM) ", i.seq, i.name, i.flags, i.type, i.value, " SUM ITEMS_NAMED
+
+// A statement in its forms for files without checks, with row sums, and with every check.
+struct Statement {
+  const char* forms[3];
+  const char* For(RowChecks checks) const { return forms[static_cast<int>(checks)]; }
+};
+#define NOTE_STATEMENT(REST)                                                                       \
+  Statement {                                                                                      \
+    {NOTE_ROW_FROM_NOTES("NULL", "NULL") REST, NOTE_ROW_FROM_NOTES("notes.sum", "NULL") REST,      \
+     NOTE_ROW_FROM_NOTES("notes.sum", "notes.items_sum") REST}                                     \
+  }
+
+const Statement kSelectNoteHeader = NOTE_STATEMENT("WHERE id = ?1");
+const Statement kSelectNoteByUnid = NOTE_STATEMENT("WHERE unid = ?1");
+const Statement kSelectNotes = NOTE_STATEMENT(NOTES_ALL);
+const Statement kSelectNotesChanged = NOTE_STATEMENT(NOTES_CHANGED);
+const Statement kSelectNotesOfClass = NOTE_STATEMENT(NOTES_OF_CLASS);
+const Statement kSelectNotesInClasses = NOTE_STATEMENT(NOTES_IN_CLASSES);
+const Statement kSelectNoteWithItems = {{NOTE_WITH_ITEMS("NULL", "NULL", "NULL"),
+                                         NOTE_WITH_ITEMS("notes.sum", "NULL", "sum"),
+                                         NOTE_WITH_ITEMS("notes.sum", "notes.items_sum", "sum")}};
+const Statement kSelectItemsNamed = {{NOTE_ROW_SELECT("NULL", "NULL") ITEM_COLUMNS_NAMED("NULL"),
+                                      NOTE_ROW_SELECT("notes.sum", "NULL") ITEM_COLUMNS_NAMED("i.sum"),
+                                      NOTE_ROW_SELECT("notes.sum", "notes.items_sum") ITEM_COLUMNS_NAMED("i.sum")}};
 
 }  // namespace
 
-STATUS DatabaseFile::LoadSumState(bool summed) {
-  sums_ = SumRule{summed, kBeforeAllTimes};
-  return summed ? GetIntLocked(header_key::kSumsFrom, kBeforeAllTimes, &sums_.required_after) : NOERROR;
+STATUS DatabaseFile::LoadSumState(RowChecks checks) {
+  sums_ = SumRule{checks, kBeforeAllTimes, kBeforeAllTimes};
+  if (checks != RowChecks::kFull) {
+    Query version = connection_.Prepare("PRAGMA schema_version");
+    schema_version_ = version.ok() && version.Step() == SQLITE_ROW ? version.Int(0) : -1;
+  }
+  if (checks == RowChecks::kNone) return NOERROR;
+  if (STATUS status = GetIntLocked(header_key::kSumsFrom, kBeforeAllTimes, &sums_.sums_after)) return status;
+  return checks == RowChecks::kFull ? GetIntLocked(header_key::kDigestsFrom, kBeforeAllTimes, &sums_.digests_after)
+                                    : NOERROR;
 }
 
-// A file made before rows had sums gets the columns at its first write; its rows written
-// until then keep none, the ones written from now on have them.
-STATUS DatabaseFile::EnsureSums() {
-  if (sums_.summed) return NOERROR;
-  std::string difference;
-  bool summed = false;
-  if (STATUS status = SchemaDifference(connection_, &difference, &summed)) return status;
-  if (!summed) {
-    int64_t clock = 0;
-    if (STATUS status = GetIntLocked(header_key::kClock, 0, &clock)) return status;
+// What the file's rows carry now: a file without every check may have got them from
+// another connection since this one last looked (its schema then changed).
+RowChecks DatabaseFile::Checks() {
+  if (sums_.checks == RowChecks::kFull) return sums_.checks;
+  Query version = connection_.Prepare("PRAGMA schema_version");
+  const int64_t now = version.ok() && version.Step() == SQLITE_ROW ? version.Int(0) : -1;
+  version.Reset();
+  RowChecks checks = sums_.checks;
+  if (now != schema_version_ && VerifySchema(connection_, &checks) == NOERROR) LoadSumState(checks);
+  return sums_.checks;
+}
+
+// A file made before rows had every check gets them at its first write: row sums first
+// (from the time of the file's clock), then item digests and header sums, and the count
+// and digest of its note rows. Rows written until then keep what they had.
+STATUS DatabaseFile::EnsureChecks() {
+  if (Checks() == RowChecks::kFull) return NOERROR;
+  int64_t clock = 0;
+  if (STATUS status = GetIntLocked(header_key::kClock, 0, &clock)) return status;
+  if (sums_.checks == RowChecks::kNone) {
     if (STATUS status = AddRowSums(connection_)) return status;
     if (STATUS status = SetIntLocked(header_key::kSumsFrom, clock)) return status;
   }
-  return LoadSumState(true);
+  if (STATUS status = AddDigests(connection_)) return status;
+  sums_.checks = RowChecks::kFull;
+  if (STATUS status = AddChecksToRows()) return status;
+  if (STATUS status = SetIntLocked(header_key::kDigestsFrom, clock)) return status;
+  return LoadSumState(RowChecks::kFull);
 }
 
-// Runs `body` as one write transaction of a file whose rows have sums; the sum state is
-// restored when the transaction does not commit.
+// The header of a file that just got every check: sums on its rows, the keys such a file
+// always holds, the count and digest of its note rows, and its format.
+STATUS DatabaseFile::AddChecksToRows() {
+  std::vector<std::pair<std::string, int64_t>> sums;
+  {
+    Query rows = connection_.Prepare("SELECT key, value, sum FROM header");
+    if (!rows.ok()) return StatusFromSqlite(rows.prepare_result());
+    int rc;
+    while ((rc = rows.Step()) == SQLITE_ROW) {
+      HeaderRowRead row;
+      if (!ReadHeaderRow(rows, 0, &row)) return Damaged(0);
+      sums.emplace_back(row.key, HeaderRowSum(row));
+    }
+    if (rc != SQLITE_DONE) return StatusFromSqlite(rc);
+  }
+  Query write = connection_.Prepare("UPDATE header SET sum = ?2 WHERE key = ?1");
+  if (!write.ok()) return StatusFromSqlite(write.prepare_result());
+  for (const auto& [key, sum] : sums) {
+    write.Bind(1, std::string_view(key));
+    write.Bind(2, sum);
+    if (int rc = write.Run()) return StatusFromSqlite(rc);
+    write.Reset();
+  }
+  int64_t options = 0, count = 0, digest = 0;
+  bool has_info = false;
+  if (STATUS status = GetIntLocked(header_key::kOptions, 0, &options)) return status;
+  if (STATUS status = ReadHeaderValue(header_key::kInfo, [&has_info](const Query&) { has_info = true; }))
+    return status;
+  if (STATUS status = CountNoteRows(&count, &digest)) return status;
+  const std::pair<const char*, int64_t> integers[] = {{header_key::kOptions, options},
+                                                      {header_key::kNoteCount, count},
+                                                      {header_key::kNoteDigest, digest},
+                                                      {header_key::kFormat, kSchemaFormat}};
+  for (const auto& [key, value] : integers)
+    if (STATUS status = SetIntLocked(key, value)) return status;
+  return has_info ? NOERROR : SetBlobLocked(header_key::kInfo, {});
+}
+
+// The count and combined digest parts of every note row, read one by one.
+STATUS DatabaseFile::CountNoteRows(int64_t* count, int64_t* digest) {
+  *count = 0;
+  *digest = 0;
+  Query query = connection_.Prepare(kSelectNotes.For(sums_.checks));
+  if (!query.ok()) return StatusFromSqlite(query.prepare_result());
+  int rc;
+  while ((rc = query.Step()) == SQLITE_ROW) {
+    NoteRowRead row;
+    if (!ReadNoteRow(query, 0, &row, true)) return Damaged(0);
+    ++*count;
+    *digest ^= NoteDigestPart(row);
+  }
+  return rc == SQLITE_DONE ? NOERROR : StatusFromSqlite(rc);
+}
+
+// Keeps the header's count and digest of note rows with a save or delete.
+STATUS DatabaseFile::ChangeNoteRows(int64_t count_change, int64_t digest_change) {
+  int64_t values[2] = {};
+  const char* keys[] = {header_key::kNoteCount, header_key::kNoteDigest};
+  for (int k = 0; k < 2; ++k)
+    if (STATUS status = GetIntLocked(keys[k], 0, &values[k])) return status;
+  if (STATUS status = SetIntLocked(header_key::kNoteCount, values[0] + count_change)) return status;
+  return SetIntLocked(header_key::kNoteDigest, values[1] ^ digest_change);
+}
+
+// Runs `body` as one write transaction of a file whose rows have every check; the check
+// state is restored when the transaction does not commit.
 STATUS DatabaseFile::WriteTransaction(const std::function<STATUS()>& body) {
   {
     Transaction transaction(connection_);
     if (transaction.begin_result()) return StatusFromSqlite(transaction.begin_result());
     const SumRule before = sums_;
-    STATUS status = EnsureSums();
+    STATUS status = EnsureChecks();
     if (!status) status = body();
     if (!status) status = StatusFromSqlite(transaction.Commit());
     if (status) {
@@ -334,9 +462,10 @@ STATUS DatabaseFile::Damaged(NOTEID id) const {
 
 namespace {
 
-// A note row's columns as SaveNote and DeleteNote write them.
+// A note row's columns as SaveNote and DeleteNote write them, with the digest of the item
+// rows written with it.
 NoteRowColumns WrittenColumns(NOTEID id, const UNID& unid, const StoredNoteHeader& header, int64_t modified,
-                              bool deleted, const UNID* parent) {
+                              bool deleted, const UNID* parent, int64_t items_digest) {
   NoteRowColumns row;
   row.id = id;
   row.unid = Bytes(&unid, sizeof unid);
@@ -348,12 +477,25 @@ NoteRowColumns WrittenColumns(NOTEID id, const UNID& unid, const StoredNoteHeade
   row.deleted = deleted;
   row.has_parent = parent != nullptr;
   if (parent) row.parent = Bytes(parent, sizeof *parent);
+  row.has_items_digest = true;
+  row.items_digest = items_digest;
   return row;
+}
+
+// The item rows of note `id` and their sums.
+void ItemRows(NOTEID id, const std::vector<StoredItem>& items, std::vector<ItemRowColumns>* rows,
+              std::vector<int64_t>* sums) {
+  rows->reserve(items.size());
+  sums->reserve(items.size());
+  for (const StoredItem& item : items) {
+    rows->push_back({id, static_cast<int64_t>(rows->size()), item.name, item.flags, item.type(), item.data()});
+    sums->push_back(ItemRowSum(rows->back()));
+  }
 }
 
 }  // namespace
 
-STATUS DatabaseFile::ReadHeaderLocked(Query& query, StoredNoteHeader* header, bool* summed) {
+STATUS DatabaseFile::ReadHeaderLocked(Query& query, StoredNoteHeader* header, NoteRowFacts* facts) {
   int rc = query.Step();
   if (rc == SQLITE_DONE) return STATUS_NOTE_NOT_FOUND;
   if (rc != SQLITE_ROW) return StatusFromSqlite(rc);
@@ -361,7 +503,7 @@ STATUS DatabaseFile::ReadHeaderLocked(Query& query, StoredNoteHeader* header, bo
   if (!ReadNoteRow(query, 0, &row))
     return Damaged(query.Type(0) == SQLITE_INTEGER ? static_cast<NOTEID>(query.Int(0)) : 0);
   const NoteRowColumns& columns = row.columns;
-  if (NoteRowFault(row, sums_.Required(columns.modified))) return Damaged(static_cast<NOTEID>(columns.id));
+  if (NoteRowFault(row, sums_)) return Damaged(static_cast<NOTEID>(columns.id));
   header->id = static_cast<NOTEID>(columns.id);
   std::memcpy(&header->oid, columns.oid.data(), sizeof(ORIGINATORID));
   header->note_class = static_cast<uint16_t>(columns.note_class);
@@ -369,13 +511,14 @@ STATUS DatabaseFile::ReadHeaderLocked(Query& query, StoredNoteHeader* header, bo
   header->modified = TimeFromKey(columns.modified);
   header->added = TimeFromKey(columns.added);
   header->deleted = columns.deleted != 0;
-  if (summed) *summed = row.has_sum;
+  if (facts)
+    *facts = {row.has_sum, columns.has_items_digest, columns.items_digest, NoteDigestPart(row)};
   return NOERROR;
 }
 
 STATUS DatabaseFile::ReadHeader(NOTEID id, StoredNoteHeader* header) {
   std::lock_guard guard(lock_);
-  Query query = connection_.Prepare(kSelectNoteHeader.For(sums_.summed));
+  Query query = connection_.Prepare(kSelectNoteHeader.For(Checks()));
   if (!query.ok()) return StatusFromSqlite(query.prepare_result());
   query.Bind(1, static_cast<int64_t>(id));
   return ReadHeaderLocked(query, header);
@@ -383,7 +526,7 @@ STATUS DatabaseFile::ReadHeader(NOTEID id, StoredNoteHeader* header) {
 
 STATUS DatabaseFile::FindByUnid(const UNID& unid, StoredNoteHeader* header) {
   std::lock_guard guard(lock_);
-  Query query = connection_.Prepare(kSelectNoteByUnid.For(sums_.summed));
+  Query query = connection_.Prepare(kSelectNoteByUnid.For(Checks()));
   if (!query.ok()) return StatusFromSqlite(query.prepare_result());
   query.Bind(1, Bytes(&unid, sizeof unid));
   STATUS status = ReadHeaderLocked(query, header);
@@ -392,6 +535,7 @@ STATUS DatabaseFile::FindByUnid(const UNID& unid, StoredNoteHeader* header) {
 
 STATUS DatabaseFile::ReadNote(NOTEID id, StoredNote* note) {
   std::lock_guard guard(lock_);
+  Checks();
   return ReadNoteLocked(id, note);
 }
 
@@ -399,6 +543,7 @@ STATUS DatabaseFile::ReadNotes(std::span<const NOTEID> ids, std::vector<StoredNo
   notes->clear();
   notes->reserve(ids.size());
   std::lock_guard guard(lock_);
+  Checks();
   Transaction read(connection_, Transaction::kRead);
   if (read.begin_result()) return StatusFromSqlite(read.begin_result());
   for (NOTEID id : ids) {
@@ -446,25 +591,32 @@ int64_t DatabaseFile::WriteCount() {
 }
 
 // One statement reads the note and its items, so both come from the same committed version.
+// A note row with an item digest must have the item rows it names, no fewer.
 STATUS DatabaseFile::ReadNoteLocked(NOTEID id, StoredNote* note) {
-  Query query = connection_.Prepare(kSelectNoteWithItems.For(sums_.summed));
+  Query query = connection_.Prepare(kSelectNoteWithItems.For(sums_.checks));
   if (!query.ok()) return StatusFromSqlite(query.prepare_result());
   query.Bind(1, static_cast<int64_t>(id));
-  bool summed = false;
-  if (STATUS status = ReadHeaderLocked(query, &note->header, &summed)) return status;
+  NoteRowFacts read;
+  if (STATUS status = ReadHeaderLocked(query, &note->header, &read)) return status;
   note->items.clear();
+  std::vector<int64_t>& sums = item_sums_;
+  sums.clear();
   // Items are numbered from 0 without a gap, so a lost row shows too.
   int rc;
   for (int64_t seq = 0; (rc = query.Step()) == SQLITE_ROW; ++seq) {
     ItemRowRead row;
-    if (!ReadItemRow(query, kNoteRowColumnCount, id, &row) || row.columns.seq != seq || ItemRowFault(row, summed))
+    if (!ReadItemRow(query, kNoteRowColumnCount, id, &row) || row.columns.seq != seq ||
+        ItemRowFault(row, read.has_sum))
       return Damaged(id);
+    sums.push_back(row.sum);
     StoredItem& item = note->items.emplace_back();
     item.name = row.columns.name;
     item.flags = static_cast<uint16_t>(row.columns.flags);
     item.value = TypedValue(static_cast<uint16_t>(row.columns.type), row.columns.value);
   }
-  return rc == SQLITE_DONE ? NOERROR : StatusFromSqlite(rc);
+  if (rc != SQLITE_DONE) return StatusFromSqlite(rc);
+  if (read.has_items_digest && ItemsDigest(sums) != read.items_digest) return Damaged(id);
+  return NOERROR;
 }
 
 STATUS DatabaseFile::NextTimeKey(int64_t now_key, int64_t* key) {
@@ -512,13 +664,9 @@ STATUS DatabaseFile::ChooseNoteId(NOTEID requested_id, const StoredNoteHeader* e
 // Rows that already hold exactly what is to be written (their sum included) are left as
 // they are, so a save that changes few items rewrites few pages; the rest are replaced,
 // added, or deleted past the new last item.
-STATUS DatabaseFile::WriteItems(NOTEID id, const std::vector<StoredItem>& items) {
-  std::vector<ItemRowColumns> rows;
-  rows.reserve(items.size());
-  for (const StoredItem& item : items)
-    rows.push_back({id, static_cast<int64_t>(rows.size()), item.name, item.flags, item.type(), item.data()});
+STATUS DatabaseFile::WriteItems(NOTEID id, const std::vector<ItemRowColumns>& rows, const std::vector<int64_t>& sums) {
   std::vector<bool> kept(rows.size(), false);
-  if (STATUS status = FindKeptItemRows(rows, &kept)) return status;
+  if (STATUS status = FindKeptItemRows(rows, sums, &kept)) return status;
   {
     Query clear = connection_.Prepare("DELETE FROM items WHERE note = ?1 AND seq >= ?2");
     if (!clear.ok()) return StatusFromSqlite(clear.prepare_result());
@@ -538,7 +686,7 @@ STATUS DatabaseFile::WriteItems(NOTEID id, const std::vector<StoredItem>& items)
     write.Bind(4, row.flags);
     write.Bind(5, row.type);
     write.Bind(6, row.value);
-    write.Bind(7, ItemRowSum(row));
+    write.Bind(7, sums[i]);
     if (int rc = write.Run()) return StatusFromSqlite(rc);
     write.Reset();
   }
@@ -546,7 +694,8 @@ STATUS DatabaseFile::WriteItems(NOTEID id, const std::vector<StoredItem>& items)
 }
 
 // Marks the rows whose stored row is byte for byte the same, with the sum they would get.
-STATUS DatabaseFile::FindKeptItemRows(const std::vector<ItemRowColumns>& rows, std::vector<bool>* kept) {
+STATUS DatabaseFile::FindKeptItemRows(const std::vector<ItemRowColumns>& rows, const std::vector<int64_t>& sums,
+                                      std::vector<bool>* kept) {
   if (rows.empty()) return NOERROR;
   Query query = connection_.Prepare("SELECT seq, name, flags, type, value, sum FROM items WHERE note = ?1");
   if (!query.ok()) return StatusFromSqlite(query.prepare_result());
@@ -562,7 +711,7 @@ STATUS DatabaseFile::FindKeptItemRows(const std::vector<ItemRowColumns>& rows, s
     const std::span<const uint8_t> value = query.BlobView(4);
     (*kept)[static_cast<size_t>(seq)] = query.Int(2) == row.flags && query.Int(3) == row.type &&
                                         query.Text(1) == row.name && std::ranges::equal(value, row.value) &&
-                                        query.Int(5) == ItemRowSum(row);
+                                        query.Int(5) == sums[static_cast<size_t>(seq)];
   }
   return rc == SQLITE_DONE ? NOERROR : StatusFromSqlite(rc);
 }
@@ -572,27 +721,35 @@ STATUS DatabaseFile::MarkModified(uint16_t note_class, int64_t key) {
   return SetIntLocked(data ? header_key::kDataModified : header_key::kDesignModified, key);
 }
 
-STATUS DatabaseFile::SaveNote(StoredNote& note, NOTEID requested_id, int64_t now_key, bool new_revision) {
+STATUS DatabaseFile::SaveNote(StoredNote& note, NOTEID requested_id, int64_t now_key,
+                              const SaveNoteOptions& options) {
   // What would be read back as damage is never written.
   if (!IsNoteClass(note.header.note_class)) return STATUS_ARGUMENT_INVALID;
   for (const StoredItem& item : note.items)
     if (!ValueSizeFits(item.type(), item.data())) return STATUS_VALUE_DAMAGED;
   std::lock_guard guard(lock_);
-  return WriteTransaction([&] { return SaveNoteLocked(note, requested_id, now_key, new_revision); });
+  return WriteTransaction([&] { return SaveNoteLocked(note, requested_id, now_key, options); });
 }
 
-STATUS DatabaseFile::SaveNoteLocked(StoredNote& note, NOTEID requested_id, int64_t now_key, bool new_revision) {
+STATUS DatabaseFile::SaveNoteLocked(StoredNote& note, NOTEID requested_id, int64_t now_key,
+                                    const SaveNoteOptions& options) {
   StoredNoteHeader existing;
+  NoteRowFacts existing_row;
   const UNID unid = UnidOf(note.header.oid);
   bool replacing = false;
   {
-    Query query = connection_.Prepare(kSelectNoteByUnid.For(sums_.summed));
+    Query query = connection_.Prepare(kSelectNoteByUnid.For(sums_.checks));
     if (!query.ok()) return StatusFromSqlite(query.prepare_result());
     query.Bind(1, Bytes(&unid, sizeof unid));
-    STATUS status = ReadHeaderLocked(query, &existing);
+    STATUS status = ReadHeaderLocked(query, &existing, &existing_row);
     if (status && status != STATUS_NOTE_NOT_FOUND) return status;
     replacing = status == NOERROR;
   }
+  // Every write moves the modified key, so another key means another saver. A note
+  // deleted since is no conflict: the save brings it back.
+  if (replacing && !existing.deleted && options.read_modified &&
+      TimeKey(existing.modified) != *options.read_modified)
+    return STATUS_NOTE_CONFLICT;
   NOTEID id = 0;
   if (STATUS status = ChooseNoteId(requested_id, replacing ? &existing : nullptr, &id)) return status;
   int64_t key = 0;
@@ -600,7 +757,7 @@ STATUS DatabaseFile::SaveNoteLocked(StoredNote& note, NOTEID requested_id, int64
 
   StoredNoteHeader& header = note.header;
   header.id = id;
-  if (!new_revision && replacing && !existing.deleted) {
+  if (!options.new_revision && replacing && !existing.deleted) {
     header.oid.Sequence = existing.oid.Sequence;
     header.oid.SequenceTime = existing.oid.SequenceTime;
   } else {
@@ -613,11 +770,17 @@ STATUS DatabaseFile::SaveNoteLocked(StoredNote& note, NOTEID requested_id, int64
 
   UNID parent;
   const bool has_parent = ParentFromItems(note.items, &parent);
+  std::vector<ItemRowColumns> items;
+  std::vector<int64_t> item_sums;
+  ItemRows(id, note.items, &items, &item_sums);
+  int64_t sum = 0;
   {
-    const NoteRowColumns row = WrittenColumns(id, unid, header, key, false, has_parent ? &parent : nullptr);
+    const NoteRowColumns row =
+        WrittenColumns(id, unid, header, key, false, has_parent ? &parent : nullptr, ItemsDigest(item_sums));
+    sum = NoteRowSum(row);
     Query write = connection_.Prepare(
-        "INSERT OR REPLACE INTO notes(id, unid, oid, class, flags, modified, added, deleted, parent, sum) "
-        "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, 0, ?8, ?9)");
+        "INSERT OR REPLACE INTO notes(id, unid, oid, class, flags, modified, added, deleted, parent, sum, "
+        "items_sum) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, 0, ?8, ?9, ?10)");
     if (!write.ok()) return StatusFromSqlite(write.prepare_result());
     write.Bind(1, row.id);
     write.Bind(2, row.unid);
@@ -630,10 +793,13 @@ STATUS DatabaseFile::SaveNoteLocked(StoredNote& note, NOTEID requested_id, int64
       write.Bind(8, row.parent);
     else
       write.BindNull(8);
-    write.Bind(9, NoteRowSum(row));
+    write.Bind(9, sum);
+    write.Bind(10, row.items_digest);
     if (int rc = write.Run()) return StatusFromSqlite(rc);
   }
-  if (STATUS status = WriteItems(id, note.items)) return status;
+  if (STATUS status = WriteItems(id, items, item_sums)) return status;
+  if (STATUS status = ChangeNoteRows(replacing ? 0 : 1, (replacing ? existing_row.digest_part : 0) ^ sum))
+    return status;
   return MarkModified(header.note_class, key);
 }
 
@@ -643,14 +809,15 @@ STATUS DatabaseFile::DeleteNote(NOTEID id, bool leave_stub, int64_t now_key, Sto
 }
 
 STATUS DatabaseFile::DeleteNoteLocked(NOTEID id, bool leave_stub, int64_t now_key, StoredNoteHeader* header) {
+  NoteRowFacts stored;
   {
-    Query query = connection_.Prepare(kSelectNoteHeader.For(sums_.summed));
+    Query query = connection_.Prepare(kSelectNoteHeader.For(sums_.checks));
     if (!query.ok()) return StatusFromSqlite(query.prepare_result());
     query.Bind(1, static_cast<int64_t>(id));
-    if (STATUS status = ReadHeaderLocked(query, header)) return status;
+    if (STATUS status = ReadHeaderLocked(query, header, &stored)) return status;
   }
   if (header->deleted && leave_stub) return STATUS_NOTE_DELETED;
-  if (STATUS status = WriteItems(id, {})) return status;
+  if (STATUS status = WriteItems(id, {}, {})) return status;
   int64_t key = 0;
   if (STATUS status = NextTimeKey(now_key, &key)) return status;
   if (leave_stub) {
@@ -658,20 +825,25 @@ STATUS DatabaseFile::DeleteNoteLocked(NOTEID id, bool leave_stub, int64_t now_ke
     stub.oid.Sequence += 1;
     stub.oid.SequenceTime = TimeFromKey(key);
     const UNID unid = UnidOf(stub.oid);
-    const NoteRowColumns row = WrittenColumns(id, unid, stub, key, true, nullptr);
+    const NoteRowColumns row = WrittenColumns(id, unid, stub, key, true, nullptr, ItemsDigest({}));
+    const int64_t sum = NoteRowSum(row);
     Query update = connection_.Prepare(
-        "UPDATE notes SET oid = ?2, modified = ?3, deleted = 1, parent = NULL, sum = ?4 WHERE id = ?1");
+        "UPDATE notes SET oid = ?2, modified = ?3, deleted = 1, parent = NULL, sum = ?4, items_sum = ?5 "
+        "WHERE id = ?1");
     if (!update.ok()) return StatusFromSqlite(update.prepare_result());
     update.Bind(1, row.id);
     update.Bind(2, row.oid);
     update.Bind(3, row.modified);
-    update.Bind(4, NoteRowSum(row));
+    update.Bind(4, sum);
+    update.Bind(5, row.items_digest);
     if (int rc = update.Run()) return StatusFromSqlite(rc);
+    if (STATUS status = ChangeNoteRows(0, stored.digest_part ^ sum)) return status;
   } else {
     Query erase = connection_.Prepare("DELETE FROM notes WHERE id = ?1");
     if (!erase.ok()) return StatusFromSqlite(erase.prepare_result());
     erase.Bind(1, static_cast<int64_t>(id));
     if (int rc = erase.Run()) return StatusFromSqlite(rc);
+    if (STATUS status = ChangeNoteRows(-1, stored.digest_part)) return status;
   }
   return MarkModified(header->note_class, key);
 }
@@ -683,15 +855,29 @@ STATUS DatabaseFile::ForEachNote(uint16_t class_mask, bool with_stubs, int64_t s
   const bool all = since_key == kBeforeAllTimes;
   {
     std::lock_guard guard(lock_);
-    Query query = connection_.Prepare((all ? kSelectNotes : kSelectNotesChanged).For(sums_.summed));
+    const RowChecks checks = Checks();
+    // The walk and the header's count and digest are read as of one moment.
+    Transaction read(connection_, Transaction::kRead);
+    if (read.begin_result()) return StatusFromSqlite(read.begin_result());
+    Query query = connection_.Prepare((all ? kSelectNotes : kSelectNotesChanged).For(checks));
     if (!query.ok()) return StatusFromSqlite(query.prepare_result());
     if (!all) query.Bind(1, since_key);
-    for (;;) {
+    int64_t count = 0, digest = 0;
+    for (;; ++count) {
       StoredNoteHeader header;
-      STATUS status = ReadHeaderLocked(query, &header);
+      NoteRowFacts row;
+      STATUS status = ReadHeaderLocked(query, &header, &row);
       if (status == STATUS_NOTE_NOT_FOUND) break;
       if (status) return status;
+      digest ^= row.digest_part;
       if ((header.note_class & class_mask) != 0 && (!header.deleted || with_stubs)) headers.push_back(header);
+    }
+    if (all && checks == RowChecks::kFull) {
+      int64_t kept[2] = {};
+      const char* const keys[] = {header_key::kNoteCount, header_key::kNoteDigest};
+      for (int k = 0; k < 2; ++k)
+        if (STATUS status = GetIntLocked(keys[k], 0, &kept[k])) return status;
+      if (kept[0] != count || kept[1] != digest) return Damaged(0);
     }
   }
   if (!all)
@@ -706,7 +892,7 @@ STATUS DatabaseFile::ForEachNote(uint16_t class_mask, bool with_stubs, int64_t s
 STATUS DatabaseFile::NotesOfClass(uint16_t note_class, std::vector<StoredNoteHeader>* headers) {
   headers->clear();
   std::lock_guard guard(lock_);
-  Query query = connection_.Prepare(kSelectNotesOfClass.For(sums_.summed));
+  Query query = connection_.Prepare(kSelectNotesOfClass.For(Checks()));
   if (!query.ok()) return StatusFromSqlite(query.prepare_result());
   query.Bind(1, static_cast<int64_t>(note_class & ~NOTE_CLASS_DEFAULT));
   for (;;) {
@@ -721,7 +907,7 @@ STATUS DatabaseFile::NotesOfClass(uint16_t note_class, std::vector<StoredNoteHea
 STATUS DatabaseFile::CountNotes(uint16_t class_mask, uint32_t* count) {
   *count = 0;
   std::lock_guard guard(lock_);
-  Query query = connection_.Prepare(kSelectNotesInClasses.For(sums_.summed));
+  Query query = connection_.Prepare(kSelectNotesInClasses.For(Checks()));
   if (!query.ok()) return StatusFromSqlite(query.prepare_result());
   query.Bind(1, static_cast<int64_t>(class_mask));
   for (StoredNoteHeader header;; ++*count) {
@@ -737,7 +923,7 @@ STATUS DatabaseFile::ForEachItemNamed(
   std::vector<std::pair<NOTEID, std::vector<uint8_t>>> found;
   {
     std::lock_guard guard(lock_);
-    Query query = connection_.Prepare(kSelectItemsNamed.For(sums_.summed));
+    Query query = connection_.Prepare(kSelectItemsNamed.For(Checks()));
     if (!query.ok()) return StatusFromSqlite(query.prepare_result());
     query.Bind(1, name);
     int rc;
@@ -746,7 +932,7 @@ STATUS DatabaseFile::ForEachItemNamed(
       ItemRowRead item;
       if (!ReadNoteRow(query, 0, &note)) return Damaged(0);
       const auto id = static_cast<NOTEID>(note.columns.id);
-      if (NoteRowFault(note, sums_.Required(note.columns.modified)) ||
+      if (NoteRowFault(note, sums_) ||
           !ReadItemRow(query, kNoteRowColumnCount, id, &item) || ItemRowFault(item, note.has_sum))
         return Damaged(id);
       if ((note.columns.note_class & class_mask) == 0 || note.columns.deleted) continue;

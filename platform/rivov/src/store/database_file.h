@@ -7,12 +7,14 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "rivov/types.h"
+#include "store/header_rows.h"
 #include "store/row_check.h"
 #include "store/row_sum.h"
 #include "store/sqlite_connection.h"
@@ -20,25 +22,17 @@
 
 namespace rivov {
 
-// Keys of the header table. Stored files depend on these names.
-namespace header_key {
-inline constexpr const char* kFormat = "format";
-inline constexpr const char* kDbId = "db_id";
-inline constexpr const char* kReplicaInfo = "replica_info";
-inline constexpr const char* kInfo = "info";
-inline constexpr const char* kClass = "class";
-inline constexpr const char* kOptions = "options";
-inline constexpr const char* kOptionsExt = "options_ext";
-inline constexpr const char* kCreated = "created";
-inline constexpr const char* kClock = "clock";  // time key of the last change
-inline constexpr const char* kDataModified = "data_modified";
-inline constexpr const char* kDesignModified = "design_modified";
-inline constexpr const char* kNextNoteId = "next_note_id";
-inline constexpr const char* kSumsFrom = "sums_from";  // time key when a file got row sums
-}  // namespace header_key
-
 // A time key before every stored time: "since" for walks over all notes.
 constexpr int64_t kBeforeAllTimes = INT64_MIN;
+
+// How SaveNote writes a note.
+struct SaveNoteOptions {
+  // A new revision raises the sequence; otherwise the stored originator id stays.
+  bool new_revision = true;
+  // The modified time key of the stored version the saver read: a live note stored
+  // since under the same universal id makes the save STATUS_NOTE_CONFLICT.
+  std::optional<int64_t> read_modified;
+};
 
 // What a new file starts with.
 struct DatabaseFileSeed {
@@ -73,14 +67,16 @@ class DatabaseFile {
   // else takes `requested_id` when it is a free plain id, else a new id. Raises the
   // sequence to max(stored, in memory) + 1 and stamps the save time; `note.header`
   // receives the stored header.
-  // A save that is no new revision (`new_revision` false) keeps the stored note's
-  // originator id, its sequence and sequence time; the row still counts as modified.
-  STATUS SaveNote(StoredNote& note, NOTEID requested_id, int64_t now_key, bool new_revision = true);
+  // A save that is no new revision keeps the stored note's originator id, its sequence
+  // and sequence time; the row still counts as modified.
+  STATUS SaveNote(StoredNote& note, NOTEID requested_id, int64_t now_key, const SaveNoteOptions& options = {});
   // Deletes a note, leaving a stub unless `leave_stub` is false; `header` receives the
   // header as it was before the delete.
   STATUS DeleteNote(NOTEID id, bool leave_stub, int64_t now_key, StoredNoteHeader* header);
   // Calls `visit` for the notes of `class_mask` (stubs too when asked) modified after
   // `since_key`, in id order; a non-zero answer of `visit` ends the walk and is returned.
+  // A walk of every note (`since_key` kBeforeAllTimes) also checks that no note row is
+  // missing: their count and combined sums are the ones the file's header keeps.
   STATUS ForEachNote(uint16_t class_mask, bool with_stubs, int64_t since_key,
                      const std::function<STATUS(const StoredNoteHeader&)>& visit);
   // The live notes whose class, the default bit aside, is `note_class`, in id order; only
@@ -141,22 +137,36 @@ class DatabaseFile {
 
   explicit DatabaseFile(std::string path) : path_(std::move(path)) {}
   STATUS Configure();
-  STATUS LoadSumState(bool summed);
-  STATUS EnsureSums();
+  STATUS LoadSumState(RowChecks checks);
+  RowChecks Checks();
+  STATUS EnsureChecks();
+  STATUS AddChecksToRows();
   STATUS WriteTransaction(const std::function<STATUS()>& body);
   STATUS CommitBatchPart();
   STATUS Damaged(NOTEID id) const;
-  STATUS ReadHeaderLocked(Query& query, StoredNoteHeader* header, bool* summed = nullptr);
+  // What a read note row says beyond its header, kept past the read.
+  struct NoteRowFacts {
+    bool has_sum = false;
+    bool has_items_digest = false;
+    int64_t items_digest = 0;
+    int64_t digest_part = 0;  // NoteDigestPart
+  };
+  STATUS ReadHeaderLocked(Query& query, StoredNoteHeader* header, NoteRowFacts* facts = nullptr);
   STATUS ReadNoteLocked(NOTEID id, StoredNote* note);
+  STATUS ReadHeaderValue(const char* key, const std::function<void(const Query&)>& take);
   STATUS GetIntLocked(const char* key, int64_t fallback, int64_t* value);
   STATUS SetIntLocked(const char* key, int64_t value);
+  STATUS SetBlobLocked(const char* key, std::span<const uint8_t> value);
+  STATUS CountNoteRows(int64_t* count, int64_t* digest);
+  STATUS ChangeNoteRows(int64_t count_change, int64_t digest_change);
   STATUS NextTimeKey(int64_t now_key, int64_t* key);
   STATUS IdTaken(NOTEID id, bool* taken);
   STATUS ChooseNoteId(NOTEID requested_id, const StoredNoteHeader* existing, NOTEID* id);
-  STATUS SaveNoteLocked(StoredNote& note, NOTEID requested_id, int64_t now_key, bool new_revision);
+  STATUS SaveNoteLocked(StoredNote& note, NOTEID requested_id, int64_t now_key, const SaveNoteOptions& options);
   STATUS DeleteNoteLocked(NOTEID id, bool leave_stub, int64_t now_key, StoredNoteHeader* header);
-  STATUS WriteItems(NOTEID id, const std::vector<StoredItem>& items);
-  STATUS FindKeptItemRows(const std::vector<ItemRowColumns>& rows, std::vector<bool>* kept);
+  STATUS WriteItems(NOTEID id, const std::vector<ItemRowColumns>& rows, const std::vector<int64_t>& sums);
+  STATUS FindKeptItemRows(const std::vector<ItemRowColumns>& rows, const std::vector<int64_t>& sums,
+                          std::vector<bool>* kept);
   STATUS MarkModified(uint16_t note_class, int64_t key);
   STATUS ReadObject(const char* sql, uint32_t id, const std::function<void(const Query&)>& take);
 
@@ -166,6 +176,8 @@ class DatabaseFile {
   std::mutex lock_;
   Connection connection_;
   SumRule sums_;
+  std::vector<int64_t> item_sums_;  // the item sums of the note ReadNoteLocked reads
+  int64_t schema_version_ = -1;  // as of the last look at a file without every check
   std::vector<uint8_t> db_id_;  // empty until first read
   std::map<uint16_t, std::pair<ChangeStamp, NOTEID>> special_notes_;
   bool batch_ = false;

@@ -46,6 +46,8 @@ bool ItemKindsFit(const Query& query, int first) {
 
 bool ReadNoteRow(const Query& query, int first, NoteRowRead* row, bool every_kind) {
   if (!ReadSum(query, first + 9, &row->has_sum, &row->sum)) return false;
+  NoteRowColumns& columns = row->columns;
+  if (!ReadSum(query, first + 10, &columns.has_items_digest, &columns.items_digest)) return false;
   const int parent_type = query.Type(first + 8);
   if (every_kind || !row->has_sum) {
     for (int column : {0, 3, 4, 5, 6, 7})
@@ -53,7 +55,6 @@ bool ReadNoteRow(const Query& query, int first, NoteRowRead* row, bool every_kin
     if (query.Type(first + 1) != SQLITE_BLOB || query.Type(first + 2) != SQLITE_BLOB) return false;
     if (parent_type != SQLITE_BLOB && parent_type != SQLITE_NULL) return false;
   }
-  NoteRowColumns& columns = row->columns;
   columns.id = query.Int(first);
   columns.unid = query.BlobView(first + 1);
   columns.oid = query.BlobView(first + 2);
@@ -64,7 +65,7 @@ bool ReadNoteRow(const Query& query, int first, NoteRowRead* row, bool every_kin
   columns.deleted = query.Int(first + 7);
   columns.has_parent = parent_type != SQLITE_NULL;
   columns.parent = columns.has_parent ? query.BlobView(first + 8) : std::span<const uint8_t>();
-  row->stub_has_items = query.Int(first + 10) != 0;
+  row->stub_has_items = query.Int(first + 11) != 0;
   return true;
 }
 
@@ -82,10 +83,11 @@ bool ReadItemRow(const Query& query, int first, int64_t note, ItemRowRead* row, 
   return true;
 }
 
-const char* NoteRowFault(const NoteRowRead& row, bool sum_required) {
+const char* NoteRowFault(const NoteRowRead& row, const SumRule& rule) {
   const NoteRowColumns& columns = row.columns;
   if (row.has_sum && row.sum != NoteRowSum(columns)) return "its checksum does not match its bytes";
-  if (!row.has_sum && sum_required) return "it has no checksum";
+  if (!row.has_sum && rule.SumRequired(columns.modified)) return "it has no checksum";
+  if (!columns.has_items_digest && rule.DigestRequired(columns.modified)) return "it has no digest of its items";
   if (columns.unid.size() != kUnidSize || columns.oid.size() != kOidSize) return "its ids have the wrong size";
   if (!std::equal(columns.unid.begin(), columns.unid.end(), columns.oid.begin()))
     return "its universal id differs from its originator id";
@@ -105,6 +107,8 @@ const char* ItemRowFault(const ItemRowRead& row, bool sum_required) {
   if (!ValueSizeFits(columns.type, columns.value)) return "its value's size does not fit its type";
   return nullptr;
 }
+
+int64_t NoteDigestPart(const NoteRowRead& row) { return row.has_sum ? row.sum : NoteRowSum(row.columns); }
 
 bool IsNoteClass(int64_t note_class) {
   if (note_class < 0 || (note_class & ~(kClassBits | kClassMarks)) != 0) return false;

@@ -10,14 +10,19 @@
 
 namespace rivov {
 
-// The note columns a checked read selects, in ReadNoteRow's order, with the row's sum
-// (`SUM`: the column, or NULL in a file without sums) and whether a stub still has items.
-#define NOTE_ROW_SELECT(SUM)                                                                           \
-  "SELECT notes.id, notes.unid, notes.oid, notes.class, notes.flags, notes.modified, notes.added, "    \
-  "notes.deleted, notes.parent, " SUM ", (notes.deleted != 0 AND EXISTS(SELECT 1 FROM items WHERE "    \
-  "items.note = notes.id))"
+// What the rows of a file carry, by the file's age: nothing, checksums, or checksums with
+// the item digests of note rows and checksums of header rows (the platform's own files).
+enum class RowChecks { kNone, kSums, kFull };
+
+// The note columns a checked read selects, in ReadNoteRow's order, with the row's sum and
+// its item digest (`SUM`, `DIGEST`: the columns, or NULL in a file without them) and
+// whether a stub still has items.
+#define NOTE_ROW_SELECT(SUM, DIGEST)                                                                 \
+  "SELECT notes.id, notes.unid, notes.oid, notes.class, notes.flags, notes.modified, notes.added, "  \
+  "notes.deleted, notes.parent, " SUM ", " DIGEST ", (notes.deleted != 0 AND EXISTS(SELECT 1 FROM "  \
+  "items WHERE items.note = notes.id))"
 // The number of columns NOTE_ROW_SELECT selects.
-constexpr int kNoteRowColumnCount = 11;
+constexpr int kNoteRowColumnCount = 12;
 
 // A note row as read: its columns, its checksum when it has one, and for a deletion stub
 // whether item rows are still stored for it.
@@ -43,18 +48,26 @@ bool ReadNoteRow(const Query& query, int first, NoteRowRead* row, bool every_kin
 // Reads an item row of note `note` from `first`; false as ReadNoteRow.
 bool ReadItemRow(const Query& query, int first, int64_t note, ItemRowRead* row, bool every_kind = false);
 
-// Which note rows of a file must carry a sum: none in a file made before rows had sums;
-// in one that has them, every row written after `required_after` (a time key).
+// Which note rows of a file must carry a sum and an item digest: none in a file made
+// before rows had them; in one that has them, every row written after the time key at
+// which the file got them.
 struct SumRule {
-  bool summed = false;
-  int64_t required_after = INT64_MIN;
-  bool Required(int64_t modified) const { return summed && modified > required_after; }
+  RowChecks checks = RowChecks::kNone;
+  int64_t sums_after = INT64_MIN;
+  int64_t digests_after = INT64_MIN;
+  bool SumRequired(int64_t modified) const { return checks != RowChecks::kNone && modified > sums_after; }
+  bool DigestRequired(int64_t modified) const { return checks == RowChecks::kFull && modified > digests_after; }
 };
 
-// What is wrong with a row that was read, or nullptr when nothing is; `sum_required`
-// says whether the row must carry a checksum (rows written before sums need not).
-const char* NoteRowFault(const NoteRowRead& row, bool sum_required);
+// What is wrong with a row that was read, or nullptr when nothing is. A note row must
+// carry what `rule` requires of its time; an item row a checksum when `sum_required`
+// (the items of a note row with a sum).
+const char* NoteRowFault(const NoteRowRead& row, const SumRule& rule);
 const char* ItemRowFault(const ItemRowRead& row, bool sum_required);
+
+// What a note row adds to the file's note digest (the digests of all rows combined by
+// exclusive or): its sum, computed for a row written without one.
+int64_t NoteDigestPart(const NoteRowRead& row);
 
 // Whether `note_class` is one a note can have: one class, optionally private or default.
 bool IsNoteClass(int64_t note_class);

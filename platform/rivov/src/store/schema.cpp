@@ -30,11 +30,15 @@ constexpr const char* kTables =
     "  PRIMARY KEY(note, seq)) WITHOUT ROWID;"
     "CREATE TABLE objects(id INTEGER PRIMARY KEY, data BLOB NOT NULL);";
 
-// Every row's checksum (NULL in rows written before there were sums). Files made before
-// them get the columns added at their first write, so they are added here the same way.
+// Every row's checksum (NULL in rows written before there were sums), then the item digest
+// of note rows and the checksum of header rows. Files made before them get the columns
+// added at their first write, so they are added here the same way.
 constexpr const char* kAddSums =
     "ALTER TABLE notes ADD COLUMN sum INTEGER;"
     "ALTER TABLE items ADD COLUMN sum INTEGER;";
+constexpr const char* kAddDigests =
+    "ALTER TABLE notes ADD COLUMN items_sum INTEGER;"
+    "ALTER TABLE header ADD COLUMN sum INTEGER;";
 
 }  // namespace
 
@@ -42,23 +46,29 @@ STATUS CreateSchema(Connection& connection) {
   std::string sql = "PRAGMA application_id = " + std::to_string(kApplicationId) + ";";
   sql += kTables;
   sql += kAddSums;
-  sql += "INSERT INTO header(key, value) VALUES ('format', " + std::to_string(kSchemaFormat) + ");";
+  sql += kAddDigests;
   return StatusFromSqlite(connection.Exec(sql.c_str()));
 }
 
-STATUS VerifySchema(Connection& connection, bool* summed) {
-  Query format = connection.Prepare("SELECT value FROM header WHERE key = 'format'");
-  if (!format.ok()) {
+STATUS ReadFormat(Connection& connection, int64_t* format) {
+  Query query = connection.Prepare("SELECT value FROM header WHERE key = 'format'");
+  if (!query.ok()) {
     // A SQLite file without our tables is not one of our databases.
-    int rc = format.prepare_result();
+    int rc = query.prepare_result();
     return rc == SQLITE_ERROR ? STATUS_DB_NOT_DATABASE : StatusFromSqlite(rc);
   }
-  int rc = format.Step();
+  int rc = query.Step();
   if (rc == SQLITE_DONE) return STATUS_DB_NOT_DATABASE;
   if (rc != SQLITE_ROW) return StatusFromSqlite(rc);
-  if (format.Int(0) != kSchemaFormat) return STATUS_DB_NOT_DATABASE;
+  *format = query.Int(0);
+  return *format == kFormatBeforeChecks || *format == kSchemaFormat ? NOERROR : STATUS_DB_NOT_DATABASE;
+}
+
+STATUS VerifySchema(Connection& connection, RowChecks* checks) {
+  int64_t format = 0;
+  if (STATUS status = ReadFormat(connection, &format)) return status;
   std::string difference;
-  if (STATUS status = SchemaDifference(connection, &difference, summed)) return status;
+  if (STATUS status = SchemaDifference(connection, format, &difference, checks)) return status;
   return difference.empty() ? NOERROR : STATUS_DB_DAMAGED;
 }
 
@@ -86,14 +96,11 @@ std::vector<std::string> MadeRows(std::initializer_list<const char*> sql) {
   return made;
 }
 
-// The rows of the schema CreateSchema makes, and of one made before rows had sums.
-const std::vector<std::string>& SummedRows() {
-  static const std::vector<std::string> rows = MadeRows({kTables, kAddSums});
-  return rows;
-}
-const std::vector<std::string>& UnsummedRows() {
-  static const std::vector<std::string> rows = MadeRows({kTables});
-  return rows;
+// The rows of the schema of each kind of checks.
+const std::vector<std::string>& RowsOf(RowChecks checks) {
+  static const std::vector<std::string> rows[] = {MadeRows({kTables}), MadeRows({kTables, kAddSums}),
+                                                  MadeRows({kTables, kAddSums, kAddDigests})};
+  return rows[static_cast<int>(checks)];
 }
 
 void AddDifference(const std::vector<std::string>& rows, const std::vector<std::string>& expected,
@@ -108,17 +115,22 @@ void AddDifference(const std::vector<std::string>& rows, const std::vector<std::
 
 }  // namespace
 
-STATUS SchemaDifference(Connection& connection, std::string* difference, bool* summed) {
+STATUS SchemaDifference(Connection& connection, int64_t format, std::string* difference, RowChecks* checks) {
   difference->clear();
   std::vector<std::string> rows;
   if (STATUS status = SchemaRows(connection, &rows)) return status;
-  if (SummedRows().empty() || UnsummedRows().empty()) return STATUS_OUT_OF_MEMORY;
-  const bool unsummed = rows == UnsummedRows();
-  if (summed) *summed = !unsummed;
-  if (!unsummed) AddDifference(rows, SummedRows(), difference);
+  for (RowChecks kind : {RowChecks::kNone, RowChecks::kSums, RowChecks::kFull})
+    if (RowsOf(kind).empty()) return STATUS_OUT_OF_MEMORY;
+  // A file of the first format may be of either age; one of the current format has every check.
+  RowChecks matched = RowChecks::kFull;
+  if (format == kFormatBeforeChecks) matched = rows == RowsOf(RowChecks::kNone) ? RowChecks::kNone : RowChecks::kSums;
+  if (checks) *checks = matched;
+  if (rows != RowsOf(matched)) AddDifference(rows, RowsOf(matched), difference);
   return NOERROR;
 }
 
 STATUS AddRowSums(Connection& connection) { return StatusFromSqlite(connection.Exec(kAddSums)); }
+
+STATUS AddDigests(Connection& connection) { return StatusFromSqlite(connection.Exec(kAddDigests)); }
 
 }  // namespace rivov

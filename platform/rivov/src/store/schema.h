@@ -3,25 +3,32 @@
 #include <string>
 
 #include "rivov/types.h"
+#include "store/row_check.h"
 #include "store/sqlite_connection.h"
 
 namespace rivov {
 
 // Marks a file as one of ours (SQLite application id "RVDB"). Stored files depend on it.
 constexpr uint32_t kApplicationId = 0x52564442;
-// Version of the table layout below, kept in the header table under "format".
-constexpr int64_t kSchemaFormat = 1;
+// Versions of the table layout below, kept in the header table under "format": files of
+// the first carry no checks or row sums only; the second says the file carries every
+// check (RowChecks::kFull), so one that lacks any is damaged, not old.
+constexpr int64_t kFormatBeforeChecks = 1;
+constexpr int64_t kSchemaFormat = 2;
 
-// Creates the tables inside the caller's transaction.
+// Creates the tables inside the caller's transaction; the caller writes the format.
 STATUS CreateSchema(Connection& connection);
-// STATUS_DB_NOT_DATABASE unless the file has our application id and format;
-// STATUS_DB_DAMAGED when its tables and indexes differ from the ones CreateSchema makes
-// (or the ones it made before rows had sums: then `summed` is false).
-STATUS VerifySchema(Connection& connection, bool* summed);
-// What differs between the file's schema and the platform's ("" when nothing does); a
-// file made before rows had sums differs in nothing, and `summed` (if given) says which.
-STATUS SchemaDifference(Connection& connection, std::string* difference, bool* summed = nullptr);
-// Adds the sum columns to a file made before rows had them, inside the caller's transaction.
+// The file's format: STATUS_DB_NOT_DATABASE unless it has our tables and a known format.
+STATUS ReadFormat(Connection& connection, int64_t* format);
+// STATUS_DB_NOT_DATABASE as ReadFormat; STATUS_DB_DAMAGED when the tables and indexes
+// differ from the ones its format has. `checks` says what the rows carry.
+STATUS VerifySchema(Connection& connection, RowChecks* checks);
+// What differs between the file's schema and the one of `format` ("" when nothing does);
+// `checks` (if given) says what the rows carry.
+STATUS SchemaDifference(Connection& connection, int64_t format, std::string* difference, RowChecks* checks = nullptr);
+// Adds the columns of the next checks, inside the caller's transaction: row sums to a
+// file without, item digests and header sums to a file with row sums only.
 STATUS AddRowSums(Connection& connection);
+STATUS AddDigests(Connection& connection);
 
 }  // namespace rivov

@@ -4,6 +4,7 @@
 // a line of text.
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "db/db_path.h"
 #include "rivov/db.h"
@@ -57,74 +58,127 @@ std::string NoteText(int64_t id) {
   return text;
 }
 
-// What a file's header says about row sums.
-SumRule ReadSumRule(Connection& connection, bool summed) {
-  SumRule rule{summed, kBeforeAllTimes};
+// What a file's header says about the checks its rows carry.
+SumRule ReadSumRule(Connection& connection, RowChecks checks) {
+  SumRule rule{checks, kBeforeAllTimes, kBeforeAllTimes};
   Query query = connection.Prepare("SELECT value FROM header WHERE key = ?1");
-  if (!summed || !query.ok()) return rule;
-  query.Bind(1, std::string_view(header_key::kSumsFrom));
-  if (query.Step() == SQLITE_ROW && query.Type(0) == SQLITE_INTEGER) rule.required_after = query.Int(0);
+  if (checks == RowChecks::kNone || !query.ok()) return rule;
+  const std::pair<const char*, int64_t*> starts[] = {{header_key::kSumsFrom, &rule.sums_after},
+                                                     {header_key::kDigestsFrom, &rule.digests_after}};
+  for (const auto& [key, after] : starts) {
+    query.Bind(1, std::string_view(key));
+    if (query.Step() == SQLITE_ROW && query.Type(0) == SQLITE_INTEGER) *after = query.Int(0);
+    query.Reset();
+  }
   return rule;
 }
 
-// What the check says of rows written before rows had sums.
+// What the check says of rows written before rows had checksums.
 constexpr const char* kUnsummedRemark =
     " written before rows had checksums; each gets its checksum when it is next saved";
 
+// Note rows one by one, then as a whole against the count and digest the header keeps.
 void CheckNoteRows(Connection& connection, const SumRule& rule, Checker& checker) {
-  Query query = connection.Prepare(rule.summed ? NOTE_ROW_SELECT("notes.sum") " FROM notes ORDER BY id"
-                                               : NOTE_ROW_SELECT("NULL") " FROM notes ORDER BY id");
+  static constexpr const char* kSelect[] = {NOTE_ROW_SELECT("NULL", "NULL") " FROM notes ORDER BY id",
+                                            NOTE_ROW_SELECT("notes.sum", "NULL") " FROM notes ORDER BY id",
+                                            NOTE_ROW_SELECT("notes.sum", "notes.items_sum") " FROM notes ORDER BY id"};
+  Query query = connection.Prepare(kSelect[static_cast<int>(rule.checks)]);
   if (!query.ok()) return checker.Unreadable(connection, "notes");
-  int64_t unsummed = 0;
+  int64_t unsummed = 0, count = 0, digest = 0;
+  bool all_read = true;
   int rc;
   while ((rc = query.Step()) == SQLITE_ROW) {
+    ++count;
     NoteRowRead row;
     if (!ReadNoteRow(query, 0, &row, true)) {
       checker.Problem("notes: note row " + query.Text(0) + " cannot be read");
+      all_read = false;
       continue;
     }
-    const bool required = rule.Required(row.columns.modified);
-    if (const char* fault = NoteRowFault(row, required))
+    digest ^= NoteDigestPart(row);
+    if (const char* fault = NoteRowFault(row, rule))
       checker.Problem("notes: " + NoteText(row.columns.id) + ": " + fault);
-    unsummed += !row.has_sum && !required;
+    unsummed += !row.has_sum && !rule.SumRequired(row.columns.modified);
   }
-  if (rc != SQLITE_DONE) checker.Unreadable(connection, "notes");
-  if (unsummed && rule.summed) checker.Remark("notes: " + std::to_string(unsummed) + kUnsummedRemark);
+  if (rc != SQLITE_DONE) return checker.Unreadable(connection, "notes");
+  if (unsummed && rule.checks != RowChecks::kNone)
+    checker.Remark("notes: " + std::to_string(unsummed) + kUnsummedRemark);
+  if (rule.checks != RowChecks::kFull || !all_read) return;
+  Query kept = connection.Prepare(
+      "SELECT (SELECT value FROM header WHERE key = ?1), (SELECT value FROM header WHERE key = ?2)");
+  if (!kept.ok()) return checker.Unreadable(connection, "header");
+  kept.Bind(1, std::string_view(header_key::kNoteCount));
+  kept.Bind(2, std::string_view(header_key::kNoteDigest));
+  if (kept.Step() != SQLITE_ROW) return checker.Unreadable(connection, "header");
+  if (kept.Int(0) != count)
+    checker.Problem("notes: the file holds " + std::to_string(count) + " note rows where its header counts " +
+                    std::to_string(kept.Int(0)));
+  else if (kept.Int(1) != digest)
+    checker.Problem("notes: the note rows are not the ones the file's header names");
 }
 
-// Item rows with their note: stored, with a sum; numbered from 0 without a gap.
+// Item rows with their note: stored, with a sum; numbered from 0 without a gap; and, for a
+// note row with an item digest, all there. The walk is over notes, so a note whose every
+// item row is gone is met too.
 void CheckItemRows(Connection& connection, const SumRule& rule, Checker& checker) {
-  Query query = connection.Prepare(
-      rule.summed ? "SELECT i.note, notes.id IS NOT NULL, notes.sum IS NOT NULL, i.seq, i.name, i.flags, i.type, "
-                    "i.value, i.sum FROM items i LEFT JOIN notes ON notes.id = i.note ORDER BY i.note, i.seq"
-                  : "SELECT i.note, notes.id IS NOT NULL, 0, i.seq, i.name, i.flags, i.type, i.value, NULL "
-                    "FROM items i LEFT JOIN notes ON notes.id = i.note ORDER BY i.note, i.seq");
+  static constexpr const char* kSelect[] = {
+      "SELECT i.note, notes.id IS NOT NULL, 0, i.seq, i.name, i.flags, i.type, i.value, NULL, NULL "
+      "FROM items i LEFT JOIN notes ON notes.id = i.note ORDER BY i.note, i.seq",
+      "SELECT i.note, notes.id IS NOT NULL, notes.sum IS NOT NULL, i.seq, i.name, i.flags, i.type, i.value, i.sum, "
+      "NULL FROM items i LEFT JOIN notes ON notes.id = i.note ORDER BY i.note, i.seq",
+      "SELECT notes.id, 1, notes.sum IS NOT NULL, i.seq, i.name, i.flags, i.type, i.value, i.sum, notes.items_sum "
+      "FROM notes LEFT JOIN items i ON i.note = notes.id UNION ALL "
+      "SELECT i.note, 0, 0, i.seq, i.name, i.flags, i.type, i.value, i.sum, NULL FROM items i "
+      "WHERE NOT EXISTS(SELECT 1 FROM notes WHERE notes.id = i.note) ORDER BY 1, 4"};
+  Query query = connection.Prepare(kSelect[static_cast<int>(rule.checks)]);
   if (!query.ok()) return checker.Unreadable(connection, "items");
   int64_t note = -1, next_seq = 0;
+  bool has_digest = false;
+  int64_t digest = 0;
+  std::vector<int64_t> sums;
+  const auto end_note = [&] {
+    if (has_digest && ItemsDigest(sums) != digest)
+      checker.Problem("items: " + NoteText(note) + ": its item rows are not the ones its note row names");
+    sums.clear();
+  };
   int rc;
   while ((rc = query.Step()) == SQLITE_ROW) {
-    ItemRowRead row;
-    if (query.Type(0) != SQLITE_INTEGER || !ReadItemRow(query, 3, query.Int(0), &row, true)) {
+    if (query.Type(0) != SQLITE_INTEGER) {
       checker.Problem("items: item " + query.Text(3) + " of note row " + query.Text(0) + " cannot be read");
       continue;
     }
-    if (row.columns.note != note) next_seq = 0;
-    note = row.columns.note;
+    if (query.Int(0) != note) {
+      if (note != -1) end_note();
+      note = query.Int(0);
+      next_seq = 0;
+      has_digest = query.Type(9) == SQLITE_INTEGER;
+      digest = has_digest ? query.Int(9) : 0;
+    }
+    if (query.Type(3) == SQLITE_NULL) continue;  // a note without item rows
+    ItemRowRead row;
+    if (!ReadItemRow(query, 3, note, &row, true)) {
+      checker.Problem("items: item " + query.Text(3) + " of note row " + query.Text(0) + " cannot be read");
+      continue;
+    }
+    sums.push_back(row.sum);
     const std::string item = "items: item " + std::to_string(row.columns.seq) + " of " + NoteText(note) + ": ";
     if (row.columns.seq != next_seq) checker.Problem(item + "the items before it are missing");
     next_seq = row.columns.seq + 1;
     if (query.Int(1) == 0) checker.Problem(item + "its note is not stored");
     if (const char* fault = ItemRowFault(row, query.Int(2) != 0)) checker.Problem(item + fault);
   }
+  if (note != -1) end_note();
   if (rc != SQLITE_DONE) checker.Unreadable(connection, "items");
 }
 
 void CheckOpenStore(Connection& connection, Checker& checker) {
   checker.Rows(connection, "SELECT integrity_check FROM pragma_integrity_check WHERE integrity_check != 'ok'",
                "store");
+  int64_t format = 0;
+  if (ReadFormat(connection, &format) != NOERROR) return checker.Problem("header: its format is missing or unknown");
   std::string difference;
-  bool summed = false;
-  if (SchemaDifference(connection, &difference, &summed) != NOERROR) {
+  RowChecks checks = RowChecks::kNone;
+  if (SchemaDifference(connection, format, &difference, &checks) != NOERROR) {
     checker.Problem("schema: cannot be read");
     return;
   }
@@ -134,8 +188,10 @@ void CheckOpenStore(Connection& connection, Checker& checker) {
     start = end + 1;
   }
   if (!difference.empty()) return;
-  if (!summed) checker.Remark(std::string("notes: all") + kUnsummedRemark);
-  const SumRule rule = ReadSumRule(connection, summed);
+  if (checks == RowChecks::kNone) checker.Remark(std::string("notes: all") + kUnsummedRemark);
+  if (checks == RowChecks::kFull)
+    ForEachHeaderProblem(connection, [&checker](const std::string& problem) { checker.Problem(problem); });
+  const SumRule rule = ReadSumRule(connection, checks);
   CheckNoteRows(connection, rule, checker);
   CheckItemRows(connection, rule, checker);
 }

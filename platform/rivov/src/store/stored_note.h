@@ -3,6 +3,7 @@
 #pragma once
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <span>
 #include <string>
 #include <vector>
@@ -35,6 +36,7 @@ struct StoredItem {
 
 // The universal id: the first 16 bytes of the originator id.
 inline UNID UnidOf(const ORIGINATORID& oid) { return UNID{oid.File, oid.Note}; }
+inline bool SameUnid(const UNID& a, const UNID& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
 struct StoredNoteHeader {
   NOTEID id = 0;

@@ -82,8 +82,6 @@ struct Row {
   UNID parent{};
 };
 
-bool SameUnid(const UNID& a, const UNID& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
-
 bool SameVersion(const ORIGINATORID& a, const ORIGINATORID& b) {
   return std::memcmp(&a.File, &b.File, sizeof a.File) == 0 && std::memcmp(&a.Note, &b.Note, sizeof a.Note) == 0 &&
          a.Sequence == b.Sequence && std::memcmp(&a.SequenceTime, &b.SequenceTime, sizeof a.SequenceTime) == 0;

@@ -5,6 +5,7 @@
 // product's questions are boxes its user answers. The text of the result block a product
 // hands back is printed.
 #include <cstdio>
+#include <optional>
 #include <string>
 
 #include "rivov/rivov.h"
@@ -74,5 +75,13 @@ int main(int argc, char** argv) {
     PrintUsage(argc == 2 ? stdout : stderr);
     return argc == 2 ? kExitDone : kExitUsage;
   }
-  return Run(argv[1], argc == 3 ? argv[2] : "");
+  // The database is named in the platform's text, the command line in UTF-8.
+  const std::string typed = argc == 3 ? argv[2] : "";
+  const std::optional<std::string> database =
+      rivov_tool::IsValidUtf8(typed) ? rivov_tool::Utf8ToLmbcs(typed) : std::nullopt;
+  if (!database) {
+    std::fprintf(stderr, "krvrun: the database name is not valid UTF-8\n");
+    return kExitUsage;
+  }
+  return Run(argv[1], *database);
 }

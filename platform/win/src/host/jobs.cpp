@@ -1,20 +1,22 @@
 // Exec-and-wait. A forked watcher makes itself the child subreaper and starts the program;
 // every descendant the program leaves (in any process group or session) becomes the
 // watcher's child when its parent ends, so the watcher ends only when the last of them has.
-// The caller waits for the watcher alone, through a process descriptor, with a time limit.
+// The watcher reports through a pipe: the error of a start that failed, and the program's
+// exit status once the whole tree has ended. The caller reads that report with a time
+// limit, so the answer never depends on reaping the watcher (a caller that ignores SIGCHLD
+// cannot).
 #include "win/jobs.h"
 
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/prctl.h>
-#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
-#include <algorithm>
 #include <cstdlib>
 #include <thread>
 
@@ -26,11 +28,19 @@ extern char** environ;
 namespace win {
 namespace {
 
+// What the watcher and the program write to the caller; each is one atomic pipe write.
+struct Report {
+  enum Kind : int32_t { kStartFailed = 1, kEnded = 2 };
+  int32_t kind = 0;
+  int32_t value = 0;  // the errno of the start, or the wait status of the program
+};
+
 DWORD SpawnError(int error) {
   switch (error) {
     case ENOENT: return ERROR_FILE_NOT_FOUND;
     case EACCES: case EPERM: return ERROR_ACCESS_DENIED;
     case ENOMEM: return ERROR_NOT_ENOUGH_MEMORY;
+    case ENOEXEC: return ERROR_BAD_EXE_FORMAT;
     default: return ERROR_INVALID_FUNCTION;
   }
 }
@@ -56,22 +66,27 @@ std::string FindProgram(const std::string& name) {
   }
 }
 
+void Write(int to, Report::Kind kind, int value) {
+  const Report report{kind, value};
+  while (write(to, &report, sizeof report) < 0 && errno == EINTR) {}
+}
+
 // The watcher, in the forked child: only async-signal-safe calls from here on. It starts
-// the program (an exec failure goes back through `startReport`), reaps every child it gets
-// until none is left, and ends with the program's exit code (128 plus its signal).
-[[noreturn]] void RunWatcher(const char* program, char* const* argv, int startReport) {
-  struct sigaction reapable {};
+// the program (an exec failure is reported by the program's side of the fork), reaps every
+// child it gets until none is left, and reports the program's wait status.
+[[noreturn]] void RunWatcher(const char* program, char* const* argv, int report) {
+  struct sigaction reapable {}, quiet {};
   reapable.sa_handler = SIG_DFL;
   sigaction(SIGCHLD, &reapable, nullptr);
+  quiet.sa_handler = SIG_IGN;  // a caller that stopped reading must not end the watcher
+  sigaction(SIGPIPE, &quiet, nullptr);
   prctl(PR_SET_CHILD_SUBREAPER, 1);
   const pid_t child = fork();
   if (child <= 0) {
     if (child == 0) execve(program, argv, environ);
-    const int error = errno;
-    (void)!write(startReport, &error, sizeof error);
+    Write(report, Report::kStartFailed, errno);
     _exit(127);
   }
-  close(startReport);
   int programStatus = 0;
   for (;;) {
     int status = 0;
@@ -79,51 +94,49 @@ std::string FindProgram(const std::string& name) {
     if (ended == child) programStatus = status;
     if (ended < 0 && errno != EINTR) break;  // ECHILD: the last descendant has ended
   }
-  _exit(WIFSIGNALED(programStatus) ? 128 + WTERMSIG(programStatus) : WEXITSTATUS(programStatus));
+  Write(report, Report::kEnded, programStatus);
+  _exit(0);
 }
 
-// The errno of a failed start, or 0 once the program runs (the pipe closes on exec).
-int ReadStartError(int startReport) {
-  int error = 0;
-  ssize_t got;
-  while ((got = read(startReport, &error, sizeof error)) < 0 && errno == EINTR) {}
-  return got == static_cast<ssize_t>(sizeof error) ? error : 0;
-}
-
-// Whether the watcher ends within the limit, polled through its process descriptor (a
-// kernel without one waits without limit).
-bool WatcherEndsWithin(pid_t watcher, DWORD timeoutMs) {
-  const int descriptor = static_cast<int>(syscall(SYS_pidfd_open, watcher, 0));
-  if (descriptor < 0) return true;
+// Reads the reports until the watcher closes its end, at most `timeoutMs` milliseconds
+// (INFINITE: no limit); false when the limit passed first.
+bool ReadReports(int from, DWORD timeoutMs, Report* start, Report* end) {
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-  bool ended = false;
   constexpr long long kLongestPoll = 1 << 30;  // poll takes an int; longer limits loop
   for (;;) {
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-    pollfd watch{descriptor, POLLIN, 0};
-    const int ready = poll(&watch, 1, static_cast<int>(std::clamp<long long>(left.count(), 0, kLongestPoll)));
-    if (ready > 0) {
-      ended = true;
-      break;
+    int wait = -1;
+    if (timeoutMs != INFINITE) {
+      const auto left =
+          std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+      wait = static_cast<int>(std::clamp<long long>(left.count(), 0, kLongestPoll));
     }
-    if (ready < 0 ? errno != EINTR : left.count() <= kLongestPoll) break;
+    pollfd ready{from, POLLIN, 0};
+    const int polled = poll(&ready, 1, wait);
+    if (polled < 0 && errno == EINTR) continue;
+    if (polled == 0) {
+      if (wait < kLongestPoll) return false;
+      continue;
+    }
+    Report report;
+    const ssize_t got = read(from, &report, sizeof report);
+    if (got < 0 && errno == EINTR) continue;
+    if (got != static_cast<ssize_t>(sizeof report)) return true;  // closed: everything is said
+    (report.kind == Report::kStartFailed ? *start : *end) = report;
   }
-  close(descriptor);
-  return ended;
 }
 
-// Waits for the watcher and takes its status; false when the limit passed first (the
-// watcher is then reaped in the background whenever it ends).
-bool WaitForWatcher(pid_t watcher, DWORD timeoutMs, int& status) {
-  if (timeoutMs != INFINITE && !WatcherEndsWithin(watcher, timeoutMs)) {
-    std::thread([watcher] {
-      int ignored = 0;
-      while (waitpid(watcher, &ignored, 0) < 0 && errno == EINTR) {}
-    }).detach();
-    return false;
+// Reaps the watcher now, or in the background once it ends; a caller that ignores
+// SIGCHLD has it reaped already.
+void Reap(pid_t watcher, bool ended) {
+  const auto reap = [watcher] {
+    int ignored = 0;
+    while (waitpid(watcher, &ignored, 0) < 0 && errno == EINTR) {}
+  };
+  if (ended) {
+    reap();
+  } else {
+    std::thread(reap).detach();
   }
-  while (waitpid(watcher, &status, 0) < 0 && errno == EINTR) {}
-  return true;
 }
 
 }  // namespace
@@ -171,21 +184,23 @@ DWORD ExecuteAndWait(std::u16string_view commandLine, DWORD& exitCode, DWORD tim
   for (const auto& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
   argv.push_back(nullptr);
 
-  int startReport[2];
-  if (pipe2(startReport, O_CLOEXEC) != 0) return ERROR_NOT_ENOUGH_MEMORY;
+  int reports[2];
+  if (pipe2(reports, O_CLOEXEC) != 0) return ERROR_NOT_ENOUGH_MEMORY;
   const pid_t watcher = fork();
-  if (watcher == 0) RunWatcher(program.c_str(), argv.data(), startReport[1]);
-  close(startReport[1]);
+  if (watcher == 0) RunWatcher(program.c_str(), argv.data(), reports[1]);
+  close(reports[1]);
   if (watcher < 0) {
-    close(startReport[0]);
+    close(reports[0]);
     return SpawnError(errno);
   }
-  const int startError = ReadStartError(startReport[0]);
-  close(startReport[0]);
-  int status = 0;
-  if (!WaitForWatcher(watcher, timeoutMs, status)) return ERROR_TIMEOUT;
-  if (startError != 0) return SpawnError(startError);
-  exitCode = ExitCodeOf(status);
+  Report start, end;
+  const bool ended = ReadReports(reports[0], timeoutMs, &start, &end);
+  close(reports[0]);
+  Reap(watcher, ended);
+  if (!ended) return ERROR_TIMEOUT;
+  if (start.kind) return SpawnError(start.value);
+  if (!end.kind) return ERROR_PROCESS_ABORTED;  // the watcher was ended before it could say
+  exitCode = ExitCodeOf(end.value);
   return ERROR_SUCCESS;
 }
 

@@ -1,5 +1,6 @@
 // The installer's services: exec-and-wait over a whole process tree, the process scan,
 // the install session, the library header probe and window enumeration.
+#include <signal.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -72,6 +73,41 @@ TEST(ExecuteAndWait, StopsWaitingAtTheTimeLimit) {
   EXPECT_EQ(exitCode, 99u);
   EXPECT_EQ(win::ExecuteAndWait(u"sh -c \"exit 4\"", exitCode, 5000), static_cast<DWORD>(ERROR_SUCCESS));
   EXPECT_EQ(exitCode, 4u);
+}
+
+// The exit code comes from the process that waits, not from reaping it: a caller that
+// ignores SIGCHLD (its children are never waited for) still gets it.
+TEST(ExecuteAndWait, AnswersTheRealExitCodeWhenTheCallerIgnoresItsChildren) {
+  struct sigaction ignore {}, previous {};
+  ignore.sa_handler = SIG_IGN;
+  ASSERT_EQ(sigaction(SIGCHLD, &ignore, &previous), 0);
+  DWORD exitCode = 99, failed = 99;
+  const DWORD status = win::ExecuteAndWait(u"sh -c \"exit 5\"", exitCode);
+  const DWORD missing = win::ExecuteAndWait(u"/nonexistent/program", failed);
+  sigaction(SIGCHLD, &previous, nullptr);
+  EXPECT_EQ(status, static_cast<DWORD>(ERROR_SUCCESS));
+  EXPECT_EQ(exitCode, 5u);
+  EXPECT_EQ(missing, static_cast<DWORD>(ERROR_FILE_NOT_FOUND));
+}
+
+TEST(ExecuteAndWait, AFileThatIsNoProgramIsABadFormat) {
+  TestFolder folder{"XDG_RUNTIME_DIR"};
+  struct Case {
+    const char* name;
+    std::filesystem::perms perms;
+    DWORD error;
+  } cases[] = {
+      {"notes.txt", std::filesystem::perms::owner_all, ERROR_BAD_EXE_FORMAT},
+      {"plain.txt", std::filesystem::perms::owner_read | std::filesystem::perms::owner_write, ERROR_ACCESS_DENIED},
+  };
+  for (const Case& c : cases) {
+    const auto file = folder.path() / c.name;
+    std::ofstream(file) << "just text, no program\n";
+    std::filesystem::permissions(file, c.perms);
+    DWORD exitCode = 99;
+    EXPECT_EQ(win::ExecuteAndWait(win::ToUtf16("\"" + file.string() + "\" --flag"), exitCode), c.error) << c.name;
+    EXPECT_EQ(exitCode, 99u) << c.name;
+  }
 }
 
 TEST(ExecuteAndWait, CommandLinesSplitAsWindowsDoes) {

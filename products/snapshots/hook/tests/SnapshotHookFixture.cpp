@@ -1,10 +1,11 @@
 #include "SnapshotHookFixture.h"
 
+#include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 
 #include "common/SnapshotDatabase.h"
-#include "fixture_notes.h"
 
 namespace tolmek_test {
 
@@ -55,6 +56,13 @@ NOTEID SaveNew(NOTEHANDLE note, uint16_t flags) {
   return id;
 }
 
+std::vector<rivov::testkit::ItemDump> ItemsByName(std::vector<rivov::testkit::ItemDump> items,
+                                                  const std::set<std::string>& leaveOut) {
+  std::erase_if(items, [&](const rivov::testkit::ItemDump& item) { return leaveOut.count(item.name) > 0; });
+  std::stable_sort(items.begin(), items.end(), [](const auto& a, const auto& b) { return a.name < b.name; });
+  return items;
+}
+
 NOTEID SnapshotHookTest::AddForm(const std::string& title, const std::string& fields, DBHANDLE db) {
   return SaveNew(NewForm(db ? db : design_, title, fields));
 }
@@ -90,6 +98,28 @@ std::string SnapshotHookTest::SnapshotText(NOTEID snapshot, const char* item) co
     NoteClose(note);
   }
   return text;
+}
+
+void SnapshotHookTest::SetPlaceholdersAside(NOTEID snapshot, const std::vector<std::string>& entries) {
+  NOTEHANDLE note = NULLHANDLE;
+  ASSERT_EQ(NoteOpenById(Log(), snapshot, 0, &note), NOERROR);
+  for (const std::string& entry : entries) {
+    const std::string name = entry.substr(0, entry.find(';'));
+    while (ItemDelete(note, name.c_str(), static_cast<uint16_t>(name.size())) == NOERROR) {
+    }
+    ItemTextListAppend(note, SNAP_ITEM_PLACEHOLDERS, entry.c_str(), ITEM_TEXT_NUL_TERMINATED, 1);
+  }
+  ASSERT_EQ(NoteSave(note, 0), NOERROR);
+  NoteClose(note);
+}
+
+void SnapshotHookTest::DamageSnapshot(NOTEID snapshot, const char* item, const std::string& text) {
+  NOTEHANDLE note = NULLHANDLE;
+  ASSERT_EQ(NoteOpenById(Log(), snapshot, 0, &note), NOERROR);
+  ItemDelete(note, item, static_cast<uint16_t>(std::strlen(item)));
+  if (!text.empty()) ItemSetText(note, item, text.data(), static_cast<uint16_t>(text.size()));
+  ASSERT_EQ(NoteSave(note, 0), NOERROR);
+  NoteClose(note);
 }
 
 bool SnapshotHookTest::SnapshotHas(NOTEID snapshot, const char* item) const {

@@ -4,10 +4,12 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 #include <vector>
 
 #include "data_dir.h"
+#include "fixture_notes.h"
 #include "rivov/rivov.h"
 
 namespace tolmek_test {
@@ -18,6 +20,11 @@ constexpr char kDesignDb[] = "design.ntf";
 // A new form, open and not yet saved; saving a new note and closing it, its id.
 NOTEHANDLE NewForm(DBHANDLE db, const std::string& title, const std::string& fields);
 NOTEID SaveNew(NOTEHANDLE note, uint16_t flags = 0);
+
+// A note's items but those named in `leaveOut`, in name order (the instances of a name in
+// their own order): two notes compare item by item whatever order names were appended in.
+std::vector<rivov::testkit::ItemDump> ItemsByName(std::vector<rivov::testkit::ItemDump> items,
+                                                  const std::set<std::string>& leaveOut = {});
 
 class SnapshotHookTest : public rivov::testkit::PlatformTest {
  protected:
@@ -42,6 +49,12 @@ class SnapshotHookTest : public rivov::testkit::PlatformTest {
   bool SnapshotHas(NOTEID snapshot, const char* item) const;
   // The snapshot database, opened on first use (NULLHANDLE while it does not exist).
   DBHANDLE Log() const;
+
+  // Makes the snapshot as earlier hooks made a form's: the placeholder items named by the
+  // entries ("name;flags;type") set aside and listed in "$SnapPlaceholders".
+  void SetPlaceholdersAside(NOTEID snapshot, const std::vector<std::string>& entries);
+  // Replaces a snapshot item's value by `text`, or removes the item (an empty text).
+  void DamageSnapshot(NOTEID snapshot, const char* item, const std::string& text);
 
   DBHANDLE design_ = NULLHANDLE;
 

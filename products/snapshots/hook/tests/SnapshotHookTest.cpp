@@ -40,8 +40,8 @@ std::string UnidOf(DBHANDLE db, NOTEID id) {
 
 using SnapshotHook = SnapshotHookTest;
 
-// A form with placeholders (flagged, and non-summary numbers and times; one name twice),
-// a summary number that stays, and readers carrying the readers flag.
+// A form with placeholder items, non-summary numbers and times (one name twice), a summary
+// number, and readers carrying the readers flag.
 NOTEID AddFormWithPlaceholders(DBHANDLE db, std::vector<ItemDump>* stored) {
   NOTEHANDLE note = NewForm(db, "Order", "v1");
   const double number = 7;
@@ -73,9 +73,11 @@ TEST_F(SnapshotHook, EachSaveOfACoveredFormKeepsTheVersionStoredBeforeIt) {
   EXPECT_EQ(SnapshotText(snapshots[0], "$Fields"), "v1");
   EXPECT_EQ(SnapshotText(snapshots[1], "$Fields"), "v2");
   const NOTEID first = snapshots[0];
-  EXPECT_EQ(SnapshotText(first, SNAP_ITEM_PLACEHOLDERS), "Alpha;256;1280|beta;0;1024|zeta;260;1280");
-  for (const char* removed : {"Alpha", "beta", "zeta", "$Readers"}) EXPECT_FALSE(SnapshotHas(first, removed)) << removed;
-  EXPECT_TRUE(SnapshotHas(first, "Kept"));
+  // Every item of the stored version is kept as it was stored; only the readers move.
+  const std::set<std::string> snapshotItems = {SNAP_ITEM_NOTE_CLASS, SNAP_ITEM_READER,    SNAP_ITEM_SERVER,
+                                               SNAP_ITEM_PATH,       SNAP_ITEM_UNID,      SNAP_ITEM_UPDATED_BY,
+                                               SNAP_ITEM_TIME_COPIED, SNAP_ITEM_OPERATION};
+  EXPECT_EQ(ItemsByName(DumpItems(Log(), first), snapshotItems), ItemsByName(stored, {SNAP_NOTE_READERS_ITEM}));
   const std::pair<const char*, std::string> items[] = {
       {SNAP_ITEM_NOTE_CLASS, "4"},         {SNAP_ITEM_SERVER, ""},
       {SNAP_ITEM_PATH, kDesignDb},         {SNAP_ITEM_UNID, UnidOf(design_, form)},
@@ -98,7 +100,7 @@ TEST_F(SnapshotHook, EachSaveOfACoveredFormKeepsTheVersionStoredBeforeIt) {
   EXPECT_EQ(moved.value, readers.value);
 }
 
-TEST_F(SnapshotHook, OnlyFormsLoseTheirPlaceholdersAndOnlyFlaggedReadersMove) {
+TEST_F(SnapshotHook, OtherNotesKeepEveryItemAndOnlyFlaggedReadersMove) {
   Start();
   const NOTEID view = rivov::testkit::AddDesignNote(design_, NOTE_CLASS_VIEW, "All");
   NOTEHANDLE note = NULLHANDLE;
@@ -250,6 +252,20 @@ TEST_F(SnapshotHook, AMissingSnapshotDatabaseIsMadeFromTheTemplate) {
     NOTEID id = 0;
     EXPECT_EQ(DesignNoteFind(Log(), view, NOTE_CLASS_VIEW, &id), NOERROR) << view;
   }
+}
+
+// The hook keeps the snapshot database open between saves; one deleted meanwhile is not
+// written through the old handle: the next save makes it again for its snapshot.
+TEST_F(SnapshotHook, ASnapshotDatabaseDeletedMeanwhileIsMadeAgainForTheNextSnapshot) {
+  Start();
+  const NOTEID form = AddForm("Order", "v1");
+  ASSERT_EQ(SaveText(form, "$Fields", "v2"), NOERROR);
+  ASSERT_EQ(SaveText(form, "$Fields", "v3"), NOERROR);
+  ASSERT_EQ(DbDelete(SNAPSHOT_DB_PATH), NOERROR);
+  ASSERT_EQ(SaveText(form, "$Fields", "v4"), NOERROR);
+  const std::vector<NOTEID> snapshots = Snapshots();
+  ASSERT_EQ(snapshots.size(), 1u);
+  EXPECT_EQ(SnapshotText(snapshots[0], "$Fields"), "v3");
 }
 
 TEST_F(SnapshotHook, SavesGoOnWhenTheSnapshotDatabaseCannotBeOpenedOrMade) {

@@ -7,20 +7,14 @@
 #include <string>
 #include <vector>
 
+#include "BrowserTreeReading.h"
 #include "SnapshotHookFixture.h"
 #include "afxdriver.h"
 
 namespace tolmek_test {
 
-// The library and its window's tree, read as any process reads a tree control.
+// The library.
 constexpr char kLibrary[] = "ndbtolmek";
-std::vector<HTREEITEM> TreeChildren(HWND tree, HTREEITEM parent);
-std::u16string TreeText(HWND tree, HTREEITEM item);
-// The first child of `parent` whose text starts with `prefix` (expanding nothing).
-HTREEITEM TreeChild(HWND tree, HTREEITEM parent, const std::u16string& prefix);
-// The texts of a level, and a state picture.
-std::vector<std::u16string> TreeTexts(HWND tree, HTREEITEM parent);
-int StatePicture(HWND tree, HTREEITEM item);
 
 class BrowserTest : public SnapshotHookTest {
  protected:
@@ -34,11 +28,10 @@ class BrowserTest : public SnapshotHookTest {
   void AddSnapshots();
   // Runs the browser on `path` through the driver host with `script` in its window.
   STATUS RunBrowser(const std::string& path, CScriptedDriver::DialogScript script);
-  // Opens every branch of the window's tree by its state picture.
-  static void ExpandAll(CDialogHandle& d);
-  // The snapshot items of a note, first child first.
-  static std::vector<HTREEITEM> SnapshotsOf(CDialogHandle& d, const std::u16string& category,
-                                            const std::u16string& note);
+  // A design note's "$Fields" ("<none>" when it does not open).
+  std::string FieldsOf(NOTEID id) const;
+  // Where pictures of the window go: the build's screenshots folder.
+  std::string PictureFolder() const;
 
   CScriptedDriver m_driver;
   NOTEID m_alpha = 0, m_beta = 0, m_view = 0, m_agent = 0;

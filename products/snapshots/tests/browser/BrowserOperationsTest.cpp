@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <string>
 #include <utility>
 
 #include "BrowserFixture.h"
@@ -15,15 +16,6 @@
 
 namespace tolmek_test {
 namespace {
-
-std::string FieldsOf(DBHANDLE db, NOTEID id) {
-  NOTEHANDLE note = NULLHANDLE;
-  char text[64] = {};
-  if (NoteOpenById(db, id, 0, &note) != NOERROR) return "<none>";
-  ItemGetText(note, "$Fields", text, sizeof text);
-  NoteClose(note);
-  return text;
-}
 
 std::string UnidOf(DBHANDLE db, NOTEID id) {
   ORIGINATORID oid{};
@@ -52,7 +44,7 @@ TEST_F(BrowserOperations, RollbackOverwritesANoteInPlaceAndTheRefreshShowsTheRep
     ASSERT_EQ(before.size(), 2u);
     d.ClickTreeItem(IDC_TOLMEK_TREE, before[1]);  // the oldest: "v1"
     d.Click(IDC_TOLMEK_ROLLBACK);
-    EXPECT_EQ(FieldsOf(design_, m_alpha), "v1");
+    EXPECT_EQ(FieldsOf(m_alpha), "v1");
     EXPECT_EQ(UnidOf(design_, m_alpha), unid);
     const std::vector<HTREEITEM> after = SnapshotsOf(d, u"Form", u"Alpha");
     ASSERT_EQ(after.size(), 3u);
@@ -60,6 +52,57 @@ TEST_F(BrowserOperations, RollbackOverwritesANoteInPlaceAndTheRefreshShowsTheRep
     EXPECT_EQ(after[2], before[1]);
     d.Click(IDCANCEL);
   });
+}
+
+// Two snapshots of two notes rolled back at once: both notes restored, both snapshots still
+// marked and drawn alike; the window before and after.
+TEST_F(BrowserOperations, RollbackOfTwoMarkedSnapshotsKeepsBothMarked) {
+  AddSnapshots();
+  RunBrowser(kDesignDb, [&](CDialogHandle& d) {
+    const HWND tree = d.Item(IDC_TOLMEK_TREE);
+    ExpandAll(d);
+    const HTREEITEM alphaOldest = SnapshotsOf(d, u"Form", u"Alpha").at(1);
+    const HTREEITEM beta = SnapshotsOf(d, u"Form", u"Beta").at(0);
+    d.ClickTreeItem(IDC_TOLMEK_TREE, alphaOldest);
+    d.ClickTreeItem(IDC_TOLMEK_TREE, beta, CDialogHandle::TreePart::Label, true);
+    EXPECT_TRUE(d.Screenshot(PictureFolder() + "/tolmek_before_rollback.png"));
+    d.Click(IDC_TOLMEK_ROLLBACK);
+    EXPECT_TRUE(d.Screenshot(PictureFolder() + "/tolmek_after_rollback.png"));
+    for (HTREEITEM marked : {alphaOldest, beta}) {
+      EXPECT_EQ(StatePicture(tree, marked), 4);
+      EXPECT_EQ(SendMessage(tree, TVM_GETITEMSTATE, reinterpret_cast<WPARAM>(marked), TVIS_SELECTED), TVIS_SELECTED);
+    }
+    d.Click(IDCANCEL);
+  });
+  EXPECT_EQ(FieldsOf(m_alpha), "v1");
+  EXPECT_EQ(FieldsOf(m_beta), "v1");
+}
+
+// A snapshot made when placeholder items were set aside: the rollback puts them back
+// without their values and says which.
+TEST_F(BrowserOperations, ARollbackToAnEarlierSnapshotNamesTheItemsThatCameBackWithoutValues) {
+  AddSnapshots();
+  SetPlaceholdersAside(Snapshots().at(0), {"Count;0;768", "Hint;256;1280"});  // Alpha's "v1"
+  RunBrowser(kDesignDb, [&](CDialogHandle& d) {
+    const HWND tree = d.Item(IDC_TOLMEK_TREE);
+    ExpandAll(d);
+    const HTREEITEM oldest = SnapshotsOf(d, u"Form", u"Alpha").at(1);
+    d.ClickTreeItem(IDC_TOLMEK_TREE, oldest);
+    const std::u16string label = TreeText(tree, oldest);
+    m_driver.ExpectBox(IDOK, u"\"Alpha\" was rolled back to its snapshot taken " + label.substr(0, label.size() - 1) +
+                                 u". That snapshot was made before snapshots kept every item: Count, Hint came back "
+                                 u"without their values.");
+    d.Click(IDC_TOLMEK_ROLLBACK);
+    d.Click(IDCANCEL);
+  });
+  EXPECT_EQ(FieldsOf(m_alpha), "v1");
+  NOTEHANDLE note = NULLHANDLE;
+  ASSERT_EQ(NoteOpenById(design_, m_alpha, 0, &note), NOERROR);
+  double count = -1;
+  EXPECT_TRUE(ItemGetNumber(note, "Count", &count));
+  EXPECT_EQ(count, 0);
+  EXPECT_EQ(ItemInfo(note, "Hint", 4, nullptr, nullptr, nullptr, nullptr), NOERROR);
+  NoteClose(note);
 }
 
 TEST_F(BrowserOperations, RollbackOfADeletedNoteCreatesItAgainUnderItsUniversalId) {
@@ -98,7 +141,7 @@ TEST_F(BrowserOperations, ARollbackOrCompareThatFailsIsShownAndChangesNothing) {
     EXPECT_EQ(StatePicture(tree, oldest), 4);
     d.Click(IDCANCEL);
   });
-  EXPECT_EQ(FieldsOf(design_, m_alpha), "v3");
+  EXPECT_EQ(FieldsOf(m_alpha), "v3");
 }
 
 TEST_F(BrowserOperations, CompareOpensTheComparisonWindowForOneOrTwoSnapshots) {
@@ -115,7 +158,7 @@ TEST_F(BrowserOperations, CompareOpensTheComparisonWindowForOneOrTwoSnapshots) {
     }
     d.Click(IDCANCEL);
   });
-  EXPECT_EQ(FieldsOf(design_, m_alpha), "v3");  // comparing changed nothing
+  EXPECT_EQ(FieldsOf(m_alpha), "v3");  // comparing changed nothing
 }
 
 // In this process, so that the comparison's session can be read from its window.

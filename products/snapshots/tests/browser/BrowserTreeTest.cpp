@@ -2,13 +2,12 @@
 // context menu act on it.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <cstring>
 #include <vector>
 
 #include "BrowserFixture.h"
 #include "browser/TolmekDialogIds.h"
-#include "screenshots.h"
+#include "common/SnapshotDatabase.h"
 
 namespace tolmek_test {
 namespace {
@@ -38,10 +37,54 @@ TEST_F(BrowserTree, ShowsKindsInOrderNotesByTitleAndLabelledSnapshots) {
                          }
                          EXPECT_FALSE(d.IsEnabled(IDC_TOLMEK_ROLLBACK));
                          EXPECT_FALSE(d.IsEnabled(IDC_TOLMEK_COMPARE));
-                         EXPECT_TRUE(d.Screenshot(ScreenshotPath("tolmek_browser_tree.png")));
+                         EXPECT_TRUE(d.Screenshot(PictureFolder() + "/tolmek_browser_tree.png"));
                          d.Click(IDCANCEL);
                        }),
             NOERROR);
+}
+
+// A snapshot without its note's class or with an unreadable universal id is listed under
+// "Damaged snapshots", its label naming the item; its rollback fails with a box naming the
+// snapshot and the item, and changes nothing.
+TEST_F(BrowserTree, DamagedSnapshotsAreMarkedAndTheirRollbackNamesTheItem) {
+  AddSnapshots();
+  const std::vector<NOTEID> snapshots = Snapshots();  // Alpha v1, Alpha v2, Beta v1, ...
+  ASSERT_GE(snapshots.size(), 3u);
+  DamageSnapshot(snapshots[0], SNAP_ITEM_NOTE_CLASS, "");
+  DamageSnapshot(snapshots[2], SNAP_ITEM_UNID, "not a universal id");
+  RunBrowser(kDesignDb, [&](CDialogHandle& d) {
+    const HWND tree = d.Item(IDC_TOLMEK_TREE);
+    EXPECT_EQ(TreeTexts(tree, nullptr), (std::vector<std::u16string>{u"Form", u"View", u"Agent", u"Damaged snapshots"}));
+    EXPECT_EQ(TreeTexts(tree, TreeChild(tree, nullptr, u"Form")), std::vector<std::u16string>{u"Alpha"});
+    ExpandAll(d);
+    EXPECT_EQ(SnapshotsOf(d, u"Form", u"Alpha").size(), 1u);
+    const HTREEITEM damaged = TreeChild(tree, nullptr, u"Damaged snapshots");
+    ASSERT_EQ(TreeTexts(tree, damaged), (std::vector<std::u16string>{u"Alpha", u"Beta"}));
+    const std::vector<HTREEITEM> alpha = SnapshotsOf(d, u"Damaged snapshots", u"Alpha");
+    const std::vector<HTREEITEM> beta = SnapshotsOf(d, u"Damaged snapshots", u"Beta");
+    ASSERT_EQ(alpha.size(), 1u);
+    ASSERT_EQ(beta.size(), 1u);
+    const std::u16string alphaLabel = TreeText(tree, alpha[0]);
+    EXPECT_TRUE(alphaLabel.ends_with(u" by root ( Damaged: $SnapNoteClass )")) << std::string(alphaLabel.begin(), alphaLabel.end());
+    EXPECT_TRUE(TreeText(tree, beta[0]).ends_with(u" ( Damaged: $SnapUNID )"));
+    EXPECT_TRUE(d.Screenshot(PictureFolder() + "/tolmek_damaged_snapshots.png"));
+
+    const struct {
+      HTREEITEM snapshot;
+      std::u16string note, item;
+    } rollbacks[] = {{alpha[0], u"Alpha", u"$SnapNoteClass"}, {beta[0], u"Beta", u"$SnapUNID"}};
+    for (const auto& r : rollbacks) {
+      d.ClickTreeItem(IDC_TOLMEK_TREE, r.snapshot);
+      EXPECT_TRUE(d.IsEnabled(IDC_TOLMEK_ROLLBACK));
+      EXPECT_FALSE(d.IsEnabled(IDC_TOLMEK_COMPARE));
+      const std::u16string label = TreeText(tree, r.snapshot);
+      m_driver.ExpectBox(IDOK, u"The snapshot of \"" + r.note + u"\" taken " + label.substr(0, label.find(u" ( Damaged")) +
+                                   u" cannot be rolled back: its item " + r.item + u" is missing or cannot be read.");
+      d.Click(IDC_TOLMEK_ROLLBACK);
+    }
+    d.Click(IDCANCEL);
+  });
+  EXPECT_EQ(FieldsOf(m_alpha), "v3");
 }
 
 // A click and whether Ctrl is held.

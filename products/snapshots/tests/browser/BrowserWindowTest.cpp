@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "BrowserFixture.h"
+#include "browser/IconButton.h"
 #include "browser/TolmekDialogIds.h"
 #include "common/SnapshotSettings.h"
 #include "core/settings/SuiteSettings.h"
@@ -47,6 +48,27 @@ TEST_F(BrowserWindow, ControlsFollowTheSizeAndTheWindowHasAMinimum) {
     SendMessage(d.Hwnd(), WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&limits));
     EXPECT_EQ(limits.ptMinTrackSize.x, 640);
     EXPECT_EQ(limits.ptMinTrackSize.y, 330);
+    d.Click(IDCANCEL);
+  });
+}
+
+// The buttons with pictures write their whole text in the dialog's font right of the
+// picture.
+TEST_F(BrowserWindow, TheButtonsTextsStandWholeBesideTheirPictures) {
+  RunBrowser(kDesignDb, [&](CDialogHandle& d) {
+    for (const UINT id : {IDC_TOLMEK_ROLLBACK, IDC_TOLMEK_COMPARE}) {
+      CWnd* button = CWnd::FromHandle(d.Item(id));
+      CRect item;
+      button->GetClientRect(&item);
+      const CRect picture = CIconButton::PictureRect(item), text = CIconButton::TextRect(item);
+      EXPECT_LE(picture.right, text.left) << id;
+      CClientDC dc(button);
+      CFont* previous = dc.SelectObject(button->GetFont());
+      const std::u16string label = d.Text(id);
+      const SIZE extent = dc.GetTextExtent(label.c_str(), static_cast<int>(label.size()));
+      dc.SelectObject(previous);
+      EXPECT_LE(extent.cx, text.Width()) << id;
+    }
     d.Click(IDCANCEL);
   });
 }

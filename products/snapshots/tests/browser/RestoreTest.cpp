@@ -1,10 +1,12 @@
 // A snapshot read back as its note and restored into its database, with the real hook
-// keeping the snapshots: in place over an existing note, again under the old universal id
-// for a deleted one, placeholders and readers put back, a snapshot without its class
-// refused.
+// keeping the snapshots: in place over an existing note, every item byte for byte, again
+// under the old universal id for a deleted one, the placeholders of snapshots made by
+// earlier hooks and the readers put back, a damaged snapshot refused naming its item.
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "SnapshotHookFixture.h"
 #include "common/LogFile.h"
@@ -50,12 +52,55 @@ class Restore : public tolmek_test::SnapshotHookTest {
  protected:
   void SetUp() override { Start(); }
 
-  KRVSTATUS RestoreInto(NOTEID target, NOTEID snapshot, NOTEID* created = nullptr) {
+  KRVSTATUS RestoreInto(NOTEID target, NOTEID snapshot, NOTEID* created = nullptr,
+                        SnapshotRestoreReport* report = nullptr) {
     CLogFile log;
     if (KRVSTATUS status = log.Open(false)) return status;
-    return log.RestoreSnapshot(design_, target, snapshot, created);
+    return log.RestoreSnapshot(design_, target, snapshot, created, report);
   }
 };
+
+// Every kind of item a form may hold comes back from its snapshot exactly as it was stored:
+// non-summary numbers and times, placeholder-flagged texts, readers, lists, several
+// instances of one name, rich text.
+TEST_F(Restore, ARollbackGivesBackEveryItemOfTheFirstVersionByteForByte) {
+  NOTEHANDLE note = NewForm(design_, "Order", "v1");
+  const double answer = 42, summary = 7;
+  TIMEDATE time{};
+  TimeNow(&time);
+  const char readers[] = "CN=Ann Lee/O=Acme";
+  const std::string body = std::string("\x01\x00", 2) + "rich text bytes";
+  const std::string list = std::string("\x02\x00\x01\x00\x02\x00", 6) + "abc";
+  ASSERT_EQ(Append(note, 0, "Answer", TYPE_NUMBER, &answer, sizeof answer), NOERROR);
+  ASSERT_EQ(Append(note, 0, "Stamp", TYPE_TIME, &time, sizeof time), NOERROR);
+  ASSERT_EQ(Append(note, ITEM_PLACEHOLDER, "Hint", TYPE_TEXT, "shown when empty", 16), NOERROR);
+  ASSERT_EQ(Append(note, ITEM_PLACEHOLDER | ITEM_SUMMARY, "Flagged", TYPE_NUMBER, &summary, sizeof summary), NOERROR);
+  ASSERT_EQ(Append(note, ITEM_SUMMARY, "Count", TYPE_NUMBER, &summary, sizeof summary), NOERROR);
+  ASSERT_EQ(Append(note, ITEM_SUMMARY, "Choices", TYPE_TEXT_LIST, list.data(), static_cast<uint32_t>(list.size())),
+            NOERROR);
+  ASSERT_EQ(Append(note, 0, "$Body", TYPE_COMPOSITE, body.data(), static_cast<uint32_t>(body.size())), NOERROR);
+  ASSERT_EQ(Append(note, 0, "$Body", TYPE_COMPOSITE, "second part", 11), NOERROR);
+  ASSERT_EQ(Append(note, ITEM_READERS | ITEM_NAMES | ITEM_SUMMARY, "$Readers", TYPE_TEXT, readers, sizeof readers - 1),
+            NOERROR);
+  const NOTEID form = SaveNew(note);
+  const std::vector<ItemDump> first = DumpItems(design_, form);
+
+  ASSERT_EQ(NoteOpenById(design_, form, 0, &note), NOERROR);
+  const double changed = 43;
+  ASSERT_EQ(ItemSetNumber(note, "Answer", changed), NOERROR);
+  ItemDelete(note, "Hint", 4);
+  ItemDelete(note, "$Readers", 8);
+  ItemSetText(note, "$Fields", "v2", 2);
+  ASSERT_EQ(NoteSave(note, 0), NOERROR);
+  NoteClose(note);
+  ASSERT_NE(tolmek_test::ItemsByName(DumpItems(design_, form)), tolmek_test::ItemsByName(first));
+
+  SnapshotRestoreReport report;
+  ASSERT_EQ(RestoreInto(form, Snapshots().at(0), nullptr, &report), 0u);
+  EXPECT_EQ(tolmek_test::ItemsByName(DumpItems(design_, form)), tolmek_test::ItemsByName(first));
+  EXPECT_TRUE(report.itemsWithoutValues.empty());
+  EXPECT_EQ(report.damagedItem, nullptr);
+}
 
 TEST_F(Restore, AnExistingNoteIsOverwrittenInPlace) {
   const NOTEID form = AddForm("Orders", "v1");
@@ -91,7 +136,9 @@ TEST_F(Restore, ADeletedNoteComesBackUnderItsUniversalId) {
   EXPECT_EQ(Text(design_, created, "$Fields"), "v1");
 }
 
-TEST_F(Restore, PlaceholdersComeBackEmptyAndReadersOnlyFromTheSnapshot) {
+// Snapshots made by earlier hooks set a form's placeholders aside: they come back empty
+// (numbers and times 0), and the restore names them.
+TEST_F(Restore, PlaceholdersOfEarlierSnapshotsComeBackEmptyNamedAndReadersOnlyFromTheSnapshot) {
   NOTEHANDLE note = NewForm(design_, "Order", "v1");
   const double number = 7;
   TIMEDATE time{};
@@ -109,11 +156,16 @@ TEST_F(Restore, PlaceholdersComeBackEmptyAndReadersOnlyFromTheSnapshot) {
   ASSERT_EQ(SaveText(plain, "$Fields", "v2"), NOERROR);
   const std::vector<NOTEID> snapshots = Snapshots();
   ASSERT_EQ(snapshots.size(), 2u);
+  SetPlaceholdersAside(snapshots[0], {"Alpha;0;768", "beta;0;1024", "Numbered;256;768", "zeta;260;1280"});
 
   CLogFile log;
   ASSERT_EQ(log.Open(false), 0u);
   NOTEHANDLE loaded = NULLHANDLE;
-  ASSERT_EQ(log.LoadSnapshotNote(snapshots[0], &loaded), 0u);
+  SnapshotRestoreReport report;
+  ASSERT_EQ(log.LoadSnapshotNote(snapshots[0], &loaded, &report), 0u);
+  std::vector<std::string> named;
+  for (const CKRVString& name : report.itemsWithoutValues) named.emplace_back(name.GetText());
+  EXPECT_EQ(named, (std::vector<std::string>{"Alpha", "beta", "Numbered", "zeta"}));
   const std::vector<ItemDump> items = DumpItems(loaded);
   NoteClose(loaded);
   const struct {
@@ -143,17 +195,30 @@ TEST_F(Restore, PlaceholdersComeBackEmptyAndReadersOnlyFromTheSnapshot) {
   NoteClose(loaded);
 }
 
-TEST_F(Restore, ASnapshotWithoutItsClassIsRefused) {
+TEST_F(Restore, ADamagedSnapshotIsRefusedNamingItsItem) {
   const NOTEID form = AddForm("Orders", "v1");
   ASSERT_EQ(SaveText(form, "$Fields", "v2"), NOERROR);
-  const NOTEID snapshot = Snapshots().at(0);
-  NOTEHANDLE note = NULLHANDLE;
-  ASSERT_EQ(NoteOpenById(Log(), snapshot, 0, &note), NOERROR);
-  ItemDelete(note, SNAP_ITEM_NOTE_CLASS, static_cast<uint16_t>(std::strlen(SNAP_ITEM_NOTE_CLASS)));
-  ASSERT_EQ(NoteSave(note, 0), NOERROR);
-  NoteClose(note);
-  EXPECT_EQ(RestoreInto(form, snapshot), STATUS_ITEM_NOT_FOUND);
-  EXPECT_EQ(Text(design_, form, "$Fields"), "v2");
+  ASSERT_EQ(SaveText(form, "$Fields", "v3"), NOERROR);
+  ASSERT_EQ(SaveText(form, "$Fields", "v4"), NOERROR);
+  const std::vector<NOTEID> snapshots = Snapshots();
+  ASSERT_EQ(snapshots.size(), 3u);
+  DamageSnapshot(snapshots[0], SNAP_ITEM_NOTE_CLASS, "");
+  DamageSnapshot(snapshots[1], SNAP_ITEM_UNID, "not a universal id");
+  SetPlaceholdersAside(snapshots[2], {"no flags or type"});
+  const struct {
+    NOTEID snapshot;
+    KRVSTATUS status;
+    const char* item;
+  } cases[] = {{snapshots[0], STATUS_ITEM_NOT_FOUND, SNAP_ITEM_NOTE_CLASS},
+               {snapshots[1], STATUS_VALUE_DAMAGED, SNAP_ITEM_UNID},
+               {snapshots[2], STATUS_VALUE_DAMAGED, SNAP_ITEM_PLACEHOLDERS}};
+  for (const auto& c : cases) {
+    SnapshotRestoreReport report;
+    EXPECT_EQ(RestoreInto(form, c.snapshot, nullptr, &report), c.status);
+    ASSERT_NE(report.damagedItem, nullptr);
+    EXPECT_STREQ(report.damagedItem, c.item);
+  }
+  EXPECT_EQ(Text(design_, form, "$Fields"), "v4");
 }
 
 }  // namespace
