@@ -1,6 +1,5 @@
 #include "BrowserFixture.h"
 
-
 #include "browser/TolmekDialogIds.h"
 #include "core/items/IdentifierText.h"
 #include "fixture_notes.h"
