@@ -6,12 +6,12 @@
 #include <cstdlib>
 #include <string>
 
-#include "CDesignTreeDlgEx.h"
 #include "QordInteractiveFixture.h"
 #include "core/about/KRVNDialogsAbout.h"
 #include "core/opendb/OpenFileDialog.h"
-#include "win/shell.h"
+#include "design/dialogs/CDesignTreeDlgEx.h"
 #include "screenshots.h"
+#include "win/shell.h"
 
 namespace qord_interactive {
 namespace {
