@@ -2,7 +2,7 @@
 # way only: a framework library may name in its link list only framework libraries below
 # it (the platform's libraries sit below them all). An upper library that a lower one must
 # call installs itself into a slot of the lower one instead of being linked by it.
-set(FRAMEWORK_LAYERS krvcore krvrichtext krvdesign krvobjectcode krvlanguage krvrender krvcompare)
+set(FRAMEWORK_LAYERS krvcore krvrichtext krvdesign krvdesigndialogs krvobjectcode krvlanguage krvrender krvcompare)
 
 # Fails the configuration when a framework library links one at or above its own layer,
 # directly or through its interface; run once every framework folder has been added.

@@ -8,18 +8,18 @@
 #include <memory>
 #include <string>
 
-#include "DesignTypeSelection.h"
 #include "baseline_ratio.h"
 #include "core/items/ItemText.h"
 #include "core/messages/FrameworkMessages.h"
+#include "design/dialogs/DesignTypeSelection.h"
 #include "design/notesets/NoteSet.h"
 #include "design/walks/DesignWalk.h"
 #include "design/walks/ViewWalk.h"
+#include "fixture_notes.h"
 #include "items/AnalysisItemNames.h"
 #include "model/AnalysisRunContext.h"
 #include "model/QORDNodeClasses.h"
 #include "rivov/rivov.h"
-#include "fixture_notes.h"
 #include "scoped_data_dir.h"
 
 namespace {

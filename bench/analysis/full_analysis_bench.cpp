@@ -8,13 +8,13 @@
 #include <string>
 #include <vector>
 
-#include "DesignTypeSelection.h"
 #include "baseline_ratio.h"
+#include "design/dialogs/DesignTypeSelection.h"
 #include "design/walks/DesignWalk.h"
+#include "fixture_notes.h"
 #include "model/AnalysisRunContext.h"
 #include "rivov/rivov.h"
 #include "run/RunAnalysis.h"
-#include "fixture_notes.h"
 #include "scoped_data_dir.h"
 
 namespace {

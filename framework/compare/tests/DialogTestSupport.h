@@ -2,14 +2,11 @@
 // the framework's own boxes in the client (so the scripted driver answers them), and the
 // folder the screenshots go to.
 #pragma once
-#include <cstdlib>
-#include <filesystem>
-#include <string>
-
 #include "core/hostui/HostUICallback.h"
 #include "core/hostui/MessageBoxes.h"
 #include "rivov/runtime.h"
 #include "rivov/test_controls.h"
+#include "screenshots.h"
 
 // The box is asked as in the client, whose user answers it.
 inline HUIVALUE BoxesThroughDriver(uint16_t kind, HUIVALUE a, HUIVALUE b) {
@@ -21,9 +18,3 @@ inline HUIVALUE BoxesThroughDriver(uint16_t kind, HUIVALUE a, HUIVALUE b) {
   return answer;
 }
 
-inline std::string ScreenshotPath(const char* name) {
-  const char* dir = std::getenv("KRVCOMPARE_SCREENSHOT_DIR");
-  const std::filesystem::path shots = dir ? dir : "screenshots";
-  std::filesystem::create_directories(shots);
-  return (shots / name).string();
-}

@@ -7,6 +7,7 @@
 
 #include "core/settings/SuiteSettings.h"
 #include "core/string/WideText.h"
+#include "commctrl.h"
 #include "fileapi.h"
 #include "winnls.h"
 
@@ -70,4 +71,11 @@ bool RestoreWindowPlacement(HWND window, const char* section, int minimumWidth, 
 bool DeleteFileByName(const CKRVString& path) {
   const std::u16string wide = ToWideString(path);
   return DeleteFileW(wide.c_str()) != FALSE;
+}
+
+void WidenColumnToFit(HWND list, int column) {
+  const LRESULT width = SendMessage(list, LVM_GETCOLUMNWIDTH, static_cast<WPARAM>(column), 0);
+  SendMessage(list, LVM_SETCOLUMNWIDTH, static_cast<WPARAM>(column), LVSCW_AUTOSIZE_USEHEADER);
+  if (SendMessage(list, LVM_GETCOLUMNWIDTH, static_cast<WPARAM>(column), 0) < width)
+    SendMessage(list, LVM_SETCOLUMNWIDTH, static_cast<WPARAM>(column), width);
 }

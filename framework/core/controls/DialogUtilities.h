@@ -1,6 +1,6 @@
 // Small operations the products' dialogs share: UTF-8 text of a wide string, the window
-// placement remembered in the suite's settings file and restored from it, and deleting a
-// file by name.
+// placement remembered in the suite's settings file and restored from it, deleting a file
+// by name, and a report list's column widened to show its texts.
 #pragma once
 #include <string>
 
@@ -28,3 +28,7 @@ bool RestoreWindowPlacement(HWND window, const char* section, int minimumWidth, 
 
 // Deletes the file `path` (LMBCS); true when it was deleted.
 bool DeleteFileByName(const CKRVString& path);
+
+// Widens column `column` of the report list `list` when its title or a row's text needs
+// more than its width, so they show whole; a wide enough column keeps its width.
+void WidenColumnToFit(HWND list, int column);

@@ -18,6 +18,7 @@
 #include "fixture_notes.h"
 #include "libloaderapi.h"
 #include "rivov/rivov.h"
+#include "screenshots.h"
 #include "win/module.h"
 #include "win/shell.h"
 
@@ -77,10 +78,7 @@ const std::u16string kAdvanced = std::u16string(u"Korvane Qord!") + EDITION + u"
                                  u"\r\nRivov Version: Release 9.0.1\r\n";
 
 TEST_F(AboutBox, ListsTheInstalledLibrariesAndTheHooksLoadState) {
-  const char* dir = std::getenv("KRVCORE_SCREENSHOT_DIR");
-  const std::filesystem::path shots = dir ? dir : "screenshots";
-  std::filesystem::create_directories(shots);
-  const std::string shot = (shots / "krv_about_advanced.png").string();
+  const std::string shot = ScreenshotPath("krv_about_advanced.png");
   std::filesystem::remove(shot);
 
   CScriptedDriver driver;

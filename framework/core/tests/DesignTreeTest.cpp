@@ -10,6 +10,7 @@
 
 #include "afxdriver.h"
 #include "core/trees/ADesignerTree.h"
+#include "screenshots.h"
 
 namespace {
 
@@ -347,8 +348,7 @@ TEST(DesignTreeDialog, KeysAndClicksGiveEntriesCaretAndTop) {
       {"key", VK_DOWN, 0, 0, 0, "A B B1 B2 B3 C Locked E F", 6, 3, "B3"},
       {"key", VK_ADD, 0, 0, 0, "A B B1 B2 B3 C Locked E F", 6, 3, "B3"},
   };
-  std::filesystem::path shots = std::getenv("KRVCORE_SCREENSHOT_DIR") ? std::getenv("KRVCORE_SCREENSHOT_DIR") : "screenshots";
-  std::filesystem::create_directories(shots);
+  const std::filesystem::path shots = ScreenshotFolder();
   CScriptedDriver driver;
   CTreeDialog dialog;
   driver.ExpectDialog(IDD_TREE_TEST, [&](CDialogHandle& d) {

@@ -14,6 +14,7 @@
 #include "core/hostui/MessageBoxes.h"
 #include "rivov/runtime.h"
 #include "rivov/test_controls.h"
+#include "screenshots.h"
 
 namespace {
 
@@ -86,9 +87,7 @@ TEST_F(FrameworkBoxes, SystemBoxesMapTypesAndAnswers) {
 }
 
 TEST_F(FrameworkBoxes, ToAllBoxShowsItsButtonsAndAnswers) {
-  std::filesystem::path shots = std::getenv("KRVCORE_SCREENSHOT_DIR") ? std::getenv("KRVCORE_SCREENSHOT_DIR") : "screenshots";
-  std::filesystem::create_directories(shots);
-  const std::string shot = (shots / "krv_mboxex_to_all.png").string();
+  const std::string shot = ScreenshotPath("krv_mboxex_to_all.png");
   std::filesystem::remove(shot);
   m_driver.ExpectDialog(IDD_KRV_MBOXEX, [&](CDialogHandle& d) {
     for (UINT id : {UINT(IDYES), UINT(IDC_KRV_MBOX_YES_TO_ALL), UINT(IDNO), UINT(IDC_KRV_MBOX_NO_TO_ALL), UINT(IDCANCEL)}) {

@@ -18,6 +18,7 @@
 #include "data_dir.h"
 #include "directory_fixture.h"
 #include "rivov/rivov.h"
+#include "screenshots.h"
 
 namespace {
 
@@ -109,9 +110,7 @@ TEST_F(OpenDatabaseDialog, OpensOnTheLocalTopLevelAndEntersADirectory) {
     d.Click(IDOK);
     EXPECT_EQ(Titles(d), std::vector<std::string>{"Deep"});
     EXPECT_EQ(d.Text(IDC_KRV_OPEN_FILE_NAME), u"apps\\deep.nsf");
-    std::filesystem::path shots = std::getenv("KRVCORE_SCREENSHOT_DIR") ? std::getenv("KRVCORE_SCREENSHOT_DIR") : "screenshots";
-    std::filesystem::create_directories(shots);
-    EXPECT_TRUE(d.Screenshot((shots / "open_database.png").string()));
+    EXPECT_TRUE(d.Screenshot(ScreenshotPath("open_database.png")));
 
     // Resizing keeps the buttons at the right edge and the fields as wide as the rest.
     const RECT browse = d.Rect(IDC_KRV_OPEN_BROWSE), edit = d.Rect(IDC_KRV_OPEN_FILE_NAME);

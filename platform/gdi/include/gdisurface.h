@@ -30,3 +30,20 @@ typedef const BYTE* (*GdiBitmapResourceFinder)(HINSTANCE instance, LPCWSTR name,
 void GdiSetBitmapResourceFinder(GdiBitmapResourceFinder finder);
 HBITMAP LoadBitmapW(HINSTANCE instance, LPCWSTR name);
 inline HBITMAP LoadBitmap(HINSTANCE instance, LPCWSTR name) { return LoadBitmapW(instance, name); }
+
+// What painting draws, for the scripted driver's layout checks: while a recorder is set
+// on a thread, DrawText notes there each text it draws (its box as drawn, and what it
+// lacks when its rectangle cuts it: wider than a single line's rectangle, a word wider
+// than a wrapped one, or wrapped lines taller than it, whether clipped or ended with an
+// ellipsis), and blits, image lists and icons note each picture's box. Boxes are in the
+// logical coordinates of the DC drawn on. Null sets none.
+struct GdiDrawnPart {
+  enum Kind { Text, Picture } kind;
+  HDC dc;
+  RECT box;
+  const char16_t* text;  // texts: valid only during the call that notes it
+  int needed;            // a cut text: the pixels it takes across (single line) or down (wrapped)
+  int available;         // and the pixels its rectangle gives; both 0 for a whole text
+};
+typedef void (*GdiDrawnPartRecorder)(void* context, const GdiDrawnPart& part);
+void GdiSetDrawnPartRecorder(GdiDrawnPartRecorder recorder, void* context);

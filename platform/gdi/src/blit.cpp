@@ -2,6 +2,7 @@
 // mapped onto Qt's raster compositions, including monochrome conversions both ways.
 #include <array>
 
+#include "drawn_parts.h"
 #include "devicecontext.h"
 #include "dib.h"
 
@@ -119,6 +120,7 @@ BOOL StretchBlt(HDC destHdc, int x, int y, int width, int height, HDC sourceHdc,
   if (operation->operand != Operand::Source) return Compose(*dest, x, y, width, height, QImage(), *operation);
   DeviceContext* source = LookupDC(sourceHdc);
   if (!source || !source->image() || sourceWidth == 0 || sourceHeight == 0) return FALSE;
+  gdi::NoteDrawnPicture(destHdc, QRect(Normalize(x, width).origin, Normalize(y, height).origin, std::abs(width), std::abs(height)));
   return Compose(*dest, x, y, width, height, SourcePixels(*source, *dest, sourceX, sourceY, sourceWidth, sourceHeight),
                  *operation);
 }

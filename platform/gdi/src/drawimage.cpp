@@ -1,4 +1,5 @@
 // Images of the window layer drawn into a device context, with their alpha as the mask.
+#include "drawn_parts.h"
 #include "devicecontext.h"
 #include "dib.h"
 #include "gdiqt.h"
@@ -33,6 +34,7 @@ BOOL GdiDrawImage(HDC hdc, const RECT& target, const QImage& image, UINT parts) 
   parts &= GDI_IMAGE_MASK | GDI_IMAGE_COLOR;
   if (!dc || image.isNull() || !parts) return FALSE;
   const QRect rect(target.left, target.top, target.right - target.left, target.bottom - target.top);
+  if (parts & GDI_IMAGE_COLOR) gdi::NoteDrawnPicture(hdc, rect);
   DcPainter painter(*dc);
   if (!painter.active()) return TRUE;
   switch (parts) {

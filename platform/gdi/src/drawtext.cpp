@@ -2,8 +2,11 @@
 // DT_WORDBREAK, at blanks; DT_VCENTER and DT_BOTTOM apply only to single lines;
 // DT_CALCRECT measures without drawing; '&' marks a mnemonic unless DT_NOPREFIX.
 #include <QFontMetrics>
+#include <climits>
+#include <utility>
 #include <vector>
 
+#include "drawn_parts.h"
 #include "textrun.h"
 #include "userdraw.h"
 
@@ -148,6 +151,21 @@ void UnderlineMnemonic(QPainter& painter, DeviceContext& dc, Font& font, const L
   painter.fillRect(QRect(x, y, width, 1), dc.Color(dc.state().textColor));
 }
 
+// What the rectangle lacks for the text: across for a single line or a word too wide for
+// its wrapped line, down for wrapped lines (a clipped last line counts once its body is
+// lost); {0, 0} when the text fits.
+std::pair<int, int> Shortfall(const std::vector<Line>& lines, const FontMetrics& metrics, int lineHeight, const RECT& rect,
+                              UINT format) {
+  if (format & DT_NOCLIP) return {0, 0};
+  const int width = rect.right - rect.left, height = rect.bottom - rect.top;
+  int widest = 0;
+  for (const Line& line : lines) widest = qMax(widest, line.width);
+  if (widest > width) return {widest, width};
+  const int tallest = lineHeight * static_cast<int>(lines.size() - 1) + metrics.ascent;
+  if (!(format & DT_SINGLELINE) && lines.size() > 1 && tallest > height) return {tallest, height};
+  return {0, 0};
+}
+
 }  // namespace
 
 int DrawTextW(HDC hdc, LPCWSTR source, int count, LPRECT rect, UINT format) {
@@ -169,10 +187,14 @@ int DrawTextW(HDC hdc, LPCWSTR source, int count, LPRECT rect, UINT format) {
     return textHeight;
   }
 
+  const auto [needed, available] =
+      RecordingDrawnParts() ? Shortfall(lines, metrics, lineHeight, *rect, format) : std::pair<int, int>{0, 0};
   const int top = FirstLineY(*rect, textHeight, format);
   DcPainter painter(*dc);
   if (painter.active()) {
-    if (!(format & DT_NOCLIP)) painter->setClipRect(QRect(QPoint(rect->left, rect->top), QPoint(rect->right - 1, rect->bottom - 1)), Qt::IntersectClip);
+    const QRect box(QPoint(rect->left, rect->top), QPoint(rect->right - 1, rect->bottom - 1));
+    const QRect clip = (format & DT_NOCLIP) ? QRect(QPoint(INT_MIN / 2, INT_MIN / 2), QPoint(INT_MAX / 2, INT_MAX / 2)) : box;
+    if (!(format & DT_NOCLIP)) painter->setClipRect(box, Qt::IntersectClip);
     int y = top;
     for (Line& line : lines) {
       if (format & DT_SINGLELINE) {
@@ -181,6 +203,8 @@ int DrawTextW(HDC hdc, LPCWSTR source, int count, LPRECT rect, UINT format) {
       }
       const QPoint at(LineX(*rect, line.width, format), y);
       if (!(format & DT_PREFIXONLY)) DrawLine(*painter, *dc, font, layout, line, at);
+      NoteDrawnText(hdc, QRect(at, QSize(line.width, lineHeight)).intersected(clip),
+                    (format & DT_SINGLELINE) ? prefixed.text : line.text, needed, available);
       if (prefixed.underlined >= 0) UnderlineMnemonic(*painter, *dc, font, line, prefixed.underlined, at);
       y += lineHeight;
     }

@@ -1,5 +1,6 @@
 // Image lists: pictures kept as 32-bit images whose alpha is the mask, cut from bitmap
 // strips and drawn transparently, on their background colour, as a mask or blended.
+#include "drawn_parts.h"
 #include "imagelist.h"
 
 #include <optional>
@@ -165,6 +166,7 @@ BOOL ImageList_DrawEx(HIMAGELIST handle, int index, HDC hdc, int x, int y, int d
     painter->drawImage(target, MaskOf(picture), source);
     return TRUE;
   }
+  gdi::NoteDrawnPicture(hdc, target);
   const COLORREF fill = background == CLR_DEFAULT ? list->background : background;
   if (!(style & ILD_TRANSPARENT) && fill != CLR_NONE) painter->fillRect(target, dc->Color(fill));
   const int blend = (style & ILD_BLEND50) ? 50 : (style & ILD_BLEND25) ? 25 : 0;

@@ -116,10 +116,16 @@ class CDialogHandle {
   RECT Rect(UINT id) const;
   // Every control's id, class and text, one per line (for failure messages).
   std::string Describe() const;
-  // Visible controls whose rectangles overlap, as "id (text) / id (text)", searched among
-  // the controls of each window of the dialog (its child pages too); a group box or tab
-  // control holding a control whole is no overlap.
+  // The dialog's layout faults, searched among the visible controls of each window of the
+  // dialog (its child pages too): controls whose rectangles overlap, as "id (text) / id
+  // (text)" (a group box or tab control holding a control whole is no overlap); text that
+  // does not fit its control, as "id (text): "what" needs N px across|down, has M" (labels,
+  // buttons, check boxes, group box titles, an edit box's line, and the texts a control
+  // paints: list cells and column titles, tree items cut by the tree's edge, owner-drawn
+  // items); and "id (text): a picture covers "what"" for a picture painted over a text.
   std::vector<std::string> OverlappingControls() const;
+  // Saves the dialog as a PNG file; a picture is taken where the layout is meant to be
+  // seen, so its layout faults (above) become failures of the running driver.
   bool Screenshot(const std::string& pngPath) const;
 
   // Lets the dialog's own loop run for a while (timers, posted messages).

@@ -10,8 +10,10 @@
 
 #include "afxcmn.h"
 #include "afxdriver.h"
+#include "afxgdi.h"
 #include "afxmodal.h"
 #include "sample_dialog.h"
+#include "test_lists.h"
 
 namespace {
 
@@ -80,6 +82,63 @@ TEST_F(DialogDriverTest, OverlappingControlsAreNamedUnlessHiddenOrHeldByTheirGro
     EXPECT_EQ(d.OverlappingControls(), std::vector<std::string>{"1001 () / 1003 (&Loud)"});
     ShowWindow(d.Item(IDC_LOUD), SW_HIDE);
     EXPECT_EQ(d.OverlappingControls(), std::vector<std::string>{});
+    d.Click(IDCANCEL);
+  });
+  dialog.DoModal();
+  EXPECT_EQ(m_driver.Finish(), "");
+}
+
+// The picture strip of the tests' resources (IDB_STRIP).
+constexpr UINT kStripId = 302;
+
+// A window painting a picture and then a text over it.
+LRESULT PaintPictureUnderText(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message != WM_PAINT) return DefWindowProc(hwnd, message, wParam, lParam);
+  PAINTSTRUCT paint;
+  HDC dc = BeginPaint(hwnd, &paint);
+  CImageList pictures;
+  pictures.Create(kStripId, 16, 0, RGB(0, 204, 0));
+  pictures.Draw(CDC::FromHandle(dc), 0, CPoint(0, 0), ILD_NORMAL);
+  RECT text{4, 2, 120, 20};
+  DrawTextW(dc, u"Covered", -1, &text, DT_SINGLELINE | DT_NOPREFIX);
+  EndPaint(hwnd, &paint);
+  return 0;
+}
+
+TEST_F(DialogDriverTest, TextThatDoesNotFitItsControlIsNamed) {
+  CSampleDialog dialog;
+  m_driver.ExpectDialog(IDD_SAMPLE, [&](CDialogHandle& d) {
+    EXPECT_EQ(d.OverlappingControls(), std::vector<std::string>{}) << "the sample's text fits";
+    HWND parent = d.Hwnd();
+    // A label too long for its lines, a check box and a button narrowed, a group box, a
+    // list column, a tree and a painted window too small for their texts.
+    SetDlgItemTextW(parent, IDC_CHOSEN, u"Chosen: a fruit whose name runs on past the end of the label's one line, twice over");
+    SetWindowPos(d.Item(IDC_LOUD), nullptr, 0, 0, 24, d.Rect(IDC_LOUD).bottom - d.Rect(IDC_LOUD).top, SWP_NOMOVE | SWP_NOZORDER);
+    SetWindowPos(d.Item(IDOK), nullptr, 0, 0, 12, d.Rect(IDOK).bottom - d.Rect(IDOK).top, SWP_NOMOVE | SWP_NOZORDER);
+    CreateWindowW(u"BUTTON", u"A title wider than its box", WS_CHILD | WS_VISIBLE | BS_GROUPBOX, 300, 0, 60, 40, parent,
+                  reinterpret_cast<HMENU>(2001), nullptr, nullptr);
+    HWND list = MakeReportList(parent, 1);
+    SetWindowPos(list, nullptr, 300, 50, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+    SendMessage(list, LVM_SETCOLUMNWIDTH, 0, 14);
+    HWND tree = CreateWindowW(WC_TREEVIEWW, u"", WS_CHILD | WS_VISIBLE, 300, 180, 50, 60, parent, reinterpret_cast<HMENU>(2003), nullptr, nullptr);
+    TVINSERTSTRUCTW insert{};
+    insert.hParent = TVI_ROOT;
+    insert.hInsertAfter = TVI_LAST;
+    insert.item.mask = TVIF_TEXT;
+    insert.item.pszText = const_cast<LPWSTR>(u"An item wider than the tree");
+    SendMessage(tree, TVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&insert));
+    HWND painted = CreateWindowW(u"KorvaneTestFrame", u"", WS_CHILD | WS_VISIBLE, 300, 250, 100, 20, parent,
+                                 reinterpret_cast<HMENU>(2004), nullptr, nullptr);
+    SetWindowLongPtrW(painted, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&PaintPictureUnderText));
+
+    const std::vector<std::string> found = d.OverlappingControls();
+    std::string all;
+    for (const std::string& fault : found) all += fault + "\n";
+    for (const char* expected : {"1007 (Chosen: a fruit", "down", "1003 (&Loud): \"Loud\" needs", "1 (OK): \"OK\" needs",
+                                 "2001 (A title wider than its box): \"A title wider than its box\" needs", "\"row\" needs",
+                                 "\"Column\" needs", "2003 (): \"An item wider than the tree\" needs",
+                                 "2004 (): a picture covers \"Covered\""})
+      EXPECT_NE(all.find(expected), std::string::npos) << expected << " not in:\n" << all;
     d.Click(IDCANCEL);
   });
   dialog.DoModal();

@@ -2,8 +2,11 @@
 // the tables keep what the script says.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
+#include <string>
+#include <vector>
 
 #include "libloaderapi.h"
 #include "test_folder.h"
@@ -192,6 +195,44 @@ TEST(Resources, BitmapsAsPackedDibs) {
   EXPECT_EQ(topLeft[2], 0);
   EXPECT_EQ(FindBitmapDib(nullptr, MAKEINTRESOURCEW(600), &length), nullptr);
   EXPECT_EQ(FindBitmapDib(nullptr, u"NAMED", &length), nullptr);
+}
+
+TEST(Resources, PicturesPlacedInTheirCells) {
+  size_t length = 0;
+  const BYTE* dib = FindBitmapDib(nullptr, MAKEINTRESOURCEW(700), &length);
+  ASSERT_NE(dib, nullptr);
+  ASSERT_EQ(dib[14], 24);
+  const size_t stride = (48 * 3 + 3) & ~size_t{3};
+  ASSERT_EQ(length, 40 + stride * 13);
+  auto pixel = [&](int x, int y) {
+    const BYTE* p = dib + 40 + static_cast<size_t>(12 - y) * stride + static_cast<size_t>(x) * 3;
+    return RGB(p[2], p[1], p[0]);
+  };
+  const COLORREF mask = RGB(0, 204, 0);
+  // The icon set's folder, its drawn part shrunk into the cell of 16 x 13.
+  EXPECT_NE(pixel(8, 6), mask);
+  EXPECT_EQ(pixel(0, 0), mask);
+  // The empty cell is the mask colour throughout.
+  for (int x = 16; x < 32; ++x) EXPECT_EQ(pixel(x, 6), mask) << x;
+  // The black square drawn beside the list, enlarged three times (12 x 12 centred), is
+  // kept off pure black, which the suite's image lists take as transparent.
+  EXPECT_EQ(pixel(34, 0), RGB(0, 1, 0));
+  EXPECT_EQ(pixel(45, 11), RGB(0, 1, 0));
+  EXPECT_EQ(pixel(33, 6), mask);
+  EXPECT_EQ(pixel(46, 6), mask);
+
+  // An icon keeps its transparency as PNG data.
+  const ImageTemplate* icon = FindImage(nullptr, ImageKind::Icon, 701);
+  ASSERT_NE(icon, nullptr);
+  ASSERT_GT(icon->data.size(), 8u);
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(icon->data.data()) + 1, 3), "PNG");
+
+  // The module's images list the placeholders too: the ones without file data.
+  std::vector<UINT> placeholders, pictures;
+  for (const ImageTemplate* image : ModuleImages(nullptr)) (image->data.empty() ? placeholders : pictures).push_back(image->id);
+  EXPECT_NE(std::find(placeholders.begin(), placeholders.end(), 500u), placeholders.end());
+  EXPECT_NE(std::find(pictures.begin(), pictures.end(), 700u), pictures.end());
+  EXPECT_NE(std::find(pictures.begin(), pictures.end(), 701u), pictures.end());
 }
 
 TEST(Resources, ScopeSwitchesTheCurrentModule) {

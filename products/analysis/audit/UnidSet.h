@@ -3,7 +3,7 @@
 #pragma once
 #include <cstring>
 
-#include "DesignTypeSelection.h"
+#include "design/dialogs/DesignTypeSelection.h"
 #include "rivov/types.h"
 
 inline bool SameUnid(const UNID& left, const UNID& right) { return std::memcmp(&left, &right, sizeof left) == 0; }

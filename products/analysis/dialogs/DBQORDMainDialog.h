@@ -1,7 +1,7 @@
 // CDBQORDMainDialog: the start window's first page. It names the database analysed and
 // asks where the analysis goes and whether only changed elements are analysed again.
 #pragma once
-#include "CKRVDialogEx.h"
+#include "design/dialogs/CKRVDialogEx.h"
 #include "setup/AnalysisSetupChoice.h"
 
 class CDBQORDMainDialog : public CKRVDialogEx {

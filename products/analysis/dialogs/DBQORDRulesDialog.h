@@ -2,7 +2,7 @@
 // rules database and one of its rule classes, and the database the audit's results go to.
 // The page holds the rules database it shows open until it goes.
 #pragma once
-#include "CKRVDialogEx.h"
+#include "design/dialogs/CKRVDialogEx.h"
 #include "rivov/types.h"
 #include "setup/AnalysisSetupChoice.h"
 

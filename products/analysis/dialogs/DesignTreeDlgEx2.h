@@ -1,7 +1,7 @@
 // CDesignTreeDlgEx2: the design-selection page of the analysis's start window. The shared
 // page with a taller tree and without a Help button of its own: the window's Help serves.
 #pragma once
-#include "CDesignTreeDlgEx.h"
+#include "design/dialogs/CDesignTreeDlgEx.h"
 
 class CDesignTreeDlgEx2 : public CDesignTreeDlgEx {
  public:

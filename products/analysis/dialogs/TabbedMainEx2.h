@@ -4,7 +4,7 @@
 #pragma once
 #include <memory>
 
-#include "CTabbedMainEx.h"
+#include "design/dialogs/CTabbedMainEx.h"
 
 class CDesignTreeDlgEx2;
 

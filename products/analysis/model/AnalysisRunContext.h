@@ -11,9 +11,9 @@
 #include <utility>
 #include <vector>
 
-#include "DesignTypeSelection.h"
 #include "core/hostui/HostUICallback.h"
 #include "core/string/KRVString.h"
+#include "design/dialogs/DesignTypeSelection.h"
 #include "rivov/runtime.h"
 #include "rivov/types.h"
 

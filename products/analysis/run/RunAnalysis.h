@@ -3,7 +3,7 @@
 #pragma once
 #include <cstdint>
 
-#include "DesignTypeSelection.h"
+#include "design/dialogs/DesignTypeSelection.h"
 #include "model/AnalysisRunContext.h"
 
 // Loads the source's note set, runs the analysis with the options word and frees the run;

@@ -3,7 +3,6 @@
 
 #include <memory>
 
-#include "DesignTypeSelection.h"
 #include "audit/AuditRuns.h"
 #include "core/entry/GdiplusSession.h"
 #include "core/handles/INAPHandle.h"
@@ -12,6 +11,7 @@
 #include "core/messages/MessageText.h"
 #include "core/platformcalls/DatabaseCreation.h"
 #include "core/string/KRVString.h"
+#include "design/dialogs/DesignTypeSelection.h"
 #include "helpers/OpenFailure.h"
 #include "model/AnalysisRunContext.h"
 #include "model/QordMessageIds.h"

@@ -2,8 +2,8 @@
 // from the suite's settings file, the start window's pages edit it, and the flow writes
 // the choices that were used back.
 #pragma once
-#include "DesignTypeSelection.h"
 #include "core/string/KRVString.h"
+#include "design/dialogs/DesignTypeSelection.h"
 
 // The settings section and its keys; the file outlives versions of the library.
 constexpr char QORD_SETTINGS_SECTION[] = "Orimex";

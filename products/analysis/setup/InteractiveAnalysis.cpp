@@ -4,12 +4,12 @@
 
 #include <memory>
 
-#include "DesignTypeSelection.h"
 #include "audit/AuditRuns.h"
 #include "core/databases/DbDisplayPath.h"
 #include "core/handles/INAPHandle.h"
 #include "core/messages/MessageText.h"
 #include "core/settings/SuiteSettings.h"
+#include "design/dialogs/DesignTypeSelection.h"
 #include "dialogs/DatabaseTitleLimit.h"
 #include "dialogs/QORDNewDbDlg.h"
 #include "dialogs/QordMessageBox.h"

@@ -10,13 +10,14 @@
 #include <string>
 #include <vector>
 
-#include "DesignTypeSelection.h"
 #include "core/hostui/HostUICallback.h"
 #include "core/items/IdentifierText.h"
 #include "core/items/ItemText.h"
+#include "design/dialogs/DesignTypeSelection.h"
 #include "design/itemvalues/ItemTextList.h"
 #include "design/notesets/NoteSet.h"
 #include "design/walks/ViewWalk.h"
+#include "fixture_notes.h"
 #include "items/AnalysisItemNames.h"
 #include "model/AnalysisRunContext.h"
 #include "model/QORDDatabase.h"
@@ -24,7 +25,6 @@
 #include "model/QordMessageIds.h"
 #include "rivov/rivov.h"
 #include "rivov/test_controls.h"
-#include "fixture_notes.h"
 #include "scoped_data_dir.h"
 #include "StoreDamage.h"
 

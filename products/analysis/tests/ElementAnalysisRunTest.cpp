@@ -10,19 +10,19 @@
 #include <string>
 #include <vector>
 
-#include "DesignTypeSelection.h"
 #include "QordFixture.h"
 #include "core/items/IdentifierText.h"
 #include "core/items/ItemText.h"
+#include "design/dialogs/DesignTypeSelection.h"
 #include "design/filedata/FileData.h"
 #include "design/notesets/NoteSet.h"
+#include "fixture_notes.h"
 #include "model/AnalysisRunContext.h"
 #include "model/QORDDatabase.h"
 #include "model/QORDNodeClasses.h"
 #include "rivov/environment.h"
 #include "rivov/rivov.h"
 #include "rivov/script.h"
-#include "fixture_notes.h"
 #include "scoped_data_dir.h"
 
 namespace {

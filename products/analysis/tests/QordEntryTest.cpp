@@ -11,16 +11,15 @@
 #include <string>
 #include <vector>
 
-#include "DesignTypeSelection.h"
 #include "QordInteractiveFixture.h"
 #include "afxdriver.h"
 #include "core/about/SuiteLibraryProtocol.h"
 #include "core/entry/ProductEntry.h"
-#include "win/fileversion.h"
 #include "core/hostui/HostUICallback.h"
 #include "core/messages/FrameworkMessageIds.h"
 #include "core/messages/MessageText.h"
 #include "data_dir.h"
+#include "design/dialogs/DesignTypeSelection.h"
 #include "exported_names.h"
 #include "fixture_notes.h"
 #include "formula_item.h"
@@ -32,6 +31,7 @@
 #include "rivov/rivov.h"
 #include "rivov/search.h"
 #include "rivov/test_controls.h"
+#include "win/fileversion.h"
 #include "win/module.h"
 
 namespace qord_entry_test {

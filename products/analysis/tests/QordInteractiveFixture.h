@@ -9,10 +9,10 @@
 #include <filesystem>
 #include <string>
 
-#include "CTabbedMainEx.h"
 #include "afxdriver.h"
 #include "core/settings/SuiteSettings.h"
 #include "data_dir.h"
+#include "design/dialogs/CTabbedMainEx.h"
 #include "design/templates/TemplateDesign.h"
 #include "dialogs/QordDialogIds.h"
 #include "fixture_notes.h"

@@ -8,8 +8,8 @@
 #include <set>
 
 #include "AuditRunFixture.h"
-#include "DesignTypeSelection.h"
 #include "audit/AuditRuns.h"
+#include "design/dialogs/DesignTypeSelection.h"
 #include "model/QordMessageIds.h"
 #include "run/RunAnalysis.h"
 #include "templates_out_of_reach.h"

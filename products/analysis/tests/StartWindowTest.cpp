@@ -6,10 +6,11 @@
 #include <cstdlib>
 #include <string>
 
-#include "CDesignTreeDlgEx.h"
 #include "QordInteractiveFixture.h"
 #include "core/about/KRVNDialogsAbout.h"
 #include "core/opendb/OpenFileDialog.h"
+#include "design/dialogs/CDesignTreeDlgEx.h"
+#include "screenshots.h"
 #include "win/shell.h"
 
 namespace qord_interactive {
@@ -21,13 +22,6 @@ constexpr int AUDIT_GROUP_CONTROLS[] = {
     IDC_QORD_CLASS_LIST,  IDC_QORD_OUTPUT_GROUP,        IDC_QORD_OUTPUT_SERVER_LABEL, IDC_QORD_OUTPUT_SERVER,
     IDC_QORD_OUTPUT_PATH_LABEL, IDC_QORD_OUTPUT_PATH,   IDC_QORD_SELECT_OUTPUT,
 };
-
-std::string ScreenshotPath(const char* name) {
-  const char* dir = std::getenv("QORD_SCREENSHOT_DIR");
-  const std::filesystem::path folder = dir && *dir ? dir : ".";
-  std::filesystem::create_directories(folder);
-  return (folder / name).string();
-}
 
 class StartWindow : public InteractiveFixture {
  protected:

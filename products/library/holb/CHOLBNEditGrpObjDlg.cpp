@@ -13,9 +13,10 @@
 
 namespace {
 
-// Where the member tree sits inside the client area, in pixels.
+// Where the member tree sits inside the client area: in pixels at the sides and bottom,
+// and from the top in dialog units, below the instructions (which end at 54).
 constexpr int TREE_INSET_SIDES = 8;
-constexpr int TREE_INSET_TOP = 85;
+constexpr int TREE_TOP_DIALOG_UNITS = 57;
 constexpr int TREE_INSET_BOTTOM = 40;
 
 }  // namespace
@@ -36,7 +37,9 @@ BOOL CHOLBNEditGrpObjDlg::OnInitDialog() {
   CDialog::OnInitDialog();
   CRect area;
   GetClientRect(&area);
-  area.DeflateRect(TREE_INSET_SIDES, TREE_INSET_TOP, TREE_INSET_SIDES, TREE_INSET_BOTTOM);
+  CRect top(0, 0, 0, TREE_TOP_DIALOG_UNITS);
+  MapDialogRect(&top);
+  area.DeflateRect(TREE_INSET_SIDES, top.bottom, TREE_INSET_SIDES, TREE_INSET_BOTTOM);
   m_tree.SetOwner(m_owner);
   m_tree.CreatePane(area, this, IDC_HOLB_MEMBER_TREE);
   m_tree.ModifyStyleEx(0, WS_EX_STATICEDGE);

@@ -15,18 +15,11 @@
 #include "common/FunctionCall.h"
 #include "common/ProfileClock.h"
 #include "common/ProfiledModule.h"
+#include "screenshots.h"
 
 namespace samrel_test {
 
 constexpr int64_t kStep = 10;
-
-// Where a window's picture goes: $SAMREL_SCREENSHOT_DIR, else "screenshots" here.
-inline std::string ScreenshotPath(const char* name) {
-  const char* dir = std::getenv("SAMREL_SCREENSHOT_DIR");
-  const std::filesystem::path shots = dir ? dir : "screenshots";
-  std::filesystem::create_directories(shots);
-  return (shots / name).string();
-}
 
 class StepClock : public IProfileClock {
  public:

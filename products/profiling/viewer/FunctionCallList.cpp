@@ -6,6 +6,7 @@
 #include <string>
 
 #include "common/SamrelMessageIds.h"
+#include "core/controls/DialogUtilities.h"
 #include "core/messages/WideMessage.h"
 #include "core/string/LmbcsText.h"
 #include "core/string/WideText.h"
@@ -87,8 +88,10 @@ END_MESSAGE_MAP()
 void CFunctionCallList::SetupColumns() {
   SetExtendedStyle(GetExtendedStyle() | LVS_EX_FULLROWSELECT);
   ModifyStyle(0, LVS_SINGLESEL | LVS_SHOWSELALWAYS);
-  for (int column = 0; column < kColumnCount; ++column)
+  for (int column = 0; column < kColumnCount; ++column) {
     InsertColumn(column, LoadMessageWide(kColumns[column].heading).c_str(), LVCFMT_LEFT, kColumns[column].width);
+    WidenColumnToFit(m_hWnd, column);
+  }
 }
 
 void CFunctionCallList::AddRow(int row, CAggregateTimes* aggregate) {

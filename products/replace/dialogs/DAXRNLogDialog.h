@@ -4,7 +4,7 @@
 #pragma once
 #include <cstdint>
 
-#include "CKRVDialogEx.h"
+#include "design/dialogs/CKRVDialogEx.h"
 
 // The page's template and controls.
 enum : UINT { IDD_DAXR_OUTPUT_PAGE = 132 };

@@ -7,7 +7,7 @@
 #pragma once
 #include <cstdint>
 
-#include "CKRVDialogEx.h"
+#include "design/dialogs/CKRVDialogEx.h"
 #include "dialogs/DAXRNLogDialog.h"
 #include "dialogs/SearchChoices.h"
 #include "rivov/types.h"

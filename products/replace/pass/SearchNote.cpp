@@ -12,6 +12,7 @@
 #include "core/messages/FrameworkMessageIds.h"
 #include "core/messages/MessageText.h"
 #include "design/compile/CompileNoteScript.h"
+#include "design/dialogs/DesignTypeSelection.h"
 #include "design/notes/DesignNote.h"
 #include "design/notes/DocumentWindowTitle.h"
 #include "design/notes/SignNote.h"
@@ -31,7 +32,6 @@
 #include "run/LocationLog.h"
 #include "run/SaveBatch.h"
 #include "run/SearchRun.h"
-#include "shared/DesignTypeSelection.h"
 
 namespace {
 

@@ -8,6 +8,7 @@
 #include "core/java/DesignerDatabase.h"
 #include "core/java/JavaIdTable.h"
 #include "core/java/JavaProgressBridge.h"
+#include "design/dialogs/DesignTypeSelection.h"
 #include "dialogs/SearchHostUICallback.h"
 #include "plugin/ContextSettings.h"
 #include "plugin/HitReporter.h"
@@ -18,7 +19,6 @@
 #include "run/HostQuestion.h"
 #include "run/SearchRun.h"
 #include "run/SelectedNotes.h"
-#include "shared/DesignTypeSelection.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 
 #include "core/messages/FrameworkMessageIds.h"
 #include "core/messages/MessageText.h"
-#include "shared/DesignTypeSelection.h"
+#include "design/dialogs/DesignTypeSelection.h"
 
 CKRVString NoteTypeName(int32_t kind) {
   CKRVString name;

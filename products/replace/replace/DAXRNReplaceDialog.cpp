@@ -106,6 +106,8 @@ void CDAXRNReplaceDialog::MeasureControls() {
   m_buttonHeight = rect.Height();
   GetDlgItem(IDC_DAXR_LOCATION)->GetClientRect(&rect);
   m_labelHeight = rect.Height();
+  GetDlgItem(IDC_DAXR_REPLACE_LABEL)->GetClientRect(&rect);
+  m_replaceLabelWidth = rect.Width();
 }
 
 void CDAXRNReplaceDialog::CreatePreview() {
@@ -346,10 +348,17 @@ void CDAXRNReplaceDialog::Layout(int width, int height) {
   CWnd* location = GetDlgItem(IDC_DAXR_LOCATION);
   if (!location || !m_editor.GetSafeHwnd()) return;
   CWnd* replaceLabel = GetDlgItem(IDC_DAXR_REPLACE_LABEL);
-  CRect labelRect;
-  replaceLabel->GetWindowRect(&labelRect);
+  // The replacement's label is as wide as its text (at least as the template has it, at
+  // most three quarters of the line); the location takes the rest of the line.
+  CString text;
+  replaceLabel->GetWindowText(text);
+  CClientDC dc(replaceLabel);
+  CFont* previous = dc.SelectObject(replaceLabel->GetFont());
+  const int textWidth = dc.GetTextExtent(text).cx + REPLACE_LAYOUT_MARGIN;
+  dc.SelectObject(previous);
+  const int labelWidth = std::min((width - 2 * REPLACE_LAYOUT_MARGIN) * 3 / 4, std::max(m_replaceLabelWidth, textWidth));
   const ReplaceLayout layout = ComputeReplaceLayout(
-      {width, height, 0, m_labelHeight, m_buttonWidth, m_buttonHeight, labelRect.Width(), m_preview != nullptr});
+      {width, height, 0, m_labelHeight, m_buttonWidth, m_buttonHeight, labelWidth, m_preview != nullptr});
   auto place = [](CWnd* window, const LayoutBox& box) {
     if (window) window->MoveWindow(box.x, box.y, box.width, box.height);
   };

@@ -105,5 +105,6 @@ class CDAXRNReplaceDialog : public CDialog {
   int m_buttonWidth = 0;
   int m_buttonHeight = 0;
   int m_labelHeight = 0;
+  int m_replaceLabelWidth = 0;  // as the template has it
   bool m_scrollPending = true;
 };

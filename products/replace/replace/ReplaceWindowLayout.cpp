@@ -8,11 +8,11 @@ ReplaceLayout ComputeReplaceLayout(const ReplaceLayoutInput& in) {
   if (in.preview) {
     const int half = (in.height - in.labelHeight - in.buttonHeight - in.top - REPLACE_LAYOUT_PREVIEW_GAPS) / 2;
     layout.preview = {m, m, inner, half};
-    layout.location = {m, half + 2 * m, inner, in.labelHeight};
+    layout.location = {m, half + 2 * m, inner - in.replaceLabelWidth - m, in.labelHeight};
     layout.replaceLabel = {in.width - in.replaceLabelWidth - m, half + 2 * m, in.replaceLabelWidth, in.labelHeight};
     layout.editor = {m, in.labelHeight + half + 2 * m, inner, half};
   } else {
-    layout.location = {m, m, inner, in.labelHeight};
+    layout.location = {m, m, inner - in.replaceLabelWidth - m, in.labelHeight};
     layout.replaceLabel = {in.width - in.replaceLabelWidth - m, m, in.replaceLabelWidth, in.labelHeight};
     layout.editor = {m, in.labelHeight + m, inner,
                      in.height - in.labelHeight - in.buttonHeight - in.top - REPLACE_LAYOUT_EDITOR_GAPS};

@@ -3,15 +3,15 @@
 
 #include <memory>
 
-#include "CTabbedMainEx.h"
 #include "core/handles/INAPHandle.h"
 #include "core/messages/FrameworkMessageIds.h"
 #include "core/messages/MessageText.h"
+#include "design/dialogs/CTabbedMainEx.h"
+#include "design/dialogs/DesignTypeSelection.h"
 #include "dialogs/DAXRNMainDialog.h"
 #include "replace/DAXRNReplaceDialog.h"
 #include "rivov/db.h"
 #include "run/SelectedNotes.h"
-#include "shared/DesignTypeSelection.h"
 
 namespace {
 

@@ -3,15 +3,15 @@
 #include <algorithm>
 #include <cstring>
 
+#include "compare/report/SearchReportDocument.h"
 #include "core/databases/DbDisplayPath.h"
 #include "core/hostui/Reporting.h"
 #include "core/messages/MessageText.h"
-#include "compare/report/SearchReportDocument.h"
+#include "design/dialogs/DesignTypeSelection.h"
 #include "design/notesets/NoteSet.h"
 #include "design/walks/ViewWalk.h"
 #include "messages/DaxrMessageIds.h"
 #include "pass/SearchDatabaseHeader.h"
-#include "run/SaveBatch.h"
 #include "pass/SearchNote.h"
 #include "report/SearchReportHostUICallback.h"
 #include "richtext/location/LocationPath.h"
@@ -20,8 +20,8 @@
 #include "rivov/item.h"
 #include "run/HostQuestion.h"
 #include "run/MatchedNotes.h"
+#include "run/SaveBatch.h"
 #include "run/SearchRun.h"
-#include "shared/DesignTypeSelection.h"
 
 namespace {
 

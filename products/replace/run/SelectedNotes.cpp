@@ -4,9 +4,9 @@
 #include <algorithm>
 #include <cstring>
 
+#include "design/dialogs/DesignTypeSelection.h"
 #include "design/notesets/NoteSet.h"
 #include "rivov/idtable.h"
-#include "shared/DesignTypeSelection.h"
 
 void SelectNotesById(DesignTypeSelection* selection, const CKRVNoteSet& noteSet, DHANDLE noteIds) {
   selection->selectedIds.Clear();

@@ -6,13 +6,13 @@
 #include <string>
 
 #include "core/handles/INAPHandle.h"
+#include "design/dialogs/DesignTypeSelection.h"
 #include "design/notesets/NoteSet.h"
 #include "messages/DaxrMessageIds.h"
 #include "rivov/environment.h"
 #include "rivov/formula.h"
 #include "run/SearchRun.h"
 #include "scripted/ScriptedDatabase.h"
-#include "shared/DesignTypeSelection.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "DesignTypeSelection.h"
+#include "design/dialogs/DesignTypeSelection.h"
 
 namespace {
 

@@ -10,13 +10,13 @@
 #include <string>
 #include <vector>
 
-#include "CTabbedMainEx.h"
 #include "RunFixture.h"
 #include "afxdriver.h"
 #include "core/entry/ProductEntry.h"
 #include "core/opendb/OpenFileDialog.h"
 #include "core/platformcalls/DatabaseCreation.h"
 #include "core/string/WideText.h"
+#include "design/dialogs/CTabbedMainEx.h"
 #include "dialogs/DAXRNLogDialog.h"
 #include "dialogs/DAXRNMainDialog.h"
 #include "dialogs/DAXRNProgressDialog.h"

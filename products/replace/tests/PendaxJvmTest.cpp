@@ -8,13 +8,13 @@
 #include <string>
 #include <vector>
 
-#include "CTabbedMainEx.h"
 #include "RunFixture.h"
 #include "afxdriver.h"
 #include "child_process.h"
 #include "commctrl.h"
 #include "core/java/JavaProgressBridge.h"
 #include "core/settings/SuiteSettings.h"
+#include "design/dialogs/CTabbedMainEx.h"
 #include "dialogs/DAXRNProgressDialog.h"
 #include "jvm_harness.h"
 #include "libloaderapi.h"

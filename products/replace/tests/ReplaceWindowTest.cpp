@@ -388,8 +388,8 @@ TEST(ReplaceWindowLayout, ThePreviewAndTheEditorShareTheHeight) {
   const LayoutBox buttonRow[SLOT_COUNT] = {
       {7, 370, 75, 23}, {89, 370, 75, 23}, {171, 370, 75, 23}, {436, 370, 75, 23}, {518, 370, 75, 23}};
   const Case cases[] = {
-      {true, {{7, 7, 586, 164}, {7, 178, 586, 13}, {393, 178, 200, 13}, {7, 191, 586, 164}, {}}},
-      {false, {{}, {7, 7, 586, 13}, {393, 7, 200, 13}, {7, 20, 586, 336}, {}}},
+      {true, {{7, 7, 586, 164}, {7, 178, 379, 13}, {393, 178, 200, 13}, {7, 191, 586, 164}, {}}},
+      {false, {{}, {7, 7, 379, 13}, {393, 7, 200, 13}, {7, 20, 586, 336}, {}}},
   };
   for (const Case& c : cases) {
     const ReplaceLayout layout = ComputeReplaceLayout({600, 400, 0, 13, 75, 23, 200, c.preview});

@@ -9,13 +9,13 @@
 
 #include "DaxrFixture.h"
 #include "core/messages/MessageText.h"
+#include "design/dialogs/DesignTypeSelection.h"
+#include "design/notesets/NoteSet.h"
 #include "match/MatchSegments.h"
 #include "pass/SearchNote.h"
-#include "rivov/compound_text.h"
-#include "design/notesets/NoteSet.h"
 #include "replace/PartWriter.h"
+#include "rivov/compound_text.h"
 #include "run/SearchRun.h"
-#include "shared/DesignTypeSelection.h"
 
 class RunFixture : public DaxrFixture {
  protected:

@@ -7,17 +7,17 @@
 #include <string>
 #include <vector>
 
-#include "CTabbedMainEx.h"
 #include "DaxrFixture.h"
 #include "afxdriver.h"
 #include "compare/tests/DialogTestSupport.h"
 #include "core/messages/MessageText.h"
 #include "core/settings/SuiteSettings.h"
 #include "core/string/WideText.h"
+#include "design/dialogs/CTabbedMainEx.h"
+#include "design/dialogs/DesignTypeSelection.h"
 #include "dialogs/DAXRNMainDialog.h"
 #include "dialogs/SearchHostUICallback.h"
 #include "replace/DAXRNReplaceDialog.h"
-#include "shared/DesignTypeSelection.h"
 
 class SearchWindowFixture : public DaxrFixture {
  protected:

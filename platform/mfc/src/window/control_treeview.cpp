@@ -381,14 +381,21 @@ HTREEITEM NextItem(HWND hwnd, TreeViewState& tree, HTREEITEM item, UINT relation
 }
 
 // The width of an item's label as drawn: its text in the control's font, and a margin.
+// A label's width in the font selected into `dc`: its text and a margin on both sides.
+int LabelWidthIn(HDC dc, const std::u16string& text) {
+  SIZE extent{};
+  GetTextExtentPoint32W(dc, text.c_str(), (int)text.size(), &extent);
+  return extent.cx + 4;
+}
+
+// The same in the control's font.
 int LabelWidth(HWND hwnd, const std::u16string& text) {
   HDC dc = GetDC(hwnd);
   WindowRecord* record = FindWindowRecord(hwnd);
   SelectObject(dc, record && record->font ? static_cast<HGDIOBJ>(record->font) : GetStockObject(DEFAULT_GUI_FONT));
-  SIZE extent{};
-  GetTextExtentPoint32W(dc, text.c_str(), (int)text.size(), &extent);
+  const int width = LabelWidthIn(dc, text);
   ReleaseDC(hwnd, dc);
-  return extent.cx + 4;
+  return width;
 }
 
 UINT HitTest(HWND hwnd, TreeViewState& tree, POINT pt, HTREEITEM* hit) {
@@ -761,7 +768,8 @@ void PaintItem(HDC dc, HWND hwnd, HTREEITEM item, int row, int depth, LRESULT tr
       ImageList_Draw(tree->images, image, dc, l.imageLeft, l.row.top + (l.row.bottom - l.row.top - cy) / 2, ILD_TRANSPARENT);
     }
     std::u16string text = ItemText(hwnd, *tree, item);
-    RECT label{l.labelLeft, l.row.top, l.labelLeft + LabelWidth(hwnd, text), l.row.bottom};
+    // Measured in the font the owner's custom draw may have chosen (a bold category).
+    RECT label{l.labelLeft, l.row.top, l.labelLeft + LabelWidthIn(dc, text), l.row.bottom};
     if (selected) {
       HBRUSH fill = CreateSolidBrush(draw.clrTextBk);
       FillRect(dc, &label, fill);
@@ -769,7 +777,8 @@ void PaintItem(HDC dc, HWND hwnd, HTREEITEM item, int row, int depth, LRESULT tr
     }
     SetTextColor(dc, draw.clrText);
     SetBkMode(dc, TRANSPARENT);
-    RECT r{label.left + 2, label.top, label.right, label.bottom};
+    // The tree does not scroll sideways: its right edge ends what a label shows.
+    RECT r{label.left + 2, label.top, std::min(label.right, l.row.right), label.bottom};
     DrawTextW(dc, text.c_str(), (int)text.size(), &r, DT_LEFT | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
   }
   RestoreDC(dc, saved);

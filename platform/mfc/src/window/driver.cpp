@@ -12,6 +12,7 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QTimer>
+#include <filesystem>
 #include <functional>
 
 #include "win/text.h"
@@ -269,47 +270,11 @@ std::string CDialogHandle::Describe() const {
   return out;
 }
 
-namespace {
-
-bool Intersect(const RECT& a, const RECT& b) {
-  return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+bool CDialogHandle::Screenshot(const std::string& pngPath) const {
+  const std::string picture = std::filesystem::path(pngPath).filename().string();
+  for (const std::string& fault : OverlappingControls()) Fail(picture + ": " + fault);
+  return AfxSaveWindowImage(m_hWnd, pngPath);
 }
-bool Holds(const RECT& outer, const RECT& inner) {
-  return outer.left <= inner.left && outer.top <= inner.top && inner.right <= outer.right && inner.bottom <= outer.bottom;
-}
-// Group boxes and tab controls frame other controls.
-bool IsFrame(const WindowRecord& record) {
-  return qobject_cast<QGroupBox*>(record.widget) != nullptr || record.cls->name == WC_TABCONTROLW;
-}
-std::string Named(const WindowRecord& record) { return std::to_string(record.id) + " (" + Utf8(record.text) + ")"; }
-
-void CollectOverlaps(const WindowRecord& window, std::vector<std::string>& found) {
-  std::vector<const WindowRecord*> shown;
-  for (HWND child : window.children) {
-    const WindowRecord* record = FindWindowRecord(child);
-    if (!record || !record->widget || record->widget->isHidden() || record->Width() <= 0 || record->Height() <= 0)
-      continue;
-    shown.push_back(record);
-    CollectOverlaps(*record, found);
-  }
-  for (size_t i = 0; i < shown.size(); ++i)
-    for (size_t j = i + 1; j < shown.size(); ++j) {
-      const WindowRecord &a = *shown[i], &b = *shown[j];
-      if (!Intersect(a.rect, b.rect)) continue;
-      if ((IsFrame(a) && Holds(a.rect, b.rect)) || (IsFrame(b) && Holds(b.rect, a.rect))) continue;
-      found.push_back(Named(a) + " / " + Named(b));
-    }
-}
-
-}  // namespace
-
-std::vector<std::string> CDialogHandle::OverlappingControls() const {
-  std::vector<std::string> found;
-  if (const WindowRecord* dialog = FindWindowRecord(m_hWnd)) CollectOverlaps(*dialog, found);
-  return found;
-}
-
-bool CDialogHandle::Screenshot(const std::string& pngPath) const { return AfxSaveWindowImage(m_hWnd, pngPath); }
 
 void CDialogHandle::Wait(int milliseconds) const {
   QEventLoop loop;

@@ -139,6 +139,10 @@ WIN_EXPORT const MenuTemplate* FindMenu(HMODULE module, UINT id);
 WIN_EXPORT const ToolbarTemplate* FindToolbar(HMODULE module, UINT id);
 WIN_EXPORT const ImageTemplate* FindImage(HMODULE module, ImageKind kind, UINT id);
 
+// Every bitmap, icon and cursor of the module's scripts, in registration order: those
+// without file data are the ones drawn as placeholders.
+WIN_EXPORT std::vector<const ImageTemplate*> ModuleImages(HMODULE module);
+
 // The pixels of an image as 32-bit 0xAARRGGBB values, row by row from the top: the
 // placeholder drawing (each cell a framed square of its own colour on the mask colour,
 // opaque) or, for file data, an empty vector (the drawing layer decodes files).

@@ -100,4 +100,15 @@ const ImageTemplate* FindImage(HMODULE module, ImageKind kind, UINT id) {
   });
 }
 
+std::vector<const ImageTemplate*> ModuleImages(HMODULE module) {
+  module = Resolve(module);
+  auto& registry = TheRegistry();
+  std::shared_lock guard(registry.lock);
+  std::vector<const ImageTemplate*> images;
+  for (const auto& entry : registry.entries)
+    if (entry.module == module)
+      for (const ImageTemplate& image : entry.tables->images) images.push_back(&image);
+  return images;
+}
+
 }  // namespace win::res

@@ -10,16 +10,21 @@
 //   MENU id / BEGIN / POPUP "text" BEGIN ... END / MENUITEM "text", id [, CHECKED|GRAYED|
 //     INACTIVE|MENUBREAK|MENUBARBREAK|HELP|RADIOCHECK] / MENUITEM SEPARATOR / END
 //   TOOLBAR id, buttonWidth, buttonHeight / BEGIN / BUTTON id / SEPARATOR / END
-//   BITMAP id, width, height, bitsPerPixel [CELL width] [MASK colour] [FILE "path"]
-//   ICON id, width, height [FILE "path"]
-//   CURSOR id, width, height, hotspotX, hotspotY [FILE "path"]
-// Usage: wrc script.wrc output.cpp
+//   BITMAP id, width, height, bitsPerPixel [CELL width] [MASK colour] [FILE "path" | PICTURES "list"]
+//   ICON id, width, height [FILE "path" | PICTURES "list"]
+//   CURSOR id, width, height, hotspotX, hotspotY [FILE "path" | PICTURES "list"]
+// PICTURES names a picture list file (name.pictures) or the pictures themselves
+// (picture_strip.h), which the compiler places in the image's cells; the image's sizes,
+// depth and mask are then plain numbers and RGB(r, g, b).
+// Usage: wrc script.wrc output.cpp [--icons folder] [--depfile file]
+//   --icons: the icon set's folder of PNG files; --depfile: the files read, for the build.
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <sstream>
 #include <stdexcept>
 
+#include "picture_strip.h"
 #include "script_reader.h"
 #include "style_names.h"
 
@@ -125,9 +130,29 @@ std::string Style(const Tokens& tokens, uint32_t base) {
   return out;
 }
 
+// A number of the script as the compiler must know it (not a name for the C++ compiler).
+int PlainNumber(const Tokens& tokens, const Line& line) {
+  if (tokens.size() != 1 || tokens[0].kind != TokenKind::Word || tokens[0].text.find_first_not_of("0123456789") != std::string::npos)
+    Fail(line, "a plain number is expected where pictures are placed");
+  return std::stoi(tokens[0].text);
+}
+
+// RGB(r, g, b) as 0xRRGGBB.
+uint32_t PlainColour(const Tokens& tokens, const Line& line) {
+  std::vector<int> parts;
+  for (const Token& t : tokens)
+    if (t.kind == TokenKind::Word && t.text != "RGB") parts.push_back(PlainNumber({t}, line));
+  if (parts.size() != 3 || tokens.empty() || !IsWord(tokens[0], "RGB")) Fail(line, "MASK RGB(r, g, b) is expected where pictures are placed");
+  return static_cast<uint32_t>((parts[0] << 16) | (parts[1] << 8) | parts[2]);
+}
+
 class Compiler {
  public:
-  Compiler(std::vector<Line> lines, std::filesystem::path folder) : lines_(std::move(lines)), folder_(std::move(folder)) {}
+  Compiler(std::vector<Line> lines, std::filesystem::path folder, std::filesystem::path iconSet)
+      : lines_(std::move(lines)), folder_(std::move(folder)), iconSet_(std::move(iconSet)) {}
+
+  // Every file the script's images were read from.
+  const std::vector<std::filesystem::path>& FilesRead() const { return read_; }
 
   std::string Run() {
     while (pos_ < lines_.size()) Statement();
@@ -380,7 +405,7 @@ class Compiler {
     Tokens& last = f[required - 1];
     Tokens options;
     for (size_t i = 1; i < last.size(); ++i)
-      if (last[i].kind == TokenKind::Word && (last[i].text == "CELL" || last[i].text == "MASK" || last[i].text == "FILE")) {
+      if (IsImageOption(last[i])) {
         options.assign(last.begin() + static_cast<long>(i), last.end());
         last.resize(i);
         break;
@@ -390,16 +415,29 @@ class Compiler {
       options.insert(options.end(), f[k].begin(), f[k].end());
     }
     std::string cell = Expr(f[1], header), mask = "0u", masked = "false", data = "{}";
+    Tokens cellValue = f[1], maskValue, pictures;
     for (size_t i = 0; i < options.size();) {
       const std::string option = options[i++].text;
       Tokens value;
-      while (i < options.size() && !(options[i].kind == TokenKind::Word &&
-                                     (options[i].text == "CELL" || options[i].text == "MASK" || options[i].text == "FILE")))
-        value.push_back(options[i++]);
-      if (option == "CELL") cell = Expr(value, header);
-      else if (option == "MASK") { mask = Expr(value, header); masked = "true"; }
+      while (i < options.size() && !IsImageOption(options[i])) value.push_back(options[i++]);
+      if (option == "CELL") { cell = Expr(value, header); cellValue = value; }
+      else if (option == "MASK") { mask = Expr(value, header); masked = "true"; maskValue = value; }
       else if (option == "FILE") data = FileData(Text(value, header), header);
+      else if (option == "PICTURES") pictures = value;
       else Fail(header, "unknown image option " + option);
+    }
+    if (!pictures.empty()) {
+      StripLayout layout;
+      layout.width = PlainNumber(f[1], header);
+      layout.height = PlainNumber(f[2], header);
+      layout.cellWidth = PlainNumber(cellValue, header);
+      layout.masked = !maskValue.empty();
+      if (layout.masked) layout.maskRgb = PlainColour(maskValue, header);
+      layout.format = keyword != "BITMAP"                  ? StripLayout::Format::Png
+                      : PlainNumber(f[3], header) == 32 ? StripLayout::Format::Bmp32
+                                                         : StripLayout::Format::Bmp24;
+      layout.enlarge = keyword != "CURSOR";
+      data = Pictures(layout, Text(pictures, header), header);
     }
     const char* kind = keyword == "BITMAP" ? "ImageKind::Bitmap" : keyword == "ICON" ? "ImageKind::Icon" : "ImageKind::Cursor";
     const std::string bits = keyword == "BITMAP" ? Expr(f[3], header) : "32";
@@ -410,11 +448,32 @@ class Compiler {
                       hotY + ", " + data + "}");
   }
 
+  static bool IsImageOption(const Token& t) {
+    return t.kind == TokenKind::Word && (t.text == "CELL" || t.text == "MASK" || t.text == "FILE" || t.text == "PICTURES");
+  }
+
   std::string FileData(const std::string& path, const Line& line) {
     std::ifstream in(folder_ / path, std::ios::binary);
     if (!in) Fail(line, "cannot read " + path);
+    read_.push_back(folder_ / path);
     const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     if (bytes.empty()) Fail(line, "empty file " + path);
+    return DataArray(bytes);
+  }
+
+  // The pictures of a list file (name.pictures) or of the names given, placed in the
+  // image's cells, as the image's file data.
+  std::string Pictures(const StripLayout& layout, const std::string& pictures, const Line& line) {
+    try {
+      const bool listFile = std::filesystem::path(pictures).extension() == ".pictures";
+      return DataArray(ComposeStrip(layout, listFile ? ReadPictureList(folder_ / pictures, iconSet_, &read_)
+                                                     : ResolvePictures(pictures, folder_, iconSet_, &read_)));
+    } catch (const std::runtime_error& e) {
+      Fail(line, e.what());
+    }
+  }
+
+  std::string DataArray(const std::string& bytes) {
     const std::string name = Name("ImageData");
     defs_ << "constexpr unsigned char " << name << "[] = {";
     for (size_t i = 0; i < bytes.size(); ++i) defs_ << (i % 24 ? "" : "\n    ") << static_cast<int>(static_cast<unsigned char>(bytes[i])) << ",";
@@ -456,7 +515,8 @@ class Compiler {
   }
 
   std::vector<Line> lines_;
-  std::filesystem::path folder_;
+  std::filesystem::path folder_, iconSet_;
+  std::vector<std::filesystem::path> read_;
   size_t pos_ = 0;
   int counter_ = 0;
   std::string includes_;
@@ -464,25 +524,47 @@ class Compiler {
   std::vector<std::string> strings_, dialogs_, menus_, toolbars_, images_;
 };
 
+// The build's dependency file: the output depends on the script and every file it read.
+void WriteDepfile(const std::string& depfile, const std::string& output, const std::string& script,
+                  const std::vector<std::filesystem::path>& read) {
+  std::ofstream out(depfile);
+  auto escaped = [](std::string path) {
+    for (size_t at = 0; (at = path.find(' ', at)) != std::string::npos; at += 2) path.insert(at, "\\");
+    return path;
+  };
+  out << escaped(output) << ": " << escaped(script);
+  for (const auto& file : read) out << " \\\n  " << escaped(std::filesystem::absolute(file).lexically_normal().string());
+  out << "\n";
+  if (!out) throw std::runtime_error("cannot write " + depfile);
+}
+
 }  // namespace
 }  // namespace wrc
 
 int main(int argc, char** argv) {
-  if (argc != 3) {
-    std::cerr << "usage: wrc script.wrc output.cpp\n";
+  std::string iconSet, depfile;
+  std::vector<std::string> paths;
+  for (int i = 1; i < argc; ++i) {
+    const std::string argument = argv[i];
+    if ((argument == "--icons" || argument == "--depfile") && i + 1 < argc) (argument == "--icons" ? iconSet : depfile) = argv[++i];
+    else paths.push_back(argument);
+  }
+  if (paths.size() != 2) {
+    std::cerr << "usage: wrc script.wrc output.cpp [--icons folder] [--depfile file]\n";
     return 2;
   }
   try {
-    std::ifstream in(argv[1], std::ios::binary);
+    std::ifstream in(paths[0], std::ios::binary);
     if (!in) throw std::runtime_error("cannot read the script");
     const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    wrc::Compiler compiler(wrc::ReadScript(text), std::filesystem::path(argv[1]).parent_path());
+    wrc::Compiler compiler(wrc::ReadScript(text), std::filesystem::path(paths[0]).parent_path(), iconSet);
     const std::string output = compiler.Run();
-    std::ofstream out(argv[2], std::ios::binary);
+    std::ofstream out(paths[1], std::ios::binary);
     out << output;
     if (!out) throw std::runtime_error("cannot write the output");
+    if (!depfile.empty()) wrc::WriteDepfile(depfile, paths[1], paths[0], compiler.FilesRead());
   } catch (const std::exception& e) {
-    std::cerr << argv[1] << ": " << e.what() << "\n";
+    std::cerr << paths[0] << ": " << e.what() << "\n";
     return 1;
   }
   return 0;

@@ -5,8 +5,8 @@
 #include <cstdlib>
 #include <fstream>
 
-#include "CTabbedMainEx.h"
 #include "afxdriver.h"
+#include "design/dialogs/CTabbedMainEx.h"
 #include "dialogs/QordDialogIds.h"
 #include "win/api.h"
 

@@ -21,14 +21,9 @@
 #include "rivov/rivov.h"
 #include "rivov/test_controls.h"
 #include "tool_run.h"
+#include "screenshots.h"
 
 namespace {
-
-// Where the pictures of the windows go: the build's screenshot folder, else the test's.
-std::string PicturePath(const rivov::testkit::ScopedDataDir& dir, const std::string& name) {
-  const char* chosen = std::getenv("VARIX_SCREENSHOT_DIR");
-  return (chosen ? std::string(chosen) : dir.path()) + "/" + name;
-}
 
 class VarixDriver : public rivov::testkit::PlatformTest {
  protected:
@@ -54,7 +49,7 @@ TEST_F(VarixDriver, TheTreesShowTheirPicturesWhenStartedThroughTheDriverEntry) {
     start.Type(IDC_VARIX_FIRST_FILE, u"left.nsf");
     start.Type(IDC_VARIX_SECOND_FILE, u"right.nsf");
     driver.ExpectDialog(IDD_DIFF_MAIN, [&](CDialogHandle& main) {
-      EXPECT_EQ(CheckTreePictures(main, PicturePath(data_dir_, "varix_driver_trees.png")), "");
+      EXPECT_EQ(CheckTreePictures(main, ScreenshotPath("varix_driver_trees.png")), "");
       main.Click(IDOK);
     });
     start.Click(IDOK);
@@ -71,7 +66,7 @@ TEST_F(VarixDriver, TheTreesShowTheirPicturesWhenStartedThroughTheDriverEntry) {
 
 TEST_F(VarixDriver, TheTreesShowTheirPicturesWhenKrvrunStartsTheLibrary) {
   const std::string report = data_dir_.File("script.report");
-  const std::string picture = PicturePath(data_dir_, "varix_krvrun_trees.png");
+  const std::string picture = ScreenshotPath("varix_krvrun_trees.png");
   std::filesystem::remove(picture);
   const std::string environment = "QT_QPA_PLATFORM=offscreen MFC_DRIVER_SCRIPT='" +
                                   TestProgramFolder() + "/libvarixkrvrunscript.so" +

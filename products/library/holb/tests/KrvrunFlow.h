@@ -2,19 +2,16 @@
 // the library manager: krvrun in a process of its own, on a database of the data
 // directory, with the driver named by $MFC_DRIVER_SCRIPT answering.
 #pragma once
-#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <string>
 
 #include "scoped_data_dir.h"
+#include "screenshots.h"
 #include "tool_run.h"
 
-// Where the flows put their pictures: the build's screenshot folder, else the data directory.
-inline std::string FlowPictures(const rivov::testkit::ScopedDataDir& data) {
-  const char* shots = std::getenv("KRVCOMPARE_SCREENSHOT_DIR");
-  return shots ? shots : data.path();
-}
+// Where the flows put their pictures: the build's screenshot folder.
+inline std::string FlowPictures() { return ScreenshotFolder().string(); }
 
 struct KrvrunFlow {
   ToolRun run;
@@ -28,7 +25,7 @@ inline KrvrunFlow RunKrvrunFlow(const rivov::testkit::ScopedDataDir& data, const
   const std::string environment = "QT_QPA_PLATFORM=offscreen MFC_DRIVER_SCRIPT='" + TestProgramFolder() +
                                   "/libholbkrvrunscript.so' HOLB_SCRIPT_FLOW='" + flow +
                                   "' HOLB_SCRIPT_REPORT='" + report + "' HOLB_SCRIPT_PICTURES='" +
-                                  FlowPictures(data) + "'";
+                                  FlowPictures() + "'";
   KrvrunFlow result;
   result.run = RunTool("./krvrun ndbholb " + database, data.path(), data.File(flow + ".err"), environment);
   std::ifstream written(report);

@@ -7,6 +7,11 @@
 #include "HolbFixture.h"
 #include "KrvrunFlow.h"
 #include "engine/copy/HOLBDatabase.h"
+<<<<<<< HEAD
+=======
+#include "tool_run.h"
+#include "screenshots.h"
+>>>>>>> h-140
 
 namespace {
 
@@ -21,16 +26,17 @@ class KrvrunTry : public HolbFixture {
   }
   // Runs the flow; its pictures must be there afterwards.
   void RunFlow(const std::string& flow, const std::vector<std::string>& pictures) {
-    for (const std::string& picture : pictures) std::filesystem::remove(FlowPictures(data_dir_) + "/" + picture);
+    for (const std::string& picture : pictures) std::filesystem::remove(FlowPictures() + "/" + picture);
     const KrvrunFlow ran = RunKrvrunFlow(data_dir_, flow, "orders.nsf");
     EXPECT_EQ(ran.run.code, 0) << ran.run.err;
     ASSERT_TRUE(ran.reported) << "the script did not run: " << ran.run.err;
     EXPECT_EQ(ran.problems, "");
     for (const std::string& picture : pictures)
-      EXPECT_TRUE(std::filesystem::exists(FlowPictures(data_dir_) + "/" + picture)) << picture;
+      EXPECT_TRUE(std::filesystem::exists(FlowPictures() + "/" + picture)) << picture;
   }
 };
 
+<<<<<<< HEAD
 // The template library opened, a form with its subform and a script library copied with
 // inheritance, a group object made of them, the database synchronised after the template
 // changed; the history read with the rivov tool.
@@ -52,6 +58,21 @@ TEST_F(KrvrunTry, CopyGroupAndSynchronise) {
     ASSERT_EQ(history.SetLog(CKRVString("history.nsf")), NOERROR);
   }
   RunFlow("copy-group-sync", {"holb_krvrun_copied.png"});
+=======
+TEST_F(KrvrunTry, CopyGroupAndSynchroniseThroughKrvrun) {
+  const std::string report = data_dir_.File("script.report");
+  const std::string picture = ScreenshotPath("holb_krvrun_copied.png");
+  std::filesystem::remove(picture);
+  const std::string environment = "QT_QPA_PLATFORM=offscreen MFC_DRIVER_SCRIPT='" +
+                                  TestProgramFolder() + "/libholbkrvrunscript.so" +
+                                  "' HOLB_SCRIPT_REPORT='" + report + "' HOLB_SCRIPT_PICTURE='" + picture + "'";
+  const ToolRun run = RunTool("./krvrun ndbholb orders.nsf", data_dir_.path(), data_dir_.File("run.err"), environment);
+  EXPECT_EQ(run.code, 0) << run.err;
+  std::ifstream written(report);
+  ASSERT_TRUE(written.good()) << "the script did not run: " << run.err;
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(written), std::istreambuf_iterator<char>()), "");
+  EXPECT_TRUE(std::filesystem::exists(picture));
+>>>>>>> h-140
 
   // The template's change reached the copied form; the group object holds the three copies.
   ASSERT_EQ(DbOpenByPath("orders.nsf", &orders), NOERROR);

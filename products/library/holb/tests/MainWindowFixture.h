@@ -13,6 +13,7 @@
 #include "afxdriver.h"
 #include "engine/options/HolbrineOptions.h"
 #include "holb/CHOLBNMainDialog.h"
+#include "screenshots.h"
 
 class MainWindowFixture : public HolbFixture {
  protected:
@@ -98,12 +99,7 @@ class MainWindowFixture : public HolbFixture {
     return texts;
   }
 
-  static std::filesystem::path Shots() {
-    const char* dir = std::getenv("KRVCOMPARE_SCREENSHOT_DIR");
-    std::filesystem::path shots = dir ? dir : "screenshots";
-    std::filesystem::create_directories(shots);
-    return shots;
-  }
+  static std::filesystem::path Shots() { return ScreenshotFolder(); }
   std::string DataFile(const char* name) { return data_dir_.File(name); }
 
   CScriptedDriver m_driver;

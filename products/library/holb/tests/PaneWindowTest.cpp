@@ -9,6 +9,7 @@
 
 #include "PaneFixture.h"
 #include "afxdriver.h"
+#include "screenshots.h"
 
 namespace {
 
@@ -107,12 +108,7 @@ class PaneWindowTest : public PaneFixture {
     DbClose(m_lib);
     for (DBHANDLE db : m_targets) DbClose(db);
   }
-  static std::filesystem::path Shots() {
-    const char* dir = std::getenv("KRVCOMPARE_SCREENSHOT_DIR");
-    std::filesystem::path shots = dir ? dir : "screenshots";
-    std::filesystem::create_directories(shots);
-    return shots;
-  }
+  static std::filesystem::path Shots() { return ScreenshotFolder(); }
   DBHANDLE m_lib = NULLHANDLE;
   std::vector<DBHANDLE> m_targets;
 };

@@ -8,9 +8,9 @@
 #include <fstream>
 #include <string>
 
-#include "CTabbedMainEx.h"
 #include "afxdriver.h"
 #include "core/string/WideText.h"
+#include "design/dialogs/CTabbedMainEx.h"
 #include "dialogs/DAXRNMainDialog.h"
 #include "dialogs/DAXRNProgressDialog.h"
 #include "replace/DAXRNReplaceDialog.h"

@@ -1,12 +1,11 @@
 #include "BrowserFixture.h"
 
-#include <cstdlib>
-
 #include "browser/TolmekDialogIds.h"
 #include "core/items/IdentifierText.h"
 #include "fixture_notes.h"
 #include "rivov/hosts.h"
 #include "rivov/test_controls.h"
+#include "screenshots.h"
 
 namespace tolmek_test {
 
@@ -54,9 +53,6 @@ std::string BrowserTest::FieldsOf(NOTEID id) const {
   return text;
 }
 
-std::string BrowserTest::PictureFolder() const {
-  const char* chosen = std::getenv("TOLMEK_SCREENSHOT_DIR");
-  return chosen ? chosen : data_dir_.path();
-}
+std::string BrowserTest::PictureFolder() const { return ScreenshotFolder().string(); }
 
 }  // namespace tolmek_test

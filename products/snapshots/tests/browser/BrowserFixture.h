@@ -30,7 +30,7 @@ class BrowserTest : public SnapshotHookTest {
   STATUS RunBrowser(const std::string& path, CScriptedDriver::DialogScript script);
   // A design note's "$Fields" ("<none>" when it does not open).
   std::string FieldsOf(NOTEID id) const;
-  // Where pictures of the window go: $TOLMEK_SCREENSHOT_DIR, else the data directory.
+  // Where pictures of the window go: the build's screenshots folder.
   std::string PictureFolder() const;
 
   CScriptedDriver m_driver;

@@ -24,6 +24,7 @@
 #include "rivov/extension.h"
 #include "rivov/rivov.h"
 #include "tool_run.h"
+#include "screenshots.h"
 
 namespace {
 
@@ -99,12 +100,7 @@ class KrvrunTry : public rivov::testkit::PlatformTest {
     if (!written.good()) return "the script did not run: " + run.err;
     return std::string(std::istreambuf_iterator<char>(written), std::istreambuf_iterator<char>());
   }
-  std::string Pictures() const {
-    const char* shots = std::getenv("KRVCOMPARE_SCREENSHOT_DIR");
-    const std::string pictures = shots ? std::string(shots) : data_dir_.path();
-    std::filesystem::create_directories(pictures);
-    return pictures;
-  }
+  std::string Pictures() const { return ScreenshotFolder().string(); }
   std::string Rivov(const std::string& arguments) {
     const ToolRun run = RunTool("./rivov " + arguments, data_dir_.path(), data_dir_.File("rivov.err"));
     EXPECT_EQ(run.code, 0) << arguments << ": " << run.err;

@@ -14,6 +14,7 @@
 #include "nolva/mainwindow/MainWindowIds.h"
 #include "nolva/dialogs/NOLVANVersionDialog.h"
 #include "SessionFixture.h"
+#include "screenshots.h"
 
 class MainWindowFixture : public SessionFixture {
  protected:
@@ -93,12 +94,7 @@ class MainWindowFixture : public SessionFixture {
     ASSERT_EQ(WriteIniString(NOLVA_SETTINGS_SECTION, key, CKRVString(value)), 0u);
   }
 
-  static std::string Shot(const char* name) {
-    const char* dir = std::getenv("KRVCOMPARE_SCREENSHOT_DIR");
-    std::filesystem::path shots = dir ? dir : "screenshots";
-    std::filesystem::create_directories(shots);
-    return (shots / name).string();
-  }
+  static std::string Shot(const char* name) { return ScreenshotPath(name); }
 
   static inline LVITEMW kNoSelection = [] {
     LVITEMW item{};

@@ -1,5 +1,5 @@
 // The design-selection page: its tree, its layout and its tab label.
-#include "CDesignTreeDlgEx.h"
+#include "design/dialogs/CDesignTreeDlgEx.h"
 
 #include "afxdd.h"
 #include "core/messages/MessageText.h"

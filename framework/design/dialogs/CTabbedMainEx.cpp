@@ -1,11 +1,11 @@
 // The tabbed window: its pages, their placement, Enter and the module's active window.
-#include "CTabbedMainEx.h"
+#include "design/dialogs/CTabbedMainEx.h"
 
 #include <algorithm>
 
-#include "CDesignTreeDlgEx.h"
 #include "afxdd.h"
 #include "core/string/WideText.h"
+#include "design/dialogs/CDesignTreeDlgEx.h"
 
 namespace {
 

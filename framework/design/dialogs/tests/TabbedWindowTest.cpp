@@ -8,6 +8,7 @@
 #include "DesignTreeFixture.h"
 #include "afxdriver.h"
 #include "win/shell.h"
+#include "screenshots.h"
 
 namespace {
 
@@ -47,13 +48,6 @@ std::string TabText(HWND tabs, int index) {
   item.cchTextMax = 128;
   SendMessage(tabs, TCM_GETITEMW, index, reinterpret_cast<LPARAM>(&item));
   return FromWideString(text).GetText();
-}
-
-std::string ScreenshotPath(const char* name) {
-  const char* dir = std::getenv("DAXRSHARED_SCREENSHOT_DIR");
-  const std::filesystem::path shots = dir ? dir : "screenshots";
-  std::filesystem::create_directories(shots);
-  return (shots / name).string();
 }
 
 class TabbedWindow : public DesignTreeFixture {

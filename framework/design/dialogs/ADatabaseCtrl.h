@@ -2,8 +2,8 @@
 // root it lists a note set's design notes grouped by type, keeps the ticks of parents and
 // children consistent, counts the ticked notes and tells its parent of every note it visits.
 #pragma once
-#include "DesignTypeSelection.h"
 #include "afxcmn.h"
+#include "design/dialogs/DesignTypeSelection.h"
 
 class CKRVNoteSet;
 

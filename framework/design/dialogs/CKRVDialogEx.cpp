@@ -1,5 +1,5 @@
 // The page base.
-#include "CKRVDialogEx.h"
+#include "design/dialogs/CKRVDialogEx.h"
 
 CKRVDialogEx::CKRVDialogEx(UINT templateId, CWnd* parent, const char* helpKey)
     : CKRVHelpDialog(templateId, parent, helpKey) {}

@@ -2,8 +2,8 @@
 // database's design notes whose tab label tells how many are ticked; it edits the page's
 // design-type selection, written back whenever the page's data is saved.
 #pragma once
-#include "ADatabaseCtrl.h"
-#include "CKRVDialogEx.h"
+#include "design/dialogs/ADatabaseCtrl.h"
+#include "design/dialogs/CKRVDialogEx.h"
 
 // The page's template and controls.
 enum : UINT { IDD_DESIGN_TREE_PAGE = 631, IDC_DESIGN_TREE = 2009, IDC_DESIGN_TREE_LABEL = 2023 };

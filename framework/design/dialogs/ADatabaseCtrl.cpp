@@ -1,5 +1,5 @@
 // The design-note tree: filling, ticking and the translation to and from a selection.
-#include "ADatabaseCtrl.h"
+#include "design/dialogs/ADatabaseCtrl.h"
 
 #include <cstring>
 

@@ -1,5 +1,5 @@
 // The type-code table, the parser of type-code texts and the id set.
-#include "DesignTypeSelection.h"
+#include "design/dialogs/DesignTypeSelection.h"
 
 #include <algorithm>
 #include <cstring>

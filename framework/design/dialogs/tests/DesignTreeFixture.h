@@ -6,10 +6,10 @@
 #include <memory>
 #include <string>
 
-#include "CDesignTreeDlgEx.h"
-#include "CTabbedMainEx.h"
 #include "core/string/WideText.h"
 #include "data_dir.h"
+#include "design/dialogs/CDesignTreeDlgEx.h"
+#include "design/dialogs/CTabbedMainEx.h"
 #include "design/notesets/NoteSet.h"
 #include "fixture_notes.h"
 #include "rivov/rivov.h"

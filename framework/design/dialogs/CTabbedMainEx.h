@@ -2,8 +2,8 @@
 // between them, follows the size of the page shown, routes Enter to the page's default
 // button and, unless told not to, adds a design-selection page of its own.
 #pragma once
-#include "CKRVDialogEx.h"
 #include "afxcmn.h"
+#include "design/dialogs/CKRVDialogEx.h"
 
 class CKRVNoteSet;
 
