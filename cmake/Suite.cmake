@@ -111,4 +111,13 @@ function(suite_test name)
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60
     PROPERTIES ${properties})
+  # The whole program once more in one process, started from outside the bin folder: state
+  # one test leaves behind for the next, or a path found only from bin, fails here.
+  set(whole_dir ${CMAKE_BINARY_DIR}/whole-runs/${name})
+  file(MAKE_DIRECTORY ${whole_dir})
+  add_test(NAME ${name}.whole COMMAND ${name} WORKING_DIRECTORY ${whole_dir})
+  set_tests_properties(${name}.whole PROPERTIES TIMEOUT 1200 LABELS "whole;${ARG_LABELS}")
+  if(ARG_RESOURCE_LOCK)
+    set_tests_properties(${name}.whole PROPERTIES RESOURCE_LOCK ${ARG_RESOURCE_LOCK})
+  endif()
 endfunction()

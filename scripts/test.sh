@@ -5,4 +5,7 @@ cd "$(dirname "$0")/.."
 scripts/install-deps.sh
 scripts/build.sh
 export QT_QPA_PLATFORM=offscreen
-ctest --test-dir build --output-on-failure --parallel "$(nproc)" --timeout 600
+# Test by test first, then each test program whole in one process (kept apart so that a
+# program never runs beside its own single tests).
+ctest --test-dir build --output-on-failure --parallel "$(nproc)" --timeout 600 --label-exclude whole
+ctest --test-dir build --output-on-failure --parallel "$(nproc)" --timeout 1200 --label-regex whole

@@ -7,11 +7,6 @@
 #include "HolbFixture.h"
 #include "KrvrunFlow.h"
 #include "engine/copy/HOLBDatabase.h"
-<<<<<<< HEAD
-=======
-#include "tool_run.h"
-#include "screenshots.h"
->>>>>>> h-140
 
 namespace {
 
@@ -36,7 +31,6 @@ class KrvrunTry : public HolbFixture {
   }
 };
 
-<<<<<<< HEAD
 // The template library opened, a form with its subform and a script library copied with
 // inheritance, a group object made of them, the database synchronised after the template
 // changed; the history read with the rivov tool.
@@ -58,21 +52,6 @@ TEST_F(KrvrunTry, CopyGroupAndSynchronise) {
     ASSERT_EQ(history.SetLog(CKRVString("history.nsf")), NOERROR);
   }
   RunFlow("copy-group-sync", {"holb_krvrun_copied.png"});
-=======
-TEST_F(KrvrunTry, CopyGroupAndSynchroniseThroughKrvrun) {
-  const std::string report = data_dir_.File("script.report");
-  const std::string picture = ScreenshotPath("holb_krvrun_copied.png");
-  std::filesystem::remove(picture);
-  const std::string environment = "QT_QPA_PLATFORM=offscreen MFC_DRIVER_SCRIPT='" +
-                                  TestProgramFolder() + "/libholbkrvrunscript.so" +
-                                  "' HOLB_SCRIPT_REPORT='" + report + "' HOLB_SCRIPT_PICTURE='" + picture + "'";
-  const ToolRun run = RunTool("./krvrun ndbholb orders.nsf", data_dir_.path(), data_dir_.File("run.err"), environment);
-  EXPECT_EQ(run.code, 0) << run.err;
-  std::ifstream written(report);
-  ASSERT_TRUE(written.good()) << "the script did not run: " << run.err;
-  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(written), std::istreambuf_iterator<char>()), "");
-  EXPECT_TRUE(std::filesystem::exists(picture));
->>>>>>> h-140
 
   // The template's change reached the copied form; the group object holds the three copies.
   ASSERT_EQ(DbOpenByPath("orders.nsf", &orders), NOERROR);

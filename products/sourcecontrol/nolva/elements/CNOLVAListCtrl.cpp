@@ -93,6 +93,7 @@ void CNOLVAListCtrl::CreateColumns(const CKRVString* savedWidths) {
   }
   m_images.Create(IDB_NOLVA_LIST_KINDS, IMAGE_WIDTH, 0, IMAGE_MASK);
   SetImageList(m_images, LVSIL_SMALL);
+  m_fitsToTexts = savedWidths == nullptr;
   if (savedWidths) {
     const std::vector<int> widths = ParseWidths(*savedWidths);
     for (int column = 0; column < ELEMENT_COLUMN_COUNT; ++column) {
@@ -126,7 +127,8 @@ void CNOLVAListCtrl::HideColumn(int column) {
 
 void CNOLVAListCtrl::ShowColumn(int column) {
   m_header.RemoveHidden(column);
-  SizeToTitle(column);
+  if (m_fitsToTexts) FitShownColumns();
+  else SizeToTitle(column);
 }
 
 int CNOLVAListCtrl::HeaderHitTest(CPoint screen) const {
@@ -149,7 +151,10 @@ ElementRow* CNOLVAListCtrl::AddRow(const std::function<bool(ElementRow&)>& build
   return m_rows.emplace_back(&block.back());
 }
 
-void CNOLVAListCtrl::ShowAddedRows() { SetItemCountEx(static_cast<int>(m_rows.size()), 0); }
+void CNOLVAListCtrl::ShowAddedRows() {
+  SetItemCountEx(static_cast<int>(m_rows.size()), 0);
+  if (m_fitsToTexts) FitShownColumns();
+}
 
 ElementRow* CNOLVAListCtrl::RowAt(int index) const {
   return index >= 0 && static_cast<size_t>(index) < m_rows.size() ? m_rows[static_cast<size_t>(index)] : nullptr;
@@ -228,6 +233,9 @@ BOOL CNOLVAListCtrl::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, L
 BOOL CNOLVAListCtrl::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) {
   auto* header = reinterpret_cast<NMHDR*>(lParam);
   switch (header->code) {
+    // A width the user gives a column is kept from then on.
+    case HDN_ENDTRACKW:
+    case HDN_ENDTRACKA: m_fitsToTexts = false; break;
     case HDN_BEGINTRACKW:
     case HDN_BEGINTRACKA:
       if (!m_header.IsHidden(reinterpret_cast<NMHEADERW*>(lParam)->iItem)) break;

@@ -28,12 +28,14 @@ class CNOLVAListCtrl : public CListCtrl {
   // The nine columns at width 10 with full-row select, draggable titles and the kinds'
   // pictures, the list hidden while they are made; then the saved widths: with a
   // comma-separated text each number in turn, the columns it does not reach hidden; without
-  // one, columns 0 to 7 sized to their titles and the Language column hidden.
+  // one, columns 0 to 7 sized to their titles and the Language column hidden, and the list
+  // fitting its columns to what they show until the user sizes one.
   void CreateColumns(const CKRVString* savedWidths);
   // The shown columns sized to their texts and titles within the list's width; when they do
-  // not all fit the comment gives way first, then the widest (the first opening, once the
-  // rows are there).
+  // not all fit the comment gives way first, then the widest. Done at each fill, column
+  // shown and resize (LayOut) while FitsColumnsToTexts.
   void FitShownColumns();
+  bool FitsColumnsToTexts() const { return m_fitsToTexts; }
   // Hiding (width 0) and showing (sized to its title) a column; the header keeps the list.
   void HideColumn(int column);
   void ShowColumn(int column);
@@ -80,6 +82,7 @@ class CNOLVAListCtrl : public CListCtrl {
   CImageList m_images;
   ElementDrawFonts m_fonts;
   int m_sortColumn = ELEMENT_COLUMN_TYPE;
+  bool m_fitsToTexts = false;  // no saved widths and none the user set
   mutable std::u16string m_tip;      // the text the tooltip asked for last
 };
 

@@ -109,9 +109,8 @@ BOOL CNOLVANMainDialog::OnInitDialog() {
   ApplySettings();
   ShowStartElement();
   m_laidOut = true;
-  LayOut();
   // A user without saved widths sees the columns as wide as what they show.
-  if (!haveWidths) m_list.FitShownColumns();
+  LayOut();
   return FALSE;
 }
 
@@ -191,6 +190,7 @@ void CNOLVANMainDialog::LayOut() {
   GetDlgItem(IDC_NOLVA_CAPTION)->MoveWindow(CAPTION_LEFT, CAPTION_TOP, w - 2 * CAPTION_LEFT, CAPTION_HEIGHT);
   if (m_tree.GetSafeHwnd()) m_tree.MoveWindow(MARGIN, VIEWS_TOP, w - 2 * MARGIN, h - TREE_BOTTOM_MARGIN);
   m_list.MoveWindow(MARGIN, VIEWS_TOP, w - 2 * MARGIN, h - LIST_BOTTOM_MARGIN);
+  if (m_list.FitsColumnsToTexts()) m_list.FitShownColumns();
 }
 
 void CNOLVANMainDialog::OnSize(UINT type, int width, int height) {
