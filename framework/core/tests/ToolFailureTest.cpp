@@ -9,6 +9,7 @@
 
 #include "core/messages/FrameworkMessageIds.h"
 #include "core/tools/ToolFailure.h"
+#include "core/tools/ToolText.h"
 #include "data_dir.h"
 #include "fixture_notes.h"
 #include "rivov/rivov.h"
@@ -65,6 +66,18 @@ TEST_F(ToolFailure, ATemplateFoundNowhereIsNamedWithTheFoldersSearched) {
                        ", "),
             std::string::npos)
       << lines;
+}
+
+// A tool's arguments come from the terminal as UTF-8 and reach the platform as its text;
+// bytes that are not UTF-8 are refused rather than passed on as some other name.
+TEST_F(ToolFailure, ArgumentsReachThePlatformInItsTextAndBack) {
+  for (const char* name : {"orders.nsf", "biblioth\xC3\xA8que.ntf", "\xE6\x97\xA5\xE6\x9C\xAC.nsf", "two words.nsf"}) {
+    const std::optional<std::string> text = ToolArgumentText(name);
+    ASSERT_TRUE(text) << name;
+    EXPECT_EQ(ToolOutputText(text->c_str()), name);
+  }
+  EXPECT_NE(*ToolArgumentText("biblioth\xC3\xA8que.ntf"), "biblioth\xC3\xA8que.ntf");
+  for (const char* bad : {"\xE8t\xE9.nsf", "\xC3", "\xED\xA0\x80.nsf"}) EXPECT_FALSE(ToolArgumentText(bad)) << bad;
 }
 
 }  // namespace

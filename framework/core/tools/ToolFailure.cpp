@@ -7,17 +7,12 @@
 #include "core/messages/FrameworkMessageIds.h"
 #include "core/messages/MessageText.h"
 #include "core/string/LmbcsText.h"
+#include "core/tools/ToolText.h"
 #include "rivov/db.h"
 #include "rivov/status.h"
 #include "rivov/templates.h"
 
 namespace {
-
-std::string Utf8(const char* lmbcs) {
-  std::vector<uint8_t> bytes;
-  TranslateText(lmbcs, static_cast<uint32_t>(std::strlen(lmbcs)), TRANSLATE_LMBCS_TO_UTF8, bytes);
-  return std::string(bytes.begin(), bytes.end());
-}
 
 // A message format as a sentence: each printf conversion becomes "...", "%%" a percent sign.
 std::string WithoutPlaceholders(const std::string& format) {
@@ -55,7 +50,7 @@ void SelectToolLanguage() {
 std::string MessageOf(KRVSTATUS status) {
   char text[MESSAGE_TEXT_BUFFER] = {};
   LoadMessageText(StatusNumber(status), text, sizeof text);
-  return WithoutPlaceholders(Utf8(text));
+  return WithoutPlaceholders(ToolOutputText(text));
 }
 
 // The framework's own line for a template the platform did not find, if it recorded one.
@@ -64,7 +59,7 @@ std::string MissingTemplateLine() {
   if (!DbTemplateMissingWhere(name, sizeof name, folders, sizeof folders)) return {};
   CKRVString line;
   FormatMessageString(MSG_TEMPLATE_NOT_FOUND, &line, name, folders);
-  return Utf8(line.GetText());
+  return ToolOutputText(line.GetText());
 }
 
 std::string NoteIdText(NOTEID id) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "compare/report/AuditResultDocument.h"
+#include "core/tools/ToolText.h"
 #include "core/tools/ToolFailure.h"
 #include "libloaderapi.h"
 #include "rivov/rivov.h"
@@ -104,19 +105,22 @@ int main(int argc, char** argv) {
     return 2;
   }
   if (STATUS status = RivovInit()) return PrintToolFailure(TOOL, "the platform does not start", status);
+  const std::optional<std::vector<std::string>> args = ToolArguments(TOOL, argc, argv);
+  if (!args) return 2;
+  const std::vector<std::string>& a = *args;
   HMODULE library = LoadLibraryW(u"ndbqord.dll");
   if (!library) return Fail("ndbqord cannot be loaded");
   auto analyze = reinterpret_cast<AnalyzeProc>(GetProcAddress(library, "QORDAnalyze2"));
   auto runRules = reinterpret_cast<RunRulesProc>(GetProcAddress(library, "QORDRunRules"));
   if (!analyze || !runRules) return Fail("ndbqord lacks its exports");
-  if (uint32_t status = analyze(argv[1], argv[2], ANALYSIS_TITLE, "", "", 0))
+  if (uint32_t status = analyze(a[1].c_str(), a[2].c_str(), ANALYSIS_TITLE, "", "", 0))
     return PrintToolFailure(TOOL, "QORDAnalyze2", status);
   std::printf("Analysis of %s in %s, documents per document code:\n", argv[1], argv[2]);
-  PrintDatabase(argv[2], PrintAnalysis);
-  if (uint32_t status = runRules(argv[2], argv[3], argv[4], argv[5], NO_USER_BREAK))
+  PrintDatabase(a[2].c_str(), PrintAnalysis);
+  if (uint32_t status = runRules(a[2].c_str(), a[3].c_str(), a[4].c_str(), a[5].c_str(), NO_USER_BREAK))
     return PrintToolFailure(TOOL, "QORDRunRules", status);
   std::printf("Audit with the rules of class \"%s\" in %s, written to %s:\n", argv[5], argv[3], argv[4]);
-  PrintDatabase(argv[4], PrintFindings);
+  PrintDatabase(a[4].c_str(), PrintFindings);
   FreeLibrary(library);
   RuntimeTerminate();
   return 0;

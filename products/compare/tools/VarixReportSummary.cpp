@@ -12,6 +12,7 @@
 
 #include "ReportBodyLines.h"
 #include "compare/report/ReportDocument.h"
+#include "core/tools/ToolText.h"
 #include "core/tools/ToolFailure.h"
 #include "libloaderapi.h"
 #include "rivov/rivov.h"
@@ -173,13 +174,16 @@ int Fail(const char* what) {
 int main(int argc, char** argv) {
   if (argc != 4) return Fail("usage: varixreport FIRST SECOND REPORT");
   if (STATUS status = RivovInit()) return PrintToolFailure(TOOL, "the platform does not start", status);
+  const std::optional<std::vector<std::string>> args = ToolArguments(TOOL, argc, argv);
+  if (!args) return 2;
+  const std::vector<std::string>& a = *args;
   HMODULE library = LoadLibraryW(reinterpret_cast<LPCWSTR>(u"ndbvarix.dll"));
   auto report = library ? reinterpret_cast<DiffReportProc>(GetProcAddress(library, "DIFFReport")) : nullptr;
   if (!report) return Fail("ndbvarix or its DIFFReport export is missing");
-  const uint32_t status = report(argv[1], argv[2], argv[3], REPORT_TITLE, "", "", SILENT_FLAG | SMART_FILTER_FLAG);
+  const uint32_t status = report(a[1].c_str(), a[2].c_str(), a[3].c_str(), REPORT_TITLE, "", "", SILENT_FLAG | SMART_FILTER_FLAG);
   if (status != 0) return PrintToolFailure(TOOL, "DIFFReport", status);
   DBHANDLE db = NULLHANDLE;
-  if (STATUS opened = DbOpenByPath(argv[3], &db)) return PrintToolFailure(TOOL, argv[3], opened);
+  if (STATUS opened = DbOpenByPath(a[3].c_str(), &db)) return PrintToolFailure(TOOL, argv[3], opened);
   const std::vector<ReportDocument> documents = ReadReport(db);
   char path[DB_PATH_SIZE] = {}, expanded[DB_PATH_SIZE] = {};
   DbPathGet(db, path, expanded);
@@ -189,7 +193,7 @@ int main(int argc, char** argv) {
   for (const auto& [kind, counts] : CountByKind(documents))
     std::printf("  %-20s %9d %12d %13d %6d\n", kind.c_str(), counts.different, counts.onlyFirst, counts.onlySecond,
                 counts.same);
-  std::printf("Report database: %s\n", expanded);
+  std::printf("Report database: %s\n", ToolOutputText(expanded).c_str());
   PrintFirstDifference(db, documents, argv[1], argv[2]);
   DbClose(db);
   FreeLibrary(library);

@@ -222,22 +222,27 @@ TEST_F(QuesselEntryTest, MessageTextsThroughTheExport) {
   EXPECT_NE(load(0x7FFFF, text, sizeof text), 0u);
 }
 
-// The main job's program: the report's path and its documents by error type.
+// The main job's program: the report's path and its documents by error type; names beyond
+// ASCII typed on the command line name those databases.
 TEST_F(QuesselEntryTest, ReportProgramPrintsTheReportByErrorType) {
   AddNote(NOTE_CLASS_DOCUMENT, {{"Subject", "Gone"}, {"Ref", "rivov:///checked.nsf/Deleted+View?OpenView"}});
   const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe").parent_path() / "quesselreport";
   char dataDir[DB_PATH_SIZE] = {};
   DataDirGet(dataDir, sizeof dataDir);
-  const std::string command = "RIVOV_DATA='" + std::string(dataDir) + "' '" + program.string() + "' checked.nsf links.nsf";
-  FILE* pipe = popen(command.c_str(), "r");
-  ASSERT_NE(pipe, nullptr);
-  std::string output;
-  char line[512];
-  while (fgets(line, sizeof line, pipe)) output += line;
-  EXPECT_EQ(pclose(pipe), 0) << output;
-  EXPECT_NE(output.find("report database: "), std::string::npos) << output;
-  EXPECT_NE(output.find("links.nsf"), std::string::npos) << output;
-  EXPECT_NE(output.find("View was not found"), std::string::npos) << output;
+  for (const std::string report : {"links.nsf", "liens v\xC3\xA9rifi\xC3\xA9s \xE5\xA0\xB1\xE5\x91\x8A.nsf"}) {
+    const std::string command =
+        "RIVOV_DATA='" + std::string(dataDir) + "' '" + program.string() + "' checked.nsf '" + report + "'";
+    FILE* pipe = popen(command.c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    std::string output;
+    char line[512];
+    while (fgets(line, sizeof line, pipe)) output += line;
+    EXPECT_EQ(pclose(pipe), 0) << output;
+    EXPECT_NE(output.find("report database: "), std::string::npos) << output;
+    EXPECT_NE(output.find(report + "\n"), std::string::npos) << output;
+    EXPECT_NE(output.find("View was not found"), std::string::npos) << output;
+    EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(dataDir) / report)) << report;
+  }
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "compare/report/LinkReportDocument.h"
+#include "core/tools/ToolText.h"
 #include "core/tools/ToolFailure.h"
 #include "libloaderapi.h"
 #include "rivov/rivov.h"
@@ -73,17 +74,20 @@ int Fail(const char* what) {
 int main(int argc, char** argv) {
   if (argc != 3) return Fail("usage: quesselreport SOURCE REPORT");
   if (STATUS status = RivovInit()) return PrintToolFailure(TOOL, "the platform does not start", status);
+  const std::optional<std::vector<std::string>> args = ToolArguments(TOOL, argc, argv);
+  if (!args) return 2;
+  const std::vector<std::string>& a = *args;
   HMODULE library = LoadLibraryW(reinterpret_cast<LPCWSTR>(u"ndbquessel.dll"));
   auto generate =
       library ? reinterpret_cast<GenerateReportProc>(GetProcAddress(library, "LINKGenerateReport")) : nullptr;
   if (!generate) return Fail("ndbquessel or its LINKGenerateReport export is missing");
-  const uint32_t status = generate(argv[1], argv[2], REPORT_TITLE, SELECTION, CHECK_FLAGS);
+  const uint32_t status = generate(a[1].c_str(), a[2].c_str(), REPORT_TITLE, SELECTION, CHECK_FLAGS);
   if (status != 0) return PrintToolFailure(TOOL, "LINKGenerateReport", status);
   DBHANDLE db = NULLHANDLE;
-  if (STATUS opened = DbOpenByPath(argv[2], &db)) return PrintToolFailure(TOOL, argv[2], opened);
+  if (STATUS opened = DbOpenByPath(a[2].c_str(), &db)) return PrintToolFailure(TOOL, argv[2], opened);
   char path[DB_PATH_SIZE] = {}, expanded[DB_PATH_SIZE] = {};
   DbPathGet(db, path, expanded);
-  std::printf("Links of %s checked; report database: %s\n", argv[1], expanded);
+  std::printf("Links of %s checked; report database: %s\n", argv[1], ToolOutputText(expanded).c_str());
   for (const auto& [type, lines] : ReadReport(db)) {
     std::printf("  %s (%zu):\n", type.c_str(), lines.size());
     for (const ReportLine& line : lines) {

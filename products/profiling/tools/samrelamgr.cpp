@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "core/tools/ToolText.h"
 #include "core/tools/ToolFailure.h"
 #include "rivov/rivov.h"
 
@@ -41,8 +42,14 @@ int main(int argc, char** argv) {
     PrintToolFailure(kTaskName, "the platform does not start", status);
     return EXIT_FAILED;
   }
+  const std::optional<std::string> path = ToolArgumentText(argv[2]);
+  if (!path) {
+    std::fprintf(stderr, "%s: the database name is not valid UTF-8\n", kTaskName);
+    RuntimeTerminate();
+    return EXIT_USAGE;
+  }
   DBHANDLE db = NULLHANDLE;
-  STATUS status = DbOpenByPath(argv[2], &db);
+  STATUS status = DbOpenByPath(path->c_str(), &db);
   for (int run = 1; status == NOERROR && run <= runs; ++run) {
     status = AgentRun(db, agent, 0);
     std::printf("run %d of agent NT%08X in %s: status %u\n", run, agent, argv[2], status);

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "core/tools/ToolText.h"
 #include "core/tools/ToolFailure.h"
 #include "libloaderapi.h"
 #include "rivov/rivov.h"
@@ -36,22 +37,25 @@ int Fail(const char* message) {
 int main(int argc, char** argv) {
   if (argc != 5) return Fail("usage: daxrreplace DATABASE REPORT FIND REPLACE");
   if (STATUS status = RivovInit()) return PrintToolFailure(TOOL, "the platform does not start", status);
+  const std::optional<std::vector<std::string>> args = ToolArguments(TOOL, argc, argv);
+  if (!args) return 2;
+  const std::vector<std::string>& a = *args;
   HMODULE library = LoadLibraryW(reinterpret_cast<LPCWSTR>(u"ndbdaxr.dll"));
   auto replace =
       library ? reinterpret_cast<FindAndReplaceProc>(GetProcAddress(library, "PNDXFindAndReplaceEx3")) : nullptr;
   if (!replace) return Fail("ndbdaxr or its PNDXFindAndReplaceEx3 export is missing");
   int32_t searched = 0, found = 0, replaced = 0;
-  const uint32_t status = replace(argv[1], argv[2], nullptr, REPORT_TITLE, argv[3], argv[4], MATCH_FLAGS, SEARCH_FLAGS,
+  const uint32_t status = replace(a[1].c_str(), a[2].c_str(), nullptr, REPORT_TITLE, a[3].c_str(), a[4].c_str(), MATCH_FLAGS, SEARCH_FLAGS,
                                   OPTIONS, nullptr, nullptr, nullptr, nullptr, &searched, &found, &replaced);
   if (status != 0) return PrintToolFailure(TOOL, "PNDXFindAndReplaceEx3", status);
   std::printf("Replace All of '%s' by '%s' in the design of %s:\n", argv[3], argv[4], argv[1]);
   std::printf("  notes searched %d, found %d, replaced %d\n", searched, found, replaced);
   DBHANDLE db = NULLHANDLE;
-  if (STATUS opened = DbOpenByPath(argv[2], &db)) return PrintToolFailure(TOOL, argv[2], opened);
+  if (STATUS opened = DbOpenByPath(a[2].c_str(), &db)) return PrintToolFailure(TOOL, argv[2], opened);
   char path[DB_PATH_SIZE] = {}, expanded[DB_PATH_SIZE] = {};
   DbPathGet(db, path, expanded);
   DbClose(db);
-  std::printf("Report database: %s\n", expanded);
+  std::printf("Report database: %s\n", ToolOutputText(expanded).c_str());
   FreeLibrary(library);
   RuntimeTerminate();
   return 0;

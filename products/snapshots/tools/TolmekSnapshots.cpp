@@ -9,6 +9,7 @@
 #include "core/databases/DbPaths.h"
 #include "core/items/IdentifierText.h"
 #include "core/string/LmbcsText.h"
+#include "core/tools/ToolText.h"
 #include "core/tools/ToolFailure.h"
 #include "rivov/rivov.h"
 
@@ -72,7 +73,9 @@ int main(int argc, char** argv) {
     return 2;
   }
   if (STATUS status = RivovInit()) return Fail("the platform did not start", status);
-  const int result = List(argv[1]);
+  const std::optional<std::string> database = ToolArgumentText(argv[1]);
+  const int result = database ? List(database->c_str()) : 2;
+  if (!database) std::fprintf(stderr, "tolmeksnapshots: the database name is not valid UTF-8\n");
   RuntimeTerminate();
   return result;
 }

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "compare/report/SourceControlReportDocument.h"
+#include "core/tools/ToolText.h"
 #include "core/tools/ToolFailure.h"
 #include "engine/config/NOLVAConfigInfo.h"
 #include "engine/log/LogItems.h"
@@ -197,6 +198,8 @@ void PrintReport() {
 int main(int argc, char** argv) {
   if (argc != 2) return Fail("usage: nolvajob DATABASE");
   if (STATUS status = RivovInit()) return Fail("the platform does not start", status);
+  const std::optional<std::string> database = ToolArgumentText(argv[1]);
+  if (!database) return Fail("the database name is not valid UTF-8");
   HMODULE library = LoadLibraryW(reinterpret_cast<LPCWSTR>(u"ndbnolva.dll"));
   auto find = [&](const char* name) { return library ? GetProcAddress(library, name) : nullptr; };
   const Exports exports{reinterpret_cast<NoteProc>(find("NOLVADbCheckOutNote2")),
@@ -206,11 +209,11 @@ int main(int argc, char** argv) {
                         reinterpret_cast<CheckoutReportProc>(find("NOLVACreateCheckoutReport"))};
   if (!exports.checkOut || !exports.checkIn || !exports.makeVersion || !exports.changeList || !exports.checkoutReport)
     return Fail("ndbnolva or one of its exports is missing");
-  if (STATUS status = PutUnderControl(argv[1])) return Fail("the configuration or the log could not be made", status);
+  if (STATUS status = PutUnderControl(database->c_str())) return Fail("the configuration or the log could not be made", status);
   std::printf("Put %s under source control (configuration %s, log %s).\n", argv[1], CONFIG_DATABASE, LOG_DATABASE);
   DBHANDLE db = NULLHANDLE;
-  if (STATUS status = DbOpenByPath(argv[1], &db)) return Fail(argv[1], status);
-  const int result = RunSteps(exports, argv[1], db);
+  if (STATUS status = DbOpenByPath(database->c_str(), &db)) return Fail(argv[1], status);
+  const int result = RunSteps(exports, database->c_str(), db);
   if (result == 0) {
     PrintCheckedOut(db);
     PrintVersions();

@@ -1,0 +1,18 @@
+// Text between a command-line tool's terminal and the platform: the terminal speaks UTF-8,
+// while the database names, titles and search texts the platform takes and gives are LMBCS.
+#pragma once
+#include <optional>
+#include <string>
+#include <vector>
+
+// The argument in the platform's text; nullopt when it is not text the platform can hold
+// (translated back it would not read the same, as with bytes that are not UTF-8).
+std::optional<std::string> ToolArgumentText(const char* utf8);
+
+// Every argument converted, index for index with argv (the program's name as given). On
+// one that does not convert, prints "<tool>: argument <n> is not valid UTF-8" and answers
+// nullopt. Call it after the platform started.
+std::optional<std::vector<std::string>> ToolArguments(const char* tool, int argc, char** argv);
+
+// The platform's text as the terminal shows it (UTF-8).
+std::string ToolOutputText(const char* lmbcs);
