@@ -104,8 +104,11 @@ class CDialogHandle {
   int FocusedRow(UINT id) const;
   int ColumnWidth(UINT id, int column) const;
   std::vector<int> ColumnOrder(UINT id) const;
-  // Tree views: the caret, an item's check box (its state image: 1 unchecked, 2 checked),
-  // whether it is expanded, and the info tip shown for the item under the pointer.
+  // Tree views: the items below one (the top items for null) and an item's text, the
+  // caret, an item's check box (its state image: 1 unchecked, 2 checked), whether it is
+  // expanded, and the info tip shown for the item under the pointer.
+  std::vector<HTREEITEM> TreeChildren(UINT id, HTREEITEM parent) const;
+  std::u16string TreeItemText(UINT id, HTREEITEM item) const;
   HTREEITEM TreeCaret(UINT id) const;
   int TreeCheck(UINT id, HTREEITEM item) const;
   bool TreeExpanded(UINT id, HTREEITEM item) const;

@@ -259,6 +259,28 @@ int CDialogHandle::TreeCheck(UINT id, HTREEITEM item) const {
   return (int)(SendMessage(Item(id), TVM_GETITEMSTATE, reinterpret_cast<WPARAM>(item), TVIS_STATEIMAGEMASK) >> 12);
 }
 
+std::vector<HTREEITEM> CDialogHandle::TreeChildren(UINT id, HTREEITEM parent) const {
+  const HWND tree = Item(id);
+  const auto next = [tree](UINT relation, HTREEITEM from) {
+    return reinterpret_cast<HTREEITEM>(SendMessage(tree, TVM_GETNEXTITEM, relation, reinterpret_cast<LPARAM>(from)));
+  };
+  std::vector<HTREEITEM> items;
+  for (HTREEITEM item = parent ? next(TVGN_CHILD, parent) : next(TVGN_ROOT, nullptr); item; item = next(TVGN_NEXT, item))
+    items.push_back(item);
+  return items;
+}
+
+std::u16string CDialogHandle::TreeItemText(UINT id, HTREEITEM item) const {
+  char16_t text[1024] = {};
+  TVITEMW query{};
+  query.mask = TVIF_TEXT;
+  query.hItem = item;
+  query.pszText = text;
+  query.cchTextMax = static_cast<int>(std::size(text));
+  SendMessage(Item(id), TVM_GETITEMW, 0, reinterpret_cast<LPARAM>(&query));
+  return text;
+}
+
 bool CDialogHandle::TreeExpanded(UINT id, HTREEITEM item) const {
   return SendMessage(Item(id), TVM_GETITEMSTATE, reinterpret_cast<WPARAM>(item), TVIS_EXPANDED) != 0;
 }

@@ -13,17 +13,6 @@ namespace {
 constexpr int KIND_PICTURES = 43;
 constexpr int STATE_PICTURES = 7;
 
-std::vector<HTREEITEM> Children(HWND tree, HTREEITEM parent) {
-  std::vector<HTREEITEM> items;
-  auto next = [&](UINT code, HTREEITEM from) {
-    return reinterpret_cast<HTREEITEM>(SendMessage(tree, TVM_GETNEXTITEM, code, reinterpret_cast<LPARAM>(from)));
-  };
-  for (HTREEITEM item = parent ? next(TVGN_CHILD, parent) : next(TVGN_ROOT, nullptr); item;
-       item = next(TVGN_NEXT, item))
-    items.push_back(item);
-  return items;
-}
-
 // An item's text, and whether it shows a button to open it.
 struct ShownItem {
   std::u16string text;
@@ -52,14 +41,14 @@ std::string CheckImageLists(HWND tree) {
 // The left tree's row of the one-sided form, its ancestors opened.
 HTREEITEM FindOneSidedRow(CDialogHandle& main) {
   const HWND left = main.Item(IDC_DIFF_LEFT_TREE);
-  std::vector<HTREEITEM> pending = Children(left, nullptr);
+  std::vector<HTREEITEM> pending = main.TreeChildren(IDC_DIFF_LEFT_TREE, nullptr);
   while (!pending.empty()) {
     const HTREEITEM item = pending.back();
     pending.pop_back();
     const ShownItem shown = Shown(left, item);
     if (shown.text.starts_with(u"Left Only")) return item;
     if (shown.opens) main.ClickTreeItem(IDC_DIFF_LEFT_TREE, item, CDialogHandle::TreePart::Button);
-    for (HTREEITEM child : Children(left, item)) pending.push_back(child);
+    for (HTREEITEM child : main.TreeChildren(IDC_DIFF_LEFT_TREE, item)) pending.push_back(child);
   }
   return nullptr;
 }

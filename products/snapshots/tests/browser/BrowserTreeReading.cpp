@@ -4,26 +4,13 @@
 
 namespace tolmek_test {
 
+// The driver reads a tree as the dialog holding it.
 std::vector<HTREEITEM> TreeChildren(HWND tree, HTREEITEM parent) {
-  std::vector<HTREEITEM> items;
-  auto next = [&](UINT code, HTREEITEM from) {
-    return reinterpret_cast<HTREEITEM>(SendMessage(tree, TVM_GETNEXTITEM, code, reinterpret_cast<LPARAM>(from)));
-  };
-  for (HTREEITEM item = parent ? next(TVGN_CHILD, parent) : next(TVGN_ROOT, nullptr); item;
-       item = next(TVGN_NEXT, item))
-    items.push_back(item);
-  return items;
+  return CDialogHandle(::GetParent(tree)).TreeChildren(static_cast<UINT>(::GetDlgCtrlID(tree)), parent);
 }
 
 std::u16string TreeText(HWND tree, HTREEITEM item) {
-  char16_t text[512] = {};
-  TVITEMW query{};
-  query.mask = TVIF_TEXT;
-  query.hItem = item;
-  query.pszText = text;
-  query.cchTextMax = 512;
-  SendMessage(tree, TVM_GETITEMW, 0, reinterpret_cast<LPARAM>(&query));
-  return text;
+  return CDialogHandle(::GetParent(tree)).TreeItemText(static_cast<UINT>(::GetDlgCtrlID(tree)), item);
 }
 
 HTREEITEM TreeChild(HWND tree, HTREEITEM parent, const std::u16string& prefix) {

@@ -92,12 +92,9 @@ std::string ChangeForm(CDialogHandle& main) {
 
 // Every category of the tree opened, as the user opens them with their buttons.
 void ExpandCategories(CDialogHandle& main) {
-  const HWND tree = main.Item(IDC_NOLVA_ELEMENT_TREE);
-  const auto next = [tree](UINT relation, HTREEITEM item) {
-    return reinterpret_cast<HTREEITEM>(SendMessage(tree, TVM_GETNEXTITEM, relation, reinterpret_cast<LPARAM>(item)));
-  };
-  for (HTREEITEM category = next(TVGN_CHILD, next(TVGN_ROOT, nullptr)); category; category = next(TVGN_NEXT, category))
-    main.ClickTreeItem(IDC_NOLVA_ELEMENT_TREE, category, CDialogHandle::TreePart::Button);
+  for (HTREEITEM root : main.TreeChildren(IDC_NOLVA_ELEMENT_TREE, nullptr))
+    for (HTREEITEM category : main.TreeChildren(IDC_NOLVA_ELEMENT_TREE, root))
+      main.ClickTreeItem(IDC_NOLVA_ELEMENT_TREE, category, CDialogHandle::TreePart::Button);
 }
 
 std::string Command(CDialogHandle& main, UINT command, const char* what) {
