@@ -13,14 +13,14 @@ namespace {
 constexpr char kProtectedFlag = 'P';
 
 // The action first; an agent without one (its script in "$AgentHScript") still has the rest
-// walked. Each script's object code comes after its source.
+// walked. Each script's object code comes after its source. "$Comment" is the common walk's
+// alone: a second visit would replace again in what the first wrote.
 constexpr NoteItemStep kAgentItems[] = {
     {"$AssistAction", KEEP_DETAIL_KIND, 0, 0, STEP_SELECTION_FORMULA},
     {"$AgentHScript", KEEP_DETAIL_KIND, REWRITE_TEXT_AS_SCRIPT, 0, STEP_SELECTION_FORMULA},
     {"$AgentHScript_O", KEEP_DETAIL_KIND, REWRITE_TEXT_AS_OBJECT_CODE},
     {"$AssistQuery"},
     {"$AssistAction_Ex"},
-    {"$Comment", 1, REWRITE_REMOVE_EMPTY},
     {"$MachineName", 46},
     {"$OnBehalfOf", 165},
 };

@@ -40,10 +40,11 @@ constexpr NoteItemStep kSharedFieldItems[] = {
 };
 constexpr NoteItemStep kSharedFieldObjectCode[] = {
     {"$$FormScript_O", KEEP_DETAIL_KIND, REWRITE_TEXT_AS_OBJECT_CODE}};
+// "$Comment" is the common walk's: a second visit would replace again in what the first
+// wrote, and count its matches twice.
 constexpr NoteItemStep kV3MacroItems[] = {
     {"$Formula", 4, 0, 0, STEP_SELECTION_FORMULA},
     {"$Formula2"},
-    {"$Comment", 1, REWRITE_REMOVE_EMPTY},
     {"$MachineName", 46},
 };
 constexpr NoteItemStep kSharedColumnItems[] = {{"$ViewFormat"}};

@@ -29,7 +29,8 @@ constexpr char kCollationItem[] = "$Collation";
 constexpr int32_t kCollationDetailKind = 84;
 
 constexpr NoteItemStep kFormFormula[] = {{"$FormFormula", 85}};
-constexpr NoteItemStep kCommentItems[] = {{"$Comment", 1}, {"$SelQuery", KEEP_DETAIL_KIND}};
+// "$Comment" is walked once, by the common items.
+constexpr NoteItemStep kQueryItems[] = {{"$SelQuery", KEEP_DETAIL_KIND}};
 constexpr NoteItemStep kHelpItems[] = {{"$AppHelpFormula", 6}};
 // After the collation series; from "$Readers" on the items are found, never replaced.
 constexpr NoteItemStep kScriptAndAccessItems[] = {
@@ -113,7 +114,7 @@ KRVSTATUS CKRVView::Rewrite(uint32_t flags, CKRVLocationPath* path, TextRewriteC
   if (!(flags & REWRITE_FIND_ONLY) && watch.replaced && EndsWalk(status = RebuildFormula())) return status;
   if (EndsWalk(status = RunItemSteps(walk, kFormFormula))) return status;
   if (EndsWalk(status = RewriteActions(flags, path, callback, userData))) return status;
-  if (EndsWalk(status = RunItemSteps(walk, kCommentItems))) return status;
+  if (EndsWalk(status = RunItemSteps(walk, kQueryItems))) return status;
   status = RunNumberedItems(walk, kViewEventPrefix, 0, kViewEventLast, kViewEventDetailKind);
   if (EndsWalk(status)) return status;
   if (EndsWalk(status = RunItemSteps(walk, kHelpItems))) return status;

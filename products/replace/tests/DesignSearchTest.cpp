@@ -172,6 +172,25 @@ TEST_F(DesignSearch, ReplaceAllChangesExactlyTheMatches) {
   EXPECT_EQ(Values(agent), agentBefore);
 }
 
+// The comment of an agent or a view is replaced once, though the replacement holds what was
+// found: a second visit of the item would find it again in what the first wrote.
+TEST_F(DesignSearch, ACommentIsReplacedOnceWhenTheReplacementHoldsTheMatch) {
+  for (const auto& [noteClass, flags] : {std::pair<uint16_t, const char*>{NOTE_CLASS_FILTER, "f"},
+                                         std::pair<uint16_t, const char*>{NOTE_CLASS_VIEW, ""}}) {
+    NOTEHANDLE note = NewNote(noteClass, flags);
+    EXPECT_EQ(ItemSetText(note, "$TITLE", "Element", 7), NOERROR);
+    EXPECT_EQ(ItemSetText(note, "$Comment", "old notes", 9), NOERROR);
+    const NOTEID id = SaveAndClose(note);
+    const std::string before = Values(id)["$Comment"];
+    Search("old", "older", SEARCH_MODE_REPLACE_ALL);
+    m_run.foundOnNote = m_run.replacedOnNote = 0;
+    EXPECT_EQ(RewriteNote(id), 0u);
+    EXPECT_EQ(m_run.foundOnNote, 1) << noteClass;
+    EXPECT_EQ(m_run.replacedOnNote, 1) << noteClass;
+    EXPECT_EQ(Values(id)["$Comment"], Replaced(before, "old", "older")) << noteClass;
+  }
+}
+
 TEST_F(DesignSearch, AListWhoseTextEndsInALineBreakGetsAnEmptyLastEntry) {
   NOTEHANDLE note = NewNote(NOTE_CLASS_FORM);
   EXPECT_EQ(ItemTextListCreate(note, "$TITLE", "a", 1), NOERROR);
