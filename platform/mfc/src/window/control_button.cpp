@@ -3,6 +3,7 @@
 // check state and notifies the parent.
 #include <QCheckBox>
 #include <QGroupBox>
+#include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyleOptionButton>
@@ -33,6 +34,38 @@ class OwnerDrawButton : public QPushButton {
 
  private:
   HWND m_hwnd;
+};
+
+// A group box drawn as the dialogs it serves were laid out for: an etched frame whose top
+// line runs through the middle of the title, the title on the dialog's background from a
+// little inside the left edge. (The widget style would draw the frame below the title,
+// over controls placed just under it.)
+class FrameGroupBox : public QGroupBox {
+ public:
+  using QGroupBox::QGroupBox;
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter painter(this);
+    const QFontMetrics metrics = fontMetrics();
+    const int top = metrics.height() / 2;
+    const QRect frame(0, top, width() - 2, height() - top - 2);
+    painter.setPen(palette().color(QPalette::Light));
+    painter.drawRect(frame.translated(1, 1));
+    painter.setPen(palette().color(QPalette::Mid));
+    painter.drawRect(frame);
+    if (title().isEmpty()) return;
+    const int flags = Qt::AlignLeft | Qt::AlignTop | Qt::TextShowMnemonic | Qt::TextSingleLine;
+    const QRect text = metrics.boundingRect(QRect(kTitleLeft, 0, width(), metrics.height()), flags, title());
+    painter.fillRect(text.adjusted(-kTitlePadding, 0, kTitlePadding, 0), palette().window());
+    painter.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::WindowText));
+    painter.drawText(text, flags, title());
+  }
+
+ private:
+  // Where the title starts and the gap in the frame's line either side of it, in pixels.
+  static constexpr int kTitleLeft = 9;
+  static constexpr int kTitlePadding = 2;
 };
 
 // The text cut into lines no wider than `width` at blanks; a word wider than that keeps a
@@ -92,7 +125,7 @@ QWidget* CreateButtonWidget(WindowRecord& record, QWidget* parent) {
   UINT kind = Kind(record);
   QAbstractButton* button = nullptr;
   if (kind == BS_GROUPBOX) {
-    auto* box = new QGroupBox(parent);
+    auto* box = new FrameGroupBox(parent);
     box->setAttribute(Qt::WA_TransparentForMouseEvents);
     return box;
   }
