@@ -13,6 +13,7 @@
 #include "compare/options/CompareOptions.h"
 #include "compare/pairs/DIFFParentTree.h"
 #include "compare/report/ReportWalk.h"
+#include "platform_check.h"
 #include "rivov/rivov.h"
 #include "scoped_data_dir.h"
 
@@ -24,9 +25,7 @@ constexpr int kItemsPerNote = 8;
 // Notes at level 2 (design elements), their items at level 3, as in a note comparison.
 constexpr int32_t kLevelOffset = 1;
 
-void Check(STATUS status) {
-  if (status != NOERROR) std::abort();
-}
+using bench::Check;
 
 std::string FormTitle(int index) { return "Form " + std::to_string(100000 + index); }
 

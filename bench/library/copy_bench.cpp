@@ -14,6 +14,7 @@
 #include "baseline_ratio.h"
 #include "engine/copy/CopyElement.h"
 #include "engine/copy/HOLBDatabase.h"
+#include "platform_check.h"
 #include "rivov/rivov.h"
 #include "scoped_data_dir.h"
 
@@ -23,9 +24,7 @@ constexpr int kForms = 500;  // and as many subforms: 1,000 elements
 constexpr int kItemsPerNote = 6;
 constexpr uint16_t kHotspotSubform = 14;
 
-void Check(STATUS status) {
-  if (status != NOERROR) std::abort();
-}
+using bench::Check;
 
 NOTEID AddElement(DBHANDLE db, const std::string& title, const char* flags, const std::string& subform) {
   NOTEHANDLE note = NULLHANDLE;

@@ -13,6 +13,7 @@
 
 #include "baseline_ratio.h"
 #include "holb/AHolbrineTree.h"
+#include "platform_check.h"
 #include "rivov/rivov.h"
 #include "scoped_data_dir.h"
 
@@ -23,9 +24,7 @@ constexpr int kElements = 5000;
 constexpr uint16_t kClasses[] = {NOTE_CLASS_FORM, NOTE_CLASS_VIEW, NOTE_CLASS_FIELD, NOTE_CLASS_FIELD};
 constexpr unsigned kShuffleSeed = 73;
 
-void Check(STATUS status) {
-  if (status != NOERROR) std::abort();
-}
+using bench::Check;
 
 // A pane as the Database pane would be, without its window.
 class BenchPane : public AHolbrineTree {

@@ -11,6 +11,7 @@
 #include "core/settings/SuiteSettings.h"
 #include "design/notesets/NoteSet.h"
 #include "loopback_http_server.h"
+#include "platform_check.h"
 #include "rivov/rivov.h"
 #include "run/DBLinkCheck.h"
 #include "scoped_data_dir.h"
@@ -25,9 +26,7 @@ constexpr int32_t kConcurrent = 16;
 constexpr int32_t kSerial = 1;
 constexpr char kSelection[] = "SELECT @All";
 
-void Check(STATUS status) {
-  if (status != NOERROR) std::abort();
-}
+using bench::Check;
 
 struct Fixture {
   rivov::testkit::ScopedDataDir dataDir;

@@ -11,6 +11,7 @@
 #include "baseline_ratio.h"
 #include "design/notesets/NoteSet.h"
 #include "loopback_http_server.h"
+#include "platform_check.h"
 #include "rivov/rivov.h"
 #include "run/DBLinkCheck.h"
 #include "scoped_data_dir.h"
@@ -24,9 +25,7 @@ constexpr uint32_t kTimeoutMs = URL_TIMEOUT_DEFAULT_MS;
 constexpr char kSelection[] = "SELECT @All";
 constexpr char kReport[] = "report.nsf";
 
-void Check(STATUS status) {
-  if (status != NOERROR) std::abort();
-}
+using bench::Check;
 
 struct Fixture {
   rivov::testkit::ScopedDataDir dataDir;

@@ -10,6 +10,7 @@
 
 #include "baseline_ratio.h"
 #include "objectcode/references/NoteObjectCode.h"
+#include "platform_check.h"
 #include "rivov/rivov.h"
 #include "scoped_data_dir.h"
 
@@ -26,9 +27,7 @@ constexpr NoteKind kKinds[] = {{NOTE_CLASS_FILTER, "$ScriptLib", "$ScriptLib_O"}
                                {NOTE_CLASS_FILTER, "$AgentHScript", "$AgentHScript_O"},
                                {NOTE_CLASS_FORM, "$Script", "$$Script_O"}};
 
-void Check(STATUS status) {
-  if (status != NOERROR) std::abort();
-}
+using bench::Check;
 
 // A module of a class, a few procedures calling each other and a declared external.
 std::string Source(int note) {

@@ -14,6 +14,7 @@
 #include "RecordBuilder.h"
 #include "baseline_ratio.h"
 #include "language/services/RewriteServices.h"
+#include "platform_check.h"
 #include "rivov/compound_text.h"
 #include "rivov/environment.h"
 #include "rivov/formula.h"
@@ -29,9 +30,7 @@ constexpr int kNotes = 5000;
 constexpr char kDatabase[] = "designs.nsf";
 constexpr const char* kWords[] = {"Ledger", "Journal"};
 
-void Check(STATUS status) {
-  if (status != NOERROR) std::abort();
-}
+using bench::Check;
 
 // Each kind: its class, its flags, and what it holds besides its title.
 enum Kind {

@@ -10,6 +10,7 @@
 #include "baseline_ratio.h"
 #include "common/SnapshotDatabase.h"
 #include "core/items/IdentifierText.h"
+#include "platform_check.h"
 #include "rivov/rivov.h"
 #include "scoped_data_dir.h"
 
@@ -20,9 +21,7 @@ constexpr char kDesignDb[] = "bench.ntf";
 // The update flag whose saves the hook lets through untouched.
 constexpr uint16_t kSaveTheHookSkips = UPDATE_INTERNAL;
 
-void Check(STATUS status) {
-  if (status != NOERROR) std::abort();
-}
+using bench::Check;
 
 struct Fixture {
   rivov::testkit::ScopedDataDir dataDir;

@@ -17,6 +17,7 @@
 #include "nolva/session/SourceControlSession.h"
 #include "rivov/rivov.h"
 #include "fixture_notes.h"
+#include "platform_check.h"
 #include "scoped_data_dir.h"
 
 namespace {
@@ -26,9 +27,7 @@ constexpr uint16_t kClasses[] = {NOTE_CLASS_FORM, NOTE_CLASS_VIEW, NOTE_CLASS_FI
 constexpr const char* kFlags[] = {"", "", "", "f"};
 constexpr unsigned kShuffleSeed = 71;
 
-void Check(STATUS status) {
-  if (status != NOERROR) std::abort();
-}
+using bench::Check;
 
 // The main window's two views, without the window's other parts.
 class ViewsHost : public CWnd {

@@ -14,6 +14,7 @@
 #include "engine/config/ConfigLocation.h"
 #include "engine/config/NOLVAConfigInfo.h"
 #include "engine/state/OwnerItems.h"
+#include "platform_check.h"
 #include "rivov/extension.h"
 #include "rivov/rivov.h"
 #include "scoped_data_dir.h"
@@ -23,9 +24,7 @@ namespace {
 constexpr int kElements = 50;
 constexpr int kSaves = 1000;
 
-void Check(STATUS status) {
-  if (status != NOERROR) std::abort();
-}
+using bench::Check;
 
 void SetText(NOTEHANDLE note, const char* item, const std::string& text) {
   Check(ItemSetText(note, item, text.data(), static_cast<uint16_t>(text.size())));

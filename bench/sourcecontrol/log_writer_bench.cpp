@@ -15,6 +15,7 @@
 #include "core/platformcalls/NetPath.h"
 #include "engine/log/LogLookup.h"
 #include "engine/log/LogWriter.h"
+#include "platform_check.h"
 #include "rivov/rivov.h"
 #include "scoped_data_dir.h"
 
@@ -25,9 +26,7 @@ constexpr int kEntriesPerElement = 10;  // 20,000 entries in the log
 constexpr int kCheckedIn = 200;
 constexpr char kUser[] = "CN=Ann Lee/O=Acme";
 
-void Check(STATUS status) {
-  if (status != NOERROR) std::abort();
-}
+using bench::Check;
 
 void SetText(NOTEHANDLE note, const char* item, const std::string& text) {
   Check(ItemSetText(note, item, text.data(), static_cast<uint16_t>(text.size())));

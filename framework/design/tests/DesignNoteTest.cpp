@@ -105,6 +105,23 @@ class DesignNotes : public ItemValueTest {
     EXPECT_EQ(Made()->Rewrite(flags, path_, RecordOffer, &offers), expected);
     return offers.lines;
   }
+  // Notes of a class and flags holding the named text items, each with the parts its
+  // find-only walk offers.
+  struct WalkCase {
+    uint16_t noteClass;
+    const char* flags;
+    std::vector<const char*> items;
+    std::vector<std::string> expected;
+  };
+  void ExpectWalks(const std::vector<WalkCase>& cases) {
+    for (const WalkCase& c : cases) {
+      NoteClose(note_);
+      ASSERT_EQ(NoteCreate(db_, &note_), NOERROR);
+      SetClass(c.noteClass, c.flags);
+      Texts(c.items);
+      EXPECT_EQ(Walk(kFindAll), c.expected) << c.noteClass << " " << c.flags;
+    }
+  }
   bool Has(const char* name) const {
     for (const auto& item : Items())
       if (item.name == name) return true;
@@ -211,13 +228,7 @@ TEST_F(DesignNotes, FormOffersItsPartsInOrder) {
 // the first missing number and its "$Readers" is offered once; an agent's items keep the
 // detail kind the common items left.
 TEST_F(DesignNotes, ClassesOfferTheirItemsInOrder) {
-  struct Case {
-    uint16_t noteClass;
-    const char* flags;
-    std::vector<const char*> items;
-    std::vector<std::string> expected;
-  };
-  const Case cases[] = {
+  ExpectWalks({
       {NOTE_CLASS_VIEW,
        "",
        {"$TITLE", "$Formula", "$FormFormula", "$Comment", "$ViewAction0", "$ViewActionE", "$Collation", "$Collation1",
@@ -254,14 +265,7 @@ TEST_F(DesignNotes, ClassesOfferTheirItemsInOrder) {
        {"$DBScript", "$DBAction0", "$DBAction9", "$DBActionA"},
        {"$DBScript 4 #9 ", "$DBScript 4 #9 ", "$DBAction9 2 #215 "}},
       {NOTE_CLASS_FORM, "z", {"$TITLE", "$Body", "$Comment"}, {"$TITLE 2 #13 ", "$Comment 2 #1 "}},
-  };
-  for (const Case& c : cases) {
-    NoteClose(note_);
-    ASSERT_EQ(NoteCreate(db_, &note_), NOERROR);
-    SetClass(c.noteClass, c.flags);
-    Texts(c.items);
-    EXPECT_EQ(Walk(kFindAll), c.expected) << c.noteClass << " " << c.flags;
-  }
+  });
 }
 
 // A form without a body still has its actions, events and scripts walked, and a replacing
@@ -398,26 +402,13 @@ TEST_F(DesignNotes, ProtectedAgentKeepsItsOwnItems) {
 // An agent without an action, a navigator without a layout or a dataset and a shared field
 // without a name have the items they hold walked, and the walk succeeds.
 TEST_F(DesignNotes, MissingItemsDoNotEndTheWalk) {
-  struct Case {
-    uint16_t noteClass;
-    const char* flags;
-    std::vector<const char*> items;
-    std::vector<std::string> expected;
-  };
-  const Case cases[] = {
+  ExpectWalks({
       {NOTE_CLASS_FILTER, "f", {"$AgentHScript", "$AssistQuery"},
        {"$AgentHScript 4 #62 *", "$AgentHScript 4 #62 *", "$AssistQuery 2 #62 "}},
       {NOTE_CLASS_VIEW, "G", {"$TITLE"}, {"$TITLE 2 #13 "}},
       {NOTE_CLASS_VIEW, "G", {"$ViewMapDataset"}, {"$ViewMapDataset 2 #62 "}},
       {NOTE_CLASS_FIELD, "", {"$Fields"}, {"$Fields 2 #72 "}},
-  };
-  for (const Case& c : cases) {
-    NoteClose(note_);
-    ASSERT_EQ(NoteCreate(db_, &note_), NOERROR);
-    SetClass(c.noteClass, c.flags);
-    Texts(c.items);
-    EXPECT_EQ(Walk(kFindAll), c.expected) << c.noteClass << " " << c.flags;
-  }
+  });
 }
 
 // An emptied "$Comment" is removed; an emptied "$TITLE" stays as an empty item.

@@ -212,5 +212,9 @@ class CScriptedDriver : public IBoxService {
   int m_timeoutMs = 5000;
 };
 
+// A driver script's setting, read from the environment the test started the program with
+// ("" when unset).
+std::string DriverScriptSetting(const char* name);
+
 // Saves what a window shows as a PNG file.
 bool AfxSaveWindowImage(HWND hwnd, const std::string& pngPath);

@@ -12,7 +12,8 @@
 #include <sys/wait.h>
 #include <thread>
 
-#include "rivov/types.h"
+#include "rivov/rivov.h"
+#include "viewer/DbsamrelApp.h"
 
 namespace samrel_test {
 
@@ -36,6 +37,15 @@ class ClientProgram {
   ClientProgram(const ClientProgram&) = delete;
   ClientProgram& operator=(const ClientProgram&) = delete;
   bool Started() const { return m_program != nullptr; }
+  // Whether the hook in the program serves the control queue within five seconds.
+  static bool ControlQueueServed() {
+    return WaitFor([] {
+      MQHANDLE queue = 0;
+      const bool open = QueueOpen(SAMREL_CONTROL_QUEUE, 0, &queue) == NOERROR;
+      if (open) QueueClose(queue);
+      return open;
+    });
+  }
 
   // The answer to `command`, or -1 when none came in time.
   int64_t Tell(const char* command) {

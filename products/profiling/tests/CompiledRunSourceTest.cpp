@@ -107,12 +107,7 @@ TEST_F(CompiledRunSource, TheCountsStandOnTheLinesThatMadeTheCalls) {
   ASSERT_EQ(EnvironmentSetText(EXTMGR_ADDINS_VARIABLE, "nhksamrel"), NOERROR);  // for the programs started now
   ClientProgram client(data_dir_.path(), "agents.nsf", agent_);
   ASSERT_TRUE(client.Started());
-  ASSERT_TRUE(WaitFor([] {
-    MQHANDLE queue = 0;
-    const bool open = QueueOpen(SAMREL_CONTROL_QUEUE, 0, &queue) == NOERROR;
-    if (open) QueueClose(queue);
-    return open;
-  }));
+  ASSERT_TRUE(ClientProgram::ControlQueueServed());
   RunViewer("begin");
   EXPECT_EQ(client.Tell("run"), NOERROR);
   const std::string rows = RunViewer("source", "INITIALIZE,WORK,TALLY");

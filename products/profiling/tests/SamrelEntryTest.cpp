@@ -114,12 +114,7 @@ TEST_F(SamrelEntry, TheDriverEntryStartsFinalisesAndShowsARunOfTheRealHook) {
   ASSERT_EQ(EnvironmentSetText(EXTMGR_ADDINS_VARIABLE, "nhksamrel"), NOERROR);
   ClientProgram client(data_dir_.path(), "agents.nsf", agent);
   ASSERT_TRUE(client.Started());
-  ASSERT_TRUE(WaitFor([] {
-    MQHANDLE queue = 0;
-    const bool open = QueueOpen(SAMREL_CONTROL_QUEUE, 0, &queue) == NOERROR;
-    if (open) QueueClose(queue);
-    return open;
-  }));
+  ASSERT_TRUE(ClientProgram::ControlQueueServed());
   DHANDLE result = NULLHANDLE;
   uint32_t length = 0;
   CScriptedDriver driver;

@@ -11,11 +11,10 @@
 
 #include "DaxrFixture.h"
 #include "RecordBuilder.h"
+#include "formula_item.h"
 #include "render/code/FormulaText.h"
 #include "rivov/attach.h"
 #include "rivov/compound_text.h"
-#include "rivov/formula.h"
-#include "rivov/memory.h"
 #include "rivov/script.h"
 
 namespace {
@@ -43,30 +42,12 @@ class DesignSearch : public DaxrFixture {
                                        static_cast<uint32_t>(paragraph.size()), nullptr),
               NOERROR);
     EXPECT_EQ(CompoundTextClose(body.builder), NOERROR);
-    AppendFormula(note, "$WindowTitle", "\"old title\" + Subject");
+    rivov::testkit::AppendFormula(note, "$WindowTitle", "\"old title\" + Subject");
     EXPECT_EQ(ItemAppend(note, 0, "$Comment", 8, TYPE_TEXT, "old line\0second old", 19), NOERROR);
     EXPECT_EQ(ItemAppend(note, 0, "$$FormScript", 12, TYPE_TEXT, kScript, sizeof kScript - 1), NOERROR);
     EXPECT_EQ(NSFNoteLSCompile(m_db, note, 0), NOERROR);
     return SaveAndClose(note);
   }
-  static std::string Compiled(const std::string& text) {
-    DHANDLE formula = NULLHANDLE;
-    uint16_t length = 0;
-    EXPECT_EQ(FormulaCompile(text.data(), static_cast<uint16_t>(text.size()), nullptr, 0, &formula, &length, nullptr,
-                             nullptr, nullptr),
-              NOERROR);
-    const std::string bytes(static_cast<const char*>(OSLockObject(formula)), length);
-    OSUnlockObject(formula);
-    OSMemFree(formula);
-    return bytes;
-  }
-  static void AppendFormula(NOTEHANDLE note, const char* name, const std::string& text) {
-    const std::string formula = Compiled(text);
-    EXPECT_EQ(ItemAppend(note, 0, name, static_cast<uint16_t>(strlen(name)), TYPE_FORMULA, formula.data(),
-                         static_cast<uint32_t>(formula.size())),
-              NOERROR);
-  }
-
   // A Java agent whose source archive, built by the JDK's tool, holds the files.
   NOTEID AddJavaAgent(const std::vector<std::pair<std::string, std::string>>& files) {
     NOTEHANDLE note = NewNote(NOTE_CLASS_FILTER, "f");
@@ -213,7 +194,7 @@ TEST_F(DesignSearch, AListWhoseTextEndsInALineBreakGetsAnEmptyLastEntry) {
 TEST_F(DesignSearch, ASelectionFormulaStaysASelection) {
   NOTEHANDLE note = NewNote(NOTE_CLASS_VIEW);
   EXPECT_EQ(ItemSetText(note, "$TITLE", "All", 3), NOERROR);
-  AppendFormula(note, "$Formula", "SELECT Form = \"old\"");
+  rivov::testkit::AppendFormula(note, "$Formula", "SELECT Form = \"old\"");
   const NOTEID view = SaveAndClose(note);
   Search("select", "", SEARCH_MODE_FIND_ALL);
   EXPECT_EQ(RewriteNote(view), 0u);
@@ -221,7 +202,7 @@ TEST_F(DesignSearch, ASelectionFormulaStaysASelection) {
   Search("old", "new", SEARCH_MODE_REPLACE_ALL);
   EXPECT_EQ(RewriteNote(view), 0u);
   EXPECT_EQ(m_run.replacedOnNote, 1);
-  EXPECT_EQ(Values(view)["$Formula"].substr(2), Compiled("SELECT Form = \"new\""));
+  EXPECT_EQ(Values(view)["$Formula"].substr(2), rivov::testkit::CompiledFormula("SELECT Form = \"new\""));
 }
 
 // The object code after a script source: dropped when the source changed, or when it is the

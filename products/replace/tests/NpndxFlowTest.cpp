@@ -10,8 +10,7 @@
 
 #include "DaxrFixture.h"
 #include "RecordBuilder.h"
-#include "rivov/formula.h"
-#include "rivov/memory.h"
+#include "formula_item.h"
 #include "tool_run.h"
 
 namespace {
@@ -27,26 +26,15 @@ std::string Padded(std::string record) {
 std::string WordRec(uint16_t signature, const std::string& body) { return Padded(WordRecord(signature, body)); }
 std::string ByteRec(uint8_t signature, const std::string& body = "") { return Padded(ByteRecord(signature, body)); }
 
-std::string Compiled(const std::string& text) {
-  DHANDLE formula = NULLHANDLE;
-  uint16_t length = 0;
-  EXPECT_EQ(FormulaCompile(text.data(), static_cast<uint16_t>(text.size()), nullptr, 0, &formula, &length, nullptr,
-                           nullptr, nullptr),
-            NOERROR);
-  const std::string bytes(static_cast<const char*>(OSLockObject(formula)), length);
-  OSUnlockObject(formula);
-  OSMemFree(formula);
-  return bytes;
-}
-
 // The form's body: a paragraph style hidden by a formula, a paragraph of static text, a
 // field with a default value formula, and a button that runs a script.
 std::string CatalogBody() {
   constexpr uint16_t kStyle = 1;
   const std::string definition = WordRec(0xFF82, WordBytes(kStyle) + std::string(64, '\0'));
-  const std::string hide = WordRec(0xFFBB, WordBytes(kStyle) + std::string(8, '\0') + Compiled("Status = \"Widget\""));
+  const std::string hide =
+      WordRec(0xFFBB, WordBytes(kStyle) + std::string(8, '\0') + rivov::testkit::CompiledFormula("Status = \"Widget\""));
   const std::string text = WordRec(0xFF85, LongBytes(1) + "Static text about the Widget catalogue.");
-  const std::string formula = Compiled("\"Widget\"");
+  const std::string formula = rivov::testkit::CompiledFormula("\"Widget\"");
   std::string field(32, '\0');
   PutWord(field, 0, 0x0002);  // a default value formula
   PutWord(field, 18, static_cast<uint16_t>(formula.size()));

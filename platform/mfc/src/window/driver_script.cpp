@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "afxdriver.h"
 #include "dialog_window.h"
 
 void StartDriverScript() {
@@ -24,4 +25,9 @@ void StartDriverScript() {
     std::exit(EXIT_FAILURE);
   }
   start();  // the library stays loaded: its driver runs until the program ends
+}
+
+std::string DriverScriptSetting(const char* name) {
+  const char* value = std::getenv(name);
+  return value ? value : "";
 }

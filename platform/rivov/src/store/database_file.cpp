@@ -165,9 +165,12 @@ STATUS DatabaseFile::GetIntLocked(const char* key, int64_t fallback, int64_t* va
   return ReadHeaderValue(key, [value](const Query& row) { *value = row.Int(1); });
 }
 
-STATUS DatabaseFile::SetIntLocked(const char* key, int64_t value) {
-  const bool checked = sums_.checks == RowChecks::kFull;
-  Query query = connection_.Prepare(kWriteHeaderRow[checked]);
+namespace {
+
+// Writes the header row of `key` (an integer or bytes), with its sum in a file with every check.
+template <typename Value>
+STATUS WriteHeaderValue(Connection& connection, bool checked, const char* key, const Value& value) {
+  Query query = connection.Prepare(kWriteHeaderRow[checked]);
   if (!query.ok()) return StatusFromSqlite(query.prepare_result());
   query.Bind(1, std::string_view(key));
   query.Bind(2, value);
@@ -175,14 +178,14 @@ STATUS DatabaseFile::SetIntLocked(const char* key, int64_t value) {
   return StatusFromSqlite(query.Run());
 }
 
+}  // namespace
+
+STATUS DatabaseFile::SetIntLocked(const char* key, int64_t value) {
+  return WriteHeaderValue(connection_, sums_.checks == RowChecks::kFull, key, value);
+}
+
 STATUS DatabaseFile::SetBlobLocked(const char* key, std::span<const uint8_t> value) {
-  const bool checked = sums_.checks == RowChecks::kFull;
-  Query query = connection_.Prepare(kWriteHeaderRow[checked]);
-  if (!query.ok()) return StatusFromSqlite(query.prepare_result());
-  query.Bind(1, std::string_view(key));
-  query.Bind(2, value);
-  if (checked) query.Bind(3, HeaderRowSum(key, value));
-  return StatusFromSqlite(query.Run());
+  return WriteHeaderValue(connection_, sums_.checks == RowChecks::kFull, key, value);
 }
 
 STATUS DatabaseFile::GetInt(const char* key, int64_t fallback, int64_t* value) {

@@ -2,7 +2,6 @@
 // stored, the audit switched on, the sample rules chosen, an output database named, the
 // analysis and the output databases made through their dialogs. What was wrong goes to the
 // file $QORD_SCRIPT_REPORT ("" when all was as expected).
-#include <cstdlib>
 #include <fstream>
 
 #include "afxdriver.h"
@@ -29,7 +28,6 @@ extern "C" WIN_EXPORT void MfcDriverScriptStart() {
     start.Click(IDOK);
   });
   std::atexit([] {
-    const char* report = std::getenv("QORD_SCRIPT_REPORT");
-    std::ofstream(report ? report : "") << driver.Finish();
+    std::ofstream(DriverScriptSetting("QORD_SCRIPT_REPORT")) << driver.Finish();
   });
 }

@@ -2,7 +2,6 @@
 // compares left.nsf with right.nsf, the comparison window's trees are checked and saved as
 // a picture, and both windows are closed. What was wrong goes to the file
 // $VARIX_SCRIPT_REPORT ("" when all was as expected); the picture to $VARIX_SCRIPT_PICTURE.
-#include <cstdlib>
 #include <fstream>
 #include <string>
 
@@ -13,11 +12,6 @@
 
 namespace {
 
-std::string Variable(const char* name) {
-  const char* value = std::getenv(name);
-  return value ? value : "";
-}
-
 }  // namespace
 
 extern "C" WIN_EXPORT void MfcDriverScriptStart() {
@@ -27,12 +21,12 @@ extern "C" WIN_EXPORT void MfcDriverScriptStart() {
     start.Type(IDC_VARIX_FIRST_FILE, u"left.nsf");
     start.Type(IDC_VARIX_SECOND_FILE, u"right.nsf");
     driver.ExpectDialog(IDD_DIFF_MAIN, [&](CDialogHandle& main) {
-      problems += CheckTreePictures(main, Variable("VARIX_SCRIPT_PICTURE"));
+      problems += CheckTreePictures(main, DriverScriptSetting("VARIX_SCRIPT_PICTURE"));
       main.Click(IDOK);
     });
     start.Click(IDOK);
     problems += driver.Finish();
-    std::ofstream(Variable("VARIX_SCRIPT_REPORT")) << problems;
+    std::ofstream(DriverScriptSetting("VARIX_SCRIPT_REPORT")) << problems;
     start.Click(IDCANCEL);
   });
 }

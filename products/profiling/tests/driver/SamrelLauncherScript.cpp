@@ -5,7 +5,6 @@
 // then one line a row: number|text|count, and "|%" when a share is drawn) and the window as
 // it shows the first of them to $SAMREL_SCRIPT_PICTURE. What went otherwise is written to
 // $SAMREL_SCRIPT_REPORT.failures when the process ends.
-#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -18,15 +17,10 @@
 
 namespace {
 
-std::string Variable(const char* name) {
-  const char* value = std::getenv(name);
-  return value ? value : "";
-}
-
 CScriptedDriver* g_driver = nullptr;
 
 void WriteFailures() {
-  std::ofstream(Variable("SAMREL_SCRIPT_REPORT") + ".failures", std::ios::binary) << g_driver->Finish();
+  std::ofstream(DriverScriptSetting("SAMREL_SCRIPT_REPORT") + ".failures", std::ios::binary) << g_driver->Finish();
 }
 
 // The row of the function list that shows `procedure`; -1 when none does.
@@ -59,7 +53,7 @@ std::string SourceRowsShown(CDialogHandle& pane) {
 
 void ShowSources(CDialogHandle& results) {
   std::ostringstream report;
-  std::stringstream procedures(Variable("SAMREL_SCRIPT_PROCEDURES"));
+  std::stringstream procedures(DriverScriptSetting("SAMREL_SCRIPT_PROCEDURES"));
   bool first = true;
   results.ClickTab(IDC_SAMREL_TABS, 1);
   CDialogHandle pane(SourcePane(results));
@@ -70,10 +64,10 @@ void ShowSources(CDialogHandle& results) {
       continue;
     }
     report << "procedure " << procedure << "\n" << SourceRowsShown(pane);
-    if (first && !results.Screenshot(Variable("SAMREL_SCRIPT_PICTURE"))) results.Fail("no picture");
+    if (first && !results.Screenshot(DriverScriptSetting("SAMREL_SCRIPT_PICTURE"))) results.Fail("no picture");
     first = false;
   }
-  std::ofstream(Variable("SAMREL_SCRIPT_REPORT"), std::ios::binary) << report.str();
+  std::ofstream(DriverScriptSetting("SAMREL_SCRIPT_REPORT"), std::ios::binary) << report.str();
   results.PressKey(IDC_SAMREL_FUNCTIONS, VK_ESCAPE);
 }
 
@@ -83,7 +77,7 @@ extern "C" WIN_EXPORT void MfcDriverScriptStart() {
   static CScriptedDriver driver;
   g_driver = &driver;
   std::atexit(WriteFailures);
-  if (Variable("SAMREL_SCRIPT_STEP") == "begin")
+  if (DriverScriptSetting("SAMREL_SCRIPT_STEP") == "begin")
     driver.ExpectDialog(IDD_SAMREL_START, [](CDialogHandle& start) { start.Click(IDOK); });
   else
     driver.ExpectDialog(IDD_SAMREL_RESULTS, ShowSources);

@@ -4,7 +4,6 @@
 // ("yes" or "no"); the progress window's log is kept and the window closed; then the
 // search window is closed. Where the windows were, one a line, then the log lines, go to
 // $PNDX_SCRIPT_LOG; what was not as expected goes to $PNDX_SCRIPT_REPORT ("" when all was).
-#include <cstdlib>
 #include <fstream>
 #include <string>
 
@@ -20,11 +19,6 @@ namespace {
 
 // The parts of the note: its static text, a hide-when formula, a field's formula and a button.
 constexpr int kReplaceWindows = 4;
-
-std::string Variable(const char* name) {
-  const char* value = std::getenv(name);
-  return value ? value : "";
-}
 
 std::string Utf8(const std::u16string& text) { return FromWideString(text).GetText(); }
 
@@ -42,15 +36,15 @@ extern "C" WIN_EXPORT void MfcDriverScriptStart() {
         replace.Click(IDC_DAXR_REPLACE);
       });
     }
-    driver.ExpectBox(Variable("PNDX_SCRIPT_ANSWER") == "yes" ? IDYES : IDNO, u"Save changes to");
+    driver.ExpectBox(DriverScriptSetting("PNDX_SCRIPT_ANSWER") == "yes" ? IDYES : IDNO, u"Save changes to");
     driver.ExpectDialog(IDD_DAXR_PROGRESS, [](CDialogHandle& progress) {
       for (int line = 0; line < progress.Count(IDC_DAXR_PROGRESS_LOG); ++line)
         log += Utf8(progress.ItemText(IDC_DAXR_PROGRESS_LOG, line)) + "\n";
       progress.Click(IDCANCEL);
     });
     driver.ExpectDialog(IDD_TABBED_MAIN, [](CDialogHandle& again) {
-      std::ofstream(Variable("PNDX_SCRIPT_LOG")) << log;
-      std::ofstream(Variable("PNDX_SCRIPT_REPORT")) << driver.Finish();
+      std::ofstream(DriverScriptSetting("PNDX_SCRIPT_LOG")) << log;
+      std::ofstream(DriverScriptSetting("PNDX_SCRIPT_REPORT")) << driver.Finish();
       again.Close();
     });
     search.Click(IDC_DAXR_FIND);

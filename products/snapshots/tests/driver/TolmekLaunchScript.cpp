@@ -3,7 +3,6 @@
 // damaged snapshot's rollback, whose box must name the snapshot and the item. What went
 // wrong goes to the file $TOLMEK_SCRIPT_REPORT ("" when all was as expected); the
 // pictures to the folder $TOLMEK_SCRIPT_PICTURES.
-#include <cstdlib>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -17,16 +16,11 @@ namespace {
 
 using namespace tolmek_test;
 
-std::string Variable(const char* name) {
-  const char* value = std::getenv(name);
-  return value ? value : "";
-}
-
 std::string RollBackAlpha(CDialogHandle& main) {
   const std::vector<HTREEITEM> alpha = SnapshotsOf(main, u"Form", u"Alpha");
   if (alpha.size() != 2) return "Alpha does not show its two snapshots\n";
   const HWND tree = main.Item(IDC_TOLMEK_TREE);
-  const std::string pictures = Variable("TOLMEK_SCRIPT_PICTURES");
+  const std::string pictures = DriverScriptSetting("TOLMEK_SCRIPT_PICTURES");
   main.ClickTreeItem(IDC_TOLMEK_TREE, alpha[1]);
   main.Screenshot(pictures + "/tolmek_launched_before_rollback.png");
   main.Click(IDC_TOLMEK_ROLLBACK);
@@ -55,7 +49,7 @@ extern "C" WIN_EXPORT void MfcDriverScriptStart() {
       problems += "Beta's damaged snapshot is not listed\n";
     }
     problems += driver.Finish();
-    std::ofstream(Variable("TOLMEK_SCRIPT_REPORT")) << problems;
+    std::ofstream(DriverScriptSetting("TOLMEK_SCRIPT_REPORT")) << problems;
     main.Click(IDCANCEL);
   });
 }

@@ -29,12 +29,12 @@ constexpr NamedFlow FLOWS[] = {
 extern "C" WIN_EXPORT void MfcDriverScriptStart() {
   static CScriptedDriver driver;
   driver.ExpectDialog(IDD_HOLB_MAIN, [](CDialogHandle& main) {
-    const std::string flow = ScriptVariable("HOLB_SCRIPT_FLOW");
+    const std::string flow = DriverScriptSetting("HOLB_SCRIPT_FLOW");
     std::string problems = "no flow named '" + flow + "'\n";
     for (const NamedFlow& named : FLOWS)
       if (flow == named.name) problems = named.run(driver, main);
     problems += driver.Finish();
-    std::ofstream(ScriptVariable("HOLB_SCRIPT_REPORT")) << problems;
+    std::ofstream(DriverScriptSetting("HOLB_SCRIPT_REPORT")) << problems;
     main.ChooseMenuCommand(HOLB_CMD_EXIT);
   });
 }

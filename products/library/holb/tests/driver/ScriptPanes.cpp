@@ -1,18 +1,12 @@
 #include "ScriptPanes.h"
 
-#include <cstdlib>
 
 #include "afxext.h"
 #include "core/opendb/OpenFileDialog.h"
 #include "holb/CHOLBNMainDialog.h"
 #include "win/api.h"
 
-std::string ScriptVariable(const char* name) {
-  const char* value = std::getenv(name);
-  return value ? value : "";
-}
-
-std::string ScriptPicture(const char* name) { return ScriptVariable("HOLB_SCRIPT_PICTURES") + "/" + name; }
+std::string ScriptPicture(const char* name) { return DriverScriptSetting("HOLB_SCRIPT_PICTURES") + "/" + name; }
 
 const AUINode* EntryData(CDialogHandle& dialog, UINT list, int index) {
   const auto* node = reinterpret_cast<const ATreeNode*>(SendMessage(dialog.Item(list), LB_GETITEMDATA, index, 0));

@@ -1,4 +1,4 @@
-// What the library manager's driver scripts share: the variables the test passes, the
+// What the library manager's driver scripts share: the pictures' folder the test passes, the
 // panes' entries read through the library's own node objects, and selecting, expanding
 // and opening as the user does.
 #pragma once
@@ -8,8 +8,6 @@
 #include "afxdriver.h"
 #include "engine/nodes/AUINode.h"
 
-// An environment variable of the test ("" when unset).
-std::string ScriptVariable(const char* name);
 // The picture file of that name in the test's picture folder.
 std::string ScriptPicture(const char* name);
 

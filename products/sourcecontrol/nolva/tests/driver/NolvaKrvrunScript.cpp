@@ -10,7 +10,6 @@
 // Both end with Exit. What was wrong goes to the file $NOLVA_SCRIPT_REPORT ("" when all was
 // as expected); pictures of the window (as it first opens, in either view) and of the
 // history to $NOLVA_SCRIPT_PICTURES.
-#include <cstdlib>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -25,11 +24,6 @@
 #include "win/api.h"
 
 namespace {
-
-std::string Variable(const char* name) {
-  const char* value = std::getenv(name);
-  return value ? value : "";
-}
 
 bool g_reported = false;
 
@@ -105,12 +99,12 @@ std::string Command(CDialogHandle& main, UINT command, const char* what) {
 void Finish(CDialogHandle& main, std::string problems) {
   g_reported = true;
   problems += Driver().Finish();
-  std::ofstream(Variable("NOLVA_SCRIPT_REPORT")) << problems;
+  std::ofstream(DriverScriptSetting("NOLVA_SCRIPT_REPORT")) << problems;
   main.ChooseMenuCommand(ID_NOLVA_EXIT);
 }
 
 void WorkInTheWindow(CDialogHandle& main) {
-  const std::string pictures = Variable("NOLVA_SCRIPT_PICTURES");
+  const std::string pictures = DriverScriptSetting("NOLVA_SCRIPT_PICTURES");
   // The window as it first opens, in either view.
   main.Screenshot(pictures + "/nolva_krvrun_first_list.png");
   std::string problems = Command(main, ID_NOLVA_CATEGORIZED_VIEW, "Categorized view");
@@ -168,7 +162,7 @@ void PutUnderControl() {
   Driver().ExpectBox(IDYES, u"Nolva! has not been configured to watch Orders.");
   Driver().ExpectDialog(IDD_NOLVA_CONFIG, [](CDialogHandle& d) {
     d.Type(IDC_NOLVA_CONFIG_LOG_PATH, u"nolvalog.nsf");
-    d.Screenshot(Variable("NOLVA_SCRIPT_PICTURES") + "/nolva_first_use_config.png");
+    d.Screenshot(DriverScriptSetting("NOLVA_SCRIPT_PICTURES") + "/nolva_first_use_config.png");
     d.Click(IDOK);
   });
   Driver().ExpectBox(IDYES, u"The specified log database does not exist.");
@@ -188,19 +182,19 @@ void CheckOutFirst(CDialogHandle& main) {
   const int row = RowOf(main, u"Order");
   if (row < 0 || main.CellText(IDC_NOLVA_ELEMENT_LIST, row, ELEMENT_COLUMN_OWNER).empty())
     problems += "the form is not shown checked out\n";
-  main.Screenshot(Variable("NOLVA_SCRIPT_PICTURES") + "/nolva_first_use_checked_out.png");
+  main.Screenshot(DriverScriptSetting("NOLVA_SCRIPT_PICTURES") + "/nolva_first_use_checked_out.png");
   Finish(main, problems);
 }
 
 // A run that never reached the window says what happened instead.
 void ReportUnreachedWindow() {
-  if (!g_reported) std::ofstream(Variable("NOLVA_SCRIPT_REPORT")) << "the window never opened\n" << Driver().Finish();
+  if (!g_reported) std::ofstream(DriverScriptSetting("NOLVA_SCRIPT_REPORT")) << "the window never opened\n" << Driver().Finish();
 }
 
 }  // namespace
 
 extern "C" WIN_EXPORT void MfcDriverScriptStart() {
-  if (Variable("NOLVA_SCRIPT_FLOW") == "first use") {
+  if (DriverScriptSetting("NOLVA_SCRIPT_FLOW") == "first use") {
     PutUnderControl();
     Driver().ExpectDialog(IDD_NOLVA_MAIN, CheckOutFirst);
   } else {
