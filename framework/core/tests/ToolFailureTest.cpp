@@ -5,9 +5,12 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "core/messages/FrameworkMessageIds.h"
+#include "core/tools/ToolCommandLine.h"
 #include "core/tools/ToolFailure.h"
 #include "core/tools/ToolText.h"
 #include "data_dir.h"
@@ -78,6 +81,51 @@ TEST_F(ToolFailure, ArgumentsReachThePlatformInItsTextAndBack) {
   }
   EXPECT_NE(*ToolArgumentText("biblioth\xC3\xA8que.ntf"), "biblioth\xC3\xA8que.ntf");
   for (const char* bad : {"\xE8t\xE9.nsf", "\xC3", "\xED\xA0\x80.nsf"}) EXPECT_FALSE(ToolArgumentText(bad)) << bad;
+}
+
+// A name is printed so that its bytes cannot act on the terminal: control characters (a
+// title-setting escape, a line feed, a C1 introducer) show as escapes, the rest as it is.
+TEST_F(ToolFailure, NamesArePrintedWithoutTheirControlCharacters) {
+  const struct {
+    const char* name;
+    const char* shown;
+  } cases[] = {
+      {"ctl\001\033]0;TITLE\007.nsf", "ctl\\x01\\x1B]0;TITLE\\x07.nsf"},
+      {"two\nlines.nsf", "two\\x0Alines.nsf"},
+      {"c1\xC2\x9B" "2J.nsf", "c1\\u009B2J.nsf"},
+      {"del\x7F.nsf", "del\\x7F.nsf"},
+      {"biblioth\xC3\xA8que \xE6\x97\xA5.nsf", "biblioth\xC3\xA8que \xE6\x97\xA5.nsf"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(ToolShownText(c.name), c.shown);
+    EXPECT_EQ(ToolOutputText(ToolArgumentText(c.name)->c_str()), c.shown);
+    EXPECT_EQ(ToolShownText(ToolShownText(c.name)), c.shown) << "shown twice reads the same";
+  }
+  EXPECT_EQ(ToolFailureLines("tool", "a\033[2J.nsf", STATUS_FILE_NOT_FOUND).find('\033'), std::string::npos);
+}
+
+// "--help" prints the usage and ends with 0; a wrong count or an empty name ends with 2
+// before anything runs; an operand allowed to be empty passes.
+TEST_F(ToolFailure, TheCommandLineIsCheckedBeforeAnythingRuns) {
+  constexpr ToolUsage usage{"tool", "usage: tool DATABASE REPORT [TEXT]", 2, 3, 1u << 2};
+  const struct {
+    std::vector<const char*> args;
+    std::optional<int> exit;
+  } cases[] = {
+      {{"--help"}, TOOL_EXIT_DONE},     {{"-h"}, TOOL_EXIT_DONE},           {{}, TOOL_EXIT_USAGE},
+      {{"a.nsf"}, TOOL_EXIT_USAGE},     {{"a", "b", "c", "d"}, TOOL_EXIT_USAGE}, {{"", "b.nsf"}, TOOL_EXIT_USAGE},
+      {{"a.nsf", ""}, TOOL_EXIT_USAGE}, {{"a.nsf", "b.nsf"}, std::nullopt}, {{"a.nsf", "b.nsf", ""}, std::nullopt},
+  };
+  for (const auto& c : cases) {
+    std::vector<char*> argv{const_cast<char*>("tool")};
+    for (const char* arg : c.args) argv.push_back(const_cast<char*>(arg));
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(ToolCommandLineExit(usage, static_cast<int>(argv.size()), argv.data()), c.exit) << c.args.size();
+    const std::string out = testing::internal::GetCapturedStdout(), err = testing::internal::GetCapturedStderr();
+    if (c.exit == TOOL_EXIT_DONE) EXPECT_EQ(out, "usage: tool DATABASE REPORT [TEXT]\n");
+    if (c.exit == TOOL_EXIT_USAGE) EXPECT_NE(err.find("usage: tool"), std::string::npos);
+  }
 }
 
 }  // namespace

@@ -73,11 +73,11 @@ std::string NoteIdText(NOTEID id) {
 std::string ToolFailureLines(const char* tool, const char* what, KRVSTATUS status) {
   SelectToolLanguage();
   const std::string prefix = std::string(tool) + ": ";
-  std::string lines = prefix + what + ": " + MessageOf(status) + " (status " + std::to_string(StatusNumber(status)) + ")\n";
+  std::string lines = prefix + ToolShownText(what) + ": " + MessageOf(status) + " (status " + std::to_string(StatusNumber(status)) + ")\n";
   char path[DB_PATH_SIZE] = {};
   NOTEID note = 0;
   if (DbDamageWhere(path, sizeof path, &note)) {
-    lines += prefix + "damage found in " + path;
+    lines += prefix + "damage found in " + ToolOutputText(path);
     lines += note ? ", note " + NoteIdText(note) + "\n" : std::string("\n");
   }
   const std::string missingTemplate = MissingTemplateLine();

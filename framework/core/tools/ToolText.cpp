@@ -29,8 +29,29 @@ std::optional<std::vector<std::string>> ToolArguments(const char* tool, int argc
   return arguments;
 }
 
+std::string ToolShownText(std::string_view utf8) {
+  std::string shown;
+  shown.reserve(utf8.size());
+  char escape[8];
+  for (size_t at = 0; at < utf8.size(); ++at) {
+    const auto byte = static_cast<unsigned char>(utf8[at]);
+    const auto next = at + 1 < utf8.size() ? static_cast<unsigned char>(utf8[at + 1]) : 0;
+    if (byte < 0x20 || byte == 0x7F) {
+      std::snprintf(escape, sizeof escape, "\\x%02X", byte);
+      shown += escape;
+    } else if (byte == 0xC2 && next >= 0x80 && next <= 0x9F) {  // U+0080..U+009F
+      std::snprintf(escape, sizeof escape, "\\u00%02X", next);
+      shown += escape;
+      ++at;
+    } else {
+      shown += utf8[at];
+    }
+  }
+  return shown;
+}
+
 std::string ToolOutputText(const char* lmbcs) {
   std::vector<uint8_t> bytes;
   TranslateText(lmbcs, static_cast<uint32_t>(strnlen(lmbcs, TEXT_NUL_TERMINATED - 1)), TRANSLATE_LMBCS_TO_UTF8, bytes);
-  return std::string(bytes.begin(), bytes.end());
+  return ToolShownText(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
 }

@@ -3,6 +3,7 @@
 #pragma once
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // The argument in the platform's text; nullopt when it is not text the platform can hold
@@ -14,5 +15,10 @@ std::optional<std::string> ToolArgumentText(const char* utf8);
 // nullopt. Call it after the platform started.
 std::optional<std::vector<std::string>> ToolArguments(const char* tool, int argc, char** argv);
 
-// The platform's text as the terminal shows it (UTF-8).
+// UTF-8 text as a tool prints it: every control character (C0, DEL and C1) written as "\xHH"
+// or "\u00HH", so that a name's bytes cannot act on the terminal or break a line.
+std::string ToolShownText(std::string_view utf8);
+
+// The platform's text as the terminal shows it: UTF-8, control characters written as
+// ToolShownText writes them.
 std::string ToolOutputText(const char* lmbcs);

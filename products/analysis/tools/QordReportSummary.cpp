@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "compare/report/AuditResultDocument.h"
+#include "core/tools/ToolCommandLine.h"
 #include "core/tools/ToolText.h"
 #include "core/tools/ToolFailure.h"
 #include "libloaderapi.h"
@@ -90,7 +91,7 @@ void PrintFindings(DBHANDLE output) {
 void PrintDatabase(const char* path, void (*print)(DBHANDLE)) {
   DBHANDLE db = NULLHANDLE;
   if (STATUS status = DbOpenByPath(path, &db)) {
-    PrintToolFailure(TOOL, path, status);
+    PrintToolFailure(TOOL, ToolOutputText(path).c_str(), status);
     return;
   }
   print(db);
@@ -100,10 +101,9 @@ void PrintDatabase(const char* path, void (*print)(DBHANDLE)) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 6) {
-    std::fprintf(stderr, "usage: qordreport SOURCE ANALYSIS RULES OUTPUT CLASS\n");
-    return 2;
-  }
+  if (std::optional<int> exit =
+          ToolCommandLineExit({TOOL, "usage: qordreport SOURCE ANALYSIS RULES OUTPUT CLASS", 5, 5}, argc, argv))
+    return *exit;
   if (STATUS status = RivovInit()) return PrintToolFailure(TOOL, "the platform does not start", status);
   const std::optional<std::vector<std::string>> args = ToolArguments(TOOL, argc, argv);
   if (!args) return 2;
@@ -115,11 +115,13 @@ int main(int argc, char** argv) {
   if (!analyze || !runRules) return Fail("ndbqord lacks its exports");
   if (uint32_t status = analyze(a[1].c_str(), a[2].c_str(), ANALYSIS_TITLE, "", "", 0))
     return PrintToolFailure(TOOL, "QORDAnalyze2", status);
-  std::printf("Analysis of %s in %s, documents per document code:\n", argv[1], argv[2]);
+  std::printf("Analysis of %s in %s, documents per document code:\n", ToolShownText(argv[1]).c_str(),
+              ToolShownText(argv[2]).c_str());
   PrintDatabase(a[2].c_str(), PrintAnalysis);
   if (uint32_t status = runRules(a[2].c_str(), a[3].c_str(), a[4].c_str(), a[5].c_str(), NO_USER_BREAK))
     return PrintToolFailure(TOOL, "QORDRunRules", status);
-  std::printf("Audit with the rules of class \"%s\" in %s, written to %s:\n", argv[5], argv[3], argv[4]);
+  std::printf("Audit with the rules of class \"%s\" in %s, written to %s:\n", ToolShownText(argv[5]).c_str(),
+              ToolShownText(argv[3]).c_str(), ToolShownText(argv[4]).c_str());
   PrintDatabase(a[4].c_str(), PrintFindings);
   FreeLibrary(library);
   RuntimeTerminate();

@@ -12,6 +12,7 @@
 
 #include "ReportBodyLines.h"
 #include "compare/report/ReportDocument.h"
+#include "core/tools/ToolCommandLine.h"
 #include "core/tools/ToolText.h"
 #include "core/tools/ToolFailure.h"
 #include "libloaderapi.h"
@@ -172,7 +173,8 @@ int Fail(const char* what) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 4) return Fail("usage: varixreport FIRST SECOND REPORT");
+  if (std::optional<int> exit = ToolCommandLineExit({TOOL, "usage: varixreport FIRST SECOND REPORT", 3, 3}, argc, argv))
+    return *exit;
   if (STATUS status = RivovInit()) return PrintToolFailure(TOOL, "the platform does not start", status);
   const std::optional<std::vector<std::string>> args = ToolArguments(TOOL, argc, argv);
   if (!args) return 2;
@@ -188,7 +190,8 @@ int main(int argc, char** argv) {
   char path[DB_PATH_SIZE] = {}, expanded[DB_PATH_SIZE] = {};
   DbPathGet(db, path, expanded);
 
-  std::printf("Design of %s against %s (%zu report documents):\n", argv[1], argv[2], documents.size());
+  std::printf("Design of %s against %s (%zu report documents):\n", ToolShownText(argv[1]).c_str(),
+              ToolShownText(argv[2]).c_str(), documents.size());
   std::printf("  %-20s %9s %12s %13s %6s\n", "kind", "differ", "only first", "only second", "same");
   for (const auto& [kind, counts] : CountByKind(documents))
     std::printf("  %-20s %9d %12d %13d %6d\n", kind.c_str(), counts.different, counts.onlyFirst, counts.onlySecond,

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "compare/report/LinkReportDocument.h"
+#include "core/tools/ToolCommandLine.h"
 #include "core/tools/ToolText.h"
 #include "core/tools/ToolFailure.h"
 #include "libloaderapi.h"
@@ -72,7 +73,8 @@ int Fail(const char* what) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 3) return Fail("usage: quesselreport SOURCE REPORT");
+  if (std::optional<int> exit = ToolCommandLineExit({TOOL, "usage: quesselreport SOURCE REPORT", 2, 2}, argc, argv))
+    return *exit;
   if (STATUS status = RivovInit()) return PrintToolFailure(TOOL, "the platform does not start", status);
   const std::optional<std::vector<std::string>> args = ToolArguments(TOOL, argc, argv);
   if (!args) return 2;
@@ -87,7 +89,8 @@ int main(int argc, char** argv) {
   if (STATUS opened = DbOpenByPath(a[2].c_str(), &db)) return PrintToolFailure(TOOL, argv[2], opened);
   char path[DB_PATH_SIZE] = {}, expanded[DB_PATH_SIZE] = {};
   DbPathGet(db, path, expanded);
-  std::printf("Links of %s checked; report database: %s\n", argv[1], ToolOutputText(expanded).c_str());
+  std::printf("Links of %s checked; report database: %s\n", ToolShownText(argv[1]).c_str(),
+              ToolOutputText(expanded).c_str());
   for (const auto& [type, lines] : ReadReport(db)) {
     std::printf("  %s (%zu):\n", type.c_str(), lines.size());
     for (const ReportLine& line : lines) {

@@ -52,7 +52,7 @@ int main(int argc, char** argv) {
   STATUS status = DbOpenByPath(path->c_str(), &db);
   for (int run = 1; status == NOERROR && run <= runs; ++run) {
     status = AgentRun(db, agent, 0);
-    std::printf("run %d of agent NT%08X in %s: status %u\n", run, agent, argv[2], status);
+    std::printf("run %d of agent NT%08X in %s: status %u\n", run, agent, ToolShownText(argv[2]).c_str(), status);
   }
   if (status != NOERROR) PrintToolFailure(kTaskName, argv[2], status);
   if (db) DbClose(db);

@@ -6,16 +6,16 @@
 #include <string>
 
 #include "common/ProfileResults.h"
+#include "core/tools/ToolCommandLine.h"
+#include "core/tools/ToolText.h"
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: samrelsnapshot FILE\n");
-    return 2;
-  }
+  if (std::optional<int> exit = ToolCommandLineExit({"samrelsnapshot", "usage: samrelsnapshot FILE", 1, 1}, argc, argv))
+    return *exit;
   CProfileResults results;
   const SnapshotLoadResult loaded = results.LoadSnapshotFile(argv[1]);
   if (loaded.status != SnapshotStatus::Ok) {
-    std::fprintf(stderr, "samrelsnapshot: %s: %s\n", argv[1], loaded.message.GetText());
+    std::fprintf(stderr, "samrelsnapshot: %s: %s\n", ToolShownText(argv[1]).c_str(), loaded.message.GetText());
     return 1;
   }
   results.SetDisplayUnit(PROFILE_UNIT_MILLISECONDS);

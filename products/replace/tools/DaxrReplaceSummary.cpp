@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "core/tools/ToolCommandLine.h"
 #include "core/tools/ToolText.h"
 #include "core/tools/ToolFailure.h"
 #include "libloaderapi.h"
@@ -35,7 +36,9 @@ int Fail(const char* message) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 5) return Fail("usage: daxrreplace DATABASE REPORT FIND REPLACE");
+  // The replacement may be empty: the matches are then removed.
+  constexpr ToolUsage kUsage{TOOL, "usage: daxrreplace DATABASE REPORT FIND REPLACE", 4, 4, 1u << 3};
+  if (std::optional<int> exit = ToolCommandLineExit(kUsage, argc, argv)) return *exit;
   if (STATUS status = RivovInit()) return PrintToolFailure(TOOL, "the platform does not start", status);
   const std::optional<std::vector<std::string>> args = ToolArguments(TOOL, argc, argv);
   if (!args) return 2;
@@ -48,7 +51,8 @@ int main(int argc, char** argv) {
   const uint32_t status = replace(a[1].c_str(), a[2].c_str(), nullptr, REPORT_TITLE, a[3].c_str(), a[4].c_str(), MATCH_FLAGS, SEARCH_FLAGS,
                                   OPTIONS, nullptr, nullptr, nullptr, nullptr, &searched, &found, &replaced);
   if (status != 0) return PrintToolFailure(TOOL, "PNDXFindAndReplaceEx3", status);
-  std::printf("Replace All of '%s' by '%s' in the design of %s:\n", argv[3], argv[4], argv[1]);
+  std::printf("Replace All of '%s' by '%s' in the design of %s:\n", ToolShownText(argv[3]).c_str(),
+              ToolShownText(argv[4]).c_str(), ToolShownText(argv[1]).c_str());
   std::printf("  notes searched %d, found %d, replaced %d\n", searched, found, replaced);
   DBHANDLE db = NULLHANDLE;
   if (STATUS opened = DbOpenByPath(a[2].c_str(), &db)) return PrintToolFailure(TOOL, argv[2], opened);

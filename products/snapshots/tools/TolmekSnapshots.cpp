@@ -9,6 +9,7 @@
 #include "core/databases/DbPaths.h"
 #include "core/items/IdentifierText.h"
 #include "core/string/LmbcsText.h"
+#include "core/tools/ToolCommandLine.h"
 #include "core/tools/ToolText.h"
 #include "core/tools/ToolFailure.h"
 #include "rivov/rivov.h"
@@ -50,16 +51,17 @@ int Fail(const char* what, KRVSTATUS status) { return PrintToolFailure("tolmeksn
 int List(const char* database) {
   ListSearch search;
   DBHANDLE db = NULLHANDLE;
-  if (STATUS status = DbOpenByPath(database, &db)) return Fail(database, status);
+  const std::string shown = ToolOutputText(database);
+  if (STATUS status = DbOpenByPath(database, &db)) return Fail(shown.c_str(), status);
   const KRVSTATUS pathStatus = GetDbServerAndFile(db, nullptr, &search.server, &search.path, nullptr);
   DbClose(db);
-  if (pathStatus) return Fail(database, pathStatus);
+  if (pathStatus) return Fail(shown.c_str(), pathStatus);
   CLogFile log;
   if (KRVSTATUS status = log.Open(false)) return Fail(SNAPSHOT_DB_PATH, status);
   if (STATUS status =
           DbSearch(log.Handle(), NULLHANDLE, nullptr, SEARCH_SUMMARY, NOTE_CLASS_DOCUMENT, nullptr, CollectLine, &search, nullptr))
     return Fail(SNAPSHOT_DB_PATH, status);
-  std::printf("Snapshots of %s in %s: %zu\n", database, SNAPSHOT_DB_PATH, search.lines.size());
+  std::printf("Snapshots of %s in %s: %zu\n", shown.c_str(), SNAPSHOT_DB_PATH, search.lines.size());
   for (const auto& [id, line] : search.lines)
     std::printf("  %-9s %-24s %s\n", line.operation.c_str(), line.title.c_str(), line.created.c_str());
   return 0;
@@ -68,10 +70,8 @@ int List(const char* database) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: tolmeksnapshots DB (relative to the data directory)\n");
-    return 2;
-  }
+  constexpr ToolUsage kUsage{"tolmeksnapshots", "usage: tolmeksnapshots DB (relative to the data directory)", 1, 1};
+  if (std::optional<int> exit = ToolCommandLineExit(kUsage, argc, argv)) return *exit;
   if (STATUS status = RivovInit()) return Fail("the platform did not start", status);
   const std::optional<std::string> database = ToolArgumentText(argv[1]);
   const int result = database ? List(database->c_str()) : 2;

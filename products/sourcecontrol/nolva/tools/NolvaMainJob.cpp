@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "compare/report/SourceControlReportDocument.h"
+#include "core/tools/ToolCommandLine.h"
 #include "core/tools/ToolText.h"
 #include "core/tools/ToolFailure.h"
 #include "engine/config/NOLVAConfigInfo.h"
@@ -189,17 +190,20 @@ void PrintReport() {
   std::printf("Check-out report documents of checked-out elements: %d\n", checkedOut);
   char path[DB_PATH_SIZE] = {}, expanded[DB_PATH_SIZE] = {};
   DbPathGet(report, path, expanded);
-  std::printf("Report database: %s\n", expanded);
+  std::printf("Report database: %s\n", ToolOutputText(expanded).c_str());
   DbClose(report);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 2) return Fail("usage: nolvajob DATABASE");
+  if (std::optional<int> exit = ToolCommandLineExit({TOOL, "usage: nolvajob DATABASE", 1, 1}, argc, argv)) return *exit;
   if (STATUS status = RivovInit()) return Fail("the platform does not start", status);
   const std::optional<std::string> database = ToolArgumentText(argv[1]);
-  if (!database) return Fail("the database name is not valid UTF-8");
+  if (!database) {
+    Fail("the database name is not valid UTF-8");
+    return TOOL_EXIT_USAGE;
+  }
   HMODULE library = LoadLibraryW(reinterpret_cast<LPCWSTR>(u"ndbnolva.dll"));
   auto find = [&](const char* name) { return library ? GetProcAddress(library, name) : nullptr; };
   const Exports exports{reinterpret_cast<NoteProc>(find("NOLVADbCheckOutNote2")),
@@ -210,9 +214,10 @@ int main(int argc, char** argv) {
   if (!exports.checkOut || !exports.checkIn || !exports.makeVersion || !exports.changeList || !exports.checkoutReport)
     return Fail("ndbnolva or one of its exports is missing");
   if (STATUS status = PutUnderControl(database->c_str())) return Fail("the configuration or the log could not be made", status);
-  std::printf("Put %s under source control (configuration %s, log %s).\n", argv[1], CONFIG_DATABASE, LOG_DATABASE);
+  std::printf("Put %s under source control (configuration %s, log %s).\n", ToolShownText(argv[1]).c_str(),
+              CONFIG_DATABASE, LOG_DATABASE);
   DBHANDLE db = NULLHANDLE;
-  if (STATUS status = DbOpenByPath(database->c_str(), &db)) return Fail(argv[1], status);
+  if (STATUS status = DbOpenByPath(database->c_str(), &db)) return Fail(ToolShownText(argv[1]).c_str(), status);
   const int result = RunSteps(exports, database->c_str(), db);
   if (result == 0) {
     PrintCheckedOut(db);
