@@ -3,11 +3,11 @@
 // procedure's body.
 #include "language/frontend/ScriptOutline.h"
 
-#include <cstdio>
 #include <set>
 #include <vector>
 
 #include "language/chunks/ParseNodeText.h"
+#include "language/frontend/SyntaxErrorText.h"
 #include "language/rivovscript/GrammarParser.h"
 #include "language/rivovscript/Lexer.h"
 
@@ -195,15 +195,10 @@ class COutlineWriter {
   std::string m_classes, m_uses, m_declares, m_procedures;
 };
 
-// The line of the token the parser stopped at ("Parser barfed at INDEX: ..."), or of the
-// last token when the message names none.
-uint32_t ErrorLine(const CKRVString& message, const LexerTokenList& tokens) {
-  if (tokens.empty()) return 1;
-  int index = -1;
-  if (std::sscanf(Plain(message).c_str(), "Parser barfed at %d", &index) != 1 || index < 0 ||
-      static_cast<size_t>(index) >= tokens.size())
-    return static_cast<uint32_t>(tokens.back().line);
-  return static_cast<uint32_t>(tokens[static_cast<size_t>(index)].line);
+// The line the failure names (from 1): the parser's or lexer's, else the last token's.
+uint32_t ErrorLine(const CParseException& error, const LexerTokenList& tokens) {
+  if (error.Line() > 0) return static_cast<uint32_t>(error.Line());
+  return tokens.empty() ? 1 : static_cast<uint32_t>(tokens.back().line);
 }
 
 }  // namespace
@@ -219,9 +214,7 @@ std::string ScriptOutlineText(std::string_view source, uint16_t firstLine) {
     const ParseNode* root = parser.Root();
     return root ? COutlineWriter({script.c_str(), script.size()}, firstLine).Write(root) : std::string();
   } catch (const CParseException& error) {
-    const uint32_t line = firstLine + ErrorLine(error.GetMessage(), tokens) - 1;
-    std::string text = Field(Plain(error.GetMessage()));
-    if (text.empty()) text = "Syntax error";
-    return "error\t" + std::to_string(line) + "\t" + text + "\n";
+    const uint32_t line = firstLine + ErrorLine(error, tokens) - 1;
+    return "error\t" + std::to_string(line) + "\t" + Field(SyntaxErrorText(error, tokens, script)) + "\n";
   }
 }

@@ -74,7 +74,7 @@ void CKRVGrammarParser::KeepNode(const GroupMark& mark, ParseNode* first, int32_
 
 void CKRVGrammarParser::Parse() {
   if (!m_sourceText) Throw("Not initialized");
-  if (!m_root) Throw("Out of memory");
+  if (!m_root) ThrowAt(ParseErrorKind::kOutOfMemory, "Out of memory");
   const GroupMark list = OpenNode();
   for (;;) {
     const int32_t before = m_position;
@@ -84,7 +84,14 @@ void CKRVGrammarParser::Parse() {
   if (m_position != m_tokenCount) ThrowSyntaxError();
 }
 
-void CKRVGrammarParser::ThrowNestedTooDeeply() { Throw("Script nested too deeply"); }
+// A failure at the current position, with that token's line (the last token's at the end).
+void CKRVGrammarParser::ThrowAt(ParseErrorKind kind, const char* message) {
+  const int32_t at = std::min(m_position, m_tokenCount - 1);
+  const int32_t line = at >= 0 ? m_tokens[static_cast<size_t>(at)].line : 0;
+  throw CParseException(kind, CKRVString(message), m_position, line);
+}
+
+void CKRVGrammarParser::ThrowNestedTooDeeply() { ThrowAt(ParseErrorKind::kNestedTooDeeply, "Script nested too deeply"); }
 
 // "Parser barfed at <index>: <token name>:" and the texts of the tokens around the index.
 void CKRVGrammarParser::ThrowSyntaxError() {
@@ -106,5 +113,8 @@ void CKRVGrammarParser::ThrowSyntaxError() {
     message.append(m_sourceText.get() + start, static_cast<size_t>(end - start));
     message += ' ';
   }
-  throw CParseException(CKRVString(message.c_str()));
+  const int32_t at = std::min(index, m_tokenCount - 1);
+  const int32_t line = at >= 0 ? m_tokens[static_cast<size_t>(at)].line : 0;
+  throw CParseException(ParseErrorKind::kSyntax, CKRVString(message.c_str()), index, line,
+                        index == m_furthestPosition ? m_expected : TokenSet{});
 }

@@ -54,7 +54,8 @@ class CKRVGrammarParser {
   bool StartsWith(const TokenSet& first);
   template <size_t N>
   bool StartsWithTokens(const TokenSet (&leads)[N]);
-  void MissAt(int32_t position);
+  void MissAt(int32_t position, int32_t expected);
+  void MissAt(int32_t position, const TokenSet& expected);
   ParseNode* NewHeapNode();
   static void AppendChildren(ParseNode* parent, ParseNode* first, ParseNode* last);
   void AddTokenLeaf();
@@ -66,6 +67,7 @@ class CKRVGrammarParser {
   bool ParseRuleSeparatedList();
   [[noreturn]] void ThrowSyntaxError();
   [[noreturn]] void ThrowNestedTooDeeply();
+  [[noreturn]] void ThrowAt(ParseErrorKind kind, const char* message);
 
   // Where a rule or group began: the last match then, the token position and the heap.
   struct GroupMark {
@@ -117,6 +119,7 @@ class CKRVGrammarParser {
   int32_t m_tokenCount = 0;
   int32_t m_position = 0;
   int32_t m_furthestPosition = 0;
+  TokenSet m_expected;  // the tokens tried at the furthest position
   std::unique_ptr<char[]> m_sourceText;
   int32_t m_sourceLength = 0;
   ParseNode* m_root = nullptr;  // every match joins it first, and rules take theirs over
@@ -125,15 +128,30 @@ class CKRVGrammarParser {
 
 // ---- the engine steps every rule runs -----------------------------------------------------
 
-// A failed match at `position`: the syntax error names the furthest one.
-inline void CKRVGrammarParser::MissAt(int32_t position) {
-  if (position > m_furthestPosition) m_furthestPosition = position;
+// A failed match at `position`: the syntax error names the furthest one, with the tokens
+// tried there.
+inline void CKRVGrammarParser::MissAt(int32_t position, int32_t expected) {
+  if (position < m_furthestPosition) return;
+  if (position > m_furthestPosition) {
+    m_furthestPosition = position;
+    m_expected = {};
+  }
+  m_expected.Add(expected);
+}
+
+inline void CKRVGrammarParser::MissAt(int32_t position, const TokenSet& expected) {
+  if (position < m_furthestPosition) return;
+  if (position > m_furthestPosition) {
+    m_furthestPosition = position;
+    m_expected = {};
+  }
+  m_expected.Add(expected);
 }
 
 // A rule's quick test of its first token; a miss counts like a failed token match.
 inline bool CKRVGrammarParser::StartsWith(const TokenSet& first) {
   if (first.Contains(m_tokenIds[static_cast<size_t>(m_position)])) return true;
-  MissAt(m_position);
+  MissAt(m_position, first);
   return false;
 }
 
@@ -144,7 +162,7 @@ inline bool CKRVGrammarParser::StartsWithTokens(const TokenSet (&leads)[N]) {
   for (size_t i = 0; i < N; ++i) {
     const int32_t at = m_position + static_cast<int32_t>(i);
     if (at >= m_tokenCount || !leads[i].Contains(m_tokenIds[static_cast<size_t>(at)])) {
-      MissAt(at);
+      MissAt(at, leads[i]);
       return false;
     }
   }
@@ -153,7 +171,7 @@ inline bool CKRVGrammarParser::StartsWithTokens(const TokenSet (&leads)[N]) {
 
 inline bool CKRVGrammarParser::MatchToken(int32_t id) {
   if (m_tokenIds[static_cast<size_t>(m_position)] != id) {
-    MissAt(m_position);
+    MissAt(m_position, id);
     return false;
   }
   AddTokenLeaf();
@@ -162,7 +180,7 @@ inline bool CKRVGrammarParser::MatchToken(int32_t id) {
 
 inline bool CKRVGrammarParser::MatchTokenSet(const TokenSet& set) {
   if (!set.Contains(m_tokenIds[static_cast<size_t>(m_position)])) {
-    MissAt(m_position);
+    MissAt(m_position, set);
     return false;
   }
   AddTokenLeaf();
@@ -172,7 +190,7 @@ inline bool CKRVGrammarParser::MatchTokenSet(const TokenSet& set) {
 // Room for a node in the heap, filled in by the caller.
 inline ParseNode* CKRVGrammarParser::NewHeapNode() {
   auto* node = static_cast<ParseNode*>(m_nodeHeap.Allocate(sizeof(ParseNode)));
-  if (!node) throw CParseException(CKRVString("Out of memory"));
+  if (!node) ThrowAt(ParseErrorKind::kOutOfMemory, "Out of memory");
   return node;
 }
 

@@ -106,7 +106,9 @@ void CLexer::MarkCallStatements() {
       ++k;
     }
     if (!name || IsOneOf(IdAt(k), {TK_EQ, TK_AS, TK_LIST})) continue;
-    if (name->id == TK_ME) throw CParseException();
+    if (name->id == TK_ME)
+      throw CParseException(ParseErrorKind::kMeCalled, CKRVString(), static_cast<int32_t>(name - m_tokens.data()),
+                            name->line);
     name->id = TK_PROCNAME;
   }
 }

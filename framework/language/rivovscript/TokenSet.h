@@ -1,5 +1,6 @@
 // A set of token ids for one-token matches of the grammar (built at compile time).
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <initializer_list>
 
@@ -10,6 +11,12 @@ struct TokenSet {
 
   constexpr bool Contains(int32_t id) const {
     return id > 0 && id < TK_END_OF_LIST && (bits[id / 64] >> (id % 64)) & 1u;
+  }
+  constexpr void Add(int32_t id) {
+    if (id > 0 && id < TK_END_OF_LIST) bits[id / 64] |= uint64_t{1} << (id % 64);
+  }
+  constexpr void Add(const TokenSet& other) {
+    for (size_t i = 0; i < sizeof bits / sizeof bits[0]; ++i) bits[i] |= other.bits[i];
   }
 };
 

@@ -120,8 +120,51 @@ TEST_F(ScriptFrontEndCompile, SyntaxErrorReachesTheCallback) {
   EXPECT_EQ(NSFNoteLSCompileExt(db_, note_, 0, Collect, &errors), STATUS_SCRIPT_SYNTAX);
   ASSERT_EQ(errors.size(), 1u);
   EXPECT_EQ(errors[0].first, 3);
-  EXPECT_EQ(errors[0].second.rfind("Parser barfed at", 0), 0u) << errors[0].second;
+  EXPECT_EQ(errors[0].second, "Expected an expression after \"If\", found \"Then\"");
   EXPECT_FALSE(HasObjectCode());
+}
+
+std::string Repeated(const std::string& piece, int times) {
+  std::string text;
+  for (int i = 0; i < times; ++i) text += piece;
+  return text;
+}
+
+// No source takes down the compile: nesting past a bound is an error on the line where it
+// was passed, found by the front end or by the platform's compiler after it; a long chain
+// of operators nests no deeper than one, and compiles.
+TEST_F(ScriptFrontEndCompile, DeepSourcesAreRefusedOnTheirLine) {
+  const struct {
+    const char* what;
+    std::string source;
+    uint16_t firstLine, lastLine;  // where the error may stand: the lines the nesting spans
+  } kCases[] = {
+      {"parentheses", "Sub Initialize\n  x = 1\n  x = " + Repeated("(", 20000) + "1" + Repeated(")", 20000) + "\nEnd Sub\n",
+       3, 3},
+      {"negations", "Sub Initialize\n  x = 1\n  x = " + Repeated("-", 60000) + "1\nEnd Sub\n", 3, 3},
+      {"parentheses the front end takes", "Sub Initialize\n  x = " + Repeated("(", 300) + "1" + Repeated(")", 300) +
+                                              "\nEnd Sub\n", 2, 2},
+      {"blocks", "Sub Initialize\n" + Repeated("If x Then\n", 3000) + Repeated("End If\n", 3000) + "End Sub\n", 2, 3001},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_EQ(NoteClose(note_), NOERROR);
+    ASSERT_EQ(NoteCreate(db_, &note_), NOERROR);
+    SetScript(c.source);
+    std::vector<std::pair<uint16_t, std::string>> errors;
+    EXPECT_EQ(NSFNoteLSCompileExt(db_, note_, 0, Collect, &errors), STATUS_SCRIPT_SYNTAX);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_GE(errors[0].first, c.firstLine);
+    EXPECT_LE(errors[0].first, c.lastLine);
+    EXPECT_EQ(errors[0].second.rfind("Nested too deeply: ", 0), 0u) << errors[0].second;
+  }
+  ASSERT_EQ(NoteClose(note_), NOERROR);
+  ASSERT_EQ(NoteCreate(db_, &note_), NOERROR);
+  SetScript("Sub Initialize\n  s = \"a\"" + Repeated(" & \"a\"", 30000) + "\nEnd Sub\n");
+  std::vector<std::pair<uint16_t, std::string>> errors;
+  EXPECT_EQ(NSFNoteLSCompileExt(db_, note_, 0, Collect, &errors), NOERROR);
+  EXPECT_TRUE(errors.empty());
+  EXPECT_TRUE(HasObjectCode());
 }
 
 TEST_F(ScriptFrontEndCompile, CorrectModuleCompiles) {

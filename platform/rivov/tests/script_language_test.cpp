@@ -57,5 +57,57 @@ TEST(ScriptLanguage, RefusedStatementsAreErrorsNamingTheirLine) {
   }
 }
 
+std::string Repeated(const std::string& piece, int times) {
+  std::string text;
+  for (int i = 0; i < times; ++i) text += piece;
+  return text;
+}
+
+// Sources nested without end are refused on the line where the nesting passes the bound,
+// without exhausting the stack of what compiles them.
+TEST(ScriptLanguage, DeepNestingIsAnErrorNamingItsLine) {
+  const std::string nested = "Nested too deeply: more than 256 levels of expressions or blocks";
+  const struct {
+    const char* what;
+    std::string source;
+    uint16_t line;
+  } kCases[] = {
+      {"parentheses", "Sub A\n  Dim x\n  x = " + Repeated("(", 20000) + "1" + Repeated(")", 20000) + "\nEnd Sub\n", 3},
+      {"negations", "Sub A\n  x = 1\n  x = " + Repeated("-", 60000) + "1\nEnd Sub\n", 3},
+      {"Not", "Sub A\n  x = " + Repeated("Not ", 5000) + "1\nEnd Sub\n", 2},
+      {"call arguments", "Function F(v)\nEnd Function\nSub A\n  x = " + Repeated("F(", 3000) + "1" + Repeated(")", 3000) +
+                             "\nEnd Sub\n", 4},
+      {"members", "Sub A\n  x = o" + Repeated(".m", 3000) + "\nEnd Sub\n", 2},
+      {"blocks", "Sub A\n" + Repeated("If x Then\n", 3000) + Repeated("End If\n", 3000) + "End Sub\n", 257},
+      {"one-line Ifs", "Sub A\n  If x Then " + Repeated("If x Then ", 3000) + "y = 1\nEnd Sub\n", 2},
+      {"a constant", "Const K = " + Repeated("(", 5000) + "1" + Repeated(")", 5000) + "\n", 1},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.what);
+    const CompileError error = CompileFailure(c.source);
+    EXPECT_EQ(error.line, c.line);
+    EXPECT_EQ(error.text, nested);
+  }
+}
+
+// A long chain of operators nests no deeper than one: it compiles however long it is.
+TEST(ScriptLanguage, LongOperatorChainsCompile) {
+  EXPECT_TRUE(CompiledSource("Sub A\n  s = \"a\"" + Repeated(" & \"a\"", 30000) + "\nEnd Sub\n"));
+  EXPECT_TRUE(CompiledSource("Const K = 1" + Repeated(" + 1", 30000) + "\nSub A\n  x = K\nEnd Sub\n"));
+  EXPECT_TRUE(CompiledSource("Sub A\n  x = " + Repeated("(", 200) + "1" + Repeated(")", 200) + "\nEnd Sub\n"));
+}
+
+// Declarations that make an object with arguments have a statement to do it at only
+// inside a procedure.
+TEST(ScriptLanguage, NewWithArgumentsOutsideAProcedureIsRefused) {
+  const std::string pair = "Class Pair\n  Sub New(a, b)\n  End Sub\nEnd Class\n";
+  const CompileError global = CompileFailure(pair + "Dim p As New Pair(1, 2)\n");
+  EXPECT_EQ(global.line, 5);
+  EXPECT_EQ(global.text, "Not supported: New with arguments outside a procedure: p");
+  const CompileError wrong = CompileFailure(pair + "Sub A\n  Dim p As New Pair(1)\nEnd Sub\n");
+  EXPECT_EQ(wrong.line, 6);
+  EXPECT_EQ(wrong.text, "Wrong number of arguments for New Pair");
+}
+
 }  // namespace
 }  // namespace rivov::script

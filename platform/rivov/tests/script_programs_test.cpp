@@ -29,13 +29,19 @@ class ScriptProgramsTest : public PlatformTest {
     return RunTool("'" + tool + "' " + arguments, data_dir_.path(), data_dir_.File("tool.err"));
   }
 
-  // An agent holding `source`, compiled; its note id.
-  std::string Agent(const std::string& source) {
+  // An agent holding `source`; its note id.
+  std::string AddAgent(const std::string& source) {
     const ToolRun added = Run("add d.nsf agent Sample");
     EXPECT_EQ(added.code, 0) << added.err;
     const std::string id = added.out.substr(0, added.out.find('\n'));
     std::ofstream(data_dir_.File("agent.lss")) << source;
     EXPECT_EQ(Run("set d.nsf " + id + " '$AgentHScript' \"$(cat '" + data_dir_.File("agent.lss") + "')\"").code, 0);
+    return id;
+  }
+
+  // The same, compiled.
+  std::string Agent(const std::string& source) {
+    const std::string id = AddAgent(source);
     const ToolRun compiled = Run("compile d.nsf " + id);
     EXPECT_EQ(compiled.code, 0) << compiled.err;
     return id;
@@ -193,6 +199,46 @@ const Program kPrograms[] = {
      "  Print GREETING; total; TWICE\n"
      "End Sub\n",
      "hi128\n"},
+    {"Err = 0 clears the error under On Error Resume Next",
+     "Sub Initialize\n"
+     "  Dim r\n"
+     "  On Error Resume Next\n"
+     "  r = 1 / 0\n"
+     "  Print Err; \"[\"; Error$; \"]\"\n"
+     "  Err = 0\n"
+     "  Print Err; \"[\"; Error$; \"]\"; Erl\n"
+     "  r = CInt(\"x\")\n"
+     "  If Err <> 0 Then Print \"failed\"; Err\n"
+     "  Err = 5\n"
+     "  Print Err; \" \"; Error$\n"
+     "End Sub\n",
+     "11[Division by zero]\n0[]0\nfailed13\n5 Illegal function call\n"},
+    {"Dim As New with the constructor's arguments",
+     "Class Pair\n"
+     "  Public a As Integer, b As Integer\n"
+     "  Sub New(x As Integer, y As Integer)\n    a = x\n    b = y\n    Print \"made\"; a; b\n  End Sub\n"
+     "  Function Sum() As Integer\n    Sum = a + b\n  End Function\n"
+     "End Class\n"
+     "Sub Initialize\n"
+     "  Print \"before\"\n"
+     "  Dim p As New Pair(3, 4), n As Integer\n"
+     "  Print p.Sum()\n"
+     "  For n = 1 To 2\n"
+     "    Dim q As New Pair(n, n * 10)\n"
+     "    Print q.Sum()\n"
+     "  Next\n"
+     "  Set p = New Pair(5, 6)\n"
+     "  Print p.a; p.b\n"
+     "End Sub\n",
+     "before\nmade34\n7\nmade110\n11\nmade220\n22\nmade56\n56\n"},
+    {"recursion 1,000 and 5,000 calls deep",
+     "Function SumTo(n As Long) As Long\n"
+     "  If n = 0 Then SumTo = 0 Else SumTo = n + SumTo(n - 1)\n"
+     "End Function\n"
+     "Sub Initialize\n"
+     "  Print SumTo(1000); \" \"; SumTo(5000)\n"
+     "End Sub\n",
+     "500500 12502500\n"},
 };
 
 TEST_F(ScriptProgramsTest, ScriptsPrintWhatTheyCompute) {
@@ -209,12 +255,40 @@ TEST_F(ScriptProgramsTest, RunsThatFailEndWithTheirStatusAndALogLine) {
   EXPECT_NE(overflow.out.find("Error 6: Overflow at line 3 of Sample"), std::string::npos) << overflow.out;
   EXPECT_NE(overflow.err.find("(status 4430)"), std::string::npos) << overflow.err;
 
-  std::ofstream(data_dir_.File("rivov.ini")) << "[Rivov]\nScriptInstructionLimit=5000\n";
+  const std::string recursing = Agent("Sub Again(n)\n  Again n + 1\nEnd Sub\nSub Initialize\n  Again 1\nEnd Sub\n");
+  const ToolRun deep = Run("run-agent d.nsf " + recursing);
+  EXPECT_EQ(deep.code, 1);
+  EXPECT_NE(deep.out.find("Calls nested too deeply at line 2 of Sample"), std::string::npos) << deep.out;
+  EXPECT_NE(deep.err.find("(status 4425)"), std::string::npos) << deep.err;
+
+  std::ofstream(data_dir_.File("rivov.ini")) << "[Rivov]\nScriptInstructionLimit=5000\nScriptMemoryLimit=1\n";
   const std::string endless = Agent("Sub Initialize\n  Do\n    n = n + 1\n  Loop\nEnd Sub\n");
   const ToolRun bounded = Run("run-agent d.nsf " + endless);
   EXPECT_EQ(bounded.code, 1);
   EXPECT_NE(bounded.out.find("The run passed its bound of 5000 instructions at line"), std::string::npos) << bounded.out;
   EXPECT_NE(bounded.err.find("(status 4431)"), std::string::npos) << bounded.err;
+
+  const std::string doubling = Agent("Sub Initialize\n  s = \"x\"\n  For i = 1 To 40\n    s = s & s\n  Next\nEnd Sub\n");
+  const ToolRun large = Run("run-agent d.nsf " + doubling);
+  EXPECT_EQ(large.code, 1);
+  EXPECT_NE(large.out.find("The run passed its bound of 1048576 bytes of strings and arrays at line 4 of Sample"),
+            std::string::npos)
+      << large.out;
+  EXPECT_NE(large.err.find("for strings and arrays (status 4432)"), std::string::npos) << large.err;
+}
+
+// What no source may do is take down the compiler: nesting past the bound is an error on
+// its line, and the tool goes on to the next note.
+TEST_F(ScriptProgramsTest, DeepSourcesAreRefusedOnTheirLine) {
+  const std::string deep = AddAgent("Sub Initialize\n  x = 1\n  x = " + std::string(20000, '(') + "1" +
+                                    std::string(20000, ')') + "\nEnd Sub\n");
+  const std::string fine = AddAgent("Sub Initialize\n  Print 1\nEnd Sub\n");
+  const ToolRun compiled = Run("compile d.nsf");
+  EXPECT_EQ(compiled.code, 1);
+  EXPECT_NE(compiled.err.find("note " + deep + ": line 3: syntax error: Nested too deeply: more than 256 levels"),
+            std::string::npos)
+      << compiled.err;
+  EXPECT_EQ(Printed(fine), "1\n");
 }
 
 }  // namespace

@@ -4,7 +4,7 @@
 #pragma once
 #include "types.h"
 
-// Statuses of script runs and agent runs (4420-4431). Never stored.
+// Statuses of script runs and agent runs (4420-4432). Never stored.
 #define STATUS_SCRIPT_INSTRUCTION 4420       // an instruction the runner does not run
 #define STATUS_SCRIPT_DAMAGED 4421           // object code that does not load or points outside
 #define STATUS_SCRIPT_EXTERNAL 4422          // a declared external that cannot be called
@@ -17,6 +17,7 @@
 #define STATUS_AGENT_RUN_DATA_DAMAGED 4429
 #define STATUS_SCRIPT_ERROR 4430             // a run-time error no On Error handled
 #define STATUS_SCRIPT_LIMIT 4431             // the run passed its bound of instructions
+#define STATUS_SCRIPT_MEMORY 4432            // the run's strings and arrays passed its bound of memory
 
 // Flags of AgentRun: a web service runs its termination procedure instead of its
 // initialisation procedure.

@@ -1,5 +1,6 @@
 // Constant expressions: the values of Const declarations and of fixed array bounds.
 #include <cmath>
+#include <vector>
 
 #include "script/compile_context.h"
 
@@ -24,30 +25,31 @@ ConstantValue Real(double real) {
   return value;
 }
 
-bool Arithmetic(const std::string& op, const ConstantValue& left, const ConstantValue& right, ConstantValue* out) {
-  const bool integers = left.kind == ConstantValue::Kind::kInteger && right.kind == ConstantValue::Kind::kInteger;
-  if (op == "&" || (op == "+" && left.kind == ConstantValue::Kind::kString && right.kind == ConstantValue::Kind::kString)) {
-    if (left.kind != ConstantValue::Kind::kString || right.kind != ConstantValue::Kind::kString) return false;
-    out->kind = ConstantValue::Kind::kString;
-    out->text = left.text + right.text;
+// `*left` op `right`, into `*left`; a string grows in place, so a long chain of
+// concatenated constants takes linear time.
+bool Apply(const std::string& op, ConstantValue* left, const ConstantValue& right) {
+  const bool integers = left->kind == ConstantValue::Kind::kInteger && right.kind == ConstantValue::Kind::kInteger;
+  if (op == "&" || (op == "+" && left->kind == ConstantValue::Kind::kString && right.kind == ConstantValue::Kind::kString)) {
+    if (left->kind != ConstantValue::Kind::kString || right.kind != ConstantValue::Kind::kString) return false;
+    left->text += right.text;
     return true;
   }
-  if (left.kind == ConstantValue::Kind::kString || right.kind == ConstantValue::Kind::kString) return false;
+  if (left->kind == ConstantValue::Kind::kString || right.kind == ConstantValue::Kind::kString) return false;
   if (integers && (op == "+" || op == "-" || op == "*")) {
-    *out = Integer(op == "+" ? left.integer + right.integer
-                   : op == "-" ? left.integer - right.integer
-                               : left.integer * right.integer);
+    *left = Integer(op == "+" ? left->integer + right.integer
+                    : op == "-" ? left->integer - right.integer
+                                : left->integer * right.integer);
     return true;
   }
-  const double a = AsReal(left), b = AsReal(right);
-  if (op == "+") *out = Real(a + b);
-  else if (op == "-") *out = Real(a - b);
-  else if (op == "*") *out = Real(a * b);
-  else if (op == "/" && b != 0) *out = Real(a / b);
-  else if (op == "^") *out = Real(std::pow(a, b));
+  const double a = AsReal(*left), b = AsReal(right);
+  if (op == "+") *left = Real(a + b);
+  else if (op == "-") *left = Real(a - b);
+  else if (op == "*") *left = Real(a * b);
+  else if (op == "/" && b != 0) *left = Real(a / b);
+  else if (op == "^") *left = Real(std::pow(a, b));
   else if ((op == "\\" || op == "MOD") && std::llround(b) != 0) {
     const int64_t x = std::llround(a), y = std::llround(b);
-    *out = Integer(op == "\\" ? x / y : x % y);
+    *left = Integer(op == "\\" ? x / y : x % y);
   } else {
     return false;
   }
@@ -95,12 +97,20 @@ bool EvaluateConstant(const Expr& expr, const std::map<std::string, ConstantValu
       return true;
     }
     case ExprKind::kBinary: {
-      ConstantValue left, right;
-      if (!EvaluateConstant(*expr.operands[0], constants, locals, &left, error) ||
-          !EvaluateConstant(*expr.operands[1], constants, locals, &right, error))
-        return false;
-      if (Arithmetic(expr.name, left, right, value)) return true;
-      break;
+      // Down the chain of first operands in a loop, then each operator from the left.
+      std::vector<const Expr*> chain;
+      const Expr* first = &expr;
+      for (; first->kind == ExprKind::kBinary; first = first->operands[0].get()) chain.push_back(first);
+      if (!EvaluateConstant(*first, constants, locals, value, error)) return false;
+      for (auto link = chain.rbegin(); link != chain.rend(); ++link) {
+        ConstantValue right;
+        if (!EvaluateConstant(*(*link)->operands[1], constants, locals, &right, error)) return false;
+        if (!Apply((*link)->name, value, right)) {
+          *error = "Not a constant expression";
+          return false;
+        }
+      }
+      return true;
     }
     default: break;
   }

@@ -1,5 +1,7 @@
 // Code of expressions, names and calls.
+#include <algorithm>
 #include <cstdio>
+#include <iterator>
 
 #include "script/builtins.h"
 #include "script/object_code.h"
@@ -59,20 +61,33 @@ void ProcedureCompiler::Value(const Expr& expr) {
       return;
     case ExprKind::kName: return Name(expr);
     case ExprKind::kMember: return Member(expr);
-    case ExprKind::kNew: return New(expr);
+    case ExprKind::kNew: return New(expr.name, expr.arguments, expr.line);
     case ExprKind::kParenthesised: return Value(*expr.operands[0]);
     case ExprKind::kUnary:
       Value(*expr.operands[0]);
       emit_.Op(expr.name == "-" ? kOpUMinus : kOpNot);
       return;
-    case ExprKind::kBinary:
-      Value(*expr.operands[0]);
-      Value(*expr.operands[1]);
-      for (const OperatorCode& op : kOperators)
-        if (expr.name == op.op) return emit_.Op(op.opcode);
-      break;
+    case ExprKind::kBinary: return OperatorChain(expr);
   }
   Fail(expr.line, "An expression the compiler cannot translate");
+}
+
+// A chain of operators grouping from the left (a & b & c ...) is as deep as it is long:
+// its code is written walking down the first operands in a loop, then each operator's
+// second operand and the operator itself.
+void ProcedureCompiler::OperatorChain(const Expr& expr) {
+  std::vector<const Expr*> chain;
+  const Expr* first = &expr;
+  for (; first->kind == ExprKind::kBinary; first = first->operands[0].get()) chain.push_back(first);
+  Value(*first);
+  for (auto link = chain.rbegin(); link != chain.rend(); ++link) {
+    const Expr& binary = **link;
+    Value(*binary.operands[1]);
+    const OperatorCode* code = std::find_if(std::begin(kOperators), std::end(kOperators),
+                                            [&](const OperatorCode& op) { return binary.name == op.op; });
+    if (code == std::end(kOperators)) Fail(binary.line, "An expression the compiler cannot translate");
+    emit_.Op(code->opcode);
+  }
 }
 
 void ProcedureCompiler::Literal(const ConstantValue& value) {
@@ -154,7 +169,7 @@ ProcedureCompiler::Variable ProcedureCompiler::DeclareLocal(const VariableDecl& 
     variable.info.classId = ClassId(decl.className, decl.line);
   if (decl.isNew && !variable.info.classId) Fail(decl.line, "Not a class of this module: " + decl.className);
   uint16_t flags = variable.info.fixedArray ? kVariableFixedArray : decl.isArray ? kVariableDynamicArray : 0;
-  if (decl.isNew) flags |= kVariableNew;
+  if (decl.isNew && !decl.newWithArguments) flags |= kVariableNew;  // made on its first use
   ModuleBuilder& builder = *module_->builder;
   variable.info.id =
       builder.Variable(upper, decl.type, variable.info.classId, flags, variable.info.fixedArray ? FixedBounds(decl)
@@ -308,16 +323,15 @@ void ProcedureCompiler::MemberReference(const Expr& expr) {
   emit_.OpWordByteByte(kOpLoadElemPtrFromObj, id, static_cast<uint8_t>(expr.arguments.size()), kScopeObject);
 }
 
-void ProcedureCompiler::New(const Expr& expr) {
-  const uint16_t classId = ClassId(expr.name, expr.line);
-  const ClassInfo& info = module_->classes.at(UpperName(expr.name));
+void ProcedureCompiler::New(const std::string& className, const std::vector<ExprPtr>& arguments, uint16_t line) {
+  const uint16_t classId = ClassId(className, line);
+  const ClassInfo& info = module_->classes.at(UpperName(className));
   auto constructor = info.procedures.find("NEW");
   const CallableInfo* callee = constructor == info.procedures.end() ? nullptr : &constructor->second;
   const size_t expected = callee ? callee->byVal.size() : 0;
-  if (expr.arguments.size() != expected)
-    Fail(expr.line, "Wrong number of arguments for New " + expr.name);
+  if (arguments.size() != expected) Fail(line, "Wrong number of arguments for New " + className);
   emit_.OpWord(kOpLoadCtor, classId);
-  Arguments(expr.arguments, callee);
+  Arguments(arguments, callee);
   emit_.Op(kOpCallProc);
 }
 

@@ -94,6 +94,9 @@ class ModuleCompiler {
       if (found != context_.classes.end()) info.classId = found->second.id;
       else if (decl.isNew) Fail(decl.line, "Not a class of this module: " + decl.className);
     }
+    // Module variables and members have no statement to run their construction at.
+    if (decl.newWithArguments)
+      Fail(decl.line, "Not supported: New with arguments outside a procedure: " + decl.name);
     std::vector<std::pair<int16_t, int16_t>> bounds;
     for (const auto& [low, high] : decl.bounds) {
       ConstantValue lower, upper;

@@ -20,6 +20,7 @@ enum Opcode : uint8_t {
   kOpResumeLabel = 15,       // signed word displacement
   kOpErrorStmtWithArg = 17,  // Error number, text
   kOpErrorStmt = 18,         // Error number
+  kOpErrStmt = 19,           // Err = number: the current error's number set
   kOpErr = 20,               // the current error number
   kOpErl = 21,               // the line of the current error
   kOpError = 22,             // the current error's text

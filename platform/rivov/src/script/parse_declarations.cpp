@@ -198,6 +198,10 @@ void Parser::TypeClause(VariableDecl* variable, bool allowNew) {
     }
   variable->type = DataType::kObject;
   variable->className = type.text;
+  if (variable->isNew && AcceptSymbol("(")) {
+    variable->newWithArguments = true;
+    variable->newArguments = ArgumentList();
+  }
 }
 
 VariableDecl Parser::Variable(bool parameter) {

@@ -1,6 +1,8 @@
 // Expressions by precedence climbing: binary operators from a table of precedences
 // (higher binds tighter), Not between the logical and the comparison operators,
 // negation above multiplication and below exponentiation.
+#include <optional>
+
 #include "script/parser_state.h"
 
 namespace rivov::script {
@@ -82,9 +84,20 @@ void Parser::Fail(const std::string& text) const {
 
 void Parser::Fail(uint16_t line, const std::string& text) const { throw ParseFailure{{line, text}}; }
 
+void Parser::Nesting::Deeper(uint16_t line) {
+  if (parser_->nesting_ >= kMaxNesting)
+    parser_->Fail(line, "Nested too deeply: more than " + std::to_string(kMaxNesting) + " levels of expressions or blocks");
+  ++parser_->nesting_;
+  ++levels_;
+}
+
 ExprPtr Parser::Expression() { return Binary(0); }
 
+// Operators of one precedence group from the left in a loop, so a long chain (a & b & c
+// ...) nests no deeper than one operator; an operand of a higher precedence, a negation
+// and a parenthesis nest one level each.
 ExprPtr Parser::Binary(int minimum) {
+  const Nesting nesting(this);
   ExprPtr left = Unary();
   for (;;) {
     const Token& token = Peek();
@@ -135,9 +148,13 @@ std::vector<ExprPtr> Parser::ArgumentList() {
   return arguments;
 }
 
+// A member of a member is one level deeper: the code generator recurses along the chain.
 ExprPtr Parser::Postfix() {
   ExprPtr expr = Primary();
+  std::optional<Nesting> members;
   while (IsSymbol(".")) {
+    if (members) members->Deeper();
+    else members.emplace(this);
     const uint16_t line = Next().line;
     auto member = std::make_unique<Expr>();
     member->kind = ExprKind::kMember;

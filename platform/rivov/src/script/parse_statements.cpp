@@ -51,6 +51,7 @@ const char* Parser::StrayCloser() const {
 }
 
 Block Parser::Body(const std::vector<std::string>& closers, uint16_t openLine, const std::string& unclosed) {
+  const Nesting nesting(this, openLine);
   Block block;
   for (;;) {
     while (Peek().kind == TokenKind::kEndOfStatement) Next();
@@ -232,6 +233,7 @@ StmtPtr Parser::IfStatement() {
 
 // If c Then statements [Else statements], all on one line.
 StmtPtr Parser::SingleLineIf(StmtPtr statement) {
+  const Nesting nesting(this, statement->line);
   statement->singleLine = true;
   const bool outer = singleLine_;
   singleLine_ = true;

@@ -15,6 +15,11 @@ struct ParseFailure {
 
 class Parser {
  public:
+  // Expressions and blocks nest at most this deep. The parser, the code generator and the
+  // syntax tree's destruction go one call deeper per level, so a source nested without
+  // end must be refused before it exhausts the stack of the thread that compiles it.
+  static constexpr int kMaxNesting = 256;
+
   explicit Parser(std::vector<Token> tokens) : tokens_(std::move(tokens)) {}
 
   void Module(ModuleDecl* module);
@@ -40,6 +45,25 @@ class Parser {
   void EndStatement();
   [[noreturn]] void Fail(const std::string& text) const;
   [[noreturn]] void Fail(uint16_t line, const std::string& text) const;
+
+  // Levels of nesting deeper while it lives: one for an expression inside another (past
+  // the bound, an error on the line of the token where it was passed) or for a block (on
+  // the line of the statement that opens it), and one more for each Deeper.
+  class Nesting {
+   public:
+    explicit Nesting(Parser* parser) : Nesting(parser, parser->Peek().line) {}
+    Nesting(Parser* parser, uint16_t line) : parser_(parser) { Deeper(line); }
+    ~Nesting() { parser_->nesting_ -= levels_; }
+    Nesting(const Nesting&) = delete;
+    Nesting& operator=(const Nesting&) = delete;
+    void Deeper() { Deeper(parser_->Peek().line); }
+
+   private:
+    void Deeper(uint16_t line);
+
+    Parser* parser_;
+    int levels_ = 0;
+  };
 
   // Expressions.
   ExprPtr Binary(int minimum);
@@ -83,6 +107,7 @@ class Parser {
 
   std::vector<Token> tokens_;
   size_t at_ = 0;
+  int nesting_ = 0;
   bool singleLine_ = false;  // inside a one-line If: statements end at the line's end or Else
 };
 

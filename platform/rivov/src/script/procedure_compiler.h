@@ -53,6 +53,7 @@ class ProcedureCompiler {
   void Assign(const Stmt& statement, uint8_t op);
   void CallStatement(const Stmt& statement);
   void Dim(const Stmt& statement);
+  void MakeDeclared(const Variable& variable, const VariableDecl& decl);
   void ReDim(const Stmt& statement);
   void Erase(const Stmt& statement);
   void If(const Stmt& statement);
@@ -77,13 +78,14 @@ class ProcedureCompiler {
 
   // Expressions.
   void Value(const Expr& expr);
+  void OperatorChain(const Expr& expr);
   void Reference(const Expr& expr);
   bool IsReferenceable(const Expr& expr);
   void Literal(const ConstantValue& value);
   void Name(const Expr& expr);
   void Member(const Expr& expr);
   void MemberReference(const Expr& expr);
-  void New(const Expr& expr);
+  void New(const std::string& className, const std::vector<ExprPtr>& arguments, uint16_t line);
   // Emits a call of `expr` (a name or member with its arguments); `wantResult` says
   // whether the caller uses its result. Answers whether a result is left on the stack.
   bool Call(const Expr& expr, bool wantResult);

@@ -143,7 +143,17 @@ void ProcedureCompiler::Statement(const Stmt& statement) {
 }
 
 void ProcedureCompiler::Assign(const Stmt& statement, uint8_t op) {
-  Reference(*statement.exprs[0]);
+  const Expr& target = *statement.exprs[0];
+  Variable variable;
+  if (op == kOpAssign && target.kind == ExprKind::kName && target.upper == "ERR" && !target.hasArguments &&
+      !FindVariable(target.upper, &variable)) {
+    // Err = n sets the number of the current error (Err = 0 clears it).
+    Value(*statement.exprs[1]);
+    emit_.Op(kOpErrStmt);
+    EndStatement();
+    return;
+  }
+  Reference(target);
   Value(*statement.exprs[1]);
   emit_.Op(op);
   EndStatement();
@@ -155,7 +165,21 @@ void ProcedureCompiler::CallStatement(const Stmt& statement) {
 }
 
 void ProcedureCompiler::Dim(const Stmt& statement) {
-  for (const VariableDecl& decl : statement.variables) DeclareLocal(decl);
+  for (const VariableDecl& decl : statement.variables) {
+    const Variable variable = DeclareLocal(decl);
+    if (decl.newWithArguments) MakeDeclared(variable, decl);
+  }
+}
+
+// Dim x As New Class(arguments): the object is made where the statement runs, as
+// Set x = New Class(arguments) would make it.
+void ProcedureCompiler::MakeDeclared(const Variable& variable, const VariableDecl& decl) {
+  if (decl.isArray) Fail(decl.line, "Not supported: an array declared As New with arguments: " + decl.name);
+  if (decl.line != marked_) Marker(decl.line);
+  LoadVariable(variable, true);
+  New(decl.className, decl.newArguments, decl.line);
+  emit_.Op(kOpSet);
+  EndStatement();
 }
 
 void ProcedureCompiler::Const(const Stmt& statement) {

@@ -46,6 +46,12 @@ struct Expr;
 using ExprPtr = std::unique_ptr<Expr>;
 
 struct Expr {
+  Expr() = default;
+  Expr(const Expr&) = delete;
+  Expr& operator=(const Expr&) = delete;
+  // Takes the subtree apart in a loop: a chain of operators is as deep as it is long.
+  ~Expr();
+
   ExprKind kind = ExprKind::kInteger;
   uint16_t line = 0;
   std::string name;  // a name as written, or the operator ("+", "AND", ...)
@@ -112,6 +118,8 @@ struct VariableDecl {
   DataType type = DataType::kVariant;
   std::string className;  // of an object variable
   bool isNew = false;     // As New Class
+  bool newWithArguments = false;      // As New Class(arguments): made where it is declared
+  std::vector<ExprPtr> newArguments;
   bool byVal = false;     // a ByVal parameter
   bool optional = false;
   bool isArray = false;   // name() or name(bounds)

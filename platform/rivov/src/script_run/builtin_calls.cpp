@@ -22,18 +22,20 @@ size_t Position(const Value& value, bool first) {
   return static_cast<size_t>(number);
 }
 
-Value Mid(const std::string& text, size_t start, size_t length) {
+// A value's text is read in place: a string's own bytes, kept by the value while the
+// builtin reads them; a number's text made for the call.
+Value Mid(const ScriptString& text, size_t start, size_t length) {
   if (start > text.size()) return Value::String("");
-  return Value::String(text.substr(start - 1, length));
+  return Value::String(text.view().substr(start - 1, length));
 }
 
-Value InStr(size_t start, const std::string& text, const std::string& part) {
+Value InStr(size_t start, const ScriptString& text, const ScriptString& part) {
   if (start > text.size() + 1) return Value::Long(0);
-  const size_t found = text.find(part, start - 1);
-  return Value::Long(found == std::string::npos ? 0 : static_cast<int64_t>(found + 1));
+  const size_t found = text.view().find(part.view(), start - 1);
+  return Value::Long(found == std::string_view::npos ? 0 : static_cast<int64_t>(found + 1));
 }
 
-std::string Trimmed(const std::string& text, bool left, bool right) {
+std::string_view Trimmed(std::string_view text, bool left, bool right) {
   size_t start = 0, end = text.size();
   while (left && start < end && text[start] == ' ') ++start;
   while (right && end > start && text[end - 1] == ' ') --end;
@@ -84,34 +86,35 @@ struct Entry {
 
 const Entry kEntries[] = {
     {kBuiltinLen, 1, [](const Arguments& a) { return Value::Long(static_cast<int64_t>(ToText(a[0]).size())); }},
-    {kBuiltinLeft, 2, [](const Arguments& a) { return Value::String(ToText(a[0]).substr(0, Position(a[1], false))); }},
+    {kBuiltinLeft, 2,
+     [](const Arguments& a) { return Value::String(ToText(a[0]).view().substr(0, Position(a[1], false))); }},
     {kBuiltinRight, 2,
      [](const Arguments& a) {
-       const std::string text = ToText(a[0]);
+       const ScriptString text = ToText(a[0]);
        const size_t length = std::min(Position(a[1], false), text.size());
-       return Value::String(text.substr(text.size() - length));
+       return Value::String(text.view().substr(text.size() - length));
      }},
     {kBuiltinMid2, 2, [](const Arguments& a) { return Mid(ToText(a[0]), Position(a[1], true), std::string::npos); }},
     {kBuiltinMid3, 3, [](const Arguments& a) { return Mid(ToText(a[0]), Position(a[1], true), Position(a[2], false)); }},
     {kBuiltinUCase, 1,
      [](const Arguments& a) {
-       std::string text = ToText(a[0]);
+       std::string text = ToText(a[0]).str();
        for (char& c : text)
          if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
        return Value::String(text);
      }},
     {kBuiltinLCase, 1,
      [](const Arguments& a) {
-       std::string text = ToText(a[0]);
+       std::string text = ToText(a[0]).str();
        for (char& c : text)
          if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
        return Value::String(text);
      }},
     {kBuiltinInStr2, 2, [](const Arguments& a) { return InStr(1, ToText(a[0]), ToText(a[1])); }},
     {kBuiltinInStr3, 3, [](const Arguments& a) { return InStr(Position(a[0], true), ToText(a[1]), ToText(a[2])); }},
-    {kBuiltinTrim, 1, [](const Arguments& a) { return Value::String(Trimmed(ToText(a[0]), true, true)); }},
-    {kBuiltinLTrim, 1, [](const Arguments& a) { return Value::String(Trimmed(ToText(a[0]), true, false)); }},
-    {kBuiltinRTrim, 1, [](const Arguments& a) { return Value::String(Trimmed(ToText(a[0]), false, true)); }},
+    {kBuiltinTrim, 1, [](const Arguments& a) { return Value::String(Trimmed(ToText(a[0]).view(), true, true)); }},
+    {kBuiltinLTrim, 1, [](const Arguments& a) { return Value::String(Trimmed(ToText(a[0]).view(), true, false)); }},
+    {kBuiltinRTrim, 1, [](const Arguments& a) { return Value::String(Trimmed(ToText(a[0]).view(), false, true)); }},
     {kBuiltinChr, 1,
      [](const Arguments& a) {
        const int64_t code = Count(a[0]);
@@ -120,13 +123,13 @@ const Entry kEntries[] = {
      }},
     {kBuiltinAsc, 1,
      [](const Arguments& a) {
-       const std::string text = ToText(a[0]);
+       const ScriptString text = ToText(a[0]);
        if (text.empty()) ThrowRunError(kErrorIllegalCall);
-       return Value::Long(static_cast<unsigned char>(text[0]));
+       return Value::Long(static_cast<unsigned char>(text.view()[0]));
      }},
     {kBuiltinVal, 1,
      [](const Arguments& a) {
-       const std::string text = ToText(a[0]);
+       const std::string text = ToText(a[0]).str();
        size_t end = 0;
        while (end < text.size() && (text[end] == ' ' || text[end] == '\t')) ++end;
        double value = 0;
@@ -136,17 +139,17 @@ const Entry kEntries[] = {
      }},
     {kBuiltinStr, 1,
      [](const Arguments& a) {
-       const std::string text = ToText(a[0]);
+       const std::string text = ToText(a[0]).str();
        return Value::String(ToDouble(a[0]) >= 0 ? " " + text : text);
      }},
-    {kBuiltinSpace, 1, [](const Arguments& a) { return Value::String(std::string(Position(a[0], false), ' ')); }},
+    {kBuiltinSpace, 1, [](const Arguments& a) { return Value::String(ScriptString::Filled(Position(a[0], false), ' ')); }},
     {kBuiltinString, 2,
      [](const Arguments& a) {
        const size_t count = Position(a[0], false);
-       const std::string text = ToText(a[1]);
-       const char c = a[1].kind == Value::Kind::kString ? (text.empty() ? 0 : text[0]) : static_cast<char>(Count(a[1]));
+       const ScriptString text = ToText(a[1]);
+       const char c = a[1].kind == Value::Kind::kString ? (text.empty() ? 0 : text.view()[0]) : static_cast<char>(Count(a[1]));
        if (a[1].kind == Value::Kind::kString && text.empty()) ThrowRunError(kErrorIllegalCall);
-       return Value::String(std::string(count, c));
+       return Value::String(ScriptString::Filled(count, c));
      }},
     {kBuiltinLBound1, 1, [](const Arguments& a) { return Bound(a[0], nullptr, false); }},
     {kBuiltinLBound2, 2, [](const Arguments& a) { return Bound(a[0], &a[1], false); }},
@@ -167,7 +170,7 @@ const Entry kEntries[] = {
     {kBuiltinIsNumeric, 1,
      [](const Arguments& a) {
        Value number;
-       return Value::Boolean(a[0].kind == Value::Kind::kString ? ParseNumber(a[0].text, &number)
+       return Value::Boolean(a[0].kind == Value::Kind::kString ? ParseNumber(a[0].text.str(), &number)
                                                                : IsNumeric(a[0]) && a[0].kind != Value::Kind::kEmpty);
      }},
     {kBuiltinIsArray, 1, [](const Arguments& a) { return Value::Boolean(a[0].kind == Value::Kind::kArray); }},
@@ -175,12 +178,12 @@ const Entry kEntries[] = {
     {kBuiltinIsObject, 1, [](const Arguments& a) { return Value::Boolean(a[0].kind == Value::Kind::kObject); }},
     {kBuiltinStrComp2, 2,
      [](const Arguments& a) {
-       const int order = ToText(a[0]).compare(ToText(a[1]));
+       const int order = ToText(a[0]).view().compare(ToText(a[1]).view());
        return Value::Integer(order < 0 ? -1 : order > 0);
      }},
     {kBuiltinStrComp3, 3,
      [](const Arguments& a) {
-       std::string x = ToText(a[0]), y = ToText(a[1]);
+       std::string x = ToText(a[0]).str(), y = ToText(a[1]).str();
        if (Count(a[2]) == 1 || Count(a[2]) == 5)
          for (std::string* text : {&x, &y})
            for (char& c : *text)
@@ -196,14 +199,19 @@ const Entry kEntries[] = {
      }},
     {kBuiltinReplace, 3,
      [](const Arguments& a) {
-       std::string text = ToText(a[0]);
-       const std::string find = ToText(a[1]), with = ToText(a[2]);
-       if (find.empty()) return Value::String(text);
+       const ScriptString source = ToText(a[0]), found = ToText(a[1]), replacement = ToText(a[2]);
+       const std::string_view text = source.view(), find = found.view(), with = replacement.view();
+       if (find.empty()) return Value::String(source);
+       // The result's size first: what passes the memory bound is never built.
+       size_t matches = 0;
+       for (size_t at = text.find(find); at != std::string_view::npos; at = text.find(find, at + find.size())) ++matches;
+       CheckRoom(text.size() - matches * find.size() + matches * with.size());
        std::string result;
+       result.reserve(text.size() - matches * find.size() + matches * with.size());
        size_t at = 0;
-       for (size_t found; (found = text.find(find, at)) != std::string::npos; at = found + find.size())
-         result += text.substr(at, found - at) + with;
-       return Value::String(result + text.substr(at));
+       for (size_t next; (next = text.find(find, at)) != std::string_view::npos; at = next + find.size())
+         result.append(text.substr(at, next - at)).append(with);
+       return Value::String(std::move(result.append(text.substr(at))));
      }},
     {kBuiltinTypeName, 1, [](const Arguments& a) { return Value::String(TypeName(a[0])); }},
     {kBuiltinExp, 1, [](const Arguments& a) { return Real(std::exp(ToDouble(a[0]))); }},
@@ -217,7 +225,7 @@ const Entry kEntries[] = {
     {kBuiltinIsNull, 1, [](const Arguments&) { return Value::Boolean(false); }},
     {kBuiltinStrReverse, 1,
      [](const Arguments& a) {
-       std::string text = ToText(a[0]);
+       std::string text = ToText(a[0]).str();
        std::reverse(text.begin(), text.end());
        return Value::String(text);
      }},

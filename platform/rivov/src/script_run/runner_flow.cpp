@@ -25,9 +25,9 @@ STATUS ScriptRunner::OnStatementEnd(Frame& frame, const Instruction& instruction
   return NOERROR;
 }
 
-STATUS ScriptRunner::OnEndRun(Frame& frame, const Instruction&) {
-  stopped_ = true;
-  frame.ended = true;
+// End: every call in progress ends (what their ends run, a Delete, still runs).
+STATUS ScriptRunner::OnEndRun(Frame&, const Instruction&) {
+  for (const std::unique_ptr<Frame>& frame : frames_) frame->ended = true;
   return NOERROR;
 }
 
@@ -62,7 +62,7 @@ STATUS ScriptRunner::OnFor(Frame& frame, const Instruction& instruction) {
   state.counter = Pop(frame);
   if (!IsNumeric(state.step) || !IsNumeric(state.limit)) {
     Value number;
-    if (!ParseNumber(ToText(state.step), &number) || !ParseNumber(ToText(state.limit), &number))
+    if (!ParseNumber(ToText(state.step).str(), &number) || !ParseNumber(ToText(state.limit).str(), &number))
       ThrowRunError(kErrorTypeMismatch);
   }
   if (const STATUS status = Store(state.counter, start, false)) return status;
@@ -160,7 +160,7 @@ STATUS ScriptRunner::OnResume(Frame& frame, const Instruction& instruction) {
 
 STATUS ScriptRunner::OnRaise(Frame& frame, const Instruction& instruction) {
   RunError error;
-  if (instruction.opcode == kOpErrorStmtWithArg) error.text = ToText(PopValue(frame));
+  if (instruction.opcode == kOpErrorStmtWithArg) error.text = ToText(PopValue(frame)).str();
   error.number = static_cast<int32_t>(ToInteger(PopValue(frame), 1, 65535));
   if (instruction.opcode != kOpErrorStmtWithArg) error.text = RunErrorText(error.number);
   throw error;
@@ -171,6 +171,11 @@ STATUS ScriptRunner::OnErrorValue(Frame& frame, const Instruction& instruction) 
     case kOpErr: frame.stack.push_back(Value::Integer(error_.number)); break;
     case kOpErl: frame.stack.push_back(Value::Integer(error_.number ? frame.errorLine : 0)); break;
     case kOpError: frame.stack.push_back(Value::String(error_.text)); break;
+    case kOpErrStmt: {
+      const int64_t number = ToInteger(PopValue(frame), 0, 65535);
+      error_ = {static_cast<int32_t>(number), number ? RunErrorText(static_cast<int32_t>(number)) : ""};
+      break;
+    }
     default: {
       const int64_t number = ToInteger(PopValue(frame), 0, 65535);
       frame.stack.push_back(Value::String(number ? RunErrorText(static_cast<int32_t>(number)) : ""));

@@ -50,9 +50,18 @@ struct LoopState {
   size_t index = 0;
 };
 
+// What a call's end gives its caller: nothing, the function's result (Empty from what
+// has none), the object a constructor made, or the result to the code that ran the frame
+// loop for it (CallNested).
+enum class ScriptRunner::Return : uint8_t { kNothing, kResult, kObject, kNested };
+
 struct ScriptRunner::Frame {
   const RunModule* module = nullptr;
+  const ProcedureMeta* procedure = nullptr;
+  Return onReturn = Return::kNothing;
+  Value* nestedResult = nullptr;  // where a kNested call's result goes (none: dropped)
   uint32_t pc = 0;
+  uint32_t current = 0;  // the instruction running, or the call waiting for its callee
   uint16_t line = 0;
   std::map<uint16_t, Slot> parameters, locals;
   std::shared_ptr<ScriptObject> self;
@@ -97,6 +106,13 @@ struct ScriptRunner::MemberMeta {
 // Code the runner cannot make sense of (an empty stack, a reference where none can
 // be); the loop stops the run with STATUS_SCRIPT_DAMAGED naming it.
 struct DamagedCode {
+  std::string what;
+};
+
+// A call inside an instruction that stopped the run (a bound passed, damaged code): the
+// loop stops with its status, naming `what` unless the call named its own reason.
+struct RunStopped {
+  STATUS status;
   std::string what;
 };
 

@@ -26,10 +26,11 @@ uint16_t ClassProcedure(const SymbolView& view, uint16_t classId, std::string_vi
 STATUS ScriptRunner::Destroy(const std::shared_ptr<ScriptObject>& object) {
   const SymbolView view(*object->module->module);
   const uint16_t destructor = ClassProcedure(view, object->classId, "DELETE");
-  return destructor ? Call(*object->module, destructor, {}, object, nullptr) : NOERROR;
+  return destructor ? CallNested(*object->module, destructor, {}, object, nullptr) : NOERROR;
 }
 
-STATUS ScriptRunner::Construct(const RunModule& module, uint16_t classId, std::vector<Value> arguments, Value* made) {
+// An object of the class with its members at their start; its constructor not run yet.
+STATUS ScriptRunner::NewObject(const RunModule& module, uint16_t classId, std::shared_ptr<ScriptObject>* made) {
   const SymbolView view(*module.module);
   uint16_t kind = 0, first = 0;
   if (!view.Word(classId, 0, &kind) || kind != kKindClass || !view.Word(classId, kFieldFirstVariable, &first))
@@ -43,22 +44,42 @@ STATUS ScriptRunner::Construct(const RunModule& module, uint16_t classId, std::v
     return true;
   });
   if (!walked) return STATUS_SCRIPT_DAMAGED;
-  if (const uint16_t constructor = ClassProcedure(view, classId, "NEW")) {
-    if (const STATUS status = Call(module, constructor, std::move(arguments), object, nullptr)) return status;
-  } else if (!arguments.empty()) {
+  *made = std::move(object);
+  return NOERROR;
+}
+
+// New Class(arguments) in code: the constructor's frame runs next and leaves the object on
+// the caller's stack; without a constructor the object is there at once.
+STATUS ScriptRunner::EnterConstructor(const RunModule& module, uint16_t classId, std::vector<Value> arguments,
+                                      Frame& caller) {
+  std::shared_ptr<ScriptObject> object;
+  if (const STATUS status = NewObject(module, classId, &object)) return status;
+  if (const uint16_t constructor = ClassProcedure(SymbolView(*module.module), classId, "NEW"))
+    return Enter(module, constructor, std::move(arguments), std::move(object), Return::kObject);
+  if (!arguments.empty()) {
     error_ = {kErrorWrongArguments, RunErrorText(kErrorWrongArguments)};
     errorLine_ = 0;
     return STATUS_SCRIPT_ERROR;
   }
+  caller.stack.push_back(Value::Object(std::move(object)));
+  return NOERROR;
+}
+
+// An object made inside an instruction: a variable declared As New, on its first use.
+STATUS ScriptRunner::Construct(const RunModule& module, uint16_t classId, Value* made) {
+  std::shared_ptr<ScriptObject> object;
+  if (const STATUS status = NewObject(module, classId, &object)) return status;
+  if (const uint16_t constructor = ClassProcedure(SymbolView(*module.module), classId, "NEW"))
+    if (const STATUS status = CallNested(module, constructor, {}, object, nullptr)) return status;
   *made = Value::Object(std::move(object));
   return NOERROR;
 }
 
 void ScriptRunner::MakeOnUse(Slot& slot) {
   Value made;
-  const STATUS status = Construct(*slot.classModule, slot.classId, {}, &made);
+  const STATUS status = Construct(*slot.classModule, slot.classId, &made);
   if (status == STATUS_SCRIPT_ERROR) throw error_;
-  if (status) ThrowRunError(kErrorObjectNotSet);
+  if (status) throw RunStopped{status, "An object that could not be made"};
   slot.value = std::move(made);
 }
 
@@ -145,10 +166,7 @@ STATUS ScriptRunner::OnLoadProperty(Frame& frame, const Instruction& instruction
     return NOERROR;
   }
   if (!member.procedure) ThrowRunError(kErrorNotMember);
-  Value result;
-  if (const STATUS status = Call(*object->module, member.procedure, {}, object, &result)) return status;
-  frame.stack.push_back(std::move(result));
-  return NOERROR;
+  return Enter(*object->module, member.procedure, {}, object, Return::kResult);
 }
 
 STATUS ScriptRunner::OnLoadPropertyReference(Frame& frame, const Instruction& instruction) {

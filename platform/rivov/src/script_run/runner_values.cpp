@@ -28,6 +28,7 @@ std::shared_ptr<ArrayData> NewArray(DataType type, const std::vector<std::pair<i
   Slot element;
   element.type = type;
   element.value = DefaultOf(type);
+  array->charge.Resize(count * sizeof(Slot));
   array->elements.assign(count, element);
   return array;
 }
@@ -102,7 +103,9 @@ void AssignSlot(Slot& slot, const Value& value, bool set) {
 
 }  // namespace
 
-STATUS ScriptRunner::Store(const Value& reference, const Value& value, bool set) {
+// A property's Set procedure runs as a call of `caller` when there is one (its frame
+// next), else before Store returns.
+STATUS ScriptRunner::Store(const Value& reference, const Value& value, bool set, Frame* caller) {
   if (reference.kind == Value::Kind::kReference && reference.target == Value::Target::kProperty) {
     const MemberMeta& member = Member(*reference.object, *reference.module, static_cast<uint16_t>(reference.integer));
     if (member.variable) {
@@ -110,7 +113,8 @@ STATUS ScriptRunner::Store(const Value& reference, const Value& value, bool set)
       return NOERROR;
     }
     if (!member.setter) ThrowRunError(kErrorNotMember);
-    return Call(*reference.object->module, member.setter, {value}, reference.object, nullptr);
+    if (caller) return Enter(*reference.object->module, member.setter, {value}, reference.object, Return::kNothing);
+    return CallNested(*reference.object->module, member.setter, {value}, reference.object, nullptr);
   }
   AssignSlot(*TargetSlot(reference), value, set);
   return NOERROR;
@@ -259,7 +263,7 @@ STATUS ScriptRunner::OnAssign(Frame& frame, const Instruction& instruction) {
   const Value value = PopValue(frame);
   const Value target = Pop(frame);
   if (target.kind != Value::Kind::kReference) return Fail(STATUS_SCRIPT_DAMAGED, frame, "An assignment to what is not a variable");
-  return Store(target, value, OperationOf(instruction.opcode)->reference);
+  return Store(target, value, OperationOf(instruction.opcode)->reference, &frame);
 }
 
 STATUS ScriptRunner::OnBinary(Frame& frame, const Instruction& instruction) {
@@ -367,7 +371,7 @@ STATUS ScriptRunner::OnDup(Frame& frame, const Instruction&) {
 
 STATUS ScriptRunner::OnPrint(Frame& frame, const Instruction& instruction) {
   std::vector<Value> values = PopValues(frame.stack, instruction.byte);
-  for (const Value& value : values) pendingLine_ += ToText(Load(value));
+  for (const Value& value : values) pendingLine_ += ToText(Load(value)).view();
   if (instruction.opcode == kOpPrint) {
     if (print_) print_(pendingLine_);
     pendingLine_.clear();

@@ -4,9 +4,11 @@
 #include "script_run/script_runner.h"
 
 #include <array>
+#include <cstdlib>
 
 #include "bytes/little_endian.h"
 #include "rivov/agent.h"
+#include "rivov/environment.h"
 #include "rivov/note.h"
 #include "rivov/status.h"
 #include "script/name_units.h"
@@ -17,14 +19,35 @@
 #include "script_run/instruction_names.h"
 #include "script_run/runner_internal.h"
 #include "script_run/value_operations.h"
+#include "status/status_registry.h"
 
 namespace rivov::script {
 namespace {
 
 // Calls nest at most this deep and a statement pushes at most this many values, so a
-// module that recurses or never ends a statement stops with a status.
-constexpr int kMaxDepth = 400;
+// module that recurses or never ends a statement stops with a status. Frames live on the
+// heap, so the bound is one of memory (a few hundred bytes a call), not of the thread's
+// stack. A call made inside an instruction that needs its result at once (an object made
+// on its first use, a Delete, a property set by For) runs the frame loop again on the
+// thread's stack; those nest at most kMaxNestedRuns deep.
+constexpr size_t kMaxDepth = 20000;
+constexpr int kMaxNestedRuns = 64;
 constexpr size_t kMaxStack = 1024;
+
+const StatusText kScriptRunStatuses[] = {
+    {STATUS_SCRIPT_MEMORY, "The script passed its bound of memory for strings and arrays"},
+};
+RIVOV_STATUS_TABLE(kScriptRunStatuses);
+
+// The bound of memory of a run: rivov.ini's variable in megabytes, else the default.
+uint64_t MemoryBoundSetting() {
+  char text[32] = {};
+  if (!EnvironmentGetText(kMemoryLimitVariable, text, sizeof text)) return kDefaultMemoryBound;
+  char* end = nullptr;
+  const unsigned long long megabytes = std::strtoull(text, &end, 10);
+  if (*end || !megabytes || megabytes > (UINT64_MAX >> 20)) return kDefaultMemoryBound;
+  return uint64_t{megabytes} << 20;
+}
 
 size_t LengthOf(Layout layout) {
   static constexpr size_t kLengths[] = {1, 2, 2, 3, 3, 4, 5, 5, 5, 9};
@@ -48,6 +71,7 @@ const ScriptRunner::Operation* ScriptRunner::OperationOf(uint8_t opcode) {
       {kOpResumeLabel, Layout::kBranch, &R::OnResume},
       {kOpErrorStmtWithArg, Layout::kNone, &R::OnRaise},
       {kOpErrorStmt, Layout::kNone, &R::OnRaise},
+      {kOpErrStmt, Layout::kNone, &R::OnErrorValue},
       {kOpErr, Layout::kNone, &R::OnErrorValue},
       {kOpErl, Layout::kNone, &R::OnErrorValue},
       {kOpError, Layout::kNone, &R::OnErrorValue},
@@ -144,7 +168,7 @@ STATUS LoadRunModule(const uint8_t* bytes, size_t size, const std::string& name,
   return NOERROR;
 }
 
-ScriptRunner::ScriptRunner(DBHANDLE db) : db_(db) {}
+ScriptRunner::ScriptRunner(DBHANDLE db) : memory_(MemoryBoundSetting()), db_(db) {}
 ScriptRunner::~ScriptRunner() = default;
 
 STATUS ScriptRunner::Fail(STATUS status, const Frame& frame, const std::string& what) {
@@ -152,16 +176,26 @@ STATUS ScriptRunner::Fail(STATUS status, const Frame& frame, const std::string& 
   return status;
 }
 
+namespace {
+
+std::string MemoryBoundText(const RunMemory& memory) {
+  return "The run passed its bound of " + std::to_string(memory.bound()) + " bytes of strings and arrays";
+}
+
+}  // namespace
+
 STATUS ScriptRunner::Run(const RunModule& module, uint16_t procedure) {
   message_.clear();
-  depth_ = 0;
   executed_ = 0;
-  stopped_ = false;
+  nestedRuns_ = 0;
+  frames_.clear();
+  const RunMemoryScope memory(&memory_);
   STATUS status = NOERROR;
   // What a procedure's frame meets before its first instruction (a damaged variable
   // entry) arrives here, outside every instruction.
   try {
-    status = Call(module, procedure, {}, nullptr, nullptr);
+    status = Enter(module, procedure, {}, nullptr, Return::kNested);
+    if (!status) status = RunFrames(0);
   } catch (const RunError& error) {
     error_ = error;
     errorWhere_ = module.name;
@@ -169,7 +203,11 @@ STATUS ScriptRunner::Run(const RunModule& module, uint16_t procedure) {
   } catch (const DamagedCode& damaged) {
     message_ = damaged.what + " in " + module.name;
     status = STATUS_SCRIPT_DAMAGED;
+  } catch (const MemoryBoundPassed&) {
+    message_ = MemoryBoundText(memory_) + " in " + module.name;
+    status = STATUS_SCRIPT_MEMORY;
   }
+  frames_.clear();
   if (!pendingLine_.empty() && print_) print_(pendingLine_);
   pendingLine_.clear();
   if (status == STATUS_SCRIPT_ERROR && message_.empty())
@@ -245,23 +283,30 @@ Slot ScriptRunner::NewSlot(const RunModule& module, uint16_t id) {
   return slot;
 }
 
-STATUS ScriptRunner::Call(const RunModule& module, uint16_t procedure, std::vector<Value> arguments,
-                          std::shared_ptr<ScriptObject> self, Value* result) {
-  Frame frame;
-  frame.module = &module;
-  frame.self = std::move(self);
+// Pushes the frame of a call of `procedure` with its arguments bound: a reference binds
+// a parameter passed by reference, anything else is a copy converted to the parameter's
+// type. The caller's loop runs it next.
+STATUS ScriptRunner::Enter(const RunModule& module, uint16_t procedure, std::vector<Value> arguments,
+                           std::shared_ptr<ScriptObject> self, Return onReturn) {
+  auto frame = std::make_unique<Frame>();
+  frame->module = &module;
+  frame->self = std::move(self);
+  frame->onReturn = onReturn;
+  // A call that cannot begin is about the line that makes it.
+  const Frame& where = frames_.empty() ? *frame : *frames_.back();
   const ProcedureMeta* meta = Procedure(module, procedure);
-  if (!meta) return Fail(STATUS_SCRIPT_DAMAGED, frame, "A call to what is not a procedure");
-  if (depth_ >= kMaxDepth) return Fail(STATUS_SCRIPT_TOO_DEEP, frame, "Calls nested too deeply");
-  frame.pc = meta->code;
-  if (arguments.size() != meta->parameters.size()) {
-    error_ = {kErrorWrongArguments, RunErrorText(kErrorWrongArguments)};
+  if (!meta) return Fail(STATUS_SCRIPT_DAMAGED, where, "A call to what is not a procedure");
+  if (frames_.size() >= kMaxDepth) return Fail(STATUS_SCRIPT_TOO_DEEP, where, "Calls nested too deeply");
+  frame->procedure = meta;
+  frame->pc = meta->code;
+  auto argumentError = [&](const RunError& error) {
+    error_ = error;
     errorLine_ = 0;
     errorWhere_ = module.name;
     return STATUS_SCRIPT_ERROR;
-  }
-  // Arguments: a reference binds a parameter passed by reference; anything else is a
-  // copy converted to the parameter's type.
+  };
+  if (arguments.size() != meta->parameters.size())
+    return argumentError({kErrorWrongArguments, RunErrorText(kErrorWrongArguments)});
   for (size_t i = 0; i < arguments.size(); ++i) {
     const uint16_t id = meta->parameters[i];
     Slot slot = NewSlot(module, id);
@@ -275,23 +320,82 @@ STATUS ScriptRunner::Call(const RunModule& module, uint16_t procedure, std::vect
         slot.value = slot.value.kind == Value::Kind::kArray ? value : Convert(value, slot.type);
       }
     } catch (const RunError& error) {
-      error_ = error;
-      errorLine_ = 0;
-      errorWhere_ = module.name;
-      return STATUS_SCRIPT_ERROR;
+      return argumentError(error);
     }
-    frame.parameters[id] = std::move(slot);
+    frame->parameters[id] = std::move(slot);
   }
-  for (uint16_t id : meta->locals) frame.locals[id] = NewSlot(module, id);
-  ++depth_;
-  STATUS status = Execute(frame);
-  --depth_;
-  if (!status && result && meta->isFunction) {
-    auto found = frame.locals.find(meta->result);
-    *result = found == frame.locals.end() ? Value{} : LoadSlot(found->second);
+  for (uint16_t id : meta->locals) frame->locals[id] = NewSlot(module, id);
+  frames_.push_back(std::move(frame));
+  return NOERROR;
+}
+
+// Runs the topmost frame until it ends, or until a call it makes pushes a frame to run
+// first, down to `base` frames; what stopped the innermost frame goes to each frame on
+// the way out, and an error to the handlers the callers set.
+STATUS ScriptRunner::RunFrames(size_t base) {
+  STATUS status = NOERROR;
+  while (frames_.size() > base) {
+    Frame& top = *frames_.back();
+    if (!status && !top.ended) {
+      status = Execute(top);
+      if (!status && frames_.back().get() != &top) continue;
+    }
+    status = Leave(base, status);
   }
-  const STATUS released = Release(frame);
-  return status ? status : released;
+  return status;
+}
+
+// Pops the topmost frame, which ended (or failed with `status`): its objects go, and its
+// caller gets its result, its object or its error.
+STATUS ScriptRunner::Leave(size_t base, STATUS status) {
+  std::unique_ptr<Frame> done = std::move(frames_.back());
+  frames_.pop_back();
+  Value result;
+  if (!status && done->procedure->isFunction) {
+    auto found = done->locals.find(done->procedure->result);
+    if (found != done->locals.end()) result = found->second.value;
+  }
+  const STATUS released = Release(*done);
+  if (!status) status = released;
+  if (frames_.size() <= base) {
+    if (!status && done->nestedResult) *done->nestedResult = std::move(result);
+    return status;
+  }
+  Frame& caller = *frames_.back();
+  if (status == STATUS_SCRIPT_ERROR) {
+    // An error of the call itself (its arguments) belongs to the calling line.
+    if (!errorLine_) {
+      errorLine_ = caller.line;
+      errorWhere_ = caller.module->name;
+    }
+    return HandleError(caller, caller.current);
+  }
+  if (status) return Fail(status, caller, "A call that failed");
+  if (done->onReturn == Return::kResult) caller.stack.push_back(std::move(result));
+  else if (done->onReturn == Return::kObject) caller.stack.push_back(Value::Object(std::move(done->self)));
+  return NOERROR;
+}
+
+// A call whose result the running instruction needs before it goes on: the frame loop
+// runs on this thread's stack until the call has returned.
+STATUS ScriptRunner::CallNested(const RunModule& module, uint16_t procedure, std::vector<Value> arguments,
+                                std::shared_ptr<ScriptObject> self, Value* result) {
+  const size_t base = frames_.size();
+  if (nestedRuns_ >= kMaxNestedRuns)
+    return Fail(STATUS_SCRIPT_TOO_DEEP, *frames_.back(), "Calls nested too deeply");
+  if (const STATUS status = Enter(module, procedure, std::move(arguments), std::move(self), Return::kNested))
+    return status;
+  frames_.back()->nestedResult = result;
+  ++nestedRuns_;
+  struct Unwind {  // frames of the call that an exception left behind go with it
+    ScriptRunner* runner;
+    size_t base;
+    ~Unwind() {
+      --runner->nestedRuns_;
+      while (runner->frames_.size() > base) runner->frames_.pop_back();
+    }
+  } unwind{this, base};
+  return RunFrames(base);
 }
 
 bool ScriptRunner::Decode(const Frame& frame, uint32_t pc, Instruction* instruction) const {
@@ -332,11 +436,8 @@ bool ScriptRunner::Decode(const Frame& frame, uint32_t pc, Instruction* instruct
 
 STATUS ScriptRunner::Execute(Frame& frame) {
   while (!frame.ended) {
-    if (++executed_ > bound_) {
-      message_ = "The run passed its bound of " + std::to_string(bound_) + " instructions at line " +
-                 std::to_string(frame.line) + " of " + frame.module->name;
-      return STATUS_SCRIPT_LIMIT;
-    }
+    if (++executed_ > bound_)
+      return Fail(STATUS_SCRIPT_LIMIT, frame, "The run passed its bound of " + std::to_string(bound_) + " instructions");
     Instruction instruction;
     if (!Decode(frame, frame.pc, &instruction)) {
       const std::vector<uint8_t>& code = frame.module->module->byteCode.data;
@@ -347,6 +448,7 @@ STATUS ScriptRunner::Execute(Frame& frame) {
     if (instruction.target < 0 || instruction.target > static_cast<int64_t>(frame.module->module->byteCode.data.size()))
       return Fail(STATUS_SCRIPT_DAMAGED, frame, "A jump outside the code");
     frame.pc = instruction.next;
+    frame.current = instruction.pc;
     if (frame.stack.size() >= kMaxStack) return Fail(STATUS_SCRIPT_DAMAGED, frame, "A statement without end");
     STATUS status = NOERROR;
     try {
@@ -358,9 +460,19 @@ STATUS ScriptRunner::Execute(Frame& frame) {
       status = STATUS_SCRIPT_ERROR;
     } catch (const DamagedCode& damaged) {
       return Fail(STATUS_SCRIPT_DAMAGED, frame, damaged.what);
+    } catch (const MemoryBoundPassed&) {
+      return Fail(STATUS_SCRIPT_MEMORY, frame, MemoryBoundText(memory_));
+    } catch (const RunStopped& stopped) {
+      return Fail(stopped.status, frame, stopped.what);
+    }
+    if (status == STATUS_SCRIPT_ERROR && !errorLine_) {
+      // A call that could not begin (its arguments) fails on the calling line.
+      errorLine_ = frame.line;
+      errorWhere_ = frame.module->name;
     }
     if (status == STATUS_SCRIPT_ERROR) status = HandleError(frame, instruction.pc);
     if (status) return status;
+    if (frames_.back().get() != &frame) return NOERROR;  // a call began: its frame runs first
   }
   return NOERROR;
 }
@@ -417,17 +529,14 @@ STATUS ScriptRunner::OnCall(Frame& frame, const Instruction&) {
   std::vector<Value> arguments(std::make_move_iterator(frame.stack.begin() + at),
                                std::make_move_iterator(frame.stack.end()));
   frame.stack.resize(at - 1);
-  Value result;
   STATUS status = NOERROR;
-  bool pushResult = false;
   if (callee.kind == Value::Kind::kConstructor) {
-    status = Construct(*callee.module, static_cast<uint16_t>(callee.integer), std::move(arguments), &result);
-    pushResult = true;
+    status = EnterConstructor(*callee.module, static_cast<uint16_t>(callee.integer), std::move(arguments), frame);
   } else if (callee.kind == Value::Kind::kMethod) {
     const MemberMeta& member = Member(*callee.object, *callee.module, static_cast<uint16_t>(callee.integer));
     if (!member.procedure) ThrowRunError(kErrorNotMember);
-    status = Call(*callee.object->module, member.procedure, std::move(arguments), callee.object, &result);
-    pushResult = callee.wantResult;
+    status = Enter(*callee.object->module, member.procedure, std::move(arguments), callee.object,
+                   callee.wantResult ? Return::kResult : Return::kNothing);
   } else {
     const SymbolView view(*callee.module->module);
     uint16_t kind = 0, flags = 0, mark = 0;
@@ -437,32 +546,23 @@ STATUS ScriptRunner::OnCall(Frame& frame, const Instruction&) {
     if (kind == kKindDeclare) {
       std::vector<Value> values;
       for (const Value& argument : arguments) values.push_back(Load(argument));
+      Value result;
       status = CallExternalProcedure(*callee.module, id, values, &result);
       uint16_t answers = 0;
-      pushResult = view.Word(id, kFieldDeclaredFunction, &answers) && answers;
+      if (!status && view.Word(id, kFieldDeclaredFunction, &answers) && answers) frame.stack.push_back(std::move(result));
     } else if (!IsProcedureKind(kind)) {
       status = STATUS_SCRIPT_DAMAGED;
     } else if ((flags & kFlagForeign) && !(view.Word(id, kFieldExtended, &mark) && mark == kExtendedMark)) {
-      status = CallLibraryProcedure(*callee.module, id, std::move(arguments), &result);
-      pushResult = kind == kKindFunction;
+      status = EnterLibraryProcedure(*callee.module, id, std::move(arguments),
+                                     kind == kKindFunction ? Return::kResult : Return::kNothing);
     } else {
-      status = Call(*callee.module, id, std::move(arguments), callee.object, &result);
       const ProcedureMeta* meta = Procedure(*callee.module, id);
-      pushResult = meta && meta->isFunction;
+      status = Enter(*callee.module, id, std::move(arguments), callee.object,
+                     meta && meta->isFunction ? Return::kResult : Return::kNothing);
     }
   }
-  if (stopped_) frame.ended = true;
-  if (status == STATUS_SCRIPT_ERROR) {
-    // An error of the call itself (its arguments) belongs to the calling line.
-    if (!errorLine_) {
-      errorLine_ = frame.line;
-      errorWhere_ = frame.module->name;
-    }
-    return status;
-  }
-  if (status) return Fail(status, frame, "A call that failed");
-  if (pushResult) frame.stack.push_back(std::move(result));
-  return NOERROR;
+  if (status && status != STATUS_SCRIPT_ERROR) return Fail(status, frame, "A call that failed");
+  return status;
 }
 
 STATUS ScriptRunner::CallExternalProcedure(const RunModule& module, uint16_t declaration,
@@ -491,8 +591,8 @@ STATUS ScriptRunner::CallExternalProcedure(const RunModule& module, uint16_t dec
   return status;
 }
 
-STATUS ScriptRunner::CallLibraryProcedure(const RunModule& module, uint16_t procedure, std::vector<Value> arguments,
-                                          Value* result) {
+STATUS ScriptRunner::EnterLibraryProcedure(const RunModule& module, uint16_t procedure, std::vector<Value> arguments,
+                                           Return onReturn) {
   const SymbolView view(*module.module);
   size_t at = 0;
   std::string title, name;
@@ -510,7 +610,7 @@ STATUS ScriptRunner::CallLibraryProcedure(const RunModule& module, uint16_t proc
     message_ = "The script library " + title + " has no procedure " + name;
     return STATUS_SCRIPT_LIBRARY_MISSING;
   }
-  return Call(*library, target, std::move(arguments), nullptr, result);
+  return Enter(*library, target, std::move(arguments), nullptr, onReturn);
 }
 
 // A used library's module, loaded once per run from its note, opened so that the

@@ -2,8 +2,10 @@
 // procedure's code offset. It keeps the language's semantics: typed variables, arrays,
 // objects of script classes, calls with arguments by reference or by value, function
 // results, loops, run-time errors caught by On Error and resumed, Print into the run's
-// output. Malformed code stops the run with a status naming the instruction and its
-// line; so does a run past its bound of instructions.
+// output. A script's calls do not recurse on the process's stack: each call's frame is
+// pushed on the runner's own stack of frames, and the loop runs the topmost. Malformed
+// code stops the run with a status naming the instruction and its line; so does a run
+// past its bound of instructions or of memory, or with calls nested too deeply.
 #pragma once
 #include <cstdint>
 #include <functional>
@@ -15,6 +17,7 @@
 
 #include "rivov/types.h"
 #include "script_run/run_error.h"
+#include "script_run/run_memory.h"
 #include "script_run/script_value.h"
 
 namespace rivov::script {
@@ -23,8 +26,12 @@ namespace rivov::script {
 // STATUS_SCRIPT_DAMAGED when it does not read.
 STATUS LoadRunModule(const uint8_t* bytes, size_t size, const std::string& name, std::unique_ptr<RunModule>* module);
 
-// The bound of instructions a run executes unless told otherwise.
+// The bounds of a run unless told otherwise: instructions executed, and bytes held in
+// strings and arrays at one time (rivov.ini's ScriptInstructionLimit and
+// ScriptMemoryLimit, the latter in megabytes).
 inline constexpr uint64_t kDefaultInstructionBound = 50'000'000;
+inline constexpr uint64_t kDefaultMemoryBound = uint64_t{512} << 20;
+inline constexpr char kMemoryLimitVariable[] = "ScriptMemoryLimit";
 
 class ScriptRunner {
  public:
@@ -35,6 +42,7 @@ class ScriptRunner {
   // Where Print's lines go (nowhere unless set).
   void SetPrinter(std::function<void(const std::string&)> print) { print_ = std::move(print); }
   void SetInstructionBound(uint64_t bound) { bound_ = bound; }
+  void SetMemoryBound(uint64_t bytes) { memory_.SetBound(bytes); }
 
   // Runs `procedure` of `module` with no arguments; the module outlives the runner's use.
   STATUS Run(const RunModule& module, uint16_t procedure);
@@ -52,8 +60,13 @@ class ScriptRunner {
   static const Operation* OperationOf(uint8_t opcode);
 
   // Frames and calls (script_runner.cpp).
-  STATUS Call(const RunModule& module, uint16_t procedure, std::vector<Value> arguments,
-              std::shared_ptr<ScriptObject> self, Value* result);
+  enum class Return : uint8_t;
+  STATUS Enter(const RunModule& module, uint16_t procedure, std::vector<Value> arguments,
+               std::shared_ptr<ScriptObject> self, Return onReturn);
+  STATUS RunFrames(size_t base);
+  STATUS Leave(size_t base, STATUS status);
+  STATUS CallNested(const RunModule& module, uint16_t procedure, std::vector<Value> arguments,
+                    std::shared_ptr<ScriptObject> self, Value* result);
   STATUS Execute(Frame& frame);
   bool Decode(const Frame& frame, uint32_t pc, Instruction* instruction) const;
   STATUS HandleError(Frame& frame, uint32_t failing);
@@ -65,12 +78,13 @@ class ScriptRunner {
   Slot NewSlot(const RunModule& module, uint16_t id);
   STATUS CallExternalProcedure(const RunModule& module, uint16_t declaration, const std::vector<Value>& arguments,
                                Value* result);
-  STATUS CallLibraryProcedure(const RunModule& module, uint16_t procedure, std::vector<Value> arguments, Value* result);
+  STATUS EnterLibraryProcedure(const RunModule& module, uint16_t procedure, std::vector<Value> arguments,
+                               Return onReturn);
   STATUS Library(const std::string& title, const RunModule** module);
 
   // Values and references (runner_values.cpp).
   Value Load(const Value& value);
-  STATUS Store(const Value& reference, const Value& value, bool set);
+  STATUS Store(const Value& reference, const Value& value, bool set, Frame* caller = nullptr);
   Value LoadSlot(Slot& slot);
   Slot* TargetSlot(const Value& reference);
   Value Pop(Frame& frame);
@@ -79,7 +93,9 @@ class ScriptRunner {
   std::string Text(const RunModule& module, uint16_t stringId);
 
   // Objects (runner_objects.cpp).
-  STATUS Construct(const RunModule& module, uint16_t classId, std::vector<Value> arguments, Value* made);
+  STATUS NewObject(const RunModule& module, uint16_t classId, std::shared_ptr<ScriptObject>* made);
+  STATUS Construct(const RunModule& module, uint16_t classId, Value* made);
+  STATUS EnterConstructor(const RunModule& module, uint16_t classId, std::vector<Value> arguments, Frame& caller);
   STATUS Destroy(const std::shared_ptr<ScriptObject>& object);
   const MemberMeta& Member(const ScriptObject& object, const RunModule& namer, uint16_t nameId);
   void MakeOnUse(Slot& slot);
@@ -122,13 +138,15 @@ class ScriptRunner {
   STATUS OnRaise(Frame&, const Instruction&);
   STATUS OnErrorValue(Frame&, const Instruction&);
 
+  // First of the members: strings and arrays the others hold give their bytes back to it.
+  RunMemory memory_{kDefaultMemoryBound};
   DBHANDLE db_;
   std::function<void(const std::string&)> print_;
   std::string pendingLine_;  // printed without its line end yet
   uint64_t bound_ = kDefaultInstructionBound;
   uint64_t executed_ = 0;
-  int depth_ = 0;
-  bool stopped_ = false;  // End ran
+  std::vector<std::unique_ptr<Frame>> frames_;  // the calls in progress, innermost last
+  int nestedRuns_ = 0;  // runs of the frame loop inside an instruction (see CallNested)
   RunError error_;        // the error on its way to a handler
   uint16_t errorLine_ = 0;
   std::string errorWhere_;

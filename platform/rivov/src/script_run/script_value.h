@@ -11,6 +11,8 @@
 
 #include "script/script_module.h"
 #include "script/syntax_tree.h"
+#include "script_run/run_memory.h"
+#include "script_run/script_string.h"
 
 namespace rivov::script {
 
@@ -34,7 +36,7 @@ struct Value {
   Kind kind = Kind::kEmpty;
   int64_t integer = 0;  // Integer, Long, Boolean (-1 or 0); the id of a procedure, class or member
   double real = 0;      // Single, Double, Currency
-  std::string text;
+  ScriptString text;
   std::shared_ptr<ScriptObject> object;  // an object (null: Nothing); a method's or property's object
   std::shared_ptr<ArrayData> array;      // an array; the array of an element reference
   // A reference: its target, a slot or an element of `array` at `index`, or the
@@ -63,7 +65,7 @@ struct Value {
     v.real = value;
     return v;
   }
-  static Value String(std::string value) {
+  static Value String(ScriptString value) {
     Value v;
     v.kind = Kind::kString;
     v.text = std::move(value);
@@ -94,15 +96,36 @@ struct Slot {
   const RunModule* classModule = nullptr;
 };
 
+// Objects and arrays hold values that may hold the last reference to other objects and
+// arrays: a list of objects linked through their members would be destroyed one call
+// deeper per element. Their destructors hand what they hold to this thread's release
+// instead, which destroys it in a loop.
+void ReleaseLater(Value& value);
+
 struct ArrayData {
+  ArrayData() = default;
+  ArrayData(const ArrayData&) = default;  // a copy of the elements, charged again
+  ArrayData& operator=(const ArrayData&) = delete;
+  ~ArrayData() {
+    for (Slot& element : elements) ReleaseLater(element.value);
+  }
+
   DataType type = DataType::kVariant;
   std::vector<std::pair<int32_t, int32_t>> bounds;  // lower and upper per dimension; none before ReDim
+  MemoryCharge charge;                              // of the elements, taken before they are made
   std::vector<Slot> elements;                       // row by row, the last subscript fastest
   bool fixed = false;
 };
 
 // An instance of a class: its members by symbol id.
 struct ScriptObject {
+  ScriptObject() = default;
+  ScriptObject(const ScriptObject&) = delete;
+  ScriptObject& operator=(const ScriptObject&) = delete;
+  ~ScriptObject() {
+    for (auto& [id, member] : members) ReleaseLater(member.value);
+  }
+
   const RunModule* module = nullptr;
   uint16_t classId = 0;
   std::map<uint16_t, Slot> members;

@@ -34,7 +34,7 @@ Kind Wider(Kind a, Kind b) { return a == Kind::kLong || b == Kind::kLong ? Kind:
 Value Numeric(const Value& value) {
   if (value.kind == Kind::kString) {
     Value number;
-    if (!ParseNumber(value.text, &number)) ThrowRunError(kErrorTypeMismatch);
+    if (!ParseNumber(value.text.str(), &number)) ThrowRunError(kErrorTypeMismatch);
     return number;
   }
   if (!IsNumeric(value)) ThrowRunError(kErrorTypeMismatch);
@@ -81,7 +81,7 @@ int Compare(const Value& left, const Value& right) {
       right.kind == Kind::kArray)
     ThrowRunError(kErrorTypeMismatch);
   if (leftText && rightText) {
-    const int order = left.text.compare(right.text);
+    const int order = left.text.view().compare(right.text.view());
     return order < 0 ? -1 : order > 0;
   }
   if (leftText || rightText) {
@@ -89,7 +89,7 @@ int Compare(const Value& left, const Value& right) {
     const Value& other = leftText ? right : left;
     Value number;
     if (other.kind == Kind::kEmpty) return Compare(leftText ? left : Value::String(""), leftText ? Value::String("") : right);
-    if (!ParseNumber(text.text, &number)) return leftText ? 1 : -1;
+    if (!ParseNumber(text.text.str(), &number)) return leftText ? 1 : -1;
     return leftText ? Compare(number, other) : Compare(other, number);
   }
   if (IsIntegral(left.kind) && IsIntegral(right.kind)) return left.integer < right.integer ? -1 : left.integer > right.integer;
@@ -204,7 +204,7 @@ bool ToBoolean(const Value& value) {
   return ToDouble(Numeric(value)) != 0;
 }
 
-std::string ToText(const Value& value) {
+ScriptString ToText(const Value& value) {
   switch (value.kind) {
     case Kind::kEmpty: return "";
     case Kind::kInteger:
@@ -260,7 +260,7 @@ Value Convert(const Value& value, DataType type) {
       return result;
     }
     case DataType::kDouble: return Value::Double(ToDouble(value));
-    case DataType::kString: return Value::String(ToText(value));
+    case DataType::kString: return value.kind == Kind::kString ? value : Value::String(ToText(value));
     case DataType::kBoolean: return Value::Boolean(ToBoolean(value));
     case DataType::kObject: break;
   }
@@ -271,7 +271,7 @@ Value Binary(uint8_t opcode, const Value& left, const Value& right) {
   switch (opcode) {
     case kOpAdd:
       if (left.kind == Kind::kString && (right.kind == Kind::kString || right.kind == Kind::kEmpty))
-        return Value::String(left.text + right.text);
+        return Value::String(left.text.Append(right.text.view()));
       if (left.kind == Kind::kEmpty && right.kind == Kind::kString) return right;
       [[fallthrough]];
     case kOpSubtract:
@@ -280,7 +280,7 @@ Value Binary(uint8_t opcode, const Value& left, const Value& right) {
     case kOpIntDivide:
     case kOpMod:
     case kOpPower: return Arithmetic(opcode, left, right);
-    case kOpConcat: return Value::String(ToText(left) + ToText(right));
+    case kOpConcat: return Value::String(ToText(left).Append(ToText(right).view()));
     case kOpLess: return Value::Boolean(Compare(left, right) < 0);
     case kOpLessEqual: return Value::Boolean(Compare(left, right) <= 0);
     case kOpEqual:
@@ -291,7 +291,7 @@ Value Binary(uint8_t opcode, const Value& left, const Value& right) {
     case kOpIs:
       if (left.kind != Kind::kObject || right.kind != Kind::kObject) ThrowRunError(kErrorTypeMismatch);
       return Value::Boolean(left.object == right.object);
-    case kOpLike: return Value::Boolean(MatchesLike(ToText(left), ToText(right)));
+    case kOpLike: return Value::Boolean(MatchesLike(ToText(left).view(), ToText(right).view()));
     default: return Logical(opcode, left, right);
   }
 }
@@ -309,7 +309,7 @@ Value Unary(uint8_t opcode, const Value& operand) {
   return result;
 }
 
-bool MatchesLike(const std::string& text, const std::string& pattern) {
+bool MatchesLike(std::string_view text, std::string_view pattern) {
   size_t t = 0, p = 0, starP = std::string::npos, starT = 0;
   auto single = [&](size_t& pi, char c) -> bool {  // matches one character; advances pi past the item
     const char item = pattern[pi];

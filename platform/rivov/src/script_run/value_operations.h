@@ -4,6 +4,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "script_run/run_error.h"
 #include "script_run/script_value.h"
@@ -14,7 +15,8 @@ bool IsNumeric(const Value& value);
 double ToDouble(const Value& value);
 int64_t ToInteger(const Value& value, int64_t low, int64_t high);  // rounded half to even; Overflow outside
 bool ToBoolean(const Value& value);
-std::string ToText(const Value& value);
+// A string's own text (its bytes shared), any other value's as the language writes it.
+ScriptString ToText(const Value& value);
 // A string's number, when it holds one (spaces around it allowed, &H and &O forms too).
 bool ParseNumber(const std::string& text, Value* number);
 
@@ -28,7 +30,7 @@ Value Binary(uint8_t opcode, const Value& left, const Value& right);
 Value Unary(uint8_t opcode, const Value& operand);
 
 // Like's pattern: * ? # [list] [!list].
-bool MatchesLike(const std::string& text, const std::string& pattern);
+bool MatchesLike(std::string_view text, std::string_view pattern);
 
 [[noreturn]] void ThrowRunError(int32_t number);
 

@@ -1,0 +1,50 @@
+// The text of a string value. Values share the bytes of their text: a copy of a value
+// copies none, and appending to a text that ends its buffer appends in place, so a
+// string built a piece at a time (s = s & x) takes amortised linear time. The bytes a
+// buffer holds count against the memory bound of the run that made them.
+#pragma once
+#include <cstddef>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "script_run/run_memory.h"
+
+namespace rivov::script {
+
+class ScriptString {
+ public:
+  ScriptString() = default;
+  ScriptString(std::string text);  // NOLINT: a value's text is made from a string
+  ScriptString(std::string_view text) : ScriptString(std::string(text)) {}
+  ScriptString(const char* text) : ScriptString(std::string(text)) {}
+
+  // `count` copies of `c`, charged before they are made.
+  static ScriptString Filled(size_t count, char c);
+
+  std::string_view view() const { return buffer_ ? std::string_view(buffer_->bytes.data(), length_) : std::string_view(); }
+  std::string str() const { return std::string(view()); }
+  size_t size() const { return length_; }
+  bool empty() const { return length_ == 0; }
+
+  // This text followed by `tail`. In place when this text ends its buffer (no other text
+  // grew it since), the buffer doubling when full; otherwise in a new buffer of the exact
+  // size. `tail` may be a view of this very text.
+  ScriptString Append(std::string_view tail) const;
+
+  friend bool operator==(const ScriptString& text, std::string_view other) { return text.view() == other; }
+
+ private:
+  // The bytes, and the charge of their capacity. Texts of a buffer are prefixes of its
+  // bytes: bytes past a text's length belong to longer texts and never change under it.
+  struct Buffer {
+    std::string bytes;
+    MemoryCharge charge;
+  };
+  ScriptString(std::shared_ptr<Buffer> buffer, size_t length) : buffer_(std::move(buffer)), length_(length) {}
+
+  std::shared_ptr<Buffer> buffer_;  // none for the empty text
+  size_t length_ = 0;
+};
+
+}  // namespace rivov::script
