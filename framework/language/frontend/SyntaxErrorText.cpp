@@ -18,8 +18,8 @@ constexpr TokenSet kContinuations = MakeTokenSet({TK_IMP, TK_EQV, TK_XOR, TK_OR,
                                                   TK_GE, TK_EL, TK_EG, TK_NEQ, TK_NEQ2, TK_LIKE, TK_IS, TK_ISA,
                                                   TK_AMP, TK_PLUS, TK_MINUS, TK_MOD, TK_INTDIV, TK_STAR, TK_DIV,
                                                   TK_HAT, TK_DOT, TK_LPAREN});
-// What an expression or a name can begin with: such a list reads as "an expression".
-constexpr TokenSet kLiterals = MakeTokenSet({TK_INTEGERCONST, TK_STRCONST});
+// A token only a statement begins with: a list holding it reads as "a statement".
+constexpr int32_t kStatementStart = TK_DIM;
 constexpr int32_t kStatementEnds[] = {TK_EOL, TK_EOS};
 
 // Tokens written as symbols, and keywords whose words are not the name's capitalised form.
@@ -29,23 +29,23 @@ struct Spelling {
 };
 constexpr Spelling kSpellings[] = {
     {TK_LPAREN, "("},    {TK_RPAREN, ")"},     {TK_COMMA, ","},      {TK_EQ, "="},        {TK_DOT, "."},
-    {TK_SEMICOLON, ";"}, {TK_POUND, "#"},      {TK_EOS, ":"},        {TK_EOL, "the end of the line"},
+    {TK_SEMICOLON, ";"}, {TK_POUND, "#"},      {TK_EOS, ":"},
     {TK_ELSEIF, "ElseIf"}, {TK_GOTO, "GoTo"}, {TK_FORALL, "ForAll"}, {TK_ENDSTMT, "End"}, {TK_BYVAL, "ByVal"},
 };
 
+std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
+
 bool IsStatementEnd(int32_t id) { return id == kStatementEnds[0] || id == kStatementEnds[1]; }
 
-// A token id as the author writes it: its symbol, else its word capitalised ("Then").
+// A token id as the author writes it: its symbol quoted, else its word capitalised ("Then").
 std::string Spelled(int32_t id) {
   for (const Spelling& spelling : kSpellings)
-    if (spelling.id == id) return spelling.text;
+    if (spelling.id == id) return spelling.text[0] >= 'A' && spelling.text[0] <= 'Z' ? spelling.text : Quoted(spelling.text);
   std::string word = TokenName(id);
   for (size_t i = 1; i < word.size(); ++i)
     if (word[i] >= 'A' && word[i] <= 'Z') word[i] = static_cast<char>(word[i] - 'A' + 'a');
   return word;
 }
-
-std::string Quoted(std::string text) { return "\"" + text + "\""; }
 
 // The source text of tokens first..last on one line: line ends and tabs as blanks, and
 // only the end of what is longer than a quote.
@@ -57,13 +57,17 @@ std::string SourceOf(const LexerTokenList& tokens, size_t first, size_t last, st
     const char blank = c == '\n' || c == '\r' || c == '\t' ? ' ' : c;
     if (blank != ' ' || (!text.empty() && text.back() != ' ')) text += blank;
   }
-  return text.size() > kQuoteLength ? "..." + text.substr(text.size() - kQuoteLength) : text;
+  if (text.size() <= kQuoteLength) return text;
+  const size_t blank = text.find(' ', text.size() - kQuoteLength);
+  return "..." + text.substr(blank == std::string::npos ? text.size() - kQuoteLength : blank);
 }
 
-// What was found at the error: a token's own text, or the end of the line or script.
-std::string Found(const LexerTokenList& tokens, size_t index, std::string_view script) {
-  if (index >= tokens.size()) return "the end of the script";
-  if (tokens[index].id == TK_EOL) return "the end of the line";
+// What was found at the error: a token's own text quoted, or the end of the line or of
+// the script (`*end` set, for the article the sentence puts before it).
+std::string Found(const LexerTokenList& tokens, size_t index, std::string_view script, bool* end) {
+  *end = index >= tokens.size() || tokens[index].id == TK_EOL;
+  if (index >= tokens.size()) return "end of the script";
+  if (tokens[index].id == TK_EOL) return "end of the line";
   return Quoted(SourceOf(tokens, index, index, script));
 }
 
@@ -72,6 +76,7 @@ std::string Found(const LexerTokenList& tokens, size_t index, std::string_view s
 std::string ExpectedWords(TokenSet expected) {
   for (size_t i = 0; i < sizeof expected.bits / sizeof expected.bits[0]; ++i) expected.bits[i] &= ~kContinuations.bits[i];
   if (expected.Contains(TK_INTEGERCONST) || expected.Contains(TK_STRCONST)) return "an expression";
+  if (expected.Contains(kStatementStart)) return "a statement";
   if (expected.Contains(TK_ID)) return "a name";
   std::vector<int32_t> ids;
   for (int32_t id = 1; id < TK_END_OF_LIST && ids.size() <= kMostNamed; ++id)
@@ -93,11 +98,12 @@ std::string SyntaxText(const CParseException& error, const LexerTokenList& token
   const size_t index = static_cast<size_t>(at);
   size_t start = index;
   while (start > 0 && !IsStatementEnd(tokens[start - 1].id)) --start;
-  const std::string found = Found(tokens, index, script);
+  bool end = false;
+  const std::string found = Found(tokens, index, script, &end);
   const std::string expected = ExpectedWords(error.Expected());
   const std::string after = start < index ? " after " + Quoted(SourceOf(tokens, start, index - 1, script)) : "";
   if (expected.empty()) return "Unexpected " + found + after;
-  return "Expected " + expected + after + ", found " + found;
+  return "Expected " + expected + after + ", found " + (end ? "the " : "") + found;
 }
 
 }  // namespace

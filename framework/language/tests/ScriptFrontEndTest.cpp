@@ -2,6 +2,7 @@
 // compile calling it by the name rivov.ini gives.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -81,6 +82,40 @@ TEST(ScriptOutlineText, SyntaxErrorIsOneRecordWithItsLine) {
   }
 }
 
+std::string Repeated(const std::string& piece, int times) {
+  std::string text;
+  for (int i = 0; i < times; ++i) text += piece;
+  return text;
+}
+
+// Each kind of failure reads as a sentence: what was expected after which part of the
+// statement and what was found, or what else stopped the parse, on the line it names.
+TEST(ScriptOutlineText, ErrorsReadAsSentencesOnTheirLine) {
+  const struct {
+    std::string source;
+    const char* record;
+  } kCases[] = {
+      {"Sub A\n  If x > 2\n    y = 1\n  End If\nEnd Sub\n",
+       "error\t2\tExpected GoTo or Then after \"If x > 2\", found the end of the line\n"},
+      {"Sub A\n  x = (1 +\nEnd Sub\n", "error\t2\tExpected an expression after \"x = (1 +\", found the end of the line\n"},
+      {"Sub A\n  Call F(1, 2\nEnd Sub\n",
+       "error\t2\tExpected \",\", \")\" or To after \"Call F(1, 2\", found the end of the line\n"},
+      {"Sub A\n  y = 1 2\nEnd Sub\n", "error\t2\tExpected the end of the statement after \"y = 1\", found \"2\"\n"},
+      {"Sub A\n  For i = 1 2\n  Next\nEnd Sub\n", "error\t2\tExpected To after \"For i = 1\", found \"2\"\n"},
+      {"Function F(a\nEnd Function\n", "error\t1\tUnexpected end of the line after \"Function F(a\"\n"},
+      {"Sub A\n", "error\t1\tExpected a statement, found the end of the script\n"},
+      {"Sub A\n  x = aVeryLongNameForTheFirstOperand + aVeryLongNameForTheSecond * (3 +\nEnd Sub\n",
+       "error\t2\tExpected an expression after \"... + aVeryLongNameForTheSecond * (3 +\", found the end of the line\n"},
+      {"Sub A\n  Me 1\nEnd Sub\n", "error\t2\tMe is called as a procedure; it names the current object\n"},
+      {"Sub A\n  x = 1\n  x = " + Repeated("(", 1000) + "1\n  x = 2\nEnd Sub\n",
+       "error\t3\tNested too deeply: the expressions or blocks here nest deeper than the parser takes\n"},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.source);
+    EXPECT_EQ(ScriptOutlineText(c.source, 1), c.record);
+  }
+}
+
 // The platform compiling with the front end named in rivov.ini.
 class ScriptFrontEndCompile : public rivov::testkit::PlatformTest {
  protected:
@@ -94,9 +129,12 @@ class ScriptFrontEndCompile : public rivov::testkit::PlatformTest {
     DbClose(db_);
     EnvironmentSetText(LS_FRONTEND_VARIABLE, "");
   }
+  // The script in items of at most 60,000 bytes, which the compile joins.
   void SetScript(const std::string& text) {
-    ASSERT_EQ(ItemAppend(note_, 0, "$ScriptLib", 0, TYPE_TEXT, text.data(), static_cast<uint32_t>(text.size())),
-              NOERROR);
+    for (size_t at = 0; at < text.size(); at += 60000)
+      ASSERT_EQ(ItemAppend(note_, 0, "$ScriptLib", 0, TYPE_TEXT, text.data() + at,
+                           static_cast<uint32_t>(std::min<size_t>(60000, text.size() - at))),
+                NOERROR);
   }
   // Whether the note holds compiled object code of the script library.
   bool HasObjectCode() {
@@ -122,12 +160,6 @@ TEST_F(ScriptFrontEndCompile, SyntaxErrorReachesTheCallback) {
   EXPECT_EQ(errors[0].first, 3);
   EXPECT_EQ(errors[0].second, "Expected an expression after \"If\", found \"Then\"");
   EXPECT_FALSE(HasObjectCode());
-}
-
-std::string Repeated(const std::string& piece, int times) {
-  std::string text;
-  for (int i = 0; i < times; ++i) text += piece;
-  return text;
 }
 
 // No source takes down the compile: nesting past a bound is an error on the line where it
