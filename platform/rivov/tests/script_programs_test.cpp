@@ -255,6 +255,10 @@ TEST_F(ScriptProgramsTest, RunsThatFailEndWithTheirStatusAndALogLine) {
   EXPECT_NE(overflow.out.find("Error 6: Overflow at line 3 of Sample"), std::string::npos) << overflow.out;
   EXPECT_NE(overflow.err.find("(status 4430)"), std::string::npos) << overflow.err;
 
+  const ToolRun missing = Run("run-agent d.nsf NT0000FFFF");
+  EXPECT_EQ(missing.code, 1);
+  EXPECT_EQ(missing.err, "rivov: d.nsf: note NT0000FFFF: Note does not exist (status 4206)\n");
+
   const std::string recursing = Agent("Sub Again(n)\n  Again n + 1\nEnd Sub\nSub Initialize\n  Again 1\nEnd Sub\n");
   const ToolRun deep = Run("run-agent d.nsf " + recursing);
   EXPECT_EQ(deep.code, 1);

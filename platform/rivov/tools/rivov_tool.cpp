@@ -378,16 +378,19 @@ int Compile(const std::vector<std::string>& args) {
 }
 
 // The log of an agent's last run, from the run data its $AssistRunInfo names.
+// A note that does not open has no log; the run's own failure names it.
 std::string RunLog(DBHANDLE db, NOTEID id) {
-  OpenNoteHandle note(db, id);
+  NOTEHANDLE note = NULLHANDLE;
+  if (NoteOpenById(db, id, 0, &note)) return {};
   DHANDLE value = NULLHANDLE;
   uint32_t length = 0;
-  if (ItemInfo(note.get(), FIELD_ASSIST_RUN_INFO, sizeof FIELD_ASSIST_RUN_INFO - 1, nullptr, nullptr, &value, &length))
-    return {};
   uint32_t object = 0;
-  const auto* bytes = static_cast<const uint8_t*>(MemLock(value));
-  if (bytes && length >= 8) std::memcpy(&object, bytes + 4, sizeof object);
-  MemUnlock(value);
+  if (!ItemInfo(note, FIELD_ASSIST_RUN_INFO, sizeof FIELD_ASSIST_RUN_INFO - 1, nullptr, nullptr, &value, &length)) {
+    const auto* bytes = static_cast<const uint8_t*>(MemLock(value));
+    if (bytes && length >= 8) std::memcpy(&object, bytes + 4, sizeof object);
+    MemUnlock(value);
+  }
+  NoteClose(note);
   DHANDLE prepared = NULLHANDLE;
   if (!object || NoteRunInfoPrepare(db, object, &prepared)) return {};
   std::vector<char> log(65536);
