@@ -76,6 +76,11 @@ Value ScriptRunner::Load(const Value& value) {
   return LoadSlot(*TargetSlot(value));
 }
 
+Value ScriptRunner::Load(Value&& value) {
+  if (value.kind != Value::Kind::kReference) return std::move(value);
+  return Load(static_cast<const Value&>(value));
+}
+
 namespace {
 
 // Stores into a variable or element, converting to its declared type: an object only by
@@ -140,13 +145,13 @@ Slot* ScriptRunner::VariableSlot(Frame& frame, uint8_t scope, uint16_t id, Value
   return &found->second;
 }
 
-std::string ScriptRunner::Text(const RunModule& module, uint16_t stringId) {
+// A string of the module's table, read once: values of a literal share its bytes.
+const ScriptString& ScriptRunner::Text(const RunModule& module, uint16_t stringId) {
   auto found = texts_.find({&module, stringId});
   if (found != texts_.end()) return found->second;
   std::string text;
   if (!SymbolView(*module.module).Text(stringId, &text)) throw DamagedCode{"A string outside the string table"};
-  texts_.emplace(std::make_pair(&module, stringId), text);
-  return text;
+  return texts_.emplace(std::make_pair(&module, stringId), std::move(text)).first->second;
 }
 
 STATUS ScriptRunner::OnLoadVariable(Frame& frame, const Instruction& instruction) {
@@ -344,7 +349,7 @@ STATUS ScriptRunner::OnStringLiteral(Frame& frame, const Instruction& instructio
 
 // A number written with its type suffix: & Long, ! Single, # Double, @ Currency.
 STATUS ScriptRunner::OnNumericLiteral(Frame& frame, const Instruction& instruction) {
-  std::string text = Text(*frame.module, instruction.word);
+  std::string text = Text(*frame.module, instruction.word).str();
   const char suffix = text.empty() ? 0 : text.back();
   DataType type = DataType::kVariant;
   if (suffix == '&') type = DataType::kLong;

@@ -84,13 +84,14 @@ class ScriptRunner {
 
   // Values and references (runner_values.cpp).
   Value Load(const Value& value);
+  Value Load(Value&& value);
   STATUS Store(const Value& reference, const Value& value, bool set, Frame* caller = nullptr);
   Value LoadSlot(Slot& slot);
   Slot* TargetSlot(const Value& reference);
   Value Pop(Frame& frame);
   Value PopValue(Frame& frame);
   Slot* VariableSlot(Frame& frame, uint8_t scope, uint16_t id, Value* owner);
-  std::string Text(const RunModule& module, uint16_t stringId);
+  const ScriptString& Text(const RunModule& module, uint16_t stringId);
 
   // Objects (runner_objects.cpp).
   STATUS NewObject(const RunModule& module, uint16_t classId, std::shared_ptr<ScriptObject>* made);
@@ -156,7 +157,7 @@ class ScriptRunner {
   std::map<std::pair<const RunModule*, uint16_t>, std::unique_ptr<VariableMeta>> variables_;
   std::map<std::pair<const RunModule*, uint16_t>, std::unique_ptr<ProcedureMeta>> procedures_;
   std::map<std::tuple<const RunModule*, uint16_t, std::string>, std::unique_ptr<MemberMeta>> members_;
-  std::map<std::pair<const RunModule*, uint16_t>, std::string> texts_;
+  std::map<std::pair<const RunModule*, uint16_t>, ScriptString> texts_;
 };
 
 }  // namespace rivov::script
