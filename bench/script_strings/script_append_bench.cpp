@@ -55,13 +55,17 @@ void BuildDatabase() {
   DbClose(db);
 }
 
+void CountAppends(benchmark::State& state) {
+  state.counters["appends/s"] =
+      benchmark::Counter(static_cast<double>(kCharacters) * static_cast<double>(state.iterations()),
+                         benchmark::Counter::kIsRate);
+}
+
 void RunAgent(benchmark::State& state, NOTEID agent) {
   DBHANDLE db = NULLHANDLE;
   bench::Check(DbOpenByPath(kDatabase, &db));
   for (auto _ : state) bench::Check(AgentRun(db, agent, 0));
-  state.counters["appends/s"] =
-      benchmark::Counter(static_cast<double>(kCharacters) * static_cast<double>(state.iterations()),
-                         benchmark::Counter::kIsRate);
+  CountAppends(state);
   DbClose(db);
 }
 
@@ -77,9 +81,7 @@ void BM_NativeAppends(benchmark::State& state) {
     }
     benchmark::DoNotOptimize(s);
   }
-  state.counters["appends/s"] =
-      benchmark::Counter(static_cast<double>(kCharacters) * static_cast<double>(state.iterations()),
-                         benchmark::Counter::kIsRate);
+  CountAppends(state);
 }
 
 BENCHMARK(BM_AgentAppends)->Unit(benchmark::kMillisecond);

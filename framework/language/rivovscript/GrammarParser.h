@@ -54,6 +54,7 @@ class CKRVGrammarParser {
   bool StartsWith(const TokenSet& first);
   template <size_t N>
   bool StartsWithTokens(const TokenSet (&leads)[N]);
+  bool MissCounts(int32_t position);
   void MissAt(int32_t position, int32_t expected);
   void MissAt(int32_t position, const TokenSet& expected);
   ParseNode* NewHeapNode();
@@ -129,23 +130,22 @@ class CKRVGrammarParser {
 // ---- the engine steps every rule runs -----------------------------------------------------
 
 // A failed match at `position`: the syntax error names the furthest one, with the tokens
-// tried there.
-inline void CKRVGrammarParser::MissAt(int32_t position, int32_t expected) {
-  if (position < m_furthestPosition) return;
+// tried there. A miss further on forgets what was tried before it.
+inline bool CKRVGrammarParser::MissCounts(int32_t position) {
+  if (position < m_furthestPosition) return false;
   if (position > m_furthestPosition) {
     m_furthestPosition = position;
     m_expected = {};
   }
-  m_expected.Add(expected);
+  return true;
+}
+
+inline void CKRVGrammarParser::MissAt(int32_t position, int32_t expected) {
+  if (MissCounts(position)) m_expected.Add(expected);
 }
 
 inline void CKRVGrammarParser::MissAt(int32_t position, const TokenSet& expected) {
-  if (position < m_furthestPosition) return;
-  if (position > m_furthestPosition) {
-    m_furthestPosition = position;
-    m_expected = {};
-  }
-  m_expected.Add(expected);
+  if (MissCounts(position)) m_expected.Add(expected);
 }
 
 // A rule's quick test of its first token; a miss counts like a failed token match.

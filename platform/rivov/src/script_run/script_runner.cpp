@@ -382,7 +382,7 @@ STATUS ScriptRunner::CallNested(const RunModule& module, uint16_t procedure, std
                                 std::shared_ptr<ScriptObject> self, Value* result) {
   const size_t base = frames_.size();
   if (nestedRuns_ >= kMaxNestedRuns)
-    return Fail(STATUS_SCRIPT_TOO_DEEP, *frames_.back(), "Calls nested too deeply");
+    return frames_.empty() ? STATUS_SCRIPT_TOO_DEEP : Fail(STATUS_SCRIPT_TOO_DEEP, *frames_.back(), "Calls nested too deeply");
   if (const STATUS status = Enter(module, procedure, std::move(arguments), std::move(self), Return::kNested))
     return status;
   frames_.back()->nestedResult = result;
