@@ -207,4 +207,14 @@ TEST_F(ScriptFrontEndCompile, CorrectModuleCompiles) {
   EXPECT_TRUE(HasObjectCode());
 }
 
+// Statements people write pass the front end and the compiler after it.
+TEST_F(ScriptFrontEndCompile, ErrAssignmentAndNewWithArgumentsCompile) {
+  SetScript("Class Pair\n  Sub New(a As Integer, b As Integer)\n  End Sub\nEnd Class\n"
+            "Sub Initialize\n  On Error Resume Next\n  Dim p As New Pair(3, 4)\n  Err = 0\nEnd Sub\n");
+  std::vector<std::pair<uint16_t, std::string>> errors;
+  EXPECT_EQ(NSFNoteLSCompileExt(db_, note_, 0, Collect, &errors), NOERROR);
+  EXPECT_TRUE(errors.empty());
+  EXPECT_TRUE(HasObjectCode());
+}
+
 }  // namespace

@@ -206,6 +206,9 @@ STATUS ScriptRunner::Run(const RunModule& module, uint16_t procedure) {
   } catch (const MemoryBoundPassed&) {
     message_ = MemoryBoundText(memory_) + " in " + module.name;
     status = STATUS_SCRIPT_MEMORY;
+  } catch (const RunStopped& stopped) {
+    if (message_.empty()) message_ = stopped.what + " in " + module.name;
+    status = stopped.status;
   }
   frames_.clear();
   if (!pendingLine_.empty() && print_) print_(pendingLine_);
