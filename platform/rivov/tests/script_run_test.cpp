@@ -35,8 +35,10 @@ class ScriptRun : public rivov::testkit::PlatformTest {
     const uint16_t noteClass = NOTE_CLASS_FILTER;
     NoteHeaderSet(note, NOTE_FIELD_CLASS, &noteClass);
     ItemSetText(note, FIELD_TITLE, "Sample", 6);
-    EXPECT_EQ(ItemAppend(note, 0, "$AgentHScript", 13, TYPE_TEXT, source.data(), static_cast<uint32_t>(source.size())),
-              NOERROR);
+    for (size_t at = 0; at < source.size(); at += 60000)  // long sources go in several items
+      EXPECT_EQ(ItemAppend(note, 0, "$AgentHScript", 13, TYPE_TEXT, source.data() + at,
+                           static_cast<uint32_t>(std::min<size_t>(60000, source.size() - at))),
+                NOERROR);
     EXPECT_EQ(NSFNoteLSCompile(db_, note, 0), NOERROR);
     const NOTEID id = rivov::testkit::SaveAndClose(note);
     Ran ran;
@@ -153,6 +155,18 @@ TEST_F(ScriptRun, AppendedStringsKeepEveryCopyAsItWas) {
   const Ran ran = RunSource(kSource);
   EXPECT_EQ(ran.status, NOERROR) << ran.message;
   EXPECT_EQ(ran.printed, "200001200000200001200001 bcXabcbcYbcZ\nabababab bc bcab\n");
+}
+
+// A chain of 30,000 operators compiles and runs: nothing along the way recurses per term.
+TEST_F(ScriptRun, LongOperatorChainsRun) {
+  std::string texts = "\"a\"", numbers = "0";
+  for (int i = 1; i < 30000; ++i) {
+    texts += " & \"a\"";
+    numbers += " + 1";
+  }
+  const Ran ran = RunSource("Sub Initialize\n  s = " + texts + "\n  n = " + numbers + "\n  Print Len(s); n\nEnd Sub\n");
+  EXPECT_EQ(ran.status, NOERROR) << ran.message;
+  EXPECT_EQ(ran.printed, "3000029999\n");
 }
 
 // Strings and arrays past the memory bound stop the run on their line, before they are
