@@ -17,7 +17,7 @@ constexpr int kCharacters = 200000;
 constexpr const char* kDatabase = "strings.nsf";
 
 // The same statements, run as often: the string is emptied after `restart` appends (never
-// when it is 0), so it grows to the full length or twice to half of it.
+// when that is past the end), so it grows to the full length or twice to half of it.
 std::string AppendingAgent(int restart) {
   return "Sub Initialize\n"
          "  Dim s As String, i As Long\n"
@@ -25,7 +25,7 @@ std::string AppendingAgent(int restart) {
          "    s = s & \"x\"\n"
          "    If i = " + std::to_string(restart) + " Then s = \"\"\n"
          "  Next\n"
-         "  If Len(s) <> " + std::to_string(restart ? kCharacters - restart : kCharacters) + " Then Error 1000\n"
+         "  If Len(s) <> " + std::to_string(restart > kCharacters ? kCharacters : kCharacters - restart) + " Then Error 1000\n"
          "End Sub\n";
 }
 
@@ -50,7 +50,7 @@ void BuildDatabase() {
   DBHANDLE db = NULLHANDLE;
   bench::Check(DbCreateFile(kDatabase, DBCLASS_NOTEFILE, 0));
   bench::Check(DbOpenByPath(kDatabase, &db));
-  one_string = AddAgent(db, AppendingAgent(0));
+  one_string = AddAgent(db, AppendingAgent(kCharacters + 1));
   two_strings = AddAgent(db, AppendingAgent(kCharacters / 2));
   DbClose(db);
 }

@@ -347,19 +347,25 @@ STATUS ScriptRunner::OnStringLiteral(Frame& frame, const Instruction& instructio
   return NOERROR;
 }
 
-// A number written with its type suffix: & Long, ! Single, # Double, @ Currency.
+// A number written with its type suffix: & Long, ! Single, # Double, @ Currency; read
+// once per literal.
 STATUS ScriptRunner::OnNumericLiteral(Frame& frame, const Instruction& instruction) {
-  std::string text = Text(*frame.module, instruction.word).str();
-  const char suffix = text.empty() ? 0 : text.back();
-  DataType type = DataType::kVariant;
-  if (suffix == '&') type = DataType::kLong;
-  else if (suffix == '!') type = DataType::kSingle;
-  else if (suffix == '#') type = DataType::kDouble;
-  else if (suffix == '@') type = DataType::kCurrency;
-  if (type != DataType::kVariant) text.pop_back();
-  Value number;
-  if (!ParseNumber(text, &number)) throw DamagedCode{"A numeric literal that is no number"};
-  frame.stack.push_back(Convert(number, type == DataType::kVariant ? DataType::kDouble : type));
+  auto found = numbers_.find({frame.module, instruction.word});
+  if (found == numbers_.end()) {
+    std::string text = Text(*frame.module, instruction.word).str();
+    const char suffix = text.empty() ? 0 : text.back();
+    DataType type = DataType::kVariant;
+    if (suffix == '&') type = DataType::kLong;
+    else if (suffix == '!') type = DataType::kSingle;
+    else if (suffix == '#') type = DataType::kDouble;
+    else if (suffix == '@') type = DataType::kCurrency;
+    if (type != DataType::kVariant) text.pop_back();
+    Value number;
+    if (!ParseNumber(text, &number)) throw DamagedCode{"A numeric literal that is no number"};
+    const Value value = Convert(number, type == DataType::kVariant ? DataType::kDouble : type);
+    found = numbers_.emplace(std::make_pair(frame.module, instruction.word), value).first;
+  }
+  frame.stack.push_back(found->second);
   return NOERROR;
 }
 

@@ -158,6 +158,7 @@ class ScriptRunner {
   std::map<std::pair<const RunModule*, uint16_t>, std::unique_ptr<ProcedureMeta>> procedures_;
   std::map<std::tuple<const RunModule*, uint16_t, std::string>, std::unique_ptr<MemberMeta>> members_;
   std::map<std::pair<const RunModule*, uint16_t>, ScriptString> texts_;
+  std::map<std::pair<const RunModule*, uint16_t>, Value> numbers_;  // numeric literals, read
 };
 
 }  // namespace rivov::script
