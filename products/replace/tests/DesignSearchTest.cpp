@@ -242,6 +242,21 @@ TEST_F(DesignSearch, TheObjectCodeOfAChangedScriptIsDropped) {
   }
 }
 
+// A rewritten script source ends with one NUL, then is padded to even length: source of odd
+// length is stored one byte longer, of even length two bytes longer.
+TEST_F(DesignSearch, ARewrittenScriptSourceEndsWithOneNulPaddedToEvenLength) {
+  for (const std::string replacement : {"new", "news", ""}) {
+    NOTEHANDLE note = NewNote(NOTE_CLASS_FILTER, "sh");
+    EXPECT_EQ(ItemAppend(note, 0, "$ScriptLib", 10, TYPE_TEXT, kScript, sizeof kScript - 1), NOERROR);
+    const NOTEID id = SaveAndClose(note);
+    Search("old", replacement.c_str(), SEARCH_MODE_REPLACE_ALL);
+    EXPECT_EQ(RewriteNote(id), 0u);
+    const std::string source = Replaced(kScript, "old", replacement);
+    const std::string stored = source + std::string(source.size() % 2 ? 1 : 2, '\0');
+    EXPECT_EQ(Values(id)["$ScriptLib"].substr(2), stored) << source.size();
+  }
+}
+
 // A Java source longer than one chunk: every match counted, the chunk cut before a CR LF
 // that would straddle its limit.
 TEST_F(DesignSearch, AWorkingTextLongerThanAChunkIsSearchedWhole) {

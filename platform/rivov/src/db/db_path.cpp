@@ -56,6 +56,20 @@ bool NormalParts(const std::string& path, std::vector<std::string>* parts) {
   return true;
 }
 
+// 274 when a name of the path on disk, or the whole path, is longer than the file system
+// takes with room for the names made beside the file.
+STATUS CheckLengthOnDisk(const std::string& absolute) {
+  if (absolute.size() > kMaxAbsolutePathBytes) return STATUS_PATH_TOO_LONG;
+  const size_t last = absolute.rfind('/') + 1;  // npos + 1 = 0 for a path without folders
+  if (absolute.size() - last > kMaxFileNameBytes) return STATUS_PATH_TOO_LONG;
+  for (size_t start = 0; start < last;) {
+    const size_t end = absolute.find('/', start);
+    if (end - start > kMaxFolderNameBytes) return STATUS_PATH_TOO_LONG;
+    start = end + 1;
+  }
+  return NOERROR;
+}
+
 }  // namespace
 
 STATUS ResolveDbPath(const char* path, DbLocation* location) {
@@ -74,6 +88,7 @@ STATUS ResolveDbPath(const char* path, DbLocation* location) {
   }
   std::string file = NativePath(file_text);
   if (file.empty() && !file_text.empty()) return STATUS_PATH_INVALID;
+  if (HoldsControlCharacter(file)) return STATUS_PATH_CONTROL_CHARACTER;
   std::replace(file.begin(), file.end(), '\\', '/');
   if (STATUS status = ResolveServer(location->server, &location->root)) return status;
 
@@ -85,7 +100,7 @@ STATUS ResolveDbPath(const char* path, DbLocation* location) {
     if (file.compare(0, prefix.size(), prefix) != 0) {
       location->relative = file;
       location->absolute = file;
-      return NOERROR;
+      return CheckLengthOnDisk(location->absolute);
     }
     file = file.substr(prefix.size());
   }
@@ -99,7 +114,7 @@ STATUS ResolveDbPath(const char* path, DbLocation* location) {
     location->absolute += "/" + matched;
     location->relative += (location->relative.empty() ? "" : "/") + matched;
   }
-  return NOERROR;
+  return CheckLengthOnDisk(location->absolute);
 }
 
 std::string CanonicalPath(const DbLocation& location) {
