@@ -28,10 +28,10 @@ struct DbLocation {
   std::string absolute;  // where it is on disk
 };
 
-// Resolves `path` (LMBCS): 274 too long (as text, or a name or the whole path on disk),
-// 275 invalid (".." leaving the root, an absolute path on a named server), 4253 for a
-// control character in the file part, 2051/2055 for an unreachable server. Names that do
-// not exist with the given case are matched without regard to case.
+// Resolves `path` (LMBCS): 274 too long (as text, or a name below the root or the whole
+// path on disk), 275 invalid (".." leaving the root, an absolute path on a named server),
+// 4253 for a control character in the file part, 2051/2055 for an unreachable server.
+// Names that do not exist with the given case are matched without regard to case.
 STATUS ResolveDbPath(const char* path, DbLocation* location);
 
 // The canonical text (LMBCS) of a location: "server!!relative" for named servers, else
