@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <ostream>
 #include <set>
 #include <string>
 #include <utility>
@@ -34,6 +35,9 @@ struct HostileName {
   int code;
   const char* reason;
 };
+
+// How the test's name shows the case.
+void PrintTo(const HostileName& hostile, std::ostream* out) { *out << hostile.label; }
 
 const char kControl[] = "A file name cannot contain control characters";
 const char kTooLong[] = "Path name is too long";
