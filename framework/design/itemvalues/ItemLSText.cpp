@@ -221,12 +221,23 @@ KRVSTATUS MoveToPiece(const CKRVGrowBuffer& scratch, CKRVGrowBuffer* out, std::s
   return 0;
 }
 
-// The part that ends the value: one NUL byte of kind 2 (turned by the flags).
-KRVSTATUS AppendEndPart(uint32_t flags, CKRVGrowBuffer* out, CKRVLocationPath* path, TextRewriteCallback callback,
-                        void* userData) {
+// The part that ends the value: one NUL byte of kind 2, turned by the flags and offered or
+// appended as any text part. It ends the whole source, so trailing-NUL mode pads the piece
+// (from `pieceStart`) to even length, not the part: after source of odd length the NUL is
+// its own pad.
+KRVSTATUS AppendEndPart(uint32_t flags, uint16_t pieceStart, CKRVGrowBuffer* out, CKRVLocationPath* path,
+                        TextRewriteCallback callback, void* userData) {
   static const char kNul[1] = {0};
-  uint16_t length = 1;
-  return RewriteTextPart(TEXT_PART_TEXT, kNul, &length, flags, out, path, callback, userData);
+  const int32_t kind = OfferedTextPartKind(TEXT_PART_TEXT, &flags);
+  const uint16_t start = out->GetUsed();
+  KRVSTATUS status = IsTextPartOffered(kind, flags) && callback ? callback(kind, kNul, 1, flags, out, path, userData)
+                                                                : out->AppendBytes(kNul, 1);
+  if (status == 0 && (flags & REWRITE_FIND_ONLY)) {
+    out->SetUsed(start);
+    status = out->AppendBytes(kNul, 1);
+  }
+  if (status == 0 && (flags & REWRITE_TRAILING_NUL)) status = out->PadToEven(pieceStart);
+  return status;
 }
 
 }  // namespace
@@ -239,6 +250,7 @@ KRVSTATUS CKRVItemLSText::Rewrite(uint32_t flags, CKRVGrowBuffer* out, CKRVLocat
     if (!progress) return MSG_OUT_OF_MEMORY;
     *state = progress;
   }
+  const uint16_t pieceStart = out->GetUsed();
   CKRVGrowBuffer scratch;
   KRVSTATUS status = scratch.InitFixed(ITEM_PIECE_MAX);
   if (status == 0 && !progress->overflow.empty()) {
@@ -252,7 +264,7 @@ KRVSTATUS CKRVItemLSText::Rewrite(uint32_t flags, CKRVGrowBuffer* out, CKRVLocat
   }
   const bool more = progress->next < m_chunks.size() || !progress->overflow.empty();
   if (status == 0 && more) return 0;
-  if (status == 0) status = AppendEndPart(flags, out, path, callback, userData);
+  if (status == 0) status = AppendEndPart(flags, pieceStart, out, path, callback, userData);
   delete progress;
   *state = nullptr;
   return status;

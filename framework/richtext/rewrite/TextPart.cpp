@@ -25,21 +25,6 @@ constexpr uint32_t kOfferBits[] = {
 };
 constexpr int32_t kLastKind = TEXT_PART_JAVA_FILE;
 
-// Plain text takes the kind the item's flags give it; script and JavaScript parts take the
-// pad-byte rule.
-int32_t EffectiveKind(int32_t kind, uint32_t* flags) {
-  if (kind == TEXT_PART_TEXT) {
-    if (*flags & REWRITE_TEXT_AS_NAMES)
-      kind = TEXT_PART_NAME;
-    else if (*flags & REWRITE_TEXT_AS_SCRIPT)
-      kind = TEXT_PART_SCRIPT;
-    else if (*flags & REWRITE_TEXT_AS_OBJECT_CODE)
-      return TEXT_PART_OBJECT_CODE;
-  }
-  if (kind == TEXT_PART_SCRIPT || kind == TEXT_PART_JAVASCRIPT) *flags |= REWRITE_TRAILING_NUL;
-  return kind;
-}
-
 // A compiled formula: empty gives nothing, one byte is copied, otherwise the callback takes
 // it whole or the formula rewriter rewrites it. One that fails validation stays unchanged,
 // whatever the rewriter left behind.
@@ -59,10 +44,27 @@ KRVSTATUS RewriteFormulaPart(const uint8_t* text, uint16_t length, uint32_t flag
 
 }  // namespace
 
+int32_t OfferedTextPartKind(int32_t kind, uint32_t* flags) {
+  if (kind == TEXT_PART_TEXT) {
+    if (*flags & REWRITE_TEXT_AS_NAMES)
+      kind = TEXT_PART_NAME;
+    else if (*flags & REWRITE_TEXT_AS_SCRIPT)
+      kind = TEXT_PART_SCRIPT;
+    else if (*flags & REWRITE_TEXT_AS_OBJECT_CODE)
+      return TEXT_PART_OBJECT_CODE;
+  }
+  if (kind == TEXT_PART_SCRIPT || kind == TEXT_PART_JAVASCRIPT) *flags |= REWRITE_TRAILING_NUL;
+  return kind;
+}
+
+bool IsTextPartOffered(int32_t kind, uint32_t flags) {
+  return kind >= 1 && kind <= kLastKind && (flags & kOfferBits[kind]) != 0;
+}
+
 KRVSTATUS RewriteTextPart(int32_t kind, const void* text, uint16_t* length, uint32_t flags, CKRVGrowBuffer* out,
                           CKRVLocationPath* path, TextRewriteCallback callback, void* userData) {
   const auto* bytes = static_cast<const uint8_t*>(text);
-  kind = EffectiveKind(kind, &flags);
+  kind = OfferedTextPartKind(kind, &flags);
   uint16_t partLength = *length;
   if ((flags & REWRITE_TRAILING_NUL) && partLength >= 2 && partLength % 2 == 0 && bytes[partLength - 2] == 0)
     --partLength;  // the text ends with its NUL; the last byte was the record's pad byte
@@ -71,7 +73,7 @@ KRVSTATUS RewriteTextPart(int32_t kind, const void* text, uint16_t* length, uint
   KRVSTATUS status;
   if (kind == TEXT_PART_FORMULA) {
     status = RewriteFormulaPart(bytes, partLength, flags, out, path, callback, userData);
-  } else if (kind < 1 || kind > kLastKind || !(flags & kOfferBits[kind]) || !callback) {
+  } else if (!IsTextPartOffered(kind, flags) || !callback) {
     status = out->AppendBytes(bytes, partLength);  // not offered: copied unchanged
   } else {
     const uint32_t offered = kind >= TEXT_PART_JAVA_CODE ? flags | REWRITE_FIND_ONLY : flags;

@@ -52,6 +52,11 @@ enum RewriteFlags : uint32_t {
 typedef KRVSTATUS (*TextRewriteCallback)(int32_t kind, const void* text, uint16_t length, uint32_t flags,
                                          CKRVGrowBuffer* out, CKRVLocationPath* path, void* userData);
 
+// The kind a part is offered as: plain text made 3, 4 or 5 by the flags; kinds 4 and 7 add
+// REWRITE_TRAILING_NUL to *flags. Whether the flags offer a part of that kind.
+int32_t OfferedTextPartKind(int32_t kind, uint32_t* flags);
+bool IsTextPartOffered(int32_t kind, uint32_t flags);
+
 // Offers or copies one part. On entry *length is the part's stored length; on success it is
 // the number of bytes now written for the part, which the record stores in its fixed part.
 // A compiled formula that fails validation is copied unchanged and is no error.

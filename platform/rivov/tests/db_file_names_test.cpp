@@ -102,6 +102,74 @@ TEST_F(DbFileNamesTest, TheCallsTakeAndGiveNamesInTheirOwnText) {
   }
 }
 
+// Names a database cannot have, as the calls meet them (typed as UTF-8): control characters,
+// in a folder or after the local server's "!!" too; names longer than the file system takes,
+// as text, in accented letters, as a folder, or without room for SQLite's companion files,
+// while a name within the limits is made. Nothing is made for a refused name.
+TEST_F(DbFileNamesTest, NamesWithControlCharactersOrTooLongAreRefusedWithTheirReason) {
+  const std::string accented = "\u00e9";
+  auto repeated = [](const std::string& text, int count) {
+    std::string out;
+    for (int i = 0; i < count; ++i) out += text;
+    return out;
+  };
+  struct Case {
+    std::string name;
+    STATUS status;
+  };
+  const Case cases[] = {
+      {"ctl\x01\x1B]0;TITLE\x07.nsf", STATUS_PATH_CONTROL_CHARACTER},
+      {"two\nlines.nsf", STATUS_PATH_CONTROL_CHARACTER},
+      {"tab\t/a.nsf", STATUS_PATH_CONTROL_CHARACTER},
+      {"!!del\x7F.nsf", STATUS_PATH_CONTROL_CHARACTER},
+      {"c1\u009B2J.nsf", STATUS_PATH_CONTROL_CHARACTER},
+      {std::string(300, 'a') + ".nsf", STATUS_PATH_TOO_LONG},
+      {repeated(accented, 200) + ".nsf", STATUS_PATH_TOO_LONG},
+      {repeated(accented, 130) + "/a.nsf", STATUS_PATH_TOO_LONG},
+      {std::string(250, 'a') + ".nsf", STATUS_PATH_TOO_LONG},
+      {std::string(219, 'a') + ".nsf", NOERROR},
+      {repeated(accented, 100) + ".nsf", NOERROR},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name.substr(0, 40));
+    const std::string lmbcs = ToLmbcs(c.name);
+    const std::vector<std::string> before = ListedPaths();
+    EXPECT_EQ(DbCreateFile(lmbcs.c_str(), DBCLASS_NOTEFILE, 0), c.status);
+    DBHANDLE db = NULLHANDLE;
+    EXPECT_EQ(ERR(DbOpenByPath(lmbcs.c_str(), &db)), c.status);
+    DbClose(db);
+    if (c.status) {
+      EXPECT_EQ(ERR(DbDelete(lmbcs.c_str())), c.status);
+      EXPECT_EQ(ListedPaths(), before);
+      EXPECT_EQ(std::distance(fs::directory_iterator(data_dir_.path()), fs::directory_iterator()),
+                static_cast<long>(before.size()));
+    } else {
+      EXPECT_EQ(DbDelete(lmbcs.c_str()), NOERROR);
+    }
+  }
+  char text[128] = {};
+  StatusTextLoad(0, STATUS_PATH_CONTROL_CHARACTER, text, sizeof text);
+  EXPECT_STREQ(text, "A file name cannot contain control characters");
+}
+
+// No name, or a folder's, is the folder: opened it holds no notes, and none is made there.
+TEST_F(DbFileNamesTest, TheDataFolderIsNeverADatabase) {
+  fs::create_directory(data_dir_.File("apps"));
+  for (const char* name : {"", ".", "apps", "apps/"}) {
+    SCOPED_TRACE(name);
+    DBHANDLE db = NULLHANDLE;
+    ASSERT_EQ(DbOpenByPath(name, &db), NOERROR);
+    char info[DB_INFO_SIZE] = {};
+    EXPECT_EQ(ERR(DbInfoGet(db, info, sizeof info)), STATUS_DB_IS_DIRECTORY);
+    NOTEHANDLE note = NULLHANDLE;
+    EXPECT_EQ(ERR(NoteCreate(db, &note)), STATUS_DB_IS_DIRECTORY);
+    DbClose(db);
+    EXPECT_NE(DbCreateFile(name, DBCLASS_NOTEFILE, 1), NOERROR);
+  }
+  EXPECT_TRUE(fs::is_directory(data_dir_.File("apps")));
+  EXPECT_TRUE(ListedPaths().empty());
+}
+
 TEST_F(DbFileNamesTest, TheToolMakesListsCopiesAndRemovesThemAsTyped) {
   for (const std::string& name : kNames) {
     SCOPED_TRACE(name);

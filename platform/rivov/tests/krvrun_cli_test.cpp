@@ -21,10 +21,13 @@ TEST_F(KrvrunCliTest, RunsTheDriverAndPrintsWhatItHandsBack) {
   } cases[] = {
       {"dbdrvfix apps/analysis.nsf", 0, "apps/analysis.nsf\n", ""},
       {"dbdrvfix", 0, "\n", ""},  // no database: an empty path, an empty entry back
+      {"dbdrvfix 'evil\x1B]0;T\x07.nsf'", 0, "evil\\x1B]0;T\\x07.nsf\n", ""},  // printed escaped
+      {"'ndb\x1B]0;T'", 1, "", "krvrun: ndb\\x1B]0;T: "},
       {"dbdrvmissing a.nsf", 1, "", "krvrun: dbdrvmissing: "},
       {"nhkrvnoentry a.nsf", 1, "", "(status 4412)"},
       {"../dbdrvfix a.nsf", 1, "", "(status 4410)"},
       {"", 2, "", "usage: krvrun LIBRARY [DATABASE]"},
+      {"''", 2, "", "usage: krvrun LIBRARY [DATABASE]"},
       {"dbdrvfix a.nsf extra", 2, "", "usage: krvrun LIBRARY [DATABASE]"},
       {"help", 0, "usage: krvrun LIBRARY [DATABASE]", ""},
   };

@@ -122,6 +122,15 @@ TEST(NamesTest, FailedSplitLeavesPartsEmpty) {
   char path[8];
   EXPECT_EQ(PathBuildNetwork("", "Server", "db.nsf", path, sizeof path), STATUS_BUFFER_TOO_SMALL);
   EXPECT_STREQ(path, "");
+
+  // A path longer than any call takes is too long, not a buffer too small.
+  const std::string long_file = std::string(300, 'a') + ".nsf";
+  char whole[1024] = "x", long_part[1024] = "y";
+  EXPECT_EQ(PathBuildNetwork("", "Server", long_file.c_str(), whole, sizeof whole), STATUS_PATH_TOO_LONG);
+  EXPECT_STREQ(whole, "");
+  EXPECT_EQ(PathSplitNetwork(("Server!!" + long_file).c_str(), nullptr, 0, nullptr, 0, long_part, sizeof long_part),
+            STATUS_PATH_TOO_LONG);
+  EXPECT_STREQ(long_part, "");
 }
 
 }  // namespace

@@ -49,6 +49,23 @@ TEST(TimeTest, TextFormsReadAndPrint) {
   EXPECT_EQ(Parse("00:00:01.5").Innards[0], 150u);
 }
 
+// An unset time (eight zero bytes, the first day of the calendar at midnight) or its date
+// alone prints as nothing, as no time does; midnight without a date and the next day print.
+TEST(TimeTest, EmptyTimesPrintNothing) {
+  const struct {
+    uint32_t hundredths, day;
+    const char* printed;
+  } cases[] = {
+      {0, 0, ""},
+      {TIME_PART_ABSENT, 0, ""},
+      {TIME_PART_ABSENT, TIME_PART_ABSENT, ""},
+      {0, TIME_PART_ABSENT, "00:00:00"},
+      {0, 1, "-4713-11-25 00:00:00"},
+      {1, 0, "-4713-11-24 00:00:00"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(Text(TIMEDATE{{c.hundredths, c.day}}), c.printed) << c.hundredths << " " << c.day;
+}
+
 TEST(TimeTest, BadTextIsRefused) {
   for (const char* text : {"", "2023-02-29", "2024-13-01", "2024-01-01 24:00:00", "2024-01-01 10:60",
                            "2024-1-01", "12:00 tomorrow", "2024-01-01T", "9999-12-31T23:00-05:00",

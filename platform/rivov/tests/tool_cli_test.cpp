@@ -188,6 +188,45 @@ TEST_F(ToolCliTest, HelpAndWrongCommandLines) {
   }
 }
 
+// Whatever a name holds, the tool prints it so that its bytes cannot act on the terminal:
+// control characters as "\xHH" or "\u00HH", stray bytes as "\xHH". A database name holding
+// one is refused by the platform, an empty one is a wrong command line; titles and values
+// already stored are shown escaped, a value's own line breaks kept.
+TEST_F(ToolCliTest, NamesArePrintedSoTheirBytesCannotActOnTheTerminal) {
+  ASSERT_EQ(Run("create d.nsf").code, 0);
+  const std::string note = Add("form 'evil\x1B]0;TITLE\x07 \xC2\x9B" "2J'");
+  ASSERT_EQ(Run("set d.nsf " + note + " Comment 'one\ntwo\x1B[2J'").code, 0);
+  struct Case {
+    std::string arguments;
+    int code;
+    std::string printed;
+  };
+  const Case cases[] = {
+      {"create 'ctl\x01\x1B]0;TITLE\x07.nsf'", 1,
+       "rivov: ctl\\x01\\x1B]0;TITLE\\x07.nsf: A file name cannot contain control characters (status 4253)\n"},
+      {"list 'two\nlines.nsf'", 1,
+       "rivov: two\\x0Alines.nsf: A file name cannot contain control characters (status 4253)\n"},
+      {"list ''", 2, "rivov: argument 2 is empty: rivov list DB; see 'rivov help'\n"},
+      {"set d.nsf " + note + " '' text", 2, "rivov: argument 4 is empty: rivov set DB NOTEID ITEM TEXT; see 'rivov help'\n"},
+      {"'x\x1B\x9B'", 2, "rivov: unknown verb 'x\\x1B\\x9B'; see 'rivov help'\n"},
+      {"dump d.nsf '\x1B[2J'", 2, "rivov: '\\x1B[2J' is not a note id (NT0000210A, 0x210A or 210A); see 'rivov help'\n"},
+      {"list d.nsf", 0, " evil\\x1B]0;TITLE\\x07 \\u009B2J\n"},
+      {"dump d.nsf " + note, 0, "one\n"},
+      {"dump d.nsf " + note, 0, "two\\x1B[2J\n"},
+  };
+  for (const Case& c : cases) {
+    const ToolRun run = Run(c.arguments);
+    EXPECT_EQ(run.code, c.code) << c.arguments;
+    EXPECT_TRUE(Has(run.Printed(), c.printed)) << run.Printed();
+    for (char byte : run.Printed()) {
+      const auto code = static_cast<unsigned char>(byte);
+      EXPECT_TRUE((code >= 0x20 && code != 0x7F) || byte == '\n' || byte == '\t') << c.arguments << ": " << int(code);
+    }
+    EXPECT_FALSE(Has(run.Printed(), "\xC2\x9B")) << c.arguments;
+  }
+  EXPECT_EQ(Run("databases").out, "PATH   TITLE\nd.nsf  \n");
+}
+
 TEST_F(ToolCliTest, ErrorsNameTheirDatabaseAndNote) {
   ToolRun run = Run("list missing.nsf");
   EXPECT_EQ(run.code, 1);

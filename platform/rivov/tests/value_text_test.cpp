@@ -66,6 +66,8 @@ TEST(ValueTest, EachTypeRenders) {
                      ", "),
             "2024-01-01, 2024-01-02 - 2024-01-03");
   EXPECT_EQ(Rendered(Value(TYPE_COMPOSITE).Text("records")), "");
+  const TIMEDATE unset{};
+  EXPECT_EQ(Rendered(Value(TYPE_TIME).Raw(&unset, sizeof unset)), "");
 }
 
 TEST(ValueTest, DamagedValuesGiveAStatus) {

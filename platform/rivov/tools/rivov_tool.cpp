@@ -66,9 +66,11 @@ class About {
   About& operator=(const About&) = delete;
 };
 
+// The subjects as printed: a database's name shown so that its bytes cannot act on the
+// terminal.
 std::string CurrentSubject() {
   std::string text;
-  for (const std::string& subject : subjects) text += subject + ": ";
+  for (const std::string& subject : subjects) text += ShownText(subject) + ": ";
   return text;
 }
 
@@ -127,7 +129,7 @@ class OpenNoteHandle {
 
 NOTEID NoteIdArgument(const std::string& text) {
   const std::optional<NOTEID> id = ParseNoteId(text);
-  if (!id) throw UsageError{"'" + text + "' is not a note id (NT0000210A, 0x210A or 210A)"};
+  if (!id) throw UsageError{"'" + ShownName(text) + "' is not a note id (NT0000210A, 0x210A or 210A)"};
   return *id;
 }
 
@@ -161,7 +163,7 @@ std::string HexText(const uint8_t* value, uint32_t length) {
 }
 
 std::string ValueText(uint16_t type, const uint8_t* value, uint32_t length, bool raw) {
-  if (type == TYPE_COMPOSITE && !raw) return LmbcsToUtf8(RichTextText(value, length));
+  if (type == TYPE_COMPOSITE && !raw) return ShownLines(LmbcsToUtf8(RichTextText(value, length)));
   for (uint16_t text_type : kTextTypes) {
     if (type != text_type) continue;
     std::vector<char> text(ITEM_VALUE_MAX * 2);
@@ -171,7 +173,7 @@ std::string ValueText(uint16_t type, const uint8_t* value, uint32_t length, bool
     for (char& c : out) {
       if (c == '\0') c = '\n';
     }
-    return LmbcsToUtf8(out);
+    return ShownLines(LmbcsToUtf8(out));
   }
   return HexText(value, length);
 }
@@ -191,7 +193,7 @@ int Create(const std::vector<std::string>& args) {
     OpenDb db(args[0]);
     Check(DbInfoSet(db.get(), args[1].c_str()));
   }
-  std::printf("created %s\n", LmbcsToUtf8(args[0]).c_str());
+  std::printf("created %s\n", ShownName(args[0]).c_str());
   return kExitDone;
 }
 
@@ -208,7 +210,7 @@ int ListDatabases(const std::vector<std::string>& args) {
                    SummaryValueGetText(summary, "$Info", info, sizeof info);
                    DbInfoFieldGet(info, INFOFIELD_TITLE, title, sizeof title);
                    static_cast<TextRows*>(context)->push_back(
-                       {LmbcsToUtf8(path), CutToChars(LmbcsToUtf8(title), kTitleShown)});
+                       {ShownName(path), CutToChars(ShownName(title), kTitleShown)});
                    return NOERROR;
                  },
                  &table, nullptr));
@@ -235,7 +237,7 @@ int Copy(const std::vector<std::string>& args) {
 int Remove(const std::vector<std::string>& args) {
   About about(LmbcsToUtf8(args[0]));
   Check(DbDelete(args[0].c_str()));
-  std::printf("removed %s\n", LmbcsToUtf8(args[0]).c_str());
+  std::printf("removed %s\n", ShownName(args[0]).c_str());
   return kExitDone;
 }
 
@@ -256,7 +258,7 @@ int List(const std::vector<std::string>& args) {
   for (const Row& row : rows) {
     OpenNoteHandle note(db.get(), row.id);
     table.push_back({NoteIdText(row.id), NoteKindText(row.note_class, StoredText(note.get(), FIELD_FLAGS)),
-                     CutToChars(LmbcsToUtf8(Title(note.get())), kTitleShown)});
+                     CutToChars(ShownName(Title(note.get())), kTitleShown)});
   }
   std::fputs(AlignedColumns(table).c_str(), stdout);
   return kExitDone;
@@ -282,7 +284,7 @@ int Dump(const std::vector<std::string>& args) {
         auto* listing = static_cast<Listing*>(context);
         const auto* bytes = static_cast<const uint8_t*>(value);
         const uint16_t type = value_length >= 2 ? static_cast<uint16_t>(bytes[0] | (bytes[1] << 8)) : 0;
-        listing->table.push_back({LmbcsToUtf8(std::string_view(name, name_length)), ItemTypeText(type),
+        listing->table.push_back({ShownName(std::string_view(name, name_length)), ItemTypeText(type),
                                   ItemFlagsText(flags), ValueText(type, bytes, value_length, listing->raw)});
         return NOERROR;
       },
@@ -302,7 +304,7 @@ int SetText(const std::vector<std::string>& args) {
 
 int Add(const std::vector<std::string>& args) {
   const std::optional<NoteKind> kind = ParseNoteKind(args[1]);
-  if (!kind) throw UsageError{"'" + args[1] + "' is not a kind of note (form, subform, view, agent, ...)"};
+  if (!kind) throw UsageError{"'" + ShownName(args[1]) + "' is not a kind of note (form, subform, view, agent, ...)"};
   const std::string flags = kind->flags + (args.size() > 3 ? args[3] : "");
   OpenDb db(args[0]);
   OpenNoteHandle note(db.get());
@@ -342,7 +344,7 @@ std::string ItemsDigest(NOTEHANDLE note) {
 
 STATUS PrintCompileError(const LSCOMPILE_ERRORINFO* info, void*) {
   std::fprintf(stderr, "rivov: %sline %u: syntax error: %s\n", CurrentSubject().c_str(), info->line,
-               LmbcsToUtf8(info->error_text ? info->error_text : "").c_str());
+               ShownName(info->error_text ? info->error_text : "").c_str());
   return NOERROR;
 }
 
@@ -406,12 +408,12 @@ int RunAgent(const std::vector<std::string>& args) {
   OpenDb db(args[0]);
   About about("note " + NoteIdText(id));
   const STATUS status = AgentRun(db.get(), id, args.size() > 2 ? AGENT_RUN_WEB_SERVICE : 0);
-  std::printf("%s", LmbcsToUtf8(RunLog(db.get(), id)).c_str());
+  std::printf("%s", ShownLines(LmbcsToUtf8(RunLog(db.get(), id))).c_str());
   Check(status);
   return kExitDone;
 }
 
-void PrintProblem(const char* problem, void*) { std::printf("%s\n", LmbcsToUtf8(problem).c_str()); }
+void PrintProblem(const char* problem, void*) { std::printf("%s\n", ShownName(problem).c_str()); }
 
 // Prints each problem the store check finds; the exit code is 1 when there was one.
 int CheckStore(const std::vector<std::string>& args) {
@@ -419,7 +421,7 @@ int CheckStore(const std::vector<std::string>& args) {
   const STATUS status = DbCheck(args[0].c_str(), PrintProblem, nullptr);
   if (ERR(status) == STATUS_DB_DAMAGED) return kExitFailed;
   Check(status);
-  std::printf("%s: no damage found\n", LmbcsToUtf8(args[0]).c_str());
+  std::printf("%s: no damage found\n", ShownName(args[0]).c_str());
   return kExitDone;
 }
 
@@ -429,17 +431,18 @@ struct Verb {
   size_t max_args;
   int (*run)(const std::vector<std::string>& args);
   const char* usage;
+  uint32_t may_be_empty = 0;  // bit n: argument n may be empty (a name of a database never may)
 };
 
 constexpr Verb kVerbs[] = {
-    {"create", 1, 2, Create, "create DB [INFO]            create an empty database"},
-    {"databases", 0, 1, ListDatabases, "databases [FOLDER]          list databases and templates: path, title"},
+    {"create", 1, 2, Create, "create DB [INFO]            create an empty database", 1u << 1},
+    {"databases", 0, 1, ListDatabases, "databases [FOLDER]          list databases and templates: path, title", 1u << 0},
     {"copy", 2, 2, Copy, "copy DB NEWDB               copy a database's information and notes to a new one"},
     {"remove", 1, 1, Remove, "remove DB                   delete a database file"},
     {"list", 1, 1, List, "list DB                     list notes: id, kind, title"},
     {"dump", 2, 3, Dump, "dump DB NOTEID [--raw]      print a note's items (rich text as text; --raw: hex)"},
-    {"set", 4, 4, SetText, "set DB NOTEID ITEM TEXT     set a text item and save"},
-    {"add", 3, 4, Add, "add DB KIND TITLE [FLAGS]   add a design note (form, subform, view, agent, ...)"},
+    {"set", 4, 4, SetText, "set DB NOTEID ITEM TEXT     set a text item and save", 1u << 3},
+    {"add", 3, 4, Add, "add DB KIND TITLE [FLAGS]   add a design note (form, subform, view, agent, ...)", 1u << 2 | 1u << 3},
     {"delete", 2, 2, Delete, "delete DB NOTEID            delete a note (a stub remains)"},
     {"compile", 1, 2, Compile, "compile DB [NOTEID]         compile the script of a note or of every note"},
     {"run-agent", 2, 3, RunAgent, "run-agent DB NOTEID [web]   run an agent (a web service's Terminate) and print its log"},
@@ -462,13 +465,13 @@ void PrepareDataDir() {
   std::error_code error;
   if (const char* chosen = std::getenv("RIVOV_DATA"); chosen && *chosen) {
     if (!std::filesystem::is_directory(chosen, error))
-      Refuse(std::string("the data directory ") + chosen + " (RIVOV_DATA) does not exist");
+      Refuse("the data directory " + ShownText(chosen) + " (RIVOV_DATA) does not exist");
     return;
   }
   char dir[DB_PATH_SIZE * 4] = {};
   DataDirGet(dir, sizeof dir);
   std::filesystem::create_directories(dir, error);
-  if (error) Refuse(std::string("cannot create the data directory ") + dir + ": " + error.message());
+  if (error) Refuse("cannot create the data directory " + ShownText(dir) + ": " + error.message());
 }
 
 // The arguments after the verb: checked to be UTF-8 and converted to LMBCS.
@@ -494,7 +497,7 @@ const Verb& FindVerb(std::string_view name) {
   for (const Verb& verb : kVerbs) {
     if (name == verb.name) return verb;
   }
-  throw UsageError{"unknown verb '" + std::string(name) + "'"};
+  throw UsageError{"unknown verb '" + ShownText(name) + "'"};
 }
 
 bool IsHelp(std::string_view word) { return word == "help" || word == "-h" || word == "--help"; }
@@ -509,6 +512,10 @@ int Run(int argc, char** argv) {
   const std::vector<std::string> args = Arguments(argc, argv);
   if (args.size() < verb.min_args || args.size() > verb.max_args)
     throw UsageError{std::string("wrong number of arguments for '") + verb.name + "': rivov " + Synopsis(verb)};
+  for (size_t i = 0; i < args.size(); ++i) {
+    if (args[i].empty() && !(verb.may_be_empty & (1u << i)))
+      throw UsageError{"argument " + std::to_string(i + 2) + " is empty: rivov " + Synopsis(verb)};
+  }
   PrepareDataDir();
   Runtime runtime;
   return verb.run(args);

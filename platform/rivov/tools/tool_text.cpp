@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
 
 #include "rivov/status.h"
 #include "rivov/text.h"
@@ -15,6 +16,11 @@ namespace {
 // (an LMBCS byte becomes up to three UTF-8 bytes, a UTF-8 byte up to one and a half LMBCS).
 constexpr uint32_t kPieceWindow = 4 * TEXT_MAX_CHARS_PER_CALL;
 constexpr uint32_t kOutputPerInputByte = 3;
+
+// The UTF-8 form of the C1 controls, U+0080 to U+009F: this lead byte and a second byte in
+// this range.
+constexpr uint8_t kC1Lead = 0xC2;
+constexpr uint8_t kC1Last = 0x9F;
 
 // What stands for a piece of stored text the platform cannot read.
 constexpr std::string_view kReplacement = "\xEF\xBF\xBD";
@@ -85,7 +91,37 @@ std::optional<std::string> Translate(uint16_t mode, uint16_t from, std::string_v
   return out;
 }
 
+// `text` with its control characters and stray bytes escaped; the characters in `kept`
+// stay as they are.
+std::string Escaped(std::string_view text, std::string_view kept) {
+  std::string shown;
+  char escape[8];
+  while (!text.empty()) {
+    const auto byte = static_cast<uint8_t>(text[0]);
+    const size_t length = Utf8CharLength(text);
+    const bool c1 = length == 2 && byte == kC1Lead && static_cast<uint8_t>(text[1]) <= kC1Last;
+    const bool c0 = length == 1 && (byte < 0x20 || byte == 0x7F) && kept.find(text[0]) == std::string_view::npos;
+    if (c1) {
+      std::snprintf(escape, sizeof escape, "\\u00%02X", static_cast<uint8_t>(text[1]));
+      shown += escape;
+    } else if (c0 || length == 0) {
+      std::snprintf(escape, sizeof escape, "\\x%02X", byte);
+      shown += escape;
+    } else {
+      shown.append(text.substr(0, length));
+    }
+    text.remove_prefix(std::max<size_t>(length, 1));
+  }
+  return shown;
+}
+
 }  // namespace
+
+std::string ShownText(std::string_view text) { return Escaped(text, {}); }
+
+std::string ShownLines(std::string_view text) { return Escaped(text, "\n\t"); }
+
+std::string ShownName(std::string_view lmbcs) { return ShownText(LmbcsToUtf8(lmbcs)); }
 
 bool IsValidUtf8(std::string_view text) {
   while (!text.empty()) {

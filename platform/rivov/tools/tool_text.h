@@ -22,6 +22,15 @@ bool IsValidUtf8(std::string_view text);
 std::optional<std::string> Utf8ToLmbcs(std::string_view text);
 std::string LmbcsToUtf8(std::string_view text);
 
+// Text as the tool prints a name: every control character (C0, DEL, C1) written as "\xHH"
+// or "\u00HH", as the suite's other tools print them, and every byte that is not UTF-8 as
+// "\xHH", so that a name's bytes cannot act on the terminal or break a line. ShownLines
+// keeps line feeds and tabs: a value printed over several lines. ShownName takes the
+// platform's text.
+std::string ShownText(std::string_view text);
+std::string ShownLines(std::string_view text);
+std::string ShownName(std::string_view lmbcs);
+
 // The platform's text of a status (UTF-8), "error" when it has none.
 std::string StatusText(STATUS status);
 

@@ -4,6 +4,8 @@
 // database that does not open.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cstring>
 #include <map>
 #include <set>
@@ -147,6 +149,11 @@ TEST_F(DatabaseCompare, InformationLinesNameTheDatabase) {
   EXPECT_TRUE(HasLine(lines, "Database ID>>"));
   EXPECT_TRUE(HasLine(lines, "Creation class>>"));
   EXPECT_FALSE(HasLine(lines, "ERROR"));
+  // A database without a cutoff date shows none, not the calendar's first day.
+  const auto cutoff = std::find_if(lines.begin(), lines.end(),
+                                   [](const std::string& line) { return line.find("<<Cutoff date>>") != std::string::npos; });
+  ASSERT_NE(cutoff, lines.end());
+  EXPECT_EQ(cutoff->substr(cutoff->find(">>")), ">>") << *cutoff;
 }
 
 // Entries pair by name and compare level, roles and flags; roles pair by name, so a

@@ -34,7 +34,8 @@ bool ParseNoteId(const char* text, NOTEID* id) {
 int main(int argc, char** argv) {
   NOTEID agent = 0;
   const int runs = argc == 5 ? std::atoi(argv[4]) : 1;
-  if (argc < 4 || argc > 5 || std::strcmp(argv[1], kRunOption) != 0 || !ParseNoteId(argv[3], &agent) || runs < 1) {
+  if (argc < 4 || argc > 5 || std::strcmp(argv[1], kRunOption) != 0 || !*argv[2] || !ParseNoteId(argv[3], &agent) ||
+      runs < 1) {
     std::fprintf(stderr, "%s\n", kUsage);
     return EXIT_USAGE;
   }

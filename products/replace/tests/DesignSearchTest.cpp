@@ -242,6 +242,42 @@ TEST_F(DesignSearch, TheObjectCodeOfAChangedScriptIsDropped) {
   }
 }
 
+// A rewritten script source ends with one NUL, then is padded to even length: source of odd
+// length is stored one byte longer, of even length two bytes longer. A source longer than
+// one piece keeps the NUL in its last instance only.
+TEST_F(DesignSearch, ARewrittenScriptSourceEndsWithOneNulPaddedToEvenLength) {
+  std::string longSource;
+  for (int line = 0; line < 5000; ++line) longSource += "  Print \"old\"\n";
+  const struct {
+    std::string source;
+    const char* replacement;
+  } cases[] = {{kScript, "new"}, {kScript, "news"}, {kScript, ""}, {longSource, "new"}, {longSource, "olde"}};
+  for (const auto& c : cases) {
+    NOTEHANDLE note = NewNote(NOTE_CLASS_FILTER, "sh");
+    for (size_t at = 0; at < c.source.size(); at += 56000) {  // instances the platform takes
+      const std::string part = c.source.substr(at, 56000);
+      EXPECT_EQ(ItemAppend(note, 0, "$ScriptLib", 10, TYPE_TEXT, part.data(), static_cast<uint32_t>(part.size())),
+                NOERROR);
+    }
+    const NOTEID id = SaveAndClose(note);
+    Search("old", c.replacement, SEARCH_MODE_REPLACE_ALL);
+    EXPECT_EQ(RewriteNote(id), 0u);
+
+    std::vector<std::string> instances;
+    for (const auto& item : rivov::testkit::DumpItems(m_db, id))
+      if (item.name == "$ScriptLib") instances.push_back(Bytes(item.value).substr(2));
+    ASSERT_FALSE(instances.empty());
+    // Every instance holds source only, but the last: its source, one NUL, the pad if any.
+    std::string joined;
+    for (const std::string& instance : instances) joined += instance;
+    const std::string& last = instances.back();
+    const size_t nuls = last.size() - last.find_last_not_of('\0') - 1;
+    const std::string source = Replaced(c.source, "old", c.replacement);
+    EXPECT_EQ(joined.substr(0, joined.size() - nuls), source);
+    EXPECT_EQ(nuls, (last.size() - nuls) % 2 ? 1u : 2u) << source.size();
+  }
+}
+
 // A Java source longer than one chunk: every match counted, the chunk cut before a CR LF
 // that would straddle its limit.
 TEST_F(DesignSearch, AWorkingTextLongerThanAChunkIsSearchedWhole) {

@@ -47,6 +47,8 @@ RIVOV_API STATUS NameParse(const void* reserved, uint16_t flags, const char* nam
 
 // Network paths. Building: the file alone when the server is empty; "server!!" with an
 // empty file. Splitting: any output may be null; on failure every given output is "".
+// A path longer than the calls take (255 bytes) is STATUS_PATH_TOO_LONG, an output too
+// small for a part STATUS_BUFFER_TOO_SMALL.
 RIVOV_API STATUS PathBuildNetwork(const char* port, const char* server, const char* file,
                                   char* out, uint32_t out_size);
 RIVOV_API STATUS PathSplitNetwork(const char* path, char* port, uint32_t port_size,

@@ -46,7 +46,7 @@
 // Status classes: a reachability failure carries this bit (2051, 2055).
 #define STATUS_SERVER_REACHABILITY_BIT 0x0800
 
-// Statuses of the runtime's own (4240-4279): handles, memory, lists, times, identities.
+// Statuses of the runtime's own (4240-4279): handles, memory, lists, times, identities, names.
 #define STATUS_INVALID_HANDLE 4240
 #define STATUS_LIST_DAMAGED 4241
 #define STATUS_LIST_INDEX 4242
@@ -60,6 +60,7 @@
 #define STATUS_VALUE_DAMAGED 4250
 #define STATUS_ARGUMENT_INVALID 4251
 #define STATUS_ID_FILE_WRITE 4252
+#define STATUS_PATH_CONTROL_CHARACTER 4253  // a file name holding a control character
 
 // The text of `status` (module 0 = the platform) into `buffer` of `size` bytes,
 // NUL-terminated and cut to fit; answers its length, 0 when the status has no text.

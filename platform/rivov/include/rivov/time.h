@@ -9,7 +9,7 @@
 #define TIME_HUNDREDTHS_PER_DAY 8640000u
 
 // TimeConstantSet kinds: "no time" (both halves absent; also the wildcard replica id),
-// the earliest and the latest time.
+// the earliest (both halves 0, the empty time an unset value reads as) and the latest time.
 #define TIME_CONSTANT_NONE 0
 #define TIME_CONSTANT_EARLIEST 1
 #define TIME_CONSTANT_LATEST 2
@@ -25,10 +25,11 @@ RIVOV_API int TimeCompare(const TIMEDATE* a, const TIMEDATE* b);
 RIVOV_API int64_t TimeDiffSeconds(const TIMEDATE* a, const TIMEDATE* b);
 
 // Text: "YYYY-MM-DD HH:MM:SS" (date or time alone when the other part is absent; "" for
-// no time). `format` is reserved and passed as NULL. TextToTime reads that form and ISO
-// 8601 forms ("YYYY-MM-DDTHH:MM:SS[.fff][Z|+hh:mm]"); given international settings
-// (`intl`, an INTLSETTINGS) also dates in their order and separator ("01/02/2003"),
-// perhaps followed by a blank and a time. TimeToText passes `intl` over.
+// no time and for the empty time: both parts 0, as an unset time reads, or its date alone).
+// `format` is reserved and passed as NULL. TextToTime reads that form and ISO 8601 forms
+// ("YYYY-MM-DDTHH:MM:SS[.fff][Z|+hh:mm]"); given international settings (`intl`, an
+// INTLSETTINGS) also dates in their order and separator ("01/02/2003"), perhaps followed
+// by a blank and a time. TimeToText passes `intl` over.
 RIVOV_API STATUS TimeToText(const void* intl, const void* format, const TIMEDATE* time,
                             char* buffer, uint16_t size, uint16_t* length);
 RIVOV_API STATUS TextToTime(const void* intl, const void* format, const char* text,

@@ -56,6 +56,21 @@ bool NormalParts(const std::string& path, std::vector<std::string>* parts) {
   return true;
 }
 
+// 274 when a name the path adds below its root, or the whole path, is longer on disk than
+// the file system takes with room for the names made beside a file.
+STATUS CheckLengthOnDisk(const DbLocation& location) {
+  if (location.absolute.size() > kMaxAbsolutePathBytes) return STATUS_PATH_TOO_LONG;
+  const std::string& names = location.relative;
+  const size_t last = names.rfind('/') + 1;  // npos + 1 = 0 for a name without folders
+  if (names.size() - last > kMaxFileNameBytes) return STATUS_PATH_TOO_LONG;
+  for (size_t start = 0; start < last;) {
+    const size_t end = names.find('/', start);
+    if (end - start > kMaxFolderNameBytes) return STATUS_PATH_TOO_LONG;
+    start = end + 1;
+  }
+  return NOERROR;
+}
+
 }  // namespace
 
 STATUS ResolveDbPath(const char* path, DbLocation* location) {
@@ -74,6 +89,7 @@ STATUS ResolveDbPath(const char* path, DbLocation* location) {
   }
   std::string file = NativePath(file_text);
   if (file.empty() && !file_text.empty()) return STATUS_PATH_INVALID;
+  if (HoldsControlCharacter(file)) return STATUS_PATH_CONTROL_CHARACTER;
   std::replace(file.begin(), file.end(), '\\', '/');
   if (STATUS status = ResolveServer(location->server, &location->root)) return status;
 
@@ -85,7 +101,7 @@ STATUS ResolveDbPath(const char* path, DbLocation* location) {
     if (file.compare(0, prefix.size(), prefix) != 0) {
       location->relative = file;
       location->absolute = file;
-      return NOERROR;
+      return CheckLengthOnDisk(*location);
     }
     file = file.substr(prefix.size());
   }
@@ -99,7 +115,7 @@ STATUS ResolveDbPath(const char* path, DbLocation* location) {
     location->absolute += "/" + matched;
     location->relative += (location->relative.empty() ? "" : "/") + matched;
   }
-  return NOERROR;
+  return CheckLengthOnDisk(*location);
 }
 
 std::string CanonicalPath(const DbLocation& location) {

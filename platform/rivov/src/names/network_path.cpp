@@ -3,7 +3,9 @@
 #include <string>
 #include <string_view>
 
+#include "db/db_path.h"
 #include "rivov/names.h"
+#include "rivov/status.h"
 
 namespace {
 
@@ -26,6 +28,9 @@ STATUS WriteAll(std::initializer_list<std::pair<Output, std::string_view>> outpu
   return fits ? NOERROR : STATUS_BUFFER_TOO_SMALL;
 }
 
+// A path longer than any call takes is too long, whatever buffers the caller has.
+bool TooLong(std::string_view path) { return path.size() > rivov::kMaxPathLength; }
+
 }  // namespace
 
 RIVOV_API STATUS PathBuildNetwork(const char* port, const char* server, const char* file,
@@ -37,6 +42,10 @@ RIVOV_API STATUS PathBuildNetwork(const char* port, const char* server, const ch
     path.append(server).append(NETWORK_PATH_SEPARATOR);
   }
   if (file) path.append(file);
+  if (TooLong(path)) {
+    WriteAll({{{out, out_size}, ""}});
+    return STATUS_PATH_TOO_LONG;
+  }
   return WriteAll({{{out, out_size}, path}});
 }
 
@@ -45,9 +54,9 @@ RIVOV_API STATUS PathSplitNetwork(const char* path, char* port, uint32_t port_si
                                   uint32_t file_size) {
   const Output port_out{port, port_size}, server_out{server, server_size},
       file_out{file, file_size};
-  if (!path) {
+  if (!path || TooLong(path)) {
     WriteAll({{port_out, ""}, {server_out, ""}, {file_out, ""}});
-    return STATUS_NETWORK_PATH_INVALID;
+    return path ? STATUS_PATH_TOO_LONG : STATUS_NETWORK_PATH_INVALID;
   }
   std::string_view rest = path;
   std::string_view port_text, server_text;

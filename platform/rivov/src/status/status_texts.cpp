@@ -57,6 +57,7 @@ const rivov::StatusText kPlatformStatuses[] = {
     {STATUS_VALUE_DAMAGED, "Value is damaged"},
     {STATUS_ARGUMENT_INVALID, "Invalid argument"},
     {STATUS_ID_FILE_WRITE, "Unable to write the ID file"},
+    {STATUS_PATH_CONTROL_CHARACTER, "A file name cannot contain control characters"},
 };
 RIVOV_STATUS_TABLE(kPlatformStatuses);
 

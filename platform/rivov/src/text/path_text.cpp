@@ -18,6 +18,10 @@ bool Convert(const CharSetInfo& from, const CharSetInfo& to, std::string_view te
          EncodeFromUtf16(to, wide.data(), wide.size(), out);
 }
 
+// UTF-8 lead and range of the C1 controls, U+0080 to U+009F.
+constexpr unsigned char kC1Lead = 0xC2;
+constexpr unsigned char kC1First = 0x80, kC1Last = 0x9F;
+
 }  // namespace
 
 std::string NativePath(std::string_view platform_text) {
@@ -30,6 +34,18 @@ std::string PlatformPath(std::string_view native) {
   if (IsPlainAscii(native)) return std::string(native);
   std::string text;
   return Convert(Utf8Info(), LmbcsInfo(), native, &text) ? text : std::string(native);
+}
+
+bool HoldsControlCharacter(std::string_view native) {
+  for (size_t at = 0; at < native.size(); ++at) {
+    const auto byte = static_cast<unsigned char>(native[at]);
+    if (byte < 0x20 || byte == 0x7F) return true;
+    if (byte == kC1Lead && at + 1 < native.size()) {
+      const auto next = static_cast<unsigned char>(native[at + 1]);
+      if (next >= kC1First && next <= kC1Last) return true;
+    }
+  }
+  return false;
 }
 
 }  // namespace rivov

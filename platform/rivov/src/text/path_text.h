@@ -14,4 +14,8 @@ std::string NativePath(std::string_view platform_text);
 // is no UTF-8 comes back as it is.
 std::string PlatformPath(std::string_view native);
 
+// True when a path in the file system's form holds a control character (C0, DEL or C1):
+// printed, such a name would act on the terminal or break its line.
+bool HoldsControlCharacter(std::string_view native);
+
 }  // namespace rivov

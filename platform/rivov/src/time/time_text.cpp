@@ -147,6 +147,9 @@ std::string_view Trimmed(std::string_view text) {
 
 STATUS FormatTime(const TIMEDATE& time, std::string* out) {
   const uint32_t day = time.Innards[kDay], centis = time.Innards[kTimeOfDay];
+  out->clear();
+  // The empty time (eight zero bytes, as an unset time reads), or its date alone.
+  if (day == 0 && (centis == 0 || centis == TIME_PART_ABSENT)) return NOERROR;
   const bool has_day = day != TIME_PART_ABSENT, has_time = centis != TIME_PART_ABSENT;
   if ((has_day && day > kLastValidDay) || (has_time && centis >= TIME_HUNDREDTHS_PER_DAY))
     return STATUS_TIME_INVALID;

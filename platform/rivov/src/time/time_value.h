@@ -28,7 +28,8 @@ bool DayFromCivil(int year, unsigned month, unsigned day, uint32_t* out);
 CivilTime CivilFromTime(uint32_t day, uint32_t hundredths);
 
 // Text forms: "YYYY-MM-DD HH:MM:SS", the date or time alone when the other half is
-// absent, "" for no time. Format answers STATUS_TIME_INVALID for halves out of range;
+// absent, "" for no time and for the empty time (both halves 0, as an unset time reads,
+// or its date alone). Format answers STATUS_TIME_INVALID for halves out of range;
 // Parse also reads ISO 8601 forms, with `intl` dates in the machine's own order too, and
 // answers STATUS_TIME_TEXT_INVALID.
 STATUS FormatTime(const TIMEDATE& time, std::string* out);

@@ -32,7 +32,8 @@ int Fail(const std::string& subject, STATUS status) {
   char text[256] = {};
   StatusTextLoad(0, status, text, sizeof text);
   const std::string shown = text[0] ? rivov_tool::LmbcsToUtf8(text) : "error";
-  std::fprintf(stderr, "krvrun: %s: %s (status %u)\n", subject.c_str(), shown.c_str(), ERR(status));
+  std::fprintf(stderr, "krvrun: %s: %s (status %u)\n", rivov_tool::ShownText(subject).c_str(), shown.c_str(),
+               ERR(status));
   return kExitFailed;
 }
 
@@ -47,7 +48,7 @@ int PrintResult(const std::string& library, DHANDLE result, uint32_t length) {
     const char* text = nullptr;
     uint16_t textLength = 0;
     status = ListEntryGet(list, LIST_TYPE_PREFIX, i, &text, &textLength);
-    if (!status) std::printf("%s\n", rivov_tool::LmbcsToUtf8(std::string(text, textLength)).c_str());
+    if (!status) std::printf("%s\n", rivov_tool::ShownLines(rivov_tool::LmbcsToUtf8(std::string(text, textLength))).c_str());
   }
   MemUnlock(result);
   MemFree(result);
@@ -71,9 +72,10 @@ int Run(const std::string& library, const std::string& database) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc < 2 || argc > 3 || std::string(argv[1]) == "help") {
-    PrintUsage(argc == 2 ? stdout : stderr);
-    return argc == 2 ? kExitDone : kExitUsage;
+  const bool help = argc == 2 && std::string(argv[1]) == "help";
+  if (help || argc < 2 || argc > 3 || !*argv[1]) {  // an empty library name is no library
+    PrintUsage(help ? stdout : stderr);
+    return help ? kExitDone : kExitUsage;
   }
   // The database is named in the platform's text, the command line in UTF-8.
   const std::string typed = argc == 3 ? argv[2] : "";
