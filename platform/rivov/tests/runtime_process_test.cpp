@@ -56,6 +56,27 @@ TEST_F(RuntimeTest, ConsoleLinesAppendToTheLog) {
             "Nolva Server Hook started. (HKNOLVA 1.0)\nSAMREL: error: 0x0103. File does not exist\n");
 }
 
+// Whoever runs a process without a user reads its console on standard error, where a line's
+// control characters cannot act on the terminal; the client's console stays in the log.
+TEST_F(RuntimeTest, AProcessWithoutAUserPrintsItsConsole) {
+  const struct {
+    bool user;
+    const char* printed;
+  } cases[] = {{false, "title\\x1B]0;T\\x07 and\ttab\nnext line\n"}, {true, ""}};
+  for (const auto& c : cases) {
+    RivovTestSetWorkspaceLoaded(c.user ? 1 : 0);
+    testing::internal::CaptureStderr();
+    ConsoleLogLine("title\x1b]0;T\x07 and\ttab\nnext line");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), c.printed) << c.user;
+  }
+  auto message = reinterpret_cast<MessageRoutine>(ServiceRoutineGet(SERVICE_ROUTINE_MESSAGE));
+  RivovTestSetWorkspaceLoaded(0);
+  testing::internal::CaptureStderr();
+  message("Nolva!: Order is checked out to CN=Ann", 0);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "Nolva!: Order is checked out to CN=Ann\n");
+  EXPECT_NE(ReadFile("console.log").find("MESSAGE: Nolva!: Order is checked out to CN=Ann\n"), std::string::npos);
+}
+
 TEST_F(RuntimeTest, ServiceRoutinesFollowTheSwitches) {
   auto user_break = reinterpret_cast<BreakRoutine>(ServiceRoutineGet(SERVICE_ROUTINE_BREAK));
   ASSERT_NE(user_break, nullptr);
