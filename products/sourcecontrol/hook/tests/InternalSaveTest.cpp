@@ -26,42 +26,44 @@ class InternalSave : public HookFixture {
 TEST_F(InternalSave, OverAnotherUsersHoldOnlyAnAllowedGrabPassesAndIsLogged) {
   const struct {
     const char* saver;
-    bool saverMayGrab;
     const char* kind;
     bool passes;
   } cases[] = {
-      {ANN, true, "content", true},   {ANN, true, "release", true},   {ANN, true, "take", true},
-      {BOB, true, "content", false},  {BOB, true, "release", false},  {BOB, true, "take", true},
-      {BOB, false, "content", false}, {BOB, false, "release", false}, {BOB, false, "take", false},
+      {ANN, "content", true}, {ANN, "release", true}, {ANN, "take", true},
+      {BOB, "content", false}, {BOB, "release", false}, {BOB, "take", true},
   };
-  Start(KIT_TYPE_CLIENT);
-  int round = 0;
-  for (const auto& c : cases) {
-    SCOPED_TRACE(std::string(c.saver) + " " + c.kind + (c.saverMayGrab ? " may grab" : " may not grab"));
-    const std::vector<std::string> grabbers = c.saverMayGrab ? std::vector<std::string>{ANN, BOB}
-                                                             : std::vector<std::string>{ANN};
-    Configure(Configuration({{NOLVA_AUTH_ITEMS[NOLVA_ACTION_GRAB], grabbers}}));
-    const std::string title = "Order" + std::to_string(++round);
-    const NOTEID id = HeldBy(ANN, title);
-    const size_t grabsBefore = LogEntries(NOLVA_LOG_GRAB).size();
-    const std::vector<std::string> state = StateItems(id);
+  for (const bool bobMayGrab : {true, false}) {
+    const std::vector<std::string> grabbers =
+        bobMayGrab ? std::vector<std::string>{ANN, BOB} : std::vector<std::string>{ANN};
+    Start(KIT_TYPE_CLIENT, {{NOLVA_AUTH_ITEMS[NOLVA_ACTION_GRAB], grabbers}});
+    int round = 0;
+    for (const auto& c : cases) {
+      const bool passes = c.passes && (c.saver == ANN || bobMayGrab);
+      SCOPED_TRACE(std::string(c.saver) + " " + c.kind + (bobMayGrab ? ", Bob may grab" : ", only Ann may grab"));
+      const std::string title = "Order" + std::to_string(++round);
+      const NOTEID id = HeldBy(ANN, title);
+      const size_t grabsBefore = LogEntries(NOLVA_LOG_GRAB).size();
+      const std::vector<std::string> state = StateItems(id);
 
-    const ToolRun run = Save(c.saver, id, c.kind);
-    EXPECT_EQ(run.out, "status: " + std::to_string(c.passes ? NOERROR : HOOK_REFUSED) + "\n") << run.err;
-    const std::vector<NOTEID> grabs = LogEntries(NOLVA_LOG_GRAB);
-    const bool grabbed = c.passes && c.saver == BOB;
-    ASSERT_EQ(grabs.size(), grabsBefore + (grabbed ? 1 : 0));
-    if (grabbed) {
-      EXPECT_EQ(LogText(grabs.back(), LOG_ITEM_USER), BOB);
-      EXPECT_EQ(LogText(grabs.back(), LOG_ITEM_GRABBED_FROM), ANN);
+      const ToolRun run = Save(c.saver, id, c.kind);
+      EXPECT_EQ(run.out, "status: " + std::to_string(passes ? NOERROR : HOOK_REFUSED) + "\n") << run.err;
+      const std::vector<NOTEID> grabs = LogEntries(NOLVA_LOG_GRAB);
+      const bool grabbed = passes && c.saver == BOB;
+      ASSERT_EQ(grabs.size(), grabsBefore + (grabbed ? 1 : 0));
+      if (grabbed) {
+        EXPECT_EQ(LogText(grabs.back(), LOG_ITEM_USER), BOB);
+        EXPECT_EQ(LogText(grabs.back(), LOG_ITEM_GRABBED_FROM), ANN);
+        EXPECT_EQ(Text(id, CHECK_OUT_OWNER_ITEM), BOB);
+      }
+      if (!passes) {
+        EXPECT_NE(run.err.find(Message(MSG_NOLVA_CHECKED_OUT_TO, ("Form " + title).c_str(), ANN)), std::string::npos)
+            << run.err;
+        EXPECT_EQ(StateItems(id), state);
+        EXPECT_EQ(Text(id, CHECK_OUT_OWNER_ITEM), ANN);
+        EXPECT_EQ(Text(id, "Body"), "");
+      }
     }
-    if (!c.passes) {
-      EXPECT_NE(run.err.find(Message(MSG_NOLVA_CHECKED_OUT_TO, ("Form " + title).c_str(), ANN)), std::string::npos)
-          << run.err;
-      EXPECT_EQ(Text(id, CHECK_OUT_OWNER_ITEM), ANN);
-      EXPECT_EQ(StateItems(id), state);
-      EXPECT_EQ(Text(id, "Body"), "");
-    }
+    Stop();
   }
 }
 

@@ -2,6 +2,7 @@
 // malformed), tried with the rivov tool in a process of its own: a server that enforces
 // refuses another user's save of a design element and says why, at start-up and with the
 // refusal; a client lets the save through with the same words as a warning.
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -21,7 +22,7 @@ class UnusableConfiguration : public HookFixture {
     const auto size = std::filesystem::file_size(path);
     std::fstream file(path, std::ios::in | std::ios::out | std::ios::binary);
     file.seekp(HEADER_BYTES);
-    for (auto at = HEADER_BYTES; at < size; ++at) file.put(static_cast<char>(0xA5 ^ (at & 0xFF)));
+    for (uintmax_t at = HEADER_BYTES; at < size; ++at) file.put(static_cast<char>(0xA5 ^ (at & 0xFF)));
   }
   ToolRun SetBody(NOTEID id) {
     char noteId[16];
@@ -29,7 +30,7 @@ class UnusableConfiguration : public HookFixture {
     return RunTool(std::string("./rivov set orders.nsf ") + noteId + " Body changed", data_dir_.path(),
                    data_dir_.File("tool.err"));
   }
-  static constexpr std::streamoff HEADER_BYTES = 100;
+  static constexpr uintmax_t HEADER_BYTES = 100;
 };
 
 TEST_F(UnusableConfiguration, AServerRefusesAndAClientWarns) {
