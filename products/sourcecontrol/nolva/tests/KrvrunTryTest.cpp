@@ -74,9 +74,10 @@ class KrvrunTry : public rivov::testkit::PlatformTest {
     DbClose(orders);
     WaitForTheWallClock();
   }
-  // The form "Order" checked out to this machine's user with `comment` and, when asked,
-  // changed since.
+  // The form "Order" checked out to this machine's user (whom the window's process acts
+  // for) with `comment` and, when asked, changed since.
   void CheckOutOrder(const std::u16string& comment, bool change) {
+    SECReattachToRootID();
     DBHANDLE orders = NULLHANDLE;
     ASSERT_EQ(DbOpenByPath("orders.nsf", &orders), NOERROR);
     NOTEID form = 0;
