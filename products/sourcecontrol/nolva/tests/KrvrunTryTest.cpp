@@ -10,6 +10,9 @@
 //   the configuration a new log, confirm the baseline, and check the form out;
 // - a configuration database named but missing, a log database gone, and a Japanese
 //   check-out comment, each as the window shows it.
+#include <pwd.h>
+#include <unistd.h>
+
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -77,15 +80,19 @@ class KrvrunTry : public rivov::testkit::PlatformTest {
   // The form "Order" checked out to this machine's user (whom the window's process acts
   // for) with `comment` and, when asked, changed since.
   void CheckOutOrder(const std::u16string& comment, bool change) {
-    SECReattachToRootID();
     DBHANDLE orders = NULLHANDLE;
     ASSERT_EQ(DbOpenByPath("orders.nsf", &orders), NOERROR);
     NOTEID form = 0;
     ASSERT_EQ(DesignNoteFind(orders, "Order", NOTE_CLASS_FORM, &form), NOERROR);
     SourceControlContext context;
     context.Open();
-    CKRVString text = FromWideString(comment);
-    EXPECT_EQ(context.Engine()->CheckOutNote(orders, form, &text, nullptr, 0), 0u);
+    {
+      const passwd* login = getpwuid(getuid());
+      const SourceControlEngine::ActingUser user(*context.Engine(),
+                                                 CKRVString(("CN=" + std::string(login ? login->pw_name : "user")).c_str()));
+      CKRVString text = FromWideString(comment);
+      EXPECT_EQ(context.Engine()->CheckOutNote(orders, form, &text, nullptr, 0), 0u);
+    }
     context.Close();
     NOTEHANDLE note = NULLHANDLE;
     if (change && NoteOpenById(orders, form, 0, &note) == NOERROR) {
