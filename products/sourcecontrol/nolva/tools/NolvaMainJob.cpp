@@ -155,11 +155,6 @@ const char* StartRun(DBHANDLE db) {
   return nullptr;
 }
 
-void FinishRun(DBHANDLE db, bool done) {
-  if (!done) return RemoveWhatRunsMake(db);
-  std::error_code ignored;
-  std::filesystem::remove(DataDirFile(RUN_MARK), ignored);
-}
 
 int Fail(const char* what) {
   std::fflush(stdout);
@@ -238,7 +233,8 @@ void PrintReport() {
   DbClose(report);
 }
 
-// The run on the open database, between its start and its finish.
+// The run on the open database; a failed one is undone. A whole run keeps its mark until
+// the program ends, so that one killed while it prints is done again by the next.
 int Run(const Exports& exports, const std::string& database, const char* shownName, DBHANDLE db) {
   if (const char* inTheWay = StartRun(db))
     return Fail((std::string(inTheWay) + " already exists; nolvajob makes it for itself").c_str());
@@ -250,12 +246,13 @@ int Run(const Exports& exports, const std::string& database, const char* shownNa
                 LOG_DATABASE);
     result = RunSteps(exports, database.c_str(), db);
   }
-  FinishRun(db, result == 0);
-  if (result == 0) {
-    PrintCheckedOut(db);
-    PrintVersions();
-    PrintReport();
+  if (result != 0) {
+    RemoveWhatRunsMake(db);
+    return result;
   }
+  PrintCheckedOut(db);
+  PrintVersions();
+  PrintReport();
   return result;
 }
 
@@ -282,8 +279,11 @@ int main(int argc, char** argv) {
   if (!exports.checkOut || !exports.checkIn || !exports.makeVersion || !exports.changeList || !exports.checkoutReport)
     return Fail("ndbnolva or one of its exports is missing");
   const int result = Run(exports, *database, shownName.c_str(), db);
+  const std::filesystem::path mark = DataDirFile(RUN_MARK);
   DbClose(db);
   FreeLibrary(library);
   RuntimeTerminate();
+  std::error_code ignored;
+  if (result == 0) std::filesystem::remove(mark, ignored);
   return result;
 }
