@@ -12,6 +12,8 @@ packages=(
   qt6-base-dev libqscintilla2-qt6-dev python3
   libgtest-dev libgmock-dev libbenchmark-dev
   openjdk-17-jdk-headless fonts-dejavu-core
+  # Chinese, Japanese and Korean text, which DejaVu lacks: the windows fall back to it.
+  fonts-wqy-microhei
   # The pictures of tool bars, trees and icons: famfamfam-silk, 16-pixel PNG icons under the
   # Creative Commons Attribution 3.0 licence, read at build time with libpng.
   famfamfam-silk libpng-dev

@@ -56,6 +56,30 @@ TEST_F(RuntimeTest, ConsoleLinesAppendToTheLog) {
             "Nolva Server Hook started. (HKNOLVA 1.0)\nSAMREL: error: 0x0103. File does not exist\n");
 }
 
+// Whoever runs a process without a user reads its console on standard error, where a line's
+// control bytes cannot act on the terminal; the client's console stays in the log.
+TEST_F(RuntimeTest, AProcessWithoutAUserPrintsItsConsole) {
+  const char line[] = "title\x1b]0;T\x07 and\ttab\nnext line";
+  RivovTestSetWorkspaceLoaded(1);
+  testing::internal::CaptureStderr();
+  ConsoleLogLine(line);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+  RivovTestSetWorkspaceLoaded(0);
+  testing::internal::CaptureStderr();
+  ConsoleLogLine(line);
+  const std::string printed = testing::internal::GetCapturedStderr();
+  for (const char* part : {"title", "]0;T", " and\ttab\nnext line\n"})
+    EXPECT_NE(printed.find(part), std::string::npos) << part;
+  for (char c : printed) EXPECT_TRUE(static_cast<unsigned char>(c) >= 0x20 || c == '\t' || c == '\n') << printed;
+  EXPECT_EQ(ReadFile("console.log"), std::string(line) + "\n" + line + "\n");
+
+  auto message = reinterpret_cast<MessageRoutine>(ServiceRoutineGet(SERVICE_ROUTINE_MESSAGE));
+  testing::internal::CaptureStderr();
+  message("Nolva!: Order is checked out to CN=Ann", 0);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "Nolva!: Order is checked out to CN=Ann\n");
+  EXPECT_NE(ReadFile("console.log").find("MESSAGE: Nolva!: Order is checked out to CN=Ann\n"), std::string::npos);
+}
+
 TEST_F(RuntimeTest, ServiceRoutinesFollowTheSwitches) {
   auto user_break = reinterpret_cast<BreakRoutine>(ServiceRoutineGet(SERVICE_ROUTINE_BREAK));
   ASSERT_NE(user_break, nullptr);

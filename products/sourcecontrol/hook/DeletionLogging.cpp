@@ -1,5 +1,6 @@
 // The deletion of a controlled element: its comment asked on a client, its NOLVADelete log
-// entry, and the marker on the stored note that keeps a second pass from logging again.
+// entry, and the marker on the stored note that keeps a second pass from logging again;
+// and the log entries of the handling written, a failure shown naming the log database.
 #include "core/hostui/Reporting.h"
 #include "core/hostui/HostUser.h"
 #include "core/items/ItemInstances.h"
@@ -35,10 +36,8 @@ KRVSTATUS NoteUpdateHandling::LogDeletion() {
       return HOOK_COMMENT_MISSING;
     }
     if (status) return status;
-    if (KRVSTATUS written = WriteDeletionEntry(comment)) {
-      ShowHookStatus(written);
-      return HOOK_LOG_FAILED;
-    }
+    LogDbContext log;
+    if (OpenLog(log) || WriteLogEntry(log, NOLVA_LOG_DELETE, comment)) return HOOK_LOG_FAILED;
   }
   if (server) return NOERROR;
   if (ItemSetText(m_stored.handle, HOOK_NOTE_LOGGED_ITEM, LOGGED_MARK, sizeof LOGGED_MARK - 1) != NOERROR)
@@ -66,8 +65,15 @@ KRVSTATUS NoteUpdateHandling::PrepareDeletionComment(CKRVString* comment) const 
   return RunDeleteCommentDialog(m_stored.handle, comment, request);
 }
 
-KRVSTATUS NoteUpdateHandling::WriteDeletionEntry(const CKRVString& comment) const {
-  LogDbContext log;
-  if (KRVSTATUS status = m_hook.Engine().Cache().OpenLog(m_db, log)) return status;
-  return WriteLogDocument(log, m_stored.handle, comment, nullptr, CKRVString(), nullptr, m_user, NOLVA_LOG_DELETE);
+KRVSTATUS NoteUpdateHandling::OpenLog(LogDbContext& log) const {
+  const KRVSTATUS status = m_hook.Engine().Cache().OpenLog(m_db, log);
+  if (status) ShowHookText(HUI_BOX_OK, DescribeLogProblem(log, status));
+  return status;
+}
+
+KRVSTATUS NoteUpdateHandling::WriteLogEntry(LogDbContext& log, NolvaLogKind kind, const CKRVString& comment) const {
+  const KRVSTATUS status =
+      WriteLogDocument(log, m_stored.handle, comment, nullptr, CKRVString(), nullptr, m_user, kind);
+  if (status) ShowHookStatus(status);
+  return status;
 }

@@ -6,18 +6,6 @@
 #include "core/string/KRVString.h"
 #include "rivov/runtime.h"
 
-namespace {
-
-HUIVALUE Show(const char* text, uint32_t style) {
-  if (IsServerProcess()) {
-    ConsoleLogLine(text);
-    return HUI_RESULT_NO;
-  }
-  return SendHostUI(HUI_MESSAGE_BOX, reinterpret_cast<HUIVALUE>(text), style);
-}
-
-}  // namespace
-
 bool IsServerProcess() { return KitType() == KIT_TYPE_SERVER; }
 
 HUIVALUE ShowHookMessage(uint32_t style, KRVSTATUS id, ...) {
@@ -26,11 +14,19 @@ HUIVALUE ShowHookMessage(uint32_t style, KRVSTATUS id, ...) {
   va_start(arguments, id);
   FormatMessageV(id, text, sizeof text, arguments);
   va_end(arguments);
-  return Show(text, style);
+  return ShowHookText(style, text);
 }
 
 void ShowHookStatus(KRVSTATUS status) {
   CKRVString text;
   LoadMessageString(IsPlatformStatus(status) ? status & ~STATUS_REPORTED_BIT : status, &text);
-  Show(text, HUI_BOX_OK);
+  ShowHookText(HUI_BOX_OK, text);
+}
+
+HUIVALUE ShowHookText(uint32_t style, const char* text) {
+  if (IsServerProcess()) {
+    ConsoleLogLine(text);
+    return HUI_RESULT_NO;
+  }
+  return SendHostUI(HUI_MESSAGE_BOX, reinterpret_cast<HUIVALUE>(text), style);
 }

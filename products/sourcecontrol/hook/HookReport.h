@@ -11,5 +11,7 @@
 HUIVALUE ShowHookMessage(uint32_t style, KRVSTATUS id, ...);
 // The text of a status in an OK box (the same rule for a server).
 void ShowHookStatus(KRVSTATUS status);
+// A text already formatted, by the same rule.
+HUIVALUE ShowHookText(uint32_t style, const char* text);
 // Whether this process is a server.
 bool IsServerProcess();

@@ -8,7 +8,9 @@
 #include "core/entry/ProductEntry.h"
 #include "core/settings/SuiteSettings.h"
 #include "core/string/LmbcsText.h"
+#include "core/messages/MessageText.h"
 #include "engine/config/ConfigLocation.h"
+#include "engine/config/DbConfigCache.h"
 #include "HookReport.h"
 #include "rivov/rivov.h"
 
@@ -21,6 +23,7 @@ constexpr size_t STARTUP_LINE_BUFFER = 1024;
 constexpr char STARTED_LINE[] = "Nolva Server Hook started. (HKNOLVA %s)";
 constexpr char CONFIG_FILE_LINE[] = "Nolva Server Hook: Using Configuration File: %s";
 constexpr char NO_CONFIG_FILE_LINE[] = "Nolva Server Hook: Config File not found.";
+constexpr char UNUSABLE_CONFIG_FILE_LINE[] = "Nolva Server Hook: Configuration File %s cannot be used: %s";
 constexpr char NO_SERVER_NAME_LINE[] =
     "Nolva Server Hook: Source control is not enforced: rivov.ini sets no ServerName, and configurations name "
     "this server's databases by it.";
@@ -41,10 +44,20 @@ std::string BareTaskName(const char* task) {
   return name;
 }
 
-void WriteLine(const char* format, const char* argument) {
+void WriteLine(const char* format, const char* argument, const char* second = "") {
   char line[STARTUP_LINE_BUFFER] = {};
-  std::snprintf(line, sizeof line, format, argument);
+  std::snprintf(line, sizeof line, format, argument, second);
   ConsoleLogLine(line);
+}
+
+// The configuration database's line: used, missing on a forced location, or unusable and why.
+void WriteConfigurationLine(const CKRVString& path) {
+  const KRVSTATUS problem = ProbeConfigDatabase(path);
+  if (problem == NOERROR) return WriteLine(CONFIG_FILE_LINE, path);
+  if (problem == STATUS_FILE_NOT_FOUND && IsConfigLocationForced()) return ConsoleLogLine(NO_CONFIG_FILE_LINE);
+  CKRVString reason;
+  LoadMessageString(problem, &reason);
+  WriteLine(UNUSABLE_CONFIG_FILE_LINE, path, reason);
 }
 
 CKRVString ConfigurationFile() {
@@ -92,6 +105,6 @@ void WriteStartupLines(const CKRVString& task) {
   if (path.IsEmpty())
     ConsoleLogLine(NO_CONFIG_FILE_LINE);
   else
-    WriteLine(CONFIG_FILE_LINE, path);
+    WriteConfigurationLine(path);
   if (ServerOwnName().IsEmpty()) ConsoleLogLine(NO_SERVER_NAME_LINE);
 }

@@ -19,5 +19,6 @@ CKRVString CurrentTaskName();
 // Whether the task (compared without drive, folders and extension) is in the list.
 bool IsTaskExcluded(const CKRVString& task, const std::vector<CKRVString>& excluded);
 // The start-up lines of a server, when the settings allow them for the task: the hook's
-// edition, its configuration database, and why nothing is enforced when nothing can be.
+// edition, its configuration database (or why it cannot be used), and why nothing is
+// enforced when nothing can be.
 void WriteStartupLines(const CKRVString& task);

@@ -9,6 +9,7 @@
 #include "core/items/ItemInstances.h"
 #include "core/items/ItemText.h"
 #include "core/items/SourceControlItemNames.h"
+#include "engine/config/ConfigLocation.h"
 #include "engine/messages/NolvaEngineMessageIds.h"
 #include "engine/operations/OperationOptions.h"
 #include "engine/state/Eligibility.h"
@@ -100,7 +101,9 @@ NOTEID NoteUpdateHandling::ResolveNoteId(NOTEID noteId) const {
 KRVSTATUS NoteUpdateHandling::HandleNew() {
   if (m_deleting) return NOERROR;
   bool watched = false;
-  m_hook.IsNoteWatchable(m_db, m_saved, &watched, &m_config, NOLVA_REFRESH_NONE);
+  if (m_hook.IsNoteWatchable(m_db, m_saved, &watched, &m_config, NOLVA_REFRESH_NONE, &m_problem) ==
+      MSG_NOLVA_CONFIG_DB_UNUSABLE)
+    return DecideWithoutConfiguration();
   if (!watched) return HasItem(m_saved, HOOK_LOG_NOTE_CLASS_ITEM) ? NOERROR : ClearSaved(OWNER_FLAGS_CLEAR);
   if (Inherits(m_saved) && !m_config->WatchesLinked()) return NOERROR;
   if (!m_config->IsAuthorized(NOLVA_ACTION_ADD, m_user)) return Refuse(MSG_NOLVA_NOT_AUTHORIZED);
@@ -117,8 +120,10 @@ KRVSTATUS NoteUpdateHandling::HandleExisting(NOTEID noteId) {
   }
   m_stored.owns = true;
   bool storedWatched = false, savedWatched = false;
-  if (m_hook.IsNoteWatchable(m_db, m_stored.handle, &storedWatched, &m_config, NOLVA_REFRESH_NONE))
-    return Refuse(MSG_HOOK_DISABLED_FOR_DATABASE);
+  if (KRVSTATUS status =
+          m_hook.IsNoteWatchable(m_db, m_stored.handle, &storedWatched, &m_config, NOLVA_REFRESH_NONE, &m_problem))
+    return status == MSG_NOLVA_CONFIG_DB_UNUSABLE ? DecideWithoutConfiguration()
+                                                  : Refuse(MSG_HOOK_DISABLED_FOR_DATABASE);
   if (!storedWatched) return NOERROR;
   m_hook.IsNoteWatchable(m_db, m_saved, &savedWatched, nullptr, NOLVA_REFRESH_NONE);
   GetDesignElementTitle(m_stored.handle, &m_title);
@@ -129,22 +134,42 @@ KRVSTATUS NoteUpdateHandling::HandleExisting(NOTEID noteId) {
   return DecideByOwner();
 }
 
-// The source-control operations save their state this way. One that names an owner over
-// another user's hold takes the element: that is a grab, for users the configuration lets
-// grab. (A save of a version read before someone else's the platform refuses itself.)
+// The source-control operations save their state this way. Over another user's hold such a
+// save may only take the element for its user, when the configuration lets that user grab:
+// that is a grab. Any other (the content changed under the holder, the owner emptied) is
+// refused, naming the holder.
 KRVSTATUS NoteUpdateHandling::DecideInternalSave(NOTEID noteId) {
-  const CKRVString taker = ReadOwner(m_saved);
-  if (taker.IsEmpty() || NoteOpenById(m_db, noteId, 0, &m_stored.handle) != NOERROR) return NOERROR;
+  if (NoteOpenById(m_db, noteId, 0, &m_stored.handle) != NOERROR) return NOERROR;
   m_stored.owns = true;
   int held = OWNER_NONE;
-  CKRVString owner;
-  ReadOwnerStatus(m_stored.handle, &held, &owner, taker);
+  CKRVString holder;
+  ReadOwnerStatus(m_stored.handle, &held, &holder, m_user);
+  if (held != OWNER_OTHER) return NOERROR;
   bool watched = false;
-  if (held != OWNER_OTHER || m_hook.IsNoteWatchable(m_db, m_stored.handle, &watched, &m_config, NOLVA_REFRESH_NONE) ||
-      !watched || m_config->IsAuthorized(NOLVA_ACTION_GRAB, m_user))
-    return NOERROR;
+  if (KRVSTATUS status =
+          m_hook.IsNoteWatchable(m_db, m_stored.handle, &watched, &m_config, NOLVA_REFRESH_NONE, &m_problem))
+    return status == MSG_NOLVA_CONFIG_DB_UNUSABLE ? DecideWithoutConfiguration()
+                                                  : Refuse(MSG_HOOK_DISABLED_FOR_DATABASE);
+  if (!watched) return NOERROR;
   GetDesignElementTitle(m_stored.handle, &m_title);
-  return Refuse(MSG_NOLVA_CHECKED_OUT_TO, m_title, owner);
+  int taken = OWNER_NONE;
+  ReadOwnerStatus(m_saved, &taken, nullptr, m_user);
+  if (taken != OWNER_ME || !m_config->IsAuthorized(NOLVA_ACTION_GRAB, m_user))
+    return Refuse(MSG_NOLVA_CHECKED_OUT_TO, m_title, holder);
+  return LogGrab(holder);
+}
+
+// A server that enforces cannot tell which databases are controlled: it refuses every
+// design element. A client, or a server without a name (which enforces nothing), lets the
+// save through and says once why nothing is enforced.
+KRVSTATUS NoteUpdateHandling::DecideWithoutConfiguration() {
+  const CKRVString why = DescribeConfigProblem(m_problem);
+  if (IsServerProcess() && !ServerOwnName().IsEmpty()) {
+    ShowHookText(HUI_BOX_OK, why);
+    return HOOK_REFUSED;
+  }
+  m_hook.WarnOnce(why);
+  return NOERROR;
 }
 
 KRVSTATUS NoteUpdateHandling::DecideInheritance(bool* done) {
@@ -247,6 +272,13 @@ KRVSTATUS NoteUpdateHandling::TakeForDeletion() {
 bool NoteUpdateHandling::SameVersion() const {
   const TIMEDATE stored = SequenceTime(m_stored.handle), saved = SequenceTime(m_saved);
   return TimeCompare(&stored, &saved) == 0;
+}
+
+bool NoteUpdateHandling::ReadFromStoredVersion() const {
+  TIMEDATE stored{}, read{};
+  NoteHeaderGet(m_stored.handle, NOTE_FIELD_MODIFIED, &stored);
+  NoteHeaderGet(m_saved, NOTE_FIELD_MODIFIED, &read);
+  return TimeCompare(&stored, &read) == 0;
 }
 
 KRVSTATUS NoteUpdateHandling::Refuse(KRVSTATUS id, const char* argument, const char* second) const {

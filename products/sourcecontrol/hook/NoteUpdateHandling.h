@@ -7,7 +7,9 @@
 #include "core/handles/INAPHandle.h"
 #include "core/messages/MessageTable.h"
 #include "core/string/KRVString.h"
+#include "engine/config/DbConfigCache.h"
 #include "engine/config/NolvaDbConfig.h"
+#include "engine/log/LogItems.h"
 #include "rivov/types.h"
 
 class SourceControlHook;
@@ -36,8 +38,12 @@ class NoteUpdateHandling {
   // The note id to handle: a note added by universal id becomes the note it replaces.
   NOTEID ResolveNoteId(NOTEID noteId) const;
   KRVSTATUS HandleNew();
-  // An internal save: untested unless it takes the element from another user.
+  // An internal save: untested on an element nobody else holds; over another user's hold
+  // only a grab.
   KRVSTATUS DecideInternalSave(NOTEID noteId);
+  // No configuration can be read for the database: refused by a server that enforces,
+  // let through elsewhere with a warning.
+  KRVSTATUS DecideWithoutConfiguration();
   KRVSTATUS HandleExisting(NOTEID noteId);
   // The stored note's inheritance against the saved one's; `done` when it decided.
   KRVSTATUS DecideInheritance(bool* done);
@@ -64,7 +70,17 @@ class NoteUpdateHandling {
   // The deletion's log entry and marker (DeletionLogging.cpp).
   KRVSTATUS LogDeletion();
   KRVSTATUS PrepareDeletionComment(CKRVString* comment) const;
-  KRVSTATUS WriteDeletionEntry(const CKRVString& comment) const;
+
+  // An internal save that takes the element from `holder`: a grab, logged unless the
+  // operation that saves logged it already (GrabLogging.cpp).
+  KRVSTATUS LogGrab(const CKRVString& holder);
+  bool IsGrabLogged(const LogDbContext& log, const CKRVString& holder) const;
+  // Whether the saved note was read from the stored version (else the platform refuses it).
+  bool ReadFromStoredVersion() const;
+
+  // The log entries the handling writes: a failure is shown, naming the log database.
+  KRVSTATUS OpenLog(LogDbContext& log) const;
+  KRVSTATUS WriteLogEntry(LogDbContext& log, NolvaLogKind kind, const CKRVString& comment) const;
 
   SourceControlHook& m_hook;
   const CKRVString m_user;
@@ -74,6 +90,7 @@ class NoteUpdateHandling {
   const bool m_deleting;
   CINAPNoteHandle m_stored;
   NolvaDbConfigPtr m_config;
+  NolvaConfigProblem m_problem;  // why no configuration could be read
   CKRVString m_title;
   bool m_storedInherits = false, m_savedInherits = false, m_linkedWatched = false;
   bool m_takenForDeletion = false;

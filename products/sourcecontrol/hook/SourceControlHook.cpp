@@ -9,6 +9,7 @@
 #include "core/platformcalls/EntryPoints.h"
 #include "core/settings/CommaList.h"
 #include "core/string/LmbcsText.h"
+#include "engine/messages/NolvaEngineMessageIds.h"
 #include "engine/state/Eligibility.h"
 #include "HookReport.h"
 #include "NoteUpdateHandling.h"
@@ -87,7 +88,7 @@ KRVSTATUS SourceControlHook::IsDatabaseManaged(DBHANDLE db, bool* managed) const
 }
 
 KRVSTATUS SourceControlHook::IsNoteWatchable(DBHANDLE db, NOTEHANDLE note, bool* watched, NolvaDbConfigPtr* config,
-                                             uint32_t refreshMode) {
+                                             uint32_t refreshMode, NolvaConfigProblem* problem) {
   *watched = false;
   bool eligible = false;
   if (KRVSTATUS status = IsManageableElement(note, &eligible)) {
@@ -96,8 +97,8 @@ KRVSTATUS SourceControlHook::IsNoteWatchable(DBHANDLE db, NOTEHANDLE note, bool*
   }
   if (!eligible) return NOERROR;
   NolvaDbConfigPtr found;
-  if (KRVSTATUS status = Engine().Cache().GetConfig(db, found, refreshMode)) {
-    WriteWatchError(status, WATCH_ERROR_CONFIG);
+  if (KRVSTATUS status = Engine().Cache().GetConfig(db, found, refreshMode, problem)) {
+    if (status != MSG_NOLVA_CONFIG_DB_UNUSABLE) WriteWatchError(status, WATCH_ERROR_CONFIG);
     return status;
   }
   uint16_t noteClass = 0;
@@ -105,6 +106,15 @@ KRVSTATUS SourceControlHook::IsNoteWatchable(DBHANDLE db, NOTEHANDLE note, bool*
   *watched = (noteClass & NOTE_CLASS_DOCUMENT) ? found->WatchesData() : found->IsActive();
   if (config) *config = std::move(found);
   return NOERROR;
+}
+
+void SourceControlHook::WarnOnce(const CKRVString& text) {
+  {
+    std::lock_guard guard(m_warnedLock);
+    if (m_warned == text.GetText()) return;
+    m_warned = text.GetText();
+  }
+  ShowHookText(HUI_BOX_OK, text);
 }
 
 void SourceControlHook::HandleNoteOpen(DBHANDLE db, NOTEHANDLE note, uint32_t openFlags) {

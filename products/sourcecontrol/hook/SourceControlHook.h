@@ -5,6 +5,8 @@
 #pragma once
 #include <atomic>
 #include <cstdint>
+#include <mutex>
+#include <string>
 
 #include "engine/config/DbConfigCache.h"
 #include "engine/state/SourceControlEngine.h"
@@ -36,9 +38,13 @@ class SourceControlHook {
   // a failing path call answers its status.
   KRVSTATUS IsDatabaseManaged(DBHANDLE db, bool* managed) const;
   // Whether the note is watched, with the database's configuration; errors are written to
-  // the console on a server. The configuration is read with `refreshMode`.
+  // the console on a server. The configuration is read with `refreshMode`. A configuration
+  // database that cannot be used answers MSG_NOLVA_CONFIG_DB_UNUSABLE, with `problem` filled
+  // when given.
   KRVSTATUS IsNoteWatchable(DBHANDLE db, NOTEHANDLE note, bool* watched, NolvaDbConfigPtr* config,
-                            uint32_t refreshMode);
+                            uint32_t refreshMode, NolvaConfigProblem* problem = nullptr);
+  // Shows a warning on a client that does not enforce: once, until another one is shown.
+  void WarnOnce(const CKRVString& text);
 
   // The callbacks' work.
   void HandleNoteOpen(DBHANDLE db, NOTEHANDLE note, uint32_t openFlags);
@@ -50,4 +56,6 @@ class SourceControlHook {
  private:
   SourceControlContext m_context;
   std::atomic<uint8_t> m_suspended{0};
+  std::mutex m_warnedLock;
+  std::string m_warned;  // the last warning WarnOnce showed
 };

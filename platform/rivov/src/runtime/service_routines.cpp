@@ -1,11 +1,14 @@
 // Service routines of the runtime. There is no user interface here: the message routine
-// logs its text to the console and answers as a box closed unanswered (nobody is there to
-// answer), or the box result a test chose; the break routine reads a flag a test sets.
+// writes its text to the console (the log, and the standard error of a process without a
+// user, where whoever runs it reads why) and answers as a box closed unanswered (nobody is
+// there to answer), or the box result a test chose; the break routine reads a flag a test
+// sets.
 #include <atomic>
 #include <string>
 
 #include "rivov/runtime.h"
 #include "rivov/test_controls.h"
+#include "runtime/console_log.h"
 
 namespace {
 
@@ -16,7 +19,8 @@ std::atomic<int> wait_cursor_enables{0};
 std::atomic<int> wait_cursor_disables{0};
 
 uint16_t ShowMessage(const char* text, uint16_t mode) {
-  ConsoleLogLine((std::string("MESSAGE: ") + (text ? text : "")).c_str());
+  const std::string message(text ? text : "");
+  rivov::WriteConsoleLine("MESSAGE: " + message, message);
   return message_answer.load();
 }
 

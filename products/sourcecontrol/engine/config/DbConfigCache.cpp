@@ -196,6 +196,7 @@ void CNOLVAConfigCache::Reset(const CKRVString& path) {
   m_lastOpen = m_searchSince = m_lastCheck = NoTime();
   m_configDbId = DBID{};
   m_path = path;
+  m_problem = NOERROR;
 }
 
 bool CNOLVAConfigCache::LastCheckIsSet() const { return !IsNoTime(m_lastCheck); }
@@ -204,16 +205,28 @@ bool CNOLVAConfigCache::CheckedWithin(const TIMEDATE& now, int64_t seconds) cons
   return LastCheckIsSet() && TimeDiffSeconds(&now, &m_lastCheck) < seconds;
 }
 
+// A forced location whose server has no configuration database leaves that server's
+// databases without one; a database the settings name for the location must be usable.
 KRVSTATUS CNOLVAConfigCache::OpenConfigDatabase(uint32_t flags, DBHANDLE* db) {
   *db = NULLHANDLE;
+  const bool forced = IsConfigLocationForced();
+  if (m_path.IsEmpty()) return forced ? MSG_NOLVA_CONFIG_LOCATION_FORCED : MSG_NOLVA_CONFIG_DB_UNAVAILABLE;
   TIMEDATE since = (flags & NOLVA_OPEN_IF_CHANGED) ? m_lastOpen : NoTime();
-  KRVSTATUS status = m_path.IsEmpty() ? STATUS_FILE_NOT_FOUND : DbOpenExtended(m_path, 0, &since, db);
-  if (status == STATUS_FILE_NOT_FOUND)
-    return IsConfigLocationForced() ? MSG_NOLVA_CONFIG_LOCATION_FORCED : MSG_NOLVA_CONFIG_DB_UNAVAILABLE;
-  if (status != NOERROR) return status;
+  const KRVSTATUS status = DbOpenExtended(m_path, 0, &since, db);
+  if (status == STATUS_NOT_MODIFIED) return status;
+  if (status == STATUS_FILE_NOT_FOUND && forced) return MSG_NOLVA_CONFIG_LOCATION_FORCED;
+  if (status != NOERROR) return Unusable(status);
+  m_problem = NOERROR;
   m_lastOpen = since;
   DbIdGet(*db, &m_configDbId);
   return NOERROR;
+}
+
+// The next open reads the whole database again, so that a repaired one is read afresh.
+KRVSTATUS CNOLVAConfigCache::Unusable(KRVSTATUS reason) {
+  m_problem = reason & ~STATUS_REPORTED_BIT;
+  m_lastOpen = m_searchSince = NoTime();
+  return MSG_NOLVA_CONFIG_DB_UNUSABLE;
 }
 
 bool CNOLVAConfigCache::IsConfigDatabase(DBHANDLE db) const {
@@ -245,7 +258,7 @@ KRVSTATUS CNOLVAConfigCache::RefreshIncremental(DBHANDLE db) {
   const TIMEDATE since = m_searchSince;
   status = DbSearch(config.handle, NULLHANDLE, nullptr, INCREMENTAL_SEARCH_FLAGS, NOTE_CLASS_DOCUMENT,
                     IsNoTime(since) ? nullptr : &since, CollectChange, &changes, nullptr);
-  if (status != NOERROR) return status;
+  if (status != NOERROR) return Unusable(status);
   for (NOTEID id : changes) {
     if (id & STUB_BIT) RemoveConfig(id & ~STUB_BIT);
     else LoadConfig(config.handle, id);
@@ -268,7 +281,9 @@ KRVSTATUS CNOLVAConfigCache::RefreshFull(DBHANDLE db, CKRVString* outdatedWarnin
   NOTEID viewId = 0;
   if (FindView(config.handle, VIEW_BY_PATH, &viewId) != NOERROR && CountOutdatedOccasion()) *outdatedWarning = m_path;
   NOTEID noteId = 0;
-  if (FindConfigNoteId(config.handle, db, &noteId) == NOERROR) LoadConfig(config.handle, noteId);
+  status = FindConfigNoteId(config.handle, db, &noteId);
+  if (status == NOERROR) LoadConfig(config.handle, noteId);
+  else if (!IsStatus(status, STATUS_NOT_FOUND)) return Unusable(status);
   if (KitType() != KIT_TYPE_SERVER) LoadProjects(config.handle);
   return NOERROR;
 }
@@ -429,13 +444,14 @@ KRVSTATUS DbConfigCache::RefreshFullNow(DBHANDLE db) {
   return RunLocked([&](CKRVString* warning) { return GetEntry(db).RefreshFull(db, warning); });
 }
 
-KRVSTATUS DbConfigCache::GetConfig(DBHANDLE db, NolvaDbConfigPtr& config) {
-  return GetConfig(db, config, m_refreshMode);
+KRVSTATUS DbConfigCache::GetConfig(DBHANDLE db, NolvaDbConfigPtr& config, NolvaConfigProblem* problem) {
+  return GetConfig(db, config, m_refreshMode, problem);
 }
 
 bool DbConfigCache::IsBusyOnThisThread() const { return t_busyCache == this; }
 
-KRVSTATUS DbConfigCache::GetConfig(DBHANDLE db, NolvaDbConfigPtr& config, uint32_t refreshMode) {
+KRVSTATUS DbConfigCache::GetConfig(DBHANDLE db, NolvaDbConfigPtr& config, uint32_t refreshMode,
+                                   NolvaConfigProblem* problem) {
   // Asked while this thread reads the configuration database: that database is not controlled.
   if (IsBusyOnThisThread()) {
     config = std::make_shared<CNolvaNullDbConfig>();
@@ -447,6 +463,11 @@ KRVSTATUS DbConfigCache::GetConfig(DBHANDLE db, NolvaDbConfigPtr& config, uint32
     CNOLVAConfigCache* entry = nullptr;
     KRVSTATUS status = RefreshLocked(db, warning, refreshMode, entry);
     if (IsStatus(status, STATUS_NOT_FOUND)) status = NOERROR;
+    // What was read before the configuration database became unusable decides nothing.
+    if (entry && entry->Problem()) {
+      if (problem) *problem = {entry->Path(), entry->Problem()};
+      return MSG_NOLVA_CONFIG_DB_UNUSABLE;
+    }
     if (status != NOERROR || entry->FindConfig(db, config)) return status;
     if (const NolvaConfigDamage* found = entry->FindDamage(db)) {
       damage = *found;
@@ -469,7 +490,9 @@ KRVSTATUS DbConfigCache::OpenLog(DBHANDLE db, LogDbContext& context) {
   NolvaDbConfigPtr config;
   {
     std::lock_guard guard(m_lock);
-    if (!GetEntry(db).FindConfig(db, config)) return STATUS_NOT_FOUND;
+    CNOLVAConfigCache& entry = GetEntry(db);
+    if (entry.Problem()) return MSG_NOLVA_CONFIG_DB_UNUSABLE;
+    if (!entry.FindConfig(db, config)) return STATUS_NOT_FOUND;
   }
   context.database = db;
   if (context.logDatabase) return NOERROR;
@@ -492,6 +515,29 @@ NolvaDbConfigPtr DbConfigCache::CachedConfig(DBHANDLE db) {
   NolvaDbConfigPtr config;
   GetEntry(db).FindConfig(db, config);
   return config;
+}
+
+// ---- A configuration database that cannot be used ----
+
+CKRVString DescribeConfigProblem(const NolvaConfigProblem& problem) {
+  CKRVString reason, text;
+  LoadMessageString(problem.reason, &reason);
+  FormatMessageString(MSG_NOLVA_CONFIG_DB_UNUSABLE, &text, problem.path.GetText(), reason.GetText());
+  return text;
+}
+
+KRVSTATUS ReportConfigProblem(const NolvaConfigProblem& problem) {
+  HostLogPrintf(HUI_LEVEL_ERROR, "%s", DescribeConfigProblem(problem).GetText());
+  return MSG_NOLVA_CONFIG_DB_UNUSABLE | STATUS_REPORTED_BIT;
+}
+
+KRVSTATUS ProbeConfigDatabase(const CKRVString& path) {
+  CINAPDbHandle config;
+  if (KRVSTATUS status = DbOpenByPath(path, &config.handle)) return status;
+  config.owns = true;
+  std::set<NOTEID> changes;
+  return DbSearch(config.handle, NULLHANDLE, nullptr, INCREMENTAL_SEARCH_FLAGS, NOTE_CLASS_DOCUMENT, nullptr,
+                  CollectChange, &changes, nullptr);
 }
 
 // ---- The log database ----
@@ -519,4 +565,13 @@ KRVSTATUS OpenLogDatabasePath(const CKRVString& path, DBHANDLE* logDb) {
     *logDb = NULLHANDLE;
   }
   return status;
+}
+
+CKRVString DescribeLogProblem(const LogDbContext& context, KRVSTATUS status) {
+  CKRVString reason, text;
+  LoadMessageString(IsPlatformStatus(status) ? status & ~STATUS_REPORTED_BIT : status, &reason);
+  const CKRVString path = context.config ? context.config->GetLogDatabasePath() : CKRVString();
+  if (path.IsEmpty()) return reason;
+  FormatMessageString(MSG_NOLVA_LOG_UNUSABLE, &text, path.GetText(), reason.GetText());
+  return text;
 }

@@ -38,8 +38,12 @@ class CNOLVAConfigCache {
   virtual ~CNOLVAConfigCache() = default;
 
   // The configuration database: 0 with it open, 572 when unchanged since the last open,
-  // 69002 or 68914 when it does not exist, or the platform's status.
+  // 68914 when none is named, 69002 when the forced location has none, and
+  // MSG_NOLVA_CONFIG_DB_UNUSABLE when the one named cannot be used (Problem says why).
   virtual KRVSTATUS OpenConfigDatabase(uint32_t flags, DBHANDLE* db);
+  // Why the configuration database named cannot be used since the last attempt (a platform
+  // status), or 0.
+  KRVSTATUS Problem() const { return m_problem; }
 
   // Lookups in memory: the database's configuration, and a document that names it but
   // cannot be read (null when none).
@@ -69,6 +73,8 @@ class CNOLVAConfigCache {
 
  private:
   bool IsConfigDatabase(DBHANDLE db) const;
+  // Remembers why the configuration database cannot be used; MSG_NOLVA_CONFIG_DB_UNUSABLE.
+  KRVSTATUS Unusable(KRVSTATUS reason);
   // Opens the configuration database for a refresh of `db`: false when the refresh ends
   // here, with 0 (the database is the configuration database, or it is unchanged) or the
   // open's status.
@@ -82,7 +88,22 @@ class CNOLVAConfigCache {
   TIMEDATE m_lastOpen{}, m_searchSince{}, m_lastCheck{};
   DBID m_configDbId{};
   CKRVString m_path;
+  KRVSTATUS m_problem = NOERROR;
 };
+
+// A configuration database the settings name that cannot be used, and why (a platform
+// status such as "File does not exist").
+struct NolvaConfigProblem {
+  CKRVString path;
+  KRVSTATUS reason = NOERROR;
+};
+// Its text (MSG_NOLVA_CONFIG_DB_UNUSABLE with the path and the reason's text).
+CKRVString DescribeConfigProblem(const NolvaConfigProblem& problem);
+// Reports it at error level; MSG_NOLVA_CONFIG_DB_UNUSABLE with the reported bit.
+KRVSTATUS ReportConfigProblem(const NolvaConfigProblem& problem);
+// Opens the configuration database at `path` and reads it as a refresh does: 0 when it can
+// be used, else the platform's status that says why.
+KRVSTATUS ProbeConfigDatabase(const CKRVString& path);
 
 // A controlled database with its open log database and configuration.
 struct LogDbContext {
@@ -103,12 +124,16 @@ class DbConfigCache {
 
   // The operations source control asks; each takes the cache's lock. A database named
   // only by a document that cannot be read has no configuration: GetConfig reports the
-  // document and answers MSG_NOLVA_CONFIG_UNREADABLE with the reported bit.
+  // document and answers MSG_NOLVA_CONFIG_UNREADABLE with the reported bit. When the
+  // configuration database named cannot be used, nothing can be decided for the database:
+  // GetConfig answers MSG_NOLVA_CONFIG_DB_UNUSABLE (not reported), with the path and the
+  // reason in `problem` when given.
   KRVSTATUS Refresh(DBHANDLE db);
-  KRVSTATUS GetConfig(DBHANDLE db, NolvaDbConfigPtr& config);
+  KRVSTATUS GetConfig(DBHANDLE db, NolvaDbConfigPtr& config, NolvaConfigProblem* problem = nullptr);
   // The same with the caller's refresh mode instead of the cache's (each hook handling has
   // its own); with NOLVA_REFRESH_NONE a server entry never read is read once, incrementally.
-  KRVSTATUS GetConfig(DBHANDLE db, NolvaDbConfigPtr& config, uint32_t refreshMode);
+  KRVSTATUS GetConfig(DBHANDLE db, NolvaDbConfigPtr& config, uint32_t refreshMode,
+                      NolvaConfigProblem* problem = nullptr);
   KRVSTATUS OpenLog(DBHANDLE db, LogDbContext& context);
   // A full refresh now, whatever the mode and the interval (after a document was made).
   KRVSTATUS RefreshFullNow(DBHANDLE db);
@@ -148,3 +173,6 @@ class DbConfigCache {
 // Opens the log database a configuration names: 0, 68920 to 68924 for the usual problems
 // (a directory among them), or the platform's status.
 KRVSTATUS OpenLogDatabasePath(const CKRVString& path, DBHANDLE* logDb);
+// Why OpenLog failed with `status` for the context: MSG_NOLVA_LOG_UNUSABLE's text naming the
+// log database the configuration names, or the status's text when none is known.
+CKRVString DescribeLogProblem(const LogDbContext& context, KRVSTATUS status);

@@ -30,6 +30,9 @@ constexpr char LOG_ITEM_REVISION[] = "$NOLVARevision";
 constexpr char LOG_ITEM_GRABBED_FROM[] = "$NOLVAGrabbedFrom";
 constexpr char LOG_ITEM_DOC_FORM[] = "$NOLVADocForm";
 constexpr char LOG_ITEM_CLIENT_VERSION[] = "$NOLVAClientVersion";
+// A history entry's element as it was logged: its revision and when it was checked out, so
+// that a check-in cut short after its entry was written does not log the version again.
+constexpr char LOG_ITEM_ELEMENT_VERSION[] = "$NOLVAElementVersion";
 // Issue lists: display entries, numbers, and number/description/note id triples.
 constexpr char LOG_ITEM_ISSUE_LIST[] = "$NOLVAIssueList";
 constexpr char LOG_ITEM_ISSUE_NUMBERS[] = "$NOLVAIssueListNumbers";

@@ -1,8 +1,10 @@
 #include "engine/log/LogLookup.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 
+#include "core/handles/INAPHandle.h"
 #include "core/items/IdentifierText.h"
 #include "core/items/ItemText.h"
 #include "core/items/SourceControlItemNames.h"
@@ -15,6 +17,9 @@
 namespace {
 
 constexpr char LABEL_CUT_MARK[] = "...";
+// An element's version: sequence, sequence time and check-out time, in hexadecimal.
+constexpr char ELEMENT_VERSION_FORMAT[] = "%08X-%08X%08X-%08X%08X";
+constexpr size_t ELEMENT_VERSION_BYTES = 48;
 
 bool HasView(DBHANDLE db, const char* name, NOTEID* viewId) {
   return DesignNoteFind(db, name, NOTE_CLASS_VIEW, viewId) == NOERROR;
@@ -176,6 +181,32 @@ CKRVString LogUnidText(NOTEHANDLE element) {
   CKRVString text;
   FormatUnid(text, unid);
   return text;
+}
+
+CKRVString LogElementVersion(NOTEHANDLE element) {
+  ORIGINATORID oid{};
+  NoteHeaderGet(element, NOTE_FIELD_OID, &oid);
+  TIMEDATE checkedOut{};
+  ItemGetTime(element, CHECK_OUT_TIME_ITEM, &checkedOut);
+  char text[ELEMENT_VERSION_BYTES] = {};
+  std::snprintf(text, sizeof text, ELEMENT_VERSION_FORMAT, static_cast<unsigned>(oid.Sequence),
+                static_cast<unsigned>(oid.SequenceTime.Innards[1]), static_cast<unsigned>(oid.SequenceTime.Innards[0]),
+                static_cast<unsigned>(checkedOut.Innards[1]), static_cast<unsigned>(checkedOut.Innards[0]));
+  return CKRVString(text);
+}
+
+bool IsVersionLogged(const LogDbContext& context, NOTEHANDLE element) {
+  LogLatestEntry latest;
+  CINAPNoteHandle entry;
+  if (FindLatestLogEntry(context, element, &latest) != NOERROR || !latest.noteId ||
+      NoteOpenById(context.logDatabase, latest.noteId, 0, &entry.handle) != NOERROR)
+    return false;
+  entry.owns = true;
+  CKRVString form, version;
+  ReadTextItem(entry.handle, NOLVA_ITEM_FORM, form);
+  ReadTextItem(entry.handle, LOG_ITEM_ELEMENT_VERSION, version);
+  return std::strcmp(form, NOLVA_LOG_FORMS[NOLVA_LOG_HISTORY]) == 0 &&
+         std::strcmp(version, LogElementVersion(element)) == 0;
 }
 
 KRVSTATUS FindLogView(const LogDbContext& context, const LogLookupView& view, NOTEID* viewId,

@@ -39,6 +39,11 @@ constexpr uint16_t LABEL_COMMENT_BYTES = 1024;
 
 // The element's universal id as 32 hexadecimal digits.
 CKRVString LogUnidText(NOTEHANDLE element);
+// The element's version as a history entry records it: its originator id's sequence and
+// time, and its check-out time.
+CKRVString LogElementVersion(NOTEHANDLE element);
+// Whether the element's latest entry is a history entry of the element as it is now.
+bool IsVersionLogged(const LogDbContext& context, NOTEHANDLE element);
 // The view of the pair the log has, and the database key its entries are filed under;
 // 68987 when it has neither.
 KRVSTATUS FindLogView(const LogDbContext& context, const LogLookupView& view, NOTEID* viewId,

@@ -181,8 +181,10 @@ KRVSTATUS WriteKindItems(NOTEHANDLE element, NOTEHANDLE copy, const LogRequest& 
                          const Continuation& next) {
   if (request.issues)
     if (KRVSTATUS status = WriteIssueList(copy, *request.issues)) return status;
-  if (request.kind == NOLVA_LOG_HISTORY)
+  if (request.kind == NOLVA_LOG_HISTORY) {
     if (KRVSTATUS status = ItemSetNumber(copy, LOG_ITEM_REVISION, next.revision)) return status;
+    if (KRVSTATUS status = WriteText(copy, LOG_ITEM_ELEMENT_VERSION, LogElementVersion(element))) return status;
+  }
   if (request.kind == NOLVA_LOG_GRAB)
     if (KRVSTATUS status = WriteText(copy, LOG_ITEM_GRABBED_FROM, ReadOwner(element))) return status;
   if (noteClass & NOTE_CLASS_DOCUMENT) {

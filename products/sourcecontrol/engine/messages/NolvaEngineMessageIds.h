@@ -27,6 +27,10 @@ constexpr KRVSTATUS MSG_NOLVA_CANCELLED = 68911;             // "Nolva!: Operati
 constexpr KRVSTATUS MSG_NOLVA_BAD_STATE = 68912;             // "Internal error: Note has bad Nolva! status"
 constexpr KRVSTATUS MSG_NOLVA_NO_PREVIOUS_VERSIONS = 68913;  // undo without a log entry (no text of its own)
 constexpr KRVSTATUS MSG_NOLVA_CONFIG_DB_UNAVAILABLE = 68914;  // "Unable to open Nolva! configuration database."
+// The configuration database the settings name, or the log database a configuration names,
+// cannot be used: the path and the platform's reason.
+constexpr KRVSTATUS MSG_NOLVA_CONFIG_DB_UNUSABLE = 69019;  // "Nolva!: The configuration database %s cannot ..."
+constexpr KRVSTATUS MSG_NOLVA_LOG_UNUSABLE = 69020;        // "Nolva!: The log database %s cannot be used: %s"
 
 // The log database named by a configuration.
 constexpr KRVSTATUS MSG_NOLVA_LOG_MISSING = 68920;             // "... log database does not exist."

@@ -40,6 +40,8 @@ const MessageTableEntry kNolvaEngineMessages[] = {
     {MSG_NOLVA_CANCELLED, "Nolva!: Operation cancelled"},
     {MSG_NOLVA_BAD_STATE, "Internal error: Note has bad Nolva! status"},
     {MSG_NOLVA_CONFIG_DB_UNAVAILABLE, "Unable to open Nolva! configuration database."},
+    {MSG_NOLVA_CONFIG_DB_UNUSABLE, "Nolva!: The configuration database %s cannot be used: %s"},
+    {MSG_NOLVA_LOG_UNUSABLE, "Nolva!: The log database %s cannot be used: %s"},
     {MSG_NOLVA_LOG_MISSING, "The Nolva! log database does not exist."},
     {MSG_NOLVA_LOG_PATH_INVALID, "The Nolva! log database path is too long or invalid."},
     {MSG_NOLVA_LOG_SERVER_UNREACHABLE, "The Nolva! log database server cannot be found, or is not responding."},

@@ -5,6 +5,7 @@
 #include "core/hostui/Reporting.h"
 #include "design/notes/SignNote.h"
 #include "engine/log/IssueList.h"
+#include "engine/log/LogLookup.h"
 #include "engine/log/LogWriter.h"
 #include "engine/messages/NolvaEngineMessageIds.h"
 #include "engine/operations/OperationOptions.h"
@@ -97,29 +98,37 @@ KRVSTATUS SourceControlEngine::CheckInNote(DBHANDLE db, NOTEID noteId, CKRVStrin
   }
   ReadIssueList(note.handle, request.selectedIssues);
 
-  if (logIt) {
-    if (config->IsCommentForced(FORCE_COMMENT_CHECK_IN)) *options |= COMMENT_OPTION_MANDATORY;
-    if (*options & OPTION_ASK_COMMENT) {
-      TakeIssueSettings(db, request);  // the dialog works without issue settings
-      request.comment = *comment;
-      request.options = *options;
-      request.issueRequired = config->IsIssueRequired1();
-      request.dialogMode = COMMENT_MODE_CHECK_IN;
-      if (KRVSTATUS status = RunOperationCommentDialog(MSG_NOLVA_TITLE_CHECK_IN, note.handle, request)) return status;
-      *comment = request.comment;
-      *options &= ~OPTION_ASK_COMMENT;
-    } else if (comment->IsEmpty() && (*options & COMMENT_OPTION_MANDATORY)) {
-      return MSG_NOLVA_COMMENT_MANDATORY;
-    }
-    LogContextUse logUse;
-    if (KRVSTATUS status = logUse.Open(Cache(), db, log)) return status;
-    if (KRVSTATUS status = WriteLogDocument(logUse.Context(), note.handle, *comment, &request.selectedIssues,
-                                            CKRVString(), nullptr, GetUserName(), NOLVA_LOG_HISTORY)) {
-      ReportNoteError(status, note.handle);
-      return status | STATUS_REPORTED_BIT;
-    }
-  }
+  if (logIt)
+    if (KRVSTATUS status = LogCheckIn(db, note.handle, comment, request, options, *config, log)) return status;
   return FinishCheckIn(db, note, request.keepCheckedOut != 0, *config);
+}
+
+// A check-in cut short after its entry was written left the element checked out as it was
+// logged: that version is not logged again.
+KRVSTATUS SourceControlEngine::LogCheckIn(DBHANDLE db, NOTEHANDLE note, CKRVString* comment, CommentRequest& request,
+                                          uint32_t* options, const INolvaDbConfig& config, LogDbContext* log) {
+  LogContextUse logUse;
+  if (KRVSTATUS status = logUse.Open(Cache(), db, log)) return status;
+  if (IsVersionLogged(logUse.Context(), note)) return NOERROR;
+  if (config.IsCommentForced(FORCE_COMMENT_CHECK_IN)) *options |= COMMENT_OPTION_MANDATORY;
+  if (*options & OPTION_ASK_COMMENT) {
+    TakeIssueSettings(db, request);  // the dialog works without issue settings
+    request.comment = *comment;
+    request.options = *options;
+    request.issueRequired = config.IsIssueRequired1();
+    request.dialogMode = COMMENT_MODE_CHECK_IN;
+    if (KRVSTATUS status = RunOperationCommentDialog(MSG_NOLVA_TITLE_CHECK_IN, note, request)) return status;
+    *comment = request.comment;
+    *options &= ~OPTION_ASK_COMMENT;
+  } else if (comment->IsEmpty() && (*options & COMMENT_OPTION_MANDATORY)) {
+    return MSG_NOLVA_COMMENT_MANDATORY;
+  }
+  if (KRVSTATUS status = WriteLogDocument(logUse.Context(), note, *comment, &request.selectedIssues, CKRVString(),
+                                          nullptr, GetUserName(), NOLVA_LOG_HISTORY)) {
+    ReportNoteError(status, note);
+    return status | STATUS_REPORTED_BIT;
+  }
+  return NOERROR;
 }
 
 KRVSTATUS SourceControlEngine::CheckInRivov(DBHANDLE db, DHANDLE noteIds, CKRVString* comment) {
@@ -131,7 +140,7 @@ KRVSTATUS SourceControlEngine::CheckInRivov(DBHANDLE db, DHANDLE noteIds, CKRVSt
   if (KRVSTATUS status = RunOperationCommentDialog(MSG_NOLVA_TITLE_CHECK_IN, NULLHANDLE, request)) return status;
   *comment = request.comment;
   LogDbContext log;
-  if (KRVSTATUS status = Cache().OpenLog(db, log)) return status;
+  if (KRVSTATUS status = OpenLogReported(Cache(), db, log)) return status;
   uint32_t options = request.options & ~OPTION_ASK_COMMENT;
   if (request.keepCheckedOut) options |= CHECK_IN_KEEP_CHECKED_OUT;
   if (request.useCheckOutComment) options |= CHECK_IN_USE_CHECK_OUT_COMMENT;

@@ -16,7 +16,7 @@ KRVSTATUS SourceControlEngine::DeleteRivov(DBHANDLE db, DHANDLE noteIds, CKRVStr
   // Without a comment for the set each element asks for its own.
   const uint32_t options = comment->IsEmpty() ? OPTION_ASK_COMMENT : 0;
   LogDbContext log;
-  if (KRVSTATUS status = Cache().OpenLog(db, log)) return status;
+  if (KRVSTATUS status = OpenLogReported(Cache(), db, log)) return status;
   ForEachNoteId(noteIds, [&](NOTEID id) {
     ReportElementFailure(DeleteNote(db, id, comment, options, &log));
     return true;

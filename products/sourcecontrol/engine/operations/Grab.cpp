@@ -35,7 +35,7 @@ KRVSTATUS SourceControlEngine::GrabRivov(DBHANDLE db, DHANDLE noteIds, CKRVStrin
   *comment = request.comment;
   if (comment->IsEmpty() && (request.options & COMMENT_OPTION_MANDATORY)) return MSG_NOLVA_COMMENT_MANDATORY;
   LogDbContext log;
-  if (KRVSTATUS status = Cache().OpenLog(db, log)) return status;
+  if (KRVSTATUS status = OpenLogReported(Cache(), db, log)) return status;
   const uint32_t options = (request.options & ~OPTION_ASK_COMMENT) | GRAB_IN_SET;
   HUIVALUE answer = ANSWER_NOT_ASKED;
   ForEachNoteId(noteIds, [&](NOTEID id) {

@@ -76,7 +76,16 @@ void ForEachNoteId(DHANDLE table, const std::function<bool(NOTEID)>& step) {
     if (!step(id)) return;
 }
 
+KRVSTATUS OpenLogReported(DbConfigCache& cache, DBHANDLE db, LogDbContext& context) {
+  const KRVSTATUS status = cache.OpenLog(db, context);
+  if (status == NOERROR || (status & STATUS_REPORTED_BIT)) return status;
+  const CKRVString text = DescribeLogProblem(context, status);
+  HostLogPrintf(HUI_LEVEL_ERROR, "%s", text.GetText());
+  ConsoleLogLine(text);
+  return status | STATUS_REPORTED_BIT;
+}
+
 KRVSTATUS LogContextUse::Open(DbConfigCache& cache, DBHANDLE db, LogDbContext* given) {
   m_given = given;
-  return given ? NOERROR : cache.OpenLog(db, m_own);
+  return given ? NOERROR : OpenLogReported(cache, db, m_own);
 }

@@ -40,7 +40,12 @@ void ReportElementFailure(KRVSTATUS status);
 // Runs `step` for every note id of the table in table order until it answers false.
 void ForEachNoteId(DHANDLE table, const std::function<bool(NOTEID)>& step);
 
-// The log context of a call: the caller's, or one opened for the call and closed after it.
+// Opens the database's log context; a failure is reported (a box where there is a user)
+// and written to the console, naming the log database and why, and returned with 0x8000.
+KRVSTATUS OpenLogReported(DbConfigCache& cache, DBHANDLE db, LogDbContext& context);
+
+// The log context of a call: the caller's, or one opened for the call (OpenLogReported) and
+// closed after it.
 class LogContextUse {
  public:
   KRVSTATUS Open(DbConfigCache& cache, DBHANDLE db, LogDbContext* given);

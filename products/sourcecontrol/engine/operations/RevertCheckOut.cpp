@@ -70,7 +70,7 @@ KRVSTATUS SourceControlEngine::RevertCheckOut(DBHANDLE db, NOTEID noteId, HUIVAL
 
 KRVSTATUS SourceControlEngine::RevertCheckOuts(DBHANDLE db, DHANDLE noteIds) {
   LogDbContext log;
-  if (KRVSTATUS status = Cache().OpenLog(db, log)) return status;
+  if (KRVSTATUS status = OpenLogReported(Cache(), db, log)) return status;
   HUIVALUE first = ANSWER_NOT_ASKED, second = ANSWER_NOT_ASKED;
   ForEachNoteId(noteIds, [&](NOTEID id) {
     ReportElementFailure(RevertCheckOut(db, id, &first, &second, &log));

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "core/design/DesignElementKind.h"
+#include "core/handles/INAPHandle.h"
 #include "core/hostui/HostUICallback.h"
 #include "core/hostui/Reporting.h"
 #include "core/items/ItemInstances.h"
@@ -123,9 +124,16 @@ KRVSTATUS ReadCheckOutComment(NOTEHANDLE note, CKRVString* text) {
   return NOERROR;
 }
 
-void RemoveStateItemsCallback(DBHANDLE db, NOTEID noteId) {
-  NOTEHANDLE note = NULLHANDLE;
-  if (NoteOpenById(db, noteId, 0, &note) != NOERROR) return;
-  if (RemoveSourceControlItems(note) == NOERROR) NoteSave(note, UPDATE_INTERNAL);
-  NoteClose(note);
+// Another user's element is taken first, as a grab is: the hook lets only a grab change
+// the state another user holds.
+void RemoveStateItemsCallback(DBHANDLE db, NOTEID noteId, const char* userName) {
+  CINAPNoteHandle note;
+  if (NoteOpenById(db, noteId, 0, &note.handle) != NOERROR) return;
+  note.owns = true;
+  int held = OWNER_NONE;
+  ReadOwnerStatus(note.handle, &held, nullptr, userName);
+  if (held == OWNER_OTHER && (WriteOwnerItems(note.handle, OWNER_ME, OWNER_WRITE_FORCE, userName) != NOERROR ||
+                              NoteSave(note.handle, UPDATE_INTERNAL) != NOERROR))
+    return;
+  if (RemoveSourceControlItems(note.handle) == NOERROR) NoteSave(note.handle, UPDATE_INTERNAL);
 }

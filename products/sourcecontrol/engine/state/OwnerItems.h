@@ -45,5 +45,5 @@ KRVSTATUS RequireCheckedOutBy(NOTEHANDLE note, bool quiet, const char* userName)
 KRVSTATUS IsModifiedSinceCheckOut(NOTEHANDLE note, TIMEDATE* stored, bool* modified);
 // The check-out comment with every line feed made a carriage return and line feed.
 KRVSTATUS ReadCheckOutComment(NOTEHANDLE note, CKRVString* text);
-// The per-note action that removes every state item (failures ignored).
-void RemoveStateItemsCallback(DBHANDLE db, NOTEID noteId);
+// The per-note action that removes every state item for `userName` (failures ignored).
+void RemoveStateItemsCallback(DBHANDLE db, NOTEID noteId, const char* userName);

@@ -59,7 +59,11 @@ KRVSTATUS SourceControlEngine::RequireCheckedOutByMe(NOTEHANDLE note, bool quiet
   return RequireCheckedOutBy(note, quiet, GetUserName());
 }
 
-KRVSTATUS SourceControlEngine::Config(DBHANDLE db, NolvaDbConfigPtr& config) { return m_cache->GetConfig(db, config); }
+KRVSTATUS SourceControlEngine::Config(DBHANDLE db, NolvaDbConfigPtr& config) {
+  NolvaConfigProblem problem;
+  const KRVSTATUS status = m_cache->GetConfig(db, config, &problem);
+  return status == MSG_NOLVA_CONFIG_DB_UNUSABLE ? ReportConfigProblem(problem) : status;
+}
 
 KRVSTATUS SourceControlEngine::TakeIssueSettings(DBHANDLE db, CommentRequest& request) {
   if (KRVSTATUS status = m_cache->Refresh(db)) return status;

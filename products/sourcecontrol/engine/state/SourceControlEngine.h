@@ -95,8 +95,9 @@ class SourceControlEngine {
  private:
   // The version comment: asked through the dialog when the interface word allows it.
   KRVSTATUS AskVersionComment(DBHANDLE db, bool forced, uint32_t uiWord, CKRVString* comment);
-  // The database's configuration from the cache, and the issue settings of its cache entry
-  // refreshed first (STATUS_NOT_FOUND when the entry has none).
+  // The database's configuration from the cache (a configuration database that cannot be
+  // used is reported), and the issue settings of its cache entry refreshed first
+  // (STATUS_NOT_FOUND when the entry has none).
   KRVSTATUS Config(DBHANDLE db, NolvaDbConfigPtr& config);
   KRVSTATUS TakeIssueSettings(DBHANDLE db, CommentRequest& request);
   // The start of a set operation: the permission for `action` (refused: reported, 101737)
@@ -105,6 +106,9 @@ class SourceControlEngine {
                      CommentRequest& request);
   // Check-in's decision for an element that did not change: log it or not, or 101679.
   KRVSTATUS DecideUnchanged(NOTEHANDLE note, uint32_t* options, bool* log);
+  // Check-in's entry in the log: its comment asked or checked, and the entry written.
+  KRVSTATUS LogCheckIn(DBHANDLE db, NOTEHANDLE note, CKRVString* comment, CommentRequest& request,
+                       uint32_t* options, const INolvaDbConfig& config, LogDbContext* log);
   // The end of a check-in: the element kept checked out, or its state cleared.
   KRVSTATUS FinishCheckIn(DBHANDLE db, CINAPNoteHandle& element, bool keepCheckedOut, const INolvaDbConfig& config);
 

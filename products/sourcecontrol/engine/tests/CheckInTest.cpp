@@ -1,6 +1,11 @@
 // Check in: the logging modes and switches for changed and unchanged elements, keeping an
 // element checked out, the check-out comment, signed elements, and sets with the answers
 // "to all" and a cancel.
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "engine/log/LogWriter.h"
 #include "engine/messages/NolvaEngineMessageIds.h"
 #include "OperationsFixture.h"
 
@@ -103,6 +108,51 @@ TEST_F(CheckInTest, TheCheckOutCommentAndTheDialogComment) {
   const NOTEID free = Form("Customer");
   EXPECT_EQ(CheckIn(free, &options), 101680u);
   EXPECT_TRUE(Logged(HUI_LEVEL_WARNING, Message(MSG_NOLVA_NOT_CHECKED_OUT, "Form Customer")));
+}
+
+// The entry of a check-in cut short before the element's save stands for that version: the
+// next check-in logs no second one, and a version changed since is logged again. Checking
+// in an unchanged element again after a completed check-in-and-keep logs it anew.
+TEST_F(CheckInTest, AVersionLoggedByACheckInCutShortIsNotLoggedAgain) {
+  const NOTEID id = CheckedOut("Order", true);
+  const auto writeEntry = [&] {
+    LogDbContext log;
+    ASSERT_EQ(Engine().Cache().OpenLog(m_orders, log), 0u);
+    CINAPNoteHandle note(Open(id), true);
+    ASSERT_EQ(WriteLogDocument(log, note.handle, CKRVString("cut short"), nullptr, CKRVString(), nullptr, ANN,
+                               NOLVA_LOG_HISTORY),
+              0u);
+  };
+  writeEntry();
+  uint32_t options = CHECK_IN_KEEP_CHECKED_OUT;
+  EXPECT_EQ(CheckIn(id, &options), 0u);
+  EXPECT_EQ(LogEntries(NOLVA_LOG_HISTORY).size(), 1u);
+  options = CHECK_IN_MODE_ALWAYS | CHECK_IN_KEEP_CHECKED_OUT;
+  EXPECT_EQ(CheckIn(id, &options), 0u);
+  EXPECT_EQ(LogEntries(NOLVA_LOG_HISTORY).size(), 2u);
+
+  writeEntry();
+  Edit(id, "changed after");
+  options = 0;
+  EXPECT_EQ(CheckIn(id, &options), 0u);
+  EXPECT_EQ(LogEntries(NOLVA_LOG_HISTORY).size(), 4u);
+  EXPECT_TRUE(StateItems(id).empty());
+}
+
+// Without its log database a check-in says which database and why, in a box and on the
+// console, before any comment is asked; the element stays checked out.
+TEST_F(CheckInTest, ACheckInWithoutItsLogSaysWhichAndWhy) {
+  const NOTEID id = CheckedOut("Order", true);
+  Configure({{NOLVA_ITEM_LOG_PATH, std::string("gone.nsf")}});
+  uint32_t options = OPTION_ASK_COMMENT;
+  EXPECT_EQ(CheckIn(id, &options), MSG_NOLVA_LOG_MISSING | STATUS_REPORTED_BIT);
+  const std::string said = Message(MSG_NOLVA_LOG_UNUSABLE, "gone.nsf", Message(MSG_NOLVA_LOG_MISSING).c_str());
+  EXPECT_TRUE(Logged(HUI_LEVEL_ERROR, said));
+  std::ifstream console(data_dir_.File("console.log"));
+  const std::string lines((std::istreambuf_iterator<char>(console)), std::istreambuf_iterator<char>());
+  EXPECT_NE(lines.find(said + "\n"), std::string::npos) << lines;
+  EXPECT_TRUE(m_captions.empty());
+  EXPECT_EQ(Text(id, CHECK_OUT_OWNER_ITEM), ANN);
 }
 
 TEST_F(CheckInTest, ASignedElementIsSignedAgain) {

@@ -1,21 +1,12 @@
 // Two designers' processes, the hook loaded in each, checking out one element at the same
 // moment, round after round: exactly one takes it, and the other is told who holds it.
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-
-#include <csignal>
 #include <chrono>
-#include <filesystem>
 #include <fstream>
 #include <sstream>
-#include <thread>
 #include <vector>
 
+#include "ChildProcess.h"
 #include "HookFixture.h"
-#include "tool_run.h"
-
-extern char** environ;
 
 namespace {
 
@@ -31,40 +22,18 @@ class CheckOutRace : public HookFixture {
   };
   // Starts the designer's process on the element; its output goes to a file.
   void Spawn(Designer& designer, NOTEID id, const std::string& go) {
-    const std::string program = TestProgramFolder() + "/nhknolva_checkout_child";
     char noteId[16];
     std::snprintf(noteId, sizeof noteId, "%X", static_cast<unsigned>(id));
-    std::string arguments[] = {program, IdFile(designer.user), "pw", "orders.nsf", noteId, designer.ready, go};
-    char* argv[] = {arguments[0].data(), arguments[1].data(), arguments[2].data(), arguments[3].data(),
-                    arguments[4].data(), arguments[5].data(), arguments[6].data(), nullptr};
-    std::vector<std::string> variables = {"RIVOV_DATA=" + data_dir_.path()};
-    for (char** variable = environ; *variable; ++variable)
-      if (std::string(*variable).rfind("RIVOV_DATA=", 0) != 0) variables.emplace_back(*variable);
-    std::vector<char*> envp;
-    for (std::string& variable : variables) envp.push_back(variable.data());
-    envp.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, designer.output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    ASSERT_EQ(posix_spawn(&designer.pid, program.c_str(), &actions, nullptr, argv, envp.data()), 0);
-    posix_spawn_file_actions_destroy(&actions);
+    designer.pid = SpawnChild("nhknolva_operation_child",
+                              {"nhknolva_operation_child", IdFile(designer.user), "pw", "orders.nsf", noteId,
+                               designer.ready, go, "check-out"},
+                              data_dir_.path(), designer.output);
+    ASSERT_GT(designer.pid, 0);
   }
   // Whether the designer said it is ready before it ended or a minute passed.
-  static bool Ready(Designer& designer) {
-    const auto until = std::chrono::steady_clock::now() + READY_WAIT;
-    while (!std::filesystem::exists(designer.ready)) {
-      int status = 0;
-      if (std::chrono::steady_clock::now() > until || waitpid(designer.pid, &status, WNOHANG) == designer.pid) {
-        if (!WIFEXITED(status) && !WIFSIGNALED(status)) kill(designer.pid, SIGKILL);
-        return false;
-      }
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return true;
-  }
+  static bool Ready(Designer& designer) { return WaitForChildFile(designer.pid, designer.ready, READY_WAIT); }
   static std::string Output(Designer& designer) {
-    int status = 0;
-    if (designer.pid > 0) waitpid(designer.pid, &status, 0);
+    WaitForChild(designer.pid);
     designer.pid = -1;
     std::stringstream text;
     text << std::ifstream(designer.output).rdbuf();

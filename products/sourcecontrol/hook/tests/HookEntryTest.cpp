@@ -1,45 +1,26 @@
 // The hook's entries: the names it exports, the ping and the About box, the task
 // exclusion list and the start-up lines of a server, in this process and in a child.
-#include <spawn.h>
-#include <sys/wait.h>
-
 #include <filesystem>
 #include <set>
 #include <string>
 
 #include "core/about/KRVNDialogsAbout.h"
+#include "ChildProcess.h"
 #include "core/about/SuiteLibraryProtocol.h"
 #include "exported_names.h"
 #include "HookFixture.h"
 #include "HookStartup.h"
 
-extern char** environ;
-
 namespace {
 
 using HookEntry = HookFixture;
 
-std::string ProgramFolder() { return std::filesystem::read_symlink("/proc/self/exe").parent_path().string(); }
-
-std::string LibraryPath() { return ProgramFolder() + "/libnhknolva.so"; }
+std::string LibraryPath() { return TestProgramFolder() + "/libnhknolva.so"; }
 
 // Runs the child program beside the test as `task` (its first argument, which names the
 // task) with `dataDir` as its data directory; its exit code.
 int RunChildAs(const std::string& task, const std::string& dataDir) {
-  std::string program = ProgramFolder() + "/nhknolva_server_child";
-  std::string name = task;
-  char* argv[] = {name.data(), nullptr};
-  std::vector<std::string> variables = {"RIVOV_DATA=" + dataDir};
-  for (char** variable = environ; *variable; ++variable)
-    if (std::string(*variable).rfind("RIVOV_DATA=", 0) != 0) variables.emplace_back(*variable);
-  std::vector<char*> envp;
-  for (std::string& variable : variables) envp.push_back(variable.data());
-  envp.push_back(nullptr);
-  pid_t pid = -1;
-  if (posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv, envp.data()) != 0) return -1;
-  int status = 0;
-  waitpid(pid, &status, 0);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return WaitForChild(SpawnChild("nhknolva_server_child", {task}, dataDir));
 }
 
 TEST(HookLibrary, ExportsOnlyTheHookEntriesTheWatchQuestionAndTheVersion) {

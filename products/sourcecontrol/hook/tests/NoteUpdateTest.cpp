@@ -94,11 +94,14 @@ TEST_P(HeldByAnother, ASaveIsRefusedNamingTheOwner) {
 
 INSTANTIATE_TEST_SUITE_P(ClientAndServer, HeldByAnother, testing::Values(CLIENT, SERVER));
 
-TEST_F(NoteUpdate, AnInternalSaveWithoutForcePassesUntested) {
+// The operations' own saves: on an element nobody else holds, untested.
+TEST_F(NoteUpdate, AnInternalSaveOfAnElementNobodyElseHoldsPassesUntested) {
   Start(CLIENT);
-  const NOTEID id = HeldBy(BOB, "Order");
-  EXPECT_EQ(SaveText(id, "Body", "changed", UPDATE_INTERNAL), NOERROR);
-  EXPECT_EQ(Text(id, "Body"), "changed");
+  for (const NOTEID id : {Unheld("Order"), HeldBy(ANN, "Invoice")}) {
+    EXPECT_EQ(SaveText(id, "Body", "changed", UPDATE_INTERNAL), NOERROR);
+    EXPECT_EQ(Text(id, "Body"), "changed");
+  }
+  EXPECT_TRUE(m_driver.Boxes().empty());
 }
 
 // An internal save over another user's hold takes the element: that is a grab, only for
@@ -120,6 +123,10 @@ TEST_F(NoteUpdate, AnInternalSaveTakesAnElementOnlyAsAGrab) {
   HUIVALUE answer = ANSWER_NOT_ASKED;
   EXPECT_EQ(Engine().GrabNote(m_orders, bobs, &reason, 0, &answer, nullptr), 0u);
   EXPECT_EQ(Text(bobs, CHECK_OUT_OWNER_ITEM), ANN);
+  // The grab's own entry stands: the hook writes no second one.
+  const std::vector<NOTEID> grabs = LogEntries(NOLVA_LOG_GRAB);
+  ASSERT_EQ(grabs.size(), 1u);
+  EXPECT_EQ(LogText(grabs[0], LOG_ITEM_COMMENT), "needed");
 }
 
 TEST_F(NoteUpdate, OnAClientASaveOfAnUnheldElementAsksToCheckItOut) {

@@ -74,6 +74,23 @@ TEST_F(WithoutUser, TheToolsDeletionIsRefusedSayingWhy) {
   }
 }
 
+// The tool's output says who holds the element it could not change.
+TEST_F(WithoutUser, TheToolsRefusalNamesTheHolder) {
+  const char* const commands[][2] = {{"set", "Body changed"}, {"delete", ""}};
+  for (const auto& [verb, arguments] : commands) {
+    SCOPED_TRACE(verb);
+    Start(KIT_TYPE_CLIENT);
+    const NOTEID id = HeldBy(ANN, "Order");
+    const ToolRun run = Tool(verb, id, arguments);
+    EXPECT_EQ(run.code, 1) << run.Printed();
+    EXPECT_NE(run.err.find(Message(MSG_NOLVA_CHECKED_OUT_TO, "Form Order", ANN)), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("Update refused"), std::string::npos) << run.err;
+    EXPECT_TRUE(Exists(id));
+    EXPECT_EQ(Text(id, "Body"), "");
+    Stop();
+  }
+}
+
 // Nobody answers the question whether to check it out: the tool's save is refused.
 TEST_F(WithoutUser, TheToolsSaveOfAnElementNobodyHoldsIsRefusedWithoutAQuestion) {
   Start(KIT_TYPE_CLIENT);

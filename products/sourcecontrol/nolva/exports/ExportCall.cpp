@@ -57,13 +57,14 @@ KRVSTATUS OpenExportDatabase(const char* path, CINAPDbHandle& db) {
   return RefuseDirectory(db);
 }
 
-KRVSTATUS OpenReportDatabase(const char* path, const char* title, CINAPDbHandle& db) {
+KRVSTATUS OpenReportDatabase(const char* path, const char* title, CINAPDbHandle& db, bool* created) {
+  *created = false;
   const STATUS opened = DbOpenByPath(path ? path : "", &db.handle);
   if ((opened & STATUS_CODE_BITS) == STATUS_FILE_NOT_FOUND) {
-    const KRVSTATUS created =
-        CreateDatabaseFromTemplate(path, title ? title : "", REPORT_DATABASE_TEMPLATE, &db.handle);
+    const KRVSTATUS made = CreateDatabaseFromTemplate(path, title ? title : "", REPORT_DATABASE_TEMPLATE, &db.handle);
     db.owns = db.handle != NULLHANDLE;
-    if (created) return MSG_NOLVA_REPORT_TEMPLATE_MISSING;
+    *created = db.owns;
+    if (made) return MSG_NOLVA_REPORT_TEMPLATE_MISSING;
   } else if (opened != NOERROR) {
     return opened;
   } else {

@@ -30,5 +30,5 @@ class ExportCall {
 // Opens a database by path for an export: its status, or 68038 for a directory (closed).
 KRVSTATUS OpenExportDatabase(const char* path, CINAPDbHandle& db);
 // Opens the report database, creating a missing one from the report template with
-// `title` (68035 when that fails); 68038 for a directory.
-KRVSTATUS OpenReportDatabase(const char* path, const char* title, CINAPDbHandle& db);
+// `title` (68035 when that fails; `created` says whether it was made); 68038 for a directory.
+KRVSTATUS OpenReportDatabase(const char* path, const char* title, CINAPDbHandle& db, bool* created);

@@ -2,6 +2,7 @@
 #include "nolva/exports/ScriptExports.h"
 
 #include <cstring>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "nolva/messages/NolvaMessageIds.h"
 #include "nolva/reports/ChangeReport.h"
 #include "nolva/reports/CheckoutReport.h"
+#include "rivov/db.h"
 #include "rivov/time.h"
 
 namespace {
@@ -37,12 +39,42 @@ const ReportLabel* FindLabel(const std::vector<ReportLabel>& labels, const char*
   return nullptr;
 }
 
-// The report database of a report export, opened after the controlled database.
-KRVSTATUS OpenReportExport(ExportCall& call, const char* path, const char* reportPath, const char* title,
-                           CINAPDbHandle& db, CINAPDbHandle& report) {
-  if (KRVSTATUS status = call.Ping()) return status;
-  if (KRVSTATUS status = OpenExportDatabase(path, db)) return status;
-  return OpenReportDatabase(reportPath, title, report);
+// The databases of a report export: the controlled one, then the report database, made
+// when missing and removed again when the export that made it fails.
+class ReportExport {
+ public:
+  KRVSTATUS Open(ExportCall& call, const char* path, const char* reportPath, const char* title) {
+    m_reportPath = reportPath ? reportPath : "";
+    if (KRVSTATUS status = call.Ping()) return status;
+    if (KRVSTATUS status = OpenExportDatabase(path, db)) return status;
+    return OpenReportDatabase(reportPath, title, report, &m_created);
+  }
+  // The export's status, once the report database is closed.
+  KRVSTATUS Finish(KRVSTATUS status) {
+    if (report.owns) DbClose(report.handle);
+    report.owns = false;
+    if (status && m_created) DbDelete(m_reportPath.c_str());
+    return status;
+  }
+  CINAPDbHandle db, report;
+
+ private:
+  std::string m_reportPath;
+  bool m_created = false;
+};
+
+KRVSTATUS WriteChangeList(ExportCall& call, const ReportExport& databases, const char* firstLabel,
+                          const char* secondLabel, uint32_t flags) {
+  if (flags & ~CHANGE_LIST_KNOWN_FLAGS) return MSG_NOLVA_UNKNOWN_FLAGS;
+  std::vector<ReportLabel> labels;
+  if (KRVSTATUS status = ReadLabels(call.Engine(), databases.db.handle, labels)) return status;
+  const ReportLabel* first = FindLabel(labels, firstLabel);
+  const ReportLabel* second = FindLabel(labels, secondLabel);
+  if (!first || !second) return MSG_NOLVA_LABEL_NOT_FOUND;
+  if (first == second) return MSG_NOLVA_LABELS_SAME;
+  if (TimeCompare(&first->time, &second->time) > 0) std::swap(first, second);
+  ChangeReport writer(call.Engine().Cache(), databases.report.handle);
+  return writer.Run(*first, *second, flags | CHANGE_REPORT_ARCHIVE, databases.db.handle);
 }
 
 }  // namespace
@@ -83,26 +115,21 @@ KRVSTATUS ScriptMakeVersion(const char* path, const char* label, const char* com
 KRVSTATUS ScriptCreateChangeList(const char* path, const char* reportPath, const char* reportDbTitle,
                                  const char* firstLabel, const char* secondLabel, uint32_t flags) {
   ExportCall call;
-  CINAPDbHandle db, report;
   if (!(flags & CHANGE_REPORT_QUIET)) call.ShowProgress();
-  if (KRVSTATUS status = OpenReportExport(call, path, reportPath, reportDbTitle, db, report)) return status;
-  if (flags & ~CHANGE_LIST_KNOWN_FLAGS) return MSG_NOLVA_UNKNOWN_FLAGS;
-  std::vector<ReportLabel> labels;
-  if (KRVSTATUS status = ReadLabels(call.Engine(), db.handle, labels)) return status;
-  const ReportLabel* first = FindLabel(labels, firstLabel);
-  const ReportLabel* second = FindLabel(labels, secondLabel);
-  if (!first || !second) return MSG_NOLVA_LABEL_NOT_FOUND;
-  if (first == second) return MSG_NOLVA_LABELS_SAME;
-  if (TimeCompare(&first->time, &second->time) > 0) std::swap(first, second);
-  ChangeReport writer(call.Engine().Cache(), report.handle);
-  return writer.Run(*first, *second, flags | CHANGE_REPORT_ARCHIVE, db.handle);
+  ReportExport databases;
+  KRVSTATUS status = databases.Open(call, path, reportPath, reportDbTitle);
+  if (status == NOERROR) status = WriteChangeList(call, databases, firstLabel, secondLabel, flags);
+  return databases.Finish(status);
 }
 
 KRVSTATUS ScriptCreateCheckoutReport(const char* path, const char* reportPath, const char* reportDbTitle,
                                      const char* reportTitle) {
   ExportCall call;
-  CINAPDbHandle db, report;
-  if (KRVSTATUS status = OpenReportExport(call, path, reportPath, reportDbTitle, db, report)) return status;
-  CheckoutReport writer(call.Engine().Cache(), report.handle, Text(reportTitle));
-  return writer.Run(db.handle);
+  ReportExport databases;
+  KRVSTATUS status = databases.Open(call, path, reportPath, reportDbTitle);
+  if (status == NOERROR) {
+    CheckoutReport writer(call.Engine().Cache(), databases.report.handle, Text(reportTitle));
+    status = writer.Run(databases.db.handle);
+  }
+  return databases.Finish(status);
 }

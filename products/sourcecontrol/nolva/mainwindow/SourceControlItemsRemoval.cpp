@@ -34,7 +34,8 @@ KRVSTATUS RemoveSourceControlState(SourceControlEngine& engine, DBHANDLE db) {
   if (!MayGrab(engine, db)) return RefuseUnauthorized();
   std::vector<NOTEID> elements;
   const KRVSTATUS walk = SearchDesignRivov(db, CollectNoteId, &elements, WALK_DESIGN_NO_PRIVATE);
-  for (NOTEID id : elements) RemoveStateItemsCallback(db, id);
+  const CKRVString user = engine.GetUserName();
+  for (NOTEID id : elements) RemoveStateItemsCallback(db, id, user);
   DBHANDLE context = db;
   const KRVSTATUS search = DbSearch(db, NULLHANDLE, nullptr, SEARCH_SUMMARY, NOTE_CLASS_DESIGN, nullptr,
                                     DeleteIndexViewCallback, &context, nullptr);

@@ -79,6 +79,7 @@ constexpr KRVSTATUS MSG_NOLVA_EDIT_CONFIG_LOCATION = 68865;   // "Do you want to
 constexpr KRVSTATUS MSG_NOLVA_CONFIG_READ_ERROR = 68878;      // "Nolva!: Error '%lu' reading configuration ..."
 constexpr KRVSTATUS MSG_NOLVA_NO_LABELS = 68986;              // "Could not find any previous labels."
 constexpr KRVSTATUS MSG_NOLVA_NO_CONFIG_ON_SERVER = 69001;    // "Nolva!: No configuration database found on ..."
+constexpr KRVSTATUS MSG_NOLVA_CONFIG_PROBLEM_ASK = 69021;     // why the configuration database cannot be used, "\n", 68865
 constexpr KRVSTATUS MSG_NOLVA_LOG_OUTDATED = 69013;           // "The logfile: %s does not appear to be current ..."
 constexpr KRVSTATUS MSG_NOLVA_VIEW_EDIT_COMMENT = 77579;      // "View/Edit Comment"
 constexpr KRVSTATUS MSG_NOLVA_OFFER_TO_WATCH = 77584;         // "Nolva! has not been configured to watch %s. ..."

@@ -79,6 +79,7 @@ const MessageTableEntry kNolvaMessages[] = {
      "Do you want to edit the location of the configuration database?  If you choose No, Nolva! will be disabled."},
     {MSG_NOLVA_CONFIG_READ_ERROR, "Nolva!: Error '%lu' reading configuration database %s. %s"},
     {MSG_NOLVA_NO_LABELS, "Could not find any previous labels."},
+    {MSG_NOLVA_CONFIG_PROBLEM_ASK, "%s\n%s"},
     {MSG_NOLVA_NO_CONFIG_ON_SERVER,
      "Nolva!: No configuration database found on the server '%s'.\nNOTE: Nolva! is currently set to use a "
      "configuration file located on the same server as the database you are working on.\nSelect a database on a "

@@ -139,9 +139,10 @@ bool SourceControlSession::CheckConfiguration() {
   }
   for (;;) {
     NolvaDbConfigPtr config;
-    const KRVSTATUS status = m_engine.Cache().GetConfig(m_db.handle, config);
+    NolvaConfigProblem problem;
+    const KRVSTATUS status = m_engine.Cache().GetConfig(m_db.handle, config, &problem);
     if (status == 0) return true;
-    switch (AskAboutConfiguration(status)) {
+    switch (AskAboutConfiguration(status, problem)) {
       case CONFIG_GIVE_UP: return false;
       case CONFIG_GO_ON_WITHOUT: m_withoutSourceControl = true; return true;
       case CONFIG_INSPECT:
@@ -154,7 +155,8 @@ bool SourceControlSession::CheckConfiguration() {
 
 // The question a configuration failure asks. No question for a failure already reported;
 // No goes on with source control off for the location.
-SourceControlSession::ConfigAnswer SourceControlSession::AskAboutConfiguration(KRVSTATUS status) {
+SourceControlSession::ConfigAnswer SourceControlSession::AskAboutConfiguration(KRVSTATUS status,
+                                                                              const NolvaConfigProblem& problem) {
   if (status & STATUS_REPORTED_BIT) {
     if ((status & ~STATUS_REPORTED_BIT) != MSG_NOLVA_CONFIG_LOCATION_FORCED) return CONFIG_GIVE_UP;
     status &= ~STATUS_REPORTED_BIT;
@@ -168,6 +170,9 @@ SourceControlSession::ConfigAnswer SourceControlSession::AskAboutConfiguration(K
     GetCurrentLocationName(&location);
     answer = AskQuestion(HUI_MESSAGE_BOX, HUI_BOX_YES_NO, MSG_NOLVA_NO_CONFIG_DATABASE, location.GetText(),
                          question.GetText());
+  } else if (status == MSG_NOLVA_CONFIG_DB_UNUSABLE) {
+    answer = AskQuestion(HUI_MESSAGE_BOX, HUI_BOX_YES_NO, MSG_NOLVA_CONFIG_PROBLEM_ASK,
+                         DescribeConfigProblem(problem).GetText(), question.GetText());
   } else if (status == MSG_NOLVA_CONFIG_LOCATION_FORCED) {
     answer = AskQuestion(HUI_MESSAGE_BOX, HUI_BOX_YES_NO, MSG_NOLVA_NO_CONFIG_ON_SERVER, ServerShown(path).GetText());
   } else {

@@ -74,7 +74,7 @@ class SourceControlSession {
   bool RunOnce(const SessionWindowProc& window);
   KRVSTATUS LoadElements(const INolvaDbConfig& config);
   enum ConfigAnswer { CONFIG_GIVE_UP, CONFIG_GO_ON_WITHOUT, CONFIG_INSPECT };
-  ConfigAnswer AskAboutConfiguration(KRVSTATUS status);
+  ConfigAnswer AskAboutConfiguration(KRVSTATUS status, const NolvaConfigProblem& problem);
 
   // The commands' selection: a note-id table of the selected elements, and the check-out
   // comment proposed for a one-element command.

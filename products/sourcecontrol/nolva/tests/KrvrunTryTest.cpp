@@ -7,7 +7,12 @@
 //   the form, check both in with a comment, look at the form's history and compare it with
 //   its previous version, make a version, write the change report from the baseline to it;
 // - the launcher on the database not under control yet: accept the offer to watch it, give
-//   the configuration a new log, confirm the baseline, and check the form out.
+//   the configuration a new log, confirm the baseline, and check the form out;
+// - a configuration database named but missing, a log database gone, and a Japanese
+//   check-out comment, each as the window shows it.
+#include <pwd.h>
+#include <unistd.h>
+
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -16,6 +21,7 @@
 #include <thread>
 
 #include "core/items/SourceControlItemNames.h"
+#include "core/string/WideText.h"
 #include "engine/config/ConfigWriter.h"
 #include "engine/state/SourceControlEngine.h"
 #include "engine/version/VersionOptions.h"
@@ -70,6 +76,35 @@ class KrvrunTry : public rivov::testkit::PlatformTest {
     context.Close();
     DbClose(orders);
     WaitForTheWallClock();
+  }
+  // The form "Order" checked out to this machine's user (whom the window's process acts
+  // for) with `comment` and, when asked, changed since.
+  void CheckOutOrder(const std::u16string& comment, bool change) {
+    DBHANDLE orders = NULLHANDLE;
+    ASSERT_EQ(DbOpenByPath("orders.nsf", &orders), NOERROR);
+    NOTEID form = 0;
+    ASSERT_EQ(DesignNoteFind(orders, "Order", NOTE_CLASS_FORM, &form), NOERROR);
+    SourceControlContext context;
+    context.Open();
+    {
+      const passwd* login = getpwuid(getuid());
+      const SourceControlEngine::ActingUser user(*context.Engine(),
+                                                 CKRVString(("CN=" + std::string(login ? login->pw_name : "user")).c_str()));
+      CKRVString text = FromWideString(comment);
+      EXPECT_EQ(context.Engine()->CheckOutNote(orders, form, &text, nullptr, 0), 0u);
+    }
+    context.Close();
+    NOTEHANDLE note = NULLHANDLE;
+    if (change && NoteOpenById(orders, form, 0, &note) == NOERROR) {
+      ItemSetText(note, "Revision", "2", 1);
+      EXPECT_EQ(NoteSave(note, 0), NOERROR);
+      NoteClose(note);
+    }
+    DbClose(orders);
+  }
+  std::string ConsoleLog() const {
+    std::ifstream log(data_dir_.File("console.log"));
+    return std::string(std::istreambuf_iterator<char>(log), std::istreambuf_iterator<char>());
   }
   // A process that asked for the time often is given times ahead of the wall clock (each a
   // hundredth after the last); the window's process, a fresh one, is to make its version
@@ -152,6 +187,43 @@ TEST_F(KrvrunTry, TheLauncherPutsADatabaseUnderControlAndChecksOutAForm) {
   EXPECT_NE(order.find(CHECK_OUT_OWNER_ITEM), std::string::npos) << order;
   EXPECT_NE(order.find("The first change"), std::string::npos) << order;
   EXPECT_TRUE(std::filesystem::exists(Pictures() + "/nolva_first_use_checked_out.png"));
+}
+
+// The settings name a configuration database that does not exist: the window says which
+// and why as it opens, and opens without source control when the user will not edit the
+// location.
+TEST_F(KrvrunTry, AConfigurationDatabaseThatCannotBeUsedIsNamedWithTheReason) {
+  PutUnderControl();
+  std::ofstream(data_dir_.File("korvane.ini")) << "[NOLVA]\nNOLVAConfigDb=nothere.nsf\n";
+  EXPECT_EQ(Drive("./krvrun ndbnolva", "unusable configuration"), "");
+}
+
+// A check-in whose log database is gone names it with the reason, in a box and on the
+// console; the form stays checked out.
+TEST_F(KrvrunTry, ACheckInWithoutItsLogNamesTheLogDatabase) {
+  PutUnderControl();
+  CheckOutOrder(u"", true);
+  ASSERT_EQ(DbDelete("nolvalog.nsf"), NOERROR);
+  EXPECT_EQ(Drive("./krvrun ndbnolva", "log missing"), "");
+  const std::string said =
+      "Nolva!: The log database nolvalog.nsf cannot be used: The Nolva! log database does not exist.\n";
+  EXPECT_NE(ConsoleLog().find(said), std::string::npos) << ConsoleLog();
+  const std::string elements = Rivov("list orders.nsf");
+  const size_t form = elements.find("Order|order");
+  ASSERT_NE(form, std::string::npos) << elements;
+  const size_t line = elements.rfind('\n', form) + 1;
+  EXPECT_NE(Rivov("dump orders.nsf " + elements.substr(line, elements.find(' ', line) - line)).find(CHECK_OUT_OWNER_ITEM),
+            std::string::npos);
+}
+
+// A Japanese check-out comment, in the element list and in the comment dialog, through the
+// launcher; the pictures show its characters.
+TEST_F(KrvrunTry, AJapaneseCommentIsDrawnInTheListAndTheCommentDialog) {
+  PutUnderControl();
+  CheckOutOrder(u"顧客欄を追加", false);
+  EXPECT_EQ(Drive("./nnolva", "japanese"), "");
+  for (const char* picture : {"nolva_japanese_comment.png", "nolva_japanese_comment_dialog.png"})
+    EXPECT_TRUE(std::filesystem::exists(Pictures() + "/" + picture)) << picture;
 }
 
 }  // namespace

@@ -31,7 +31,7 @@ class MainCommandsTest : public MainWindowFixture {
   }
   // The element held by `user` (nobody for null): its state items gone, then checked out.
   void Hold(NOTEID id, const char* user) {
-    RemoveStateItemsCallback(m_orders, id);
+    RemoveStateItemsCallback(m_orders, id, ANN);
     if (!user) return;
     SwitchTo(user);
     CheckedOut(id);

@@ -128,7 +128,9 @@ TEST_F(SessionFlowTest, ConfigurationFailuresAskAndNoGoesOnWithoutSourceControl)
   const Case cases[] = {
       {NOLVA_KEY_CONFIG_DB, "", Message(MSG_NOLVA_NO_CONFIG_DATABASE, "", Question68865().c_str())},
       {NOLVA_KEY_FORCE_CONFIG_LOCATION, "1", Message(MSG_NOLVA_NO_CONFIG_ON_SERVER, "Local")},
-      {NOLVA_KEY_CONFIG_DB, "broken.nsf", "Nolva!: Error '"},
+      {NOLVA_KEY_CONFIG_DB, "nothere.nsf",
+       "Nolva!: The configuration database nothere.nsf cannot be used: File does not exist\n" + Question68865()},
+      {NOLVA_KEY_CONFIG_DB, "broken.nsf", "Nolva!: The configuration database broken.nsf cannot be used: "},
   };
   for (const Case& c : cases) {
     WriteIniString(NOLVA_SETTINGS_SECTION, NOLVA_KEY_CONFIG_DB, CKRVString("config.nsf"));
@@ -143,9 +145,9 @@ TEST_F(SessionFlowTest, ConfigurationFailuresAskAndNoGoesOnWithoutSourceControl)
     EXPECT_EQ(m_questions[0].text.substr(0, c.question.size()), c.question);
     EXPECT_EQ(m_questions[0].style, HUI_BOX_YES_NO);
   }
-  // The read error names the status and the configuration database and asks the same.
+  // A database that cannot be read is named with the platform's reason, and the same asked.
   const std::string& error = m_questions[0].text;
-  EXPECT_NE(error.find("' reading configuration database broken.nsf. " + Question68865()), std::string::npos);
+  EXPECT_NE(error.find("\n" + Question68865()), std::string::npos) << error;
 
   // Yes inspects the client information; closed without a change, the window opens.
   m_questions.clear();

@@ -1,11 +1,12 @@
 // The session with the source-control hook loaded (a server, where every deletion of a
 // watched element is logged unless the hook is suspended): suspended while the window runs
 // and active after it, also when the window ends by an exception, and never left
-// suspended by a suspend that failed.
+// suspended by a suspend that failed; and the window's removal of every user's state.
 #include <filesystem>
 #include <stdexcept>
 
 #include "HookFixture.h"
+#include "nolva/mainwindow/SourceControlItemsRemoval.h"
 #include "nolva/session/SourceControlSession.h"
 
 namespace {
@@ -54,6 +55,17 @@ TEST_F(SessionWithHook, SuspendedWhileTheWindowRunsAndActiveAfterItWhateverEndsI
     EXPECT_TRUE(DeletionLogged()) << c.ending;
     Stop();
   }
+}
+
+// "Remove Nolva! Items" with the hook loaded: another user's element is taken before it is
+// cleared, so the hook lets the removal through.
+TEST_F(SessionWithHook, TheRemovalClearsOtherUsersElementsToo) {
+  Start(KIT_TYPE_CLIENT);
+  const NOTEID bobs = HeldBy(BOB, "Bobs"), anns = Form("Anns");
+  EXPECT_EQ(RemoveSourceControlState(Engine(), m_orders), 0u);
+  EXPECT_TRUE(StateItems(bobs).empty());
+  EXPECT_TRUE(StateItems(anns).empty());
+  EXPECT_TRUE(m_driver.Boxes().empty());
 }
 
 }  // namespace

@@ -5,10 +5,16 @@
 // makes "V2", checks a view out, and writes the check-out report and the change report from
 // "V1" to "V2". It prints the elements checked out, the versions and the change documents
 // by type, and the report database's path.
+// The database is opened before anything is made. A run that fails removes what it made
+// for itself (the configuration, log and report databases, and the source-control items it
+// put on the database's design); a run that was killed leaves its mark in the data
+// directory, and the next run removes the same first.
 //   nolvajob DATABASE   (the data directory holds NOLVAConfig.ntf, NOLVALogf.ntf and
 //                        vezezed.izi; korvane.ini names nolvaconfig.nsf)
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <string>
@@ -18,6 +24,7 @@
 #include "core/tools/ToolCommandLine.h"
 #include "core/tools/ToolText.h"
 #include "core/tools/ToolFailure.h"
+#include "design/walks/SourceControlItems.h"
 #include "engine/config/NOLVAConfigInfo.h"
 #include "engine/log/LogItems.h"
 #include "libloaderapi.h"
@@ -35,6 +42,9 @@ constexpr char REPORT_DATABASE[] = "nolvareports.nsf";
 constexpr char REPORT_DATABASE_TITLE[] = "Source-control reports";
 constexpr char LOG_KEY[] = "ORDERS";
 constexpr uint32_t CHANGE_LIST_SILENT = 0x0001;
+// What a run makes for itself, and the mark of a run under way in the data directory.
+constexpr const char* MADE_DATABASES[] = {CONFIG_DATABASE, LOG_DATABASE, REPORT_DATABASE};
+constexpr char RUN_MARK[] = "nolvajob.running";
 
 using NoteProc = uint32_t (*)(DBHANDLE, NOTEID, const char*, uint32_t);
 using VersionProc = uint32_t (*)(const char*, const char*, const char*, uint32_t, uint32_t);
@@ -117,6 +127,35 @@ STATUS PutUnderControl(const char* path) {
 
 constexpr char TOOL[] = "nolvajob";
 
+std::filesystem::path DataDirFile(const char* name) {
+  char folder[DB_PATH_SIZE] = {};
+  DataDirGet(folder, sizeof folder);
+  return std::filesystem::path(folder) / name;
+}
+
+// Removes what runs make: the databases, and the source-control items of the database's
+// design (saved as the source-control operations save them); the mark goes last, so that a
+// run killed meanwhile is undone again by the next.
+void RemoveWhatRunsMake(DBHANDLE db) {
+  for (const char* made : MADE_DATABASES) DbDelete(made);
+  ForEachNote(db, NOTE_CLASS_ALLNONDATA, [](NOTEID, NOTEHANDLE note) {
+    if (RemoveSourceControlItems(note) == NOERROR) NoteSave(note, UPDATE_INTERNAL);
+  });
+  std::error_code ignored;
+  std::filesystem::remove(DataDirFile(RUN_MARK), ignored);
+}
+
+// Undoes a run that was killed, then marks this one under way; the name of a database in
+// the way that no run made, or null.
+const char* StartRun(DBHANDLE db) {
+  if (std::filesystem::exists(DataDirFile(RUN_MARK))) RemoveWhatRunsMake(db);
+  for (const char* made : MADE_DATABASES)
+    if (std::filesystem::exists(DataDirFile(made))) return made;
+  std::ofstream(DataDirFile(RUN_MARK)) << TOOL << "\n";
+  return nullptr;
+}
+
+
 int Fail(const char* what) {
   std::fflush(stdout);
   std::fprintf(stderr, "%s: %s\n", TOOL, what);
@@ -194,6 +233,29 @@ void PrintReport() {
   DbClose(report);
 }
 
+// The run on the open database; a failed one is undone. A whole run keeps its mark until
+// the program ends, so that one killed while it prints is done again by the next.
+int Run(const Exports& exports, const std::string& database, const char* shownName, DBHANDLE db) {
+  if (const char* inTheWay = StartRun(db))
+    return Fail((std::string(inTheWay) + " already exists; nolvajob makes it for itself").c_str());
+  int result = 0;
+  if (STATUS status = PutUnderControl(database.c_str())) {
+    result = Fail("the configuration or the log could not be made", status);
+  } else {
+    std::printf("Put %s under source control (configuration %s, log %s).\n", shownName, CONFIG_DATABASE,
+                LOG_DATABASE);
+    result = RunSteps(exports, database.c_str(), db);
+  }
+  if (result != 0) {
+    RemoveWhatRunsMake(db);
+    return result;
+  }
+  PrintCheckedOut(db);
+  PrintVersions();
+  PrintReport();
+  return result;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -204,6 +266,9 @@ int main(int argc, char** argv) {
     Fail("the database name is not valid UTF-8");
     return TOOL_EXIT_USAGE;
   }
+  const std::string shownName = ToolShownText(argv[1]);
+  DBHANDLE db = NULLHANDLE;
+  if (STATUS status = DbOpenByPath(database->c_str(), &db)) return Fail(shownName.c_str(), status);
   HMODULE library = LoadLibraryW(reinterpret_cast<LPCWSTR>(u"ndbnolva.dll"));
   auto find = [&](const char* name) { return library ? GetProcAddress(library, name) : nullptr; };
   const Exports exports{reinterpret_cast<NoteProc>(find("NOLVADbCheckOutNote2")),
@@ -213,19 +278,12 @@ int main(int argc, char** argv) {
                         reinterpret_cast<CheckoutReportProc>(find("NOLVACreateCheckoutReport"))};
   if (!exports.checkOut || !exports.checkIn || !exports.makeVersion || !exports.changeList || !exports.checkoutReport)
     return Fail("ndbnolva or one of its exports is missing");
-  if (STATUS status = PutUnderControl(database->c_str())) return Fail("the configuration or the log could not be made", status);
-  std::printf("Put %s under source control (configuration %s, log %s).\n", ToolShownText(argv[1]).c_str(),
-              CONFIG_DATABASE, LOG_DATABASE);
-  DBHANDLE db = NULLHANDLE;
-  if (STATUS status = DbOpenByPath(database->c_str(), &db)) return Fail(ToolShownText(argv[1]).c_str(), status);
-  const int result = RunSteps(exports, database->c_str(), db);
-  if (result == 0) {
-    PrintCheckedOut(db);
-    PrintVersions();
-    PrintReport();
-  }
+  const int result = Run(exports, *database, shownName.c_str(), db);
+  const std::filesystem::path mark = DataDirFile(RUN_MARK);
   DbClose(db);
   FreeLibrary(library);
   RuntimeTerminate();
+  std::error_code ignored;
+  if (result == 0) std::filesystem::remove(mark, ignored);
   return result;
 }

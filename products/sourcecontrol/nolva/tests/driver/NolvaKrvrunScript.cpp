@@ -7,7 +7,13 @@
 // - "first use" (a database not under control yet): the offer to watch it accepted, the
 //   configuration given a new log database, the baseline's comment and version dialogs
 //   confirmed, and the form checked out in the window.
-// Both end with Exit. What was wrong goes to the file $NOLVA_SCRIPT_REPORT ("" when all was
+// - "unusable configuration" (the settings name nothere.nsf): the window says which
+//   configuration database cannot be used and why, and opens without source control;
+// - "log missing" (the form checked out and changed, its log database gone): the check-in
+//   says which log database cannot be used and why;
+// - "japanese" (the form checked out with a Japanese comment): the list and the comment
+//   dialog draw the comment's characters, not empty boxes.
+// All end with Exit. What was wrong goes to the file $NOLVA_SCRIPT_REPORT ("" when all was
 // as expected); pictures of the window (as it first opens, in either view) and of the
 // history to $NOLVA_SCRIPT_PICTURES.
 #include <fstream>
@@ -186,6 +192,67 @@ void CheckOutFirst(CDialogHandle& main) {
   Finish(main, problems);
 }
 
+// The window opened although the configuration database the settings name cannot be used,
+// the user having declined to edit its location.
+void WithUnusableConfiguration() {
+  Driver().ExpectBox(IDNO, u"Nolva!: The configuration database nothere.nsf cannot be used: File does not exist");
+  Driver().ExpectDialog(IDD_NOLVA_MAIN, [](CDialogHandle& main) {
+    main.Screenshot(DriverScriptSetting("NOLVA_SCRIPT_PICTURES") + "/nolva_unusable_configuration.png");
+    Finish(main, RowOf(main, u"Order") < 0 ? "the list lacks the form\n" : "");
+  });
+}
+
+// The check-in of the changed form, told which log database cannot be used.
+void CheckInWithoutLog(CDialogHandle& main) {
+  std::string problems = Select(main, {u"Order"});
+  Driver().ExpectBox(IDOK, u"Nolva!: The log database nolvalog.nsf cannot be used: The Nolva! log database does not "
+                           u"exist.");
+  problems += Command(main, ID_NOLVA_CHECK_IN, "Check In");
+  main.Screenshot(DriverScriptSetting("NOLVA_SCRIPT_PICTURES") + "/nolva_log_missing.png");
+  Finish(main, problems);
+}
+
+// How a character comes out in a font: the pixels of it drawn alone. Characters the font
+// system cannot draw all come out as the same empty box.
+std::string GlyphPicture(HFONT font, char16_t character) {
+  constexpr int SIZE = 32;
+  HDC dc = CreateCompatibleDC(nullptr);
+  HBITMAP bitmap = CreateCompatibleBitmap(dc, SIZE, SIZE);
+  HGDIOBJ oldBitmap = SelectObject(dc, bitmap);
+  HGDIOBJ oldFont = SelectObject(dc, font);
+  PatBlt(dc, 0, 0, SIZE, SIZE, WHITENESS);
+  TextOutW(dc, 2, 2, reinterpret_cast<LPCWSTR>(&character), 1);
+  std::string picture;
+  for (int y = 0; y < SIZE; ++y)
+    for (int x = 0; x < SIZE; ++x) picture += GetPixel(dc, x, y) == RGB(255, 255, 255) ? '.' : '#';
+  SelectObject(dc, oldFont);
+  SelectObject(dc, oldBitmap);
+  DeleteObject(bitmap);
+  DeleteDC(dc);
+  return picture;
+}
+
+// The Japanese comment in the list and in the comment dialog, its characters drawn.
+void ShowJapaneseComment(CDialogHandle& main) {
+  const std::string pictures = DriverScriptSetting("NOLVA_SCRIPT_PICTURES");
+  const std::u16string comment = u"顧客欄を追加";
+  std::string problems = Select(main, {u"Order"});
+  const int row = RowOf(main, u"Order");
+  if (row < 0 || main.CellText(IDC_NOLVA_ELEMENT_LIST, row, ELEMENT_COLUMN_COMMENT) != comment)
+    problems += "the list does not show the comment\n";
+  const auto font = reinterpret_cast<HFONT>(SendMessage(main.Item(IDC_NOLVA_ELEMENT_LIST), WM_GETFONT, 0, 0));
+  if (GlyphPicture(font, comment[0]) == GlyphPicture(font, comment[1]))
+    problems += "the list's font draws the comment's characters as empty boxes\n";
+  main.Screenshot(pictures + "/nolva_japanese_comment.png");
+  Driver().ExpectDialog(IDD_NOLVA_COMMENT, [pictures](CDialogHandle& d) {
+    if (d.Text(IDC_NOLVA_COMMENT) != u"顧客欄を追加") Driver().RecordFailure("the dialog does not show the comment");
+    d.Screenshot(pictures + "/nolva_japanese_comment_dialog.png");
+    d.Click(IDCANCEL);
+  });
+  problems += Command(main, ID_NOLVA_CHECK_OUT_COMMENT, "Check Out Comment");
+  Finish(main, problems);
+}
+
 // A run that never reached the window says what happened instead.
 void ReportUnreachedWindow() {
   if (!g_reported) std::ofstream(DriverScriptSetting("NOLVA_SCRIPT_REPORT")) << "the window never opened\n" << Driver().Finish();
@@ -194,9 +261,16 @@ void ReportUnreachedWindow() {
 }  // namespace
 
 extern "C" WIN_EXPORT void MfcDriverScriptStart() {
-  if (DriverScriptSetting("NOLVA_SCRIPT_FLOW") == "first use") {
+  const std::string flow = DriverScriptSetting("NOLVA_SCRIPT_FLOW");
+  if (flow == "first use") {
     PutUnderControl();
     Driver().ExpectDialog(IDD_NOLVA_MAIN, CheckOutFirst);
+  } else if (flow == "unusable configuration") {
+    WithUnusableConfiguration();
+  } else if (flow == "log missing") {
+    Driver().ExpectDialog(IDD_NOLVA_MAIN, CheckInWithoutLog);
+  } else if (flow == "japanese") {
+    Driver().ExpectDialog(IDD_NOLVA_MAIN, ShowJapaneseComment);
   } else {
     Driver().ExpectDialog(IDD_NOLVA_MAIN, WorkInTheWindow);
   }
