@@ -42,6 +42,8 @@ constexpr char TITLE_LIST_SEPARATOR[] = " | ";
 constexpr uint16_t DOCUMENT_CLASS = 1;
 // Buffers of the time text and of a name's parse.
 constexpr uint16_t TIME_TEXT_BUFFER = 256;
+// The number of the second snapshot of a note shown with the same time and user.
+constexpr int FIRST_REPEATED_LABEL = 2;
 
 uint16_t Word(const uint8_t* at) {
   uint16_t value;
@@ -112,12 +114,25 @@ CKRVString CommonName(const CKRVString& name) {
   return CKRVString(parts.CommonName.Text, parts.CommonName.Length);
 }
 
-CKRVString SnapshotLabel(const SnapshotViewEntry& entry) {
+bool LabelShown(CRivovTree& tree, HTREEITEM noteItem, const CKRVString& label) {
+  for (HTREEITEM child = tree.GetChildItem(noteItem); child; child = tree.GetNextSiblingItem(child)) {
+    const auto* source = reinterpret_cast<const CUndoSourceNode*>(tree.GetItemData(child));
+    if (source && std::strcmp(source->m_label.GetText(), label.GetText()) == 0) return true;
+  }
+  return false;
+}
+
+// The snapshot's time and user; numbered when a snapshot of the note shown already has that
+// label (two snapshots taken in one second), so that each label names one snapshot.
+CKRVString SnapshotLabel(const SnapshotViewEntry& entry, HTREEITEM noteItem, CRivovTree& tree) {
   char time[TIME_TEXT_BUFFER] = {};
   uint16_t length = 0;
   TimeToText(nullptr, nullptr, &entry.time, time, sizeof time, &length);
+  const CKRVString user = CommonName(entry.updatedBy);
   CKRVString label;
-  FormatMessageString(MSG_TOLMEK_SNAPSHOT_LABEL, &label, time, CommonName(entry.updatedBy).GetText());
+  FormatMessageString(MSG_TOLMEK_SNAPSHOT_LABEL, &label, time, user.GetText());
+  for (int number = FIRST_REPEATED_LABEL; LabelShown(tree, noteItem, label); ++number)
+    FormatMessageString(MSG_TOLMEK_SNAPSHOT_LABEL_NUMBERED, &label, time, user.GetText(), number);
   return label;
 }
 
@@ -177,7 +192,7 @@ bool FindNoteItem(const SnapshotViewEntry& entry, DesignElementKind kind, Snapsh
 void AddSnapshotItem(const SnapshotViewEntry& entry, DesignElementKind kind, HTREEITEM noteItem,
                      const CKRVString& mark, HTREEITEM insertAt, CRivovTree& tree) {
   auto* target = reinterpret_cast<CUndoTargetNode*>(tree.GetItemData(noteItem));
-  auto* source = new CUndoSourceNode(kind, entry.snapshotId, target, SnapshotLabel(entry));
+  auto* source = new CUndoSourceNode(kind, entry.snapshotId, target, SnapshotLabel(entry, noteItem, tree));
   CKRVString text = source->m_label;
   text.Append(mark);
   const HTREEITEM item =

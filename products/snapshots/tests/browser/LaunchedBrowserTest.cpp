@@ -33,6 +33,7 @@ TEST_F(LaunchedBrowser, TheLauncherShowsAFailedRollbacksBox) {
   EXPECT_EQ(std::string(std::istreambuf_iterator<char>(written), std::istreambuf_iterator<char>()), "");
   EXPECT_TRUE(std::filesystem::exists(pictures + "/tolmek_launched_after_rollback.png"));
   EXPECT_EQ(FieldsOf(m_alpha), "v1");
+  EXPECT_EQ(Extracted(design_, m_alpha, kAlphaFile), AlphaFileContents("v1"));
   EXPECT_EQ(FieldsOf(m_beta), "v2");
 }
 
