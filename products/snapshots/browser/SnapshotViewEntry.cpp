@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <cstring>
 #include <iterator>
+#include <map>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "browser/RivovTree.h"
 #include "browser/TolmekMessageIds.h"
@@ -42,8 +45,6 @@ constexpr char TITLE_LIST_SEPARATOR[] = " | ";
 constexpr uint16_t DOCUMENT_CLASS = 1;
 // Buffers of the time text and of a name's parse.
 constexpr uint16_t TIME_TEXT_BUFFER = 256;
-// The number of the second snapshot of a note shown with the same time and user.
-constexpr int FIRST_REPEATED_LABEL = 2;
 
 uint16_t Word(const uint8_t* at) {
   uint16_t value;
@@ -114,26 +115,41 @@ CKRVString CommonName(const CKRVString& name) {
   return CKRVString(parts.CommonName.Text, parts.CommonName.Length);
 }
 
-bool LabelShown(CRivovTree& tree, HTREEITEM noteItem, const CKRVString& label) {
-  for (HTREEITEM child = tree.GetChildItem(noteItem); child; child = tree.GetNextSiblingItem(child)) {
-    const auto* source = reinterpret_cast<const CUndoSourceNode*>(tree.GetItemData(child));
-    if (source && std::strcmp(source->m_label.GetText(), label.GetText()) == 0) return true;
-  }
-  return false;
-}
-
-// The snapshot's time and user; numbered when a snapshot of the note shown already has that
-// label (two snapshots taken in one second), so that each label names one snapshot.
-CKRVString SnapshotLabel(const SnapshotViewEntry& entry, HTREEITEM noteItem, CRivovTree& tree) {
+CKRVString SnapshotLabel(const SnapshotViewEntry& entry) {
   char time[TIME_TEXT_BUFFER] = {};
   uint16_t length = 0;
   TimeToText(nullptr, nullptr, &entry.time, time, sizeof time, &length);
-  const CKRVString user = CommonName(entry.updatedBy);
   CKRVString label;
-  FormatMessageString(MSG_TOLMEK_SNAPSHOT_LABEL, &label, time, user.GetText());
-  for (int number = FIRST_REPEATED_LABEL; LabelShown(tree, noteItem, label); ++number)
-    FormatMessageString(MSG_TOLMEK_SNAPSHOT_LABEL_NUMBERED, &label, time, user.GetText(), number);
+  FormatMessageString(MSG_TOLMEK_SNAPSHOT_LABEL, &label, time, CommonName(entry.updatedBy).GetText());
   return label;
+}
+
+// Snapshots of one note that show the same time and user (taken in one second) are
+// numbered in the order they were taken: the first keeps its label, the next ones get
+// "(2)", "(3)", ..., so that each label names one snapshot.
+void NumberRepeatedLabels(CRivovTree& tree, HTREEITEM noteItem) {
+  std::map<std::string, std::vector<std::pair<NOTEID, CUndoSourceNode*>>> byLabel;
+  std::map<const CUndoSourceNode*, HTREEITEM> items;
+  for (HTREEITEM child = tree.GetChildItem(noteItem); child; child = tree.GetNextSiblingItem(child)) {
+    auto* source = reinterpret_cast<CUndoSourceNode*>(tree.GetItemData(child));
+    if (!source) continue;
+    byLabel[source->m_plainLabel.GetText()].emplace_back(source->m_snapshotId, source);
+    items[source] = child;
+  }
+  for (auto& [plain, snapshots] : byLabel) {
+    std::sort(snapshots.begin(), snapshots.end());
+    for (size_t index = 0; index < snapshots.size(); ++index) {
+      CUndoSourceNode& source = *snapshots[index].second;
+      CKRVString label = source.m_plainLabel;
+      if (index > 0)
+        FormatMessageString(MSG_TOLMEK_SNAPSHOT_LABEL_NUMBERED, &label, source.m_plainLabel.TrimRight().GetText(),
+                            static_cast<int>(index + 1));
+      if (std::strcmp(label.GetText(), source.m_label.GetText()) == 0) continue;
+      source.m_label = label;
+      const std::u16string wide = TextToWideString(label);
+      tree.SetItemText(items[&source], reinterpret_cast<LPCWSTR>(wide.c_str()));
+    }
+  }
 }
 
 // The category item of `kind`, after that of the largest smaller kind shown.
@@ -192,7 +208,7 @@ bool FindNoteItem(const SnapshotViewEntry& entry, DesignElementKind kind, Snapsh
 void AddSnapshotItem(const SnapshotViewEntry& entry, DesignElementKind kind, HTREEITEM noteItem,
                      const CKRVString& mark, HTREEITEM insertAt, CRivovTree& tree) {
   auto* target = reinterpret_cast<CUndoTargetNode*>(tree.GetItemData(noteItem));
-  auto* source = new CUndoSourceNode(kind, entry.snapshotId, target, SnapshotLabel(entry, noteItem, tree));
+  auto* source = new CUndoSourceNode(kind, entry.snapshotId, target, SnapshotLabel(entry));
   CKRVString text = source->m_label;
   text.Append(mark);
   const HTREEITEM item =
@@ -324,5 +340,6 @@ STATUS CRivovTree::ReadViewEntries(HCOLLECTION collection, COLLECTIONPOSITION* p
     DeleteSnapshotItem(found->second);
     m_snapshotItems.erase(found);
   }
+  for (const auto& [unid, noteItem] : m_noteItems) NumberRepeatedLabels(*this, noteItem);
   return status;
 }

@@ -4,8 +4,9 @@
 
 // Snapshot labels and the caption line.
 constexpr KRVSTATUS MSG_TOLMEK_SNAPSHOT_LABEL = 76054;   // "%s by %s " (time, common name)
-// The label of a snapshot shown after another of its note with the same time and user.
-constexpr KRVSTATUS MSG_TOLMEK_SNAPSHOT_LABEL_NUMBERED = 76086;  // "%s by %s (%d) "
+// The label of a note's snapshot taken after another in the same second (its plain label
+// without the trailing blank, its number among them).
+constexpr KRVSTATUS MSG_TOLMEK_SNAPSHOT_LABEL_NUMBERED = 76086;  // "%s (%d) "
 constexpr KRVSTATUS MSG_TOLMEK_CURRENT_DATABASE = 76055; // "Current database: %s"
 // Entries the tree shows in place of snapshots.
 constexpr KRVSTATUS MSG_TOLMEK_LOG_OPEN_ERROR = 76056;   // "Error: '%s' opening Tolmek log file."

@@ -8,7 +8,7 @@ namespace {
 
 const MessageTableEntry kTolmekMessages[] = {
     {MSG_TOLMEK_SNAPSHOT_LABEL, "%s by %s "},
-    {MSG_TOLMEK_SNAPSHOT_LABEL_NUMBERED, "%s by %s (%d) "},
+    {MSG_TOLMEK_SNAPSHOT_LABEL_NUMBERED, "%s (%d) "},
     {MSG_TOLMEK_CURRENT_DATABASE, "Current database: %s"},
     {MSG_TOLMEK_LOG_OPEN_ERROR, "Error: '%s' opening Tolmek log file."},
     {MSG_TOLMEK_BUFFER_EMPTY, "The undo buffer for this database is empty."},

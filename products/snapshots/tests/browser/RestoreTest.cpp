@@ -73,7 +73,7 @@ TEST_F(Restore, ARollbackGivesBackEveryItemOfTheFirstVersionByteForByte) {
   TIMEDATE time{};
   TimeNow(&time);
   const char readers[] = "CN=Ann Lee/O=Acme";
-  const std::string body = std::string("\x01\x00", 2) + "rich text bytes";
+  const std::string body("\x01\x00" "rich text bytes", 17);
   const std::string list = std::string("\x02\x00\x01\x00\x02\x00", 6) + "abc";
   ASSERT_EQ(Append(note, 0, "Answer", TYPE_NUMBER, &answer, sizeof answer), NOERROR);
   ASSERT_EQ(Append(note, 0, "Stamp", TYPE_TIME, &time, sizeof time), NOERROR);
