@@ -110,6 +110,14 @@ void Attach(NOTEHANDLE note, const std::string& name, const std::string& bytes) 
   std::filesystem::remove(file);
 }
 
+void Detach(NOTEHANDLE note, const std::string& name) {
+  BLOCKID item{};
+  std::vector<uint8_t> value;
+  if (FindAttachment(note, name, &item, &value)) {
+    EXPECT_EQ(ItemDeleteByBlock(note, item), NOERROR) << name;
+  }
+}
+
 std::string PatternBytes(size_t size) {
   std::string bytes(size, '\0');
   for (size_t index = 0; index < size; ++index) bytes[index] = static_cast<char>((index * 131 + index / 251) & 0xFF);

@@ -31,6 +31,8 @@ std::vector<rivov::testkit::ItemDump> ItemsByName(std::vector<rivov::testkit::It
 // Extracted: what the note's attachment `name` extracts to ("<none>" without it, "<status
 // N>" when extraction fails). AttachmentObject: the object it names (0 without it).
 void Attach(NOTEHANDLE note, const std::string& name, const std::string& bytes);
+// Removes the open note's attachment `name` (its contents go when the note is saved).
+void Detach(NOTEHANDLE note, const std::string& name);
 // `size` bytes of a file whose every byte value occurs (a file of several MB is no run of one
 // byte repeated).
 std::string PatternBytes(size_t size);

@@ -25,7 +25,7 @@ TEST_F(LaunchedBrowser, TheLauncherShowsAFailedRollbacksBox) {
   const std::string environment = "XDG_CONFIG_HOME='" + data_dir_.path() + "' MFC_DRIVER_SCRIPT='" +
                                   TestProgramFolder() + "/libtolmeklaunchscript.so" +
                                   "' TOLMEK_SCRIPT_REPORT='" + report + "' TOLMEK_SCRIPT_PICTURES='" + pictures + "'";
-  const ToolRun run = RunTool(std::string("./ntolmek ") + kDesignDb, data_dir_.path(), data_dir_.File("run.err"),
+  const ToolRun run = RunTool("./ntolmek " + std::string(kDesignDb), data_dir_.path(), data_dir_.File("run.err"),
                               environment);
   EXPECT_EQ(run.code, 0) << run.Printed();
   std::ifstream written(report);

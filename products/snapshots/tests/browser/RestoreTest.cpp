@@ -124,20 +124,7 @@ Version SaveVersion(DBHANDLE db, NOTEID form, const std::function<void(NOTEHANDL
 }
 
 void ReplaceAttachment(NOTEHANDLE note, const std::string& name, const std::string& bytes) {
-  BLOCKID item{};
-  DHANDLE value = NULLHANDLE;
-  uint32_t length = 0;
-  const uint16_t nameLength = static_cast<uint16_t>(std::strlen(ATTACH_ITEM_NAME));
-  for (STATUS status = ItemInfo(note, ATTACH_ITEM_NAME, nameLength, &item, nullptr, &value, &length); status == NOERROR;
-       status = ItemInfoNext(note, item, ATTACH_ITEM_NAME, nameLength, &item, nullptr, &value, &length)) {
-    const auto* bytes = static_cast<const char*>(MemLock(value));
-    const bool named = std::string(bytes, length).ends_with(name);
-    MemUnlock(value);
-    if (named) {
-      ItemDeleteByBlock(note, item);
-      break;
-    }
-  }
+  tolmek_test::Detach(note, name);
   if (!bytes.empty()) tolmek_test::Attach(note, name, bytes);
 }
 
