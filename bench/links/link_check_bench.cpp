@@ -1,7 +1,8 @@
-// The link check run: 1,000 documents of 10 URL links each, every URL its own path of a
-// loopback HTTP server that answers after 2 ms (every hundredth with 404). The run with 16
-// concurrent probes is measured against the same run with one (the serial loop), by wall
-// clock: the run mostly waits on the network.
+// The link check run: 1,000 documents of 10 URL links each, every URL its own path of one
+// of four loopback HTTP servers (a database's links lead to several sites; one server gets
+// at most 6 probes at a time) that answer after 2 ms (every hundredth with 404). The run
+// with 16 concurrent probes is measured against the same run with one (the serial loop), by
+// wall clock: the run mostly waits on the network.
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -22,6 +23,7 @@ constexpr int kDocuments = 1000;
 constexpr int kLinksPerDocument = 10;
 constexpr int kMissingEvery = 100;  // 1% answer 404
 constexpr int kAnswerDelayMs = 2;
+constexpr int kServers = 4;
 constexpr int32_t kConcurrent = 16;
 constexpr int32_t kSerial = 1;
 constexpr char kSelection[] = "SELECT @All";
@@ -30,7 +32,7 @@ using bench::Check;
 
 struct Fixture {
   rivov::testkit::ScopedDataDir dataDir;
-  LoopbackHttpServer server;
+  LoopbackHttpServer servers[kServers];
   DBHANDLE checked = NULLHANDLE;
   std::unique_ptr<CKRVNoteSet> design;
   DHANDLE selection = NULLHANDLE;
@@ -41,8 +43,10 @@ Fixture& Shared() {
   return fixture;
 }
 
-std::string Url(const Fixture& fixture, int link) {
-  return "http://127.0.0.1:" + std::to_string(fixture.server.port()) + "/page" + std::to_string(link);
+LoopbackHttpServer& ServerOf(Fixture& fixture, int link) { return fixture.servers[link % kServers]; }
+
+std::string Url(Fixture& fixture, int link) {
+  return "http://127.0.0.1:" + std::to_string(ServerOf(fixture, link).port()) + "/page" + std::to_string(link);
 }
 
 void Prepare() {
@@ -55,8 +59,9 @@ void Prepare() {
     for (int index = 0; index < kLinksPerDocument; ++index) {
       const int link = document * kLinksPerDocument + index;
       const bool missing = link % kMissingEvery == 0;
-      fixture.server.SetAnswer("/page" + std::to_string(link), missing ? LoopbackAnswer{404, "Not Found", kAnswerDelayMs}
-                                                                       : LoopbackAnswer{200, "OK", kAnswerDelayMs});
+      ServerOf(fixture, link).SetAnswer("/page" + std::to_string(link),
+                                        missing ? LoopbackAnswer{404, "Not Found", kAnswerDelayMs}
+                                                : LoopbackAnswer{200, "OK", kAnswerDelayMs});
       body += "See " + Url(fixture, link) + " here. ";
     }
     NOTEHANDLE note = NULLHANDLE;

@@ -2,6 +2,9 @@
 // 10,000 snapshots of other notes: each save copies the stored version and trims that
 // note's snapshots to the buffer depth, which searches every snapshot's summary. The
 // baseline saves the same note with the update flag the hook leaves alone, in the same run.
+// Then a form with a 4 MB attachment: each covered save copies the file's contents into
+// the snapshot database (and, past the buffer depth, removes the oldest copy), measured
+// against attaching the same file to it anew in a save the hook leaves alone.
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -23,10 +26,15 @@ constexpr uint16_t kSaveTheHookSkips = UPDATE_INTERNAL;
 
 using bench::Check;
 
+constexpr size_t kBigFileBytes = 4 * 1024 * 1024;
+constexpr char kBigFileName[] = "big.bin";
+
 struct Fixture {
   rivov::testkit::ScopedDataDir dataDir;
   DBHANDLE design = NULLHANDLE;
   NOTEID form = 0;
+  NOTEID withAttachment = 0;
+  std::string bigFile;  // its path
 };
 
 Fixture& Shared() {
@@ -51,12 +59,24 @@ NOTEID AddForm(DBHANDLE db, const std::string& title) {
   return id;
 }
 
-void SaveForm(uint16_t flags) {
+void SaveForm(NOTEID form, uint16_t flags) {
   const Fixture& fixture = Shared();
   NOTEHANDLE note = NULLHANDLE;
-  Check(NoteOpenById(fixture.design, fixture.form, 0, &note));
+  Check(NoteOpenById(fixture.design, form, 0, &note));
   Check(ItemSetText(note, "Field0", "changed", 7));
   Check(NoteSave(note, flags));
+  NoteClose(note);
+}
+
+// Replaces the form's attachment by the big file, in a save the hook leaves alone.
+void AttachBigFile(NOTEID form) {
+  const Fixture& fixture = Shared();
+  NOTEHANDLE note = NULLHANDLE;
+  Check(NoteOpenById(fixture.design, form, 0, &note));
+  ItemDelete(note, ATTACH_ITEM_NAME, static_cast<uint16_t>(sizeof ATTACH_ITEM_NAME - 1));
+  Check(NoteAttachFile(note, ATTACH_ITEM_NAME, static_cast<uint16_t>(sizeof ATTACH_ITEM_NAME - 1),
+                       fixture.bigFile.c_str(), kBigFileName, FILE_COMPRESS_NONE));
+  Check(NoteSave(note, kSaveTheHookSkips));
   NoteClose(note);
 }
 
@@ -107,25 +127,44 @@ void Prepare() {
   NoteClose(note);
   AddOtherSnapshots();
   fixture.form = AddForm(fixture.design, "Order");
+  fixture.bigFile = fixture.dataDir.File(kBigFileName);
+  std::string bytes(kBigFileBytes, '\0');
+  for (size_t index = 0; index < bytes.size(); ++index) bytes[index] = static_cast<char>(index * 131 + index / 251);
+  std::ofstream(fixture.bigFile, std::ios::binary) << bytes;
+  fixture.withAttachment = AddForm(fixture.design, "With attachment");
+  AttachBigFile(fixture.withAttachment);
 }
 
 void BM_CoveredSave(benchmark::State& state) {
-  for (auto _ : state) SaveForm(0);
+  for (auto _ : state) SaveForm(Shared().form, 0);
 }
 BENCHMARK(BM_CoveredSave)->Unit(benchmark::kMillisecond);
 
 void BM_SaveTheHookSkips(benchmark::State& state) {
-  for (auto _ : state) SaveForm(kSaveTheHookSkips);
+  for (auto _ : state) SaveForm(Shared().form, kSaveTheHookSkips);
   benchmark::DoNotOptimize(Shared().form);
 }
 BENCHMARK(BM_SaveTheHookSkips)->Unit(benchmark::kMillisecond);
+
+void BM_CoveredSaveWithBigAttachment(benchmark::State& state) {
+  for (auto _ : state) SaveForm(Shared().withAttachment, 0);
+}
+BENCHMARK(BM_CoveredSaveWithBigAttachment)->Unit(benchmark::kMillisecond);
+
+void BM_AttachTheBigFileAnew(benchmark::State& state) {
+  for (auto _ : state) AttachBigFile(Shared().withAttachment);
+  benchmark::DoNotOptimize(Shared().withAttachment);
+}
+BENCHMARK(BM_AttachTheBigFileAnew)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
 int main(int argc, char** argv) {
   bench::Initialize(&argc, argv);
   Prepare();
-  const bench::Comparison comparisons[] = {{"BM_CoveredSave", "BM_SaveTheHookSkips", bench::RatioAtMost(20.0)}};
+  const bench::Comparison comparisons[] = {
+      {"BM_CoveredSave", "BM_SaveTheHookSkips", bench::RatioAtMost(20.0)},
+      {"BM_CoveredSaveWithBigAttachment", "BM_AttachTheBigFileAnew", bench::RatioAtMost(3.0)}};
   const int result = bench::RunAndCompare(comparisons);
   DbClose(Shared().design);
   RuntimeTerminate();

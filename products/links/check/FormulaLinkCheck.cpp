@@ -1,14 +1,10 @@
 // Links whose target a compiled formula computes: the design references the formula
 // names are collected, and each is tested as a URL, a Rivov URL or a named element of the
 // checked database.
-#include "core/messages/FrameworkMessageIds.h"
-#include "core/messages/MessageText.h"
-#include "design/notesets/NoteSet.h"
 #include "design/references/DesignReference.h"
 #include "language/formularefs/FormulaEvaluation.h"
 #include "records/LinkCheckResult.h"
 #include "records/NoteCheckContext.h"
-#include "records/QuesselMessageIds.h"
 #include "rivov/memory.h"
 #include "url/RivovUrl.h"
 
@@ -67,19 +63,10 @@ bool NoteCheckContext::CheckNamedElementFormulaLink(const LinkRecord& link, Link
   for (size_t index = 0; index < references->GetCount(); ++index) {
     const DesignReference& reference = references->GetReference(index);
     const CKRVString name = reference.Name.Mid(0, kReferenceNameChars);
-    CKRVNoteSetNode* node = nullptr;
-    const KRVSTATUS status = designRivov ? designRivov->FindByName(name, reference.Kind, nullptr, &node)
-                                         : MSG_ENTRY_NOT_FOUND;
-    if (status == 0) {
+    if (CheckNamedElement(name, reference.Kind, link, results))
       results.emplace_back(1, LINK_RESULT_NO_ERROR, STATUS_KIND_MESSAGE, 0, link);
-      continue;
-    }
-    CKRVString label;
-    LoadMessageString(MSG_DESIGN_KIND_LABEL_FIRST + static_cast<KRVSTATUS>(reference.Kind), &label);
-    CKRVString text;
-    FormatMessageString(MSG_QUESSEL_BAD_NAMED_ELEMENT, &text, label.GetText(), name.GetText());
-    results.emplace_back(LINK_RESULT_NOTE_NOT_FOUND, static_cast<int32_t>(status), text, link);
-    passed = false;
+    else
+      passed = false;
   }
   return passed;
 }

@@ -97,14 +97,20 @@ KRVSTATUS NoteCheckContext::FindReplica(const uint8_t* replicaId, const CKRVStri
   return status;
 }
 
-bool NoteCheckContext::OpenLinkDatabase(const CKRVString& serverHint, const LinkRecord& link,
-                                        LinkCheckResultList& results, DBHANDLE* opened, const uint8_t* replicaId) {
+bool NoteCheckContext::IsCheckedDatabase(const uint8_t* replicaId) const {
+  static const uint8_t kZero[NOTE_LINK_REPLICA_SIZE] = {};
   DBREPLICAINFO info{};
   DbReplicationInfoGet(database, &info);
   TIMEDATE wildcard{};
   TimeConstantSet(TIME_CONSTANT_NONE, &wildcard);
-  if (std::memcmp(replicaId, &info.ID, NOTE_LINK_REPLICA_SIZE) == 0 ||
-      std::memcmp(replicaId, &wildcard, NOTE_LINK_REPLICA_SIZE) == 0) {
+  return std::memcmp(replicaId, &info.ID, NOTE_LINK_REPLICA_SIZE) == 0 ||
+         std::memcmp(replicaId, &wildcard, NOTE_LINK_REPLICA_SIZE) == 0 ||
+         std::memcmp(replicaId, kZero, NOTE_LINK_REPLICA_SIZE) == 0;
+}
+
+bool NoteCheckContext::OpenLinkDatabase(const CKRVString& serverHint, const LinkRecord& link,
+                                        LinkCheckResultList& results, DBHANDLE* opened, const uint8_t* replicaId) {
+  if (IsCheckedDatabase(replicaId)) {
     const KRVSTATUS status = DbOpenForWorker(database, opened);
     if (status == 0) return true;
     results.emplace_back(0, LINK_RESULT_DATABASE_NOT_FOUND, STATUS_KIND_LOOKUP, static_cast<int32_t>(status), link);

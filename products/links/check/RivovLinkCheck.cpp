@@ -117,6 +117,9 @@ bool NoteCheckContext::CheckDocLink(LinkRecord link, LinkCheckResultList& result
       results.emplace_back(0, LINK_RESULT_NOTE_NOT_FOUND, STATUS_KIND_LOOKUP, static_cast<int32_t>(status), link);
       return false;
     }
+  } else if (link.kind == LINK_KIND_NAMED_ELEMENT && IsCheckedDatabase(noteLink.data()) &&
+             !CheckNamedElement(link.anchorText, link.elementKind, link, results)) {
+    return false;  // an element of this database the reader did not find by its name
   }
   if (options & CHECK_REPORT_ALL) results.emplace_back(link);
   return passed;

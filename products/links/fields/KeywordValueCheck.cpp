@@ -62,7 +62,12 @@ void NoteCheckContext::CheckKeywordValues(LinkCheckResultList& results) {
     choices = run->formKeywords.at(formName);
   } else {
     KeywordChoiceCollector collector{copy.handle, &choices, designRivov};
-    if (ForEachFormPart(results, false, CollectKeywordChoices, &collector)) return;
+    // A missing form is the field check's to report: it runs whenever this check does.
+    LinkCheckResultList walked;
+    const KRVSTATUS walk = ForEachFormPart(walked, false, CollectKeywordChoices, &collector);
+    for (LinkCheckResult& result : walked)
+      if (result.code != LINK_RESULT_MISSING_DEPENDENCY) results.push_back(std::move(result));
+    if (walk) return;
     if (run) run->formKeywords.emplace(formName, choices);
   }
   for (const CKRVString& name : ItemNames(copy.handle)) {

@@ -71,6 +71,15 @@ struct NoteCheckContext {
   bool CheckUrlLink(const LinkRecord& link, LinkCheckResultList& results);
   bool CheckUrlFormulaLink(const LinkRecord& link, LinkCheckResultList& results);
   bool CheckNamedElementFormulaLink(const LinkRecord& link, LinkCheckResultList& results);
+  // Looks a design element of the checked database up by name and kind; false, with the
+  // bad named-element result appended, when it is missing.
+  bool CheckNamedElement(const CKRVString& name, int32_t kind, const LinkRecord& link,
+                         LinkCheckResultList& results) const;
+
+  // Whether a link's replica id names the checked database: its own replica id, the
+  // platform's no-time value, or zero (how a link to an element of the same database is
+  // stored).
+  bool IsCheckedDatabase(const uint8_t* replicaId) const;
 
   // Finding a link's database: the checked one again, or a replica found by
   // FindReplica. On false the result is appended (or, with NoExtern and NoWarning, nothing).

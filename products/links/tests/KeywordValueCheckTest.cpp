@@ -99,9 +99,12 @@ TEST_F(KeywordValueTest, ChoicesKeepTheirOrderAndTheFormName) {
   EXPECT_EQ(allowed, (std::vector<std::string>{"Red", "Green|g", "Blue |  b", "Plain|"}));
 }
 
-TEST_F(KeywordValueTest, MissingFormEndsTheCheck) {
-  const LinkCheckResultList results =
-      Run(AddDocument("Absent", {Text("Color", "x")}), 0, &NoteCheckContext::CheckKeywordValues);
+// A missing form ends the check; the field check, which runs whenever this one does,
+// reports it, so that a document's missing form is reported once.
+TEST_F(KeywordValueTest, MissingFormEndsTheCheckAndIsReportedByTheFieldCheckAlone) {
+  const NOTEID id = AddDocument("Absent", {Text("Color", "x")});
+  EXPECT_TRUE(Run(id, 0, &NoteCheckContext::CheckKeywordValues).empty());
+  const LinkCheckResultList results = Run(id, 0, &NoteCheckContext::CheckFieldConsistency);
   ASSERT_EQ(results.size(), 1u);
   EXPECT_EQ(results[0].code, LINK_RESULT_MISSING_DEPENDENCY);
 }

@@ -222,10 +222,11 @@ TEST_F(QuesselEntryTest, MessageTextsThroughTheExport) {
   EXPECT_NE(load(0x7FFFF, text, sizeof text), 0u);
 }
 
-// The main job's program: the report's path and its documents by error type; names beyond
-// ASCII typed on the command line name those databases.
+// The main job's program: the report's path and its documents by error type (a document's
+// missing form once); names beyond ASCII typed on the command line name those databases.
 TEST_F(QuesselEntryTest, ReportProgramPrintsTheReportByErrorType) {
-  AddNote(NOTE_CLASS_DOCUMENT, {{"Subject", "Gone"}, {"Ref", "rivov:///checked.nsf/Deleted+View?OpenView"}});
+  AddNote(NOTE_CLASS_DOCUMENT,
+          {{"Form", "Memo"}, {"Subject", "Gone"}, {"Ref", "rivov:///checked.nsf/Deleted+View?OpenView"}});
   const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe").parent_path() / "quesselreport";
   char dataDir[DB_PATH_SIZE] = {};
   DataDirGet(dataDir, sizeof dataDir);
@@ -241,6 +242,9 @@ TEST_F(QuesselEntryTest, ReportProgramPrintsTheReportByErrorType) {
     EXPECT_NE(output.find("report database: "), std::string::npos) << output;
     EXPECT_NE(output.find(report + "\n"), std::string::npos) << output;
     EXPECT_NE(output.find("View was not found"), std::string::npos) << output;
+    const size_t missingForm = output.find("Could not find Form: Memo");
+    EXPECT_NE(missingForm, std::string::npos) << output;
+    EXPECT_EQ(output.find("Could not find Form: Memo", missingForm + 1), std::string::npos) << output;
     EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(dataDir) / report)) << report;
   }
 }

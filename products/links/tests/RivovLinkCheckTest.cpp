@@ -1,17 +1,23 @@
 // Rivov link resolution on databases and servers made through the platform (server
 // documents naming data directories): the candidate order of the replica search, what a
-// run remembers of dead servers and missing replicas, document links and Rivov URLs down
-// to their view, document or design element.
+// run remembers of dead servers and missing replicas, document links, named elements of the
+// checked database and Rivov URLs down to their view, document or design element.
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <iterator>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "CompositeRecordBuilder.h"
+#include "LinkRecordBuilders.h"
 #include "core/items/IdentifierText.h"
+#include "core/messages/FrameworkMessageIds.h"
 #include "data_dir.h"
+#include "design/notesets/NoteSet.h"
 #include "directory_fixture.h"
 #include "fixture_notes.h"
 #include "records/LinkCheckResult.h"
@@ -258,6 +264,62 @@ TEST_F(RivovLinkCheckTest, DocumentLinksLookUpTheirViewAndDocument) {
   indexed.linksIndex = 1;
   std::memcpy(context_.formLinks[1].data(), DocLink(replica, &viewUnid_, &missing).noteLink, NOTE_LINK_SIZE);
   EXPECT_EQ(CheckDoc(indexed, 0), std::vector<std::string>{Row(0, 3, 2, STATUS_NOT_FOUND)});
+}
+
+// Named-element links stored with a zero replica id, as a link to an element of the same
+// database is stored, in a form's rich text: an existing form, page or view passes; a
+// missing one is reported as a bad named-element reference, not as a missing database.
+TEST_F(RivovLinkCheckTest, SameDatabaseNamedElementLinksLookTheirElementUpHere) {
+  constexpr uint16_t kV5Hotspot = 0xFF7E, kLinkHotspot = 32, kNamedElement = 3;
+  constexpr uint16_t kFormClass = 3, kPageClass = 7, kViewClass = 2;
+  rivov::testkit::AddDesignNote(checked_, NOTE_CLASS_FORM, "Orders");
+  rivov::testkit::AddDesignNote(checked_, NOTE_CLASS_FORM, "Welcome", "W");
+  rivov::testkit::AddDesignNote(checked_, NOTE_CLASS_VIEW, "All");
+  const std::string missing = " " + std::to_string(MSG_ENTRY_NOT_FOUND) + " Bad named element reference (";
+  const struct {
+    const char* what;
+    uint16_t resourceClass;
+    const char* name;
+    std::vector<std::string> expected;
+  } cases[] = {
+      {"existing form", kFormClass, "Orders", {}},
+      {"missing form", kFormClass, "Invoices", {"0 3" + missing + "Form: Invoices)."}},
+      {"existing page", kPageClass, "Welcome", {}},
+      {"missing page", kPageClass, "Goodbye", {"0 3" + missing + "Page: Goodbye)."}},
+      {"existing view", kViewClass, "All", {}},
+      {"missing view", kViewClass, "Gone", {"0 3" + missing + "View: Gone)."}},
+  };
+  std::vector<NOTEID> forms;
+  for (const auto& c : cases) {
+    const std::string body = composite_test::WithType(
+        TYPE_COMPOSITE,
+        composite_test::Records({composite_test::HotspotBegin(kLinkHotspot, 0, "", kV5Hotspot),
+                                 ResourceRecord(0, kNamedElement, c.resourceClass, c.name, std::string(8, '\0')),
+                                 composite_test::HotspotEnd()}));
+    NOTEHANDLE note = NULLHANDLE;
+    ASSERT_EQ(NoteOpenById(checked_, rivov::testkit::AddDesignNote(checked_, NOTE_CLASS_FORM, c.what), 0, &note), 0u);
+    ASSERT_EQ(ItemAppend(note, 0, "$Body", 5, TYPE_COMPOSITE, body.data() + 2, static_cast<uint32_t>(body.size() - 2)),
+              0u);
+    forms.push_back(rivov::testkit::SaveAndClose(note));
+  }
+  std::unique_ptr<CKRVNoteSet> design;
+  ASSERT_EQ(CKRVNoteSet::Create(checked_, NOTESET_BY_SEARCH, &design), 0u);
+  for (size_t index = 0; index < std::size(cases); ++index) {
+    SCOPED_TRACE(cases[index].what);
+    NoteCheckContext context = context_;
+    context.designRivov = design.get();
+    context.noteId = forms[index];
+    ASSERT_EQ(context.ExtractLinks(), 0u);
+    ASSERT_EQ(context.links.size(), 1u);
+    LinkCheckResultList results;
+    context.CheckLinks(results);
+    context.CloseNote();
+    std::vector<std::string> lines;
+    for (const LinkCheckResult& r : results)
+      lines.push_back(std::to_string(r.passed) + " " + std::to_string(r.code) + " " + std::to_string(r.status) + " " +
+                      r.statusText.GetText());
+    EXPECT_EQ(lines, cases[index].expected);
+  }
 }
 
 TEST_F(RivovLinkCheckTest, RivovUrlsResolveViewsDocumentsAndElements) {

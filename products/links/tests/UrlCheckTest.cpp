@@ -1,14 +1,27 @@
 // URL checks against loopback HTTP, HTTPS and FTP servers the tests start: passes,
 // statuses, network failures, texts without a scheme, scripts, mail and news, unusable
-// schemes, FTP look-ups, the option rows, and one set of links probed serially and by
-// sixteen workers.
+// schemes, FTP look-ups, the option rows, one set of links probed serially and by sixteen
+// workers, and bursts against a server with a small connection queue, the connections to
+// one server limited while other servers go on.
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
 #include <chrono>
+#include <mutex>
+#include <set>
 #include <string>
+#include <thread>
+#include <utility>
 #include <vector>
 
 #include "core/messages/FrameworkMessageIds.h"
+#include "loopback_address.h"
 #include "loopback_ftp_server.h"
 #include "loopback_http_server.h"
 #include "loopback_https_server.h"
@@ -16,6 +29,7 @@
 #include "records/LinkCheckRun.h"
 #include "records/NoteCheckContext.h"
 #include "records/QuesselMessageIds.h"
+#include "url/UrlProbePool.h"
 #include "test_certificate.h"
 #include "win/test_controls.h"
 #include "wininet.h"
@@ -23,6 +37,78 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
+
+// A web server with a small connection queue: it listens with a backlog of 5 waiting
+// connections and answers one connection at a time after a delay ("/missing..." 404, any
+// other path 200). Connections beyond its queue are dropped by the system, so a burst of
+// them would time out without ever reaching it.
+class SmallQueueServer {
+ public:
+  explicit SmallQueueServer(int delayMs) : delayMs_(delayMs) {
+    listener_ = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    const sockaddr_in address = LoopbackAddress(0);
+    EXPECT_EQ(bind(listener_, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+    EXPECT_EQ(listen(listener_, kBacklog), 0);
+    port_ = LoopbackServer::BoundPort(listener_);
+    thread_ = std::thread([this] { Serve(); });
+  }
+  ~SmallQueueServer() {
+    stopping_ = true;
+    thread_.join();
+    close(listener_);
+  }
+  std::string Url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port_) + path; }
+  // The paths served since the last call.
+  std::multiset<std::string> TakeServed() {
+    std::lock_guard guard(lock_);
+    return std::exchange(served_, {});
+  }
+
+ private:
+  static constexpr int kBacklog = 5;
+  static constexpr int kPollMs = 20;
+  static constexpr int kReadMs = 2000;
+
+  void Serve() {
+    while (!stopping_) {
+      pollfd ready{listener_, POLLIN, 0};
+      if (poll(&ready, 1, kPollMs) <= 0) continue;
+      const int connection = accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
+      if (connection < 0) continue;
+      Answer(connection);
+      close(connection);
+    }
+  }
+  void Answer(int connection) {
+    std::string request;
+    char buffer[1024];
+    while (request.find("\r\n\r\n") == std::string::npos) {
+      pollfd ready{connection, POLLIN, 0};
+      if (poll(&ready, 1, kReadMs) <= 0) return;
+      const ssize_t read = recv(connection, buffer, sizeof buffer, 0);
+      if (read <= 0) return;
+      request.append(buffer, static_cast<size_t>(read));
+    }
+    const size_t start = request.find(' ') + 1;
+    const std::string path = request.substr(start, request.find(' ', start) - start);
+    {
+      std::lock_guard guard(lock_);
+      served_.insert(path);
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(delayMs_));
+    const std::string status = path.starts_with("/missing") ? "HTTP/1.1 404 Not Found" : "HTTP/1.1 200 OK";
+    const std::string answer = status + "\r\nContent-Length: 0\r\nConnection: close\r\n\r\n";
+    send(connection, answer.data(), answer.size(), MSG_NOSIGNAL);
+  }
+
+  const int delayMs_;
+  int listener_ = -1;
+  int port_ = 0;
+  std::atomic<bool> stopping_{false};
+  std::mutex lock_;
+  std::multiset<std::string> served_;
+  std::thread thread_;
+};
 
 // A result as a line: passed, code, statusKind, status, status text, link kind and URL.
 std::string Line(const LinkCheckResult& result) {
@@ -167,6 +253,61 @@ TEST_F(UrlCheckTest, SerialAndConcurrentProbesGiveTheSameResultsAndFetchAUrlOnce
   EXPECT_EQ(serial[3], "1 0 0 0 kind 3 [" + Http("/a") + "]");
   EXPECT_EQ(serial[7].substr(0, 19), "0 5 0 404 \"Not Here");
   EXPECT_EQ(serial[9], "0 6 1 0 kind 7 [JavaScript:x]");
+}
+
+// Thirty URLs of the server with a queue of 5, checked by sixteen workers: at most a few
+// connections to one server are open at once, so every URL reaches the server once and no
+// check times out, though the last ones wait longer than the time-out for their turn; three
+// runs give the same, correct results.
+TEST_F(UrlCheckTest, BurstsToAServerWithASmallQueueNeitherTimeOutNorDiffer) {
+  constexpr int kUrls = 30, kAnswerDelayMs = 50;
+  constexpr uint32_t kTimeoutMs = 1000;  // less than the 30 answers take one after the other
+  SmallQueueServer server(kAnswerDelayMs);
+  std::vector<std::string> passes, missing;
+  std::multiset<std::string> paths;
+  std::vector<LinkRecord> links;
+  for (int index = 0; index < kUrls; ++index) {
+    const std::string path = (index % 3 == 2 ? "/missing/" : "/page/") + std::to_string(index);
+    paths.insert(path);
+    links.push_back(UrlLink({server.Url(path)}));
+    if (index % 3 == 2)
+      missing.push_back("0 5 0 404 \"Not Found\" kind 3 [" + server.Url(path) + "]");
+    else
+      passes.push_back("1 0 0 0 kind 3 [" + server.Url(path) + "]");
+  }
+  std::vector<std::string> expected = passes;
+  expected.insert(expected.end(), missing.begin(), missing.end());
+  for (int run = 1; run <= 3; ++run) {
+    SCOPED_TRACE("run " + std::to_string(run));
+    LinkCheckRun state(URL_CONCURRENCY_DEFAULT);
+    NoteCheckContext context;
+    context.run = &state;
+    context.urlTimeout = kTimeoutMs;
+    context.options = CHECK_REPORT_ALL;
+    context.links = links;
+    LinkCheckResultList results;
+    context.CheckLinks(results);
+    EXPECT_EQ(Lines(results), expected);
+    EXPECT_EQ(server.TakeServed(), paths);
+  }
+}
+
+// Probes of another server go on while one server has all the connections it may have:
+// four slow URLs of one server and a fast one of another, two connections a server.
+TEST_F(UrlCheckTest, AServerAtItsLimitHoldsUpNoOtherServer) {
+  LoopbackHttpServer slow;
+  for (const char* path : {"/1", "/2", "/3", "/4"}) slow.SetAnswer(path, {200, "OK", 1500});
+  UrlProbePool probes(4, 2);
+  for (const char* path : {"/1", "/2", "/3", "/4"}) {
+    const std::string url = "http://127.0.0.1:" + std::to_string(slow.port()) + path;
+    probes.Prefetch(std::u16string(url.begin(), url.end()), 5000);
+  }
+  const std::string fast = Http("/fine");
+  EXPECT_EQ(probes.Outcome(std::u16string(fast.begin(), fast.end()), 5000).kind, URL_OUTCOME_PASSED);
+  const std::vector<std::string> received = slow.Received();
+  const auto requests = std::count_if(received.begin(), received.end(),
+                                      [](const std::string& line) { return line.starts_with("GET "); });
+  EXPECT_LE(requests, 2);  // the other two wait for their turn
 }
 
 }  // namespace

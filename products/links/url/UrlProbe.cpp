@@ -4,6 +4,7 @@
 #include "url/UrlProbe.h"
 
 #include <algorithm>
+#include <string>
 
 #include "windows.h"
 #include "wininet.h"
@@ -59,6 +60,21 @@ bool Crack(const std::u16string& url, UrlParts* parts) {
   parts->path.assign(components.lpszUrlPath, components.dwUrlPathLength);
   parts->port = components.nPort;
   return true;
+}
+
+// The URL as a probe takes it apart: a text without a recognisable scheme is tried again
+// with "http://" in front; false when it is no usable URL.
+bool ParseProbeUrl(const std::u16string& url, UrlParts* parts) {
+  if (Crack(url, parts)) return true;
+  if (url.empty() || parts->scheme != INTERNET_SCHEME_UNKNOWN) return false;
+  return Crack(kDefaultScheme + url, parts);
+}
+
+// Whether a probe of the parts connects to a server (and which protocol it speaks).
+bool ConnectsToServer(const UrlParts& parts) {
+  const INTERNET_SCHEME scheme = parts.scheme;
+  return !parts.host.empty() &&
+         (scheme == INTERNET_SCHEME_FTP || scheme == INTERNET_SCHEME_HTTP || scheme == INTERNET_SCHEME_HTTPS);
 }
 
 UrlOutcome NetworkFailure(DWORD error) {
@@ -125,22 +141,20 @@ UrlOutcome ProbeUrl(const std::u16string& url, uint32_t timeoutMs) {
   if (!session.handle) return NetworkFailure(GetLastError());
   SetTimeouts(session.handle, timeoutMs);
   UrlParts parts;
-  if (!Crack(url, &parts)) {
-    if (url.empty() || parts.scheme != INTERNET_SCHEME_UNKNOWN) return {URL_OUTCOME_UNUSABLE, 0, {}};
-    if (!Crack(kDefaultScheme + url, &parts)) return {URL_OUTCOME_UNUSABLE, 0, {}};
-  }
+  if (!ParseProbeUrl(url, &parts)) return {URL_OUTCOME_UNUSABLE, 0, {}};
+  if (parts.scheme == INTERNET_SCHEME_MAILTO || parts.scheme == INTERNET_SCHEME_NEWS)
+    return {URL_OUTCOME_PASSED, 0, {}};
   // A server URL without a server name ("https://:80/") names nothing to connect to.
-  const bool noServer = parts.host.empty();
-  switch (parts.scheme) {
-    case INTERNET_SCHEME_FTP:
-      return noServer ? UrlOutcome{URL_OUTCOME_UNUSABLE, 0, {}} : ProbeFtp(session.handle, parts);
-    case INTERNET_SCHEME_HTTP:
-    case INTERNET_SCHEME_HTTPS:
-      return noServer ? UrlOutcome{URL_OUTCOME_UNUSABLE, 0, {}} : ProbeHttp(session.handle, parts);
-    case INTERNET_SCHEME_MAILTO:
-    case INTERNET_SCHEME_NEWS:
-      return {URL_OUTCOME_PASSED, 0, {}};
-    default:
-      return {URL_OUTCOME_UNUSABLE, 0, {}};
-  }
+  if (!ConnectsToServer(parts)) return {URL_OUTCOME_UNUSABLE, 0, {}};
+  return parts.scheme == INTERNET_SCHEME_FTP ? ProbeFtp(session.handle, parts) : ProbeHttp(session.handle, parts);
+}
+
+std::u16string UrlProbeHost(const std::u16string& url) {
+  UrlParts parts;
+  if (IsScriptUrl(url) || !ParseProbeUrl(url, &parts) || !ConnectsToServer(parts)) return {};
+  std::u16string host = parts.host;
+  std::transform(host.begin(), host.end(), host.begin(),
+                 [](char16_t c) { return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c + 32) : c; });
+  const std::string port = std::to_string(parts.port);
+  return host + u':' + std::u16string(port.begin(), port.end());
 }

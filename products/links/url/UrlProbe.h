@@ -27,3 +27,6 @@ constexpr char16_t URL_PROBE_AGENT[] = u"Korvane Quessel";
 
 // Probes `url` (blanks around it already removed) with every time-out set to `timeoutMs`.
 UrlOutcome ProbeUrl(const std::u16string& url, uint32_t timeoutMs);
+// The server a probe of `url` connects to, as "host:port" with the host in lower case;
+// empty when the probe connects to none (mail, news, scripts, unusable texts).
+std::u16string UrlProbeHost(const std::u16string& url);

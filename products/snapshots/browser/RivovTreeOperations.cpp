@@ -1,8 +1,8 @@
 // The snapshot tree's two operations on the marked snapshots: rolling them back into the
 // shown database, and comparing one with its note or two with each other. A failure is
 // shown in a box and leaves the tree as it was; a damaged snapshot's box names the item
-// that is wrong, and a rollback to a snapshot that could not keep every item names those
-// that came back without their values.
+// that is wrong, and a rollback that could not give everything back names the items that
+// came back without their values and the attachments left out.
 #include <algorithm>
 
 #include "browser/RivovTree.h"
@@ -18,8 +18,9 @@
 
 namespace {
 
-// What the names of restored items are joined with in a box.
+// What the names of restored items, and the sentences of a box, are joined with.
 constexpr char ITEM_NAME_SEPARATOR[] = ", ";
+constexpr char SENTENCE_SEPARATOR[] = " ";
 
 // Rolls one snapshot back into the database at `path`: over its note when the note is
 // there, else as a new note whose id the note's data then keeps.
@@ -37,9 +38,7 @@ KRVSTATUS RollBack(const char* path, const CUndoSourceNode& source, SnapshotRest
   return status;
 }
 
-void ShowBox(KRVSTATUS id, const CKRVString& title, const CKRVString& label, const CKRVString& items) {
-  CKRVString text;
-  FormatMessageString(id, &text, title.GetText(), label.TrimRight().GetText(), items.GetText());
+void ShowText(const CKRVString& text) {
   SendHostUI(HUI_MESSAGE_BOX, reinterpret_cast<HUIVALUE>(text.GetText()), HUI_BOX_OK);
 }
 
@@ -50,6 +49,28 @@ CKRVString JoinedNames(const std::vector<CKRVString>& names) {
     joined.Append(name);
   }
   return joined;
+}
+
+// After a rollback that could not give everything back, one box: the items that came back
+// without their values and the attachments left out.
+void ShowWhatWasNotRestored(const CKRVString& title, const CKRVString& label, const SnapshotRestoreReport& report) {
+  const struct {
+    const std::vector<CKRVString>& names;
+    KRVSTATUS sentence;
+  } parts[] = {{report.itemsWithoutValues, MSG_TOLMEK_VALUES_NOT_RESTORED},
+               {report.attachmentsNotRestored, MSG_TOLMEK_ATTACHMENTS_NOT_RESTORED}};
+  CKRVString text;
+  FormatMessageString(MSG_TOLMEK_ROLLED_BACK, &text, title.GetText(), label.TrimRight().GetText());
+  bool partial = false;
+  for (const auto& part : parts) {
+    if (part.names.empty()) continue;
+    CKRVString sentence;
+    FormatMessageString(part.sentence, &sentence, JoinedNames(part.names).GetText());
+    text.Append(CKRVString(SENTENCE_SEPARATOR));
+    text.Append(sentence);
+    partial = true;
+  }
+  if (partial) ShowText(text);
 }
 
 }  // namespace
@@ -67,15 +88,17 @@ LRESULT CRivovTree::OnRollbackSelected(WPARAM, LPARAM) {
     SnapshotRestoreReport report;
     const KRVSTATUS status = RollBack(m_path, *source, &report);
     if (status && report.damagedItem) {
-      ShowBox(MSG_TOLMEK_ROLLBACK_DAMAGED, title, label, CKRVString(report.damagedItem));
+      CKRVString text;
+      FormatMessageString(MSG_TOLMEK_ROLLBACK_DAMAGED, &text, title.GetText(), label.TrimRight().GetText(),
+                          report.damagedItem);
+      ShowText(text);
       continue;
     }
     if (status) {
       ShowMessageText(status);
       continue;
     }
-    if (!report.itemsWithoutValues.empty())
-      ShowBox(MSG_TOLMEK_VALUES_NOT_RESTORED, title, label, JoinedNames(report.itemsWithoutValues));
+    ShowWhatWasNotRestored(title, label, report);
     Refresh(CKRVString(m_path), item);
   }
   return 0;

@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <cstring>
 #include <iterator>
+#include <map>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "browser/RivovTree.h"
 #include "browser/TolmekMessageIds.h"
@@ -119,6 +122,34 @@ CKRVString SnapshotLabel(const SnapshotViewEntry& entry) {
   CKRVString label;
   FormatMessageString(MSG_TOLMEK_SNAPSHOT_LABEL, &label, time, CommonName(entry.updatedBy).GetText());
   return label;
+}
+
+// Snapshots of one note that show the same time and user (taken in one second) are
+// numbered in the order they were taken: the first keeps its label, the next ones get
+// "(2)", "(3)", ..., so that each label names one snapshot.
+void NumberRepeatedLabels(CRivovTree& tree, HTREEITEM noteItem) {
+  std::map<std::string, std::vector<std::pair<NOTEID, CUndoSourceNode*>>> byLabel;
+  std::map<const CUndoSourceNode*, HTREEITEM> items;
+  for (HTREEITEM child = tree.GetChildItem(noteItem); child; child = tree.GetNextSiblingItem(child)) {
+    auto* source = reinterpret_cast<CUndoSourceNode*>(tree.GetItemData(child));
+    if (!source) continue;
+    byLabel[source->m_plainLabel.GetText()].emplace_back(source->m_snapshotId, source);
+    items[source] = child;
+  }
+  for (auto& [plain, snapshots] : byLabel) {
+    std::sort(snapshots.begin(), snapshots.end());
+    for (size_t index = 0; index < snapshots.size(); ++index) {
+      CUndoSourceNode& source = *snapshots[index].second;
+      CKRVString label = source.m_plainLabel;
+      if (index > 0)
+        FormatMessageString(MSG_TOLMEK_SNAPSHOT_LABEL_NUMBERED, &label, source.m_plainLabel.TrimRight().GetText(),
+                            static_cast<int>(index + 1));
+      if (std::strcmp(label.GetText(), source.m_label.GetText()) == 0) continue;
+      source.m_label = label;
+      const std::u16string wide = TextToWideString(label);
+      tree.SetItemText(items[&source], reinterpret_cast<LPCWSTR>(wide.c_str()));
+    }
+  }
 }
 
 // The category item of `kind`, after that of the largest smaller kind shown.
@@ -309,5 +340,6 @@ STATUS CRivovTree::ReadViewEntries(HCOLLECTION collection, COLLECTIONPOSITION* p
     DeleteSnapshotItem(found->second);
     m_snapshotItems.erase(found);
   }
+  for (const auto& [unid, noteItem] : m_noteItems) NumberRepeatedLabels(*this, noteItem);
   return status;
 }

@@ -19,7 +19,7 @@ class CUndoTargetNode {
 class CUndoSourceNode {
  public:
   CUndoSourceNode(DesignElementKind kind, NOTEID snapshotId, CUndoTargetNode* target, const CKRVString& label)
-      : m_kind(kind), m_snapshotId(snapshotId), m_target(target), m_label(label) {}
+      : m_kind(kind), m_snapshotId(snapshotId), m_target(target), m_label(label), m_plainLabel(label) {}
   virtual ~CUndoSourceNode() = default;
 
   // Opens the comparison window: this snapshot on the left, `other` (null: the note's
@@ -31,4 +31,6 @@ class CUndoSourceNode {
   NOTEID m_snapshotId;
   CUndoTargetNode* m_target;  // not owned
   CKRVString m_label;
+  // The snapshot's time and user: its label unless another snapshot of the note has them.
+  CKRVString m_plainLabel;
 };

@@ -2,6 +2,7 @@
 
 #include <mutex>
 
+#include "common/SnapshotAttachments.h"
 #include "core/handles/INAPHandle.h"
 #include "core/platformcalls/DatabaseCreation.h"
 #include "rivov/db.h"
@@ -60,6 +61,8 @@ KRVSTATUS CLogFile::LoadSnapshotNote(NOTEID snapshotId, NOTEHANDLE* note, Snapsh
 
 KRVSTATUS CLogFile::RestoreSnapshot(DBHANDLE db, NOTEID targetId, NOTEID snapshotId, NOTEID* newId,
                                     SnapshotRestoreReport* report) {
+  SnapshotRestoreReport unread;
+  if (!report) report = &unread;
   CINAPNoteHandle loaded;
   if (KRVSTATUS status = LoadSnapshotNote(snapshotId, &loaded.handle, report)) return status;
   loaded.owns = true;
@@ -68,7 +71,12 @@ KRVSTATUS CLogFile::RestoreSnapshot(DBHANDLE db, NOTEID targetId, NOTEID snapsho
   copy.owns = true;
   NoteHeaderSet(copy.handle, NOTE_FIELD_DB, &db);
   NoteHeaderSet(copy.handle, NOTE_FIELD_ID, &targetId);
-  const STATUS saved = NoteSave(copy.handle, UPDATE_FORCE);
-  if (saved == NOERROR && newId) NoteHeaderGet(copy.handle, NOTE_FIELD_ID, newId);
-  return saved;
+  CObjectCopies copies(db);
+  if (KRVSTATUS status =
+          RestoreAttachments(copy.handle, m_db, report->keptAttachments, &report->attachmentsNotRestored, &copies))
+    return status;
+  if (STATUS status = NoteSave(copy.handle, UPDATE_FORCE)) return status;
+  copies.Keep();
+  if (newId) NoteHeaderGet(copy.handle, NOTE_FIELD_ID, newId);
+  return NOERROR;
 }

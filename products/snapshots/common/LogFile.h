@@ -27,20 +27,22 @@ class CLogFile {
   DBHANDLE Release();
 
   // Writing (the hook). StoreSnapshot copies the stored version of `noteId` in `db` into a
-  // new snapshot document, then trims that note's update snapshots to `depth` (0: no
-  // trimming). Notes of the never-snapshotted classes and notes flagged "X" give nothing.
+  // new snapshot document, its attachments' contents with it, then trims that note's update
+  // snapshots to `depth` (0: no trimming). Notes of the never-snapshotted classes and notes
+  // flagged "X" give nothing.
   KRVSTATUS StoreSnapshot(DBHANDLE db, NOTEID noteId, int32_t depth, SnapshotOperation operation);
   // The snapshot items of `note`, a note of `db`, for `operation`; the first failure.
   KRVSTATUS WriteSnapshotItems(DBHANDLE db, NOTEHANDLE note, SnapshotOperation operation);
-  // Deletes the oldest update snapshots of `noteId` in `db` until `depth` are left.
+  // Deletes the oldest update snapshots of `noteId` in `db` until `depth` are left, with the
+  // attachments' contents they keep.
   KRVSTATUS PruneSnapshots(DBHANDLE db, NOTEID noteId, int32_t depth);
 
   // Reading back (the browser; the database open). LoadSnapshotNote opens snapshot
   // `snapshotId` as the note it was taken from, in memory (the caller closes it).
   // RestoreSnapshot saves that note into `db` over `targetId` (0: as a new note, its id in
-  // `newId` when given), forced over any change made since. `report` (when given) learns
-  // the damaged snapshot item that stopped either, or the items that came back without
-  // their values.
+  // `newId` when given), forced over any change made since, its attachments' contents copied
+  // into `db`. `report` (when given) learns the damaged snapshot item that stopped either,
+  // or the items that came back without their values and the attachments left out.
   KRVSTATUS LoadSnapshotNote(NOTEID snapshotId, NOTEHANDLE* note, SnapshotRestoreReport* report = nullptr);
   KRVSTATUS RestoreSnapshot(DBHANDLE db, NOTEID targetId, NOTEID snapshotId, NOTEID* newId,
                             SnapshotRestoreReport* report = nullptr);

@@ -24,6 +24,10 @@ constexpr char SNAP_ITEM_UNID[] = "$SnapUNID";
 constexpr char SNAP_ITEM_UPDATED_BY[] = "$SnapUpdatedBy";
 constexpr char SNAP_ITEM_TIME_COPIED[] = "$SnapTimeCopied";
 constexpr char SNAP_ITEM_OPERATION[] = "$SnapOperation";
+// The file names of the attachments whose contents the snapshot keeps as objects of the
+// snapshot database (its $FILE items name those objects). Snapshots without it were made
+// before snapshots kept attachments: their $FILE items name objects of the note's database.
+constexpr char SNAP_ITEM_ATTACHMENTS[] = "$SnapAttachments";
 
 // The readers item of a note, moved into SNAP_ITEM_READER when it carries the readers flag.
 constexpr char SNAP_NOTE_READERS_ITEM[] = "$Readers";

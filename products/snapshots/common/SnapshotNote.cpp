@@ -1,42 +1,26 @@
 #include "common/SnapshotNote.h"
 
-#include <cstring>
-#include <vector>
-
+#include "common/ItemInPlace.h"
 #include "common/SnapshotDatabase.h"
 #include "core/items/ItemInstances.h"
 #include "rivov/item.h"
-#include "rivov/memory.h"
 #include "rivov/note.h"
 #include "rivov/status.h"
 
 namespace {
 
-// The bytes of the type word that begins every item value.
-constexpr uint32_t TYPE_WORD_BYTES = 2;
-// The name buffer of the readers item's query.
-constexpr uint16_t READERS_NAME_BUFFER = 33;
-
-// "$Readers" with the readers flag becomes "$SnapReader" without it.
+// "$Readers" with the readers flag becomes "$SnapReader" without it, in its place; other
+// instances of "$Readers" go.
 KRVSTATUS MoveReaders(NOTEHANDLE note) {
   BLOCKID item{};
   if (STATUS status = ItemInfo(note, SNAP_NOTE_READERS_ITEM, ItemNameLength(SNAP_NOTE_READERS_ITEM), &item, nullptr,
                                nullptr, nullptr))
     return status;
-  char name[READERS_NAME_BUFFER] = {};
-  uint16_t nameLength = 0, flags = 0, type = 0;
-  DHANDLE value = NULLHANDLE;
-  uint32_t valueLength = 0;
-  if (STATUS status = ItemQuery(note, item, name, sizeof name, &nameLength, &flags, &type, &value, &valueLength))
-    return status;
-  if (!(flags & ITEM_READERS) || valueLength < TYPE_WORD_BYTES) return NOERROR;
-  const auto* bytes = static_cast<const uint8_t*>(MemLock(value));
-  const std::vector<uint8_t> data(bytes + TYPE_WORD_BYTES, bytes + valueLength);
-  MemUnlock(value);
-  if (STATUS status = ItemAppend(note, flags & ~ITEM_READERS, SNAP_ITEM_READER, ItemNameLength(SNAP_ITEM_READER),
-                                 type, data.data(), static_cast<uint32_t>(data.size())))
-    return status;
-  return ItemDelete(note, name, nameLength);
+  uint16_t flags = 0;
+  if (STATUS status = ItemQuery(note, item, nullptr, 0, nullptr, &flags, nullptr, nullptr, nullptr)) return status;
+  if (!(flags & ITEM_READERS)) return NOERROR;
+  if (KRVSTATUS status = ReplaceItemInPlace(note, item, SNAP_ITEM_READER, flags & ~ITEM_READERS)) return status;
+  return ItemDelete(note, SNAP_NOTE_READERS_ITEM, ItemNameLength(SNAP_NOTE_READERS_ITEM));
 }
 
 }  // namespace

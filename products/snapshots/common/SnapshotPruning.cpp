@@ -1,17 +1,20 @@
 // CLogFile's trimming of one note's update snapshots to the configured depth. The note's
 // snapshots are found under its universal id in the view by universal id, or by a search of
 // every snapshot where that view is missing, and told apart by their summaries; only the
-// snapshots deleted are touched.
+// snapshots deleted are touched, and the attachments' contents they keep go with them.
 #include <algorithm>
 #include <cstring>
 #include <set>
 #include <utility>
+#include <vector>
 
 #include "common/LogFile.h"
+#include "common/SnapshotAttachments.h"
 #include "common/SnapshotUnidView.h"
 #include "core/databases/DbPaths.h"
 #include "core/items/IdentifierText.h"
 #include "core/string/LmbcsText.h"
+#include "rivov/db.h"
 #include "rivov/item.h"
 #include "rivov/note.h"
 #include "rivov/search.h"
@@ -86,6 +89,20 @@ KRVSTATUS CollectSnapshots(DBHANDLE log, PruneSearch& search) {
                   CollectSnapshotForPruning, &search, nullptr);
 }
 
+// Deletes a snapshot document and the attachments' contents it keeps (which belong to it
+// alone).
+KRVSTATUS DeleteSnapshot(DBHANDLE log, NOTEID snapshot) {
+  std::vector<uint32_t> objects;
+  NOTEHANDLE note = NULLHANDLE;
+  if (NoteOpenById(log, snapshot, 0, &note) == NOERROR) {
+    objects = AttachmentObjects(note);
+    NoteClose(note);
+  }
+  if (STATUS status = NoteDelete(log, snapshot, 0)) return status;
+  for (uint32_t object : objects) DbObjectDelete(log, object);
+  return NOERROR;
+}
+
 }  // namespace
 
 KRVSTATUS CLogFile::PruneSnapshots(DBHANDLE db, NOTEID noteId, int32_t depth) {
@@ -96,7 +113,7 @@ KRVSTATUS CLogFile::PruneSnapshots(DBHANDLE db, NOTEID noteId, int32_t depth) {
   if (KRVSTATUS status = GetDbServerAndFile(db, nullptr, &search.server, &search.path, nullptr)) return status;
   if (KRVSTATUS status = CollectSnapshots(m_db, search)) return status;
   while (search.snapshots.size() > static_cast<size_t>(depth)) {
-    if (STATUS status = NoteDelete(m_db, search.snapshots.begin()->second, 0)) return status;
+    if (KRVSTATUS status = DeleteSnapshot(m_db, search.snapshots.begin()->second)) return status;
     search.snapshots.erase(search.snapshots.begin());
   }
   return NOERROR;

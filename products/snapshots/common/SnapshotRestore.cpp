@@ -5,21 +5,18 @@
 #include <cstring>
 #include <vector>
 
+#include "common/ItemInPlace.h"
 #include "common/SnapshotDatabase.h"
 #include "core/items/IdentifierText.h"
 #include "core/items/ItemInstances.h"
 #include "rivov/item.h"
-#include "rivov/memory.h"
 #include "rivov/note.h"
 #include "rivov/status.h"
 
 namespace {
 
-// The bytes of the type word that begins every item value.
-constexpr uint32_t TYPE_WORD_BYTES = 2;
-// Buffers: a text-list entry, the readers item's name, the universal-id text.
+// Buffers: a text-list entry, the universal-id text.
 constexpr uint16_t PLACEHOLDER_ENTRY_BUFFER = 65535;
-constexpr uint16_t READERS_NAME_BUFFER = 33;
 constexpr uint16_t UNID_TEXT_BUFFER = 64;  // room past the 32 digits: a longer text is damaged
 // The value a restored number or time placeholder gets: 0, or the zero time.
 constexpr uint8_t ZERO_VALUE[8] = {};
@@ -27,7 +24,8 @@ constexpr uint8_t ZERO_VALUE[8] = {};
 // The items restore removes again, in the order they are deleted.
 constexpr const char* SNAPSHOT_ITEMS[] = {SNAP_ITEM_NOTE_CLASS, SNAP_ITEM_PLACEHOLDERS, SNAP_ITEM_READER,
                                           SNAP_ITEM_SERVER,     SNAP_ITEM_PATH,         SNAP_ITEM_UNID,
-                                          SNAP_ITEM_TIME_COPIED, SNAP_ITEM_OPERATION,   SNAP_ITEM_UPDATED_BY};
+                                          SNAP_ITEM_TIME_COPIED, SNAP_ITEM_OPERATION,   SNAP_ITEM_UPDATED_BY,
+                                          SNAP_ITEM_ATTACHMENTS};
 
 struct Placeholder {
   const char* name;
@@ -78,24 +76,14 @@ KRVSTATUS RestoreNoteClass(NOTEHANDLE note) {
   return NoteHeaderSet(note, NOTE_FIELD_CLASS, &noteClass);
 }
 
-// "$SnapReader" becomes "$Readers" again, with the readers flag.
+// "$SnapReader" becomes "$Readers" again, with the readers flag, in its place.
 KRVSTATUS RestoreReaders(NOTEHANDLE note) {
   BLOCKID item{};
   if (ItemInfo(note, SNAP_ITEM_READER, ItemNameLength(SNAP_ITEM_READER), &item, nullptr, nullptr, nullptr) != NOERROR)
     return NOERROR;
-  char name[READERS_NAME_BUFFER] = {};
-  uint16_t nameLength = 0, flags = 0, type = 0;
-  DHANDLE value = NULLHANDLE;
-  uint32_t valueLength = 0;
-  if (STATUS status = ItemQuery(note, item, name, sizeof name, &nameLength, &flags, &type, &value, &valueLength))
-    return status;
-  if (valueLength < TYPE_WORD_BYTES) return STATUS_VALUE_DAMAGED;
-  const auto* bytes = static_cast<const uint8_t*>(MemLock(value));
-  if (!bytes) return STATUS_INVALID_HANDLE;
-  const std::vector<uint8_t> data(bytes + TYPE_WORD_BYTES, bytes + valueLength);
-  MemUnlock(value);
-  return ItemAppend(note, flags | ITEM_READERS, SNAP_NOTE_READERS_ITEM, ItemNameLength(SNAP_NOTE_READERS_ITEM), type,
-                    data.data(), static_cast<uint32_t>(data.size()));
+  uint16_t flags = 0;
+  if (STATUS status = ItemQuery(note, item, nullptr, 0, nullptr, &flags, nullptr, nullptr, nullptr)) return status;
+  return ReplaceItemInPlace(note, item, SNAP_NOTE_READERS_ITEM, flags | ITEM_READERS);
 }
 
 // The note's universal id from "$SnapUNID"; the sequence of the snapshot's own id stays.
@@ -131,6 +119,7 @@ KRVSTATUS RestorePlaceholderItems(NOTEHANDLE note, std::vector<CKRVString>* name
 }
 
 KRVSTATUS RestoreSnapshotFields(NOTEHANDLE note, SnapshotRestoreReport* report) {
+  report->keptAttachments = HasItem(note, SNAP_ITEM_ATTACHMENTS);
   if (HasItem(note, SNAP_ITEM_PLACEHOLDERS)) {
     if (KRVSTATUS status = RestorePlaceholderItems(note, &report->itemsWithoutValues)) {
       report->damagedItem = SNAP_ITEM_PLACEHOLDERS;

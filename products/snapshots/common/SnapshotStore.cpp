@@ -2,6 +2,7 @@
 #include <cstring>
 
 #include "common/LogFile.h"
+#include "common/SnapshotAttachments.h"
 #include "common/SnapshotNote.h"
 #include "core/databases/DbPaths.h"
 #include "core/handles/INAPHandle.h"
@@ -50,15 +51,19 @@ KRVSTATUS CLogFile::StoreSnapshot(DBHANDLE db, NOTEID noteId, int32_t depth, Sna
   if (KeptOut(note.handle)) return NOERROR;
   if (KRVSTATUS status = PrepareSnapshotNote(note.handle)) return status;
   if (KRVSTATUS status = WriteSnapshotItems(db, note.handle, operation)) return status;
+  CObjectCopies copies(m_db);
+  if (KRVSTATUS status = KeepAttachments(note.handle, db, &copies)) return status;
   ORIGINATORID oid{};
   if (STATUS status = DbOidGenerate(m_db, &oid)) return status;
   const NOTEID newNote = 0;
   STATUS status = NoteHeaderSet(note.handle, NOTE_FIELD_OID, &oid);
   if (status == NOERROR) status = NoteHeaderSet(note.handle, NOTE_FIELD_ID, &newNote);
   if (status == NOERROR) status = NoteHeaderSet(note.handle, NOTE_FIELD_DB, &m_db);
-  if (status == NOERROR) status = NoteSave(note.handle, 0);
-  if (status != NOERROR || depth == 0) return status;
-  return PruneSnapshots(db, noteId, depth);
+  // An internal save: the snapshot keeps the stored version's "$UpdatedBy" as it was.
+  if (status == NOERROR) status = NoteSave(note.handle, UPDATE_INTERNAL);
+  if (status != NOERROR) return status;
+  copies.Keep();
+  return depth == 0 ? NOERROR : PruneSnapshots(db, noteId, depth);
 }
 
 KRVSTATUS CLogFile::WriteSnapshotItems(DBHANDLE db, NOTEHANDLE note, SnapshotOperation operation) {

@@ -8,6 +8,7 @@ namespace {
 
 const MessageTableEntry kTolmekMessages[] = {
     {MSG_TOLMEK_SNAPSHOT_LABEL, "%s by %s "},
+    {MSG_TOLMEK_SNAPSHOT_LABEL_NUMBERED, "%s (%d) "},
     {MSG_TOLMEK_CURRENT_DATABASE, "Current database: %s"},
     {MSG_TOLMEK_LOG_OPEN_ERROR, "Error: '%s' opening Tolmek log file."},
     {MSG_TOLMEK_BUFFER_EMPTY, "The undo buffer for this database is empty."},
@@ -21,9 +22,11 @@ const MessageTableEntry kTolmekMessages[] = {
     {MSG_TOLMEK_DAMAGED_MARK, "( Damaged: %s )"},
     {MSG_TOLMEK_ROLLBACK_DAMAGED,
      "The snapshot of \"%s\" taken %s cannot be rolled back: its item %s is missing or cannot be read."},
-    {MSG_TOLMEK_VALUES_NOT_RESTORED,
-     "\"%s\" was rolled back to its snapshot taken %s. That snapshot was made before snapshots kept every item: "
-     "%s came back without their values."},
+    {MSG_TOLMEK_ROLLED_BACK, "\"%s\" was rolled back to its snapshot taken %s."},
+    {MSG_TOLMEK_VALUES_NOT_RESTORED, "That snapshot was made before snapshots kept every item: %s came back without "
+                                     "their values."},
+    {MSG_TOLMEK_ATTACHMENTS_NOT_RESTORED,
+     "That snapshot does not hold the contents of the attached files %s: they were left out."},
     {0, nullptr},
 };
 

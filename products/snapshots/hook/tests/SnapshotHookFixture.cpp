@@ -1,9 +1,12 @@
 #include "SnapshotHookFixture.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 
 #include "common/SnapshotDatabase.h"
 
@@ -12,10 +15,44 @@ namespace tolmek_test {
 namespace {
 
 constexpr uint16_t kTextBuffer = 1024;
+// Where a $FILE value holds the object id: after the type word and the object's type.
+constexpr size_t kObjectIdAt = 4;
+
+// The $FILE instance holding the file `name`, and its value.
+bool FindAttachment(NOTEHANDLE note, const std::string& name, BLOCKID* item, std::vector<uint8_t>* value) {
+  const uint16_t nameLength = static_cast<uint16_t>(std::strlen(ATTACH_ITEM_NAME));
+  const size_t nameAt = 2 + OdsLength(ODS_FILE_OBJECT);
+  DHANDLE block = NULLHANDLE;
+  uint32_t length = 0;
+  for (STATUS status = ItemInfo(note, ATTACH_ITEM_NAME, nameLength, item, nullptr, &block, &length); status == NOERROR;
+       status = ItemInfoNext(note, *item, ATTACH_ITEM_NAME, nameLength, item, nullptr, &block, &length)) {
+    const auto* bytes = static_cast<const uint8_t*>(MemLock(block));
+    value->assign(bytes, bytes + length);
+    MemUnlock(block);
+    if (length >= nameAt && std::string(value->begin() + static_cast<long>(nameAt), value->end()) == name) return true;
+  }
+  return false;
+}
 
 STATUS CollectId(void* context, const SEARCH_MATCH* match, const void*) {
   static_cast<std::vector<NOTEID>*>(context)->push_back(match->ID);
   return NOERROR;
+}
+
+// Each attachment of the open note named in `objects` names the object given for it.
+void SetAttachmentObjects(NOTEHANDLE note, const std::map<std::string, uint32_t>& objects) {
+  const uint16_t nameLength = static_cast<uint16_t>(std::strlen(ATTACH_ITEM_NAME));
+  const size_t nameAt = 2 + OdsLength(ODS_FILE_OBJECT);
+  BLOCKID item{};
+  DHANDLE block = NULLHANDLE;
+  uint32_t length = 0;
+  for (STATUS status = ItemInfo(note, ATTACH_ITEM_NAME, nameLength, &item, nullptr, &block, &length); status == NOERROR;
+       status = ItemInfoNext(note, item, ATTACH_ITEM_NAME, nameLength, &item, nullptr, &block, &length)) {
+    auto* bytes = static_cast<uint8_t*>(MemLock(block));
+    const auto found = length >= nameAt ? objects.find(std::string(bytes + nameAt, bytes + length)) : objects.end();
+    if (found != objects.end()) std::memcpy(bytes + kObjectIdAt, &found->second, sizeof found->second);
+    MemUnlock(block);
+  }
 }
 
 }  // namespace
@@ -60,6 +97,69 @@ std::vector<rivov::testkit::ItemDump> ItemsByName(std::vector<rivov::testkit::It
                                                   const std::set<std::string>& leaveOut) {
   std::erase_if(items, [&](const rivov::testkit::ItemDump& item) { return leaveOut.count(item.name) > 0; });
   std::stable_sort(items.begin(), items.end(), [](const auto& a, const auto& b) { return a.name < b.name; });
+  return items;
+}
+
+void Attach(NOTEHANDLE note, const std::string& name, const std::string& bytes) {
+  const std::string file = ::testing::TempDir() + "attached-" + std::to_string(::getpid()) + "-" + name;
+  std::ofstream(file, std::ios::binary) << bytes;
+  EXPECT_EQ(NoteAttachFile(note, ATTACH_ITEM_NAME, static_cast<uint16_t>(std::strlen(ATTACH_ITEM_NAME)),
+                           file.c_str(), name.c_str(), FILE_COMPRESS_NONE),
+            NOERROR)
+      << name;
+  std::filesystem::remove(file);
+}
+
+void Detach(NOTEHANDLE note, const std::string& name) {
+  BLOCKID item{};
+  std::vector<uint8_t> value;
+  if (FindAttachment(note, name, &item, &value)) {
+    EXPECT_EQ(ItemDeleteByBlock(note, item), NOERROR) << name;
+  }
+}
+
+std::string PatternBytes(size_t size) {
+  std::string bytes(size, '\0');
+  for (size_t index = 0; index < size; ++index) bytes[index] = static_cast<char>((index * 131 + index / 251) & 0xFF);
+  return bytes;
+}
+
+std::string Extracted(DBHANDLE db, NOTEID id, const std::string& name) {
+  NOTEHANDLE note = NULLHANDLE;
+  if (NoteOpenById(db, id, 0, &note) != NOERROR) return "<none>";
+  BLOCKID item{};
+  std::vector<uint8_t> value;
+  std::string extracted = "<none>";
+  if (FindAttachment(note, name, &item, &value)) {
+    const std::string file = ::testing::TempDir() + "extracted-" + std::to_string(::getpid()) + "-" + name;
+    if (const STATUS status = AttachmentExtract(note, item, file.c_str())) {
+      extracted = "<status " + std::to_string(status) + ">";
+    } else {
+      std::ifstream in(file, std::ios::binary);
+      extracted.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    std::filesystem::remove(file);
+  }
+  NoteClose(note);
+  return extracted;
+}
+
+uint32_t AttachmentObject(DBHANDLE db, NOTEID id, const std::string& name) {
+  NOTEHANDLE note = NULLHANDLE;
+  if (NoteOpenById(db, id, 0, &note) != NOERROR) return 0;
+  BLOCKID item{};
+  std::vector<uint8_t> value;
+  uint32_t object = 0;
+  if (FindAttachment(note, name, &item, &value) && value.size() >= kObjectIdAt + sizeof object)
+    std::memcpy(&object, value.data() + kObjectIdAt, sizeof object);
+  NoteClose(note);
+  return object;
+}
+
+std::vector<rivov::testkit::ItemDump> WithoutObjectIds(std::vector<rivov::testkit::ItemDump> items) {
+  for (rivov::testkit::ItemDump& item : items)
+    if (item.name == ATTACH_ITEM_NAME && item.value.size() >= kObjectIdAt + sizeof(uint32_t))
+      std::fill_n(item.value.begin() + static_cast<long>(kObjectIdAt), sizeof(uint32_t), 0);
   return items;
 }
 
@@ -119,6 +219,15 @@ void SnapshotHookTest::DamageSnapshot(NOTEID snapshot, const char* item, const s
   ItemDelete(note, item, static_cast<uint16_t>(std::strlen(item)));
   if (!text.empty()) ItemSetText(note, item, text.data(), static_cast<uint16_t>(text.size()));
   ASSERT_EQ(NoteSave(note, 0), NOERROR);
+  NoteClose(note);
+}
+
+void SnapshotHookTest::AsBeforeAttachmentsWereKept(NOTEID snapshot, const std::map<std::string, uint32_t>& objects) {
+  NOTEHANDLE note = NULLHANDLE;
+  ASSERT_EQ(NoteOpenById(Log(), snapshot, 0, &note), NOERROR);
+  SetAttachmentObjects(note, objects);
+  ItemDelete(note, SNAP_ITEM_ATTACHMENTS, static_cast<uint16_t>(std::strlen(SNAP_ITEM_ATTACHMENTS)));
+  ASSERT_EQ(NoteSave(note, UPDATE_INTERNAL), NOERROR);
   NoteClose(note);
 }
 

@@ -4,6 +4,7 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -25,6 +26,21 @@ NOTEID SaveNew(NOTEHANDLE note, uint16_t flags = 0);
 // their own order): two notes compare item by item whatever order names were appended in.
 std::vector<rivov::testkit::ItemDump> ItemsByName(std::vector<rivov::testkit::ItemDump> items,
                                                   const std::set<std::string>& leaveOut = {});
+
+// Attachments. Attach: a file holding `bytes`, attached to the open note as `name`.
+// Extracted: what the note's attachment `name` extracts to ("<none>" without it, "<status
+// N>" when extraction fails). AttachmentObject: the object it names (0 without it).
+void Attach(NOTEHANDLE note, const std::string& name, const std::string& bytes);
+// Removes the open note's attachment `name` (its contents go when the note is saved).
+void Detach(NOTEHANDLE note, const std::string& name);
+// `size` bytes of a file whose every byte value occurs (a file of several MB is no run of one
+// byte repeated).
+std::string PatternBytes(size_t size);
+std::string Extracted(DBHANDLE db, NOTEID id, const std::string& name);
+uint32_t AttachmentObject(DBHANDLE db, NOTEID id, const std::string& name);
+// The items with their attachments' object ids cleared: two versions of a note compare
+// equal when they hold the same files, wherever the files' contents are kept.
+std::vector<rivov::testkit::ItemDump> WithoutObjectIds(std::vector<rivov::testkit::ItemDump> items);
 
 class SnapshotHookTest : public rivov::testkit::PlatformTest {
  protected:
@@ -55,6 +71,9 @@ class SnapshotHookTest : public rivov::testkit::PlatformTest {
   void SetPlaceholdersAside(NOTEID snapshot, const std::vector<std::string>& entries);
   // Replaces a snapshot item's value by `text`, or removes the item (an empty text).
   void DamageSnapshot(NOTEID snapshot, const char* item, const std::string& text);
+  // Makes the snapshot as hooks made it before snapshots kept attachments: its attachments
+  // name the objects of the note's database given by file name, and "$SnapAttachments" goes.
+  void AsBeforeAttachmentsWereKept(NOTEID snapshot, const std::map<std::string, uint32_t>& objects);
 
   DBHANDLE design_ = NULLHANDLE;
 

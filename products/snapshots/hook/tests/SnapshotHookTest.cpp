@@ -1,13 +1,17 @@
 // The real hook loaded by the platform: what a save or a deletion of a covered design note
-// leaves in the snapshot database, what is never snapshotted, pruning to the buffer depth,
-// the snapshot database made from its template, saves that go on whatever happens, and
-// saves on several threads at once.
+// leaves in the snapshot database (the attachments' contents too), what is never
+// snapshotted, pruning to the buffer depth, the snapshot database made from its template,
+// saves that go on whatever happens, and saves on several threads at once.
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <map>
+#include <set>
+#include <string>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include "SnapshotHookFixture.h"
 #include "common/SnapshotDatabase.h"
@@ -98,6 +102,87 @@ TEST_F(SnapshotHook, EachSaveOfACoveredFormKeepsTheVersionStoredBeforeIt) {
   const ItemDump moved = Find(DumpItems(Log(), first), SNAP_ITEM_READER);
   EXPECT_EQ(moved.flags, ITEM_NAMES | ITEM_SUMMARY);
   EXPECT_EQ(moved.value, readers.value);
+}
+
+// Replaces the note's attachments by those given (name, contents) and saves it.
+STATUS SaveAttachments(DBHANDLE db, NOTEID id, const std::vector<std::pair<std::string, std::string>>& files) {
+  NOTEHANDLE note = NULLHANDLE;
+  if (STATUS status = NoteOpenById(db, id, 0, &note)) return status;
+  ItemDelete(note, ATTACH_ITEM_NAME, static_cast<uint16_t>(std::strlen(ATTACH_ITEM_NAME)));
+  for (const auto& [name, contents] : files) Attach(note, name, contents);
+  const STATUS status = NoteSave(note, 0);
+  NoteClose(note);
+  return status;
+}
+
+// A note stored without "$UpdatedBy", its readers between other items, a small and a big
+// attachment: the snapshot holds the stored items in their order (the readers moved in their
+// place) and the files' contents, which outlive the replaced attachments.
+TEST_F(SnapshotHook, ASnapshotKeepsTheAttachmentsContentsAndTheItemOrder) {
+  Start();
+  const std::string big = PatternBytes(5 * 1024 * 1024 + 3);
+  NOTEHANDLE note = NewForm(design_, "Order", "v1");
+  const char readers[] = "CN=Ann Lee/O=Acme";
+  ASSERT_EQ(Append(note, ITEM_READERS | ITEM_NAMES | ITEM_SUMMARY, "$Readers", TYPE_TEXT, readers, sizeof readers - 1),
+            NOERROR);
+  Attach(note, "a.txt", "first contents");
+  ASSERT_EQ(Append(note, 0, "After", TYPE_TEXT, "x", 1), NOERROR);
+  Attach(note, "big.bin", big);
+  const NOTEID form = SaveNew(note, UPDATE_INTERNAL);
+  std::vector<ItemDump> stored = DumpItems(design_, form);
+  ASSERT_EQ(SaveAttachments(design_, form, {{"a.txt", "second contents"}}), NOERROR);
+
+  const std::vector<NOTEID> snapshots = Snapshots();
+  ASSERT_EQ(snapshots.size(), 1u);
+  std::vector<ItemDump> kept = DumpItems(Log(), snapshots[0]);
+  const std::set<std::string> added = {SNAP_ITEM_NOTE_CLASS, SNAP_ITEM_SERVER,      SNAP_ITEM_PATH,
+                                       SNAP_ITEM_UNID,       SNAP_ITEM_UPDATED_BY,  SNAP_ITEM_TIME_COPIED,
+                                       SNAP_ITEM_OPERATION,  SNAP_ITEM_ATTACHMENTS};
+  std::erase_if(kept, [&](const ItemDump& item) { return added.count(item.name) > 0; });
+  for (ItemDump& item : stored) {
+    if (item.name != SNAP_NOTE_READERS_ITEM) continue;
+    item.name = SNAP_ITEM_READER;
+    item.flags &= ~ITEM_READERS;
+  }
+  EXPECT_EQ(WithoutObjectIds(kept), WithoutObjectIds(stored));
+  EXPECT_EQ(Extracted(Log(), snapshots[0], "a.txt"), "first contents");
+  EXPECT_EQ(Extracted(Log(), snapshots[0], "big.bin"), big);
+  EXPECT_EQ(SnapshotText(snapshots[0], SNAP_ITEM_ATTACHMENTS), "a.txt|big.bin");
+  EXPECT_EQ(Extracted(design_, form, "a.txt"), "second contents");
+}
+
+// An attachment whose contents are gone from the note's database when it is saved again: the
+// snapshot is still taken, without them, and the save goes on.
+TEST_F(SnapshotHook, AnAttachmentThatCannotBeReadIsKeptWithoutItsContents) {
+  Start();
+  NOTEHANDLE note = NewForm(design_, "Order", "v1");
+  Attach(note, "lost.txt", "gone before the save");
+  Attach(note, "kept.txt", "still there");
+  const NOTEID form = SaveNew(note);
+  ASSERT_EQ(DbObjectDelete(design_, AttachmentObject(design_, form, "lost.txt")), NOERROR);
+  ASSERT_EQ(SaveText(form, "$Fields", "v2"), NOERROR);
+  const std::vector<NOTEID> snapshots = Snapshots();
+  ASSERT_EQ(snapshots.size(), 1u);
+  EXPECT_EQ(SnapshotText(snapshots[0], SNAP_ITEM_ATTACHMENTS), "kept.txt");
+  EXPECT_EQ(AttachmentObject(Log(), snapshots[0], "lost.txt"), 0u);
+  EXPECT_EQ(Extracted(Log(), snapshots[0], "kept.txt"), "still there");
+}
+
+// The contents a pruned snapshot kept go with it; the newest snapshot keeps its own.
+TEST_F(SnapshotHook, PruningRemovesTheContentsItsSnapshotsKept) {
+  Start("BufferDepth=1\n");
+  NOTEHANDLE note = NewForm(design_, "Order", "v1");
+  Attach(note, "a.txt", "one");
+  const NOTEID form = SaveNew(note);
+  ASSERT_EQ(SaveAttachments(design_, form, {{"a.txt", "two"}}), NOERROR);
+  const uint32_t pruned = AttachmentObject(Log(), Snapshots().at(0), "a.txt");
+  ASSERT_NE(pruned, 0u);
+  ASSERT_EQ(SaveAttachments(design_, form, {{"a.txt", "three"}}), NOERROR);
+  const std::vector<NOTEID> snapshots = Snapshots();
+  ASSERT_EQ(snapshots.size(), 1u);
+  uint32_t size = 0;
+  EXPECT_NE(DbObjectSize(Log(), pruned, &size), NOERROR);
+  EXPECT_EQ(Extracted(Log(), snapshots[0], "a.txt"), "two");
 }
 
 TEST_F(SnapshotHook, OtherNotesKeepEveryItemAndOnlyFlaggedReadersMove) {

@@ -1,5 +1,7 @@
 #include "BrowserFixture.h"
 
+#include <cstring>
+
 #include "browser/TolmekDialogIds.h"
 #include "core/items/IdentifierText.h"
 #include "fixture_notes.h"
@@ -20,10 +22,21 @@ void BrowserTest::TearDown() {
   SnapshotHookTest::TearDown();
 }
 
+std::string AlphaFileContents(const std::string& version) { return "Alpha's file, " + version; }
+
 void BrowserTest::AddSnapshots() {
-  m_alpha = AddForm("Alpha", "v1");
-  ASSERT_EQ(SaveText(m_alpha, "$Fields", "v2"), NOERROR);
-  ASSERT_EQ(SaveText(m_alpha, "$Fields", "v3"), NOERROR);
+  NOTEHANDLE alpha = NewForm(design_, "Alpha", "v1");
+  Attach(alpha, kAlphaFile, AlphaFileContents("v1"));
+  m_alpha = SaveNew(alpha);
+  m_alphaFirstFile = AttachmentObject(design_, m_alpha, kAlphaFile);
+  for (const char* version : {"v2", "v3"}) {
+    ASSERT_EQ(NoteOpenById(design_, m_alpha, 0, &alpha), NOERROR);
+    ItemSetText(alpha, "$Fields", version, 2);
+    ItemDelete(alpha, ATTACH_ITEM_NAME, static_cast<uint16_t>(std::strlen(ATTACH_ITEM_NAME)));
+    Attach(alpha, kAlphaFile, AlphaFileContents(version));
+    ASSERT_EQ(NoteSave(alpha, 0), NOERROR);
+    NoteClose(alpha);
+  }
   m_beta = AddForm("Beta", "v1");
   ASSERT_EQ(SaveText(m_beta, "$Fields", "v2"), NOERROR);
   m_view = rivov::testkit::AddDesignNote(design_, NOTE_CLASS_VIEW, "Main");

@@ -15,6 +15,9 @@ namespace tolmek_test {
 
 // The library.
 constexpr char kLibrary[] = "ndbtolmek";
+// The file each version of the fixture's form Alpha attaches, and what it holds.
+constexpr char kAlphaFile[] = "alpha.txt";
+std::string AlphaFileContents(const std::string& version);
 
 class BrowserTest : public SnapshotHookTest {
  protected:
@@ -23,8 +26,9 @@ class BrowserTest : public SnapshotHookTest {
   // The suite's "Tolmek" section the test starts with.
   virtual std::string TolmekSection() const { return ""; }
 
-  // The snapshots of the fixture: Alpha (v1, then v2), Beta, the view Main, the deleted
-  // agent Nightly.
+  // The snapshots of the fixture: Alpha (v1, then v2; each version attaches the file
+  // kAlphaFile anew, holding AlphaFileContents of the version), Beta, the view Main, the
+  // deleted agent Nightly.
   void AddSnapshots();
   // Runs the browser on `path` through the driver host with `script` in its window.
   STATUS RunBrowser(const std::string& path, CScriptedDriver::DialogScript script);
@@ -35,6 +39,7 @@ class BrowserTest : public SnapshotHookTest {
 
   CScriptedDriver m_driver;
   NOTEID m_alpha = 0, m_beta = 0, m_view = 0, m_agent = 0;
+  uint32_t m_alphaFirstFile = 0;  // the object of Alpha's v1 attachment, gone since
   std::string m_agentUnid;  // kept from before its deletion
 };
 

@@ -45,6 +45,7 @@ TEST_F(BrowserOperations, RollbackOverwritesANoteInPlaceAndTheRefreshShowsTheRep
     d.ClickTreeItem(IDC_TOLMEK_TREE, before[1]);  // the oldest: "v1"
     d.Click(IDC_TOLMEK_ROLLBACK);
     EXPECT_EQ(FieldsOf(m_alpha), "v1");
+    EXPECT_EQ(Extracted(design_, m_alpha, kAlphaFile), AlphaFileContents("v1"));
     EXPECT_EQ(UnidOf(design_, m_alpha), unid);
     const std::vector<HTREEITEM> after = SnapshotsOf(d, u"Form", u"Alpha");
     ASSERT_EQ(after.size(), 3u);
@@ -78,11 +79,13 @@ TEST_F(BrowserOperations, RollbackOfTwoMarkedSnapshotsKeepsBothMarked) {
   EXPECT_EQ(FieldsOf(m_beta), "v1");
 }
 
-// A snapshot made when placeholder items were set aside: the rollback puts them back
-// without their values and says which.
-TEST_F(BrowserOperations, ARollbackToAnEarlierSnapshotNamesTheItemsThatCameBackWithoutValues) {
+// A snapshot made when placeholder items were set aside and attachments' contents were not
+// kept: the rollback puts the placeholders back without their values, leaves out the
+// attachment whose contents are gone, and says so in one box.
+TEST_F(BrowserOperations, ARollbackToAnEarlierSnapshotNamesTheItemsAndAttachmentsItCouldNotRestore) {
   AddSnapshots();
   SetPlaceholdersAside(Snapshots().at(0), {"Count;0;768", "Hint;256;1280"});  // Alpha's "v1"
+  AsBeforeAttachmentsWereKept(Snapshots().at(0), {{kAlphaFile, m_alphaFirstFile}});
   RunBrowser(kDesignDb, [&](CDialogHandle& d) {
     const HWND tree = d.Item(IDC_TOLMEK_TREE);
     ExpandAll(d);
@@ -91,7 +94,8 @@ TEST_F(BrowserOperations, ARollbackToAnEarlierSnapshotNamesTheItemsThatCameBackW
     const std::u16string label = TreeText(tree, oldest);
     m_driver.ExpectBox(IDOK, u"\"Alpha\" was rolled back to its snapshot taken " + label.substr(0, label.size() - 1) +
                                  u". That snapshot was made before snapshots kept every item: Count, Hint came back "
-                                 u"without their values.");
+                                 u"without their values. That snapshot does not hold the contents of the attached "
+                                 u"files alpha.txt: they were left out.");
     d.Click(IDC_TOLMEK_ROLLBACK);
     d.Click(IDCANCEL);
   });
@@ -103,6 +107,7 @@ TEST_F(BrowserOperations, ARollbackToAnEarlierSnapshotNamesTheItemsThatCameBackW
   EXPECT_EQ(count, 0);
   EXPECT_EQ(ItemInfo(note, "Hint", 4, nullptr, nullptr, nullptr, nullptr), NOERROR);
   NoteClose(note);
+  EXPECT_EQ(Extracted(design_, m_alpha, kAlphaFile), "<none>");
 }
 
 TEST_F(BrowserOperations, RollbackOfADeletedNoteCreatesItAgainUnderItsUniversalId) {

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <set>
+#include <string>
 #include <vector>
 
 #include "BrowserFixture.h"
@@ -41,6 +43,40 @@ TEST_F(BrowserTree, ShowsKindsInOrderNotesByTitleAndLabelledSnapshots) {
                          d.Click(IDCANCEL);
                        }),
             NOERROR);
+}
+
+// Two snapshots of a note taken in the same second (a twin of Alpha's oldest, with its
+// creation time) show labels that tell them apart: the second one shown is numbered.
+TEST_F(BrowserTree, SnapshotsOfOneSecondHaveLabelsThatTellThemApart) {
+  AddSnapshots();
+  NOTEHANDLE oldest = NULLHANDLE, twin = NULLHANDLE;
+  ASSERT_EQ(NoteOpenById(Log(), Snapshots().at(0), 0, &oldest), NOERROR);
+  ASSERT_EQ(NoteCopy(oldest, &twin), NOERROR);
+  ORIGINATORID oid{}, fresh{};
+  NoteHeaderGet(oldest, NOTE_FIELD_OID, &oid);
+  ASSERT_EQ(DbOidGenerate(Log(), &fresh), NOERROR);
+  oid.File = fresh.File;  // another universal id, the same creation time
+  const NOTEID newNote = 0;
+  NoteHeaderSet(twin, NOTE_FIELD_OID, &oid);
+  NoteHeaderSet(twin, NOTE_FIELD_ID, &newNote);
+  ASSERT_EQ(NoteSave(twin, UPDATE_INTERNAL), NOERROR);
+  NoteClose(twin);
+  NoteClose(oldest);
+  RunBrowser(kDesignDb, [&](CDialogHandle& d) {
+    const HWND tree = d.Item(IDC_TOLMEK_TREE);
+    ExpandAll(d);
+    const std::vector<HTREEITEM> alpha = SnapshotsOf(d, u"Form", u"Alpha");
+    ASSERT_EQ(alpha.size(), 3u);
+    std::set<std::u16string> labels;
+    int numbered = 0;
+    for (HTREEITEM snapshot : alpha) {
+      labels.insert(TreeText(tree, snapshot));
+      numbered += TreeText(tree, snapshot).ends_with(u" by root (2) ");
+    }
+    EXPECT_EQ(labels.size(), 3u);
+    EXPECT_EQ(numbered, 1);
+    d.Click(IDCANCEL);
+  });
 }
 
 // A snapshot without its note's class or with an unreadable universal id is listed under

@@ -25,7 +25,7 @@ TEST_F(LaunchedBrowser, TheLauncherShowsAFailedRollbacksBox) {
   const std::string environment = "XDG_CONFIG_HOME='" + data_dir_.path() + "' MFC_DRIVER_SCRIPT='" +
                                   TestProgramFolder() + "/libtolmeklaunchscript.so" +
                                   "' TOLMEK_SCRIPT_REPORT='" + report + "' TOLMEK_SCRIPT_PICTURES='" + pictures + "'";
-  const ToolRun run = RunTool(std::string("./ntolmek ") + kDesignDb, data_dir_.path(), data_dir_.File("run.err"),
+  const ToolRun run = RunTool("./ntolmek " + std::string(kDesignDb), data_dir_.path(), data_dir_.File("run.err"),
                               environment);
   EXPECT_EQ(run.code, 0) << run.Printed();
   std::ifstream written(report);
@@ -33,6 +33,7 @@ TEST_F(LaunchedBrowser, TheLauncherShowsAFailedRollbacksBox) {
   EXPECT_EQ(std::string(std::istreambuf_iterator<char>(written), std::istreambuf_iterator<char>()), "");
   EXPECT_TRUE(std::filesystem::exists(pictures + "/tolmek_launched_after_rollback.png"));
   EXPECT_EQ(FieldsOf(m_alpha), "v1");
+  EXPECT_EQ(Extracted(design_, m_alpha, kAlphaFile), AlphaFileContents("v1"));
   EXPECT_EQ(FieldsOf(m_beta), "v2");
 }
 

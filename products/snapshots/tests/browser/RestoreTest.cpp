@@ -1,10 +1,14 @@
 // A snapshot read back as its note and restored into its database, with the real hook
-// keeping the snapshots: in place over an existing note, every item byte for byte, again
-// under the old universal id for a deleted one, the placeholders of snapshots made by
-// earlier hooks and the readers put back, a damaged snapshot refused naming its item.
+// keeping the snapshots: in place over an existing note, every item byte for byte and in
+// its place, every attachment with its contents, again under the old universal id for a
+// deleted one, the placeholders of snapshots made by earlier hooks and the readers put
+// back, attachments without contents left out and named, a damaged snapshot refused
+// naming its item.
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -69,7 +73,7 @@ TEST_F(Restore, ARollbackGivesBackEveryItemOfTheFirstVersionByteForByte) {
   TIMEDATE time{};
   TimeNow(&time);
   const char readers[] = "CN=Ann Lee/O=Acme";
-  const std::string body = std::string("\x01\x00", 2) + "rich text bytes";
+  const std::string body("\x01\x00" "rich text bytes", 17);
   const std::string list = std::string("\x02\x00\x01\x00\x02\x00", 6) + "abc";
   ASSERT_EQ(Append(note, 0, "Answer", TYPE_NUMBER, &answer, sizeof answer), NOERROR);
   ASSERT_EQ(Append(note, 0, "Stamp", TYPE_TIME, &time, sizeof time), NOERROR);
@@ -100,6 +104,133 @@ TEST_F(Restore, ARollbackGivesBackEveryItemOfTheFirstVersionByteForByte) {
   EXPECT_EQ(tolmek_test::ItemsByName(DumpItems(design_, form)), tolmek_test::ItemsByName(first));
   EXPECT_TRUE(report.itemsWithoutValues.empty());
   EXPECT_EQ(report.damagedItem, nullptr);
+}
+
+// One version of a form: its items as stored and the contents of its attachments.
+struct Version {
+  std::vector<ItemDump> items;
+  std::map<std::string, std::string> files;
+};
+
+// Opens the form, lets `change` work on it, saves; the version now stored.
+Version SaveVersion(DBHANDLE db, NOTEID form, const std::function<void(NOTEHANDLE)>& change,
+                    const std::map<std::string, std::string>& files) {
+  NOTEHANDLE note = NULLHANDLE;
+  EXPECT_EQ(NoteOpenById(db, form, 0, &note), NOERROR);
+  change(note);
+  EXPECT_EQ(NoteSave(note, 0), NOERROR);
+  NoteClose(note);
+  return {DumpItems(db, form), files};
+}
+
+void ReplaceAttachment(NOTEHANDLE note, const std::string& name, const std::string& bytes) {
+  tolmek_test::Detach(note, name);
+  if (!bytes.empty()) tolmek_test::Attach(note, name, bytes);
+}
+
+// A form through four versions (attachments replaced, added and removed, several MB among
+// them, readers between other items, then gone), rolled back to each of its snapshots in
+// turn: every time every item is back in its place and every attachment extracts to the
+// bytes it had.
+TEST_F(Restore, RollbacksToEachSnapshotGiveBackEveryAttachmentAndTheItemOrder) {
+  const std::string big = tolmek_test::PatternBytes(6 * 1024 * 1024 + 5);
+  const char readers[] = "CN=Ann Lee/O=Acme";
+  NOTEHANDLE note = NewForm(design_, "Order", "v1");
+  ASSERT_EQ(Append(note, 0, "Before", TYPE_TEXT, "b", 1), NOERROR);
+  ASSERT_EQ(Append(note, ITEM_READERS | ITEM_NAMES | ITEM_SUMMARY, "$Readers", TYPE_TEXT, readers, sizeof readers - 1),
+            NOERROR);
+  tolmek_test::Attach(note, "a.txt", "alpha one");
+  tolmek_test::Attach(note, "big.bin", big);
+  ASSERT_EQ(Append(note, 0, "After", TYPE_TEXT, "a", 1), NOERROR);
+  const NOTEID form = SaveNew(note);
+  std::vector<Version> versions = {{DumpItems(design_, form), {{"a.txt", "alpha one"}, {"big.bin", big}}}};
+  versions.push_back(SaveVersion(design_, form, [](NOTEHANDLE n) {
+    ReplaceAttachment(n, "a.txt", "alpha two");
+    ReplaceAttachment(n, "big.bin", "");
+    tolmek_test::Attach(n, "c.txt", "gamma");
+  }, {{"a.txt", "alpha two"}, {"c.txt", "gamma"}, {"big.bin", "<none>"}}));
+  versions.push_back(SaveVersion(design_, form, [](NOTEHANDLE n) {
+    ItemDelete(n, "$Readers", 8);
+    ReplaceAttachment(n, "a.txt", "alpha three");
+  }, {{"a.txt", "alpha three"}, {"c.txt", "gamma"}, {"big.bin", "<none>"}}));
+  SaveVersion(design_, form, [](NOTEHANDLE n) { ReplaceAttachment(n, "c.txt", ""); }, {});
+  const std::vector<NOTEID> snapshots = Snapshots();
+  ASSERT_EQ(snapshots.size(), versions.size());
+
+  for (const size_t index : {1u, 0u, 2u, 0u}) {
+    SCOPED_TRACE("version " + std::to_string(index + 1));
+    SnapshotRestoreReport report;
+    ASSERT_EQ(RestoreInto(form, snapshots[index], nullptr, &report), 0u);
+    EXPECT_TRUE(report.attachmentsNotRestored.empty());
+    EXPECT_EQ(tolmek_test::WithoutObjectIds(DumpItems(design_, form)),
+              tolmek_test::WithoutObjectIds(versions[index].items));
+    for (const auto& [name, bytes] : versions[index].files)
+      EXPECT_EQ(tolmek_test::Extracted(design_, form, name), bytes) << name;
+  }
+}
+
+// Attachments a rollback cannot give their contents: of snapshots made before snapshots
+// kept them (the object named still there, or gone since), a kept copy lost from the
+// snapshot database, a file already unreadable when the snapshot was taken. Those that
+// cannot come back are left out and named; the rest of the note comes back.
+TEST_F(Restore, AttachmentsWithoutContentsAreLeftOutAndNamed) {
+  using Objects = std::map<std::string, uint32_t>;
+  const struct {
+    const char* what;
+    bool replaceAfter;  // the attachment is replaced after the snapshot's version
+    std::function<void(NOTEID snapshot, const Objects& first)> spoil;
+    std::vector<std::string> notRestored;
+    std::string extracted;
+  } cases[] = {
+      {"made before attachments were kept, the file unchanged since", false,
+       [this](NOTEID snapshot, const Objects& first) { AsBeforeAttachmentsWereKept(snapshot, first); }, {}, "one"},
+      {"made before attachments were kept, the file replaced since", true,
+       [this](NOTEID snapshot, const Objects& first) { AsBeforeAttachmentsWereKept(snapshot, first); },
+       {"a.txt"},
+       "<none>"},
+      {"the kept contents lost from the snapshot database", true,
+       [this](NOTEID snapshot, const Objects&) {
+         ASSERT_EQ(DbObjectDelete(Log(), tolmek_test::AttachmentObject(Log(), snapshot, "a.txt")), NOERROR);
+       },
+       {"a.txt"},
+       "<none>"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    NOTEHANDLE note = NewForm(design_, c.what, "v1");
+    tolmek_test::Attach(note, "a.txt", "one");
+    tolmek_test::Attach(note, "b.txt", "other");
+    const NOTEID form = SaveNew(note);
+    const Objects first = {{"a.txt", tolmek_test::AttachmentObject(design_, form, "a.txt")},
+                           {"b.txt", tolmek_test::AttachmentObject(design_, form, "b.txt")}};
+    const size_t before = Snapshots().size();
+    SaveVersion(design_, form, [&](NOTEHANDLE n) {
+      ItemSetText(n, "$Fields", "v2", 2);
+      if (c.replaceAfter) ReplaceAttachment(n, "a.txt", "two");
+    }, {});
+    const NOTEID snapshot = Snapshots().at(before);
+    c.spoil(snapshot, first);
+    SnapshotRestoreReport report;
+    ASSERT_EQ(RestoreInto(form, snapshot, nullptr, &report), 0u);
+    std::vector<std::string> named;
+    for (const CKRVString& name : report.attachmentsNotRestored) named.emplace_back(name.GetText());
+    EXPECT_EQ(named, c.notRestored);
+    EXPECT_EQ(tolmek_test::Extracted(design_, form, "a.txt"), c.extracted);
+    EXPECT_EQ(tolmek_test::Extracted(design_, form, "b.txt"), "other");
+    EXPECT_EQ(Text(design_, form, "$Fields"), "v1");
+  }
+
+  // A file whose contents were already gone when the snapshot was taken.
+  NOTEHANDLE note = NewForm(design_, "Unreadable", "v1");
+  tolmek_test::Attach(note, "a.txt", "one");
+  const NOTEID form = SaveNew(note);
+  ASSERT_EQ(DbObjectDelete(design_, tolmek_test::AttachmentObject(design_, form, "a.txt")), NOERROR);
+  ASSERT_EQ(SaveText(form, "$Fields", "v2"), NOERROR);
+  SnapshotRestoreReport report;
+  ASSERT_EQ(RestoreInto(form, Snapshots().back(), nullptr, &report), 0u);
+  ASSERT_EQ(report.attachmentsNotRestored.size(), 1u);
+  EXPECT_STREQ(report.attachmentsNotRestored[0].GetText(), "a.txt");
+  EXPECT_EQ(tolmek_test::Extracted(design_, form, "a.txt"), "<none>");
 }
 
 TEST_F(Restore, AnExistingNoteIsOverwrittenInPlace) {
