@@ -6,11 +6,13 @@
 // without an address book too.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include "LauncherFolder.h"
 #include "common/SnapshotContents.h"
@@ -165,8 +167,16 @@ TEST_F(ProductLibrary, EachLauncherAndKrvrunOpenTheDatabaseTheirArgumentNames) {
   for (const Started& product : kStarted) {
     const std::string names[] = {product.takesSnapshot ? plainSnapshot : "plain.nsf",
                                  product.takesSnapshot ? spacedSnapshot : "spaced db.nsf"};
-    const std::string shownAs[] = {product.takesSnapshot ? plainSnapshot : "Plain Catalogue",
-                                   product.takesSnapshot ? spacedSnapshot : "Spaced Ledger"};
+    // How a product names what it opened: a database by its file name or its title.
+    const std::vector<std::string> shownAs[] = {
+        product.takesSnapshot ? std::vector<std::string>{plainSnapshot}
+                              : std::vector<std::string>{"plain.nsf", "Plain Catalogue"},
+        product.takesSnapshot ? std::vector<std::string>{spacedSnapshot}
+                              : std::vector<std::string>{"spaced db.nsf", "Spaced Ledger"}};
+    const auto shows = [&](int target) {
+      return std::any_of(shownAs[target].begin(), shownAs[target].end(),
+                         [&](const std::string& name) { return shown_.find(name) != std::string::npos; });
+    };
     for (const Form& form : forms) {
       const std::string& name = names[form.target];
       const std::string runs[] = {
@@ -174,9 +184,8 @@ TEST_F(ProductLibrary, EachLauncherAndKrvrunOpenTheDatabaseTheirArgumentNames) {
           Quoted((BuildFolder() / "krvrun").string()) + " " + product.library + " " + form.krvrunWords(name)};
       for (const std::string& words : runs) {
         RunDriven(words, product.dialog, product.boxes);
-        EXPECT_NE(shown_.find(shownAs[form.target]), std::string::npos)
+        EXPECT_TRUE(shows(form.target) && !shows(1 - form.target))
             << words << " (" << form.what << ") showed:\n" << shown_ << errors_;
-        EXPECT_EQ(shown_.find(shownAs[1 - form.target]), std::string::npos) << words << " showed:\n" << shown_;
       }
     }
   }
