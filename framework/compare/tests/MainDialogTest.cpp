@@ -285,6 +285,7 @@ TEST_F(MainDialog, AnAgentsScriptWithoutHeadersIsAModuleNamedAsTheAgent) {
     ASSERT_NE(row, nullptr);
     EXPECT_EQ(std::u16string(left.GetItemText(row)), u"Nightly Cleanup");
     EXPECT_EQ(left.PairOf(row)->m_exact, COMPARE_STATE_DIFFERENT);
+    EXPECT_TRUE(d.Screenshot(ScreenshotPath("agent_script_module.png")));
     d.Click(IDOK);
   });
   EXPECT_EQ(CompareRivovInteractive(agents[0], agents[1], 0, "Before", "After"), 0u);
@@ -328,6 +329,7 @@ TEST_F(MainDialog, AnItemsTextCompareIsCaptionedWithItsOwnSpelling) {
     m_driver.ExpectDialog(IDD_DIFF_TEXT_COMPARE, [](CDialogHandle& text) {
       EXPECT_EQ(text.Text(IDC_DIFF_LEFT_ITEM), u" Item: Trim2");
       EXPECT_EQ(text.Text(IDC_DIFF_RIGHT_ITEM), u" Item: Trim2");
+      EXPECT_TRUE(text.Screenshot(ScreenshotPath("item_text_caption.png")));
       text.Close();
     });
     ASSERT_TRUE(d.DoubleClickTreeItem(IDC_DIFF_LEFT_TREE, trim));
