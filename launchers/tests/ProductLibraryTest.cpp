@@ -1,6 +1,8 @@
 // The launchers with the suite's own product libraries, driven by a script library in
 // their process: the quoted database path with further words opens each product's first
-// window (the warning of a hook not running answered first, as the user does), and the
+// window (the warning of a hook not running answered first, as the user does); each
+// launcher and krvrun open the database their argument names, quoted or not, with blanks
+// or without; the
 // shell's start of a snapshot file, with the command RegisterSamrel registers, opens the
 // profile viewer's results window on that file; the viewer and the snapshot browser open
 // without an address book too.

@@ -11,10 +11,13 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <random>
 #include <string>
+#include <string_view>
 #include <thread>
+#include <vector>
 
 #include "VarixFixture.h"
 #include "tool_run.h"
@@ -91,20 +94,29 @@ TEST_F(VarixReportTool, AWrongCommandLineEndsWithTwoAndAFailedRunWithOne) {
   }
 }
 
-// Starts varixreport on the fixture's databases in a process of its own, its output
-// dropped; the process id.
+// Starts varixreport on the fixture's databases in a process of its own, as the main job
+// does (this environment without a desktop session, the data directory `dataDir`), its
+// output dropped; the process id.
 pid_t StartReport(const std::string& dataDir) {
   const std::string program = TestProgramFolder() + "/varixreport";
   const std::string data = "RIVOV_DATA=" + dataDir;
   char* const arguments[] = {const_cast<char*>("varixreport"), const_cast<char*>("left.nsf"),
                              const_cast<char*>("right.nsf"), const_cast<char*>("reports.nsf"), nullptr};
-  char* const environment[] = {const_cast<char*>(data.c_str()), nullptr};
+  std::vector<char*> environment;
+  for (char** variable = environ; *variable; ++variable) {
+    const std::string_view name(*variable, std::strcspn(*variable, "="));
+    if (name != "RIVOV_DATA" && name != "DISPLAY" && name != "WAYLAND_DISPLAY" && name != "XDG_RUNTIME_DIR" &&
+        name != "QT_QPA_PLATFORM")
+      environment.push_back(*variable);
+  }
+  environment.push_back(const_cast<char*>(data.c_str()));
+  environment.push_back(nullptr);
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
   posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
   pid_t child = -1;
-  if (posix_spawn(&child, program.c_str(), &actions, nullptr, arguments, environment) != 0) child = -1;
+  if (posix_spawn(&child, program.c_str(), &actions, nullptr, arguments, environment.data()) != 0) child = -1;
   posix_spawn_file_actions_destroy(&actions);
   return child;
 }
