@@ -3,12 +3,14 @@
 // product's questions are boxes its user answers), then the product library loaded by
 // name and its run export called with the command line after the program name. One
 // program per row of the table below; the build picks the row by LAUNCHER_NAME.
+// The command line is made of the program's arguments as they were given: a path a desktop
+// or a script put in quotes keeps them, and the product takes the path from between them.
 #include <cstdint>
 #include <string>
 #include <string_view>
 
 #include "rivov/runtime.h"
-#include "win/module.h"
+#include "win/text.h"
 #include "windows.h"
 
 namespace {
@@ -94,13 +96,27 @@ HMODULE LoadOrShowError(HWND window, const char16_t* library) {
   return nullptr;
 }
 
+// The arguments joined by blanks, each as given; one that holds a blank or is empty and
+// has no quotes of its own is put in quotes, as a typed command line would hold it.
+std::u16string CommandLineOf(int argc, char** argv) {
+  std::u16string line;
+  for (int i = 1; i < argc; ++i) {
+    const std::u16string argument = win::ToUtf16(argv[i]);
+    const bool ownQuotes = argument.find(u'"') != std::u16string::npos;
+    const bool needsQuotes = !ownQuotes && (argument.empty() || argument.find_first_of(u" \t") != std::u16string::npos);
+    if (i > 1) line += u' ';
+    line += needsQuotes ? u'"' + argument + u'"' : argument;
+  }
+  return line;
+}
+
 void DestroyIfCreated(HWND window) {
   if (window) DestroyWindow(window);
 }
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
   HWND window = CreateWindowExW(0, u"STATIC", kRow.windowName, WS_OVERLAPPEDWINDOW, CW_USEDEFAULT, CW_USEDEFAULT,
                                 CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
   if (!window && !kRow.variant.goesOnWithoutWindow) return 0;
@@ -125,7 +141,7 @@ int main() {
     FreeLibrary(library);
     return 1;
   }
-  run(win::CommandLineArguments().c_str());
+  run(CommandLineOf(argc, argv).c_str());
   if (kRow.variant.freeBeforeTerminate) {
     FreeLibrary(library);
     RuntimeTerminate();

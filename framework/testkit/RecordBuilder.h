@@ -102,3 +102,13 @@ class RecordImage {
   std::vector<uint8_t> m_bytes;
   bool m_header;
 };
+
+// The value of an agent's action item ("$AssistAction", TYPE_ACTION) whose one action is a
+// RivovScript action holding `script`: the action header, then the script action (flags,
+// the script's length, the script), padded to an even length.
+inline std::string AgentScriptAction(const std::string& script) {
+  std::string value = ByteRecord(0x81);
+  value += WordRecord(0xFF85, LongBytes(0) + LongBytes(static_cast<uint32_t>(script.size())) + script);
+  if (value.size() % 2) value += '\0';
+  return value;
+}

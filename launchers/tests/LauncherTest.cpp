@@ -47,6 +47,10 @@ TEST(Launcher, PassesTheCommandLineUnchanged) {
     const char* received;
   } lines[] = {
       {"\"a file.nsf\" -x  second", "\"a file.nsf\" -x second"},
+      {"'\"a file.nsf\"' -x", "\"a file.nsf\" -x"},  // quotes given by a desktop or a script
+      {"'\"plain.nsf\"'", "\"plain.nsf\""},
+      {"a file.nsf", "a file.nsf"},
+      {"''", "\"\""},
       {"", ""},
   };
   for (const Launcher& launcher : kLaunchers) {

@@ -1,16 +1,20 @@
 // The launchers with the suite's own product libraries, driven by a script library in
 // their process: the quoted database path with further words opens each product's first
-// window (the warning of a hook not running answered first, as the user does), and the
+// window (the warning of a hook not running answered first, as the user does); each
+// launcher and krvrun open the database their argument names, quoted or not, with blanks
+// or without; the
 // shell's start of a snapshot file, with the command RegisterSamrel registers, opens the
 // profile viewer's results window on that file; the viewer and the snapshot browser open
 // without an address book too.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include "LauncherFolder.h"
 #include "common/SnapshotContents.h"
@@ -55,8 +59,7 @@ class ProductLibrary : public rivov::testkit::PlatformTest {
   // the title the dialog showed, "" when it never came. Nothing else may show.
   std::string RunDriven(const std::string& words, UINT dialog, const std::string& boxes = "") {
     const std::string report = data_dir_.File("dialog.txt");
-    std::filesystem::remove(report);
-    std::filesystem::remove(report + ".failures");
+    for (const char* written : {"", ".failures", ".shown"}) std::filesystem::remove(report + written);
     const std::string environment = "XDG_CONFIG_HOME='" + data_dir_.path() + "' MFC_DRIVER_SCRIPT='" +
                                     (BuildFolder() / "liblauncherscript.so").string() +
                                     "' LAUNCHER_SCRIPT_DIALOG=" + std::to_string(dialog) + " LAUNCHER_SCRIPT_BOXES='" +
@@ -67,10 +70,13 @@ class ProductLibrary : public rivov::testkit::PlatformTest {
     const std::string failed(std::istreambuf_iterator<char>(failures), std::istreambuf_iterator<char>{});
     EXPECT_EQ(failed, "") << words;
     errors_ = run.err + failed;
+    std::ifstream shown(report + ".shown", std::ios::binary);
+    shown_.assign(std::istreambuf_iterator<char>(shown), std::istreambuf_iterator<char>{});
     std::ifstream in(report, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
   }
   std::string errors_;  // what the last run wrote to its standard error
+  std::string shown_;   // the title and every control's text of the last run's dialog
 };
 
 std::string Quoted(const std::string& word) { return "'" + word + "'"; }
@@ -99,6 +105,26 @@ TEST_F(ProductLibrary, TheQuotedDatabaseWithFurtherWordsOpensEachProductsWindow)
   }
 }
 
+// The databases a product can be started on, and where each shows: the title a database's
+// window or dialog carries, or the snapshot's path in the profile viewer's results.
+struct Started {
+  const char* launcher;
+  const char* library;
+  UINT dialog;
+  const char* boxes;   // what is asked before the window, and the user's answers
+  bool takesSnapshot;  // the profile viewer, shown a snapshot file rather than a database
+};
+
+const Started kStarted[] = {
+    {"nsamrel", "ndbsamrel", IDD_SAMREL_RESULTS, "", true},
+    {"ntolmek", "ndbtolmek", IDD_TOLMEK_MAIN, kTolmekHookWarning, false},
+    {"nquessel", "ndbquessel", IDD_QUESSEL_MAIN, "", false},
+    {"npndx", "ndbdaxr", kDaxrSearchWindow, "", false},
+    {"nvarix", "ndbvarix", IDD_VARIX_START, "", false},
+    {"nnolva", "ndbnolva", IDD_NOLVA_MAIN, kNolvaStartQuestions, false},
+    {"nqord", "ndbqord", IDD_QORD_TABBED, "", false},
+};
+
 // A snapshot file of one call of one procedure.
 void WriteSnapshot(const std::string& path) {
   ProfiledModule procedure;
@@ -111,6 +137,60 @@ void WriteSnapshot(const std::string& path) {
   calls.emplace_back(1, 'P');
   calls.back().elapsed = 100;
   ASSERT_TRUE(WriteSnapshotBytes(path.c_str(), EncodeSnapshot(1000, {&procedure}, calls, {})));
+}
+
+// Each launcher, and krvrun with each product library, opens what its argument names:
+// a plain name, a name in quotes (as a desktop's file association or a script passes it),
+// a name with blanks in quotes, and a name with blanks without quotes (for a launcher the
+// whole command line, for krvrun one word).
+TEST_F(ProductLibrary, EachLauncherAndKrvrunOpenTheDatabaseTheirArgumentNames) {
+  DbClose(rivov::testkit::CreateDatabase("plain.nsf", "Plain Catalogue"));
+  DbClose(rivov::testkit::CreateDatabase("spaced db.nsf", "Spaced Ledger"));
+  const std::string plainSnapshot = data_dir_.File("plain.qvf");
+  const std::string spacedSnapshot = data_dir_.File("spaced run.qvf");
+  WriteSnapshot(plainSnapshot);
+  WriteSnapshot(spacedSnapshot);
+
+  enum Target { PLAIN, SPACED };
+  struct Form {
+    const char* what;
+    Target target;
+    std::string (*launcherWords)(const std::string& name);
+    std::string (*krvrunWords)(const std::string& name);
+  };
+  const Form forms[] = {
+      {"plain", PLAIN, [](const std::string& n) { return n; }, [](const std::string& n) { return n; }},
+      {"quoted", PLAIN, [](const std::string& n) { return Quoted("\"" + n + "\""); },
+       [](const std::string& n) { return Quoted("\"" + n + "\""); }},
+      {"quoted with blanks", SPACED, [](const std::string& n) { return Quoted("\"" + n + "\""); },
+       [](const std::string& n) { return Quoted("\"" + n + "\""); }},
+      {"blanks unquoted", SPACED, [](const std::string& n) { return n; }, [](const std::string& n) { return Quoted(n); }},
+  };
+  for (const Started& product : kStarted) {
+    const std::string names[] = {product.takesSnapshot ? plainSnapshot : "plain.nsf",
+                                 product.takesSnapshot ? spacedSnapshot : "spaced db.nsf"};
+    // How a product names what it opened: a database by its file name or its title.
+    const std::vector<std::string> shownAs[] = {
+        product.takesSnapshot ? std::vector<std::string>{plainSnapshot}
+                              : std::vector<std::string>{"plain.nsf", "Plain Catalogue"},
+        product.takesSnapshot ? std::vector<std::string>{spacedSnapshot}
+                              : std::vector<std::string>{"spaced db.nsf", "Spaced Ledger"}};
+    const auto shows = [&](int target) {
+      return std::any_of(shownAs[target].begin(), shownAs[target].end(),
+                         [&](const std::string& name) { return shown_.find(name) != std::string::npos; });
+    };
+    for (const Form& form : forms) {
+      const std::string& name = names[form.target];
+      const std::string runs[] = {
+          Quoted((BuildFolder() / product.launcher).string()) + " " + form.launcherWords(name),
+          Quoted((BuildFolder() / "krvrun").string()) + " " + product.library + " " + form.krvrunWords(name)};
+      for (const std::string& words : runs) {
+        RunDriven(words, product.dialog, product.boxes);
+        EXPECT_TRUE(shows(form.target) && !shows(1 - form.target))
+            << words << " (" << form.what << ") showed:\n" << shown_ << errors_;
+      }
+    }
+  }
 }
 
 std::u16string OpenCommandOfSnapshots() {

@@ -81,7 +81,7 @@ void CDIFFItemNodeData::GetTypePath(CKRVString& path) const { path.AssignConcat(
 void CDIFFItemNodeData::GetCaption(CKRVString& caption) const {
   CKRVString label;
   LoadMessageString(MSG_ITEM, &label);
-  const std::string text = std::string(label.GetText()) + ": " + m_upperName.GetText();
+  const std::string text = std::string(label.GetText()) + ": " + m_name.GetText();
   caption.Assign(text.data(), text.size());
 }
 

@@ -16,7 +16,8 @@ class CDIFFItemNodeData : public CDIFFNodeData {
   // instances by name. Computes the filter flag.
   CDIFFItemNodeData(NOTEHANDLE note, const char* name, const BLOCKID* item = nullptr);
 
-  // Naming: the key is the upper name; the display text is the name as stored.
+  // Naming: the key is the upper name; the display text and the caption ("Item: " and
+  // the name) show the name as stored.
   const CKRVString& GetKey() const override { return m_upperName; }
   char* CopyName(char* buffer, size_t size) const override;
   void GetTypePath(CKRVString& path) const override;

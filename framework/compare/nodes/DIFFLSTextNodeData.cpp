@@ -14,6 +14,7 @@
 #include "compare/nodes/TextPropertyLines.h"
 #include "compare/options/CompareOptions.h"
 #include "compare/options/ExpertMode.h"
+#include "core/design/DesignElementKind.h"
 #include "core/items/ItemInstances.h"
 #include "core/items/ScriptHeader.h"
 #include "core/messages/FrameworkMessageIds.h"
@@ -60,12 +61,29 @@ bool IsDeclarationChunk(const ChunkRef* child) {
   return child->chunk->GetType() == CHUNK_CLASS || child->chunk->GetType() == CHUNK_TYPE;
 }
 
-// One node data per piece of the script, with `parent` as parent, sorted by name.
+// The name of the design element whose script `node` is part of (its title without
+// aliases, from the nearest node that holds the note); empty when there is none.
+CKRVString ElementName(const CDIFFNodeData* node) {
+  CKRVString title("");
+  for (; node; node = node->m_parent) {
+    if (!node->GetNoteHandle()) continue;
+    if (GetDesignElementTitle(node->GetNoteHandle(), DESIGN_TITLE_NO_ALIASES | DESIGN_TITLE_NO_CONFLICT, &title) != 0)
+      title.SetCString("");
+    break;
+  }
+  return title;
+}
+
+// One node data per piece of the script, with `parent` as parent, sorted by name. A piece
+// without a header (a script written without them is one such piece) is shown under the
+// name of the design element, its piece still found by its empty header name.
 void AddModuleChildren(const CKRVItemLSText& script, NOTEHANDLE note, const char* itemName, CDIFFNodeData* parent,
                        NodeDataList& children) {
   for (const std::string& piece : script.GetChunks()) {
-    auto module =
-        std::make_unique<CDIFFLSTextNodeData>(CHUNK_UNKNOWN, PieceName(piece).GetText(), piece.c_str(), note, itemName);
+    const CKRVString name = PieceName(piece);
+    const CKRVString shown = name.IsEmpty() ? ElementName(parent) : name;
+    auto module = std::make_unique<CDIFFLSTextNodeData>(CHUNK_UNKNOWN, shown.GetText(), piece.c_str(), note,
+                                                        itemName, name.GetText());
     module->m_parent = parent;
     children.push_back(std::move(module));
   }
@@ -106,8 +124,12 @@ bool PlaceDeclaration(std::string& module, const std::string& declaration) {
 }  // namespace
 
 CDIFFLSTextNodeData::CDIFFLSTextNodeData(int32_t chunkType, const char* name, const char* scriptText, NOTEHANDLE note,
-                                         const char* itemName)
-    : CDIFFItemNodeData(note, name), m_scriptText(scriptText), m_chunkType(chunkType), m_itemName(itemName) {
+                                         const char* itemName, const char* pieceName)
+    : CDIFFItemNodeData(note, name),
+      m_scriptText(scriptText),
+      m_chunkType(chunkType),
+      m_itemName(itemName),
+      m_pieceName(pieceName ? pieceName : name) {
   uint16_t type = TYPE_COMPOSITE;
   if (note) ItemInfo(note, itemName, ItemNameLength(itemName), nullptr, &type, nullptr, nullptr);
   m_dataType = type;
@@ -175,7 +197,7 @@ KRVSTATUS CDIFFLSTextNodeData::MergeToOther(CDIFFNodeData* target, uint8_t) {
   std::vector<std::string> pieces = ReadPieces(note, m_itemName, &status);
   if (status) return status;
   const std::string text(m_scriptText.GetText(), m_scriptText.GetLength());
-  if (const auto piece = FindPiece(pieces, GetUpperName()); piece != pieces.end()) {
+  if (const auto piece = FindPiece(pieces, m_pieceName); piece != pieces.end()) {
     *piece = text;
   } else if (!IsDeclaration()) {
     pieces.push_back(text);
@@ -191,7 +213,7 @@ KRVSTATUS CDIFFLSTextNodeData::DeleteOnThisSide(int32_t) {
   KRVSTATUS status = 0;
   std::vector<std::string> pieces = ReadPieces(m_note, m_itemName, &status);
   if (status) return status;
-  const auto piece = FindPiece(pieces, GetUpperName());
+  const auto piece = FindPiece(pieces, m_pieceName);
   if (piece == pieces.end()) return MSG_NOTHING_MERGED;
   pieces.erase(piece);
   return WriteScript(this, m_note, pieces);

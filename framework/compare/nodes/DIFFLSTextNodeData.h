@@ -16,8 +16,10 @@ class CDIFFLSTextNodeData : public CDIFFItemNodeData {
  public:
   // `chunkType`: CHUNK_UNKNOWN for a module, CHUNK_CLASS or CHUNK_TYPE for a declaration.
   // `note` null: a script inside a rich-text record (data type 1), which cannot be merged.
+  // `pieceName`: the name a module's header gives it, by which merges find its piece (null:
+  // `name`); a module without a header is shown under another name (see AddModuleChildren).
   CDIFFLSTextNodeData(int32_t chunkType, const char* name, const char* scriptText, NOTEHANDLE note,
-                      const char* itemName);
+                      const char* itemName, const char* pieceName = nullptr);
 
   const CKRVString& GetScriptText() const { return m_scriptText; }
   int32_t GetChunkType() const { return m_chunkType; }
@@ -45,11 +47,14 @@ class CDIFFLSTextNodeData : public CDIFFItemNodeData {
   CKRVString m_scriptText;
   int32_t m_chunkType = 0;
   CKRVString m_itemName;  // upper case; empty for a script inside a record
+  CKRVString m_pieceName;
 
   bool IsDeclaration() const;
   // Writes `pieces` as the script item of `note` in place of its items and saves the note.
   KRVSTATUS WriteScript(CDIFFNodeData* holder, NOTEHANDLE note, const std::vector<std::string>& pieces);
 };
 
-// Appends one node data per module of the script item, sorted by name.
+// Appends one node data per module of the script item, sorted by name. A module is named
+// by its header; a script without headers is one module, named as the design element it
+// belongs to is.
 void BuildScriptModuleChildren(CDIFFTextItemNodeData& item, NodeDataList& children);

@@ -19,12 +19,14 @@
 #include "CompareStates.h"
 #include "ItemFixture.h"
 #include "DialogTestSupport.h"
+#include "RecordBuilder.h"
 #include "ReportTestSupport.h"
 #include "core/controls/HelpTopic.h"
 #include "fixture_notes.h"
 #include "rivov/compound_text.h"
 #include "rivov/db.h"
 #include "win/shell.h"
+#include "win/text.h"
 
 namespace {
 
@@ -258,6 +260,37 @@ TEST_F(MainDialog, AMergedScriptModuleIsAnsweredOnlyWhenTheCallerAsks) {
   }
 }
 
+// The script an agent keeps in its action, written without module headers, is one module
+// named as the agent is.
+TEST_F(MainDialog, AnAgentsScriptWithoutHeadersIsAModuleNamedAsTheAgent) {
+  NOTEHANDLE agents[2];
+  for (int side = 0; side < 2; ++side) {
+    agents[side] = NewNote(side ? m_right : m_left, NOTE_CLASS_FILTER, "f", "Nightly Cleanup");
+    const std::string action = AgentScriptAction(std::string("Sub Initialize\n  Print ") + (side ? "2" : "1") + "\nEnd Sub\n");
+    ASSERT_EQ(ItemAppend(agents[side], 0, "$AssistAction", 13, TYPE_ACTION, action.data(),
+                         static_cast<uint32_t>(action.size())),
+              NOERROR);
+    ASSERT_EQ(NoteSave(agents[side], UPDATE_FORCE), NOERROR);
+  }
+  m_driver.ExpectDialog(IDD_DIFF_MAIN, [&](CDialogHandle& d) {
+    OpenRoot(d);
+    CDIFFChildTree& left = Tree(d, IDC_DIFF_LEFT_TREE);
+    // The action item, its script action, then the script's module.
+    HTREEITEM row = ChildRow(left, left.GetRootItem(), u"$AssistAction");
+    for (const char16_t* below : {u"Script", u""}) {
+      ASSERT_NE(row, nullptr) << "no row before " << win::ToUtf8(below);
+      ASSERT_TRUE(d.ClickTreeItem(IDC_DIFF_LEFT_TREE, row, CDialogHandle::TreePart::Button));
+      row = ChildRow(left, row, below);
+    }
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(std::u16string(left.GetItemText(row)), u"Nightly Cleanup");
+    EXPECT_EQ(left.PairOf(row)->m_exact, COMPARE_STATE_DIFFERENT);
+    EXPECT_TRUE(d.Screenshot(ScreenshotPath("agent_script_module.png")));
+    d.Click(IDOK);
+  });
+  EXPECT_EQ(CompareRivovInteractive(agents[0], agents[1], 0, "Before", "After"), 0u);
+}
+
 TEST_F(MainDialog, ANestedCompareKeepsTheOuterMergeRestriction) {
   Run(
       [&](CDialogHandle& d) {
@@ -279,6 +312,29 @@ TEST_F(MainDialog, ANestedCompareKeepsTheOuterMergeRestriction) {
         d.Click(IDOK);
       },
       true, SESSION_FLAG_NO_MERGE_RIGHT);
+}
+
+// The side-by-side text of an item is captioned with the item's name as the note spells
+// it, as its row shows it.
+TEST_F(MainDialog, AnItemsTextCompareIsCaptionedWithItsOwnSpelling) {
+  for (NOTEHANDLE note : {m_leftNote, m_rightNote}) {
+    SetText(note, "Trim2", note == m_leftNote ? "left" : "right");
+    ASSERT_EQ(NoteSave(note, UPDATE_FORCE), NOERROR);
+  }
+  Run([&](CDialogHandle& d) {
+    OpenRoot(d);
+    CDIFFChildTree& left = Tree(d, IDC_DIFF_LEFT_TREE);
+    const HTREEITEM trim = RowNamed(left, u"Trim2");
+    ASSERT_NE(trim, nullptr);
+    m_driver.ExpectDialog(IDD_DIFF_TEXT_COMPARE, [](CDialogHandle& text) {
+      EXPECT_EQ(text.Text(IDC_DIFF_LEFT_ITEM), u" Item: Trim2");
+      EXPECT_EQ(text.Text(IDC_DIFF_RIGHT_ITEM), u" Item: Trim2");
+      EXPECT_TRUE(text.Screenshot(ScreenshotPath("item_text_caption.png")));
+      text.Close();
+    });
+    ASSERT_TRUE(d.DoubleClickTreeItem(IDC_DIFF_LEFT_TREE, trim));
+    d.Click(IDOK);
+  });
 }
 
 // A help database as the trees read it: the index view keyed by the first sorted column

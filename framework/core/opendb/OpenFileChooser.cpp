@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/databases/DbPaths.h"
+#include "core/opendb/CommandLineArgument.h"
 #include "core/opendb/OpenFileDialog.h"
 #include "core/string/LmbcsText.h"
 #include "core/string/WideText.h"
@@ -17,13 +18,6 @@ constexpr char FULL_TEXT_SUFFIX[] = ".FT";
 constexpr char OPEN_TITLE[] = "Open...";
 // Server and file parts of an argument, read into this many bytes.
 constexpr uint32_t ARGUMENT_PART_BUFFER = 256;
-
-// The text between a leading double quote and the next one (or the end).
-std::string Unquoted(const std::string& text) {
-  if (text.empty() || text[0] != '"') return text;
-  const size_t closing = text.find('"', 1);
-  return text.substr(1, closing == std::string::npos ? std::string::npos : closing - 1);
-}
 
 // The argument as a database path: false when it does not split or rebuild.
 bool ArgumentPath(const std::string& text, std::string* path) {
@@ -39,11 +33,14 @@ bool ArgumentPath(const std::string& text, std::string* path) {
   return true;
 }
 
-bool Opens(const std::string& path) {
+// Whether the path opens as a database: a directory opens too, but is none.
+bool OpensAsDatabase(const std::string& path) {
   DBHANDLE db = NULLHANDLE;
   if (DbOpenByPath(path.c_str(), &db) != NOERROR) return false;
+  uint16_t kind = 0;
+  const bool database = DbKindGet(db, &kind) == NOERROR && kind != DB_KIND_DIRECTORY;
   DbClose(db);
-  return true;
+  return database;
 }
 
 }  // namespace
@@ -70,12 +67,11 @@ void CINAPOpenFileDialog::GetPath(CKRVString* out) const {
 
 bool OpenDatabaseFromArgument(const char16_t* argument, CKRVString* path) {
   if (!argument) return false;
-  const CKRVString converted = FromWideText(argument);
-  const std::string text = Unquoted(std::string(converted.GetText(), converted.GetLength()));
-  if (!text.empty()) {
+  const CKRVString given = CommandLineArgument(argument);
+  if (!given.IsEmpty()) {
     std::string databasePath;
-    if (!ArgumentPath(text, &databasePath)) return false;
-    if (Opens(databasePath)) {
+    if (!ArgumentPath(given.GetText(), &databasePath)) return false;
+    if (OpensAsDatabase(databasePath)) {
       path->Assign(databasePath.data(), databasePath.size());
       return true;
     }

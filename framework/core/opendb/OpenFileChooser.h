@@ -25,6 +25,7 @@ class CINAPOpenFileDialog {
   CKRVString File;
 };
 
-// The database a product was given (UTF-16, may be quoted, may be null): true with its
-// path when it opens; otherwise the user is asked with the chooser titled "Open...".
+// The database a product was given (UTF-16, may be quoted, may be null; see
+// CommandLineArgument): true with its path when it opens as a database; otherwise (a
+// directory too) the user is asked with the chooser titled "Open...".
 bool OpenDatabaseFromArgument(const char16_t* argument, CKRVString* path);

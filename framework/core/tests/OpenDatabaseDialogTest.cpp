@@ -253,13 +253,15 @@ TEST_F(OpenDatabaseDialog, ArgumentOpensOrAsks) {
   ASSERT_TRUE(OpenDatabaseFromArgument(u"\"CN=Srv/O=Org!!remote.nsf", &path));
   EXPECT_EQ(Str(path), "CN=Srv/O=Org!!remote.nsf");
 
-  // Not a database, or nothing given: the chooser asks.
-  m_driver.ExpectDialog(IDD_KRV_OPEN_DATABASE, [](CDialogHandle& d) {
-    EXPECT_EQ(d.Text(0), u"Open...");
-    d.Click(IDCANCEL);
-  });
-  EXPECT_FALSE(OpenDatabaseFromArgument(u"missing.nsf", &path));
-  EXPECT_EQ(Str(path), "CN=Srv/O=Org!!remote.nsf");
+  // Not a database (a folder neither), or nothing given: the chooser asks.
+  for (const char16_t* notADatabase : {u"missing.nsf", u"\"apps\"", u"\"\\\""}) {
+    m_driver.ExpectDialog(IDD_KRV_OPEN_DATABASE, [](CDialogHandle& d) {
+      EXPECT_EQ(d.Text(0), u"Open...");
+      d.Click(IDCANCEL);
+    });
+    EXPECT_FALSE(OpenDatabaseFromArgument(notADatabase, &path));
+    EXPECT_EQ(Str(path), "CN=Srv/O=Org!!remote.nsf");
+  }
   m_driver.ExpectDialog(IDD_KRV_OPEN_DATABASE, [](CDialogHandle& d) { d.Click(IDOK); });
   ASSERT_TRUE(OpenDatabaseFromArgument(u"\"\"", &path));
   EXPECT_EQ(Str(path), "names.nsf");

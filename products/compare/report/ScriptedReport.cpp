@@ -65,7 +65,7 @@ KRVSTATUS OpenSource(const char* path, CINAPDbHandle& db) {
 }
 
 // A missing report database is made from the template, which must open first, so that its
-// failure names the template.
+// failure names the template. `db` holds what was made even when a later step failed.
 KRVSTATUS CreateReportDatabase(const char* path, const char* templateName, CINAPDbHandle& db) {
   {
     char found[DB_PATH_SIZE] = {};
@@ -84,12 +84,16 @@ KRVSTATUS CreateReportDatabase(const char* path, const char* templateName, CINAP
   return created ? ReportDatabaseFailure(MSG_DATABASE_ERROR, created, path) : 0;
 }
 
-// The report database: made when the file does not exist; an existing one must be a
-// report database and neither of the compared ones.
+// The report database: made when the file does not exist (`*made` then tells whether this
+// run made it); an existing one must be a report database and neither of the compared ones.
 KRVSTATUS OpenReportDatabase(const char* path, const char* templateName, DBHANDLE left, DBHANDLE right,
-                             CINAPDbHandle& db) {
+                             CINAPDbHandle& db, bool* made) {
   const STATUS status = OpenCompareDatabase(path, db);
-  if (status == STATUS_FILE_NOT_FOUND) return CreateReportDatabase(path, templateName, db);
+  if (status == STATUS_FILE_NOT_FOUND) {
+    const KRVSTATUS created = CreateReportDatabase(path, templateName, db);
+    *made = db.owns;
+    return created;
+  }
   if (status) return ReportDatabaseFailure(MSG_DATABASE_OPEN_ERROR, status, path);
   if (SameDatabaseFile(db.handle, left) || SameDatabaseFile(db.handle, right))
     return Refuse(MSG_REPORT_IS_COMPARED, path);
@@ -102,6 +106,28 @@ KRVSTATUS CheckView(const char* viewName, DBHANDLE left, DBHANDLE right) {
   return Refuse(MSG_VIEW_NOT_FOUND, viewName);
 }
 
+// The comparison written into the open report database: 0, or the report's failure.
+KRVSTATUS WriteReport(const ScriptedReportRequest& request, DBHANDLE left, DBHANDLE right, DBHANDLE report) {
+  CompareReportTarget target;
+  target.left = left;
+  target.right = right;
+  target.report = report;
+  target.title.SetCString(TextOf(request.title));
+  const KRVSTATUS status = request.viewName ? CompareViewDataToReport(target, request.viewName, request.flags)
+                                            : CompareDatabasesToReport(target, request.flags);
+  if (status == 0) return 0;
+  if (!(status & STATUS_REPORTED_BIT)) ReportStatus(HUI_LEVEL_ERROR, status);
+  return Reported(status);
+}
+
+// A run that fails removes the report database it made, so that a retry starts afresh; a
+// database that was there before is never removed.
+void RemoveMadeDatabase(const char* path, CINAPDbHandle& db) {
+  if (db.owns) DbClose(db.handle);
+  db.owns = false;
+  DbDelete(path);
+}
+
 KRVSTATUS Run(const ScriptedReportRequest& request) {
   const char* templateName = *TextOf(request.templateName) ? request.templateName : DEFAULT_REPORT_TEMPLATE;
   if (KRVSTATUS status = CheckGiven(request)) return status;
@@ -111,18 +137,12 @@ KRVSTATUS Run(const ScriptedReportRequest& request) {
   if (request.viewName) {
     if (KRVSTATUS status = CheckView(request.viewName, first.handle, second.handle)) return status;
   }
-  if (KRVSTATUS status = OpenReportDatabase(request.reportPath, templateName, first.handle, second.handle, report))
-    return status;
-  CompareReportTarget target;
-  target.left = first.handle;
-  target.right = second.handle;
-  target.report = report.handle;
-  target.title.SetCString(TextOf(request.title));
-  const KRVSTATUS status = request.viewName ? CompareViewDataToReport(target, request.viewName, request.flags)
-                                            : CompareDatabasesToReport(target, request.flags);
-  if (status == 0) return 0;
-  if (!(status & STATUS_REPORTED_BIT)) ReportStatus(HUI_LEVEL_ERROR, status);
-  return Reported(status);
+  bool made = false;
+  KRVSTATUS status =
+      OpenReportDatabase(request.reportPath, templateName, first.handle, second.handle, report, &made);
+  if (status == 0) status = WriteReport(request, first.handle, second.handle, report.handle);
+  if (status && made) RemoveMadeDatabase(request.reportPath, report);
+  return status;
 }
 
 }  // namespace

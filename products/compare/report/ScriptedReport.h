@@ -34,5 +34,5 @@ struct ScriptedReportRequest {
 // the compared ones (MSG_REPORT_IS_COMPARED) or not made from the report template
 // (MSG_NOT_A_REPORT_DATABASE), a view missing on a side (MSG_VIEW_NOT_FOUND), or the
 // report's failure. Nothing is written before every check passed; every opened database
-// is closed.
+// is closed, and a report database the run made is removed again when the run fails.
 KRVSTATUS RunScriptedReport(const ScriptedReportRequest& request);

@@ -1,15 +1,19 @@
 // The scripted design report: a report database made from the template when missing and
 // read back, what each flag changes in what is written, the user's options kept, the
-// default title, the failures each reported with bit 0x8000, and the report databases a
-// report may go into.
+// default title, the failures each reported with bit 0x8000, a failed report's database
+// removed when the run made it, and the report databases a report may go into.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
+#include <vector>
 
+#include "RecordBuilder.h"
 #include "VarixFixture.h"
 #include "afxdriver.h"
 #include "compare/options/CompareOptions.h"
+#include "compare/report/ReportWriter.h"
 #include "core/hostui/HostUICallback.h"
 #include "core/messages/FrameworkMessageIds.h"
 #include "core/messages/MessageText.h"
@@ -190,6 +194,53 @@ TEST_F(ScriptedReport, FailuresAreReportedUnlessSilentAndMarked) {
       EXPECT_EQ(HostUICallback, nullptr) << c.what;
     }
   }
+}
+
+// Every document of a report is described: the script an agent keeps in its action,
+// written without module headers, is a module named as the agent is.
+TEST_F(ScriptedReport, EveryDocumentIsDescribedTheAgentsScriptModuleByTheAgentsName) {
+  for (DBHANDLE db : {m_left, m_right}) {
+    const NOTEID agent = AddDesign(db, NOTE_CLASS_FILTER, "Nightly Cleanup", "f");
+    NOTEHANDLE note = NULLHANDLE;
+    ASSERT_EQ(NoteOpenById(db, agent, 0, &note), NOERROR);
+    const std::string action =
+        AgentScriptAction(std::string("Sub Initialize\n  Print ") + (db == m_left ? "1" : "2") + "\nEnd Sub\n");
+    ASSERT_EQ(ItemAppend(note, 0, "$AssistAction", 13, TYPE_ACTION, action.data(), static_cast<uint32_t>(action.size())),
+              NOERROR);
+    ASSERT_EQ(NoteSave(note, UPDATE_FORCE), NOERROR);
+    NoteClose(note);
+  }
+  ASSERT_EQ(Report("reports.nsf", REPORT_FLAG_SILENT), 0);
+  DBHANDLE db = NULLHANDLE;
+  ASSERT_EQ(DbOpenByPath("reports.nsf", &db), NOERROR);
+  std::vector<std::string> descriptions;
+  for (NOTEID id : DocumentIds(db)) descriptions.push_back(ItemText(db, id, "frptDescription"));
+  DbClose(db);
+  EXPECT_EQ(std::count(descriptions.begin(), descriptions.end(), ""), 0);
+  EXPECT_EQ(std::count(descriptions.begin(), descriptions.end(), "NIGHTLY CLEANUP"), 1);
+}
+
+// A report that fails (a single report document with more paragraphs than one document
+// holds) removes the report database its run made, so that nothing half-written is left
+// for a retry, and never one that was there before.
+TEST_F(ScriptedReport, AFailedReportRemovesTheDatabaseItMadeAndNoOther) {
+  ASSERT_EQ(Report("existing.nsf", REPORT_FLAG_SILENT), 0);
+  const size_t written = DocumentCount("existing.nsf");
+  // Each differing item takes several paragraphs of the one document.
+  for (DBHANDLE db : {m_left, m_right}) {
+    NOTEHANDLE note = NULLHANDLE;
+    ASSERT_EQ(NoteOpenById(db, AddDesign(db, NOTE_CLASS_FORM, "Wide", ""), 0, &note), NOERROR);
+    const std::string value = db == m_left ? "left" : "right";
+    for (uint32_t i = 0; i < REPORT_MAX_PARAGRAPHS / 4; ++i)
+      ItemSetText(note, ("Field" + std::to_string(i)).c_str(), value.data(), static_cast<uint16_t>(value.size()));
+    ASSERT_EQ(NoteSave(note, UPDATE_FORCE), NOERROR);
+    NoteClose(note);
+  }
+  const uint32_t oneDocument = REPORT_FLAG_SILENT | REPORT_FLAG_SINGLE_DOCUMENT;
+  EXPECT_EQ(Report("made.nsf", oneDocument), MSG_REPORT_ITEM_TOO_LARGE | STATUS_REPORTED_BIT);
+  EXPECT_FALSE(std::filesystem::exists(data_dir_.File("made.nsf")));
+  EXPECT_EQ(Report("existing.nsf", oneDocument), MSG_REPORT_ITEM_TOO_LARGE | STATUS_REPORTED_BIT);
+  EXPECT_GT(DocumentCount("existing.nsf"), written);
 }
 
 // Where a report may go, for the design and the data report alike: a missing database is

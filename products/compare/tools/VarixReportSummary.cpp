@@ -1,12 +1,15 @@
 // varixreport: the compare application's main job. It loads ndbvarix as any caller does,
 // writes the design report of two databases through DIFFReport into a report database
-// (made from the report template when missing), reads the report back and prints, per
-// kind of design element, how many elements differ or are on one side only, then the
-// report's lines of the first element that differs, each changed line with its side.
+// (made from the report template when missing), reads this run's report back (an existing
+// report database keeps the earlier ones) and prints, per kind of design element and for
+// the database information and the ACL, how many elements differ, are on one side only or
+// are the same, then the report's lines of the first element that differs, each changed
+// line with its side.
 //   varixreport FIRST SECOND REPORT   (paths relative to the data directory)
 #include <cstdio>
 #include <cstring>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -52,17 +55,33 @@ std::string Text(NOTEHANDLE note, const char* item) {
 
 bool SameId(const UNID& a, const UNID& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
-std::vector<ReportDocument> ReadReport(DBHANDLE db) {
-  std::vector<NOTEID> ids;
+std::set<NOTEID> DocumentIds(DBHANDLE db) {
+  std::set<NOTEID> ids;
   DbSearch(
       db, NULLHANDLE, nullptr, 0, NOTE_CLASS_DOCUMENT, nullptr,
       [](void* context, const SEARCH_MATCH* match, const void*) -> STATUS {
-        static_cast<std::vector<NOTEID>*>(context)->push_back(match->ID);
+        static_cast<std::set<NOTEID>*>(context)->insert(match->ID);
         return NOERROR;
       },
       &ids, nullptr);
+  return ids;
+}
+
+// The documents a report database holds before this run writes into it (earlier reports);
+// none when it is not there yet.
+std::set<NOTEID> EarlierDocuments(const char* path) {
+  DBHANDLE db = NULLHANDLE;
+  if (DbOpenByPath(path, &db) != NOERROR) return {};
+  std::set<NOTEID> ids = DocumentIds(db);
+  DbClose(db);
+  return ids;
+}
+
+// The documents of this run's report: all but the `earlier` ones.
+std::vector<ReportDocument> ReadReport(DBHANDLE db, const std::set<NOTEID>& earlier) {
   std::vector<ReportDocument> documents;
-  for (NOTEID id : ids) {
+  for (NOTEID id : DocumentIds(db)) {
+    if (earlier.count(id)) continue;
     NOTEHANDLE note = NULLHANDLE;
     if (NoteOpenById(db, id, 0, &note) != NOERROR) continue;
     ReportDocument document;
@@ -98,12 +117,23 @@ const ReportDocument* ParentOf(const std::vector<ReportDocument>& documents, con
   return nullptr;
 }
 
-// The report's header holds a heading per kind (and the database information and ACL);
-// each element's document answers to its kind's heading. Null for other documents.
+bool HasResponses(const std::vector<ReportDocument>& documents, const ReportDocument& parent) {
+  for (const ReportDocument& document : documents)
+    if (document.hasParent && SameId(document.parent, parent.id)) return true;
+  return false;
+}
+
+// The report's header holds a heading per kind (and the ACL's); each element's document
+// answers to its kind's heading. The database information has no elements: its own
+// document stands under the header and is its kind's only element. Null for other
+// documents.
 const ReportDocument* KindHeadingOf(const std::vector<ReportDocument>& documents, const ReportDocument& element) {
-  const ReportDocument* heading = ParentOf(documents, element);
-  const ReportDocument* header = heading ? ParentOf(documents, *heading) : nullptr;
-  return element.hasDifference && header && !header->hasParent ? heading : nullptr;
+  const ReportDocument* heading = element.hasDifference ? ParentOf(documents, element) : nullptr;
+  if (!heading) return nullptr;
+  if (!heading->hasParent)
+    return element.form == REPORT_FORM_REPORT && !HasResponses(documents, element) ? &element : nullptr;
+  const ReportDocument* header = ParentOf(documents, *heading);
+  return header && !header->hasParent ? heading : nullptr;
 }
 
 std::map<std::string, KindCounts> CountByKind(const std::vector<ReportDocument>& documents) {
@@ -148,19 +178,29 @@ void PrintBody(DBHANDLE db, NOTEID id) {
     std::printf("  %-5s  %s\n", SIDE_NAMES[static_cast<int>(lines[at].side)], lines[at].text.c_str());
 }
 
+// The first element that differs: a design element, else a kind of its own (the database
+// information); null when nothing differs.
+const ReportDocument* FirstDifference(const std::vector<ReportDocument>& documents) {
+  for (const bool ownKind : {false, true})
+    for (const ReportDocument& element : documents) {
+      const ReportDocument* heading = KindHeadingOf(documents, element);
+      if (heading && (heading == &element) == ownKind && Differs(element)) return &element;
+    }
+  return nullptr;
+}
+
 // The report's lines of the first element that differs and of every part of it that differs.
 void PrintFirstDifference(DBHANDLE db, const std::vector<ReportDocument>& documents, const char* first,
                           const char* second) {
-  for (const ReportDocument& element : documents) {
-    const ReportDocument* heading = KindHeadingOf(documents, element);
-    if (!heading || !Differs(element)) continue;
-    std::printf("\nWhat the report says of %s \"%s\" (left: %s, right: %s):\n", heading->description.c_str(),
-                element.description.c_str(), first, second);
-    PrintBody(db, element.noteId);
-    for (const ReportDocument& part : documents)
-      if (Differs(part) && IsBelow(documents, part, element)) PrintBody(db, part.noteId);
-    return;
-  }
+  const ReportDocument* element = FirstDifference(documents);
+  if (!element) return;
+  const ReportDocument* heading = KindHeadingOf(documents, *element);
+  const std::string subject = heading == element ? "the " + element->description
+                                                 : heading->description + " \"" + element->description + "\"";
+  std::printf("\nWhat the report says of %s (left: %s, right: %s):\n", subject.c_str(), first, second);
+  PrintBody(db, element->noteId);
+  for (const ReportDocument& part : documents)
+    if (Differs(part) && IsBelow(documents, part, *element)) PrintBody(db, part.noteId);
 }
 
 constexpr char TOOL[] = "varixreport";
@@ -182,11 +222,12 @@ int main(int argc, char** argv) {
   HMODULE library = LoadLibraryW(reinterpret_cast<LPCWSTR>(u"ndbvarix.dll"));
   auto report = library ? reinterpret_cast<DiffReportProc>(GetProcAddress(library, "DIFFReport")) : nullptr;
   if (!report) return Fail("ndbvarix or its DIFFReport export is missing");
+  const std::set<NOTEID> earlier = EarlierDocuments(a[3].c_str());
   const uint32_t status = report(a[1].c_str(), a[2].c_str(), a[3].c_str(), REPORT_TITLE, "", "", SILENT_FLAG | SMART_FILTER_FLAG);
   if (status != 0) return PrintToolFailure(TOOL, "DIFFReport", status);
   DBHANDLE db = NULLHANDLE;
   if (STATUS opened = DbOpenByPath(a[3].c_str(), &db)) return PrintToolFailure(TOOL, argv[3], opened);
-  const std::vector<ReportDocument> documents = ReadReport(db);
+  const std::vector<ReportDocument> documents = ReadReport(db, earlier);
   char path[DB_PATH_SIZE] = {}, expanded[DB_PATH_SIZE] = {};
   DbPathGet(db, path, expanded);
 

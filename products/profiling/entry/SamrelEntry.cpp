@@ -5,6 +5,7 @@
 #include "core/about/SuiteLibraryProtocol.h"
 #include "core/entry/ProductExports.h"
 #include "core/hostui/HostUICallback.h"
+#include "core/opendb/CommandLineArgument.h"
 #include "language/services/RewriteServices.h"
 #include "viewer/DbsamrelApp.h"
 #include "viewer/FileTypeRegistration.h"
@@ -37,7 +38,7 @@ KRV_DRIVER_EXPORTS(kSamrel)
 extern "C" {
 
 WIN_EXPORT void RunSamrel(const char16_t* commandLine) {
-  const CKRVString argument = SamrelLauncherArgument(commandLine);
+  const CKRVString argument = CommandLineArgument(commandLine);
   if (!argument.IsEmpty()) RunProductFrame(kSamrel, argument.GetText(), 0, nullptr);
 }
 

@@ -15,7 +15,6 @@
 #include "core/hostui/HostUICallback.h"
 #include "core/messages/MessageText.h"
 #include "core/settings/SuiteSettings.h"
-#include "core/string/WideText.h"
 #include "rivov/db.h"
 #include "rivov/environment.h"
 #include "synchapi.h"
@@ -73,14 +72,6 @@ bool Sendable(const std::string& message, const char* path) {
 }
 
 }  // namespace
-
-CKRVString SamrelLauncherArgument(const char16_t* commandLine) {
-  const CKRVString line = FromWideText(commandLine ? commandLine : u"");
-  const std::string text(line.GetText(), line.GetLength());
-  if (text.empty() || text[0] != '"') return line;
-  const size_t close = text.find('"', 1);
-  return CKRVString(text.substr(1, close == std::string::npos ? std::string::npos : close - 1).c_str());
-}
 
 bool SamrelRunActive() {
   HANDLE mutex = OpenMutexW(SYNCHRONIZE, FALSE, reinterpret_cast<LPCWSTR>(SAMREL_RUN_MUTEX));

@@ -53,9 +53,6 @@ class CDbsamrelApp : public CWinApp {
   int m_finalizeWaitMs = SAMREL_FINALIZE_WAIT_MS;
 };
 
-// The launcher's argument in the command line (UTF-16), as LMBCS: between a leading quote
-// and the next one (all after the quote when there is no second one), else the whole line.
-CKRVString SamrelLauncherArgument(const char16_t* commandLine);
 // Whether the run mutex exists (a profiling run is active).
 bool SamrelRunActive();
 // The report folder joined with SAMREL_REPORT_FILE by a backslash.

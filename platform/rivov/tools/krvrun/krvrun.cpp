@@ -23,9 +23,17 @@ void PrintUsage(FILE* out) {
       "usage: krvrun LIBRARY [DATABASE]\n"
       "  Runs the product library LIBRARY (a bare name such as ndbvarix, found beside this\n"
       "  program) through its database-driver entries with DATABASE (relative to the data\n"
-      "  directory, $RIVOV_DATA) as the current database, and prints the text the product\n"
-      "  hands back, if any.\n",
+      "  directory, $RIVOV_DATA; quotes around it are taken off) as the current database, and\n"
+      "  prints the text the product hands back, if any.\n",
       out);
+}
+
+// A database given in quotes, as a desktop or a script passes a path with blanks, is the
+// text between the leading quote and the next one, as the products read their command line.
+std::string Unquoted(const std::string& typed) {
+  if (typed.empty() || typed[0] != '"') return typed;
+  const size_t closing = typed.find('"', 1);
+  return typed.substr(1, closing == std::string::npos ? std::string::npos : closing - 1);
 }
 
 int Fail(const std::string& subject, STATUS status) {
@@ -78,7 +86,7 @@ int main(int argc, char** argv) {
     return help ? kExitDone : kExitUsage;
   }
   // The database is named in the platform's text, the command line in UTF-8.
-  const std::string typed = argc == 3 ? argv[2] : "";
+  const std::string typed = argc == 3 ? Unquoted(argv[2]) : "";
   const std::optional<std::string> database =
       rivov_tool::IsValidUtf8(typed) ? rivov_tool::Utf8ToLmbcs(typed) : std::nullopt;
   if (!database) {
