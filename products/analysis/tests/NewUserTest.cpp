@@ -19,14 +19,17 @@
 #include <set>
 #include <thread>
 
+#include "AnalysisDocuments.h"
 #include "QordInteractiveFixture.h"
 #include "StoreDamage.h"
-#include "rivov/search.h"
 #include "screenshots.h"
 #include "tool_run.h"
 
 namespace qord_interactive {
 namespace {
+
+using qord_documents::Documents;
+using qord_documents::Names;
 
 std::string FileText(const std::string& path) {
   std::ifstream file(path, std::ios::binary);
@@ -37,31 +40,6 @@ std::string NoteIdText(NOTEID id) {
   char text[16];
   std::snprintf(text, sizeof text, "NT%08X", id);
   return text;
-}
-
-// The names ("fspvName_WB") of the documents of a database; none when it does not open.
-std::multiset<std::string> DocumentNames(const char* path) {
-  std::multiset<std::string> names;
-  DBHANDLE db = NULLHANDLE;
-  if (DbOpenByPath(path, &db) != NOERROR) return names;
-  std::vector<NOTEID> ids;
-  DbSearch(
-      db, NULLHANDLE, nullptr, 0, NOTE_CLASS_DOCUMENT, nullptr,
-      [](void* context, const SEARCH_MATCH* match, const void*) -> STATUS {
-        static_cast<std::vector<NOTEID>*>(context)->push_back(match->ID);
-        return NOERROR;
-      },
-      &ids, nullptr);
-  for (NOTEID id : ids) {
-    NOTEHANDLE note = NULLHANDLE;
-    if (NoteOpenById(db, id, 0, &note) != NOERROR) continue;
-    char name[256] = {};
-    ItemGetText(note, "fspvName_WB", name, sizeof name);
-    names.insert(name);
-    NoteClose(note);
-  }
-  DbClose(db);
-  return names;
 }
 
 class NewUser : public InteractiveFixture {
@@ -123,7 +101,7 @@ TEST_F(NewUser, AnalysesADatabaseWithDamagedNotesFromTheWindow) {
   EXPECT_NE(run.out.find("ANALYSIS.NSF"), std::string::npos) << run.out;
   ASSERT_TRUE(std::filesystem::exists(Report())) << "the script did not run: " << run.err;
   EXPECT_EQ(FileText(Report()), "");
-  const std::multiset<std::string> names = DocumentNames("ANALYSIS.NSF");
+  const std::set<std::string> names = Names(Documents("ANALYSIS.NSF"));
   for (const char* readable : {"Order", "Nightly", "Orders"}) EXPECT_EQ(names.count(readable), 1u) << readable;
   for (const char* unreadable : {"Invoice", "All Orders"}) EXPECT_EQ(names.count(unreadable), 0u) << unreadable;
   const std::string log = FileText(data_dir_.File("console.log"));

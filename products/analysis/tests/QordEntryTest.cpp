@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "AnalysisDocuments.h"
 #include "QordInteractiveFixture.h"
 #include "afxdriver.h"
 #include "core/about/SuiteLibraryProtocol.h"
@@ -39,6 +40,10 @@
 namespace qord_entry_test {
 namespace {
 
+using qord_documents::Documents;
+using qord_documents::Names;
+using qord_documents::Summary;
+
 HMODULE Qord() {
   static HMODULE module = LoadLibraryW(u"ndbqord.dll");
   return module;
@@ -54,45 +59,6 @@ using AnalyzeAndAuditProc = KRVSTATUS (*)(const char*, const char*, const char*,
                                           const char*, const char*, const char*, const char*, uint32_t);
 using RunRulesProc = KRVSTATUS (*)(const char*, const char*, const char*, const char*, uint32_t);
 using StringLoadProc = KRVSTATUS (*)(KRVSTATUS, char*, uint32_t);
-
-// A document of a database: its code (the form), name and sequence number.
-struct Summary {
-  std::string code, name;
-  uint32_t sequence = 0;
-};
-
-std::map<NOTEID, Summary> Documents(const char* path) {
-  std::map<NOTEID, Summary> documents;
-  DBHANDLE db = NULLHANDLE;
-  if (DbOpenByPath(path, &db) != NOERROR) return documents;
-  std::vector<NOTEID> ids;
-  DbSearch(
-      db, NULLHANDLE, nullptr, 0, NOTE_CLASS_DOCUMENT, nullptr,
-      [](void* context, const SEARCH_MATCH* match, const void*) -> STATUS {
-        static_cast<std::vector<NOTEID>*>(context)->push_back(match->ID);
-        return NOERROR;
-      },
-      &ids, nullptr);
-  for (NOTEID id : ids) {
-    NOTEHANDLE note = NULLHANDLE;
-    if (NoteOpenById(db, id, 0, &note) != NOERROR) continue;
-    char code[64] = {}, name[256] = {};
-    ItemGetText(note, "Form", code, sizeof code);
-    ItemGetText(note, "fspvName_WB", name, sizeof name);
-    ORIGINATORID oid{};
-    NoteHeaderGet(note, NOTE_FIELD_OID, &oid);
-    documents[id] = {code, name, oid.Sequence};
-    NoteClose(note);
-  }
-  DbClose(db);
-  return documents;
-}
-
-std::set<std::string> Names(const std::map<NOTEID, Summary>& documents) {
-  std::set<std::string> names;
-  for (const auto& [id, document] : documents) names.insert(document.name);
-  return names;
-}
 
 // The dependency list ("fobjDependencies") of the analysed element `element` of
 // "analysis.nsf", its entries each ended by ";".
@@ -414,8 +380,8 @@ TEST_F(QordEntry, ActionFormulasGiveTheirDependencies) {
   }
 }
 
-// One damaged element does not stop the scripted analysis: the others are written and the
-// answer says the run is incomplete.
+// One damaged element does not stop the scripted analysis: the others are written (and
+// audited, when asked) and the answer says the run is incomplete.
 TEST_F(QordEntry, ADamagedElementLeavesTheRestAnalysed) {
   NOTEID invoice = 0;
   {
@@ -429,6 +395,9 @@ TEST_F(QordEntry, ADamagedElementLeavesTheRestAnalysed) {
   const std::set<std::string> names = Names(Documents("analysis.nsf"));
   for (const char* name : {"Order", "Orders", "Nightly"}) EXPECT_TRUE(names.count(name)) << name;
   EXPECT_FALSE(names.count("Invoice"));
+  // The audit that follows an incomplete analysis runs on what was analysed.
+  EXPECT_EQ(AnalyzeAndAudit("findings.nsf", "Findings", 0x01), MSG_QORD_RUN_INCOMPLETE);
+  EXPECT_FALSE(Documents("findings.nsf").empty());
 }
 
 // A rich-text value read only in part: a run without a callback still names the note and
