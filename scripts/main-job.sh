@@ -64,11 +64,11 @@ echo "To search and replace in the same database through its window (on a deskto
 printf '  RIVOV_DATA=%q %q ndbdaxr pricing.nsf\n' "$RIVOV_DATA" "$build/bin/krvrun"
 
 # Design analysis: the design of a sample database analysed into an analysis database and
-# audited with the sample rules (built beside the templates, named by their full path) into
-# an audit output database, both through the analysis library's exports (ndbqord).
+# audited with the sample rules (built beside the templates, found there as templates are)
+# into an audit output database, both through the analysis library's exports (ndbqord).
 echo
 echo "Design analysis: orders.nsf analysed and audited with the sample rules of class \"Standards\"."
-"$build/bin/qordreport" orders.nsf orders-analysis.nsf "$build/templates/qordrules.nsf" audit.nsf Standards
+"$build/bin/qordreport" orders.nsf orders-analysis.nsf qordrules.nsf audit.nsf Standards
 echo "To list the audit's documents, and to read one of them:"
 printf '  RIVOV_DATA=%q %q list audit.nsf\n' "$RIVOV_DATA" "$tool"
 printf '  RIVOV_DATA=%q %q dump audit.nsf NOTEID\n' "$RIVOV_DATA" "$tool"

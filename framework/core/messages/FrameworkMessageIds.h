@@ -459,3 +459,5 @@ constexpr KRVSTATUS MSG_NO_VALUE_REWRITER = 81000;      // a nested item value m
 constexpr KRVSTATUS MSG_NO_SCRIPT_REWRITER = 81001;     // RivovScript data met, the design services missing
 constexpr KRVSTATUS MSG_NO_REFERENCE_SERVICE = 81002;   // a design reference met, the design services missing
 constexpr KRVSTATUS MSG_TEMPLATE_NOT_FOUND = 81003;     // "The template '%s' was not found; ..." and the folders
+constexpr KRVSTATUS MSG_DAMAGED_NOTES_HEADING = 81004;  // "Damaged Notes (cannot be read)": the design tree's
+constexpr KRVSTATUS MSG_DAMAGED_NOTE_LABEL = 81005;     // "Note %s": a damaged note there, by its id

@@ -1,8 +1,10 @@
 // The design-note tree: filling, ticking and the translation to and from a selection.
 #include "design/dialogs/ADatabaseCtrl.h"
 
+#include <cstdio>
 #include <cstring>
 
+#include "core/messages/FrameworkMessageIds.h"
 #include "core/messages/MessageText.h"
 #include "core/string/WideText.h"
 #include "design/notesets/NoteSet.h"
@@ -31,6 +33,9 @@ constexpr int TICK_IMAGE_WIDTH = 13;
 constexpr int ROOT_IMAGE = 13;
 // The key that toggles the caret item's tick.
 constexpr WORD SPACE_KEY = 32;
+// The damaged notes' image (the unknowns') and the length of a note id's text.
+constexpr int DAMAGED_IMAGE = 22;
+constexpr size_t NOTE_ID_TEXT = 16;
 
 bool HasTypeItem(int type) { return (type >= 1 && type <= 13) || type >= 16; }
 
@@ -66,6 +71,7 @@ BEGIN_MESSAGE_MAP(ADatabaseCtrl, CTreeCtrl)
   ON_WM_CREATE()
   ON_WM_LBUTTONDOWN()
   ON_WM_RBUTTONDOWN()
+  ON_WM_KEYDOWN()
   ON_NOTIFY_REFLECT(TVN_KEYDOWN, &ADatabaseCtrl::OnKeyDownNotify)
 END_MESSAGE_MAP()
 
@@ -108,11 +114,30 @@ HTREEITEM ADatabaseCtrl::Fill(CKRVNoteSet* noteSet) {
   }
   Expand(m_root, TVE_EXPAND);
   SetTick(m_root, true);
+  m_damaged = nullptr;
+  if (noteSet && !noteSet->GetDamagedNotes().empty()) AddDamagedNotes(*noteSet);
   return m_root;
 }
 
+void ADatabaseCtrl::AddDamagedNotes(const CKRVNoteSet& noteSet) {
+  m_damaged = InsertText(this, MessageText(MSG_DAMAGED_NOTES_HEADING), DAMAGED_IMAGE, m_root, TVI_LAST);
+  SetItemData(m_damaged, DESIGN_TREE_DAMAGED_DATA);
+  for (const CKRVDamagedNote& damaged : noteSet.GetDamagedNotes()) {
+    char id[NOTE_ID_TEXT];
+    std::snprintf(id, sizeof id, "NT%08X", damaged.noteId);
+    CKRVString label;
+    FormatMessageString(MSG_DAMAGED_NOTE_LABEL, &label, id);
+    SetItemData(InsertText(this, label, DAMAGED_IMAGE, m_damaged, TVI_LAST), 0);
+  }
+  Expand(m_damaged, TVE_EXPAND);
+}
+
+bool ADatabaseCtrl::IsDamagedItem(HTREEITEM item) const {
+  return item && m_damaged && (item == m_damaged || GetParentItem(item) == m_damaged);
+}
+
 void ADatabaseCtrl::SetTick(HTREEITEM item, bool ticked) {
-  if (!item) return;
+  if (!item || IsDamagedItem(item)) return;
   if (IsNoteItem(item)) {
     if (static_cast<bool>(GetCheck(item)) != ticked) m_tickedCount += ticked ? 1 : -1;
     SetCheck(item, ticked);
@@ -135,7 +160,7 @@ bool ADatabaseCtrl::IsNoteItem(HTREEITEM item) const {
 
 bool ADatabaseCtrl::AllChildrenTicked(HTREEITEM item) const {
   for (HTREEITEM child = GetChildItem(item); child; child = GetNextSiblingItem(child)) {
-    if (!GetCheck(child)) return false;
+    if (!GetCheck(child) && !IsDamagedItem(child)) return false;
   }
   return true;
 }
@@ -197,6 +222,13 @@ void ADatabaseCtrl::OnLButtonDown(UINT flags, CPoint point) {
 }
 
 void ADatabaseCtrl::OnRButtonDown(UINT, CPoint) { SetFocus(); }
+
+// The space bar on a damaged note or its heading does nothing: the tree's own handling
+// would give the item a check box.
+void ADatabaseCtrl::OnKeyDown(UINT key, UINT repeat, UINT flags) {
+  if (key == SPACE_KEY && IsDamagedItem(GetSelectedItem())) return;
+  CTreeCtrl::OnKeyDown(key, repeat, flags);
+}
 
 void ADatabaseCtrl::OnKeyDownNotify(NMHDR* header, LRESULT* result) {
   *result = 0;

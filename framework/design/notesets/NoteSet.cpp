@@ -94,6 +94,7 @@ KRVSTATUS CKRVNoteSet::Load() { return LoadFrom(nullptr); }
 
 KRVSTATUS CKRVNoteSet::LoadFrom(const CKRVKeptSearch* search) {
   m_entries.clear();
+  m_damaged.clear();
   m_idMap.nodes.clear();
   m_profileCount = m_documentCount = m_otherCount = 0;
   if (m_loadFlags & NOTESET_OWN_PRIVATE) GetCurrentUserName(&m_userName);
@@ -143,8 +144,15 @@ void CKRVNoteSet::RebuildIdMap() {
 }
 
 KRVSTATUS CKRVNoteSet::AddEntryCallback(DBHANDLE database, uint32_t partFlags, const void* entry, void* set) {
-  if (partFlags & DESIGN_ENTRY_DAMAGED) return 0;  // left out: its note cannot be read
-  return static_cast<CKRVNoteSet*>(set)->AddEntry(database, partFlags, entry);
+  auto* noteSet = static_cast<CKRVNoteSet*>(set);
+  if (partFlags & DESIGN_ENTRY_DAMAGED) {  // left out: its note cannot be read
+    CKRVDamagedNote damaged{};
+    std::memcpy(&damaged.noteId, entry, sizeof damaged.noteId);
+    std::memcpy(&damaged.noteClass, static_cast<const uint8_t*>(entry) + kEntryClassOffset, sizeof damaged.noteClass);
+    noteSet->m_damaged.push_back(damaged);
+    return 0;
+  }
+  return noteSet->AddEntry(database, partFlags, entry);
 }
 
 bool CKRVNoteSet::IsPrivateOfAnotherUser(uint32_t partFlags, const void* entry, KRVSTATUS* status) const {

@@ -9,6 +9,7 @@
 #include <list>
 #include <map>
 #include <memory>
+#include <vector>
 
 #include "core/string/KRVString.h"
 #include "design/notesets/DIEntry.h"
@@ -26,6 +27,13 @@ enum : uint16_t {
   NOTESET_OWN_PRIVATE = 0x08,     // private design notes only when the current user last saved them
   NOTESET_ORDER_LIBRARIES = 0x10, // script libraries after the libraries they use
   NOTESET_PASS_DAMAGED = 0x100,    // (by search) damaged design notes left out instead of failing the load
+};
+
+// A design note that a load with NOTESET_PASS_DAMAGED left out: all the search could tell
+// of it.
+struct CKRVDamagedNote {
+  NOTEID noteId;
+  uint16_t noteClass;
 };
 
 // GetEntryKindLabel flags.
@@ -112,6 +120,8 @@ class CKRVNoteSet {
   int32_t GetProfileCount() const { return m_profileCount; }
   int32_t GetDocumentCount() const { return m_documentCount; }
   int32_t GetOtherCount() const { return m_otherCount; }
+  // The damaged design notes the last load left out, in the order met.
+  const std::vector<CKRVDamagedNote>& GetDamagedNotes() const { return m_damaged; }
   DBHANDLE GetDatabase() const { return m_database; }
   uint16_t GetLoadFlags() const { return m_loadFlags; }
 
@@ -137,6 +147,7 @@ class CKRVNoteSet {
   KRVSTATUS VisitEntryOnce(const CKRVDIEntry& library, LibraryOrder* order);
 
   std::list<CKRVNoteSetNode> m_entries;
+  std::vector<CKRVDamagedNote> m_damaged;
   CKRVNoteIdMap m_idMap;
   DBHANDLE m_database;
   uint16_t m_loadFlags;

@@ -56,10 +56,10 @@ KRVSTATUS EvaluateFolderMove(const FunctionCall& call, std::unique_ptr<FormulaVa
   return References(nullptr, second, DESIGN_KIND_FOLDER, call);
 }
 
-// Commands: the keyword picks the kind and the text-list arguments (counted from 1, after
-// the keyword) that hold the database list and the names.
+// Commands: the keyword (any of a command's spellings) picks the kind and the text-list
+// arguments (counted from 1, after the keyword) that hold the database list and the names.
 struct CommandRule {
-  uint32_t codes[2];
+  uint32_t codes[6];  // 0 past the last
   int32_t kind;
   uint8_t databaseArgument;  // 0: none
   uint8_t nameArgument;      // 2, 3 or 4; every argument from 2 to it must be a text list
@@ -67,20 +67,28 @@ struct CommandRule {
 };
 
 constexpr CommandRule kCommands[] = {
-    {{FORMULA_KEYWORD_AGENT_RUN, FORMULA_KEYWORD_AGENT_RUN_SELECTED}, DESIGN_KIND_AGENT, 0, 2, false},
+    {{FORMULA_KEYWORD_AGENT_RUN, FORMULA_KEYWORD_AGENT_RUN_SELECTED, FORMULA_KEYWORD_AGENT_RUN_SERVER,
+      FORMULA_KEYWORD_AGENT_RUN_BACKGROUND, FORMULA_KEYWORD_RUN_AGENT, FORMULA_KEYWORD_TOOLS_RUN_MACRO},
+     DESIGN_KIND_AGENT, 0, 2, false},
     {{FORMULA_KEYWORD_SUBFORM_OPEN, FORMULA_KEYWORD_FORM_OPEN}, DESIGN_KIND_FORM_SUBFORM, 0, 2, false},
-    {{FORMULA_KEYWORD_VIEW_OPEN_NAVIGATOR, 0}, DESIGN_KIND_VIEW_NAVIGATOR, 2, 3, false},
-    {{FORMULA_KEYWORD_NAVIGATOR_OPEN, 0}, DESIGN_KIND_VIEW_NAVIGATOR, 2, 4, false},
-    {{FORMULA_KEYWORD_FOLDER_MOVE, FORMULA_KEYWORD_FOLDER_OPEN}, DESIGN_KIND_FOLDER, 0, 2, true},
-    {{FORMULA_KEYWORD_FRAMESET_OPEN, 0}, DESIGN_KIND_FRAMESET, 0, 2, false},
-    {{FORMULA_KEYWORD_VIEW_OPEN, 0}, DESIGN_KIND_VIEW, 2, 3, false},
-    {{FORMULA_KEYWORD_NAVIGATOR_SHOW, 0}, DESIGN_KIND_NAVIGATOR, 0, 2, false},
-    {{FORMULA_KEYWORD_PAGE_OPEN, 0}, DESIGN_KIND_PAGE, 0, 2, false},
-    {{FORMULA_KEYWORD_VIEW_OR_FOLDER_OPEN, 0}, DESIGN_KIND_VIEW_FOLDER, 0, 2, false},
-    {{FORMULA_KEYWORD_AGENT_RUN_SERVER, FORMULA_KEYWORD_AGENT_RUN_BACKGROUND}, DESIGN_KIND_AGENT, 0, 2, false},
-    {{FORMULA_KEYWORD_VIEW_CHANGE, FORMULA_KEYWORD_VIEW_SWITCH}, DESIGN_KIND_VIEW, 0, 2, false},
-    {{FORMULA_KEYWORD_FORM_EDIT, FORMULA_KEYWORD_FORM_EDIT_IN}, DESIGN_KIND_FORM, 0, 2, true},
+    {{FORMULA_KEYWORD_VIEW_OPEN_NAVIGATOR}, DESIGN_KIND_VIEW_NAVIGATOR, 2, 3, false},
+    {{FORMULA_KEYWORD_NAVIGATOR_OPEN}, DESIGN_KIND_VIEW_NAVIGATOR, 2, 4, false},
+    {{FORMULA_KEYWORD_FOLDER_MOVE, FORMULA_KEYWORD_FOLDER_OPEN, FORMULA_KEYWORD_FOLDER}, DESIGN_KIND_FOLDER, 0, 2, true},
+    {{FORMULA_KEYWORD_FRAMESET_OPEN, FORMULA_KEYWORD_OPEN_FRAMESET}, DESIGN_KIND_FRAMESET, 0, 2, false},
+    {{FORMULA_KEYWORD_VIEW_OPEN}, DESIGN_KIND_VIEW, 2, 3, false},
+    {{FORMULA_KEYWORD_NAVIGATOR_SHOW, FORMULA_KEYWORD_OPEN_NAVIGATOR}, DESIGN_KIND_NAVIGATOR, 0, 2, false},
+    {{FORMULA_KEYWORD_PAGE_OPEN, FORMULA_KEYWORD_OPEN_PAGE}, DESIGN_KIND_PAGE, 0, 2, false},
+    {{FORMULA_KEYWORD_VIEW_OR_FOLDER_OPEN}, DESIGN_KIND_VIEW_FOLDER, 0, 2, false},
+    {{FORMULA_KEYWORD_VIEW_CHANGE, FORMULA_KEYWORD_VIEW_SWITCH, FORMULA_KEYWORD_OPEN_VIEW, FORMULA_KEYWORD_SWITCH_VIEW},
+     DESIGN_KIND_VIEW, 0, 2, false},
+    {{FORMULA_KEYWORD_FORM_EDIT, FORMULA_KEYWORD_FORM_EDIT_IN, FORMULA_KEYWORD_SWITCH_FORM}, DESIGN_KIND_FORM, 0, 2, true},
 };
+
+bool RuleTakes(const CommandRule& rule, uint64_t code) {
+  for (uint32_t listed : rule.codes)
+    if (listed != 0 && listed == code) return true;
+  return false;
+}
 
 KRVSTATUS EvaluateRuledCommand(const FunctionCall& call, const CommandRule& rule) {
   const FormulaValue* values[3] = {};
@@ -139,7 +147,7 @@ KRVSTATUS EvaluateCommand(const FunctionCall& call, std::unique_ptr<FormulaValue
     default: break;
   }
   for (const CommandRule& rule : kCommands)
-    if (rule.codes[0] == code || (rule.codes[1] != 0 && rule.codes[1] == code)) return EvaluateRuledCommand(call, rule);
+    if (RuleTakes(rule, code)) return EvaluateRuledCommand(call, rule);
   return 0;
 }
 

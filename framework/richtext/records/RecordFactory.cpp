@@ -36,6 +36,11 @@ constexpr RecordClass kActionRecords[] = {
     {0xFF8D, Make<CKRVCDSimpleActionFolder>},      {0xFF8E, Make<CKRVCDSimpleActionFolder>},
     {0xFF8F, Make<CKRVCDSimpleActionNewsLetter>},  {0xFF90, Make<CKRVCDSimpleActionRunAgent>},
     {0xFF93, Make<CKRVCDActionJavaAgent>},         {0xFF94, Make<CKRVCDSimpleActionJava>},
+    // Action bars ("$ACTIONS", "$V5ACTIONS") are stored as actions too: each action, its
+    // extension and the event code of a JavaScript action.
+    {0xFFBE, Make<CKRVCDAction>},                  {0xFF5E, Make<CKRVCDActionExt>},
+    {0xFF66, Make<CKRVCDEvent>},                   {0xFFF9, Make<CKRVCDEvent>},
+    {0xFF65, Make<CKRVCDBlobPart>},                {0xFFDC, Make<CKRVCDBlobPart>},
 };
 
 constexpr RecordClass kViewMapDatasetRecords[] = {{0xFF57, Make<CKRVCDVMDataset>}};

@@ -14,9 +14,10 @@
 
 namespace {
 
-KRVSTATUS CloseRefused(DBHANDLE* db, KRVSTATUS status) {
-  if (*db) DbClose(*db);
-  *db = NULLHANDLE;
+KRVSTATUS CloseRefused(CQordRunDatabase* db, KRVSTATUS status) {
+  if (db->owns) DbClose(db->handle);
+  db->handle = NULLHANDLE;
+  db->owns = false;
   return status;
 }
 
@@ -29,27 +30,31 @@ bool IsAuditOutputDatabase(DBHANDLE db) {
   return strcasecmp(designTemplate, REPORT_DATABASE_CLASS) == 0;
 }
 
-KRVSTATUS OpenAuditOutput(const char* path, const char* title, DBHANDLE* db) {
-  *db = NULLHANDLE;
-  KRVSTATUS status = DbOpenByPath(path, db);
-  if (status == 0) return IsAuditOutputDatabase(*db) ? 0 : CloseRefused(db, MSG_QORD_NOT_REPORT_DATABASE);
+KRVSTATUS OpenAuditOutput(const char* path, const char* title, CQordRunDatabase* db) {
+  KRVSTATUS status = DbOpenByPath(path, &db->handle);
+  db->owns = status == 0;
+  if (status == 0) return IsAuditOutputDatabase(db->handle) ? 0 : CloseRefused(db, MSG_QORD_NOT_REPORT_DATABASE);
   if (status != STATUS_FILE_NOT_FOUND) return CloseRefused(db, status);
-  status = CreateDatabaseFromTemplate(path, title, AUDIT_OUTPUT_TEMPLATE, db);
+  status = CreateDatabaseFromTemplate(path, title, AUDIT_OUTPUT_TEMPLATE, &db->handle);
+  db->owns = db->handle != NULLHANDLE;
+  if (db->owns) db->MarkMade(path);
   if (status == 0) return 0;
   return CloseRefused(db, status == STATUS_FILE_NOT_FOUND ? MSG_QORD_TEMPLATE_MISSING : status);
 }
 
 KRVSTATUS RunRulesByPath(const char* analysisPath, const char* rulesPath, const char* outputPath,
                          const char* ruleClass, uint32_t flags) {
-  CINAPDbHandle analysis, rules, output;
+  CINAPDbHandle analysis, rules;
+  CQordRunDatabase output;
   if (KRVSTATUS status = DbOpenByPath(analysisPath, &analysis.handle)) return status;
   analysis.owns = true;
   if (KRVSTATUS status = DbOpenByPath(rulesPath, &rules.handle)) return status;
   rules.owns = true;
-  if (KRVSTATUS status = OpenAuditOutput(outputPath, AUDIT_OUTPUT_TITLE, &output.handle)) return status;
-  output.owns = true;
+  if (KRVSTATUS status = OpenAuditOutput(outputPath, AUDIT_OUTPUT_TITLE, &output)) return status;
   CQORDAudit audit(rules.handle, analysis.handle, output.handle, CKRVString(ruleClass ? ruleClass : ""));
-  return audit.Run(flags, "");
+  const KRVSTATUS status = audit.Run(flags, "");
+  if (status == 0 || status == MSG_QORD_RUN_INCOMPLETE) output.Keep();
+  return status;
 }
 
 KRVSTATUS AuditAnalysedDatabase(AnalysisRunContext* context, uint16_t options) {

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "core/messages/MessageTable.h"
+#include "helpers/RunDatabase.h"
 #include "rivov/types.h"
 
 struct AnalysisRunContext;
@@ -17,13 +18,16 @@ constexpr char AUDIT_OUTPUT_TITLE[] = "AuditOutput";
 bool IsAuditOutputDatabase(DBHANDLE db);
 
 // Opens the audit output database (LMBCS path), made from the report template with the
-// title when it does not exist: MSG_QORD_TEMPLATE_MISSING when the template is missing. An
-// existing database that is no report database is refused with MSG_QORD_NOT_REPORT_DATABASE,
-// so that results never land in the analysed or any other database. Null handle on failure.
-KRVSTATUS OpenAuditOutput(const char* path, const char* title, DBHANDLE* db);
+// title when it does not exist (and then marked made): MSG_QORD_TEMPLATE_MISSING when the
+// template is missing. An existing database that is no report database is refused with
+// MSG_QORD_NOT_REPORT_DATABASE, so that results never land in the analysed or any other
+// database. Not open on failure.
+KRVSTATUS OpenAuditOutput(const char* path, const char* title, CQordRunDatabase* db);
 
 // Opens the databases (LMBCS paths; the output as OpenAuditOutput does), runs the audit with
 // the flags (AUDIT_FLAG_NO_USER_BREAK) and closes them; the first failure or the run's status.
+// An output database the call made is removed again unless the audit ran to its end (or
+// ended incomplete).
 KRVSTATUS RunRulesByPath(const char* analysisPath, const char* rulesPath, const char* outputPath,
                          const char* ruleClass, uint32_t flags);
 

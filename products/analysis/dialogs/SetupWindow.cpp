@@ -12,9 +12,10 @@
 namespace {
 
 // The design page's help, and the notes it lists: design notes by search and profile
-// documents.
+// documents; damaged design notes are left out of the list (the page marks them) rather
+// than keep the window from opening, since the run passes over them too.
 constexpr char DESIGN_PAGE_HELP_KEY[] = "orimex/designtab";
-constexpr uint16_t SETUP_NOTE_SET_FLAGS = 6;
+constexpr uint16_t SETUP_NOTE_SET_FLAGS = NOTESET_BY_SEARCH | NOTESET_PROFILES | NOTESET_PASS_DAMAGED;
 
 }  // namespace
 

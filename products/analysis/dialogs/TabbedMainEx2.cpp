@@ -1,6 +1,8 @@
 // The start window: its design page, data exchange, button row, Help and About.
 #include "dialogs/TabbedMainEx2.h"
 
+#include <algorithm>
+
 #include "afxdd.h"
 #include "core/about/KRVNDialogsAbout.h"
 #include "dialogs/DesignTreeDlgEx2.h"
@@ -54,6 +56,7 @@ BOOL CTabbedMainEx2::OnInitDialog() {
   m_tab.GetWindowRect(&tabs);
   ScreenToClient(&tabs);
   m_tab.SetWindowPos(nullptr, tabs.left, TABS_TOP, 0, 0, SWP_NOZORDER | SWP_NOSIZE);
+  SizePagesAlike();
   PlacePage(-1);
   PlaceButtons();
   return result;
@@ -65,6 +68,18 @@ void CTabbedMainEx2::DoDataExchange(CDataExchange* exchange) {
   for (int i = 0; i < m_pageCount; ++i) {
     if (m_pages[i]->GetSafeHwnd() && !m_pages[i]->UpdateData(exchange->m_bSaveAndValidate)) exchange->Fail();
   }
+}
+
+void CTabbedMainEx2::SizePagesAlike() {
+  CSize largest(0, 0);
+  for (int i = 0; i < m_pageCount; ++i) {
+    CRect page;
+    m_pages[i]->GetWindowRect(&page);
+    largest.cx = std::max<int>(largest.cx, page.Width());
+    largest.cy = std::max<int>(largest.cy, page.Height());
+  }
+  for (int i = 0; i < m_pageCount; ++i)
+    m_pages[i]->SetWindowPos(nullptr, 0, 0, largest.cx, largest.cy, SWP_NOZORDER | SWP_NOMOVE);
 }
 
 void CTabbedMainEx2::PlaceButtons() {

@@ -1,6 +1,7 @@
 // CTabbedMainEx2: the analysis's start window. The shared tabbed window with its own
-// design page, a button row under the page shown (Help of that page, About, OK, Cancel),
-// and OK refused while a page holds data it does not accept.
+// design page, every page of one size (the largest page's) so the window keeps its size
+// from tab to tab, a button row under the page shown (Help of that page, About, OK,
+// Cancel), and OK refused while a page holds data it does not accept.
 #pragma once
 #include <memory>
 
@@ -16,6 +17,8 @@ class CTabbedMainEx2 : public CTabbedMainEx {
  protected:
   BOOL OnInitDialog() override;
   void DoDataExchange(CDataExchange* exchange) override;
+  // Every page takes the width and height of the largest.
+  void SizePagesAlike();
   // The window's size and its button row follow the page shown.
   void PlaceButtons();
 

@@ -1,11 +1,15 @@
-// Damage a run goes on past: the log line that names a damaged note and its database, and
-// the line that names an item read only in part.
+// Damage a run goes on past, named in the run's log: the caller's callback at the warning
+// level and the platform's console log ("console.log" in the data directory), so that a run
+// whose caller installed no callback names it as well.
 #pragma once
 #include "core/messages/MessageTable.h"
 #include "rivov/types.h"
 
-// "Note NT... of database '<path>' is damaged and was skipped." at the warning level.
+// The console log's lines of the analysis begin with this.
+constexpr char QORD_CONSOLE_PREFIX[] = "Korvane Orimex: ";
+
+// "Note NT... of database '<path>' is damaged and was skipped."
 void ReportDamagedNote(DBHANDLE db, NOTEID noteId);
-// "Item '<item>' of '<element>' could not be read whole; ..." at the warning level, the
-// element named by its path in the analysis.
-void ReportValueCut(const char* itemName, const class CQORDNode& element);
+// "Item '<item>' of '<element>' (note NT... of database '<path>') could not be read whole;
+// ...", the element named by its path in the analysis; the element's run becomes incomplete.
+void ReportValueCut(NOTEHANDLE designNote, const char* itemName, const class CQORDNode& element);

@@ -195,8 +195,10 @@ const MessageTableEntry kQordMessages[] = {
             "Try creating a new analysis database."},
     {74453, "Warning: analysis documents nested deeper than %d levels were skipped."},
     {74976, "Note %s of database '%s' is damaged and was skipped."},
-    {74977, "The run is incomplete: damaged notes were skipped (the log names each one)."},
-    {74978, "Item '%s' of '%s' could not be read whole; what it holds was analysed as far as it could be read."},
+    {74977, "The run is incomplete: damaged notes were skipped or read only in part (console.log in the data "
+            "directory names each one)."},
+    {74978, "Item '%s' of '%s' (note %s of database '%s') could not be read whole; what it holds was analysed as "
+            "far as it could be read."},
     {74469, "Database Properties"},
     // Profile fields, and the flag and level texts of access-control entries.
     {74720, "Profile Fields"},

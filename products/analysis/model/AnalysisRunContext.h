@@ -97,7 +97,7 @@ struct AnalysisRunContext {
   DBHANDLE outputDb = NULLHANDLE;
   CKRVString filterClass;
   bool deepEntriesReported = false;
-  int32_t damagedNotes = 0;             // damaged design notes the scan passed over
+  int32_t passedOver = 0;               // damaged notes skipped and values read in part: incomplete
 
  private:
   KRVSTATUS Analyze();

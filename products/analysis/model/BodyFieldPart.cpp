@@ -28,7 +28,7 @@ KRVSTATUS CQORDNode::AddField(int32_t* counter, const CKRVCDRecord& field, const
                               const CKRVFontList& fonts, const BodyPartContext& context, NOTEHANDLE designNote,
                               ORIGINATORID* originator, const CKRVCDRecord* resource) {
   const CKRVString name = FieldRecordName(field);
-  if (!FieldRecord(field).whole) ReportValueCut(kBodyItem, *this);
+  if (!FieldRecord(field).whole) ReportValueCut(designNote, kBodyItem, *this);
   CQORDNode* group = nullptr;
   if (KRVSTATUS status = GetGroupNode(MessageText(MSG_FIELDS), &group)) return status;
   FieldParts parts;

@@ -60,7 +60,7 @@ std::unique_ptr<CKRVItemComposite> LoadComposite(NOTEHANDLE note, const char* na
                                                  KRVSTATUS* status) {
   bool cut = false;
   auto composite = LoadReadable(note, name, status, &cut);
-  if (cut) ReportValueCut(name, element);
+  if (cut) ReportValueCut(note, name, element);
   return composite;
 }
 

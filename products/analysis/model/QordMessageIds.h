@@ -38,7 +38,7 @@ constexpr KRVSTATUS MSG_QORD_NOT_ANALYSIS_DB = 74501;    // "The database chosen
 // only in part.
 constexpr KRVSTATUS MSG_QORD_DAMAGED_NOTE = 74976;       // "Note %s of database '%s' is damaged ..."
 constexpr KRVSTATUS MSG_QORD_RUN_INCOMPLETE = 74977;     // "The run is incomplete: damaged notes ..."
-constexpr KRVSTATUS MSG_QORD_VALUE_CUT = 74978;          // "Item '%s' of '%s' could not be read whole ..."
+constexpr KRVSTATUS MSG_QORD_VALUE_CUT = 74978;          // "Item '%s' of '%s' (note %s of database '%s') ..."
 
 // The profile documents' heading of their fields.
 constexpr KRVSTATUS MSG_QORD_PROFILE_FIELDS = 74720;     // "Profile Fields"

@@ -106,11 +106,11 @@ KRVSTATUS AnalysisRunContext::CreateNode(int32_t typeCode, std::unique_ptr<CQORD
 
 KRVSTATUS AnalysisRunContext::Execute(uint16_t runOptions) {
   options = runOptions;
-  if (!(options & QORD_OPTION_NO_ANALYSIS)) {
-    if (KRVSTATUS status = Analyze()) return status;
-  }
+  const KRVSTATUS status = (options & QORD_OPTION_NO_ANALYSIS) ? 0 : Analyze();
+  // An incomplete analysis is audited all the same: what could be read is written.
+  if (status && status != MSG_QORD_RUN_INCOMPLETE) return status;
   if ((options & QORD_OPTION_AUDIT_AFTERWARDS) && audit) audit(this, options);
-  return 0;
+  return status;
 }
 
 // Without a search of its own (the caller brought the note set), the run searches the source
@@ -145,7 +145,7 @@ KRVSTATUS AnalysisRunContext::AnalyzeSteps() {
   SendHostUI(HUI_PROGRESS_TEXT2, progress, reinterpret_cast<HUIVALUE>(""));
   root->Complete(0);
   if (KRVSTATUS status = batch.End()) return status;
-  return damagedNotes ? MSG_QORD_RUN_INCOMPLETE : 0;
+  return passedOver ? MSG_QORD_RUN_INCOMPLETE : 0;
 }
 
 // The outcome of loading the earlier analysis: 0 to go on, else the run's status.

@@ -114,7 +114,7 @@ KRVSTATUS AnalysisRunContext::VisitDesignNote(uint32_t flags, const void* match)
     NOTEID damaged = 0;
     std::memcpy(&damaged, match, sizeof damaged);
     ReportDamagedNote(sourceDb, damaged);
-    ++damagedNotes;
+    ++passedOver;
     return 0;
   }
   DesignElementKind kind = DESIGN_KIND_NONE;

@@ -1,6 +1,7 @@
 // The scripted exports' databases, options and failures.
 #include "scripted/ScriptedAnalysis.h"
 
+#include <initializer_list>
 #include <memory>
 
 #include "audit/AuditRuns.h"
@@ -13,6 +14,7 @@
 #include "core/string/KRVString.h"
 #include "design/dialogs/DesignTypeSelection.h"
 #include "helpers/OpenFailure.h"
+#include "helpers/RunDatabase.h"
 #include "model/AnalysisRunContext.h"
 #include "model/QordMessageIds.h"
 #include "progress/AnalysisHostUICallback.h"
@@ -62,7 +64,7 @@ KRVSTATUS OpenSource(const char* path, CINAPDbHandle& db) {
 
 // The analysis database, made from the template (trimmed; empty: the default) with the
 // title when it does not exist and `create` says so.
-KRVSTATUS OpenAnalysis(const ScriptedAnalysisRequest& request, bool create, CINAPDbHandle& db) {
+KRVSTATUS OpenAnalysis(const ScriptedAnalysisRequest& request, bool create, CQordRunDatabase& db) {
   const CKRVString path = Trimmed(request.analysisPath);
   CKRVString templateName = Trimmed(request.templateName);
   if (templateName.IsEmpty()) templateName = CKRVString(QORD_DEFAULT_TEMPLATE);
@@ -70,21 +72,30 @@ KRVSTATUS OpenAnalysis(const ScriptedAnalysisRequest& request, bool create, CINA
   if (status == STATUS_FILE_NOT_FOUND && create) {
     status = CreateDatabaseFromTemplate(path.GetText(), request.title ? request.title : "", templateName.GetText(),
                                         &db.handle);
+    if (db.handle) db.MarkMade(path.GetText());
     if (status == STATUS_FILE_NOT_FOUND) status = MSG_QORD_TEMPLATE_MISSING;
   }
   if (db.handle) db.owns = true;
   return status;
 }
 
+// What a run made stays when the run ended, complete or not.
+void KeepWhenRun(KRVSTATUS status, std::initializer_list<CQordRunDatabase*> made) {
+  if (status != 0 && status != MSG_QORD_RUN_INCOMPLETE) return;
+  for (CQordRunDatabase* db : made) db->Keep();
+}
+
 KRVSTATUS AnalyzeToDatabase(const ScriptedAnalysisRequest& request) {
   const uint16_t options = AnalysisOptions(request.flags);
   std::unique_ptr<DesignTypeSelection> selection;
   if (KRVSTATUS status = ParseSelection(request.typeSelection, &selection)) return status;
-  CINAPDbHandle source, analysis;
+  CINAPDbHandle source;
+  CQordRunDatabase analysis;
   if (KRVSTATUS status = OpenSource(request.sourcePath, source)) return status;
   if (KRVSTATUS status = OpenAnalysis(request, options & QORD_OPTION_FULL_ANALYSIS, analysis)) return status;
   const KRVSTATUS status =
       RunAnalysis(source.handle, analysis.handle, NULLHANDLE, NULLHANDLE, "", *selection, options);
+  KeepWhenRun(status, {&analysis});
   return status ? status | STATUS_REPORTED_BIT : 0;
 }
 
@@ -92,7 +103,8 @@ KRVSTATUS AnalyzeAndAuditToDatabases(const ScriptedAnalysisRequest& request) {
   const uint16_t options = CommonOptions(request.flags) | QORD_OPTION_AUDIT_AFTERWARDS;
   std::unique_ptr<DesignTypeSelection> selection;
   if (KRVSTATUS status = ParseSelection(request.typeSelection, &selection)) return status;
-  CINAPDbHandle source, analysis, rules, output;
+  CINAPDbHandle source, rules;
+  CQordRunDatabase analysis, output;
   if (KRVSTATUS status = OpenSource(request.sourcePath, source)) return status;
   if (KRVSTATUS status = OpenAnalysis(request, !(request.flags & QORD_SCRIPT_NO_CREATE), analysis)) return status;
   const CKRVString rulesPath = Trimmed(request.rulesPath);
@@ -100,11 +112,10 @@ KRVSTATUS AnalyzeAndAuditToDatabases(const ScriptedAnalysisRequest& request) {
     return ReportOpenFailure(status, rulesPath.GetText());
   rules.owns = true;
   const char* outputTitle = request.outputTitle ? request.outputTitle : "";
-  if (KRVSTATUS status = OpenAuditOutput(Trimmed(request.outputPath).GetText(), outputTitle, &output.handle))
-    return status;
-  output.owns = true;
+  if (KRVSTATUS status = OpenAuditOutput(Trimmed(request.outputPath).GetText(), outputTitle, &output)) return status;
   const KRVSTATUS status = RunAnalysis(source.handle, analysis.handle, rules.handle, output.handle,
                                        request.filterClass ? request.filterClass : "", *selection, options);
+  KeepWhenRun(status, {&analysis, &output});
   if (status) ReportStatus(HUI_LEVEL_ERROR, status);
   return status;
 }

@@ -119,6 +119,21 @@ TEST_F(InteractiveAnalysis, OkWritesTheAnalysisAndHandsItsPathBack) {
   ExpectNothingLeftOpen();
 }
 
+// A value read only in part ends the run with the box that says it is incomplete; the
+// analysis is there and its path comes back.
+TEST_F(InteractiveAnalysis, AValueReadInPartEndsTheRunIncomplete) {
+  DBHANDLE source = NULLHANDLE;
+  ASSERT_EQ(DbOpenByPath("orders.nsf", &source), NOERROR);
+  AddFormWithCutBody(source, "Receipt");
+  DbClose(source);
+  ExpectStart([](CDialogHandle& d) { d.Click(IDOK); });
+  ExpectNewAnalysisAccepted();
+  m_driver.ExpectBox(IDOK, u"The run is incomplete");
+  EXPECT_EQ(Perform("orders.nsf"), "ANALYSIS.NSF");
+  EXPECT_NE(SequenceOfDocument("ANALYSIS.NSF", "Receipt"), 0u);
+  ExpectNothingLeftOpen();
+}
+
 // The settings after each way through the audit's databases. Every case starts from the
 // same stored choices: the audit on, the sample rules in, the class "Standards".
 TEST_F(InteractiveAnalysis, SettingsByTheAuditsDatabases) {

@@ -6,11 +6,14 @@
 
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "AnalysisDocuments.h"
 #include "QordInteractiveFixture.h"
 #include "afxdriver.h"
 #include "core/about/SuiteLibraryProtocol.h"
@@ -37,6 +40,10 @@
 namespace qord_entry_test {
 namespace {
 
+using qord_documents::Documents;
+using qord_documents::Names;
+using qord_documents::Summary;
+
 HMODULE Qord() {
   static HMODULE module = LoadLibraryW(u"ndbqord.dll");
   return module;
@@ -53,43 +60,23 @@ using AnalyzeAndAuditProc = KRVSTATUS (*)(const char*, const char*, const char*,
 using RunRulesProc = KRVSTATUS (*)(const char*, const char*, const char*, const char*, uint32_t);
 using StringLoadProc = KRVSTATUS (*)(KRVSTATUS, char*, uint32_t);
 
-// A document of a database: its code (the form), name and sequence number.
-struct Summary {
-  std::string code, name;
-  uint32_t sequence = 0;
-};
-
-std::map<NOTEID, Summary> Documents(const char* path) {
-  std::map<NOTEID, Summary> documents;
+// The dependency list ("fobjDependencies") of the analysed element `element` of
+// "analysis.nsf", its entries each ended by ";".
+std::string Dependencies(const std::string& element) {
+  std::string listed;
   DBHANDLE db = NULLHANDLE;
-  if (DbOpenByPath(path, &db) != NOERROR) return documents;
-  std::vector<NOTEID> ids;
-  DbSearch(
-      db, NULLHANDLE, nullptr, 0, NOTE_CLASS_DOCUMENT, nullptr,
-      [](void* context, const SEARCH_MATCH* match, const void*) -> STATUS {
-        static_cast<std::vector<NOTEID>*>(context)->push_back(match->ID);
-        return NOERROR;
-      },
-      &ids, nullptr);
-  for (NOTEID id : ids) {
+  if (DbOpenByPath("analysis.nsf", &db) != NOERROR) return listed;
+  for (const auto& [id, document] : Documents("analysis.nsf")) {
+    if (document.name != element) continue;
     NOTEHANDLE note = NULLHANDLE;
     if (NoteOpenById(db, id, 0, &note) != NOERROR) continue;
-    char code[64] = {}, name[256] = {};
-    ItemGetText(note, "Form", code, sizeof code);
-    ItemGetText(note, "fspvName_WB", name, sizeof name);
-    ORIGINATORID oid{};
-    NoteHeaderGet(note, NOTE_FIELD_OID, &oid);
-    documents[id] = {code, name, oid.Sequence};
+    std::vector<CKRVString> entries;
+    ReadTextListItem(note, "fobjDependencies", entries);
+    for (const CKRVString& text : entries) listed += std::string(text.GetText()) + ";";
     NoteClose(note);
   }
   DbClose(db);
-  return documents;
-}
-
-std::set<std::string> Names(const std::map<NOTEID, Summary>& documents) {
-  std::set<std::string> names;
-  for (const auto& [id, document] : documents) names.insert(document.name);
-  return names;
+  return listed;
 }
 
 int CountCode(const std::map<NOTEID, Summary>& documents, const std::string& code) {
@@ -318,28 +305,83 @@ TEST_F(QordEntry, DependencyListsNameWhatScriptsAndFormulasUse) {
     DbClose(source);
   }
   ASSERT_EQ(Analyze2("analysis.nsf", "", "", 0), 0u);
-  const auto dependencies = [](const std::string& element) {
-    std::string listed;
-    DBHANDLE db = NULLHANDLE;
-    if (DbOpenByPath("analysis.nsf", &db) != NOERROR) return listed;
-    for (const auto& [id, document] : Documents("analysis.nsf")) {
-      if (document.name != element) continue;
-      NOTEHANDLE note = NULLHANDLE;
-      if (NoteOpenById(db, id, 0, &note) != NOERROR) continue;
-      std::vector<CKRVString> entries;
-      ReadTextListItem(note, "fobjDependencies", entries);
-      for (const CKRVString& text : entries) listed += std::string(text.GetText()) + ";";
-      NoteClose(note);
-    }
-    DbClose(db);
-    return listed;
-  };
-  EXPECT_NE(dependencies("Totals").find("Pricing"), std::string::npos) << dependencies("Totals");
-  EXPECT_NE(dependencies("Entry").find("Customer"), std::string::npos) << dependencies("Entry");
+  EXPECT_NE(Dependencies("Totals").find("Pricing"), std::string::npos) << Dependencies("Totals");
+  EXPECT_NE(Dependencies("Entry").find("Customer"), std::string::npos) << Dependencies("Entry");
 }
 
-// One damaged element does not stop the scripted analysis: the others are written and the
-// answer says the run is incomplete.
+// An action of formula type (long header): the title padded to even length, then the
+// compiled formula, no hide formula.
+std::string FormulaAction(const std::string& title, const std::string& formula) {
+  constexpr uint16_t kActionSignature = 0xFFBE, kFormulaAction = 1;
+  std::string bytes(22, '\0');
+  PutWord(bytes, 0, kActionSignature);
+  PutWord(bytes, 6, kFormulaAction);
+  PutWord(bytes, 14, static_cast<uint16_t>(title.size()));
+  bytes += title + (title.size() % 2 ? std::string(1, '\0') : "") + rivov::testkit::CompiledFormula(formula);
+  bytes.replace(2, 4, LongBytes(static_cast<uint32_t>(bytes.size())));
+  if (bytes.size() % 2) bytes += '\0';
+  return bytes;
+}
+
+// Whatever holds an action (a form's or a page's action bar, shared actions, a view's
+// actions, each stored as actions are), its formula gives the elements it opens or runs as
+// dependencies, under every spelling of the command.
+TEST_F(QordEntry, ActionFormulasGiveTheirDependencies) {
+  const struct {
+    uint16_t noteClass;
+    const char* flags;
+    const char* kind;
+  } holders[] = {{NOTE_CLASS_FORM, "", "form"},
+                 {NOTE_CLASS_FORM, "W", "page"},
+                 {NOTE_CLASS_FORM, "y", "shared actions"},
+                 {NOTE_CLASS_VIEW, "", "view"}};
+  const struct {
+    const char* formula;
+    const char* dependency;
+  } commands[] = {
+      {"@Command([Compose]; \"Receipt\")", "Form Receipt"},
+      {"@Command([SwitchForm]; \"Receipt\")", "Form Receipt"},
+      {"@Command([ViewOpen]; \"\"; \"Receipts\")", "View Receipts"},
+      {"@Command([ViewChange]; \"Receipts\")", "View Receipts"},
+      {"@Command([OpenView]; \"Receipts\")", "View Receipts"},
+      {"@Command([SwitchView]; \"Receipts\")", "View Receipts"},
+      {"@Command([Folder]; \"Archive\")", "Folder Archive"},
+      {"@Command([ToolsRunMacro]; \"Nightly\")", "Agent Nightly"},
+      {"@Command([RunAgent]; \"Nightly\")", "Agent Nightly"},
+      {"@Command([OpenPage]; \"Home\")", "Page Home"},
+      {"@Command([OpenFrameset]; \"Main\")", "Frameset Main"},
+      {"@Command([OpenNavigator]; \"Map\")", "Navigator Map"},
+  };
+  {
+    DBHANDLE source = NULLHANDLE;
+    ASSERT_EQ(DbOpenByPath("source.nsf", &source), NOERROR);
+    for (const auto& holder : holders) {
+      for (size_t i = 0; i < std::size(commands); ++i) {
+        const auto& command = commands[i];
+        const std::string title = std::string(holder.kind) + " " + std::to_string(i);
+        const NOTEID id = rivov::testkit::AddDesignNote(source, holder.noteClass, title, holder.flags);
+        NOTEHANDLE note = NULLHANDLE;
+        ASSERT_EQ(NoteOpenById(source, id, 0, &note), NOERROR);
+        const std::string bar = FormulaAction("Go", command.formula);
+        ASSERT_EQ(ItemAppend(note, 0, "$ACTIONS", 8, TYPE_ACTION, bar.data(), static_cast<uint32_t>(bar.size())),
+                  NOERROR);
+        ASSERT_EQ(NoteSave(note, 0), NOERROR);
+        NoteClose(note);
+      }
+    }
+    DbClose(source);
+  }
+  ASSERT_EQ(Analyze2("analysis.nsf", "", "", 0), 0u);
+  for (const auto& holder : holders) {
+    for (size_t i = 0; i < std::size(commands); ++i) {
+      const std::string title = std::string(holder.kind) + " " + std::to_string(i);
+      EXPECT_EQ(Dependencies(title), std::string(commands[i].dependency) + ";") << title << ": " << commands[i].formula;
+    }
+  }
+}
+
+// One damaged element does not stop the scripted analysis: the others are written (and
+// audited, when asked) and the answer says the run is incomplete.
 TEST_F(QordEntry, ADamagedElementLeavesTheRestAnalysed) {
   NOTEID invoice = 0;
   {
@@ -353,6 +395,55 @@ TEST_F(QordEntry, ADamagedElementLeavesTheRestAnalysed) {
   const std::set<std::string> names = Names(Documents("analysis.nsf"));
   for (const char* name : {"Order", "Orders", "Nightly"}) EXPECT_TRUE(names.count(name)) << name;
   EXPECT_FALSE(names.count("Invoice"));
+  // The audit that follows an incomplete analysis runs on what was analysed.
+  EXPECT_EQ(AnalyzeAndAudit("findings.nsf", "Findings", 0x01), MSG_QORD_RUN_INCOMPLETE);
+  EXPECT_FALSE(Documents("findings.nsf").empty());
+}
+
+// A rich-text value read only in part: a run without a callback still names the note and
+// the item in the console log, and ends incomplete; the rest of the body is analysed.
+TEST_F(QordEntry, AValueReadInPartIsNamedAndTheRunIsIncomplete) {
+  NOTEID receipt = 0;
+  {
+    DBHANDLE source = NULLHANDLE;
+    ASSERT_EQ(DbOpenByPath("source.nsf", &source), NOERROR);
+    receipt = qord_interactive::AddFormWithCutBody(source, "Receipt");
+    DbClose(source);
+  }
+  EXPECT_EQ(Analyze2("analysis.nsf", "", "", 0) & ~STATUS_REPORTED_BIT, MSG_QORD_RUN_INCOMPLETE);
+  char id[16];
+  std::snprintf(id, sizeof id, "NT%08X", receipt);
+  std::ifstream console(data_dir_.File("console.log"));
+  const std::string log{std::istreambuf_iterator<char>(console), std::istreambuf_iterator<char>()};
+  EXPECT_NE(log.find("Korvane Orimex: Item '$Body' of 'Source\\Forms\\Receipt' (note " + std::string(id) +
+                     " of database '"),
+            std::string::npos)
+      << log;
+  const std::set<std::string> names = Names(Documents("analysis.nsf"));
+  EXPECT_TRUE(names.count("Receipt"));
+  EXPECT_TRUE(names.count("1. Static Text"));
+}
+
+// A run that fails removes the databases it made for itself, and leaves those that were
+// there before as they were.
+TEST_F(QordEntry, AFailedRunRemovesWhatItMade) {
+  // Stopped by the user: the analysis made for the run goes, the one there before stays.
+  RivovTestSetBreak(1);
+  EXPECT_NE(Analyze2("analysis.nsf", "", "", 0), 0u);
+  EXPECT_NE(AnalyzeAndAudit("findings.nsf", "Findings", 0x01), 0u);
+  RivovTestSetBreak(0);
+  EXPECT_FALSE(Exists("analysis.nsf"));
+  EXPECT_FALSE(Exists("findings.nsf"));
+  ASSERT_EQ(Analyze2("analysis.nsf", "", "", 0), 0u);
+  RivovTestSetBreak(1);
+  EXPECT_NE(AnalyzeAndAudit("findings.nsf", "Findings", 0x01), 0u);
+  RivovTestSetBreak(0);
+  EXPECT_TRUE(Exists("analysis.nsf"));
+  EXPECT_FALSE(Exists("findings.nsf"));
+  // A rules run over a database that holds no rules removes the output it made.
+  const auto runRules = Entry<RunRulesProc>("QORDRunRules");
+  EXPECT_NE(runRules("analysis.nsf", "source.nsf", "findings.nsf", "Standards", 0x02), 0u);
+  EXPECT_FALSE(Exists("findings.nsf"));
 }
 
 // A damaged rule does not stop the rules run: the other rules write their findings, and

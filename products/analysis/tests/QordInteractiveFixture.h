@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <string>
 
+#include "RecordBuilder.h"
 #include "afxdriver.h"
 #include "core/settings/SuiteSettings.h"
 #include "data_dir.h"
@@ -31,6 +32,21 @@ inline void MakeDatabaseOfDesignClass(const char* file, const char* title, const
   DbInfoFieldSet(info, sizeof info, INFOFIELD_DESIGN_CLASS, designClass);
   ASSERT_EQ(DbInfoSet(db, info), NOERROR);
   DbClose(db);
+}
+
+// A form of `db` whose body's last record claims 200 bytes where 10 are stored; its id.
+inline NOTEID AddFormWithCutBody(DBHANDLE db, const char* title) {
+  const NOTEID form = rivov::testkit::AddDesignNote(db, NOTE_CLASS_FORM, title);
+  constexpr uint16_t kText = 0xFF85, kParagraph = 0x81, kTextFace = 1;
+  std::string cut = WordRecord(kText, LongBytes(kTextFace) + "0123456789");
+  PutWord(cut, 2, 200);
+  const std::string body = WordRecord(kText, LongBytes(kTextFace) + "Kept") + ByteRecord(kParagraph) + cut;
+  NOTEHANDLE note = NULLHANDLE;
+  EXPECT_EQ(NoteOpenById(db, form, 0, &note), NOERROR);
+  EXPECT_EQ(ItemAppend(note, 0, "$Body", 5, TYPE_COMPOSITE, body.data(), static_cast<uint32_t>(body.size())), NOERROR);
+  EXPECT_EQ(NoteSave(note, 0), NOERROR);
+  NoteClose(note);
+  return form;
 }
 
 inline HMODULE Qord() {

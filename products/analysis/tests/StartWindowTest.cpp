@@ -3,10 +3,13 @@
 // and the rules database chooser's refusals.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include "QordInteractiveFixture.h"
+#include "StoreDamage.h"
 #include "core/about/KRVNDialogsAbout.h"
 #include "core/opendb/OpenFileDialog.h"
 #include "design/dialogs/CDesignTreeDlgEx.h"
@@ -36,10 +39,15 @@ class StartWindow : public InteractiveFixture {
     ASSERT_EQ(opened.size(), 1u) << name;
     EXPECT_NE(opened[0].file.find(helpTopic), std::u16string::npos) << name;
   }
-  // The button row: Help and About from the left, OK and Cancel from the right, on one line.
-  static void ExpectButtonRow(CDialogHandle& d) {
+  // The button row: Help and About from the left, OK and Cancel from the right, on one line;
+  // the window keeps the size it opened with, whichever page is shown.
+  void ExpectButtonRow(CDialogHandle& d) {
     RECT window{};
     GetWindowRect(d.Hwnd(), &window);
+    const SIZE size{window.right - window.left, window.bottom - window.top};
+    if (m_windowSize.cx == 0) m_windowSize = size;
+    EXPECT_EQ(size.cx, m_windowSize.cx);
+    EXPECT_EQ(size.cy, m_windowSize.cy);
     const int width = window.right - window.left;
     const RECT help = d.Rect(IDC_QORD_TABBED_HELP), about = d.Rect(IDC_QORD_TABBED_ABOUT);
     const RECT ok = d.Rect(IDOK), cancel = d.Rect(IDCANCEL);
@@ -49,6 +57,8 @@ class StartWindow : public InteractiveFixture {
     EXPECT_EQ(ok.left, width - (ok.right - ok.left) - (cancel.right - cancel.left) - 22);
     for (const RECT& button : {about, ok, cancel}) EXPECT_EQ(button.top, help.top);
   }
+
+  SIZE m_windowSize{0, 0};
 };
 
 // Both pages' "Select..." take the database picked in the platform's chooser.
@@ -180,6 +190,44 @@ TEST_F(StartWindow, AuditSwitchAndTheRulesChooser) {
   EXPECT_EQ(Setting(QORD_KEY_VERIFY_FILTERS), "1");
   EXPECT_EQ(Setting(QORD_KEY_FILTER_CLASS), "<none>");  // emptied: the class list was
   ExpectNothingLeftOpen();
+}
+
+// The damaged notes of the database are listed last, apart, without check boxes: a click
+// or the space bar leaves them so, and ticking everything off and on again passes them by.
+TEST_F(StartWindow, DamagedNotesAreListedApartAndCannotBeTicked) {
+  DBHANDLE source = NULLHANDLE;
+  NOTEID view = 0;
+  ASSERT_EQ(DbOpenByPath("orders.nsf", &source), NOERROR);
+  ASSERT_EQ(DesignNoteFind(source, "All Orders", NOTE_CLASS_VIEW, &view), NOERROR);
+  DbClose(source);
+  DamageItemRow(data_dir_.File("orders.nsf"), view);
+  char label[32];
+  std::snprintf(label, sizeof label, "Note NT%08X", view);
+  ExpectStart([&label](CDialogHandle& d) {
+    d.ClickTab(IDC_TABBED_TABS, 2);
+    const HTREEITEM root = d.TreeChildren(IDC_DESIGN_TREE, nullptr).front();
+    const std::vector<HTREEITEM> headings = d.TreeChildren(IDC_DESIGN_TREE, root);
+    ASSERT_EQ(headings.size(), 3u);  // forms, agents and the damaged notes: the only view is one
+    EXPECT_EQ(d.TreeItemText(IDC_DESIGN_TREE, headings.back()), u"Damaged Notes (cannot be read)");
+    const std::vector<HTREEITEM> damaged = d.TreeChildren(IDC_DESIGN_TREE, headings.back());
+    ASSERT_EQ(damaged.size(), 1u);
+    EXPECT_EQ(d.TreeItemText(IDC_DESIGN_TREE, damaged[0]), std::u16string(label, label + std::strlen(label)));
+    d.ClickTreeItem(IDC_DESIGN_TREE, damaged[0], CDialogHandle::TreePart::CheckBox);
+    EXPECT_EQ(d.TreeCheck(IDC_DESIGN_TREE, damaged[0]), 0);
+    d.ClickTreeItem(IDC_DESIGN_TREE, damaged[0]);
+    d.PressKey(IDC_DESIGN_TREE, VK_SPACE);
+    EXPECT_EQ(d.TreeCaret(IDC_DESIGN_TREE), damaged[0]);
+    EXPECT_EQ(d.TreeCheck(IDC_DESIGN_TREE, damaged[0]), 0);
+    d.ClickTreeItem(IDC_DESIGN_TREE, root, CDialogHandle::TreePart::CheckBox);
+    d.ClickTreeItem(IDC_DESIGN_TREE, root, CDialogHandle::TreePart::CheckBox);
+    EXPECT_EQ(d.TreeCheck(IDC_DESIGN_TREE, root), 2);
+    EXPECT_EQ(d.TreeCheck(IDC_DESIGN_TREE, headings.back()), 0);
+    EXPECT_EQ(d.TreeCheck(IDC_DESIGN_TREE, damaged[0]), 0);
+    EXPECT_TRUE(d.Screenshot(ScreenshotPath("qord_start_design_damaged.png")));
+    for (const std::string& overlap : d.OverlappingControls()) ADD_FAILURE() << overlap;
+    d.Click(IDCANCEL);
+  });
+  EXPECT_EQ(Perform("orders.nsf"), "<none>");
 }
 
 }  // namespace

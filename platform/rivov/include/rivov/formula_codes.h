@@ -279,6 +279,17 @@
 #define FORMULA_KEYWORD_FORM_EDIT_IN 10016
 #define FORMULA_KEYWORD_FOLDER_OPEN 10017
 #define FORMULA_KEYWORD_SUBFORM_OPEN 10018
+/* Commands of the 11000 range that open or run a design element by its name, as the
+ * commands above do (the reference finders read them alike). */
+#define FORMULA_KEYWORD_FOLDER 11148
+#define FORMULA_KEYWORD_OPEN_FRAMESET 11216
+#define FORMULA_KEYWORD_OPEN_NAVIGATOR 11219
+#define FORMULA_KEYWORD_OPEN_PAGE 11220
+#define FORMULA_KEYWORD_OPEN_VIEW 11221
+#define FORMULA_KEYWORD_RUN_AGENT 11234
+#define FORMULA_KEYWORD_SWITCH_FORM 11248
+#define FORMULA_KEYWORD_SWITCH_VIEW 11249
+#define FORMULA_KEYWORD_TOOLS_RUN_MACRO 11286
 /* Keywords of the list functions (@Sort, @Compare); other function keywords take codes
  * from 100 to 999 and the other commands from 11000 on, in the vocabulary table. */
 #define FORMULA_KEYWORD_ASCENDING 100
