@@ -275,7 +275,7 @@ TEST_F(RowDamageTest, FilesWithSumsOnlyGetEveryCheckAtTheirFirstWrite) {
   const NOTEID first = MakeDatabase("sums.nsf");
   Run("sums.nsf",
       "ALTER TABLE notes DROP COLUMN items_sum; ALTER TABLE header DROP COLUMN sum;"
-      "UPDATE header SET value = 1 WHERE key = 'format';"
+      "ALTER TABLE objects DROP COLUMN sum; UPDATE header SET value = 1 WHERE key = 'format';"
       "DELETE FROM header WHERE key IN ('note_count', 'note_digest')");
   ResumNoteRows("sums.nsf");
   EXPECT_EQ(CheckOutput("sums.nsf", NOERROR), "");
@@ -289,7 +289,7 @@ TEST_F(RowDamageTest, FilesWithSumsOnlyGetEveryCheckAtTheirFirstWrite) {
   EXPECT_EQ(NoteSave(note, 0), NOERROR);
   NoteClose(note);
   DbClose(db);
-  EXPECT_EQ(Count("sums.nsf", "SELECT value FROM header WHERE key = 'format'"), 2);
+  EXPECT_EQ(Count("sums.nsf", "SELECT value FROM header WHERE key = 'format'"), 3);
   EXPECT_EQ(Count("sums.nsf", "SELECT count(*) FROM notes WHERE items_sum IS NULL"), 1);
   EXPECT_EQ(CheckOutput("sums.nsf", NOERROR), "");
 

@@ -197,9 +197,10 @@ RIVOV_API STATUS NSFGetMaxPasswordAccess(DBHANDLE db, uint16_t* level);
 RIVOV_API STATUS DbAccessGet(DBHANDLE db, uint16_t* level, uint16_t* flags);
 RIVOV_API STATUS DbUserNameGet(DBHANDLE db, char* name, uint16_t size);
 
-// Objects of the database (attachments, agent run data): numbered blobs. A read of
-// `length` OBJECT_READ_ALL gives the rest of the object from `offset`, in a new memory
-// block the caller frees.
+// Objects of the database (attachments, agent run data): numbered blobs, each kept with
+// its checksum; a read of an object whose bytes do not match it answers STATUS_DB_DAMAGED.
+// A read of `length` OBJECT_READ_ALL gives the rest of the object from `offset`, in a new
+// memory block the caller frees.
 #define OBJECT_READ_ALL 0xFFFFFFFFu
 RIVOV_API STATUS DbObjectCreate(DBHANDLE db, const void* data, uint32_t length, uint32_t* object_id);
 RIVOV_API STATUS DbObjectSize(DBHANDLE db, uint32_t object_id, uint32_t* size);
@@ -207,8 +208,8 @@ RIVOV_API STATUS DbObjectRead(DBHANDLE db, uint32_t object_id, uint32_t offset, 
 RIVOV_API STATUS DbObjectDelete(DBHANDLE db, uint32_t object_id);
 
 // Checks the store of the database file at `path` without opening it as a database:
-// SQLite's integrity check, the schema against the platform's and every note and item
-// row. Each problem is handed to `report` as a line of text; answers STATUS_DB_DAMAGED
+// SQLite's integrity check, the schema against the platform's, every note, item and
+// object row, and every object a note names. Each problem is handed to `report` as a line of text; answers STATUS_DB_DAMAGED
 // when there was one, 0 when the store is whole, or why the file could not be looked at.
 typedef void (*DBCHECKPROC)(const char* problem, void* context);
 RIVOV_API STATUS DbCheck(const char* path, DBCHECKPROC report, void* context);
@@ -217,6 +218,10 @@ RIVOV_API STATUS DbCheck(const char* path, DBCHECKPROC report, void* context);
 // for: the database file's path into `path` (`size` bytes, cut to fit) and the note (0
 // when it is not in a note). Answers 1, or 0 when no damage was met since the last call.
 RIVOV_API int DbDamageWhere(char* path, uint16_t size, NOTEID* note);
+// The same, with what of the note is damaged when it is more than its rows: `attachment
+// "NAME"` for an attached file, "object ID" for another object the note names (LMBCS, cut
+// to `part_size` bytes; empty otherwise).
+RIVOV_API int DbDamageWhereExt(char* path, uint16_t path_size, NOTEID* note, char* part, uint16_t part_size);
 
 // Special notes: `index` is 0x8000 | class; 578 when the database has none.
 RIVOV_API STATUS SpecialNoteIdGet(DBHANDLE db, uint16_t index, NOTEID* id);
