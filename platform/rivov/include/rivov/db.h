@@ -122,12 +122,22 @@ RIVOV_API STATUS DbFileIdGet(DBHANDLE db, DBFILEID* id);
 RIVOV_API int NSFDbIsRemote(DBHANDLE db);
 RIVOV_API STATUS DbClassGet(DBHANDLE db, uint16_t* db_class);
 
-// Creating, copying and deleting databases.
+// Creating, copying and deleting databases. A database is made under a temporary name
+// in its folder (hidden, listed as no database) and takes its own name only when whole;
+// a creation that fails or is killed leaves nothing under that name, and a later creation
+// in the folder removes what a killed one left.
 // `force` replaces an existing file; without it an existing file gives STATUS_DB_EXISTS.
 RIVOV_API STATUS DbCreateFile(const char* path, uint16_t db_class, int force);
+// Creates the database as DbCreateFile does, open in `db` under its temporary name: what
+// is written through `db` builds it, DbCreateFinish gives it its name (`db` stays open on
+// it), and closing `db` before that removes it.
+RIVOV_API STATUS DbCreateOpen(const char* path, uint16_t db_class, int force, DBHANDLE* db);
+// STATUS_DB_EXISTS when the name was taken meanwhile (the database stays unnamed until
+// `db` is closed); STATUS_ARGUMENT_INVALID for a handle DbCreateOpen did not give.
+RIVOV_API STATUS DbCreateFinish(DBHANDLE db);
 // Copies every non-document note of the template (the classes of `class_mask`, the
-// template found as DbTemplateFind finds it) into a new database, which stays open in
-// `db` whenever the file was made.
+// template found as DbTemplateFind finds it) into a new database, which is open in `db`
+// when the call succeeds; a failed one leaves no database.
 RIVOV_API STATUS DbCreateFromTemplate(const char* template_path, const char* path, uint16_t class_mask,
                                       uint16_t reserved, uint32_t flags, DBHANDLE* db);
 // Replaces the design notes of `db` by those of `template_db`, keeping notes whose

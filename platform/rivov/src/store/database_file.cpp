@@ -87,12 +87,13 @@ STATUS DatabaseFile::Open(const std::string& path, std::unique_ptr<DatabaseFile>
   return NOERROR;
 }
 
-STATUS DatabaseFile::Create(const std::string& path, const DatabaseFileSeed& seed,
+STATUS DatabaseFile::Create(const std::string& path, const DatabaseFileSeed& seed, bool replace,
                             std::unique_ptr<DatabaseFile>* out) {
-  struct stat info;
-  if (stat(path.c_str(), &info) == 0) return STATUS_DB_EXISTS;
-  std::unique_ptr<DatabaseFile> file(new DatabaseFile(path));
-  if (int rc = file->connection_.Open(path, true)) return StatusFromSqlite(rc);
+  std::unique_ptr<StagedName> staged;
+  if (STATUS status = StagedName::Make(path, replace, &staged)) return status;
+  std::unique_ptr<DatabaseFile> file(new DatabaseFile(staged->path()));
+  file->staged_ = std::move(staged);
+  if (int rc = file->connection_.Open(file->path_, false)) return StatusFromSqlite(rc);
   if (STATUS status = file->Configure()) return status;
   {
     Transaction transaction(file->connection_);
@@ -120,6 +121,36 @@ STATUS DatabaseFile::Create(const std::string& path, const DatabaseFileSeed& see
   }
   *out = std::move(file);
   return NOERROR;
+}
+
+STATUS DatabaseFile::Publish() {
+  std::lock_guard guard(lock_);
+  if (!staged_) return STATUS_ARGUMENT_INVALID;
+  // An open batch is committed first, and goes on in the file under its name.
+  if (batch_ && !sqlite3_get_autocommit(connection_.get()))
+    if (int rc = connection_.Run("COMMIT")) return StatusFromSqlite(rc);
+  // Out of write-ahead logging, every committed page is in the file itself.
+  {
+    Query mode = connection_.Prepare("PRAGMA journal_mode=DELETE");
+    if (!mode.ok()) return StatusFromSqlite(mode.prepare_result());
+    if (mode.Step() != SQLITE_ROW || mode.Text(0) != "delete") return STATUS_DB_BUSY;
+  }
+  connection_.Close();
+  const STATUS published = staged_->Publish();
+  if (!published) {
+    path_ = staged_->final_path();
+    staged_.reset();
+  }
+  // After a failure the file is still there under its temporary name, until the instance goes.
+  const STATUS reopened = Reopen();
+  return published ? published : reopened;
+}
+
+STATUS DatabaseFile::Reopen() {
+  if (int rc = connection_.Open(path_, false)) return StatusFromSqlite(rc);
+  if (STATUS status = Configure()) return status;
+  batch_writes_ = 0;
+  return batch_ ? StatusFromSqlite(connection_.Run("BEGIN IMMEDIATE")) : NOERROR;
 }
 
 STATUS DatabaseFile::Configure() {
@@ -458,7 +489,7 @@ STATUS DatabaseFile::WriteTransaction(const std::function<STATUS()>& body) {
 }
 
 DatabaseFile::~DatabaseFile() {
-  if (batch_ && !sqlite3_get_autocommit(connection_.get())) connection_.Run("COMMIT");
+  if (batch_ && connection_.get() && !sqlite3_get_autocommit(connection_.get())) connection_.Run("COMMIT");
 }
 
 STATUS DatabaseFile::BeginBatch() {

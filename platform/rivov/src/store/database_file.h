@@ -19,6 +19,7 @@
 #include "store/row_sum.h"
 #include "store/schema.h"
 #include "store/sqlite_connection.h"
+#include "store/staged_name.h"
 #include "store/stored_note.h"
 
 namespace rivov {
@@ -48,8 +49,16 @@ class DatabaseFile {
   // Opens an existing database file: 259 when missing, a status of its own for a file
   // that is not a database or is damaged.
   static STATUS Open(const std::string& path, std::unique_ptr<DatabaseFile>* out);
-  // Creates a database file; the file must not exist.
-  static STATUS Create(const std::string& path, const DatabaseFileSeed& seed, std::unique_ptr<DatabaseFile>* out);
+  // Creates a database file for `path` under a temporary name beside it (see StagedName):
+  // it takes `path` at Publish, and goes when the instance does before that. `replace`:
+  // Publish replaces a file at `path`.
+  static STATUS Create(const std::string& path, const DatabaseFileSeed& seed, bool replace,
+                       std::unique_ptr<DatabaseFile>* out);
+  // Gives a created file its name, whole: what it holds is committed into the file itself,
+  // which is renamed onto its name and opened there again. STATUS_DB_EXISTS when the name
+  // was taken meanwhile (the instance is then of no more use).
+  STATUS Publish();
+  bool published() const { return !staged_; }
 
   const std::string& path() const { return path_; }
 
@@ -142,6 +151,7 @@ class DatabaseFile {
 
   explicit DatabaseFile(std::string path) : path_(std::move(path)) {}
   STATUS Configure();
+  STATUS Reopen();
   STATUS LoadSumState(TableChecks checks);
   RowChecks Checks();
   STATUS EnsureChecks();
@@ -182,6 +192,7 @@ class DatabaseFile {
 
   std::string path_;
   std::mutex lock_;
+  std::unique_ptr<StagedName> staged_;  // until published; goes after the connection
   Connection connection_;
   SumRule sums_;
   std::vector<int64_t> item_sums_;  // the item sums of the note ReadNoteLocked reads
