@@ -4,15 +4,14 @@
 // sound. Files written before objects had checksums open as they are and get them at
 // their first write; notes copied to another database take their objects with them.
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 
-#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <iterator>
 #include <string>
 
 #include "data_dir.h"
+#include "file_sql.h"
 #include "rivov/rivov.h"
 #include "store/row_sum.h"
 #include "tool_run.h"
@@ -23,12 +22,6 @@ using rivov::testkit::PlatformTest;
 
 constexpr char kContent[] = "attached bytes";
 constexpr char kStoredName[] = "report.txt";
-
-std::string NoteText(NOTEID id) {
-  char text[16];
-  std::snprintf(text, sizeof text, "NT%08X", id);
-  return text;
-}
 
 class ObjectDamageTest : public PlatformTest {
  protected:
@@ -74,22 +67,8 @@ class ObjectDamageTest : public PlatformTest {
     return status;
   }
 
-  void Run(const std::string& path, const std::string& sql) {
-    sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open(data_dir_.File(path).c_str(), &db), SQLITE_OK);
-    EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
-    sqlite3_close(db);
-  }
-  int64_t Count(const std::string& path, const char* sql) {
-    sqlite3* db = nullptr;
-    sqlite3_stmt* query = nullptr;
-    EXPECT_EQ(sqlite3_open(data_dir_.File(path).c_str(), &db), SQLITE_OK);
-    EXPECT_EQ(sqlite3_prepare_v2(db, sql, -1, &query, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
-    const int64_t count = sqlite3_step(query) == SQLITE_ROW ? sqlite3_column_int64(query, 0) : -1;
-    sqlite3_finalize(query);
-    sqlite3_close(db);
-    return count;
-  }
+  void Run(const std::string& path, const std::string& sql) { RunFileSql(data_dir_.File(path), sql); }
+  int64_t Count(const std::string& path, const char* sql) { return FileSqlValue(data_dir_.File(path), sql); }
 };
 
 struct ObjectDamage {
@@ -126,7 +105,7 @@ TEST_F(ObjectDamageTest, ADamagedAttachmentIsNamedByExtractionAndByTheCheck) {
 
     const ToolRun check = Rivov("check damaged.nsf");
     EXPECT_EQ(check.code, 1) << check.Printed();
-    EXPECT_NE(check.out.find("objects: note " + NoteText(id) + ": attachment \"report.txt\" (object "),
+    EXPECT_NE(check.out.find("objects: note " + NoteIdText(id) + ": attachment \"report.txt\" (object "),
               std::string::npos)
         << check.Printed();
     EXPECT_NE(check.out.find(damage.problem), std::string::npos) << check.Printed();
@@ -162,7 +141,7 @@ TEST_F(ObjectDamageTest, DamagedRunDataIsDamageToItsReadAndToTheCheck) {
   DbClose(db);
   const ToolRun check = Rivov("check agents.nsf");
   EXPECT_EQ(check.code, 1) << check.Printed();
-  EXPECT_NE(check.out.find("objects: note " + NoteText(id) + ": object " + std::to_string(object) +
+  EXPECT_NE(check.out.find("objects: note " + NoteIdText(id) + ": object " + std::to_string(object) +
                            ": its bytes do not match its checksum"),
             std::string::npos)
       << check.Printed();
@@ -243,7 +222,7 @@ TEST_F(ObjectDamageTest, CopiesTakeTheirAttachmentsWithThem) {
   const ToolRun refused = Rivov("copy copy.nsf again.nsf");
   EXPECT_EQ(refused.code, 1) << refused.Printed();
   EXPECT_NE(refused.err.find("copy.nsf"), std::string::npos) << refused.Printed();
-  EXPECT_NE(refused.err.find("note " + NoteText(id)), std::string::npos) << refused.Printed();
+  EXPECT_NE(refused.err.find("note " + NoteIdText(id)), std::string::npos) << refused.Printed();
   EXPECT_NE(DbDelete("again.nsf"), NOERROR) << "a failed copy left its database";
 }
 

@@ -61,7 +61,7 @@ TEST_F(ServersTest, UnknownAndUnservedServersAreUnreachable) {
 // another or with no address book at all; other names still need their document.
 TEST_F(ServersTest, TheOwnServerNameIsThisMachineWithoutADocument) {
   DbClose(rivov::testkit::CreateDatabase("here.nsf", "Here"));
-  ASSERT_EQ(EnvironmentSetText(SERVER_NAME_VARIABLE, "CN=Srv/O=Org"), NOERROR);
+  ASSERT_EQ(EnvironmentSetText(SERVER_NAME_ENVIRONMENT, "CN=Srv/O=Org"), NOERROR);
   for (bool book : {true, false}) {
     SCOPED_TRACE(book ? "with an address book" : "without one");
     if (!book) ASSERT_EQ(DbDelete("names.nsf"), NOERROR);
@@ -72,7 +72,7 @@ TEST_F(ServersTest, TheOwnServerNameIsThisMachineWithoutADocument) {
     }
     EXPECT_EQ(Open("Other/Org!!here.nsf"), STATUS_SERVER_NOT_FOUND);
   }
-  ASSERT_EQ(EnvironmentSetText(SERVER_NAME_VARIABLE, ""), NOERROR);
+  ASSERT_EQ(EnvironmentSetText(SERVER_NAME_ENVIRONMENT, ""), NOERROR);
   EXPECT_EQ(Open("Srv/Org!!here.nsf"), STATUS_SERVER_NOT_FOUND);
 }
 

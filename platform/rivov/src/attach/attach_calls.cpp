@@ -11,6 +11,7 @@
 #include "attach/file_object.h"
 #include "text/path_text.h"
 #include "attach/object_cleanup.h"
+#include "attach/object_reference.h"
 #include "note/open_note.h"
 #include "rivov/attach.h"
 #include "rivov/db.h"
@@ -96,7 +97,7 @@ STATUS ReadAttachment(NOTEHANDLE note, const AttachedFile& file, std::vector<uin
   NOTEID note_id = 0;
   const bool stored = StoredNoteNames(note, id, &note_id);
   if (status != STATUS_DB_DAMAGED && !stored) return STATUS_ATTACH_OBJECT_MISSING;
-  RecordDamage(objects->path(), note_id, "attachment \"" + file.name + "\"");
+  RecordDamage(objects->path(), note_id, ObjectText(ObjectReference{id, true, file.object.FileSize, file.name}));
   return STATUS_DB_DAMAGED;
 }
 

@@ -10,9 +10,9 @@
 namespace rivov {
 
 // Carries the objects `items` name from `from` into `to` and makes the items name them
-// there (nothing to do when both are one file); `made` receives the new objects' ids. A missing or damaged object is damage of
-// note `note` of `from` (recorded with the object's name): STATUS_DB_DAMAGED, and nothing
-// is left in `to`.
+// there (nothing to do when both are one file); `made` receives the new objects' ids. A
+// missing or damaged object is damage of note `note` of `from` (recorded with the
+// object's name): STATUS_DB_DAMAGED, and nothing is left in `to`.
 STATUS CarryObjects(DatabaseFile& from, DatabaseFile& to, NOTEID note, std::vector<StoredItem>* items,
                     std::vector<uint32_t>* made);
 

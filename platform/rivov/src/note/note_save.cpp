@@ -107,7 +107,10 @@ RIVOV_API STATUS NoteSave(NOTEHANDLE handle, uint16_t update_flags) {
 
   StoredNote stored = note->ToStored();
   std::vector<uint32_t> carried;
-  if (STATUS status = CarryObjects(*note->objects_file, *file, note->header.id, &stored.items, &carried)) return status;
+  if (note->objects_file) {
+    if (STATUS status = CarryObjects(*note->objects_file, *file, note->header.id, &stored.items, &carried))
+      return status;
+  }
   NOTEID requested = IsAddOrReplace(note->header.id) ? 0 : note->header.id;
   if (STATUS status = file->SaveNote(stored, requested, NowKey(), SaveOptions(*note, *file, flags))) {
     for (uint32_t id : carried) file->ObjectDelete(id);

@@ -49,7 +49,7 @@ STATUS DataRootOf(const rivov::BookDocument& doc, std::string* root) {
 // names this data directory with or without a server document.
 bool IsOwnServer(const std::string& server) {
   char own[SERVER_NAME_SIZE] = {};
-  return EnvironmentGetText(SERVER_NAME_VARIABLE, own, sizeof own) && *own && rivov::SameName(own, server);
+  return EnvironmentGetText(SERVER_NAME_ENVIRONMENT, own, sizeof own) && *own && rivov::SameName(own, server);
 }
 
 STATUS ResolveThroughAddressBook(const std::string& server, std::string* root) {

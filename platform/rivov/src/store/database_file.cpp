@@ -1,11 +1,8 @@
 #include "store/database_file.h"
 
-#include <sys/stat.h>
-
 #include <algorithm>
-#include <optional>
 #include <cstring>
-#include <fstream>
+#include <optional>
 
 #include "rivov/db.h"
 #include "rivov/status.h"
