@@ -1,6 +1,7 @@
 #include "attach/object_cleanup.h"
 
 #include "attach/object_reference.h"
+#include "db/database.h"
 #include "note/open_note.h"
 #include "rivov/status.h"
 
@@ -21,7 +22,7 @@ void RemoveUnnamedObjects(DatabaseFile& file, const std::set<uint32_t>& candidat
 STATUS NoteObjectsFile(NOTEHANDLE handle, std::shared_ptr<DatabaseFile>* file) {
   LockedNote note;
   if (STATUS status = LockNote(handle, &note)) return status;
-  if (!note->objects_file) return STATUS_INVALID_HANDLE;
+  if (!note->objects_file) return DatabaseFileOf(note->db, file);
   *file = note->objects_file;
   return NOERROR;
 }

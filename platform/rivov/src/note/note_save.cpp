@@ -117,7 +117,7 @@ RIVOV_API STATUS NoteSave(NOTEHANDLE handle, uint16_t update_flags) {
     return status;
   }
   if (!carried.empty()) NameCarriedObjects(*note, stored.items);
-  note->objects_file = file;
+  note->objects_file.reset();  // they are in the file of `db` now
   note->header = stored.header;
   note->read_version = OpenNote::ReadVersion{file->path(), UnidOf(stored.header.oid), stored.header.modified};
   ReleaseDroppedObjects(*note, *file, stored.items);

@@ -4,7 +4,6 @@
 
 #include "attach/object_cleanup.h"
 #include "attach/object_reference.h"
-#include "db/database.h"
 #include "handles/handle_table.h"
 #include "memory/memory_blocks.h"
 #include "rivov/idtable.h"
@@ -19,7 +18,6 @@ bool SameItemName(std::string_view a, std::string_view b) {
 
 OpenNote::OpenNote(DBHANDLE db_handle, StoredNote stored)
     : db(db_handle), header(stored.header), stored_objects(ObjectsNamedBy(stored.items)) {
-  DatabaseFileOf(db_handle, &objects_file);
   items_.reserve(stored.items.size());
   for (StoredItem& item : stored.items) Append(item.name, item.flags, std::move(item.value));
 }

@@ -74,8 +74,9 @@ class OpenNote {
   // copies); a save or close removes those no stored note names any more.
   std::set<uint32_t> stored_objects;
   std::vector<std::shared_ptr<NewObject>> new_objects;
-  // The file holding the objects the items name: the one the note was read from or last
-  // saved to. Objects attached go there too; a save into another file takes them along.
+  // The file holding the objects the items name when it is not the one of `db`: the file
+  // the note was read from or last saved to before it was pointed at another database.
+  // Objects attached go there too; a save into another file takes them along.
   std::shared_ptr<DatabaseFile> objects_file;
 
   StoredNote ToStored() const;
