@@ -1,6 +1,7 @@
 // Databases made under a temporary name and given their own only when whole: one in the
-// making is neither listed nor opened nor found by replica id, one closed before it is
-// finished leaves nothing, and a name taken meanwhile is kept. Copies by the tool and
+// making is neither listed nor opened nor found by replica id nor removed by another
+// process's creation, one closed before it is finished leaves nothing, and a name taken
+// meanwhile is kept. Copies by the tool and
 // creations from a template killed at random moments leave, under the final name, a
 // whole database or nothing, and the retry works.
 #include <gtest/gtest.h>
@@ -117,6 +118,8 @@ TEST_F(DbCreationTest, ADatabaseInTheMakingIsNotThereUntilItIsFinished) {
   const ToolRun listed = Rivov("databases");
   EXPECT_EQ(listed.code, 0) << listed.Printed();
   EXPECT_EQ(listed.out.find("rivov-new"), std::string::npos) << listed.out;
+  // A creation in another process leaves one in the making alone.
+  EXPECT_EQ(Rivov("create other.nsf").code, 0);
 
   ASSERT_EQ(DbCreateFinish(made), NOERROR);
   EXPECT_EQ(DbCreateFinish(made), STATUS_ARGUMENT_INVALID);
