@@ -12,6 +12,7 @@
 
 #include "data_dir.h"
 #include "file_sql.h"
+#include "fixture_notes.h"
 #include "rivov/rivov.h"
 #include "store/row_sum.h"
 #include "tool_run.h"
@@ -41,10 +42,7 @@ class ObjectDamageTest : public PlatformTest {
     EXPECT_EQ(NoteAttachFile(note, ATTACH_ITEM_NAME, 5, data_dir_.File("source.txt").c_str(), kStoredName,
                              FILE_COMPRESS_NONE),
               NOERROR);
-    EXPECT_EQ(NoteSave(note, 0), NOERROR);
-    NOTEID id = 0;
-    NoteHeaderGet(note, NOTE_FIELD_ID, &id);
-    NoteClose(note);
+    const NOTEID id = rivov::testkit::SaveAndClose(note);
     DbClose(db);
     return id;
   }
@@ -129,10 +127,7 @@ TEST_F(ObjectDamageTest, DamagedRunDataIsDamageToItsReadAndToTheCheck) {
   ASSERT_EQ(ItemAppend(agent, 0, FIELD_ASSIST_RUN_INFO, sizeof FIELD_ASSIST_RUN_INFO - 1, TYPE_OBJECT, &descriptor,
                        sizeof descriptor),
             NOERROR);
-  ASSERT_EQ(NoteSave(agent, 0), NOERROR);
-  NOTEID id = 0;
-  NoteHeaderGet(agent, NOTE_FIELD_ID, &id);
-  NoteClose(agent);
+  const NOTEID id = rivov::testkit::SaveAndClose(agent);
   EXPECT_EQ(Rivov("check agents.nsf").code, 0);
 
   Run("agents.nsf", "UPDATE objects SET data = CAST('run data bytez' AS BLOB)");
@@ -199,10 +194,7 @@ TEST_F(ObjectDamageTest, CopiesTakeTheirAttachmentsWithThem) {
   NOTEHANDLE moved = NULLHANDLE;
   ASSERT_EQ(NoteOpenById(original, id, 0, &moved), NOERROR);
   ASSERT_EQ(NoteHeaderSet(moved, NOTE_FIELD_DB, &other), NOERROR);
-  ASSERT_EQ(NoteSave(moved, 0), NOERROR);
-  NOTEID moved_id = 0;
-  NoteHeaderGet(moved, NOTE_FIELD_ID, &moved_id);
-  NoteClose(moved);
+  const NOTEID moved_id = rivov::testkit::SaveAndClose(moved);
   DbClose(original);
   DbClose(other);
   const ToolRun copy = Rivov("copy original.nsf copy.nsf");
