@@ -10,17 +10,19 @@
 namespace {
 
 constexpr char ADDRESS_BOOK[] = "names.nsf";
+constexpr char THIS_MACHINE[] = "";  // the data directory, there before any address book
 constexpr STATUS STATUS_LOW_BITS = 0x3FFF;
 
 }  // namespace
 
-// A ping that cannot be made (no id table, no address book to stamp) reaches no hook: only
-// a hook's own answer may stop a run.
+// A ping that cannot be made (no id table) reaches no hook: only a hook's own answer may
+// stop a run. Without an address book the stamp goes through this machine's data
+// directory, which the hooks see all the same.
 uint32_t PingHook(const char* marker, uint32_t request) {
   DHANDLE table = NULLHANDLE;
   if (IdTableCreate(0, &table)) return MSG_HOOK_NOT_LOADED;
   DBHANDLE db = NULLHANDLE;
-  if (DbOpenByPath(ADDRESS_BOOK, &db)) {
+  if (DbOpenByPath(ADDRESS_BOOK, &db) && DbOpenByPath(THIS_MACHINE, &db)) {
     IdTableDestroy(table);
     return MSG_HOOK_NOT_LOADED;
   }

@@ -37,6 +37,6 @@ constexpr char HOOK_MARKER_SNAPSHOT[] = "$HKTOLMEK_MESSAGE";
 constexpr char SUITE_LEGAL_NOTICE[] = "Copyright (C) 2026 Korvane Software. All rights reserved.";
 
 // Sends `request` to the hook owning `marker` through a stamp of no notes of the local
-// "names.nsf": the hook's reply when it answered, MSG_HOOK_NOT_LOADED when no hook did or
-// the ping could not be made (no address book).
+// "names.nsf" (of the data directory where there is none): the hook's reply when it
+// answered, MSG_HOOK_NOT_LOADED when no hook did or the ping could not be made.
 uint32_t PingHook(const char* marker, uint32_t request = HOOK_REQUEST_PING);

@@ -140,10 +140,12 @@ TEST_F(AboutBox, HookPingAnswersOnlyForTheHooksOwnMarker) {
   }
 }
 
-TEST_F(AboutBox, WithoutAnAddressBookNoHookCountsAsLoaded) {
+// A loaded hook is listed as loaded in a data directory without an address book too.
+TEST_F(AboutBox, WithoutAnAddressBookTheLoadedHookIsListedAsLoaded) {
   std::filesystem::remove(data_dir_.File("names.nsf"));
-  EXPECT_NE(PingHook(HOOK_MARKER_SOURCE_CONTROL), HOOK_REPLY_DONE);
-  EXPECT_NE(CKRVNDialogsAbout::SystemInfoText(false).find(u"Hook" + std::u16string(EDITION) + u" (not loaded)"),
+  EXPECT_EQ(PingHook(HOOK_MARKER_SOURCE_CONTROL), HOOK_REPLY_DONE);
+  EXPECT_NE(CKRVNDialogsAbout::SystemInfoText(false).find(u"Korvane Nolva! Hook" + std::u16string(EDITION) +
+                                                          u" (loaded)"),
             std::u16string::npos);
 }
 

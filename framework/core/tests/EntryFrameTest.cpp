@@ -207,15 +207,15 @@ TEST_F(EntryFrame, WithTheHookLoadedThereIsNoWarning) {
   ExpectAfterRun();
 }
 
-// Without an address book the ping cannot be made: the hook counts as not running, even
-// when it is loaded, and the run goes on.
-TEST_F(EntryFrame, APingThatCannotBeMadeWarnsAndTheRunGoesOn) {
+// Without an address book the ping still reaches the hooks: a loaded hook answers and the
+// run shows no warning; with none loaded the warning comes and the run goes on.
+TEST_F(EntryFrame, WithoutAnAddressBookTheHookAnswersAsWithOne) {
   for (const char* hooks : {"", "krvcorefixnolvahook"}) {
     SCOPED_TRACE(hooks);
     StartWithHooks(hooks);
     std::filesystem::remove(data_dir_.File("names.nsf"));
     *m_seen = EntryFixtureSeen{};
-    m_driver.ExpectBox(IDOK, HOOK_WARNING_PART);
+    if (!*hooks) m_driver.ExpectBox(IDOK, HOOK_WARNING_PART);
     m_driver.ExpectBox(IDOK, WORK_LINE);
     ASSERT_EQ(DriverRunFixture("apps.nsf"), NOERROR);
     EXPECT_EQ(m_seen->runs, 1);

@@ -114,12 +114,16 @@ TEST_F(HookPingThroughThePlatform, AMarkerNobodyAnswersIsNotLoadedWhateverTheSta
   }
 }
 
-// A ping that cannot be made reaches no hook, which is what the answer says: it is no refusal.
-TEST_F(HookPingThroughThePlatform, WithoutAnAddressBookNoHookIsReached) {
+// In a data directory without an address book the loaded hooks answer as they do with one.
+TEST_F(HookPingThroughThePlatform, WithoutAnAddressBookTheHooksAnswerAllTheSame) {
   std::filesystem::remove(data_dir_.File("names.nsf"));
-  EXPECT_EQ(PingHook(HOOK_MARKER_SOURCE_CONTROL), MSG_HOOK_NOT_LOADED);
-  EXPECT_EQ(PingHook(HOOK_MARKER_SOURCE_CONTROL, HOOK_REQUEST_TOGGLE_SUSPEND), MSG_HOOK_NOT_LOADED);
-  EXPECT_FALSE(Suspended());
+  EXPECT_EQ(PingHook(HOOK_MARKER_SOURCE_CONTROL), HOOK_REPLY_DONE);
+  EXPECT_EQ(PingHook(HOOK_MARKER_PROFILER), HOOK_REPLY_DONE);
+  EXPECT_EQ(PingHook(HOOK_MARKER_SNAPSHOT), MSG_HOOK_NOT_LOADED);
+  EXPECT_EQ(PingHook(HOOK_MARKER_SOURCE_CONTROL, HOOK_REQUEST_TOGGLE_SUSPEND), HOOK_REPLY_DONE);
+  EXPECT_TRUE(Suspended());
+  EXPECT_EQ(PingHook(HOOK_MARKER_SOURCE_CONTROL, HOOK_REQUEST_TOGGLE_SUSPEND), HOOK_REPLY_DONE);
+  EXPECT_FALSE(std::filesystem::exists(data_dir_.File("names.nsf")));
 }
 
 }  // namespace

@@ -184,11 +184,16 @@ TEST_F(ExtensionHooksTest, StampAnswersReachTheCallerAndForeignMarkersStamp) {
     uint32_t request;
     uint32_t reply;
   } cases[] = {{0, 0}, {7, HOOKFIX_UNKNOWN_REQUEST}};
-  for (const Case& c : cases) {
-    uint32_t ping[2] = {c.request, 0xFFFFFFFF};
-    EXPECT_EQ(DbStampRivov(db_, table, HOOKFIX_MARKER, sizeof HOOKFIX_MARKER - 1, ping, sizeof ping),
-              HOOKFIX_PING_ANSWER);
-    EXPECT_EQ(ping[1], c.reply) << c.request;
+  // Through a database, and through the data directory (no address book needed).
+  DBHANDLE root = NULLHANDLE;
+  ASSERT_EQ(DbOpenByPath("", &root), NOERROR);
+  for (DBHANDLE through : {db_, root}) {
+    for (const Case& c : cases) {
+      uint32_t ping[2] = {c.request, 0xFFFFFFFF};
+      EXPECT_EQ(DbStampRivov(through, table, HOOKFIX_MARKER, sizeof HOOKFIX_MARKER - 1, ping, sizeof ping),
+                HOOKFIX_PING_ANSWER);
+      EXPECT_EQ(ping[1], c.reply) << c.request;
+    }
   }
 
   const NOTEID id = AddDocument({{"Subject", "stamp me"}});
@@ -200,6 +205,10 @@ TEST_F(ExtensionHooksTest, StampAnswersReachTheCallerAndForeignMarkersStamp) {
   NOTEHANDLE note = Open(id);
   EXPECT_EQ(Text(note, "Stamped"), "ok");
   NoteClose(note);
+  // A directory has no notes to stamp.
+  EXPECT_EQ(DbStampRivov(root, table, "Stamped", 7, value.data(), static_cast<uint32_t>(value.size())),
+            STATUS_DB_IS_DIRECTORY);
+  DbClose(root);
   IdTableDestroy(table);
 }
 

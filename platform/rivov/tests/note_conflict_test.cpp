@@ -75,6 +75,39 @@ TEST_F(NoteConflictTest, TheLaterSaverOfTwoHandlesIsToldUntilItForces) {
   EXPECT_STREQ(text, "Note was saved by another since it was opened");
 }
 
+// A note deleted after a handle opened it stays deleted when that handle saves, with or
+// without a stub, through the same database handle or another; a forced save brings it back.
+TEST_F(NoteConflictTest, ASaveOfANoteDeletedSinceItWasOpenedIsTold) {
+  struct Deletion {
+    const char* what;
+    uint16_t flags;
+  };
+  for (const Deletion& deletion : {Deletion{"with a stub", 0}, Deletion{"without a stub", UPDATE_NOSTUB}}) {
+    SCOPED_TRACE(deletion.what);
+    DBHANDLE other = NULLHANDLE;
+    ASSERT_EQ(DbOpenByPath("conflict.nsf", &other), NOERROR);
+    NOTEHANDLE stale = NULLHANDLE;
+    ASSERT_EQ(NoteOpenById(db_, id_, 0, &stale), NOERROR);
+    ORIGINATORID oid{};
+    ASSERT_EQ(NoteHeaderGet(stale, NOTE_FIELD_OID, &oid), NOERROR);
+    const UNID unid = {oid.File, oid.Note};
+    ASSERT_EQ(NoteDelete(other, id_, deletion.flags), NOERROR);
+
+    EXPECT_EQ(SaveAs(stale, "stale", 0), STATUS_NOTE_CONFLICT);
+    EXPECT_EQ(SaveAs(stale, "stale", UPDATE_INTERNAL), STATUS_NOTE_CONFLICT);
+    NOTEID found = 0;
+    const STATUS gone = NoteInfoByUnid(other, &unid, &found);
+    EXPECT_TRUE(gone == STATUS_NOTE_DELETED || gone == STATUS_NOT_FOUND) << gone;
+
+    EXPECT_EQ(SaveAs(stale, "forced", UPDATE_FORCE), NOERROR);
+    ASSERT_EQ(NoteInfoByUnid(other, &unid, &found), NOERROR);
+    id_ = found;
+    EXPECT_EQ(StoredSaver(), "forced");
+    NoteClose(stale);
+    DbClose(other);
+  }
+}
+
 // Two processes open the note, then save at one moment: one saves, the other is told.
 TEST_F(NoteConflictTest, OfTwoProcessesSavingAtOnceExactlyOneSaves) {
   char id_text[16];

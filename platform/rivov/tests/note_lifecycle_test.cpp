@@ -140,9 +140,10 @@ TEST_F(NoteLifecycleTest, SaveByUnidReplacesKeepingTheId) {
     ASSERT_EQ(NoteHeaderGet(copy, NOTE_FIELD_ID, &saved), NOERROR);
     EXPECT_EQ(saved, original);
   }
-  // A stub is replaced too: delete, then save the copy with the old id.
+  // A stub is replaced too: delete, then save the copy with the old id, forced (the copy
+  // was saved before the delete, so a plain save is told of it).
   ASSERT_EQ(NoteDelete(db_, original, 0), NOERROR);
-  ASSERT_EQ(NoteSave(copy, 0), NOERROR);
+  ASSERT_EQ(NoteSave(copy, UPDATE_FORCE), NOERROR);
   NoteClose(copy);
   NOTEHANDLE reopened = Open(original);
   char title[32];

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "data_dir.h"
+#include "file_sql.h"
 #include "files_before_checks.h"
 #include "fixture_notes.h"
 #include "rivov/rivov.h"
@@ -75,12 +76,6 @@ const FileDamage kFileDamages[] = {
      "header: note_count: its checksum"},
 };
 
-std::string NoteText(NOTEID id) {
-  char text[16];
-  std::snprintf(text, sizeof text, "NT%08X", id);
-  return text;
-}
-
 class RowDamageTest : public PlatformTest {
  protected:
   // The rivov tool on the test's data directory.
@@ -106,24 +101,12 @@ class RowDamageTest : public PlatformTest {
     return first;
   }
 
+  // Runs `sql` on the file, ID standing for the damaged note's id.
   void Run(const std::string& path, std::string sql, NOTEID id = 0) {
     for (size_t at; (at = sql.find("ID")) != std::string::npos;) sql.replace(at, 2, std::to_string(id));
-    sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open(data_dir_.File(path).c_str(), &db), SQLITE_OK);
-    EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
-    sqlite3_close(db);
+    RunFileSql(data_dir_.File(path), sql);
   }
-
-  int64_t Count(const std::string& path, const char* sql) {
-    sqlite3* db = nullptr;
-    sqlite3_stmt* query = nullptr;
-    EXPECT_EQ(sqlite3_open(data_dir_.File(path).c_str(), &db), SQLITE_OK);
-    EXPECT_EQ(sqlite3_prepare_v2(db, sql, -1, &query, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
-    const int64_t count = sqlite3_step(query) == SQLITE_ROW ? sqlite3_column_int64(query, 0) : -1;
-    sqlite3_finalize(query);
-    sqlite3_close(db);
-    return count;
-  }
+  int64_t Count(const std::string& path, const char* sql) { return FileSqlValue(data_dir_.File(path), sql); }
 
   static std::string CheckOutput(const std::string& path, STATUS expected) {
     std::string lines;
@@ -194,13 +177,13 @@ TEST_F(RowDamageTest, EveryReadTheCheckAndTheToolNameTheDamagedNote) {
     EXPECT_EQ(DbSearch(db, NULLHANDLE, nullptr, SEARCH_SUMMARY, NOTE_CLASS_ALL, nullptr, Ignore, nullptr, nullptr),
               STATUS_DB_DAMAGED);
     DbClose(db);
-    EXPECT_NE(CheckOutput(path, STATUS_DB_DAMAGED).find("note " + NoteText(id) + ": "), std::string::npos);
+    EXPECT_NE(CheckOutput(path, STATUS_DB_DAMAGED).find("note " + NoteIdText(id) + ": "), std::string::npos);
     const ToolRun list = Rivov("list " + path);
     EXPECT_EQ(list.code, 1);
-    EXPECT_NE(list.Printed().find(path + ": note " + NoteText(id) + ": "), std::string::npos) << list.Printed();
+    EXPECT_NE(list.Printed().find(path + ": note " + NoteIdText(id) + ": "), std::string::npos) << list.Printed();
     const ToolRun check = Rivov("check " + path);
     EXPECT_EQ(check.code, 1);
-    EXPECT_NE(check.Printed().find(NoteText(id)), std::string::npos) << check.Printed();
+    EXPECT_NE(check.Printed().find(NoteIdText(id)), std::string::npos) << check.Printed();
   }
 }
 
@@ -264,8 +247,8 @@ TEST_F(RowDamageTest, FilesWithoutSumsOpenAndEachNoteGetsOneAtItsNextSave) {
   EXPECT_EQ(OpenAndClose(db, first + 4), STATUS_DB_DAMAGED);
   DbClose(db);
   const std::string problems = CheckOutput("old.nsf", STATUS_DB_DAMAGED);
-  EXPECT_NE(problems.find(NoteText(first) + ": its checksum"), std::string::npos) << problems;
-  EXPECT_NE(problems.find(NoteText(first + 4) + ": its class"), std::string::npos) << problems;
+  EXPECT_NE(problems.find(NoteIdText(first) + ": its checksum"), std::string::npos) << problems;
+  EXPECT_NE(problems.find(NoteIdText(first + 4) + ": its class"), std::string::npos) << problems;
 }
 
 // A file whose rows have sums but whose notes keep no digest of their items (as written
@@ -275,7 +258,7 @@ TEST_F(RowDamageTest, FilesWithSumsOnlyGetEveryCheckAtTheirFirstWrite) {
   const NOTEID first = MakeDatabase("sums.nsf");
   Run("sums.nsf",
       "ALTER TABLE notes DROP COLUMN items_sum; ALTER TABLE header DROP COLUMN sum;"
-      "UPDATE header SET value = 1 WHERE key = 'format';"
+      "ALTER TABLE objects DROP COLUMN sum; UPDATE header SET value = 1 WHERE key = 'format';"
       "DELETE FROM header WHERE key IN ('note_count', 'note_digest')");
   ResumNoteRows("sums.nsf");
   EXPECT_EQ(CheckOutput("sums.nsf", NOERROR), "");
@@ -289,7 +272,7 @@ TEST_F(RowDamageTest, FilesWithSumsOnlyGetEveryCheckAtTheirFirstWrite) {
   EXPECT_EQ(NoteSave(note, 0), NOERROR);
   NoteClose(note);
   DbClose(db);
-  EXPECT_EQ(Count("sums.nsf", "SELECT value FROM header WHERE key = 'format'"), 2);
+  EXPECT_EQ(Count("sums.nsf", "SELECT value FROM header WHERE key = 'format'"), 3);
   EXPECT_EQ(Count("sums.nsf", "SELECT count(*) FROM notes WHERE items_sum IS NULL"), 1);
   EXPECT_EQ(CheckOutput("sums.nsf", NOERROR), "");
 

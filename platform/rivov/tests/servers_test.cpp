@@ -6,6 +6,7 @@
 
 #include "data_dir.h"
 #include "directory_fixture.h"
+#include "rivov/environment.h"
 #include "rivov/servers.h"
 #include "rivov/test_controls.h"
 
@@ -54,6 +55,25 @@ TEST_F(ServersTest, UnknownAndUnservedServersAreUnreachable) {
   EXPECT_EQ(Open("Nowhere/Org!!db.nsf"), STATUS_SERVER_NOT_FOUND);
   EXPECT_EQ(Open("Far/Org!!db.nsf"), STATUS_SERVER_NOT_RESPONDING);  // no data directory here
   EXPECT_EQ(Open("db.nsf"), STATUS_FILE_NOT_FOUND);                  // "" is this machine
+}
+
+// This machine's own server name is this data directory, with a server document naming
+// another or with no address book at all; other names still need their document.
+TEST_F(ServersTest, TheOwnServerNameIsThisMachineWithoutADocument) {
+  DbClose(rivov::testkit::CreateDatabase("here.nsf", "Here"));
+  ASSERT_EQ(EnvironmentSetText(SERVER_NAME_ENVIRONMENT, "CN=Srv/O=Org"), NOERROR);
+  for (bool book : {true, false}) {
+    SCOPED_TRACE(book ? "with an address book" : "without one");
+    if (!book) ASSERT_EQ(DbDelete("names.nsf"), NOERROR);
+    for (const char* path : {"Srv/Org!!here.nsf", "CN=Srv/O=Org!!here.nsf"}) {
+      opened_title_.clear();
+      EXPECT_EQ(Open(path), NOERROR) << path;
+      EXPECT_EQ(opened_title_, "Here") << path;
+    }
+    EXPECT_EQ(Open("Other/Org!!here.nsf"), STATUS_SERVER_NOT_FOUND);
+  }
+  ASSERT_EQ(EnvironmentSetText(SERVER_NAME_ENVIRONMENT, ""), NOERROR);
+  EXPECT_EQ(Open("Srv/Org!!here.nsf"), STATUS_SERVER_NOT_FOUND);
 }
 
 TEST_F(ServersTest, ChangedAddressBookIsReadAgain) {

@@ -2,13 +2,13 @@
 // schema text, and a note row whose class was emptied. Opens and searches answer 4201
 // instead of going on without the damaged part, and the check names what is wrong.
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "data_dir.h"
+#include "file_sql.h"
 #include "fixture_notes.h"
 #include "rivov/rivov.h"
 #include "tool_run.h"
@@ -33,12 +33,7 @@ class StoreSchemaDamageTest : public PlatformTest {
     return id;
   }
   // Runs `sql` straight on the file, as another program could.
-  void Damage(const std::string& path, const std::string& sql) {
-    sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open(data_dir_.File(path).c_str(), &db), SQLITE_OK);
-    EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
-    sqlite3_close(db);
-  }
+  void Damage(const std::string& path, const std::string& sql) { RunFileSql(data_dir_.File(path), sql); }
   std::vector<std::string> Check(const std::string& path, STATUS expected) {
     std::vector<std::string> problems;
     EXPECT_EQ(DbCheck(path.c_str(), Collect, &problems), expected);

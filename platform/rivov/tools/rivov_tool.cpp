@@ -218,18 +218,31 @@ int ListDatabases(const std::vector<std::string>& args) {
   return kExitDone;
 }
 
-// A new database holding the information and every note of another.
+// A database being made: under a temporary name until Finish, removed when closed before.
+class NewDb {
+ public:
+  explicit NewDb(const std::string& path) : about_(LmbcsToUtf8(path)) {
+    Check(DbCreateOpen(path.c_str(), DBCLASS_NOTEFILE, 0, &db_));
+  }
+  ~NewDb() { DbClose(db_); }
+  DBHANDLE get() const { return db_; }
+  void Finish() { Check(DbCreateFinish(db_)); }
+
+ private:
+  About about_;
+  DBHANDLE db_ = NULLHANDLE;
+};
+
+// A new database holding the information and every note of another; it appears whole or
+// not at all.
 int Copy(const std::vector<std::string>& args) {
   OpenDb source(args[0]);
-  {
-    About about(LmbcsToUtf8(args[1]));
-    Check(DbCreateFile(args[1].c_str(), DBCLASS_NOTEFILE, 0));
-  }
-  OpenDb target(args[1]);
+  NewDb target(args[1]);
   char info[DB_INFO_SIZE] = {};
   Check(DbInfoGet(source.get(), info, sizeof info));
   Check(DbInfoSet(target.get(), info));
   Check(DbNotesCopy(source.get(), target.get(), NOTE_CLASS_ALL, nullptr));
+  target.Finish();
   std::printf("copied %s to %s\n", LmbcsToUtf8(args[0]).c_str(), LmbcsToUtf8(args[1]).c_str());
   return kExitDone;
 }

@@ -122,12 +122,22 @@ RIVOV_API STATUS DbFileIdGet(DBHANDLE db, DBFILEID* id);
 RIVOV_API int NSFDbIsRemote(DBHANDLE db);
 RIVOV_API STATUS DbClassGet(DBHANDLE db, uint16_t* db_class);
 
-// Creating, copying and deleting databases.
+// Creating, copying and deleting databases. A database is made under a temporary name
+// in its folder (hidden, listed as no database) and takes its own name only when whole;
+// a creation that fails or is killed leaves nothing under that name, and a later creation
+// in the folder removes what a killed one left.
 // `force` replaces an existing file; without it an existing file gives STATUS_DB_EXISTS.
 RIVOV_API STATUS DbCreateFile(const char* path, uint16_t db_class, int force);
+// Creates the database as DbCreateFile does, open in `db` under its temporary name: what
+// is written through `db` builds it, DbCreateFinish gives it its name (`db` stays open on
+// it), and closing `db` before that removes it.
+RIVOV_API STATUS DbCreateOpen(const char* path, uint16_t db_class, int force, DBHANDLE* db);
+// STATUS_DB_EXISTS when the name was taken meanwhile (the database stays unnamed until
+// `db` is closed); STATUS_ARGUMENT_INVALID for a handle DbCreateOpen did not give.
+RIVOV_API STATUS DbCreateFinish(DBHANDLE db);
 // Copies every non-document note of the template (the classes of `class_mask`, the
-// template found as DbTemplateFind finds it) into a new database, which stays open in
-// `db` whenever the file was made.
+// template found as DbTemplateFind finds it) into a new database, which is open in `db`
+// when the call succeeds; a failed one leaves no database.
 RIVOV_API STATUS DbCreateFromTemplate(const char* template_path, const char* path, uint16_t class_mask,
                                       uint16_t reserved, uint32_t flags, DBHANDLE* db);
 // Replaces the design notes of `db` by those of `template_db`, keeping notes whose
@@ -197,9 +207,10 @@ RIVOV_API STATUS NSFGetMaxPasswordAccess(DBHANDLE db, uint16_t* level);
 RIVOV_API STATUS DbAccessGet(DBHANDLE db, uint16_t* level, uint16_t* flags);
 RIVOV_API STATUS DbUserNameGet(DBHANDLE db, char* name, uint16_t size);
 
-// Objects of the database (attachments, agent run data): numbered blobs. A read of
-// `length` OBJECT_READ_ALL gives the rest of the object from `offset`, in a new memory
-// block the caller frees.
+// Objects of the database (attachments, agent run data): numbered blobs, each kept with
+// its checksum; a read of an object whose bytes do not match it answers STATUS_DB_DAMAGED.
+// A read of `length` OBJECT_READ_ALL gives the rest of the object from `offset`, in a new
+// memory block the caller frees.
 #define OBJECT_READ_ALL 0xFFFFFFFFu
 RIVOV_API STATUS DbObjectCreate(DBHANDLE db, const void* data, uint32_t length, uint32_t* object_id);
 RIVOV_API STATUS DbObjectSize(DBHANDLE db, uint32_t object_id, uint32_t* size);
@@ -207,8 +218,8 @@ RIVOV_API STATUS DbObjectRead(DBHANDLE db, uint32_t object_id, uint32_t offset, 
 RIVOV_API STATUS DbObjectDelete(DBHANDLE db, uint32_t object_id);
 
 // Checks the store of the database file at `path` without opening it as a database:
-// SQLite's integrity check, the schema against the platform's and every note and item
-// row. Each problem is handed to `report` as a line of text; answers STATUS_DB_DAMAGED
+// SQLite's integrity check, the schema against the platform's, every note, item and
+// object row, and every object a note names. Each problem is handed to `report` as a line of text; answers STATUS_DB_DAMAGED
 // when there was one, 0 when the store is whole, or why the file could not be looked at.
 typedef void (*DBCHECKPROC)(const char* problem, void* context);
 RIVOV_API STATUS DbCheck(const char* path, DBCHECKPROC report, void* context);
@@ -217,6 +228,10 @@ RIVOV_API STATUS DbCheck(const char* path, DBCHECKPROC report, void* context);
 // for: the database file's path into `path` (`size` bytes, cut to fit) and the note (0
 // when it is not in a note). Answers 1, or 0 when no damage was met since the last call.
 RIVOV_API int DbDamageWhere(char* path, uint16_t size, NOTEID* note);
+// The same, with what of the note is damaged when it is more than its rows: `attachment
+// "NAME"` for an attached file, "object ID" for another object the note names (LMBCS, cut
+// to `part_size` bytes; empty otherwise).
+RIVOV_API int DbDamageWhereExt(char* path, uint16_t path_size, NOTEID* note, char* part, uint16_t part_size);
 
 // Special notes: `index` is 0x8000 | class; 578 when the database has none.
 RIVOV_API STATUS SpecialNoteIdGet(DBHANDLE db, uint16_t index, NOTEID* id);

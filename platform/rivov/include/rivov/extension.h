@@ -48,6 +48,7 @@ typedef STATUS (*EMMAINENTRYPROC)(EMHOOKVECTOR* vector);
 // Calls the stamp callback of every loaded hook, in load order; the first non-zero answer
 // is returned unchanged and nothing is stamped. Otherwise `value` (an item value that
 // begins with its data-type word) is written as item `item_name` on every note of
-// `id_table` by internal saves. Hooks may write their reply into `value`.
+// `id_table` by internal saves. Hooks may write their reply into `value`. `db` may be a
+// directory handle when the table is empty: the hooks are called all the same.
 RIVOV_API STATUS DbStampRivov(DBHANDLE db, DHANDLE id_table, const char* item_name, uint16_t name_length,
                               void* value, uint32_t value_length);

@@ -34,7 +34,7 @@
 #define OPEN_RESPONSE_ID_TABLE 0x1000
 
 // Update flags of NoteSave / NoteDelete.
-#define UPDATE_FORCE 0x0001          // save even when another saved the note since it was opened
+#define UPDATE_FORCE 0x0001          // save even when another saved or deleted the note since it was opened
 #define UPDATE_NAME_KEY_WARNING 0x0004
 #define UPDATE_INTERNAL 0x0008       // an internal save: no $UpdatedBy stamp, no new revision
 #define UPDATE_NOSTUB 0x0200         // NoteDelete: leave no deletion stub

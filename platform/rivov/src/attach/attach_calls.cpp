@@ -11,14 +11,17 @@
 #include "attach/file_object.h"
 #include "text/path_text.h"
 #include "attach/object_cleanup.h"
+#include "attach/object_reference.h"
+#include "note/open_note.h"
 #include "rivov/attach.h"
+#include "rivov/db.h"
 #include "rivov/item.h"
 #include "rivov/memory.h"
 #include "rivov/note.h"
 #include "rivov/status.h"
 #include "rivov/time.h"
 #include "status/status_registry.h"
-#include "store/object_store.h"
+#include "store/damage_record.h"
 
 namespace rivov {
 namespace {
@@ -72,14 +75,37 @@ STATUS WriteWholeFile(const std::string& path, const std::vector<uint8_t>& bytes
   return out.fail() ? STATUS_ATTACH_WRITE_FAILED : NOERROR;
 }
 
+// Whether the stored version of the open note names object `id`, and the note's id.
+bool StoredNoteNames(NOTEHANDLE handle, uint32_t id, NOTEID* note_id) {
+  LockedNote note;
+  if (LockNote(handle, &note)) return false;
+  *note_id = note->header.id;
+  return note->stored_objects.count(id) != 0;
+}
+
+// The attachment's bytes. An object that is damaged, or that the stored note names and
+// that is missing or not the attachment's size, is damage of the note, recorded with the
+// attachment's name; an object named only by what the caller put in the open note is
+// missing (STATUS_ATTACH_OBJECT_MISSING).
+STATUS ReadAttachment(NOTEHANDLE note, const AttachedFile& file, std::vector<uint8_t>* bytes) {
+  std::shared_ptr<DatabaseFile> objects;
+  if (STATUS status = NoteObjectsFile(note, &objects)) return status;
+  const uint32_t id = file.object.ObjectId;
+  STATUS status = objects->ObjectGet(id, bytes);
+  if (status && status != STATUS_OBJECT_NOT_FOUND && status != STATUS_DB_DAMAGED) return status;
+  if (!status && bytes->size() == file.object.FileSize) return NOERROR;
+  NOTEID note_id = 0;
+  const bool stored = StoredNoteNames(note, id, &note_id);
+  if (status != STATUS_DB_DAMAGED && !stored) return STATUS_ATTACH_OBJECT_MISSING;
+  RecordDamage(objects->path(), note_id, ObjectText(ObjectReference{id, true, file.object.FileSize, file.name}));
+  return STATUS_DB_DAMAGED;
+}
+
 STATUS Extract(NOTEHANDLE note, BLOCKID item, const char* file_name) {
   AttachedFile file;
   if (STATUS status = FindAttachedFile(note, item, &file)) return status;
-  DBHANDLE db = NULLHANDLE;
-  if (STATUS status = NoteHeaderGet(note, NOTE_FIELD_DB, &db)) return status;
   std::vector<uint8_t> bytes;
-  if (ObjectGet(db, file.object.ObjectId, &bytes) != NOERROR || bytes.size() != file.object.FileSize)
-    return STATUS_ATTACH_OBJECT_MISSING;
+  if (STATUS status = ReadAttachment(note, file, &bytes)) return status;
   return WriteWholeFile(NativePath(file_name), bytes);
 }
 
@@ -91,8 +117,8 @@ RIVOV_API STATUS NoteAttachFile(NOTEHANDLE note, const char* item_name, uint16_t
   if (item_name == nullptr || item_name_length == 0 || stored_name == nullptr || !*stored_name ||
       std::strlen(stored_name) > ITEM_NAME_MAX)
     return STATUS_ARGUMENT_INVALID;
-  DBHANDLE db = NULLHANDLE;
-  if (STATUS status = NoteHeaderGet(note, NOTE_FIELD_DB, &db)) return status;
+  std::shared_ptr<rivov::DatabaseFile> objects;
+  if (STATUS status = rivov::NoteObjectsFile(note, &objects)) return status;
   std::vector<uint8_t> bytes;
   struct stat info;
   if (STATUS status = rivov::ReadWholeFile(rivov::NativePath(file_path), &bytes, &info)) return status;
@@ -109,16 +135,16 @@ RIVOV_API STATUS NoteAttachFile(NOTEHANDLE note, const char* item_name, uint16_t
   file.object.FileModified = rivov::TimeOf(info.st_mtim);
   // The packed record's field is not aligned for a uint32_t pointer.
   uint32_t object_id = 0;
-  if (STATUS status = rivov::ObjectPut(db, bytes, &object_id)) return status;
+  if (STATUS status = objects->ObjectPut(bytes, &object_id)) return status;
   file.object.ObjectId = object_id;
   const std::vector<uint8_t> value = rivov::FileObjectValue(file);
   const STATUS status = ItemAppend(note, rivov::kAttachmentItemFlags, item_name, item_name_length, TYPE_OBJECT,
                                    value.data(), static_cast<uint32_t>(value.size()));
   if (status) {
-    rivov::ObjectDelete(db, file.object.ObjectId);
+    objects->ObjectDelete(object_id);
     return status;
   }
-  return rivov::HoldNewObject(note, db, object_id);
+  return rivov::HoldNewObject(note, std::move(objects), object_id);
 }
 
 RIVOV_API STATUS AttachmentExtractToFile(NOTEHANDLE note, BLOCKID item, const char* file_name) {

@@ -1,6 +1,6 @@
-// Keeping the object store free of objects no note refers to: the objects a note's file
-// items name, the removal of objects no stored note names any more, and the objects
-// attached to an open note that are removed unless a save kept them.
+// Keeping the object store free of objects no note refers to: the removal of objects no
+// stored note names any more, and the objects attached to an open note that are removed
+// unless a save kept them.
 #pragma once
 #include <cstdint>
 #include <memory>
@@ -11,9 +11,6 @@
 #include "store/stored_note.h"
 
 namespace rivov {
-
-// The object ids the file items of `items` name.
-std::set<uint32_t> ObjectsNamedBy(const std::vector<StoredItem>& items);
 
 // Removes those of `candidates` that no stored note of `file` names.
 void RemoveUnnamedObjects(DatabaseFile& file, const std::set<uint32_t>& candidates);
@@ -32,7 +29,9 @@ class NewObject {
   uint32_t id_;
 };
 
-// Makes the open `note` hold the object `id` it was just given in `db`.
-STATUS HoldNewObject(NOTEHANDLE note, DBHANDLE db, uint32_t id);
+// The file holding the objects of the open `note` (see OpenNote::objects_file).
+STATUS NoteObjectsFile(NOTEHANDLE note, std::shared_ptr<DatabaseFile>* file);
+// Makes the open `note` hold the object `id` it was just given in `file`.
+STATUS HoldNewObject(NOTEHANDLE note, std::shared_ptr<DatabaseFile> file, uint32_t id);
 
 }  // namespace rivov

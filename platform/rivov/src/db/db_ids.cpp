@@ -11,6 +11,7 @@
 #include "rivov/status.h"
 #include "runtime/text_out.h"
 #include "store/file_check.h"
+#include "store/staged_name.h"
 #include "text/path_text.h"
 
 namespace {
@@ -65,7 +66,9 @@ RIVOV_API STATUS DbPathByReplicaId(DBHANDLE location, const DBID* replica_id, ch
   const fs::path root(where->location.absolute);
   for (auto it = fs::recursive_directory_iterator(root, fs::directory_options::skip_permission_denied, error);
        !error && it != fs::recursive_directory_iterator(); it.increment(error)) {
-    if (!it->is_regular_file(error) || CheckDatabaseFile(it->path().string())) continue;
+    if (!it->is_regular_file(error) || IsStagedName(it->path().filename().string()) ||
+        CheckDatabaseFile(it->path().string()))
+      continue;  // a database still in the making is no replica yet
     std::unique_ptr<DatabaseFile> file;
     DBREPLICAINFO info;
     if (DatabaseFile::Open(it->path().string(), &file) || ReadReplicaInfo(*file, &info)) continue;

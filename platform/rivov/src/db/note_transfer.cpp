@@ -1,5 +1,6 @@
 #include "db/note_transfer.h"
 
+#include "attach/object_carry.h"
 #include "db/database.h"
 #include "note/open_note.h"
 #include "rivov/status.h"
@@ -20,7 +21,7 @@ STATUS CopyNotes(DatabaseFile& source, DatabaseFile& target, uint16_t class_mask
     StoredNote note;
     if (STATUS status = source.ReadNote(header.id, &note)) return status;
     if (skip && skip(note)) return NOERROR;
-    return target.SaveNote(note, 0, NowKey());
+    return SaveCopyWithObjects(source, target, note);
   });
 }
 

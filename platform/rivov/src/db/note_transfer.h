@@ -1,5 +1,6 @@
 // Moving notes between database files at the storage level: copies keep their
-// universal ids, so a copy replaces the target's note with the same identity.
+// universal ids, so a copy replaces the target's note with the same identity, and take
+// the objects they name with them.
 #pragma once
 #include <functional>
 #include <string>

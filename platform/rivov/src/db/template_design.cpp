@@ -3,6 +3,7 @@
 #include <set>
 #include <vector>
 
+#include "attach/object_carry.h"
 #include "db/database.h"
 #include "db/note_transfer.h"
 #include "rivov/note.h"
@@ -46,7 +47,7 @@ STATUS ApplyTemplateDesign(DatabaseFile& template_file, DatabaseFile& target, co
     if (before_copy) {
       if (STATUS answer = before_copy(note)) return answer;
     }
-    return target.SaveNote(note, 0, NowKey());
+    return SaveCopyWithObjects(template_file, target, note);
   });
   if (status || !template_classes) return status;
   return target.ForEachNote(template_classes, false, kBeforeAllTimes, [&](const StoredNoteHeader& header) {

@@ -47,15 +47,19 @@ STATUS StampNote(DBHANDLE db, NOTEID id, std::string_view name, uint16_t type, c
 }  // namespace
 }  // namespace rivov
 
+// The hooks see the stamp whatever the handle opened: a stamp of no notes through a
+// directory (this machine's data directory where there is no address book yet) reaches
+// them as one through a database does.
 RIVOV_API STATUS DbStampRivov(DBHANDLE db, DHANDLE id_table, const char* item_name, uint16_t name_length,
                               void* value, uint32_t value_length) {
   using namespace rivov;
   if (!item_name || name_length == 0 || (value_length && !value)) return STATUS_ARGUMENT_INVALID;
-  std::shared_ptr<DatabaseFile> file;
-  if (STATUS status = DatabaseFileOf(db, &file)) return status;
+  if (!FindDatabase(db)) return STATUS_INVALID_HANDLE;
   if (STATUS status = RunStampHooks(db, id_table, item_name, name_length, value, value_length)) return status;
   const std::vector<NOTEID> ids = IdsOf(id_table);
   if (ids.empty()) return NOERROR;
+  std::shared_ptr<DatabaseFile> file;
+  if (STATUS status = DatabaseFileOf(db, &file)) return status;
   if (value_length < 2) return STATUS_STAMP_VALUE_INVALID;
   const auto* bytes = static_cast<const uint8_t*>(value);
   const std::string_view name(item_name, name_length);

@@ -176,5 +176,6 @@ RIVOV_API STATUS NoteCopy(NOTEHANDLE note, NOTEHANDLE* copy) {
   auto made = std::make_shared<OpenNote>(source->db, source->ToStored());
   made->stored_objects.clear();  // the copy names them, but no stored version of its own does
   made->new_objects = source->new_objects;
+  made->objects_file = source->objects_file;
   return Register(std::move(made), copy);
 }

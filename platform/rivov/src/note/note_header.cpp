@@ -79,7 +79,10 @@ STATUS SetField(OpenNote& note, uint16_t field, const void* value) {
       DBHANDLE db = Take<DBHANDLE>(value);
       std::shared_ptr<DatabaseFile> file;
       if (STATUS status = DatabaseFileOf(db, &file)) return status;
-      if (db != note.db) note.stored_objects.clear();  // they belong to the other file
+      if (db != note.db) {
+        note.stored_objects.clear();  // they belong to the other file
+        if (!note.objects_file) DatabaseFileOf(note.db, &note.objects_file);  // where its objects are
+      }
       note.db = db;
       return NOERROR;
     }

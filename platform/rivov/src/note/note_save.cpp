@@ -4,7 +4,9 @@
 #include <iterator>
 #include <set>
 
+#include "attach/object_carry.h"
 #include "attach/object_cleanup.h"
+#include "attach/object_reference.h"
 #include "db/database.h"
 #include "item/text_list_value.h"
 #include "note/note_access.h"
@@ -57,6 +59,15 @@ void ReleaseDroppedObjects(OpenNote& note, DatabaseFile& file, const std::vector
   note.new_objects.clear();
 }
 
+// After a save that took the note's objects into another file, the open note's object
+// items name them there too (only their object ids changed).
+void NameCarriedObjects(OpenNote& note, const std::vector<StoredItem>& saved) {
+  for (size_t i = 0; i < saved.size(); ++i) {
+    std::vector<uint8_t>& value = note.items()[i]->value;
+    if (value.size() == saved[i].value.size()) std::copy(saved[i].value.begin(), saved[i].value.end(), value.begin());
+  }
+}
+
 // An internal save is no revision of the note: its originator id stays. Unless forced,
 // a save checks that the note it replaces is the version this handle read from the file.
 SaveNoteOptions SaveOptions(const OpenNote& note, const DatabaseFile& file, uint16_t flags) {
@@ -95,8 +106,18 @@ RIVOV_API STATUS NoteSave(NOTEHANDLE handle, uint16_t update_flags) {
   }
 
   StoredNote stored = note->ToStored();
+  std::vector<uint32_t> carried;
+  if (note->objects_file) {
+    if (STATUS status = CarryObjects(*note->objects_file, *file, note->header.id, &stored.items, &carried))
+      return status;
+  }
   NOTEID requested = IsAddOrReplace(note->header.id) ? 0 : note->header.id;
-  if (STATUS status = file->SaveNote(stored, requested, NowKey(), SaveOptions(*note, *file, flags))) return status;
+  if (STATUS status = file->SaveNote(stored, requested, NowKey(), SaveOptions(*note, *file, flags))) {
+    for (uint32_t id : carried) file->ObjectDelete(id);
+    return status;
+  }
+  if (!carried.empty()) NameCarriedObjects(*note, stored.items);
+  note->objects_file.reset();  // they are in the file of `db` now
   note->header = stored.header;
   note->read_version = OpenNote::ReadVersion{file->path(), UnidOf(stored.header.oid), stored.header.modified};
   ReleaseDroppedObjects(*note, *file, stored.items);

@@ -3,6 +3,7 @@
 #include <strings.h>
 
 #include "attach/object_cleanup.h"
+#include "attach/object_reference.h"
 #include "handles/handle_table.h"
 #include "memory/memory_blocks.h"
 #include "rivov/idtable.h"

@@ -17,6 +17,7 @@
 
 namespace rivov {
 
+class DatabaseFile;
 class NewObject;
 
 struct ItemInstance {
@@ -73,6 +74,10 @@ class OpenNote {
   // copies); a save or close removes those no stored note names any more.
   std::set<uint32_t> stored_objects;
   std::vector<std::shared_ptr<NewObject>> new_objects;
+  // The file holding the objects the items name when it is not the one of `db`: the file
+  // the note was read from or last saved to before it was pointed at another database.
+  // Objects attached go there too; a save into another file takes them along.
+  std::shared_ptr<DatabaseFile> objects_file;
 
   StoredNote ToStored() const;
 

@@ -9,6 +9,7 @@
 #include "db/server_resolver.h"
 #include "directory/address_book.h"
 #include "environment/data_dir.h"
+#include "rivov/environment.h"
 #include "rivov/servers.h"
 #include "rivov/test_controls.h"
 #include "text/path_text.h"
@@ -44,12 +45,23 @@ STATUS DataRootOf(const rivov::BookDocument& doc, std::string* root) {
   return error ? STATUS_SERVER_NOT_RESPONDING : NOERROR;
 }
 
+// Whether `server` is this machine's own server name (rivov.ini's "ServerName"), which
+// names this data directory with or without a server document.
+bool IsOwnServer(const std::string& server) {
+  char own[SERVER_NAME_SIZE] = {};
+  return EnvironmentGetText(SERVER_NAME_ENVIRONMENT, own, sizeof own) && *own && rivov::SameName(own, server);
+}
+
 STATUS ResolveThroughAddressBook(const std::string& server, std::string* root) {
   if (server.empty()) {
     *root = rivov::DataDir();
     return NOERROR;
   }
   if (STATUS state = StateOf(server)) return state;
+  if (IsOwnServer(server)) {
+    *root = rivov::DataDir();
+    return NOERROR;
+  }
   // An address book named by a network path would need a server to read the servers.
   thread_local bool resolving = false;
   if (resolving) return STATUS_SERVER_NOT_FOUND;

@@ -1,5 +1,6 @@
-// The place of the last damage a thread's platform calls met (database file and note),
-// kept so a caller handed the damage status can name both.
+// The place of the last damage a thread's platform calls met (database file, note, and the
+// part of the note: an attachment or another object), kept so a caller handed the damage
+// status can name them.
 #pragma once
 #include <string>
 
@@ -7,7 +8,8 @@
 
 namespace rivov {
 
-// Records damage found in note `note` (0: not in a note) of the file at `path`.
-void RecordDamage(const std::string& path, NOTEID note);
+// Records damage found in note `note` (0: not in a note) of the file at `path`; `part`
+// (LMBCS) names what of the note is damaged when it is more than its rows.
+void RecordDamage(const std::string& path, NOTEID note, const std::string& part = {});
 
 }  // namespace rivov

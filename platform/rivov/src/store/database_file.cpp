@@ -1,11 +1,8 @@
 #include "store/database_file.h"
 
-#include <sys/stat.h>
-
 #include <algorithm>
-#include <optional>
 #include <cstring>
-#include <fstream>
+#include <optional>
 
 #include "rivov/db.h"
 #include "rivov/status.h"
@@ -75,9 +72,9 @@ STATUS DatabaseFile::Open(const std::string& path, std::unique_ptr<DatabaseFile>
   std::unique_ptr<DatabaseFile> file(new DatabaseFile(path));
   if (int rc = file->connection_.Open(path, false)) return StatusFromSqlite(rc);
   if (STATUS status = file->Configure()) return status;
-  RowChecks checks = RowChecks::kNone;
+  TableChecks checks;
   if (STATUS status = VerifySchema(file->connection_, &checks)) return status;
-  if (checks == RowChecks::kFull) {
+  if (checks.rows == RowChecks::kFull) {
     bool damaged = false;
     ForEachHeaderProblem(file->connection_, [&damaged](const std::string&) { damaged = true; });
     if (damaged) return file->Damaged(0);
@@ -87,18 +84,19 @@ STATUS DatabaseFile::Open(const std::string& path, std::unique_ptr<DatabaseFile>
   return NOERROR;
 }
 
-STATUS DatabaseFile::Create(const std::string& path, const DatabaseFileSeed& seed,
+STATUS DatabaseFile::Create(const std::string& path, const DatabaseFileSeed& seed, bool replace,
                             std::unique_ptr<DatabaseFile>* out) {
-  struct stat info;
-  if (stat(path.c_str(), &info) == 0) return STATUS_DB_EXISTS;
-  std::unique_ptr<DatabaseFile> file(new DatabaseFile(path));
-  if (int rc = file->connection_.Open(path, true)) return StatusFromSqlite(rc);
+  std::unique_ptr<StagedName> staged;
+  if (STATUS status = StagedName::Make(path, replace, &staged)) return status;
+  std::unique_ptr<DatabaseFile> file(new DatabaseFile(staged->path()));
+  file->staged_ = std::move(staged);
+  if (int rc = file->connection_.Open(file->path_, false)) return StatusFromSqlite(rc);
   if (STATUS status = file->Configure()) return status;
   {
     Transaction transaction(file->connection_);
     if (transaction.begin_result()) return StatusFromSqlite(transaction.begin_result());
     if (STATUS status = CreateSchema(file->connection_)) return status;
-    file->sums_ = SumRule{RowChecks::kFull, kBeforeAllTimes, kBeforeAllTimes};
+    file->sums_ = SumRule{RowChecks::kFull, kBeforeAllTimes, kBeforeAllTimes, true};
     const std::pair<const char*, int64_t> integers[] = {
         {header_key::kFormat, kSchemaFormat},  {header_key::kClass, seed.db_class},
         {header_key::kCreated, seed.now_key},  {header_key::kClock, seed.now_key},
@@ -120,6 +118,36 @@ STATUS DatabaseFile::Create(const std::string& path, const DatabaseFileSeed& see
   }
   *out = std::move(file);
   return NOERROR;
+}
+
+STATUS DatabaseFile::Publish() {
+  std::lock_guard guard(lock_);
+  if (!staged_) return STATUS_ARGUMENT_INVALID;
+  // An open batch is committed first, and goes on in the file under its name.
+  if (batch_ && !sqlite3_get_autocommit(connection_.get()))
+    if (int rc = connection_.Run("COMMIT")) return StatusFromSqlite(rc);
+  // Out of write-ahead logging, every committed page is in the file itself.
+  {
+    Query mode = connection_.Prepare("PRAGMA journal_mode=DELETE");
+    if (!mode.ok()) return StatusFromSqlite(mode.prepare_result());
+    if (mode.Step() != SQLITE_ROW || mode.Text(0) != "delete") return STATUS_DB_BUSY;
+  }
+  connection_.Close();
+  const STATUS published = staged_->Publish();
+  if (!published) {
+    path_ = staged_->final_path();
+    staged_.reset();
+  }
+  // After a failure the file is still there under its temporary name, until the instance goes.
+  const STATUS reopened = Reopen();
+  return published ? published : reopened;
+}
+
+STATUS DatabaseFile::Reopen() {
+  if (int rc = connection_.Open(path_, false)) return StatusFromSqlite(rc);
+  if (STATUS status = Configure()) return status;
+  batch_writes_ = 0;
+  return batch_ ? StatusFromSqlite(connection_.Run("BEGIN IMMEDIATE")) : NOERROR;
 }
 
 STATUS DatabaseFile::Configure() {
@@ -257,9 +285,10 @@ namespace {
 // A look-up of the notes of one class (the default bit aside) reads only their rows.
 #define NOTES_OF_CLASS "WHERE deleted = 0 AND (class & 32767) = ?1 ORDER BY id"
 #define NOTES_IN_CLASSES "WHERE deleted = 0 AND (class & ?1) != 0"
-#define ITEMS_NAMED                                                                          \
-  " FROM items i JOIN notes ON notes.id = i.note WHERE i.name = ?1 COLLATE NOCASE ORDER BY " \
-  "notes.id, i.seq"
+#define ITEMS_WHERE(CONDITION) \
+  " FROM items i JOIN notes ON notes.id = i.note WHERE " CONDITION " ORDER BY notes.id, i.seq"
+#define ITEMS_NAMED ITEMS_WHERE("i.name = ?1 COLLATE NOCASE")
+#define ITEMS_OF_TYPE ITEMS_WHERE("i.type = ?1")
 // A note's row, then one row per item in key order, by one statement in one read
 // transaction: SQLite runs the parts of a UNION ALL one after the other, and the items of
 // a note come in the order of the items table's key. The note row has NULL items; item
@@ -268,7 +297,7 @@ namespace {
   NOTE_ROW_SELECT(NOTE_SUM, DIGEST) ", NULL, NULL, NULL, NULL, NULL, NULL FROM notes WHERE id = ?1 UNION ALL " \
   "SELECT NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, seq, name, flags, type, "    \
   "value, " ITEM_SUM " FROM items WHERE note = ?1"
-#define ITEM_COLUMNS_NAMED(SUM) ", i.seq, i.name, i.flags, i.type, i.value, " SUM ITEMS_NAMED
+#define ITEM_COLUMNS(SUM) ", i.seq, i.name, i.flags, i.type, i.value, " SUM
 
 // A statement in its forms for files without checks, with row sums, and with every check.
 struct Statement {
@@ -290,52 +319,89 @@ const Statement kSelectNotesInClasses = NOTE_STATEMENT(NOTES_IN_CLASSES);
 const Statement kSelectNoteWithItems = {{NOTE_WITH_ITEMS("NULL", "NULL", "NULL"),
                                          NOTE_WITH_ITEMS("notes.sum", "NULL", "sum"),
                                          NOTE_WITH_ITEMS("notes.sum", "notes.items_sum", "sum")}};
-const Statement kSelectItemsNamed = {{NOTE_ROW_SELECT("NULL", "NULL") ITEM_COLUMNS_NAMED("NULL"),
-                                      NOTE_ROW_SELECT("notes.sum", "NULL") ITEM_COLUMNS_NAMED("i.sum"),
-                                      NOTE_ROW_SELECT("notes.sum", "notes.items_sum") ITEM_COLUMNS_NAMED("i.sum")}};
+#define ITEM_STATEMENT(REST)                                                        \
+  Statement {                                                                       \
+    {NOTE_ROW_SELECT("NULL", "NULL") ITEM_COLUMNS("NULL") REST,                     \
+     NOTE_ROW_SELECT("notes.sum", "NULL") ITEM_COLUMNS("i.sum") REST,               \
+     NOTE_ROW_SELECT("notes.sum", "notes.items_sum") ITEM_COLUMNS("i.sum") REST}    \
+  }
+const Statement kSelectItemsNamed = ITEM_STATEMENT(ITEMS_NAMED);
+const Statement kSelectItemsOfType = ITEM_STATEMENT(ITEMS_OF_TYPE);
 
 }  // namespace
 
-STATUS DatabaseFile::LoadSumState(RowChecks checks) {
-  sums_ = SumRule{checks, kBeforeAllTimes, kBeforeAllTimes};
-  if (checks != RowChecks::kFull) {
+STATUS DatabaseFile::LoadSumState(TableChecks checks) {
+  sums_ = SumRule{checks.rows, kBeforeAllTimes, kBeforeAllTimes, checks.object_sums};
+  if (!checks.Complete()) {
     Query version = connection_.Prepare("PRAGMA schema_version");
     schema_version_ = version.ok() && version.Step() == SQLITE_ROW ? version.Int(0) : -1;
   }
-  if (checks == RowChecks::kNone) return NOERROR;
+  if (checks.rows == RowChecks::kNone) return NOERROR;
   if (STATUS status = GetIntLocked(header_key::kSumsFrom, kBeforeAllTimes, &sums_.sums_after)) return status;
-  return checks == RowChecks::kFull ? GetIntLocked(header_key::kDigestsFrom, kBeforeAllTimes, &sums_.digests_after)
-                                    : NOERROR;
+  return checks.rows == RowChecks::kFull
+             ? GetIntLocked(header_key::kDigestsFrom, kBeforeAllTimes, &sums_.digests_after)
+             : NOERROR;
 }
 
 // What the file's rows carry now: a file without every check may have got them from
 // another connection since this one last looked (its schema then changed).
 RowChecks DatabaseFile::Checks() {
-  if (sums_.checks == RowChecks::kFull) return sums_.checks;
+  if (sums_.checks == RowChecks::kFull && sums_.object_sums) return sums_.checks;
   Query version = connection_.Prepare("PRAGMA schema_version");
   const int64_t now = version.ok() && version.Step() == SQLITE_ROW ? version.Int(0) : -1;
   version.Reset();
-  RowChecks checks = sums_.checks;
+  TableChecks checks;
   if (now != schema_version_ && VerifySchema(connection_, &checks) == NOERROR) LoadSumState(checks);
   return sums_.checks;
 }
 
-// A file made before rows had every check gets them at its first write: row sums first
+// A file made before it had every check gets them at its first write: row sums first
 // (from the time of the file's clock), then item digests and header sums, and the count
-// and digest of its note rows. Rows written until then keep what they had.
+// and digest of its note rows; rows written until then keep what they had. Its objects,
+// never written again, get their sums at once.
 STATUS DatabaseFile::EnsureChecks() {
-  if (Checks() == RowChecks::kFull) return NOERROR;
-  int64_t clock = 0;
-  if (STATUS status = GetIntLocked(header_key::kClock, 0, &clock)) return status;
-  if (sums_.checks == RowChecks::kNone) {
-    if (STATUS status = AddRowSums(connection_)) return status;
-    if (STATUS status = SetIntLocked(header_key::kSumsFrom, clock)) return status;
+  if (Checks() == RowChecks::kFull && sums_.object_sums) return NOERROR;
+  if (sums_.checks != RowChecks::kFull) {
+    int64_t clock = 0;
+    if (STATUS status = GetIntLocked(header_key::kClock, 0, &clock)) return status;
+    if (sums_.checks == RowChecks::kNone) {
+      if (STATUS status = AddRowSums(connection_)) return status;
+      if (STATUS status = SetIntLocked(header_key::kSumsFrom, clock)) return status;
+    }
+    if (STATUS status = AddDigests(connection_)) return status;
+    sums_.checks = RowChecks::kFull;
+    if (STATUS status = AddChecksToRows()) return status;
+    if (STATUS status = SetIntLocked(header_key::kDigestsFrom, clock)) return status;
   }
-  if (STATUS status = AddDigests(connection_)) return status;
-  sums_.checks = RowChecks::kFull;
-  if (STATUS status = AddChecksToRows()) return status;
-  if (STATUS status = SetIntLocked(header_key::kDigestsFrom, clock)) return status;
-  return LoadSumState(RowChecks::kFull);
+  if (STATUS status = AddObjectSums(connection_)) return status;
+  if (STATUS status = SumObjects()) return status;
+  if (STATUS status = SetIntLocked(header_key::kFormat, kSchemaFormat)) return status;
+  return LoadSumState({RowChecks::kFull, true});
+}
+
+// Gives every object of a file that just got object sums its sum.
+STATUS DatabaseFile::SumObjects() {
+  std::vector<int64_t> ids;
+  {
+    Query query = connection_.Prepare("SELECT id FROM objects");
+    if (!query.ok()) return StatusFromSqlite(query.prepare_result());
+    int rc;
+    while ((rc = query.Step()) == SQLITE_ROW) ids.push_back(query.Int(0));
+    if (rc != SQLITE_DONE) return StatusFromSqlite(rc);
+  }
+  Query read = connection_.Prepare("SELECT data FROM objects WHERE id = ?1");
+  Query write = connection_.Prepare("UPDATE objects SET sum = ?2 WHERE id = ?1");
+  if (!read.ok() || !write.ok()) return StatusFromSqlite(read.ok() ? write.prepare_result() : read.prepare_result());
+  for (int64_t id : ids) {
+    read.Bind(1, id);
+    if (read.Step() != SQLITE_ROW) return Damaged(0);
+    write.Bind(1, id);
+    write.Bind(2, ObjectRowSum(id, read.BlobView(0)));
+    read.Reset();
+    if (int rc = write.Run()) return StatusFromSqlite(rc);
+    write.Reset();
+  }
+  return NOERROR;
 }
 
 // The header of a file that just got every check: sums on its rows, the keys such a file
@@ -369,8 +435,7 @@ STATUS DatabaseFile::AddChecksToRows() {
   if (STATUS status = CountNoteRows(&count, &digest)) return status;
   const std::pair<const char*, int64_t> integers[] = {{header_key::kOptions, options},
                                                       {header_key::kNoteCount, count},
-                                                      {header_key::kNoteDigest, digest},
-                                                      {header_key::kFormat, kSchemaFormat}};
+                                                      {header_key::kNoteDigest, digest}};
   for (const auto& [key, value] : integers)
     if (STATUS status = SetIntLocked(key, value)) return status;
   return has_info ? NOERROR : SetBlobLocked(header_key::kInfo, {});
@@ -421,7 +486,7 @@ STATUS DatabaseFile::WriteTransaction(const std::function<STATUS()>& body) {
 }
 
 DatabaseFile::~DatabaseFile() {
-  if (batch_ && !sqlite3_get_autocommit(connection_.get())) connection_.Run("COMMIT");
+  if (batch_ && connection_.get() && !sqlite3_get_autocommit(connection_.get())) connection_.Run("COMMIT");
 }
 
 STATUS DatabaseFile::BeginBatch() {
@@ -748,10 +813,10 @@ STATUS DatabaseFile::SaveNoteLocked(StoredNote& note, NOTEID requested_id, int64
     if (status && status != STATUS_NOTE_NOT_FOUND) return status;
     replacing = status == NOERROR;
   }
-  // Every write moves the modified key, so another key means another saver. A note
-  // deleted since is no conflict: the save brings it back.
-  if (replacing && !existing.deleted && options.read_modified &&
-      TimeKey(existing.modified) != *options.read_modified)
+  // Every write moves the modified key, so another key means another saver; a delete is
+  // such a write, and one that left no stub leaves no row at all. Either way the version
+  // the saver read is gone, and the save would bring back what another removed.
+  if (options.read_modified && (!replacing || TimeKey(existing.modified) != *options.read_modified))
     return STATUS_NOTE_CONFLICT;
   NOTEID id = 0;
   if (STATUS status = ChooseNoteId(requested_id, replacing ? &existing : nullptr, &id)) return status;
@@ -920,15 +985,24 @@ STATUS DatabaseFile::CountNotes(uint16_t class_mask, uint32_t* count) {
   }
 }
 
-STATUS DatabaseFile::ForEachItemNamed(
-    std::string_view name, uint16_t class_mask,
-    const std::function<STATUS(NOTEID id, const std::vector<uint8_t>& value)>& visit) {
+STATUS DatabaseFile::ForEachItemNamed(std::string_view name, uint16_t class_mask, const ItemVisitor& visit) {
+  return ForEachItemWhere(kSelectItemsNamed.forms, [name](Query& query) { query.Bind(1, name); }, class_mask, visit);
+}
+
+STATUS DatabaseFile::ForEachItemOfType(uint16_t type, uint16_t class_mask, const ItemVisitor& visit) {
+  return ForEachItemWhere(kSelectItemsOfType.forms, [type](Query& query) { query.Bind(1, int64_t{type}); }, class_mask,
+                          visit);
+}
+
+// The items the statement selects once `bind` has given it its parameters.
+STATUS DatabaseFile::ForEachItemWhere(const char* const (&forms)[3], const std::function<void(Query&)>& bind,
+                                      uint16_t class_mask, const ItemVisitor& visit) {
   std::vector<std::pair<NOTEID, std::vector<uint8_t>>> found;
   {
     std::lock_guard guard(lock_);
-    Query query = connection_.Prepare(kSelectItemsNamed.For(Checks()));
+    Query query = connection_.Prepare(forms[static_cast<int>(Checks())]);
     if (!query.ok()) return StatusFromSqlite(query.prepare_result());
-    query.Bind(1, name);
+    bind(query);
     int rc;
     while ((rc = query.Step()) == SQLITE_ROW) {
       NoteRowRead note;
@@ -962,35 +1036,61 @@ STATUS DatabaseFile::Children(const UNID& parent, std::vector<NOTEID>* ids) {
 
 // ----- objects -----
 
+namespace {
+
+// Object ids are 32-bit: the items naming them hold four bytes.
+constexpr int64_t kObjectIdLimit = UINT32_MAX;
+
+}  // namespace
+
+// The id is chosen here rather than by SQLite, so the sum written with the bytes covers it.
 STATUS DatabaseFile::ObjectPut(std::span<const uint8_t> data, uint32_t* id) {
   std::lock_guard guard(lock_);
-  Query query = connection_.Prepare("INSERT INTO objects(data) VALUES (?1)");
-  if (!query.ok()) return StatusFromSqlite(query.prepare_result());
-  query.Bind(1, data);
-  if (int rc = query.Run()) return StatusFromSqlite(rc);
-  *id = static_cast<uint32_t>(connection_.LastInsertId());
-  return NOERROR;
+  return WriteTransaction([&] {
+    Query last = connection_.Prepare("SELECT ifnull(max(id), 0) FROM objects");
+    if (!last.ok()) return StatusFromSqlite(last.prepare_result());
+    if (int rc = last.Step(); rc != SQLITE_ROW) return StatusFromSqlite(rc == SQLITE_DONE ? SQLITE_CORRUPT : rc);
+    const int64_t next = last.Int(0) + 1;
+    last.Reset();
+    if (next < 1 || next > kObjectIdLimit) return Damaged(0);  // an id the platform never writes
+    Query query = connection_.Prepare("INSERT INTO objects(id, data, sum) VALUES (?1, ?2, ?3)");
+    if (!query.ok()) return StatusFromSqlite(query.prepare_result());
+    query.Bind(1, next);
+    query.Bind(2, data);
+    query.Bind(3, ObjectRowSum(next, data));
+    if (int rc = query.Run()) return StatusFromSqlite(rc);
+    *id = static_cast<uint32_t>(next);
+    return STATUS(NOERROR);
+  });
 }
 
-STATUS DatabaseFile::ReadObject(const char* sql, uint32_t id, const std::function<void(const Query&)>& take) {
+// An object's bytes and sum (NULL in a file without object sums) as one row.
+STATUS DatabaseFile::ObjectGet(uint32_t id, std::vector<uint8_t>* data) {
+  static constexpr const char* kSelect[] = {"SELECT data, NULL FROM objects WHERE id = ?1",
+                                            "SELECT data, sum FROM objects WHERE id = ?1"};
   std::lock_guard guard(lock_);
-  Query query = connection_.Prepare(sql);
+  Checks();
+  Query query = connection_.Prepare(kSelect[sums_.object_sums]);
   if (!query.ok()) return StatusFromSqlite(query.prepare_result());
   query.Bind(1, static_cast<int64_t>(id));
-  int rc = query.Step();
+  const int rc = query.Step();
   if (rc == SQLITE_DONE) return STATUS_OBJECT_NOT_FOUND;
   if (rc != SQLITE_ROW) return StatusFromSqlite(rc);
-  take(query);
+  if (ObjectRowFault(query, 0, id, sums_.object_sums)) return Damaged(0);
+  *data = query.Blob(0);
   return NOERROR;
-}
-
-STATUS DatabaseFile::ObjectGet(uint32_t id, std::vector<uint8_t>* data) {
-  return ReadObject("SELECT data FROM objects WHERE id = ?1", id, [data](const Query& row) { *data = row.Blob(0); });
 }
 
 STATUS DatabaseFile::ObjectSize(uint32_t id, uint32_t* size) {
-  return ReadObject("SELECT length(data) FROM objects WHERE id = ?1", id,
-                    [size](const Query& row) { *size = static_cast<uint32_t>(row.Int(0)); });
+  std::lock_guard guard(lock_);
+  Query query = connection_.Prepare("SELECT length(data) FROM objects WHERE id = ?1");
+  if (!query.ok()) return StatusFromSqlite(query.prepare_result());
+  query.Bind(1, static_cast<int64_t>(id));
+  const int rc = query.Step();
+  if (rc == SQLITE_DONE) return STATUS_OBJECT_NOT_FOUND;
+  if (rc != SQLITE_ROW) return StatusFromSqlite(rc);
+  *size = static_cast<uint32_t>(query.Int(0));
+  return NOERROR;
 }
 
 STATUS DatabaseFile::ObjectDelete(uint32_t id) {

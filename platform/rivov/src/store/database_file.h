@@ -17,7 +17,9 @@
 #include "store/header_rows.h"
 #include "store/row_check.h"
 #include "store/row_sum.h"
+#include "store/schema.h"
 #include "store/sqlite_connection.h"
+#include "store/staged_name.h"
 #include "store/stored_note.h"
 
 namespace rivov {
@@ -29,7 +31,7 @@ constexpr int64_t kBeforeAllTimes = INT64_MIN;
 struct SaveNoteOptions {
   // A new revision raises the sequence; otherwise the stored originator id stays.
   bool new_revision = true;
-  // The modified time key of the stored version the saver read: a live note stored
+  // The modified time key of the stored version the saver read: a note stored or deleted
   // since under the same universal id makes the save STATUS_NOTE_CONFLICT.
   std::optional<int64_t> read_modified;
 };
@@ -47,8 +49,16 @@ class DatabaseFile {
   // Opens an existing database file: 259 when missing, a status of its own for a file
   // that is not a database or is damaged.
   static STATUS Open(const std::string& path, std::unique_ptr<DatabaseFile>* out);
-  // Creates a database file; the file must not exist.
-  static STATUS Create(const std::string& path, const DatabaseFileSeed& seed, std::unique_ptr<DatabaseFile>* out);
+  // Creates a database file for `path` under a temporary name beside it (see StagedName):
+  // it takes `path` at Publish, and goes when the instance does before that. `replace`:
+  // Publish replaces a file at `path`.
+  static STATUS Create(const std::string& path, const DatabaseFileSeed& seed, bool replace,
+                       std::unique_ptr<DatabaseFile>* out);
+  // Gives a created file its name, whole: what it holds is committed into the file itself,
+  // which is renamed onto its name and opened there again. STATUS_DB_EXISTS when the name
+  // was taken meanwhile (the instance is then of no more use).
+  STATUS Publish();
+  bool published() const { return !staged_; }
 
   const std::string& path() const { return path_; }
 
@@ -98,9 +108,11 @@ class DatabaseFile {
   bool CachedSpecialNote(uint16_t index, NOTEID* id, ChangeStamp* now);
   void RememberSpecialNote(uint16_t index, const ChangeStamp& before_lookup, NOTEID id);
   // Calls `visit` with the note id and value (type word first) of every item named
-  // `name` (without regard to case) of the live notes of `class_mask`, in id order.
-  STATUS ForEachItemNamed(std::string_view name, uint16_t class_mask,
-                          const std::function<STATUS(NOTEID id, const std::vector<uint8_t>& value)>& visit);
+  // `name` (without regard to case), or of type `type`, of the live notes of `class_mask`,
+  // in id order.
+  using ItemVisitor = std::function<STATUS(NOTEID id, const std::vector<uint8_t>& value)>;
+  STATUS ForEachItemNamed(std::string_view name, uint16_t class_mask, const ItemVisitor& visit);
+  STATUS ForEachItemOfType(uint16_t type, uint16_t class_mask, const ItemVisitor& visit);
   // Ids of the live responses of the note with `parent`.
   STATUS Children(const UNID& parent, std::vector<NOTEID>* ids);
 
@@ -114,7 +126,9 @@ class DatabaseFile {
   // The database id, read once: it is written when the file is made and never again.
   STATUS DatabaseId(std::vector<uint8_t>* value);
 
-  // Objects (attachments, run data).
+  // Objects (attachments, run data): STATUS_OBJECT_NOT_FOUND for an id the file does not
+  // hold. A read checks the object's bytes against its sum; a damaged one is recorded
+  // without a note (the caller knows which note and item named it).
   STATUS ObjectPut(std::span<const uint8_t> data, uint32_t* id);
   STATUS ObjectGet(uint32_t id, std::vector<uint8_t>* data);
   STATUS ObjectSize(uint32_t id, uint32_t* size);
@@ -137,10 +151,12 @@ class DatabaseFile {
 
   explicit DatabaseFile(std::string path) : path_(std::move(path)) {}
   STATUS Configure();
-  STATUS LoadSumState(RowChecks checks);
+  STATUS Reopen();
+  STATUS LoadSumState(TableChecks checks);
   RowChecks Checks();
   STATUS EnsureChecks();
   STATUS AddChecksToRows();
+  STATUS SumObjects();
   STATUS WriteTransaction(const std::function<STATUS()>& body);
   STATUS CommitBatchPart();
   STATUS Damaged(NOTEID id) const;
@@ -151,6 +167,9 @@ class DatabaseFile {
     int64_t items_digest = 0;
     int64_t digest_part = 0;  // NoteDigestPart
   };
+  // `forms`: the statement for files without checks, with row sums, with every check.
+  STATUS ForEachItemWhere(const char* const (&forms)[3], const std::function<void(Query&)>& bind,
+                          uint16_t class_mask, const ItemVisitor& visit);
   STATUS ReadHeaderLocked(Query& query, StoredNoteHeader* header, NoteRowFacts* facts = nullptr);
   STATUS ReadNoteLocked(NOTEID id, StoredNote* note);
   STATUS ReadHeaderValue(const char* key, const std::function<void(const Query&)>& take);
@@ -168,12 +187,12 @@ class DatabaseFile {
   STATUS FindKeptItemRows(const std::vector<ItemRowColumns>& rows, const std::vector<int64_t>& sums,
                           std::vector<bool>* kept);
   STATUS MarkModified(uint16_t note_class, int64_t key);
-  STATUS ReadObject(const char* sql, uint32_t id, const std::function<void(const Query&)>& take);
 
   ChangeStamp ChangeStampLocked();
 
   std::string path_;
   std::mutex lock_;
+  std::unique_ptr<StagedName> staged_;  // until published; goes after the connection
   Connection connection_;
   SumRule sums_;
   std::vector<int64_t> item_sums_;  // the item sums of the note ReadNoteLocked reads

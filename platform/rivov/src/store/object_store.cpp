@@ -55,9 +55,9 @@ RIVOV_API STATUS DbObjectRead(DBHANDLE db, uint32_t object_id, uint32_t offset, 
   size_t available = bytes.size() - offset;
   if (length != OBJECT_READ_ALL && length > available) return STATUS_ARGUMENT_INVALID;
   size_t count = length == OBJECT_READ_ALL ? available : length;
-  std::vector<uint8_t> part(bytes.begin() + static_cast<std::ptrdiff_t>(offset),
-                            bytes.begin() + static_cast<std::ptrdiff_t>(offset + count));
-  *data = rivov::AdoptBlock(std::move(part));
+  bytes.erase(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(offset));
+  bytes.resize(count);
+  *data = rivov::AdoptBlock(std::move(bytes));
   return *data ? NOERROR : STATUS_OUT_OF_MEMORY;
 }
 

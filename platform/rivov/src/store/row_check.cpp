@@ -108,6 +108,16 @@ const char* ItemRowFault(const ItemRowRead& row, bool sum_required) {
   return nullptr;
 }
 
+const char* ObjectRowFault(const Query& query, int first, int64_t id, bool sum_required) {
+  if (query.Type(first) != SQLITE_BLOB) return "its bytes are not stored as bytes";
+  bool has_sum = false;
+  int64_t sum = 0;
+  if (!ReadSum(query, first + 1, &has_sum, &sum)) return "its checksum cannot be read";
+  if (has_sum && sum != ObjectRowSum(id, query.BlobView(first))) return "its bytes do not match its checksum";
+  if (!has_sum && sum_required) return "it has no checksum";
+  return nullptr;
+}
+
 int64_t NoteDigestPart(const NoteRowRead& row) { return row.has_sum ? row.sum : NoteRowSum(row.columns); }
 
 bool IsNoteClass(int64_t note_class) {

@@ -55,6 +55,7 @@ struct SumRule {
   RowChecks checks = RowChecks::kNone;
   int64_t sums_after = INT64_MIN;
   int64_t digests_after = INT64_MIN;
+  bool object_sums = false;  // every object carries a sum (a file gets them all at once)
   bool SumRequired(int64_t modified) const { return checks != RowChecks::kNone && modified > sums_after; }
   bool DigestRequired(int64_t modified) const { return checks == RowChecks::kFull && modified > digests_after; }
 };
@@ -64,6 +65,11 @@ struct SumRule {
 // (the items of a note row with a sum).
 const char* NoteRowFault(const NoteRowRead& row, const SumRule& rule);
 const char* ItemRowFault(const ItemRowRead& row, bool sum_required);
+
+// What is wrong with the object row of object `id` (its columns `data, sum` from
+// `first`), or nullptr when nothing is: its bytes are stored as bytes, and its checksum,
+// which a file with object sums requires (`sum_required`), matches them.
+const char* ObjectRowFault(const Query& query, int first, int64_t id, bool sum_required);
 
 // What a note row adds to the file's note digest (the digests of all rows combined by
 // exclusive or): its sum, computed for a row written without one.

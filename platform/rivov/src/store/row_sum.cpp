@@ -76,6 +76,11 @@ int64_t HeaderIntSum(std::string_view key, int64_t value) {
   return Stored(bytes.Add(name) ? bytes.Hash() : HashOf(name, bytes.Hash()));
 }
 
+int64_t ObjectRowSum(int64_t id, std::span<const uint8_t> data) {
+  const RowBytes bytes{id, static_cast<int64_t>(data.size())};
+  return Stored(bytes.Hash(HashOf(data, 0)));
+}
+
 int64_t HeaderBytesSum(std::string_view key, int type, std::span<const uint8_t> value) {
   RowBytes bytes{type, static_cast<int64_t>(value.size()), static_cast<int64_t>(key.size())};
   const auto name = std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(key.data()), key.size());

@@ -1,6 +1,6 @@
-// Checksums of note, item and header rows, computed over every column as it is stored, so
-// a changed byte in any of them shows when the row is read back; and the digest of a
-// note's item rows, which its row keeps, so a lost item row shows too.
+// Checksums of note, item, header and object rows, computed over every column as it is
+// stored, so a changed byte in any of them shows when the row is read back; and the
+// digest of a note's item rows, which its row keeps, so a lost item row shows too.
 #pragma once
 #include <cstdint>
 #include <span>
@@ -42,6 +42,8 @@ int64_t ItemsDigest(std::span<const int64_t> item_sums);
 // The checksum of a header row: its key, and its value as stored (an integer, or bytes
 // with their SQLite type).
 int64_t HeaderIntSum(std::string_view key, int64_t value);
+// The checksum of an object: its id, its size and its bytes.
+int64_t ObjectRowSum(int64_t id, std::span<const uint8_t> data);
 int64_t HeaderBytesSum(std::string_view key, int type, std::span<const uint8_t> value);
 
 }  // namespace rivov

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <initializer_list>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -39,6 +40,7 @@ constexpr const char* kAddSums =
 constexpr const char* kAddDigests =
     "ALTER TABLE notes ADD COLUMN items_sum INTEGER;"
     "ALTER TABLE header ADD COLUMN sum INTEGER;";
+constexpr const char* kAddObjectSums = "ALTER TABLE objects ADD COLUMN sum INTEGER;";
 
 }  // namespace
 
@@ -47,6 +49,7 @@ STATUS CreateSchema(Connection& connection) {
   sql += kTables;
   sql += kAddSums;
   sql += kAddDigests;
+  sql += kAddObjectSums;
   return StatusFromSqlite(connection.Exec(sql.c_str()));
 }
 
@@ -61,10 +64,10 @@ STATUS ReadFormat(Connection& connection, int64_t* format) {
   if (rc == SQLITE_DONE) return STATUS_DB_NOT_DATABASE;
   if (rc != SQLITE_ROW) return StatusFromSqlite(rc);
   *format = query.Int(0);
-  return *format == kFormatBeforeChecks || *format == kSchemaFormat ? NOERROR : STATUS_DB_NOT_DATABASE;
+  return *format >= kFormatBeforeChecks && *format <= kSchemaFormat ? NOERROR : STATUS_DB_NOT_DATABASE;
 }
 
-STATUS VerifySchema(Connection& connection, RowChecks* checks) {
+STATUS VerifySchema(Connection& connection, TableChecks* checks) {
   int64_t format = 0;
   if (STATUS status = ReadFormat(connection, &format)) return status;
   std::string difference;
@@ -96,11 +99,25 @@ std::vector<std::string> MadeRows(std::initializer_list<const char*> sql) {
   return made;
 }
 
-// The rows of the schema of each kind of checks.
-const std::vector<std::string>& RowsOf(RowChecks checks) {
+// The kinds of checks files carry, oldest first, and the schema rows of each.
+constexpr TableChecks kKinds[] = {{RowChecks::kNone, false},
+                                  {RowChecks::kSums, false},
+                                  {RowChecks::kFull, false},
+                                  {RowChecks::kFull, true}};
+
+const std::vector<std::string>& RowsOf(size_t kind) {
   static const std::vector<std::string> rows[] = {MadeRows({kTables}), MadeRows({kTables, kAddSums}),
-                                                  MadeRows({kTables, kAddSums, kAddDigests})};
-  return rows[static_cast<int>(checks)];
+                                                  MadeRows({kTables, kAddSums, kAddDigests}),
+                                                  MadeRows({kTables, kAddSums, kAddDigests, kAddObjectSums})};
+  static_assert(std::size(rows) == std::size(kKinds));
+  return rows[kind];
+}
+
+// The kind of checks a file of `format` with `rows` in its schema carries: a file of the
+// first format may be of either age, one of a later format has what its format says.
+size_t KindOf(int64_t format, const std::vector<std::string>& rows) {
+  if (format == kFormatBeforeChecks) return rows == RowsOf(0) ? 0 : 1;
+  return format == kFormatBeforeObjectSums ? 2 : 3;
 }
 
 void AddDifference(const std::vector<std::string>& rows, const std::vector<std::string>& expected,
@@ -115,16 +132,14 @@ void AddDifference(const std::vector<std::string>& rows, const std::vector<std::
 
 }  // namespace
 
-STATUS SchemaDifference(Connection& connection, int64_t format, std::string* difference, RowChecks* checks) {
+STATUS SchemaDifference(Connection& connection, int64_t format, std::string* difference, TableChecks* checks) {
   difference->clear();
   std::vector<std::string> rows;
   if (STATUS status = SchemaRows(connection, &rows)) return status;
-  for (RowChecks kind : {RowChecks::kNone, RowChecks::kSums, RowChecks::kFull})
+  for (size_t kind = 0; kind < std::size(kKinds); ++kind)
     if (RowsOf(kind).empty()) return STATUS_OUT_OF_MEMORY;
-  // A file of the first format may be of either age; one of the current format has every check.
-  RowChecks matched = RowChecks::kFull;
-  if (format == kFormatBeforeChecks) matched = rows == RowsOf(RowChecks::kNone) ? RowChecks::kNone : RowChecks::kSums;
-  if (checks) *checks = matched;
+  const size_t matched = KindOf(format, rows);
+  if (checks) *checks = kKinds[matched];
   if (rows != RowsOf(matched)) AddDifference(rows, RowsOf(matched), difference);
   return NOERROR;
 }
@@ -132,5 +147,7 @@ STATUS SchemaDifference(Connection& connection, int64_t format, std::string* dif
 STATUS AddRowSums(Connection& connection) { return StatusFromSqlite(connection.Exec(kAddSums)); }
 
 STATUS AddDigests(Connection& connection) { return StatusFromSqlite(connection.Exec(kAddDigests)); }
+
+STATUS AddObjectSums(Connection& connection) { return StatusFromSqlite(connection.Exec(kAddObjectSums)); }
 
 }  // namespace rivov

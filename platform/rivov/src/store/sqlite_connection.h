@@ -65,11 +65,12 @@ class Connection {
   Query Prepare(const char* sql);
   // Runs the cached statement for `sql` (static storage, no rows): SQLITE_OK or the error.
   int Run(const char* sql);
+  // Finalizes the statements and closes the file.
+  void Close();
   sqlite3* get() const { return db_; }
   int64_t LastInsertId() const { return sqlite3_last_insert_rowid(db_); }
 
  private:
-  void Close();
 
   sqlite3* db_ = nullptr;
   std::unordered_map<const char*, sqlite3_stmt*> statements_;

@@ -1,11 +1,13 @@
 // DbCheck: a database file's store looked at whole, without opening it as a database:
-// the file's header, SQLite's integrity check, the schema against the platform's, and
-// every note and item row checked as a read checks it. Each problem found is reported as
-// a line of text.
+// the file's header, SQLite's integrity check, the schema against the platform's, every
+// note, item and object row checked as a read checks it, and every object a note names.
+// Each problem found is reported as a line of text.
 #include <cstdio>
+#include <map>
 #include <string>
 #include <vector>
 
+#include "attach/object_reference.h"
 #include "db/db_path.h"
 #include "rivov/db.h"
 #include "rivov/status.h"
@@ -76,6 +78,10 @@ SumRule ReadSumRule(Connection& connection, RowChecks checks) {
 // What the check says of rows written before rows had checksums.
 constexpr const char* kUnsummedRemark =
     " written before rows had checksums; each gets its checksum when it is next saved";
+
+// What the check says of a file whose objects have no checksums yet.
+constexpr const char* kUnsummedObjectsRemark =
+    "objects: written before objects had checksums; they get theirs at the file's next write";
 
 // Note rows one by one, then as a whole against the count and digest the header keeps.
 void CheckNoteRows(Connection& connection, const SumRule& rule, Checker& checker) {
@@ -171,13 +177,76 @@ void CheckItemRows(Connection& connection, const SumRule& rule, Checker& checker
   if (rc != SQLITE_DONE) checker.Unreadable(connection, "items");
 }
 
+// What the check keeps of an object row.
+struct ObjectRow {
+  const char* fault = nullptr;
+  int64_t size = 0;
+  bool named = false;
+};
+
+// Object rows, each against its checksum.
+std::map<int64_t, ObjectRow> ReadObjectRows(Connection& connection, bool sums_required, Checker& checker) {
+  static constexpr const char* kSelect[] = {"SELECT id, data, NULL FROM objects ORDER BY id",
+                                            "SELECT id, data, sum FROM objects ORDER BY id"};
+  std::map<int64_t, ObjectRow> objects;
+  Query query = connection.Prepare(kSelect[sums_required]);
+  if (!query.ok()) {
+    checker.Unreadable(connection, "objects");
+    return objects;
+  }
+  int rc;
+  while ((rc = query.Step()) == SQLITE_ROW) {
+    const int64_t id = query.Int(0);
+    objects[id] = {ObjectRowFault(query, 1, id, sums_required), static_cast<int64_t>(query.BlobView(1).size())};
+  }
+  if (rc != SQLITE_DONE) checker.Unreadable(connection, "objects");
+  return objects;
+}
+
+// Objects: each object row against its checksum, and each object a live note names: there
+// and whole, an attachment's as long as the attachment says. A damaged object is named by
+// the notes and items that name it.
+void CheckObjects(Connection& connection, bool sums_required, Checker& checker) {
+  std::map<int64_t, ObjectRow> objects = ReadObjectRows(connection, sums_required, checker);
+  if (!sums_required && !objects.empty()) checker.Remark(kUnsummedObjectsRemark);
+  Query query = connection.Prepare(
+      "SELECT i.note, i.type, i.value FROM items i JOIN notes ON notes.id = i.note "
+      "WHERE i.type = ?1 AND notes.deleted = 0 ORDER BY i.note, i.seq");
+  if (!query.ok()) return checker.Unreadable(connection, "objects");
+  query.Bind(1, int64_t{TYPE_OBJECT});
+  int rc;
+  while ((rc = query.Step()) == SQLITE_ROW) {
+    ObjectReference reference;
+    if (query.Type(2) != SQLITE_BLOB || !ReadObjectReference(TypedValue(TYPE_OBJECT, query.BlobView(2)), &reference))
+      continue;  // the item rows' own check names such a value
+    const std::string id = std::to_string(reference.id);
+    const std::string named = "objects: " + NoteText(query.Int(0)) + ": " + ObjectText(reference) +
+                              (reference.is_file ? " (object " + id + "): " : ": ");
+    const auto found = objects.find(reference.id);
+    if (found == objects.end()) {
+      checker.Problem(named + "it is missing");
+      continue;
+    }
+    ObjectRow& object = found->second;
+    object.named = true;
+    if (object.fault)
+      checker.Problem(named + object.fault);
+    else if (reference.is_file && object.size != reference.file_size)
+      checker.Problem(named + "it holds " + std::to_string(object.size) + " bytes where the attachment has " +
+                      std::to_string(reference.file_size));
+  }
+  if (rc != SQLITE_DONE) checker.Unreadable(connection, "objects");
+  for (const auto& [id, object] : objects)
+    if (object.fault && !object.named) checker.Problem("objects: object " + std::to_string(id) + ": " + object.fault);
+}
+
 void CheckOpenStore(Connection& connection, Checker& checker) {
   checker.Rows(connection, "SELECT integrity_check FROM pragma_integrity_check WHERE integrity_check != 'ok'",
                "store");
   int64_t format = 0;
   if (ReadFormat(connection, &format) != NOERROR) return checker.Problem("header: its format is missing or unknown");
   std::string difference;
-  RowChecks checks = RowChecks::kNone;
+  TableChecks checks;
   if (SchemaDifference(connection, format, &difference, &checks) != NOERROR) {
     checker.Problem("schema: cannot be read");
     return;
@@ -188,12 +257,13 @@ void CheckOpenStore(Connection& connection, Checker& checker) {
     start = end + 1;
   }
   if (!difference.empty()) return;
-  if (checks == RowChecks::kNone) checker.Remark(std::string("notes: all") + kUnsummedRemark);
-  if (checks == RowChecks::kFull)
+  if (checks.rows == RowChecks::kNone) checker.Remark(std::string("notes: all") + kUnsummedRemark);
+  if (checks.rows == RowChecks::kFull)
     ForEachHeaderProblem(connection, [&checker](const std::string& problem) { checker.Problem(problem); });
-  const SumRule rule = ReadSumRule(connection, checks);
+  const SumRule rule = ReadSumRule(connection, checks.rows);
   CheckNoteRows(connection, rule, checker);
   CheckItemRows(connection, rule, checker);
+  CheckObjects(connection, checks.object_sums, checker);
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 // The session with the source-control hook loaded (a server, where every deletion of a
 // watched element is logged unless the hook is suspended): suspended while the window runs
-// and active after it, also when the window ends by an exception, and never left
-// suspended by a suspend that failed; and the window's removal of every user's state.
+// and active after it, also when the window ends by an exception or when the data
+// directory has no address book; and the window's removal of every user's state.
 #include <filesystem>
 #include <stdexcept>
 
@@ -32,21 +32,21 @@ class SessionWithHook : public HookFixture {
 };
 
 TEST_F(SessionWithHook, SuspendedWhileTheWindowRunsAndActiveAfterItWhateverEndsIt) {
-  enum Ending { CLOSED, THROWN, SUSPEND_FAILED };
+  enum Ending { CLOSED, THROWN, NO_ADDRESS_BOOK };
   struct Case {
     Ending ending;
     bool loggedInWindow;
   };
-  // A suspend that failed (no address book yet) leaves the hook active in the window; the
-  // address book appearing meanwhile sends no resume that would suspend it afterwards.
-  const Case cases[] = {{CLOSED, false}, {THROWN, false}, {SUSPEND_FAILED, true}};
+  // Without an address book the suspend reaches the hook all the same, and the resume
+  // does after the address book appeared meanwhile.
+  const Case cases[] = {{CLOSED, false}, {THROWN, false}, {NO_ADDRESS_BOOK, false}};
   for (const Case& c : cases) {
     Start(KIT_TYPE_SERVER);
-    if (c.ending != SUSPEND_FAILED) DbClose(rivov::testkit::CreateDatabase("names.nsf"));
+    if (c.ending != NO_ADDRESS_BOOK) DbClose(rivov::testkit::CreateDatabase("names.nsf"));
     bool loggedInWindow = false;
     auto inWindow = [&] {
       loggedInWindow = DeletionLogged();
-      if (c.ending == SUSPEND_FAILED) DbClose(rivov::testkit::CreateDatabase("names.nsf"));
+      if (c.ending == NO_ADDRESS_BOOK) DbClose(rivov::testkit::CreateDatabase("names.nsf"));
       if (c.ending == THROWN) throw std::runtime_error("window failed");
     };
     if (c.ending == THROWN) EXPECT_THROW(RunSession(inWindow), std::runtime_error);
