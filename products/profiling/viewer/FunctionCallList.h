@@ -15,6 +15,9 @@ class CFunctionCallList : public CListCtrl {
   void AddRow(int row, CAggregateTimes* aggregate);
   // Sorts by `column` in the current direction.
   void SortByColumn(int column);
+  // Fits the columns to the list's width (done again at every size change): the numbers to
+  // their texts, the names sharing the rest.
+  void FitColumns();
   const CAggregateTimes* GetAggregate(int row) const;
   // Selects the row showing `aggregate` and scrolls it into view; false when none does.
   bool SelectAggregate(const CAggregateTimes* aggregate);
@@ -26,6 +29,7 @@ class CFunctionCallList : public CListCtrl {
   bool m_ascending = false;
 
  protected:
+  afx_msg void OnSize(UINT type, int cx, int cy);
   afx_msg void OnCustomDraw(NMHDR* header, LRESULT* result);
   afx_msg void OnColumnClick(NMHDR* header, LRESULT* result);
   DECLARE_MESSAGE_MAP()

@@ -10,12 +10,16 @@
 
 class CSourceList : public CListCtrl {
  public:
-  // Full-row single selection, always shown, and the five columns for a list `width` wide.
-  void SetupColumns(int width);
+  // Full-row single selection, always shown, and the five columns fitted to the list.
+  void SetupColumns();
+  // Fits the columns to the list's width (done again at every size change): the numbers to
+  // their texts, the source taking the rest.
+  void FitColumns();
   // How far the line numbers of the source shown run ahead of its rows.
   void SetRowShift(int32_t rowShift) { m_rowShift = rowShift; }
 
  protected:
+  afx_msg void OnSize(UINT type, int cx, int cy);
   afx_msg void OnCustomDraw(NMHDR* header, LRESULT* result);
   DECLARE_MESSAGE_MAP()
 
