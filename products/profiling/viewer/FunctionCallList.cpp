@@ -10,7 +10,6 @@
 #include "core/messages/WideMessage.h"
 #include "core/string/LmbcsText.h"
 #include "core/string/WideText.h"
-#include "viewer/ListColumnFit.h"
 
 namespace {
 
@@ -84,8 +83,7 @@ int Compare(const CAggregateTimes& a, const CAggregateTimes& b, int column) {
 
 }  // namespace
 
-BEGIN_MESSAGE_MAP(CFunctionCallList, CListCtrl)
-  ON_WM_SIZE()
+BEGIN_MESSAGE_MAP(CFunctionCallList, CFittedListCtrl)
   ON_NOTIFY_REFLECT(NM_CUSTOMDRAW, &CFunctionCallList::OnCustomDraw)
   ON_NOTIFY_REFLECT(LVN_COLUMNCLICK, &CFunctionCallList::OnColumnClick)
 END_MESSAGE_MAP()
@@ -112,15 +110,8 @@ void CFunctionCallList::AddRow(int row, CAggregateTimes* aggregate) {
     SetItemText(inserted, column, CellText(*aggregate, column).c_str());
 }
 
-void CFunctionCallList::FitColumns() {
-  ColumnSizing sizing[kColumnCount];
-  for (int column = 0; column < kColumnCount; ++column) sizing[column] = kColumns[column].sizing;
-  FitColumnsToList(*this, sizing);
-}
-
-void CFunctionCallList::OnSize(UINT type, int cx, int cy) {
-  CListCtrl::OnSize(type, cx, cy);
-  FitColumns();
+ColumnSizing CFunctionCallList::SizingOf(int column) const {
+  return column < kColumnCount ? kColumns[column].sizing : ColumnSizing::Kept;
 }
 
 const CAggregateTimes* CFunctionCallList::GetAggregate(int row) const {

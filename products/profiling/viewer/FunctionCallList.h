@@ -2,12 +2,12 @@
 // aggregate (its item data), sorted by a clicked column and drawing the share of the parent
 // time as a bar. The results window's list and the child-calls pane's list are such lists.
 #pragma once
-#include "afxcmn.h"
 #include "common/AggregateTimes.h"
+#include "viewer/FittedListCtrl.h"
 #include "viewer/PercentBar.h"
 #include "viewer/SamrelListColumns.h"
 
-class CFunctionCallList : public CListCtrl {
+class CFunctionCallList : public CFittedListCtrl {
  public:
   // Full-row single selection, always shown, and the nine columns.
   void SetupColumns();
@@ -15,9 +15,6 @@ class CFunctionCallList : public CListCtrl {
   void AddRow(int row, CAggregateTimes* aggregate);
   // Sorts by `column` in the current direction.
   void SortByColumn(int column);
-  // Fits the columns to the list's width (done again at every size change): the numbers to
-  // their texts, the names sharing the rest.
-  void FitColumns();
   const CAggregateTimes* GetAggregate(int row) const;
   // Selects the row showing `aggregate` and scrolls it into view; false when none does.
   bool SelectAggregate(const CAggregateTimes* aggregate);
@@ -29,7 +26,7 @@ class CFunctionCallList : public CListCtrl {
   bool m_ascending = false;
 
  protected:
-  afx_msg void OnSize(UINT type, int cx, int cy);
+  ColumnSizing SizingOf(int column) const override;
   afx_msg void OnCustomDraw(NMHDR* header, LRESULT* result);
   afx_msg void OnColumnClick(NMHDR* header, LRESULT* result);
   DECLARE_MESSAGE_MAP()

@@ -4,7 +4,6 @@
 
 #include "common/SamrelMessageIds.h"
 #include "core/messages/WideMessage.h"
-#include "viewer/ListColumnFit.h"
 
 namespace {
 
@@ -28,8 +27,7 @@ constexpr int kColumnCount = static_cast<int>(std::size(kColumns));
 
 }  // namespace
 
-BEGIN_MESSAGE_MAP(CSourceList, CListCtrl)
-  ON_WM_SIZE()
+BEGIN_MESSAGE_MAP(CSourceList, CFittedListCtrl)
   ON_NOTIFY_REFLECT(NM_CUSTOMDRAW, &CSourceList::OnCustomDraw)
 END_MESSAGE_MAP()
 
@@ -44,15 +42,8 @@ void CSourceList::SetupColumns() {
   FitColumns();
 }
 
-void CSourceList::FitColumns() {
-  ColumnSizing sizing[kColumnCount];
-  for (int column = 0; column < kColumnCount; ++column) sizing[column] = kColumns[column].sizing;
-  FitColumnsToList(*this, sizing);
-}
-
-void CSourceList::OnSize(UINT type, int cx, int cy) {
-  CListCtrl::OnSize(type, cx, cy);
-  FitColumns();
+ColumnSizing CSourceList::SizingOf(int column) const {
+  return column < kColumnCount ? kColumns[column].sizing : ColumnSizing::Kept;
 }
 
 // The bar of row r belongs to line r + the row shift.

@@ -3,23 +3,20 @@
 #pragma once
 #include <cstdint>
 
-#include "afxcmn.h"
 #include "common/AggregateTimes.h"
+#include "viewer/FittedListCtrl.h"
 #include "viewer/PercentBar.h"
 #include "viewer/SamrelListColumns.h"
 
-class CSourceList : public CListCtrl {
+class CSourceList : public CFittedListCtrl {
  public:
   // Full-row single selection, always shown, and the five columns fitted to the list.
   void SetupColumns();
-  // Fits the columns to the list's width (done again at every size change): the numbers to
-  // their texts, the source taking the rest.
-  void FitColumns();
   // How far the line numbers of the source shown run ahead of its rows.
   void SetRowShift(int32_t rowShift) { m_rowShift = rowShift; }
 
  protected:
-  afx_msg void OnSize(UINT type, int cx, int cy);
+  ColumnSizing SizingOf(int column) const override;
   afx_msg void OnCustomDraw(NMHDR* header, LRESULT* result);
   DECLARE_MESSAGE_MAP()
 
