@@ -1,7 +1,7 @@
 // A profiling run as a user makes one in a client's data directory, each step a program of
 // its own as the README shows them: the viewer's launcher starts the run, the rivov tool
-// runs the agent twice, the launcher again finishes the run and its results window lists
-// the calls of both agent runs.
+// runs the agent twice, and the viewer started again (by krvrun, the other program of the
+// desktop client) finishes the run; its results window lists the calls of both agent runs.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -27,7 +27,7 @@ std::vector<std::string> SortedLines(const std::string& text) {
   return lines;
 }
 
-TEST_F(ClientRun, TheLauncherStartsAndFinishesARunOfAgentsTheToolRuns) {
+TEST_F(ClientRun, TheDesktopClientStartsAndFinishesARunOfAgentsTheToolRuns) {
   ASSERT_EQ(EnvironmentSetText(EXTMGR_ADDINS_VARIABLE, "nhksamrel"), NOERROR);  // for the programs started now
   RunViewer("begin");
   char agent[16];
@@ -37,7 +37,7 @@ TEST_F(ClientRun, TheLauncherStartsAndFinishesARunOfAgentsTheToolRuns) {
                                 data_dir_.File("errors.txt"));
     EXPECT_EQ(ran.code, 0) << ran.Printed();
   }
-  const std::string counts = RunViewer("counts", "", "samrel_client_run.png");
+  const std::string counts = RunViewer("counts", "", "samrel_client_run.png", "./krvrun ndbsamrel agents.nsf");
   EXPECT_EQ(SortedLines(counts), (std::vector<std::string>{"INITIALIZE|2", "MARK|10", "TALLY|2", "WORK|6"}));
   EXPECT_EQ(failures, "");
   // The run is over for every program: nothing of it is left.

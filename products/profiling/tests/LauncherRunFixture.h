@@ -1,6 +1,6 @@
 // A database of a profiled agent and its library, compiled by the platform, and the
-// profile viewer started by its launcher on it in a process of its own with a driver script
-// answering: what the script reported and what went otherwise.
+// profile viewer started on it by its launcher or krvrun in a process of its own with a
+// driver script answering: what the script reported and what went otherwise.
 #pragma once
 #include <gtest/gtest.h>
 
@@ -79,11 +79,13 @@ class LauncherRun : public rivov::testkit::PlatformTest {
     NoteClose(note);
   }
 
-  // Runs the launcher on the agents' database with the script's `step`; what the script
-  // reported (the rows of each of `procedures`) and, in `failures`, what went otherwise. The
-  // script's picture is `picture` in the screenshots' folder.
+  // Runs the viewer on the agents' database with the script's `step`, started by `program`
+  // (its launcher, or krvrun); what the script reported (the rows of each of `procedures`)
+  // and, in `failures`, what went otherwise. The script's picture is `picture` in the
+  // screenshots' folder.
   std::string RunViewer(const char* step, const std::string& procedures = "",
-                        const char* picture = "samrel_compiled_source.png") {
+                        const char* picture = "samrel_compiled_source.png",
+                        const std::string& program = "./nsamrel agents.nsf") {
     const std::string report = data_dir_.File("rows.txt");
     std::filesystem::remove(report);
     const std::string environment =
@@ -91,7 +93,7 @@ class LauncherRun : public rivov::testkit::PlatformTest {
         TestProgramFolder() + "/libsamrellauncherscript.so' SAMREL_SCRIPT_STEP=" + step +
         " SAMREL_SCRIPT_PROCEDURES=" + procedures + " SAMREL_SCRIPT_REPORT='" + report +
         "' SAMREL_SCRIPT_PICTURE='" + ScreenshotPath(picture) + "'";
-    const ToolRun run = RunTool("./nsamrel agents.nsf", data_dir_.path(), data_dir_.File("errors.txt"), environment);
+    const ToolRun run = RunTool(program, data_dir_.path(), data_dir_.File("errors.txt"), environment);
     failures += run.err + ReadFile(report + ".failures");
     EXPECT_EQ(run.code, 0) << step;
     return ReadFile(report);
