@@ -111,7 +111,8 @@ TEST_F(DialogDriverTest, TextThatDoesNotFitItsControlIsNamed) {
     EXPECT_EQ(d.OverlappingControls(), std::vector<std::string>{}) << "the sample's text fits";
     HWND parent = d.Hwnd();
     // A label too long for its lines, a check box and a button narrowed, a group box, a
-    // list column, a tree and a painted window too small for their texts.
+    // list column, a tree and a painted window too small for their texts; a list column
+    // past the list's width.
     SetDlgItemTextW(parent, IDC_CHOSEN, u"Chosen: a fruit whose name runs on past the end of the label's one line, twice over");
     SetWindowPos(d.Item(IDC_LOUD), nullptr, 0, 0, 24, d.Rect(IDC_LOUD).bottom - d.Rect(IDC_LOUD).top, SWP_NOMOVE | SWP_NOZORDER);
     SetWindowPos(d.Item(IDOK), nullptr, 0, 0, 12, d.Rect(IDOK).bottom - d.Rect(IDOK).top, SWP_NOMOVE | SWP_NOZORDER);
@@ -136,7 +137,8 @@ TEST_F(DialogDriverTest, TextThatDoesNotFitItsControlIsNamed) {
     for (const std::string& fault : found) all += fault + "\n";
     for (const char* expected : {"1007 (Chosen: a fruit", "down", "1003 (&Loud): \"Loud\" needs", "1 (OK): \"OK\" needs",
                                  "2001 (A title wider than its box): \"A title wider than its box\" needs", "\"row\" needs",
-                                 "\"Column\" needs", "2003 (): \"An item wider than the tree\" needs",
+                                 "\"Column\" needs", "column \"Column\" from 164 to 314 px is cut by its list",
+                                 "2003 (): \"An item wider than the tree\" needs",
                                  "2004 (): a picture covers \"Covered\""})
       EXPECT_NE(all.find(expected), std::string::npos) << expected << " not in:\n" << all;
     d.Click(IDCANCEL);

@@ -21,7 +21,7 @@ void CAggregateTimes::AddCall(const FunctionKey& parent, const CFunctionCall& ca
   ++calls;
   if (parent == call.Key()) return;
   instances.push_back(&call);
-  m_totalTicks += call.elapsed;
+  m_totalTicks += call.Ticks();
   for (const CFunctionCall& child : call.children)
     if (child.Key() != call.Key()) m_childrenTicks += child.elapsed;
   auto at = lines.begin();
@@ -54,13 +54,22 @@ void CAggregateTimes::ComputeLines(double totalTime, double ticksPerUnit) {
   }
 }
 
-void BuildAggregate(const ProfiledModule& procedure, const FunctionCallList& calls, bool recurse,
-                    const AggregateSink& sink) {
-  auto aggregate = std::make_unique<CAggregateTimes>(&procedure);
-  WalkCalls(calls, recurse, [&](const FunctionKey& parent, const CFunctionCall& call) {
-    if (call.Key() == procedure.key) aggregate->AddCall(parent, call);
-  });
-  sink(std::move(aggregate));
+// The instances are taken from the last: a callee's aggregate belongs to the first instance
+// met that calls it, and later calls of it from earlier instances are passed over.
+AggregateMap BuildChildAggregates(const CAggregateTimes& selected, const ProfiledModuleMap& procedures) {
+  AggregateMap aggregates;
+  std::map<FunctionKey, const CFunctionCall*> owners;
+  for (auto instance = selected.instances.rbegin(); instance != selected.instances.rend(); ++instance)
+    for (const CFunctionCall& callee : (*instance)->children) {
+      const FunctionKey key = callee.Key();
+      const auto record = procedures.find(key);
+      if (record == procedures.end()) continue;
+      const auto [owner, added] = owners.try_emplace(key, *instance);
+      if (owner->second != *instance) continue;
+      if (added) aggregates.emplace(key, std::make_unique<CAggregateTimes>(record->second.get()));
+      aggregates.at(key)->AddCall(FunctionKey{}, callee);
+    }
+  return aggregates;
 }
 
 // The aggregates are found by key in a sorted vector beside the map: one walk of the tree

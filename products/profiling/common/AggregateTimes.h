@@ -3,7 +3,6 @@
 // unit. A direct recursive call counts as a call; its time stays inside its caller's.
 #pragma once
 #include <cstdint>
-#include <functional>
 #include <map>
 #include <memory>
 #include <vector>
@@ -50,12 +49,11 @@ class CAggregateTimes {
 };
 
 using AggregateMap = std::map<FunctionKey, std::unique_ptr<CAggregateTimes>>;
-using AggregateSink = std::function<void(std::unique_ptr<CAggregateTimes>)>;
 
-// The aggregate of one procedure over `calls` (and, with `recurse`, everything below them),
-// handed to `sink`.
-void BuildAggregate(const ProfiledModule& procedure, const FunctionCallList& calls, bool recurse,
-                    const AggregateSink& sink);
 // An aggregate for every procedure, from one walk of the whole tree; calls of procedures
 // without a record are left out.
 AggregateMap BuildAggregates(const ProfiledModuleMap& procedures, const FunctionCallList& calls);
+// For each procedure with a record that `selected`'s instances call directly, the aggregate
+// of its calls from the last instance that calls it (the instances are not summed). One
+// pass over the instances' calls.
+AggregateMap BuildChildAggregates(const CAggregateTimes& selected, const ProfiledModuleMap& procedures);

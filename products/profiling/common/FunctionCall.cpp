@@ -21,6 +21,13 @@ void LineMap::Assign(std::vector<Entry> entries) {
   m_entries = std::move(entries);
 }
 
+int64_t CFunctionCall::Ticks() const {
+  if (elapsed != 0) return elapsed;
+  int64_t callees = 0;
+  for (const CFunctionCall& child : children) callees += child.elapsed;
+  return callees;
+}
+
 CFunctionCall::~CFunctionCall() {
   const auto hasCalls = [](const CFunctionCall& call) { return !call.children.empty(); };
   if (std::none_of(children.begin(), children.end(), hasCalls)) return;  // the list frees them itself

@@ -51,6 +51,9 @@ class CFunctionCall {
   CFunctionCall& operator=(const CFunctionCall&) = delete;
 
   FunctionKey Key() const { return {moduleId, procedureId}; }
+  // What the call lasted: its elapsed ticks or, for a call still open when its snapshot was
+  // written (elapsed 0), the ticks of the calls it had made, so it has no time below 0.
+  int64_t Ticks() const;
 
   // Identity, and whether the call began with no call open.
   uint32_t moduleId;

@@ -70,6 +70,12 @@ void CProfileData::Clear() {
   m_modules.clear();
 }
 
+bool CProfileData::ClearReturnedCalls() {
+  if (!m_callStack.empty()) return false;
+  m_rootCalls.clear();
+  return true;
+}
+
 bool CProfileData::WriteSnapshotFile(const char* path, const std::vector<CKRVString>& filterDatabases,
                                      const std::vector<CKRVString>& messages) const {
   std::vector<const ProfiledModule*> written;

@@ -28,6 +28,8 @@ class CProfileData {
   void AddModule(std::unique_ptr<ProfiledModule> module);
   // Forgets every record and call, open calls included.
   void Clear();
+  // Forgets the calls once every one has returned; the records stay. False while a call is open.
+  bool ClearReturnedCalls();
 
   // Writes the snapshot: the records whose database is one of `filterDatabases` (any
   // case) or the design cache, every call (open ones with elapsed 0), the messages.

@@ -40,7 +40,7 @@ SnapshotLoadResult CProfileResults::LoadSnapshotFile(const char* path) {
   if (result.status == SnapshotStatus::Ok) result.status = DecodeSnapshot(bytes.data(), bytes.size(), &m_contents);
   Describe(result, path, error);
   if (result.status != SnapshotStatus::Ok) return result;
-  for (const CFunctionCall& call : m_contents.calls) m_totalTicks += call.elapsed;
+  for (const CFunctionCall& call : m_contents.calls) m_totalTicks += call.Ticks();
   m_aggregates = BuildAggregates(m_contents.modules, m_contents.calls);
   RecomputeAggregates();
   return result;

@@ -59,4 +59,5 @@ enum : uint32_t {
   MSG_SAMREL_NO_DATABASE = 75801,
   MSG_SAMREL_PATH_NOT_SENDABLE = 75804,  // path
   MSG_SAMREL_RUN_NOT_ENDED = 75805,      // seconds waited
+  MSG_SAMREL_PART_LEFT_OUT = 75806,      // the part's file name
 };

@@ -52,6 +52,24 @@ class CallTotals {
   int64_t m_calls = 0, m_elapsed = 0, m_lineTicks = 0, m_lineCounts = 0;
 };
 
+// Whether the calls made from `caller` fit in its time. A call still open when the file was
+// written has no time (0); its calls are what it lasted. The sums cannot overflow: the
+// file's total of times was checked first.
+bool CalleesFit(const CFunctionCall& caller) {
+  if (caller.elapsed == 0) return true;
+  int64_t callees = 0;
+  for (const CFunctionCall& callee : caller.children) callees += callee.elapsed;
+  return callees <= caller.elapsed;
+}
+
+// A level of the tree being read: the call whose calls it holds (none for the top level),
+// and how many calls it still expects.
+struct CallLevel {
+  CFunctionCall* caller;
+  FunctionCallList* list;
+  int32_t left;
+};
+
 // Calls are read depth first into lists reserved to the counts the file gives. The calls
 // still expected over all open levels must fit in the bytes left, so what is reserved stays
 // in proportion to the file.
@@ -59,13 +77,13 @@ bool GetCallTree(CSnapshotCursor& in, FunctionCallList* calls) {
   int32_t count = 0;
   if (!in.GetCount(SNAPSHOT_CALL_MIN_BYTES, &count)) return false;
   calls->reserve(static_cast<size_t>(count));
-  // Each level: the list being filled and how many calls it still expects.
-  std::vector<std::pair<FunctionCallList*, int32_t>> levels{{calls, count}};
+  std::vector<CallLevel> levels{{nullptr, calls, count}};
   size_t expected = static_cast<size_t>(count);
   CallTotals totals;
   while (!levels.empty()) {
-    auto& [list, left] = levels.back();
+    auto& [caller, list, left] = levels.back();
     if (left == 0) {
+      if (caller && !CalleesFit(*caller)) return in.Fail(SnapshotStatus::CalleesTooLong);
       levels.pop_back();
       continue;
     }
@@ -80,7 +98,7 @@ bool GetCallTree(CSnapshotCursor& in, FunctionCallList* calls) {
     if (expected > in.Remaining() / SNAPSHOT_CALL_MIN_BYTES) return in.Fail(SnapshotStatus::CountTooLarge);
     if (levels.size() >= SNAPSHOT_MAX_NESTING) return in.Fail(SnapshotStatus::TooDeep);
     call.children.reserve(static_cast<size_t>(children));
-    levels.emplace_back(&call.children, children);
+    levels.push_back({&call, &call.children, children});
   }
   return true;
 }

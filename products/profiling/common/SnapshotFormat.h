@@ -30,6 +30,7 @@ enum class SnapshotStatus {
   TooDeep,         // calls nested deeper than the limit
   BadFrequency,    // a counter frequency of 0 or less
   NegativeTime,    // an elapsed time, or a line's count or ticks, below 0
+  CalleesTooLong,  // the calls made from a call that returned last longer than it did
   TimesTooLarge,   // times or counts whose sum over the file passes what 64 bits hold
   TrailingBytes,   // bytes after the message list
 };

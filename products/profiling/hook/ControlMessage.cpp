@@ -25,17 +25,10 @@ std::vector<std::string> Tokens(const std::string& text) {
 int32_t Number(const std::string& token) { return static_cast<int32_t>(std::strtol(token.c_str(), nullptr, 10)); }
 
 void Enable(CHKSamrelApp& app, const std::vector<std::string>& tokens) {
-  app.Lock();
-  app.Enable(Number(tokens[1]) == 1, true, Number(tokens[3]));
-  if (Number(tokens[2]) == 1) {
-    if (CLSProfileApp* profile = app.CurrentProfile()) profile->ResetData();
-  }
-  app.Unlock();
+  app.EnableRun(Number(tokens[1]) == 1, Number(tokens[2]) == 1, Number(tokens[3]));
 }
 
-void SetFilter(CHKSamrelApp& app, const std::vector<std::string>& tokens) {
-  app.SetDatabaseFilter(tokens[1].c_str());
-}
+void SetFilter(CHKSamrelApp& app, const std::vector<std::string>& tokens) { app.SetRunFilter(tokens[1].c_str()); }
 
 void Finalize(CHKSamrelApp& app, const std::vector<std::string>& tokens) { app.FinalizeRun(tokens[1].c_str()); }
 

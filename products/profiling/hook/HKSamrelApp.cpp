@@ -3,6 +3,7 @@
 
 #include <cstring>
 
+#include "common/DataDirectoryPath.h"
 #include "common/ProfileClock.h"
 #include "core/settings/SuiteSettings.h"
 #include "core/string/LmbcsText.h"
@@ -69,7 +70,8 @@ void ProfileQueueWorker(CHKSamrelApp* app, std::shared_ptr<std::atomic<bool>> st
 
 }  // namespace
 
-CHKSamrelApp::CHKSamrelApp(int32_t baseFlags) : m_baseFlags(baseFlags), m_moduleName(kModuleName) {
+CHKSamrelApp::CHKSamrelApp(int32_t baseFlags)
+    : m_baseFlags(baseFlags), m_moduleName(kModuleName), m_store(DataDirectoryPath(CLIENT_RUN_FOLDER)) {
   InitializeCriticalSection(&m_lock);
 }
 
@@ -86,13 +88,15 @@ CHKSamrelApp::~CHKSamrelApp() {
 }
 
 STATUS CHKSamrelApp::OpenControlQueue() {
-  if (STATUS status = QueueCreate(kControlQueueName, 0, 0, nullptr, 0)) return status;
+  const STATUS created = QueueCreate(kControlQueueName, 0, 0, nullptr, 0);
+  if (created != NOERROR && created != STATUS_QUEUE_EXISTS) return created;
   return QueueOpen(kControlQueueName, 0, &m_controlQueue);
 }
 
 STATUS CHKSamrelApp::PollControlQueue() {
   if (!m_controlQueue) return NOERROR;
   Lock();
+  FollowStoredRun();
   char buffer[QUEUE_MESSAGE_MAX] = {};
   const STATUS status = QueueGet(m_controlQueue, buffer, sizeof buffer, DispatchControlMessage, this);
   Unlock();
@@ -175,13 +179,97 @@ void CHKSamrelApp::SetDatabaseFilter(const char* path) {
   Unlock();
 }
 
+// A joined run's report is every program's part merged; the run ends for all of them.
 void CHKSamrelApp::FinalizeRun(const char* path) {
   Lock();
   const bool accepted = IsAcceptedReportPath(path, ReportFolder());
   if (!accepted) ConsoleLogLine((std::string(kRefusedReportPath) + path).c_str());
-  if (CLSProfileApp* profile = CurrentProfile()) profile->WriteReport(accepted ? path : nullptr, false);
+  CLSProfileApp* profile = CurrentProfile();
+  if (!m_run.id.empty()) {
+    HandInPart();
+    m_store.RemoveRun();
+    const int64_t frequency = profile ? profile->data.GetFrequency() : CSteadyProfileClock().TicksPerSecond();
+    if (accepted) m_store.MergeParts(m_run.id, path, frequency);
+    m_store.RemoveParts();
+    m_run = ClientRun();
+  } else if (profile) {
+    profile->WriteReport(accepted ? path : nullptr, false);
+  }
   Enable(false, false, PROFILE_MODE_KEEP);
   Unlock();
+}
+
+// The run is stored before this program acts on it, so programs started meanwhile join it.
+void CHKSamrelApp::EnableRun(bool enable, bool resetData, int32_t mode) {
+  Lock();
+  Enable(enable, true, mode);
+  CLSProfileApp* profile = CurrentProfile();
+  if (resetData && profile) profile->ResetData();
+  if (!enable) {
+    m_store.RemoveRun();
+    m_store.RemoveParts();
+    m_run = ClientRun();
+  } else {
+    const std::optional<ClientRun> stored = m_store.Read();
+    ClientRun run = stored && !resetData ? *stored : ClientRun{CClientRunStore::NewRunId(), 0, ""};
+    if (mode != PROFILE_MODE_KEEP || run.id != (stored ? stored->id : "")) run.mode = profile->mode;
+    if (resetData) m_store.RemoveParts();
+    if (m_store.Write(run)) m_run = run;
+  }
+  Unlock();
+}
+
+void CHKSamrelApp::SetRunFilter(const char* path) {
+  Lock();
+  SetDatabaseFilter(path);
+  const std::optional<ClientRun> stored = m_store.Read();
+  if (!m_run.id.empty() && stored && stored->id == m_run.id) {
+    ClientRun run = *stored;
+    run.filter = path;
+    if (m_store.Write(run)) m_run = run;
+  }
+  Unlock();
+}
+
+void CHKSamrelApp::FollowStoredRun() {
+  Lock();
+  if (m_store.MayHaveChanged()) Follow(m_store.Read());
+  Unlock();
+}
+
+void CHKSamrelApp::Follow(const std::optional<ClientRun>& stored) {
+  if (!stored) {
+    if (!m_run.id.empty()) Enable(false, false, PROFILE_MODE_KEEP);  // ended elsewhere
+    m_run = ClientRun();
+    return;
+  }
+  if (*stored == m_run) return;
+  if (stored->id != m_run.id) Enable(true, true, stored->mode);
+  else PrepareProfile(false, stored->mode);
+  if (stored->filter.empty()) CurrentProfile()->filterDatabases.clear();
+  else SetDatabaseFilter(stored->filter.c_str());
+  m_run = *stored;
+}
+
+void CHKSamrelApp::EndClientProgram() {
+  PollControlQueue();
+  Lock();
+  if (IsEnabled()) HandInPart();
+  Unlock();
+}
+
+void CHKSamrelApp::RootCallReturned() {
+  Lock();
+  HandInPart();
+  Unlock();
+}
+
+// What is handed in is forgotten here once every call has returned, so no call is in two parts.
+void CHKSamrelApp::HandInPart() {
+  CLSProfileApp* profile = CurrentProfile();
+  if (!profile || m_run.id.empty() || (profile->data.GetRootCalls().empty() && profile->messages.empty())) return;
+  if (!profile->WriteReport(m_store.NewPartPath(m_run.id).c_str(), profile->enabled != 0)) return;
+  if (profile->data.ClearReturnedCalls()) profile->messages.clear();
 }
 
 CHKSamrelApp::UniversalId CHKSamrelApp::UniversalIdOf(NOTEHANDLE note) {

@@ -1,6 +1,9 @@
 // CHKSamrelApp: the profiling hook's one application object in a process: the profile
 // stacks per run key, the control channel with the viewer (queue, run mutex, queue worker),
 // the instrumentation of opened notes and the clean copies a save of them is served from.
+// In the client a run belongs to the data directory (CClientRunStore): every client program
+// joins the stored run, hands in what it measured when it ends, and leaves a run that was
+// ended elsewhere.
 #pragma once
 #include <array>
 #include <atomic>
@@ -12,6 +15,7 @@
 #include <vector>
 
 #include "common/LSProfileApp.h"
+#include "hook/ClientRunStore.h"
 #include "core/string/KRVString.h"
 #include "rivov/queue.h"
 #include "rivov/types.h"
@@ -43,8 +47,23 @@ class CHKSamrelApp {
   // Takes and dispatches every waiting control message; the queue's status.
   virtual STATUS PollControlQueue();
 
-  // Creates and opens the control queue: 0, or the platform's status.
+  // Creates the control queue, or opens it when another program of the client has: 0, or
+  // the platform's status.
   STATUS OpenControlQueue();
+
+  // The viewer's commands in the client: a run started (its mode, its data cleared) or
+  // ended, its filter database, and its snapshot written from every program's part.
+  void EnableRun(bool enable, bool resetData, int32_t mode);
+  void SetRunFilter(const char* path);
+  // Joins the data directory's run, leaves it, or follows its mode and filter.
+  void FollowStoredRun();
+  // The end of a client program: the messages waiting are acted on, then what it measured
+  // in a run still going on is handed in as a part.
+  void EndClientProgram();
+  // A call made with no call open has returned (an agent's run ended): in a joined run what
+  // was measured is handed in, so a program still running when the run is finished
+  // elsewhere loses nothing that had ended.
+  void RootCallReturned();
 
   // Profiles of the current run key: the back of its stack is the current one.
   CLSProfileApp* CreateProfile();
@@ -76,6 +95,10 @@ class CHKSamrelApp {
   void StartWorker();
   void StopWorker();
   void HoldCleanCopy(NOTEHANDLE note);
+  // Joins `stored`, leaves the joined run when there is none, or takes its mode and filter.
+  void Follow(const std::optional<ClientRun>& stored);
+  // Writes the current profile's records, calls and messages as a part of the joined run.
+  void HandInPart();
 
   // Settings, the profile stacks and the channel.
   int32_t m_baseFlags;
@@ -90,6 +113,9 @@ class CHKSamrelApp {
   // The running worker's stop request, and every worker started (joined on destruction).
   std::shared_ptr<std::atomic<bool>> m_workerStop;
   std::vector<std::thread> m_workers;
+  // The data directory's run and the one this program joined (no id: none).
+  CClientRunStore m_store;
+  ClientRun m_run;
 };
 
 // Splits a control message at "," and acts on it; always STATUS_QUEUE_GO_ON (1131).

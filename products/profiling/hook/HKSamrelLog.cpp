@@ -32,9 +32,17 @@ constexpr char kLogTitle[] = "QX Profiler Log";
 // database, the template it is made from, and the reason.
 constexpr char kNotMadeLine[] = "Samrel Server Hook: Could not make the log database '%s' from the template '%s': %s";
 constexpr char kNotOpenedLine[] = "Samrel Server Hook: Could not open the log database '%s': %s";
+constexpr char kNotWrittenLine[] = "Samrel Server Hook: Could not write to the log database '%s': %s";
 // The longest error text written, and the size of the server's name.
 constexpr size_t ERROR_TEXT_BYTES = 256;
 constexpr uint16_t NAME_BYTES = 257;
+
+// The message text of a platform status or a message id.
+std::string StatusText(KRVSTATUS status) {
+  char text[ERROR_TEXT_BYTES] = {};
+  LoadMessageText(status, text, sizeof text);
+  return text;
+}
 
 CKRVString FileNameOf(const char* path) {
   const char* slash = std::strrchr(path, '/');
@@ -83,12 +91,11 @@ STATUS CHKSamrelLog::OpenLog(DBHANDLE* db) {
   const bool made = status == STATUS_FILE_NOT_FOUND;
   if (made) status = CreateDatabaseFromTemplate(m_path, kLogTitle, kLogTemplate, db);
   if (status == NOERROR || *db != NULLHANDLE) return NOERROR;
-  char reason[ERROR_TEXT_BYTES] = {};
-  LoadMessageText(status, reason, sizeof reason);
+  const std::string reason = StatusText(status);
   if (made)
-    m_console.Write(kNotMadeLine, m_path.GetText(), kLogTemplate, reason);
+    m_console.Write(kNotMadeLine, m_path.GetText(), kLogTemplate, reason.c_str());
   else
-    m_console.Write(kNotOpenedLine, m_path.GetText(), reason);
+    m_console.Write(kNotOpenedLine, m_path.GetText(), reason.c_str());
   m_console.Error(status, MSG_SAMREL_LOG_OPEN_ERROR, m_path);
   return status;
 }
@@ -99,16 +106,15 @@ STATUS CHKSamrelLog::Write(const AgentConfigEntry& entry, const char* user, KRVS
   NOTEHANDLE note = NULLHANDLE;
   STATUS status = NoteCreate(db, &note);
   if (status == NOERROR) status = WriteItems(note, entry, user, error);
-  if (status == NOERROR && error != NOERROR) {
-    char text[ERROR_TEXT_BYTES] = {};
-    LoadMessageText(error, text, sizeof text);
-    status = WriteTextItem(note, PROFLOG_ITEM_ERROR_TEXT, CKRVString(text));
-  }
+  if (status == NOERROR && error != NOERROR)
+    status = WriteTextItem(note, PROFLOG_ITEM_ERROR_TEXT, CKRVString(StatusText(error).c_str()));
   if (status == NOERROR && snapshotPath)
     status = NoteAttachFile(note, ATTACH_ITEM_NAME, sizeof ATTACH_ITEM_NAME - 1, snapshotPath, FileNameOf(snapshotPath),
                             FILE_COMPRESS_NONE);
   if (status == NOERROR) status = NoteSave(note, 0);
   if (note) NoteClose(note);
   DbClose(db);
+  // A path the log cannot be written at (a folder, a damaged file) is named too.
+  if (status != NOERROR) m_console.Write(kNotWrittenLine, m_path.GetText(), StatusText(status).c_str());
   return status;
 }

@@ -87,6 +87,28 @@ STATUS RefuseDesignSave() {
   return SAVE_REFUSED_WHILE_PROFILING;
 }
 
+// Makes the program the client's: the application with its queue and first profile, joined
+// to the data directory's run. False when the queue cannot be had.
+bool StartClient() {
+  if (g_app) return true;
+  auto app = std::make_unique<CHKSamrelApp>(CLIENT_BASE_FLAGS);
+  if (app->OpenControlQueue() != NOERROR) return false;
+  g_app = app.release();
+  g_app->CreateProfile();
+  g_app->FollowStoredRun();
+  return true;
+}
+
+// The workspace watch of a program that becomes the desktop client's.
+void StartDesktopClient() { StartClient(); }
+
+void RegisterClientHooks(EMHOOKVECTOR* vector, const SamrelHookCallbacks& callbacks) {
+  vector->note_open = callbacks.noteOpen;
+  vector->note_update = callbacks.noteUpdate;
+  vector->stamp_notes = callbacks.stamp;
+  vector->termination = callbacks.term;
+}
+
 }  // namespace
 
 CHKSamrelApp* SamrelApp() { return g_app; }
@@ -98,17 +120,14 @@ STATUS InstallSamrelHook(EMHOOKVECTOR* vector, const SamrelHookCallbacks& callba
   vector->stamp_notes = nullptr;
   vector->termination = nullptr;
   switch (ClassifyHookProcess()) {
-    case HookProcess::Client: {
-      auto app = std::make_unique<CHKSamrelApp>(CLIENT_BASE_FLAGS);
-      if (app->OpenControlQueue() != NOERROR) return NOERROR;
-      g_app = app.release();
-      vector->note_open = callbacks.noteOpen;
-      vector->note_update = callbacks.noteUpdate;
-      g_app->CreateProfile();
-      vector->stamp_notes = callbacks.stamp;
-      vector->termination = callbacks.term;
+    case HookProcess::Client:
+      if (StartClient()) RegisterClientHooks(vector, callbacks);
       return NOERROR;
-    }
+    case HookProcess::Desktop:
+      // The hooks do nothing until the application exists.
+      RegisterClientHooks(vector, callbacks);
+      WorkspaceLibraryWatch(&StartDesktopClient);
+      return NOERROR;
     case HookProcess::PingOnly:
       vector->stamp_notes = callbacks.stamp;
       return NOERROR;
@@ -159,6 +178,8 @@ STATUS SamrelStamp(const char* item, uint16_t length, void* value, uint32_t valu
 }
 
 STATUS SamrelTerm() {
+  WorkspaceLibraryUnwatch(&StartDesktopClient);
+  if (g_app && !g_app->IsServer()) g_app->EndClientProgram();
   delete g_app;
   g_app = nullptr;
   return NOERROR;
@@ -173,7 +194,10 @@ void SamrelFunctionTimer(uint32_t moduleLow, uint32_t moduleHigh, uint32_t proce
     static_cast<CHKSamrelSvr*>(g_app)->FinalizeAgentRun((noteHigh << 16) | (noteLow & 0xFFFF));
   else if (CLSProfileApp* profile = g_app->CurrentProfile()) {
     if (type == TIMER_ENTER) profile->EnterFunction(moduleId, procedure & 0xFFFF);
-    if (type == TIMER_EXIT) profile->ExitFunction();
+    if (type == TIMER_EXIT) {
+      profile->ExitFunction();
+      if (!profile->data.HasOpenCall() && !g_app->IsServer()) g_app->RootCallReturned();
+    }
   }
   g_app->Unlock();
 }

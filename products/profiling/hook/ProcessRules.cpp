@@ -2,6 +2,7 @@
 #include "hook/ProcessRules.h"
 
 #include <cstring>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -11,9 +12,12 @@
 
 namespace {
 
-// Task names (first character of the program dropped, upper-cased) and what they get.
+// Task names (first character of the program dropped, upper-cased) and what they get; the
+// rivov tool's command that runs an agent.
 constexpr char kClientTask[] = "LRIVOV";
 constexpr char kPingTask[] = "IVOV2";
+constexpr char kToolTask[] = "IVOV";
+constexpr char kRunAgentCommand[] = "run-agent";
 constexpr char kAgentManagerTask[] = "AMGR";
 // The server tasks profiled when the setting names none, the token that names none, and
 // the agent manager's option that runs agents.
@@ -58,14 +62,28 @@ HookProcess ClassifyServerTask(const std::string& task) {
   return HookProcess::None;
 }
 
+// The word after the program on the command line.
+std::string FirstArgument() {
+  char commandLine[COMMAND_LINE_BUFFER] = {};
+  CommandLineGet(commandLine, sizeof commandLine);
+  std::istringstream words(commandLine);
+  std::string program, argument;
+  words >> program >> argument;
+  return argument;
+}
+
+HookProcess ClassifyClientTask(const std::string& task) {
+  if (Same(task, kClientTask)) return HookProcess::Client;
+  if (Same(task, kPingTask)) return HookProcess::PingOnly;
+  if (Same(task, kToolTask)) return FirstArgument() == kRunAgentCommand ? HookProcess::Client : HookProcess::None;
+  return HookProcess::Desktop;
+}
+
 }  // namespace
 
 HookProcess ClassifyHookProcess() {
   char name[TASK_NAME_BUFFER] = {};
   TaskNameGet(name, sizeof name);
   const std::string task = name;
-  if (KitType() == KIT_TYPE_SERVER) return ClassifyServerTask(task);
-  if (Same(task, kClientTask)) return HookProcess::Client;
-  if (Same(task, kPingTask)) return HookProcess::PingOnly;
-  return HookProcess::None;
+  return KitType() == KIT_TYPE_SERVER ? ClassifyServerTask(task) : ClassifyClientTask(task);
 }

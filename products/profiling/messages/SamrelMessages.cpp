@@ -50,6 +50,7 @@ const MessageTableEntry kSamrelMessages[] = {
      "Samrel cannot pass the path '%s' to the hook: it holds a comma or is too long. Choose another one."},
     {MSG_SAMREL_RUN_NOT_ENDED,
      "The Samrel run has not ended after %d seconds.\nRetry to go on waiting, Cancel to stop waiting."},
+    {MSG_SAMREL_PART_LEFT_OUT, "A part of the Samrel run could not be read and was left out: %s"},
     {0, nullptr},
 };
 

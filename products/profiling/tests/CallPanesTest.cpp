@@ -49,10 +49,11 @@ class CallPanes : public rivov::testkit::PlatformTest {
     ASSERT_TRUE(WriteSnapshotBytes(path_.c_str(), EncodeSnapshot(1000, written, calls, {})));
   }
 
-  std::string Run(const CScriptedDriver::DialogScript& script) {
+  std::string Run(const CScriptedDriver::DialogScript& script) { return Run(path_, script); }
+  std::string Run(const std::string& path, const CScriptedDriver::DialogScript& script) {
     CScriptedDriver driver;
     driver.ExpectDialog(IDD_SAMREL_RESULTS, script);
-    window_.RunWithPath(CKRVString(path_.c_str()));
+    window_.RunWithPath(CKRVString(path.c_str()));
     return driver.Finish();
   }
 
@@ -168,6 +169,41 @@ TEST_F(CallPanes, ChildCallsShowTheLastInstanceAndKeepAHistory) {
       EXPECT_EQ(children.IsEnabled(IDC_SAMREL_BACK), step.back);
       EXPECT_EQ(children.IsEnabled(IDC_SAMREL_FORWARD), step.forward);
     }
+    d.PressKey(IDC_SAMREL_FUNCTIONS, VK_ESCAPE);
+  });
+  EXPECT_EQ(failures, "");
+}
+
+}  // namespace
+
+namespace {
+
+// A loop over documents: Initialize calls its helper 300,000 times (each call a line of its
+// own); choosing Initialize lists the helper with every call, as does the helper's own row.
+TEST_F(CallPanes, ALoopOfThreeHundredThousandCallsOpensAtOnce) {
+  constexpr int kCalls = 300000;
+  FunctionCallList helpers;
+  helpers.reserve(kCalls);
+  for (int call = 0; call < kCalls; ++call) helpers.push_back(Call('H', 2, {}, {{1, {1, 2}}}));
+  const auto modules = Owned(Module('I', "apps.nsf", "INITIALIZE"), Module('H', "apps.nsf", "HELPER"));
+  const std::string path = data_dir_.File("loop.qvf");
+  ASSERT_TRUE(WriteSnapshotBytes(path.c_str(), EncodeSnapshot(1000, {modules[0].get(), modules[1].get()},
+                                                               Owned(Call('I', 3 * kCalls, std::move(helpers))), {})));
+  const std::string failures = Run(path, [&](CDialogHandle& d) {
+    CDialogHandle children(window_.GetChildCalls().GetSafeHwnd());
+    for (const char* chosen : {"INITIALIZE", "HELPER"}) {
+      SCOPED_TRACE(chosen);
+      EXPECT_TRUE(d.ClickCell(IDC_SAMREL_FUNCTIONS, Row(d, chosen), 0));
+      EXPECT_EQ(Shown(), chosen);
+    }
+    EXPECT_EQ(window_.GetChildCalls().GetList().GetItemCount(), 0) << "the helper calls nothing";
+    EXPECT_TRUE(d.ClickCell(IDC_SAMREL_FUNCTIONS, Row(d, "INITIALIZE"), 0));
+    ASSERT_EQ(window_.GetChildCalls().GetList().GetItemCount(), 1);
+    EXPECT_EQ(Utf8(children.CellText(IDC_SAMREL_CHILD_LIST, 0, FUNCTION_COLUMN_NAME)), "HELPER");
+    EXPECT_EQ(Utf8(children.CellText(IDC_SAMREL_CHILD_LIST, 0, FUNCTION_COLUMN_CALLS)), "300000");
+    EXPECT_EQ(Utf8(children.CellText(IDC_SAMREL_CHILD_LIST, 0, FUNCTION_COLUMN_WITH_CHILDREN)), "600.000");
+    EXPECT_EQ(Utf8(children.Text(IDC_SAMREL_FUNCTION_TIME)), "900.000000");
+    EXPECT_TRUE(d.Screenshot(ScreenshotPath("samrel_loop_children.png")));
     d.PressKey(IDC_SAMREL_FUNCTIONS, VK_ESCAPE);
   });
   EXPECT_EQ(failures, "");

@@ -155,12 +155,12 @@ TEST_F(ResultsWindow, TheShareColumnIsDrawnAsABar) {
       return RGB(c.red(), c.green(), c.blue());
     };
     // Compute has 90 of the run's 110 ticks, Worker::Run 30: the bars end at 81% and 27% of
-    // their cells; the text is white over a bar and black beside it.
+    // their cells; the text is white over a bar and black beside it, never dark on the bar.
     const struct {
       int row;
       double percent;
     } bars[] = {{0, 90.0 / 110 * 100}, {1, 30.0 / 110 * 100}};
-    bool white = false, black = false;
+    bool white = false, black = false, darkOnBar = false;
     for (const auto& bar : bars) {
       ASSERT_TRUE(list.GetSubItemRect(bar.row, FUNCTION_COLUMN_PARENT, LVIR_BOUNDS, cell));
       const int barEnd = cell.left + PercentBarWidth(cell.Width(), bar.percent);
@@ -172,10 +172,12 @@ TEST_F(ResultsWindow, TheShareColumnIsDrawnAsABar) {
           const QColor c = image.pixelColor(x, cell.CenterPoint().y + dy);
           white = white || (x < barEnd && c.red() > 200 && c.green() > 200 && c.blue() > 200);
           black = black || (x > barEnd && c.red() < 90 && c.green() < 90 && c.blue() < 90);
+          darkOnBar = darkOnBar || (x < barEnd && c.blue() < 150);
         }
     }
     EXPECT_TRUE(white) << "text over a bar";
     EXPECT_TRUE(black) << "text beside it";
+    EXPECT_FALSE(darkOnBar) << "dark text over a bar";
     d.PressKey(IDC_SAMREL_FUNCTIONS, VK_ESCAPE);
   });
   EXPECT_EQ(failures, "");
@@ -296,6 +298,24 @@ TEST_F(ResultsWindow, UnitsRescaleTheLoadedRunAndAreKept) {
   CKRVString placement;
   EXPECT_TRUE(ReadIniString(SAMREL_SETTINGS_SECTION, "WindowInfo", &placement));
   EXPECT_EQ(CProfileResultsDialog().GetModel().GetDisplayUnit(), PROFILE_UNIT_MILLISECONDS);
+}
+
+// At the size it opens with, every column of the lists shows whole (the driver's layout check
+// names a column cut by its list), in the main list, the child calls and the source.
+TEST_F(ResultsWindow, AtItsFirstSizeEveryColumnShows) {
+  const std::string failures = Run(WriteRun("run.qvf"), [&](CDialogHandle& d) {
+    RECT window{};
+    ::GetWindowRect(d.Hwnd(), &window);
+    EXPECT_EQ(window.right - window.left, 735);
+    EXPECT_EQ(window.bottom - window.top, 507);
+    EXPECT_TRUE(d.ClickCell(IDC_SAMREL_FUNCTIONS, 0, 0));
+    EXPECT_EQ(d.OverlappingControls(), std::vector<std::string>{}) << "the child calls";
+    EXPECT_TRUE(d.ClickTab(IDC_SAMREL_TABS, 1));
+    EXPECT_EQ(d.OverlappingControls(), std::vector<std::string>{}) << "the source";
+    EXPECT_TRUE(d.Screenshot(ScreenshotPath("samrel_first_size.png")));
+    d.PressKey(IDC_SAMREL_FUNCTIONS, VK_ESCAPE);
+  });
+  EXPECT_EQ(failures, "");
 }
 
 TEST_F(ResultsWindow, LayoutFollowsTheWindowSize) {

@@ -21,6 +21,7 @@
 #include "common/SnapshotRecords.h"
 #include "damage_mutator.h"
 #include "data_dir.h"
+#include "tool_run.h"
 
 namespace {
 
@@ -170,8 +171,9 @@ TEST_F(SnapshotFile, RefusedFilesLeaveAnEmptyModel) {
   }
 }
 
-// Times a damaged file could hold: none below 0, and none whose sum the viewer makes could
-// pass 64 bits; counts of many calls add up past 32 bits.
+// Times a damaged file could hold: none below 0, no callees longer than their caller (a self
+// time below 0), and none whose sum the viewer makes could pass 64 bits; counts of many
+// calls add up past 32 bits.
 TEST_F(SnapshotFile, NegativeTimesAndTimesPastSixtyFourBitsAreDamage) {
   using samrel_test::Call;
   using samrel_test::Owned;
@@ -193,6 +195,17 @@ TEST_F(SnapshotFile, NegativeTimesAndTimesPastSixtyFourBitsAreDamage) {
        [] { return Owned(Call('A', 1, {}, {{3, {1, kMost}}}), Call('A', 1, {}, {{3, {1, 1}}})); },
        SnapshotStatus::TimesTooLarge},
       {"the largest times", [] { return Owned(Call('A', kMost - 1, Owned(Call('B', 1)))); }, SnapshotStatus::Ok},
+      // A callee cannot outlast its caller; a caller still open when written (0) lasted its callees.
+      {"a callee longer than its caller", [] { return Owned(Call('A', 10, Owned(Call('B', 137)))); },
+       SnapshotStatus::CalleesTooLong},
+      {"callees together longer", [] { return Owned(Call('A', 10, Owned(Call('B', 6), Call('B', 5)))); },
+       SnapshotStatus::CalleesTooLong},
+      {"deep down", [] { return Owned(Call('A', 10, Owned(Call('B', 9, Owned(Call('B', 10)))))); },
+       SnapshotStatus::CalleesTooLong},
+      {"callees as long as their caller", [] { return Owned(Call('A', 10, Owned(Call('B', 6), Call('B', 4)))); },
+       SnapshotStatus::Ok},
+      {"an open caller", [] { return Owned(Call('A', 0, Owned(Call('A', 0, Owned(Call('B', 8))), Call('B', 5)))); },
+       SnapshotStatus::Ok},
       {"line counts past 32 bits",
        [] { return Owned(Call('A', 1, {}, {{3, {kMostCount, 1}}}), Call('A', 1, {}, {{3, {kMostCount, 1}}})); },
        SnapshotStatus::Ok},
@@ -209,8 +222,8 @@ TEST_F(SnapshotFile, NegativeTimesAndTimesPastSixtyFourBitsAreDamage) {
       EXPECT_TRUE(results.GetCalls().empty() && results.GetAggregates().empty() && results.GetTotalTicks() == 0);
       continue;
     }
+    for (const auto& [key, aggregate] : results.GetAggregates()) EXPECT_GE(aggregate->selfTime, 0) << key.second;
     const CAggregateTimes& first = *results.GetAggregates().at({1, 'A'});
-    EXPECT_GE(first.selfTime, 0);
     if (first.lines.count(3)) {
       EXPECT_EQ(first.lines.at(3).count, 2 * int64_t{kMostCount});
     }
@@ -226,6 +239,28 @@ TEST_F(SnapshotFile, MessagesNameWhatWasRefused) {
   Store(Path(), damage::Bytes(20, 'x'));
   EXPECT_STREQ(results.LoadSnapshotFile(Path().c_str()).message,
                "Error ( 1281B ): The file selected is not a valid Korvane Samrel Snapshot.");
+}
+
+// The printer of the main job says why it refused a file, in the texts the viewer shows.
+TEST_F(SnapshotFile, ThePrinterNamesWhatItRefused) {
+  ASSERT_TRUE(SmallRun()->WriteReport(Path().c_str(), true));
+  const damage::Bytes valid = Bytes(Path());
+  Store(Path("cut.qvf"), damage::Bytes(valid.begin(), valid.end() - 30));
+  const struct {
+    const char* file;
+    std::string printed;
+  } cases[] = {
+      {"cut.qvf", "Error ( 1281B ): The file selected is not a valid Korvane Samrel Snapshot."},
+      {"none.qvf", "Error (0x2): Could not open results file '" + Path("none.qvf") + "'"},
+  };
+  for (const auto& c : cases) {
+    const ToolRun run = RunTool("./samrelsnapshot '" + Path(c.file) + "'", data_dir_.path(), Path("err.txt"));
+    EXPECT_EQ(run.code, 1) << c.file;
+    EXPECT_EQ(run.err, "samrelsnapshot: " + Path(c.file) + ": " + c.printed + "\n");
+  }
+  const ToolRun printed = RunTool("./samrelsnapshot '" + Path() + "'", data_dir_.path(), Path("err.txt"));
+  EXPECT_EQ(printed.code, 0) << printed.err;
+  EXPECT_NE(printed.out.find("Library: A"), std::string::npos) << printed.out;
 }
 
 TEST_F(SnapshotFile, DamageNeverReadsPastTheFile) {

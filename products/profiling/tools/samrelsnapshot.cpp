@@ -6,12 +6,14 @@
 #include <string>
 
 #include "common/ProfileResults.h"
+#include "core/messages/MessageTable.h"
 #include "core/tools/ToolCommandLine.h"
 #include "core/tools/ToolText.h"
 
 int main(int argc, char** argv) {
   if (std::optional<int> exit = ToolCommandLineExit({"samrelsnapshot", "usage: samrelsnapshot FILE", 1, 1}, argc, argv))
     return *exit;
+  SelectMessageLanguage(MESSAGE_LANGUAGE_ENGLISH);  // a tool's refusals read as the viewer's boxes
   CProfileResults results;
   const SnapshotLoadResult loaded = results.LoadSnapshotFile(argv[1]);
   if (loaded.status != SnapshotStatus::Ok) {

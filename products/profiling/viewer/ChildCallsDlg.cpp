@@ -1,5 +1,5 @@
-// The child aggregates are built over the children of each instance in turn, so a callee's
-// row describes the last instance that called it; the history holds the model's aggregates.
+// A callee's row describes the last instance that called it; the history holds the model's
+// aggregates.
 #include "viewer/ChildCallsDlg.h"
 
 #include <cstdio>
@@ -80,14 +80,7 @@ void CChildCallsDlg::ShowFunction(CAggregateTimes* aggregate, bool resetHistory)
 }
 
 void CChildCallsDlg::FillChildren(const CAggregateTimes& selected) {
-  const ProfiledModuleMap& functions = m_model->GetFunctions();
-  for (const CFunctionCall* instance : selected.instances)
-    for (const CFunctionCall& child : instance->children) {
-      const auto record = functions.find(child.Key());
-      if (record == functions.end()) continue;
-      BuildAggregate(*record->second, instance->children, false,
-                     [&](std::unique_ptr<CAggregateTimes> built) { m_children[record->first] = std::move(built); });
-    }
+  m_children = BuildChildAggregates(selected, m_model->GetFunctions());
   const double parentTime = selected.selfTime + selected.childrenTime;
   int row = 0;
   for (auto& [key, child] : m_children) {
@@ -96,6 +89,7 @@ void CChildCallsDlg::FillChildren(const CAggregateTimes& selected) {
     m_list.SetItemText(row++, FUNCTION_COLUMN_PARENT, Number("%.2f", child->percentOfParent).c_str());
   }
   m_list.SortByColumn(FUNCTION_COLUMN_WITH_CHILDREN);
+  m_list.FitColumns();
 }
 
 void CChildCallsDlg::Push(CAggregateTimes* aggregate) {

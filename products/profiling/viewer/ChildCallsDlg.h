@@ -2,8 +2,6 @@
 // time with callees and the procedures it calls directly, with their share of that time,
 // and keeps a back/forward history of the procedures visited.
 #pragma once
-#include <map>
-#include <memory>
 #include <vector>
 
 #include "common/ProfileResults.h"
@@ -48,7 +46,7 @@ class CChildCallsDlg : public CDialog {
   CFunctionCallList* m_mainList = nullptr;
   CSourceDlg* m_source = nullptr;
   CFunctionCallList m_list;
-  std::map<FunctionKey, std::unique_ptr<CAggregateTimes>> m_children;
+  AggregateMap m_children;
   CAggregateTimes* m_shown = nullptr;
   // Aggregates of the model, not owned; the position counts from 1 (0: empty).
   std::vector<CAggregateTimes*> m_history;

@@ -20,6 +20,7 @@ using TextOf = const CKRVString& (*)(const CAggregateTimes&);
 struct ColumnLayout {
   KRVSTATUS heading;
   int width;
+  ColumnSizing sizing;
   const char* format;  // of the number; null for a text or a drawn column
   NumberOf number;
   TextOf text;
@@ -36,17 +37,19 @@ const CKRVString& Name(const CAggregateTimes& a) { return a.procedure->procedure
 const CKRVString& Title(const CAggregateTimes& a) { return a.procedure->noteTitle; }
 const CKRVString& Module(const CAggregateTimes& a) { return a.procedure->moduleName; }
 
-// Headings, widths in pixels, row texts; the module name shows but does not sort.
+// Headings, first widths in pixels, how the list fits them to its width, row texts; the
+// module name shows but does not sort. The numbers take what their texts need, the bars
+// keep their width and the names share the rest.
 const ColumnLayout kColumns[] = {
-    {MSG_SAMREL_COLUMN_FUNCTION, 200, nullptr, nullptr, Name},
-    {MSG_SAMREL_COLUMN_CALLS, 50, "%.0f", Calls, nullptr},
-    {MSG_SAMREL_COLUMN_WITH_CHILDREN, 80, "%.3f", WithChildren, nullptr},
-    {MSG_SAMREL_COLUMN_TIME, 80, "%.3f", Self, nullptr},
-    {MSG_SAMREL_COLUMN_PARENT, 80, nullptr, Parent, nullptr},
-    {MSG_SAMREL_COLUMN_AVERAGE, 80, "%.3f", Average, nullptr},
-    {MSG_SAMREL_COLUMN_AVERAGE_CHILDREN, 80, "%.3f", AverageChildren, nullptr},
-    {MSG_SAMREL_COLUMN_ELEMENT, 200, nullptr, nullptr, Title},
-    {MSG_SAMREL_COLUMN_ITEM, 200, nullptr, nullptr, Module, false},
+    {MSG_SAMREL_COLUMN_FUNCTION, 200, ColumnSizing::Shared, nullptr, nullptr, Name},
+    {MSG_SAMREL_COLUMN_CALLS, 50, ColumnSizing::Content, "%.0f", Calls, nullptr},
+    {MSG_SAMREL_COLUMN_WITH_CHILDREN, 80, ColumnSizing::Content, "%.3f", WithChildren, nullptr},
+    {MSG_SAMREL_COLUMN_TIME, 80, ColumnSizing::Content, "%.3f", Self, nullptr},
+    {MSG_SAMREL_COLUMN_PARENT, 80, ColumnSizing::Kept, nullptr, Parent, nullptr},
+    {MSG_SAMREL_COLUMN_AVERAGE, 80, ColumnSizing::Content, "%.3f", Average, nullptr},
+    {MSG_SAMREL_COLUMN_AVERAGE_CHILDREN, 80, ColumnSizing::Content, "%.3f", AverageChildren, nullptr},
+    {MSG_SAMREL_COLUMN_ELEMENT, 200, ColumnSizing::Shared, nullptr, nullptr, Title},
+    {MSG_SAMREL_COLUMN_ITEM, 200, ColumnSizing::Shared, nullptr, nullptr, Module, false},
 };
 constexpr int kColumnCount = static_cast<int>(std::size(kColumns));
 
@@ -80,7 +83,7 @@ int Compare(const CAggregateTimes& a, const CAggregateTimes& b, int column) {
 
 }  // namespace
 
-BEGIN_MESSAGE_MAP(CFunctionCallList, CListCtrl)
+BEGIN_MESSAGE_MAP(CFunctionCallList, CFittedListCtrl)
   ON_NOTIFY_REFLECT(NM_CUSTOMDRAW, &CFunctionCallList::OnCustomDraw)
   ON_NOTIFY_REFLECT(LVN_COLUMNCLICK, &CFunctionCallList::OnColumnClick)
 END_MESSAGE_MAP()
@@ -92,6 +95,7 @@ void CFunctionCallList::SetupColumns() {
     InsertColumn(column, LoadMessageWide(kColumns[column].heading).c_str(), LVCFMT_LEFT, kColumns[column].width);
     WidenColumnToFit(m_hWnd, column);
   }
+  FitColumns();
 }
 
 void CFunctionCallList::AddRow(int row, CAggregateTimes* aggregate) {
@@ -104,6 +108,10 @@ void CFunctionCallList::AddRow(int row, CAggregateTimes* aggregate) {
   const int inserted = InsertItem(&item);
   for (int column = 1; column < kColumnCount; ++column)
     SetItemText(inserted, column, CellText(*aggregate, column).c_str());
+}
+
+ColumnSizing CFunctionCallList::SizingOf(int column) const {
+  return column < kColumnCount ? kColumns[column].sizing : ColumnSizing::Kept;
 }
 
 const CAggregateTimes* CFunctionCallList::GetAggregate(int row) const {

@@ -2,12 +2,12 @@
 // aggregate (its item data), sorted by a clicked column and drawing the share of the parent
 // time as a bar. The results window's list and the child-calls pane's list are such lists.
 #pragma once
-#include "afxcmn.h"
 #include "common/AggregateTimes.h"
+#include "viewer/FittedListCtrl.h"
 #include "viewer/PercentBar.h"
 #include "viewer/SamrelListColumns.h"
 
-class CFunctionCallList : public CListCtrl {
+class CFunctionCallList : public CFittedListCtrl {
  public:
   // Full-row single selection, always shown, and the nine columns.
   void SetupColumns();
@@ -26,6 +26,7 @@ class CFunctionCallList : public CListCtrl {
   bool m_ascending = false;
 
  protected:
+  ColumnSizing SizingOf(int column) const override;
   afx_msg void OnCustomDraw(NMHDR* header, LRESULT* result);
   afx_msg void OnColumnClick(NMHDR* header, LRESULT* result);
   DECLARE_MESSAGE_MAP()

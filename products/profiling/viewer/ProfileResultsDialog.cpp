@@ -153,6 +153,7 @@ void CProfileResultsDialog::FillList() {
   for (const auto& [key, aggregate] : m_model.GetAggregates())
     if (aggregate->calls > 0) m_list.AddRow(row++, aggregate.get());
   m_list.SortByColumn(kDefaultSortColumn);
+  m_list.FitColumns();
 }
 
 void CProfileResultsDialog::OnRowChanged(NMHDR* header, LRESULT* result) {

@@ -41,9 +41,7 @@ CSourceDlg::CSourceDlg(CWnd* parent) : CDialog(IDD_SAMREL_SOURCE, parent) {}
 BOOL CSourceDlg::OnInitDialog() {
   CDialog::OnInitDialog();
   m_list.SubclassDlgItem(IDC_SAMREL_SOURCE_LIST, this);
-  CRect area;
-  m_list.GetClientRect(&area);
-  m_list.SetupColumns(area.Width());
+  m_list.SetupColumns();
   return TRUE;
 }
 
@@ -76,6 +74,7 @@ void CSourceDlg::ShowFunction(const CAggregateTimes& aggregate) {
   m_shown = source;
   InsertLines(aggregate);
   PutStatistics(aggregate);
+  m_list.FitColumns();
   m_list.SetRowShift(m_shown.rowShift);
   ScrollToMember();
 }

@@ -3,19 +3,20 @@
 #pragma once
 #include <cstdint>
 
-#include "afxcmn.h"
 #include "common/AggregateTimes.h"
+#include "viewer/FittedListCtrl.h"
 #include "viewer/PercentBar.h"
 #include "viewer/SamrelListColumns.h"
 
-class CSourceList : public CListCtrl {
+class CSourceList : public CFittedListCtrl {
  public:
-  // Full-row single selection, always shown, and the five columns for a list `width` wide.
-  void SetupColumns(int width);
+  // Full-row single selection, always shown, and the five columns fitted to the list.
+  void SetupColumns();
   // How far the line numbers of the source shown run ahead of its rows.
   void SetRowShift(int32_t rowShift) { m_rowShift = rowShift; }
 
  protected:
+  ColumnSizing SizingOf(int column) const override;
   afx_msg void OnCustomDraw(NMHDR* header, LRESULT* result);
   DECLARE_MESSAGE_MAP()
 

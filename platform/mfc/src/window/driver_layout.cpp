@@ -1,8 +1,8 @@
 // The scripted driver's layout check: among the visible controls of a dialog (its child
 // pages too), controls that overlap, text that does not fit its control (labels, buttons,
 // check boxes, group boxes, the line of an edit box, and whatever a control paints itself:
-// list cells and column titles, tree items, owner-drawn items) and pictures painted over
-// text.
+// list cells and column titles, tree items, owner-drawn items), list columns the list does
+// not show whole and pictures painted over text.
 #include <QAbstractScrollArea>
 #include <QCheckBox>
 #include <QGroupBox>
@@ -19,6 +19,7 @@
 
 #include "afxdriver.h"
 #include "gdisurface.h"
+#include "listview_state.h"
 #include "win/text.h"
 #include "window_record.h"
 
@@ -180,6 +181,25 @@ void CheckPainting(const WindowRecord& record, QWidget& control, std::vector<std
   }
 }
 
+// A list's columns that its client area does not show whole: past its visible width
+// (behind the horizontal scroll bar) or scrolled off on the left. A column of no width is
+// hidden on purpose.
+void CheckListColumns(const WindowRecord& record, std::vector<std::string>& found) {
+  const ListViewState* state = ListViewStateOf(record.hwnd);
+  if (!state) return;
+  RECT client{};
+  GetClientRect(record.hwnd, &client);
+  const int scrolled = GetScrollPos(record.hwnd, SB_HORZ);
+  for (size_t column = 0; column < state->columns.size(); ++column) {
+    const ListColumn& shown = state->columns[column];
+    const int left = ListColumnLeft(*state, static_cast<int>(column)) - scrolled;
+    if (shown.width <= 0 || (left >= 0 && left + shown.width <= client.right)) continue;
+    found.push_back(Named(record) + ": column \"" + win::ToUtf8(shown.text) + "\" from " + std::to_string(left) +
+                    " to " + std::to_string(left + shown.width) + " px is cut by its list, which shows 0 to " +
+                    std::to_string(client.right));
+  }
+}
+
 void CheckText(const WindowRecord& record, std::vector<std::string>& found) {
   QWidget* widget = record.widget;
   if (auto* label = qobject_cast<QLabel*>(widget)) CheckLabel(record, *label, found);
@@ -187,7 +207,10 @@ void CheckText(const WindowRecord& record, std::vector<std::string>& found) {
   else if (auto* edit = qobject_cast<QLineEdit*>(widget)) CheckEdit(record, *edit, found);
   else if (auto* button = qobject_cast<QAbstractButton*>(widget); button && (record.style & BS_TYPEMASK) != BS_OWNERDRAW)
     CheckButton(record, *button, found);
-  else CheckPainting(record, *widget, found);
+  else {
+    CheckListColumns(record, found);
+    CheckPainting(record, *widget, found);
+  }
 }
 
 void CollectTextFaults(const WindowRecord& window, std::vector<std::string>& found) {

@@ -29,6 +29,14 @@ RIVOV_API void* ServiceRoutineGet(uint16_t which);
 // process, however it was loaded.
 RIVOV_API STATUS WorkspaceLibraryLoad(void);
 RIVOV_API int WorkspaceLibraryLoaded(void);
+// A hook loaded at RivovInit cannot tell yet whether its process is the desktop client's:
+// a watch calls `loaded` at once when the workspace library is loaded, else when it loads
+// (the library announces itself with WorkspaceLibraryStarted as it is loaded). A watch
+// ends with WorkspaceLibraryUnwatch, which a hook calls before it is unloaded.
+typedef void (*WorkspaceLoadedProc)(void);
+RIVOV_API void WorkspaceLibraryWatch(WorkspaceLoadedProc loaded);
+RIVOV_API void WorkspaceLibraryUnwatch(WorkspaceLoadedProc loaded);
+RIVOV_API void WorkspaceLibraryStarted(void);
 // Wait-cursor calls of the workspace library (nothing to show here).
 RIVOV_API void NEMEnableWaitCursor(void);
 RIVOV_API void NEMDisableWaitCursor(void);

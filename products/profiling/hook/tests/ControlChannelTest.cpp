@@ -1,6 +1,7 @@
 // The control channel as the viewer drives it: messages put on the hook's queue from a
 // second handle, taken by a poll, and what they leave: the run mutex, the current
-// profile's mode and filter, the snapshot file.
+// profile's mode and filter, the snapshot file; the run kept for the data directory, which
+// a second program joins, hands its part to and leaves.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -39,10 +40,12 @@ class ControlChannelTest : public rivov::testkit::PlatformTest {
     RuntimeTerminate();
   }
 
-  // A fresh application with its queue and first profile, and the viewer's handle on the queue.
+  // A fresh application with its queue and first profile, and the viewer's handle on the
+  // queue, in a data directory without a run.
   void Restart() {
     if (m_viewer) QueueClose(m_viewer);
     m_app.reset();
+    std::filesystem::remove_all(data_dir_.File(CLIENT_RUN_FOLDER));
     m_app = std::make_unique<CHKSamrelApp>(CLIENT_BASE_FLAGS);
     ASSERT_EQ(m_app->OpenControlQueue(), NOERROR);
     m_app->CreateProfile();
@@ -163,6 +166,53 @@ TEST_F(ControlChannelTest, TheWorkerPollsWhileTheRunLasts) {
   QueuePut(m_viewer, 0xFFFF, "ENABLE,0,0,3", 12, 0);
   for (int i = 0; i < 50 && m_app->IsEnabled(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(20));
   EXPECT_FALSE(m_app->IsEnabled());
+}
+
+// Two programs of one client (two applications here; the second polls no queue, so each
+// message goes to the first): the one that takes ENABLE stores the run, the other joins it
+// with its mode and filter, hands in what it measured when its agent's call returns, and
+// leaves when the first finishes the run with both parts merged.
+TEST_F(ControlChannelTest, ARunIsTheDataDirectorysAndEveryProgramTakesPart) {
+  {
+    CHKSamrelApp second(CLIENT_BASE_FLAGS);
+    EXPECT_EQ(second.OpenControlQueue(), NOERROR) << "the queue another program made";
+  }
+  CHKSamrelApp other(CLIENT_BASE_FLAGS);
+  other.CreateProfile();
+  Send({"ENABLE,1,1,1", "SETFILTER,orders.nsf"});
+  other.FollowStoredRun();
+  ASSERT_TRUE(other.IsEnabled());
+  EXPECT_EQ(other.CurrentProfile()->mode, 1);
+  ASSERT_EQ(other.CurrentProfile()->filterDatabases.size(), 1u);
+  EXPECT_STREQ(other.CurrentProfile()->filterDatabases[0], "orders.nsf");
+  for (CHKSamrelApp* app : {m_app.get(), &other}) {
+    app->CurrentProfile()->EnterFunction(0x12345678, 7);
+    app->CurrentProfile()->ExitFunction();
+  }
+  other.RootCallReturned();
+  EXPECT_TRUE(other.CurrentProfile()->data.GetRootCalls().empty()) << "handed in";
+  const std::string report = data_dir_.File("report.qvf");
+  Send({"FINALIZERUN," + report + ",0"});
+  other.FollowStoredRun();
+  EXPECT_FALSE(other.IsEnabled());
+  EXPECT_FALSE(RunMutexExists());
+  CProfileResults results;
+  ASSERT_EQ(results.LoadSnapshotFile(report.c_str()).status, SnapshotStatus::Ok);
+  EXPECT_EQ(results.GetCalls().size(), 2u);
+  EXPECT_TRUE(std::filesystem::is_empty(data_dir_.File(CLIENT_RUN_FOLDER)));
+}
+
+// A program that starts while a run is on joins it; ENABLE with 0 ends it for every program.
+TEST_F(ControlChannelTest, AProgramStartedDuringARunJoinsItUntilItEnds) {
+  Send({"ENABLE,1,1,3"});
+  CHKSamrelApp later(CLIENT_BASE_FLAGS);
+  later.CreateProfile();
+  later.FollowStoredRun();
+  EXPECT_TRUE(later.IsEnabled());
+  Send({"ENABLE,0,0,3"});
+  later.FollowStoredRun();
+  EXPECT_FALSE(later.IsEnabled());
+  EXPECT_FALSE(RunMutexExists());
 }
 
 }  // namespace

@@ -116,6 +116,13 @@ TEST_F(HookEntryTest, EachProcessGetsThePartItsTaskAndSettingsAskFor) {
   const Case cases[] = {
       {"nlrivov", KIT_TYPE_CLIENT, "", HookProcess::Client},
       {"rivov2", KIT_TYPE_CLIENT, "", HookProcess::PingOnly},
+      // The rivov tool running an agent is the client's; its other commands are not.
+      {"/opt/suite/rivov run-agent orders.nsf NT0000210A", KIT_TYPE_CLIENT, "", HookProcess::Client},
+      {"rivov list orders.nsf", KIT_TYPE_CLIENT, "", HookProcess::None},
+      {"rivov", KIT_TYPE_CLIENT, "", HookProcess::None},
+      // The launchers and krvrun, once their workspace library loads.
+      {"/opt/suite/nsamrel orders.nsf", KIT_TYPE_CLIENT, "", HookProcess::Desktop},
+      {"krvrun ndbsamrel orders.nsf", KIT_TYPE_CLIENT, "", HookProcess::Desktop},
       {"nserver", KIT_TYPE_SERVER, "ProfileTasks=SERVER\n", HookProcess::None},
       {"nserver", KIT_TYPE_SERVER, "", HookProcess::None},
       {"namgr", KIT_TYPE_SERVER, "", HookProcess::None},
@@ -139,6 +146,30 @@ TEST_F(HookEntryTest, TheClientAnswersThePingAndOpensItsQueue) {
   EXPECT_EQ(PingHook(HOOK_MARKER_PROFILER, 0), 0u);
   EXPECT_EQ(PingHook(HOOK_MARKER_PROFILER, 1), 68369u);
   EXPECT_EQ(QueueOpen(kControlQueueName, 0, &m_viewer), NOERROR);
+}
+
+// A launcher's process serves the queue from the moment its workspace library loads, and
+// joins the run the data directory keeps.
+TEST_F(HookEntryTest, TheDesktopClientServesTheQueueOnceItsWorkspaceLoads) {
+  Start("nsamrel orders.nsf");
+  MQHANDLE queue = 0;
+  EXPECT_EQ(QueueOpen(kControlQueueName, 0, &queue), STATUS_QUEUE_NOT_FOUND);
+  RivovTestSetWorkspaceLoaded(1);
+  EXPECT_EQ(QueueOpen(kControlQueueName, 0, &m_viewer), NOERROR);
+  StartRun();
+  EXPECT_TRUE(RunMutexExists());
+  QueueClose(m_viewer);
+  m_viewer = 0;
+  DbClose(m_db);
+  m_db = NULLHANDLE;
+  RuntimeTerminate();
+  RivovTestSetWorkspaceLoaded(0);
+  EXPECT_FALSE(RunMutexExists());
+  // The next program of the client finds the run on.
+  Start("nsamrel orders.nsf");
+  EXPECT_FALSE(RunMutexExists());
+  RivovTestSetWorkspaceLoaded(1);
+  EXPECT_TRUE(RunMutexExists());
 }
 
 TEST_F(HookEntryTest, OtherProcessesAnswerThePingAtMost) {

@@ -240,6 +240,20 @@ TEST_F(ServerRunTest, ALogThatCannotBeMadeIsNamedOnTheConsole) {
   EXPECT_EQ(console.find("SAMREL: error:"), std::string::npos) << "the error line is server logging's";
 }
 
+// A folder where the log database should be: the run goes on, and the console names the
+// path and why no document was written there.
+TEST_F(ServerRunTest, ALogPathTakenByAFolderIsNamedOnTheConsole) {
+  const NOTEID agent = AddAgent("Work");
+  AddConfig(agent, {}, 1);
+  std::filesystem::create_directories(data_dir_.File(kLogPath));
+  EXPECT_EQ(AgentRun(m_db, agent, 0), NOERROR);
+  EXPECT_TRUE(std::filesystem::exists(data_dir_.File(kSnapshotPath)));
+  const std::string console = Console();
+  const std::regex named("Samrel Server Hook: Could not (open|write to) the log database '" + std::string(kLogPath) +
+                         "': This is a directory, not a database");
+  EXPECT_TRUE(std::regex_search(console, named)) << console;
+}
+
 TEST_F(ServerRunTest, AgentsThatCannotBeProfiledLeaveErrorDocumentsAndRunOn) {
   struct Case {
     const char* what;

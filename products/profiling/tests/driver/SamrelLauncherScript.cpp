@@ -3,7 +3,9 @@
 // results window shows each procedure $SAMREL_SCRIPT_PROCEDURES names (separated by commas)
 // in its source pane, writes the rows shown to $SAMREL_SCRIPT_REPORT ("procedure" lines,
 // then one line a row: number|text|count, and "|%" when a share is drawn) and the window as
-// it shows the first of them to $SAMREL_SCRIPT_PICTURE. What went otherwise is written to
+// it shows the first of them to $SAMREL_SCRIPT_PICTURE; with "counts" the results window
+// writes its procedures with their calls (name|calls, one a line, as listed) and shows
+// the child calls of the first one in the picture. What went otherwise is written to
 // $SAMREL_SCRIPT_REPORT.failures when the process ends.
 #include <fstream>
 #include <sstream>
@@ -71,14 +73,29 @@ void ShowSources(CDialogHandle& results) {
   results.PressKey(IDC_SAMREL_FUNCTIONS, VK_ESCAPE);
 }
 
+void ShowCounts(CDialogHandle& results) {
+  std::ostringstream report;
+  for (int row = 0;; ++row) {
+    const std::u16string name = results.CellText(IDC_SAMREL_FUNCTIONS, row, FUNCTION_COLUMN_NAME);
+    if (name.empty()) break;
+    report << win::ToUtf8(name) << "|" << win::ToUtf8(results.CellText(IDC_SAMREL_FUNCTIONS, row, FUNCTION_COLUMN_CALLS))
+           << "\n";
+  }
+  std::ofstream(DriverScriptSetting("SAMREL_SCRIPT_REPORT"), std::ios::binary) << report.str();
+  if (!results.ClickCell(IDC_SAMREL_FUNCTIONS, 0, FUNCTION_COLUMN_NAME)) results.Fail("no row to choose");
+  if (!results.Screenshot(DriverScriptSetting("SAMREL_SCRIPT_PICTURE"))) results.Fail("no picture");
+  results.PressKey(IDC_SAMREL_FUNCTIONS, VK_ESCAPE);
+}
+
 }  // namespace
 
 extern "C" WIN_EXPORT void MfcDriverScriptStart() {
   static CScriptedDriver driver;
   g_driver = &driver;
   std::atexit(WriteFailures);
-  if (DriverScriptSetting("SAMREL_SCRIPT_STEP") == "begin")
+  const std::string step = DriverScriptSetting("SAMREL_SCRIPT_STEP");
+  if (step == "begin")
     driver.ExpectDialog(IDD_SAMREL_START, [](CDialogHandle& start) { start.Click(IDOK); });
   else
-    driver.ExpectDialog(IDD_SAMREL_RESULTS, ShowSources);
+    driver.ExpectDialog(IDD_SAMREL_RESULTS, step == "counts" ? ShowCounts : ShowSources);
 }
