@@ -57,13 +57,10 @@ const HostileName kNames[] = {
 struct Program {
   std::string command;
   bool namesDatabase = true;
-  std::set<std::string> ownFiles;  // what its set-up makes before it reaches the name
 };
 
-Program NamingADatabase(std::string command, std::set<std::string> ownFiles = {}) {
-  return {std::move(command), true, std::move(ownFiles)};
-}
-Program NamingAFile(std::string command) { return {std::move(command), false, {}}; }
+Program NamingADatabase(std::string command) { return {std::move(command), true}; }
+Program NamingAFile(std::string command) { return {std::move(command), false}; }
 
 std::string TemplatesFolder() { return fs::path(TestProgramFolder()).parent_path().string() + "/templates"; }
 
@@ -77,8 +74,7 @@ std::vector<Program> Programs() {
       NamingADatabase("quesselreport sample.nsf {}"),
       NamingADatabase("daxrreplace sample.nsf {} Order Invoice"),
       NamingADatabase("tolmeksnapshots {}"),
-      // The configuration and the log are made before the database is opened.
-      NamingADatabase("nolvajob {}", {"nolvaconfig.nsf", "nolvalog.nsf"}),
+      NamingADatabase("nolvajob {}"),
       NamingADatabase("samrelamgr -e {} NT00000004"),
       NamingAFile("samrelsnapshot {}"),
       NamingAFile("krvrun {} sample.nsf"),
@@ -130,9 +126,7 @@ TEST_P(HostileNames, EveryProgramRefusesTheNameMakesNothingAndPrintsNoControlCha
       EXPECT_NE(run.Printed().find(hostile.reason), std::string::npos) << run.Printed();
     }
     EXPECT_EQ(RawControl(run.Printed()), "") << run.Printed();
-    std::set<std::string> after = Files();
-    for (const std::string& own : program.ownFiles) after.erase(own);
-    EXPECT_EQ(after, before);
+    EXPECT_EQ(Files(), before);
   }
 }
 

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <fstream>
 #include <optional>
 #include <string>
 #include <vector>
@@ -61,6 +62,37 @@ TEST_F(ToolFailure, DamageNamesTheDatabaseAndTheNote) {
   EXPECT_NE(lines.find("damaged.nsf, note " + std::string(noteText) + "\n"), std::string::npos) << lines;
 }
 
+// A damaged attached file is named with its note.
+TEST_F(ToolFailure, ADamagedAttachmentIsNamedWithItsNote) {
+  std::ofstream(data_dir_.File("source.txt"), std::ios::binary) << "attached bytes";
+  DBHANDLE db = rivov::testkit::CreateDatabase("files.nsf");
+  NOTEHANDLE note = NULLHANDLE;
+  ASSERT_EQ(NoteCreate(db, &note), NOERROR);
+  ASSERT_EQ(NoteAttachFile(note, ATTACH_ITEM_NAME, 5, data_dir_.File("source.txt").c_str(), "report.txt",
+                           FILE_COMPRESS_NONE),
+            NOERROR);
+  const NOTEID id = rivov::testkit::SaveAndClose(note);
+  DbClose(db);
+  sqlite3* store = nullptr;
+  ASSERT_EQ(sqlite3_open(data_dir_.File("files.nsf").c_str(), &store), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(store, "UPDATE objects SET data = substr(data, 1, 5)", nullptr, nullptr, nullptr), SQLITE_OK);
+  sqlite3_close(store);
+
+  ASSERT_EQ(DbOpenByPath("files.nsf", &db), NOERROR);
+  ASSERT_EQ(NoteOpenById(db, id, 0, &note), NOERROR);
+  BLOCKID item{};
+  STATUS status = ItemInfo(note, ATTACH_ITEM_NAME, 5, &item, nullptr, nullptr, nullptr);
+  if (!status) status = AttachmentExtract(note, item, data_dir_.File("out.txt").c_str());
+  NoteClose(note);
+  DbClose(db);
+  ASSERT_EQ(ERR(status), STATUS_DB_DAMAGED);
+  char noteText[16];
+  std::snprintf(noteText, sizeof noteText, "NT%08X", id);
+  const std::string lines = ToolFailureLines("tool", "files.nsf", status);
+  EXPECT_NE(lines.find("files.nsf, note " + std::string(noteText) + ", attachment \"report.txt\"\n"), std::string::npos)
+      << lines;
+}
+
 TEST_F(ToolFailure, ATemplateFoundNowhereIsNamedWithTheFoldersSearched) {
   char path[DB_PATH_SIZE] = {};
   ASSERT_EQ(DbTemplateFind("nowhere.ntf", path, sizeof path), STATUS_FILE_NOT_FOUND);
@@ -94,11 +126,13 @@ TEST_F(ToolFailure, NamesArePrintedWithoutTheirControlCharacters) {
       {"two\nlines.nsf", "two\\x0Alines.nsf"},
       {"c1\xC2\x9B" "2J.nsf", "c1\\u009B2J.nsf"},
       {"del\x7F.nsf", "del\\x7F.nsf"},
+      {"raw\xE8\x9B.nsf", "raw\\xE8\\x9B.nsf"},
       {"biblioth\xC3\xA8que \xE6\x97\xA5.nsf", "biblioth\xC3\xA8que \xE6\x97\xA5.nsf"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(ToolShownText(c.name), c.shown);
-    EXPECT_EQ(ToolOutputText(ToolArgumentText(c.name)->c_str()), c.shown);
+    if (const std::optional<std::string> text = ToolArgumentText(c.name))  // bytes that are not UTF-8 do not convert
+      EXPECT_EQ(ToolOutputText(text->c_str()), c.shown);
     EXPECT_EQ(ToolShownText(ToolShownText(c.name)), c.shown) << "shown twice reads the same";
   }
   EXPECT_EQ(ToolFailureLines("tool", "a\033[2J.nsf", STATUS_FILE_NOT_FOUND).find('\033'), std::string::npos);

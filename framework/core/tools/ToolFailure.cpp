@@ -74,11 +74,13 @@ std::string ToolFailureLines(const char* tool, const char* what, KRVSTATUS statu
   SelectToolLanguage();
   const std::string prefix = std::string(tool) + ": ";
   std::string lines = prefix + ToolShownText(what) + ": " + MessageOf(status) + " (status " + std::to_string(StatusNumber(status)) + ")\n";
-  char path[DB_PATH_SIZE] = {};
+  char path[DB_PATH_SIZE] = {}, part[DB_PATH_SIZE] = {};
   NOTEID note = 0;
-  if (DbDamageWhere(path, sizeof path, &note)) {
+  if (DbDamageWhereExt(path, sizeof path, &note, part, sizeof part)) {
     lines += prefix + "damage found in " + ToolOutputText(path);
-    lines += note ? ", note " + NoteIdText(note) + "\n" : std::string("\n");
+    if (note) lines += ", note " + NoteIdText(note);
+    if (part[0]) lines += ", " + ToolOutputText(part);
+    lines += "\n";
   }
   const std::string missingTemplate = MissingTemplateLine();
   if (!missingTemplate.empty()) lines += prefix + missingTemplate + "\n";

@@ -29,22 +29,45 @@ std::optional<std::vector<std::string>> ToolArguments(const char* tool, int argc
   return arguments;
 }
 
+namespace {
+
+// The length of the well-formed UTF-8 sequence that starts `text`, 0 when none does.
+size_t Utf8SequenceLength(std::string_view text) {
+  const auto byte = [&](size_t at) { return static_cast<unsigned char>(text[at]); };
+  const unsigned char lead = byte(0);
+  if (lead < 0x80) return 1;
+  const size_t length = lead >= 0xC2 && lead <= 0xDF ? 2 : lead >= 0xE0 && lead <= 0xEF ? 3 : lead >= 0xF0 && lead <= 0xF4 ? 4 : 0;
+  if (length == 0 || text.size() < length) return 0;
+  for (size_t at = 1; at < length; ++at)
+    if ((byte(at) & 0xC0) != 0x80) return 0;
+  // Overlong forms, surrogates and code points past U+10FFFF.
+  if ((lead == 0xE0 && byte(1) < 0xA0) || (lead == 0xED && byte(1) > 0x9F) || (lead == 0xF0 && byte(1) < 0x90) ||
+      (lead == 0xF4 && byte(1) > 0x8F))
+    return 0;
+  return length;
+}
+
+}  // namespace
+
 std::string ToolShownText(std::string_view utf8) {
   std::string shown;
   shown.reserve(utf8.size());
   char escape[8];
-  for (size_t at = 0; at < utf8.size(); ++at) {
-    const auto byte = static_cast<unsigned char>(utf8[at]);
-    const auto next = at + 1 < utf8.size() ? static_cast<unsigned char>(utf8[at + 1]) : 0;
-    if (byte < 0x20 || byte == 0x7F) {
-      std::snprintf(escape, sizeof escape, "\\x%02X", byte);
+  while (!utf8.empty()) {
+    const auto lead = static_cast<unsigned char>(utf8[0]);
+    const size_t length = Utf8SequenceLength(utf8);
+    const bool c1 = length == 2 && lead == 0xC2 && static_cast<unsigned char>(utf8[1]) <= 0x9F;  // U+0080..U+009F
+    if (length == 0 || lead < 0x20 || lead == 0x7F) {
+      std::snprintf(escape, sizeof escape, "\\x%02X", lead);  // a control character or a byte that is not UTF-8
       shown += escape;
-    } else if (byte == 0xC2 && next >= 0x80 && next <= 0x9F) {  // U+0080..U+009F
-      std::snprintf(escape, sizeof escape, "\\u00%02X", next);
+      utf8.remove_prefix(1);
+    } else if (c1) {
+      std::snprintf(escape, sizeof escape, "\\u00%02X", static_cast<unsigned char>(utf8[1]));
       shown += escape;
-      ++at;
+      utf8.remove_prefix(2);
     } else {
-      shown += utf8[at];
+      shown.append(utf8.substr(0, length));
+      utf8.remove_prefix(length);
     }
   }
   return shown;

@@ -16,7 +16,8 @@ std::optional<std::string> ToolArgumentText(const char* utf8);
 std::optional<std::vector<std::string>> ToolArguments(const char* tool, int argc, char** argv);
 
 // UTF-8 text as a tool prints it: every control character (C0, DEL and C1) written as "\xHH"
-// or "\u00HH", so that a name's bytes cannot act on the terminal or break a line.
+// or "\u00HH", and every byte that is not part of well-formed UTF-8 as "\xHH", so that a
+// name's bytes cannot act on the terminal or break a line.
 std::string ToolShownText(std::string_view utf8);
 
 // The platform's text as the terminal shows it: UTF-8, control characters written as
