@@ -2,6 +2,7 @@
 // from the symbol table; shared by the runner's source files.
 #pragma once
 #include <cstdint>
+#include <deque>
 #include <map>
 #include <memory>
 #include <string>
@@ -10,6 +11,11 @@
 #include "script_run/script_runner.h"
 
 namespace rivov::script {
+
+// The 16-bit line of a marker that stands for no source line.
+inline constexpr uint16_t kNoLine = 0xFFFF;
+// The values a statement pushes at most: a module that never ends one stops.
+inline constexpr size_t kMaxStack = 1024;
 
 // Operand layouts; every instruction's length follows from its layout.
 enum class Layout : uint8_t {
@@ -26,12 +32,58 @@ enum class Layout : uint8_t {
 };
 
 struct ScriptRunner::Instruction {
+  Handler handler = nullptr;
   uint8_t opcode = 0;
   uint16_t word = 0;
   uint8_t byte = 0, second = 0;
   uint32_t pc = 0;      // its offset
   uint32_t next = 0;    // the offset after it
   int64_t target = 0;   // of a branch
+};
+
+// What a fused step reads without pushing it on the stack: a constant, or a variable of
+// the frame by its place in Frame::variables.
+struct StepOperand {
+  const Value* constant = nullptr;
+  uint16_t variable = 0;
+};
+
+// The runner's form of an instruction, decoded once per run: the line markers and
+// statement separators before it folded in, and, where the instructions from it make a
+// common sequence, a fused form that runs them at once without the stack. A fused form
+// answers false, having changed nothing, when the values it meets are not those it knows;
+// the instruction then runs alone.
+enum class StepKind : uint8_t { kInstruction, kAppend, kCompareBranch, kNext };
+
+struct ScriptRunner::Step {
+  Instruction first;        // the instruction after the markers
+  StepKind kind = StepKind::kInstruction;
+  uint32_t next = 0;        // past the instructions fused
+  uint32_t target = 0;      // of the fused branch
+  uint32_t statement = 0;   // the statement's start the markers leave
+  uint16_t line = 0;        // the line they leave (kNoLine: the frame's stays)
+  uint8_t markers = 0;      // markers folded in front of `first`
+  uint8_t count = 0;        // instructions covered: the markers, `first` and those fused
+  uint8_t peak = 0;         // values the fused instructions push before the last
+  uint8_t operation = 0;    // a fused comparison's opcode, or the fused branch's
+  uint8_t branch = 0;
+  StepOperand left, right;
+  const ScriptString* text = nullptr;  // a fused string literal
+};
+
+// A procedure's steps, by the offset of the instruction each begins at (counted from the
+// procedure's first), with the constants its fused steps read.
+struct ScriptRunner::StepTable {
+  const Step* Find(uint32_t pc) const {
+    const uint32_t offset = pc - start;
+    if (pc < start || offset >= at.size() || !at[offset]) return nullptr;
+    return &steps[at[offset] - 1];
+  }
+
+  uint32_t start = 0;
+  std::vector<uint32_t> at;  // 1 + the index of the step at each offset; 0 for none
+  std::vector<Step> steps;
+  std::deque<Value> constants;
 };
 
 struct ScriptRunner::Operation {
@@ -41,6 +93,9 @@ struct ScriptRunner::Operation {
   uint8_t scope = 0;        // of a variable load (an ElementScope)
   bool reference = false;   // a load of a reference; OpSet for an assignment
 };
+
+// The length of a For instruction, which a Next finds just before the body it returns to.
+inline constexpr uint32_t kForLength = 3;
 
 // A For or ForAll loop in progress, kept by the offset of its opening instruction.
 struct LoopState {
@@ -56,6 +111,14 @@ struct LoopState {
 enum class ScriptRunner::Return : uint8_t { kNothing, kResult, kObject, kNested };
 
 struct ScriptRunner::Frame {
+  LoopState* Loop(uint32_t forPc) {
+    for (auto at = loops.rbegin(); at != loops.rend(); ++at)
+      if (at->first == forPc) return &at->second;
+    return nullptr;
+  }
+  void SetLoop(uint32_t forPc, LoopState state);
+  void EndLoop(uint32_t forPc);
+
   const RunModule* module = nullptr;
   const ProcedureMeta* procedure = nullptr;
   Return onReturn = Return::kNothing;
@@ -64,9 +127,10 @@ struct ScriptRunner::Frame {
   uint32_t current = 0;  // the instruction running, or the call waiting for its callee
   uint16_t line = 0;
   std::map<uint16_t, Slot> parameters, locals;
+  std::vector<Slot*> variables;  // the procedure's parameters, then its locals, as its steps number them
   std::shared_ptr<ScriptObject> self;
   std::vector<Value> stack;
-  std::map<uint32_t, LoopState> loops;
+  std::vector<std::pair<uint32_t, LoopState>> loops;  // by the offset of their For, innermost last
   // Error handling: On Error GoTo (a handler offset) or Resume Next, the statement that
   // failed and the one after it, and whether the handler is running.
   enum class Handling : uint8_t { kNone, kGoTo, kResumeNext } handling = Handling::kNone;
@@ -92,6 +156,7 @@ struct ScriptRunner::ProcedureMeta {
   std::vector<uint16_t> parameters, locals;
   uint16_t result = 0;
   bool isFunction = false;
+  StepTable steps;
 };
 
 // A member of a class found by name: a variable, or the procedures of that name.

@@ -349,23 +349,25 @@ STATUS ScriptRunner::OnStringLiteral(Frame& frame, const Instruction& instructio
 
 // A number written with its type suffix: & Long, ! Single, # Double, @ Currency; read
 // once per literal.
+const Value& ScriptRunner::Number(const RunModule& module, uint16_t stringId) {
+  auto found = numbers_.find({&module, stringId});
+  if (found != numbers_.end()) return found->second;
+  std::string text = Text(module, stringId).str();
+  const char suffix = text.empty() ? 0 : text.back();
+  DataType type = DataType::kVariant;
+  if (suffix == '&') type = DataType::kLong;
+  else if (suffix == '!') type = DataType::kSingle;
+  else if (suffix == '#') type = DataType::kDouble;
+  else if (suffix == '@') type = DataType::kCurrency;
+  if (type != DataType::kVariant) text.pop_back();
+  Value number;
+  if (!ParseNumber(text, &number)) throw DamagedCode{"A numeric literal that is no number"};
+  const Value value = Convert(number, type == DataType::kVariant ? DataType::kDouble : type);
+  return numbers_.emplace(std::make_pair(&module, stringId), value).first->second;
+}
+
 STATUS ScriptRunner::OnNumericLiteral(Frame& frame, const Instruction& instruction) {
-  auto found = numbers_.find({frame.module, instruction.word});
-  if (found == numbers_.end()) {
-    std::string text = Text(*frame.module, instruction.word).str();
-    const char suffix = text.empty() ? 0 : text.back();
-    DataType type = DataType::kVariant;
-    if (suffix == '&') type = DataType::kLong;
-    else if (suffix == '!') type = DataType::kSingle;
-    else if (suffix == '#') type = DataType::kDouble;
-    else if (suffix == '@') type = DataType::kCurrency;
-    if (type != DataType::kVariant) text.pop_back();
-    Value number;
-    if (!ParseNumber(text, &number)) throw DamagedCode{"A numeric literal that is no number"};
-    const Value value = Convert(number, type == DataType::kVariant ? DataType::kDouble : type);
-    found = numbers_.emplace(std::make_pair(frame.module, instruction.word), value).first;
-  }
-  frame.stack.push_back(found->second);
+  frame.stack.push_back(Number(*frame.module, instruction.word));
   return NOERROR;
 }
 
