@@ -16,6 +16,8 @@ namespace rivov::script {
 inline constexpr uint16_t kNoLine = 0xFFFF;
 // The values a statement pushes at most: a module that never ends one stops.
 inline constexpr size_t kMaxStack = 1024;
+// The values the instructions of a fused step push at most before their last.
+inline constexpr size_t kMaxFusedPeak = 3;
 
 // Operand layouts; every instruction's length follows from its layout.
 enum class Layout : uint8_t {
@@ -51,38 +53,38 @@ struct StepOperand {
 // The runner's form of an instruction, decoded once per run: the line markers and
 // statement separators before it folded in, and, where the instructions from it make a
 // common sequence, a fused form that runs them at once without the stack. A fused form
-// answers false, having changed nothing, when the values it meets are not those it knows;
-// the instruction then runs alone.
-enum class StepKind : uint8_t { kInstruction, kAppend, kCompareBranch, kNext };
+// declines, having changed nothing, when the values it meets are not those it knows; the
+// instruction then runs alone. kNone stands where a procedure has no step.
+enum class StepKind : uint8_t { kNone, kInstruction, kAppend, kCompareBranch, kNext };
 
 struct ScriptRunner::Step {
   Instruction first;        // the instruction after the markers
-  StepKind kind = StepKind::kInstruction;
+  StepKind kind = StepKind::kNone;
   uint32_t next = 0;        // past the instructions fused
   uint32_t target = 0;      // of the fused branch
+  uint32_t after = 0;       // the steps at `next` and at `target`, by their index
+  uint32_t jump = 0;
   uint32_t statement = 0;   // the statement's start the markers leave
   uint16_t line = 0;        // the line they leave (kNoLine: the frame's stays)
   uint8_t markers = 0;      // markers folded in front of `first`
   uint8_t count = 0;        // instructions covered: the markers, `first` and those fused
-  uint8_t peak = 0;         // values the fused instructions push before the last
-  uint8_t operation = 0;    // a fused comparison's opcode, or the fused branch's
-  uint8_t branch = 0;
+  uint8_t jumps = 0;        // the orders (-1, 0, 1 as bits 0 to 2) on which a fused branch is taken
   StepOperand left, right;
   const ScriptString* text = nullptr;  // a fused string literal
 };
 
 // A procedure's steps, by the offset of the instruction each begins at (counted from the
-// procedure's first), with the constants its fused steps read.
+// procedure's first), with the constants its fused steps read. Step 0 is the kNone step.
 struct ScriptRunner::StepTable {
-  const Step* Find(uint32_t pc) const {
+  uint32_t Index(uint32_t pc) const {
     const uint32_t offset = pc - start;
-    if (pc < start || offset >= at.size() || !at[offset]) return nullptr;
-    return &steps[at[offset] - 1];
+    return offset < at.size() ? at[offset] : 0;
   }
+  const Step* Find(uint32_t pc) const { return &steps[Index(pc)]; }
 
   uint32_t start = 0;
-  std::vector<uint32_t> at;  // 1 + the index of the step at each offset; 0 for none
-  std::vector<Step> steps;
+  std::vector<uint32_t> at;  // the index of the step at each offset
+  std::vector<Step> steps = std::vector<Step>(1);
   std::deque<Value> constants;
 };
 

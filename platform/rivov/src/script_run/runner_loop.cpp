@@ -25,17 +25,6 @@ const Value& Read(const std::vector<Slot*>& variables, const StepOperand& operan
 
 bool IsWhole(Kind kind) { return kind == Kind::kInteger || kind == Kind::kLong; }
 
-bool Holds(uint8_t comparison, int order) {
-  switch (comparison) {
-    case kOpLess: return order < 0;
-    case kOpLessEqual: return order <= 0;
-    case kOpEqual: return order == 0;
-    case kOpGreaterEqual: return order >= 0;
-    case kOpGreater: return order > 0;
-    default: return order != 0;  // kOpNotEqual
-  }
-}
-
 // A whole number as ToText writes it.
 [[gnu::noinline]] std::string_view Digits(int64_t number, char (&digits)[24]) {
   return std::string_view(digits, static_cast<size_t>(std::to_chars(digits, digits + sizeof digits, number).ptr - digits));
@@ -43,11 +32,21 @@ bool Holds(uint8_t comparison, int order) {
 
 }  // namespace
 
+inline void ScriptRunner::RunMarkers(Frame& frame, const Step& step) {
+  if (!step.markers) return;
+  if (step.line != kNoLine) frame.line = step.line;
+  frame.statement = step.statement;
+}
+
+// Each fused form answers the step to run next, frame.pc set to its offset, or null when
+// it declines.
+
 // v = v & x: the text of v grows where it is.
-[[gnu::always_inline]] inline bool ScriptRunner::AppendInPlace(Frame& frame, const Step& step) {
+[[gnu::always_inline]] inline const ScriptRunner::Step* ScriptRunner::AppendInPlace(Frame& frame, const Step& step,
+                                                                                   const Step* steps) {
   Slot& slot = *frame.variables[step.left.variable];
   if (slot.value.kind != Kind::kString || (slot.type != DataType::kString && slot.type != DataType::kVariant))
-    return false;
+    return nullptr;
   std::string_view tail;
   char digits[24];
   if (step.text) {
@@ -56,50 +55,54 @@ bool Holds(uint8_t comparison, int order) {
     const Value& right = frame.variables[step.right.variable]->value;
     if (right.kind == Kind::kString) tail = right.text.view();
     else if (IsWhole(right.kind)) tail = Digits(right.integer, digits);
-    else return false;
+    else return nullptr;
   }
   slot.value.text.Extend(tail);
   frame.pc = step.next;
-  return true;
+  return &steps[step.after];
 }
 
-[[gnu::always_inline]] inline bool ScriptRunner::CompareAndBranch(Frame& frame, const Step& step) {
+[[gnu::always_inline]] inline const ScriptRunner::Step* ScriptRunner::CompareAndBranch(Frame& frame, const Step& step,
+                                                                                      const Step* steps) {
   const Value& left = Read(frame.variables, step.left);
   const Value& right = Read(frame.variables, step.right);
-  if (!IsNumeric(left) || !IsNumeric(right)) return false;
-  const bool holds = Holds(step.operation, CompareNumbers(left, right));
-  frame.pc = holds == (step.branch == kOpJNZ) ? step.target : step.next;
-  return true;
+  if (!IsNumeric(left) || !IsNumeric(right)) return nullptr;
+  if (step.jumps >> (CompareNumbers(left, right) + 1) & 1) {
+    frame.pc = step.target;
+    return &steps[step.jump];
+  }
+  frame.pc = step.next;
+  return &steps[step.after];
 }
 
 // Next of a counter in whole numbers that stays within its type, by a whole step: the sum
 // as Binary adds them and the assignment converts it, compared with the limit as Passed
 // compares them.
-[[gnu::always_inline]] inline bool ScriptRunner::NextInteger(Frame& frame, const Step& step) {
-  const Instruction& next = step.first;
-  if (next.target < kForLength) return false;
-  const uint32_t forPc = static_cast<uint32_t>(next.target) - kForLength;
+[[gnu::always_inline]] inline const ScriptRunner::Step* ScriptRunner::NextInteger(Frame& frame, const Step& step,
+                                                                                 const Step* steps) {
+  if (step.target < kForLength) return nullptr;
+  const uint32_t forPc = step.target - kForLength;
   LoopState* state = frame.Loop(forPc);
   if (!state || state->counter.kind != Kind::kReference || state->counter.target != Value::Target::kSlot ||
       !state->counter.slot)
-    return false;
+    return nullptr;
   Slot& slot = *state->counter.slot;
   const Value& by = state->step;
-  if (!IsWhole(slot.value.kind) || !IsWhole(by.kind) || !IsNumeric(state->limit)) return false;
+  if (!IsWhole(slot.value.kind) || !IsWhole(by.kind) || !IsNumeric(state->limit)) return nullptr;
   const int64_t sum = slot.value.integer + by.integer;
-  if (sum < INT32_MIN || sum > INT32_MAX) return false;
+  if (sum < INT32_MIN || sum > INT32_MAX) return nullptr;
   const bool fitsInteger = sum >= -32768 && sum <= 32767;
   Kind kind = Kind::kLong;
   switch (slot.type) {
     case DataType::kInteger:
-      if (!fitsInteger) return false;
+      if (!fitsInteger) return nullptr;
       kind = Kind::kInteger;
       break;
     case DataType::kLong: break;
     case DataType::kVariant:
       if (fitsInteger && slot.value.kind == Kind::kInteger && by.kind == Kind::kInteger) kind = Kind::kInteger;
       break;
-    default: return false;
+    default: return nullptr;
   }
   slot.value.kind = kind;
   slot.value.integer = sum;
@@ -107,45 +110,53 @@ bool Holds(uint8_t comparison, int order) {
   if (by.integer >= 0 ? order > 0 : order < 0) {
     frame.EndLoop(forPc);
     frame.pc = step.next;
-  } else {
-    frame.pc = static_cast<uint32_t>(next.target);
+    return &steps[step.after];
   }
-  return true;
+  frame.pc = step.target;
+  return &steps[step.jump];
 }
 
+// Fused steps run one after the other within the loop: they never call, end the frame or
+// push on its stack, and they read neither its line nor its statement, so their markers
+// take effect once they have run (or failed).
 STATUS ScriptRunner::Execute(Frame& frame) {
-  const StepTable& steps = frame.procedure->steps;
-  while (!frame.ended) {
-    const Step* step = steps.Find(frame.pc);
+  const StepTable& table = frame.procedure->steps;
+  const Step* const steps = table.steps.data();
+  const Step* step = table.Find(frame.pc);
+  while (true) {
+    const bool stackRoom = frame.stack.size() + kMaxFusedPeak < kMaxStack;
+    const uint64_t bound = bound_;
+    uint64_t executed = executed_;
+    try {
+      while (step->kind >= StepKind::kAppend && stackRoom && executed + step->count <= bound) {
+        const Step* following = nullptr;
+        switch (step->kind) {
+          case StepKind::kAppend: following = AppendInPlace(frame, *step, steps); break;
+          case StepKind::kCompareBranch: following = CompareAndBranch(frame, *step, steps); break;
+          default: following = NextInteger(frame, *step, steps); break;
+        }
+        if (!following) break;  // it runs as its first instruction below
+        executed += step->count;
+        RunMarkers(frame, *step);
+        step = following;
+      }
+    } catch (const MemoryBoundPassed&) {  // the only way a fused form fails
+      RunMarkers(frame, *step);
+      return Fail(STATUS_SCRIPT_MEMORY, frame, memory_.BoundText());
+    }
+    executed_ = executed;
     STATUS status = NOERROR;
-    if (!step || executed_ + step->count > bound_ || frame.stack.size() + step->peak >= kMaxStack) {
+    if (step->kind == StepKind::kNone || executed_ + step->markers + 1 > bound_ || frame.stack.size() >= kMaxStack) {
       status = RunOne(frame);
     } else {
-      executed_ += step->count;
-      if (step->markers) {
-        if (step->line != kNoLine) frame.line = step->line;
-        frame.statement = step->statement;
-      }
-      bool fused = false;
-      try {
-        switch (step->kind) {
-          case StepKind::kInstruction: break;
-          case StepKind::kAppend: fused = AppendInPlace(frame, *step); break;
-          case StepKind::kCompareBranch: fused = CompareAndBranch(frame, *step); break;
-          case StepKind::kNext: fused = NextInteger(frame, *step); break;
-        }
-      } catch (const MemoryBoundPassed&) {  // the only way a fused form fails
-        return Fail(STATUS_SCRIPT_MEMORY, frame, memory_.BoundText());
-      }
-      if (!fused) {
-        executed_ -= step->count - step->markers - 1;  // the instructions fused with the first run later
-        status = RunInstruction(frame, step->first);
-      }
+      executed_ += step->markers + 1;
+      RunMarkers(frame, *step);
+      status = RunInstruction(frame, step->first);
     }
     if (status) return status;
-    if (frames_.back().get() != &frame) return NOERROR;  // a call began: its frame runs first
+    if (frame.ended || frames_.back().get() != &frame) return NOERROR;  // a call began: its frame runs first
+    step = table.Find(frame.pc);
   }
-  return NOERROR;
 }
 
 STATUS ScriptRunner::RunOne(Frame& frame) {

@@ -17,8 +17,18 @@ bool IsMarker(uint8_t opcode) { return opcode == kOpLine || opcode == kOpStmtSep
 
 bool IsComparison(uint8_t opcode) { return opcode >= kOpLess && opcode <= 187; }
 
-// The comparison a form of one stands for (182 to 187 are the other forms of 176 to 181).
-uint8_t ComparisonOf(uint8_t opcode) { return opcode >= 182 ? static_cast<uint8_t>(opcode - 6) : opcode; }
+// Whether a comparison holds for an order of its operands (-1, 0 or 1); 182 to 187 are
+// the other forms of 176 to 181.
+bool Holds(uint8_t comparison, int order) {
+  switch (comparison >= 182 ? comparison - 6 : comparison) {
+    case kOpLess: return order < 0;
+    case kOpLessEqual: return order <= 0;
+    case kOpEqual: return order == 0;
+    case kOpGreaterEqual: return order >= 0;
+    case kOpGreater: return order > 0;
+    default: return order != 0;  // kOpNotEqual
+  }
+}
 
 // The value of a small whole-number constant instruction.
 bool SmallConstant(uint8_t opcode, uint16_t word, int64_t* value) {
@@ -93,7 +103,6 @@ bool ScriptRunner::FuseAppend(const RunModule& module, const ProcedureMeta& proc
   step->kind = StepKind::kAppend;
   step->next = assign.next;
   step->count += 4;
-  step->peak = 3;
   return true;
 }
 
@@ -109,12 +118,12 @@ bool ScriptRunner::FuseCompareBranch(const RunModule& module, ProcedureMeta* pro
   if (!ReadOperand(module, procedure, left, &step->left) || !ReadOperand(module, procedure, right, &step->right))
     return false;
   step->kind = StepKind::kCompareBranch;
-  step->operation = ComparisonOf(comparison.opcode);
-  step->branch = branch.opcode;
+  // JZ jumps when the comparison fails, JNZ when it holds.
+  for (int order = -1; order <= 1; ++order)
+    if (Holds(comparison.opcode, order) == (branch.opcode == kOpJNZ)) step->jumps |= static_cast<uint8_t>(1 << (order + 1));
   step->target = static_cast<uint32_t>(branch.target);
   step->next = branch.next;
   step->count += 3;
-  step->peak = 2;
   return true;
 }
 
@@ -142,14 +151,23 @@ void ScriptRunner::BuildSteps(const RunModule& module, ProcedureMeta* procedure)
       first = after;
     }
     step.first = first;
+    step.kind = StepKind::kInstruction;
     step.next = first.next;
     step.count = static_cast<uint8_t>(step.markers + 1);
-    if (first.opcode == kOpNext) step.kind = StepKind::kNext;
-    else if (!FuseAppend(module, *procedure, at, &step)) FuseCompareBranch(module, procedure, at, &step);
+    if (first.opcode == kOpNext) {
+      step.kind = StepKind::kNext;
+      step.target = static_cast<uint32_t>(first.target);
+    } else if (!FuseAppend(module, *procedure, at, &step)) {
+      FuseCompareBranch(module, procedure, at, &step);
+    }
     table.at.resize(pc - table.start + 1);
-    table.at.back() = static_cast<uint32_t>(table.steps.size() + 1);
+    table.at.back() = static_cast<uint32_t>(table.steps.size());
     table.steps.push_back(step);
     if (instruction.opcode == kOpEndSub) break;
+  }
+  for (Step& step : table.steps) {
+    step.after = table.Index(step.next);
+    step.jump = table.Index(step.target);
   }
 }
 

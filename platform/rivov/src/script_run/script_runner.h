@@ -107,9 +107,10 @@ class ScriptRunner {
   STATUS Execute(Frame& frame);
   STATUS RunOne(Frame& frame);
   STATUS RunInstruction(Frame& frame, const Instruction& instruction);
-  static bool AppendInPlace(Frame&, const Step&);
-  static bool CompareAndBranch(Frame&, const Step&);
-  static bool NextInteger(Frame&, const Step&);
+  static void RunMarkers(Frame& frame, const Step& step);
+  static const Step* AppendInPlace(Frame&, const Step&, const Step* steps);
+  static const Step* CompareAndBranch(Frame&, const Step&, const Step* steps);
+  static const Step* NextInteger(Frame&, const Step&, const Step* steps);
 
   // Objects (runner_objects.cpp).
   STATUS NewObject(const RunModule& module, uint16_t classId, std::shared_ptr<ScriptObject>* made);
