@@ -70,7 +70,11 @@ struct ScriptRunner::Step {
   uint8_t count = 0;        // instructions covered: the markers, `first` and those fused
   uint8_t jumps = 0;        // the orders (-1, 0, 1 as bits 0 to 2) on which a fused branch is taken
   StepOperand left, right;
-  const ScriptString* text = nullptr;  // a fused string literal
+  // A fused string literal: its id, and its text once the step has read it (as the
+  // literal's instruction would, the first time it runs).
+  uint16_t literal = 0;
+  bool appendsLiteral = false;
+  mutable const ScriptString* text = nullptr;
 };
 
 // A procedure's steps, by the offset of the instruction each begins at (counted from the

@@ -49,7 +49,8 @@ inline void ScriptRunner::RunMarkers(Frame& frame, const Step& step) {
     return nullptr;
   std::string_view tail;
   char digits[24];
-  if (step.text) {
+  if (step.appendsLiteral) {
+    if (!step.text && !(step.text = Literal(*frame.module, step.literal))) return nullptr;
     tail = step.text->view();
   } else {
     const Value& right = frame.variables[step.right.variable]->value;

@@ -15,12 +15,14 @@ constexpr uint8_t kMaxMarkers = 8;
 
 bool IsMarker(uint8_t opcode) { return opcode == kOpLine || opcode == kOpStmtSep; }
 
-bool IsComparison(uint8_t opcode) { return opcode >= kOpLess && opcode <= 187; }
+// The comparisons, kOpLess to kOpNotEqual, then their other forms in the same order.
+constexpr uint8_t kOtherComparisons = 182, kLastComparison = 187;
 
-// Whether a comparison holds for an order of its operands (-1, 0 or 1); 182 to 187 are
-// the other forms of 176 to 181.
+bool IsComparison(uint8_t opcode) { return opcode >= kOpLess && opcode <= kLastComparison; }
+
+// Whether a comparison holds for an order of its operands (-1, 0 or 1).
 bool Holds(uint8_t comparison, int order) {
-  switch (comparison >= 182 ? comparison - 6 : comparison) {
+  switch (comparison >= kOtherComparisons ? comparison - (kOtherComparisons - kOpLess) : comparison) {
     case kOpLess: return order < 0;
     case kOpLessEqual: return order <= 0;
     case kOpEqual: return order == 0;
@@ -91,11 +93,8 @@ bool ScriptRunner::FuseAppend(const RunModule& module, const ProcedureMeta& proc
     return false;
   if (!VariablePlace(procedure.parameters, procedure.locals, load.opcode, load.word, &step->left.variable)) return false;
   if (tail.opcode == kOpStringLiteral) {
-    try {
-      step->text = &Text(module, tail.word);
-    } catch (const DamagedCode&) {
-      return false;
-    }
+    step->appendsLiteral = true;
+    step->literal = tail.word;
   } else if (!IsVariableLoad(tail.opcode) ||
              !VariablePlace(procedure.parameters, procedure.locals, tail.opcode, tail.word, &step->right.variable)) {
     return false;

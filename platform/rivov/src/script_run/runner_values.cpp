@@ -154,6 +154,16 @@ const ScriptString& ScriptRunner::Text(const RunModule& module, uint16_t stringI
   return texts_.emplace(std::make_pair(&module, stringId), std::move(text)).first->second;
 }
 
+// The same for a fused step: none when it does not read (the literal's instruction then
+// fails where it runs).
+const ScriptString* ScriptRunner::Literal(const RunModule& module, uint16_t stringId) {
+  try {
+    return &Text(module, stringId);
+  } catch (const DamagedCode&) {
+    return nullptr;
+  }
+}
+
 STATUS ScriptRunner::OnLoadVariable(Frame& frame, const Instruction& instruction) {
   const Operation* operation = OperationOf(instruction.opcode);
   Value owner;
@@ -352,7 +362,8 @@ STATUS ScriptRunner::OnStringLiteral(Frame& frame, const Instruction& instructio
 const Value& ScriptRunner::Number(const RunModule& module, uint16_t stringId) {
   auto found = numbers_.find({&module, stringId});
   if (found != numbers_.end()) return found->second;
-  std::string text = Text(module, stringId).str();
+  std::string text;  // not a value's text: nothing to charge
+  if (!SymbolView(*module.module).Text(stringId, &text)) throw DamagedCode{"A string outside the string table"};
   const char suffix = text.empty() ? 0 : text.back();
   DataType type = DataType::kVariant;
   if (suffix == '&') type = DataType::kLong;

@@ -108,7 +108,8 @@ class ScriptRunner {
   STATUS RunOne(Frame& frame);
   STATUS RunInstruction(Frame& frame, const Instruction& instruction);
   static void RunMarkers(Frame& frame, const Step& step);
-  static const Step* AppendInPlace(Frame&, const Step&, const Step* steps);
+  const Step* AppendInPlace(Frame&, const Step&, const Step* steps);
+  const ScriptString* Literal(const RunModule& module, uint16_t stringId);
   static const Step* CompareAndBranch(Frame&, const Step&, const Step* steps);
   static const Step* NextInteger(Frame&, const Step&, const Step* steps);
 
