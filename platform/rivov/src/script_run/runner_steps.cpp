@@ -12,6 +12,10 @@ namespace {
 
 // Markers folded into one step at most; a longer run of them takes several steps.
 constexpr uint8_t kMaxMarkers = 8;
+// Steps a runner builds at most (some 30 MB, many times what the largest scripts need):
+// the code of a damaged module whose procedures never end runs one instruction at a time
+// past it rather than taking memory without bound.
+constexpr size_t kMaxSteps = size_t{1} << 18;
 
 bool IsMarker(uint8_t opcode) { return opcode == kOpLine || opcode == kOpStmtSep; }
 
@@ -133,8 +137,9 @@ void ScriptRunner::BuildSteps(const RunModule& module, ProcedureMeta* procedure)
   StepTable& table = procedure->steps;
   table.start = procedure->code;
   Instruction instruction;
-  for (uint32_t pc = procedure->code; Decode(code, pc, &instruction); pc = instruction.next) {
+  for (uint32_t pc = procedure->code; steps_ < kMaxSteps && Decode(code, pc, &instruction); pc = instruction.next) {
     if (instruction.target < 0 || instruction.target > static_cast<int64_t>(code.size())) break;
+    ++steps_;
     Step step;
     step.line = kNoLine;
     uint32_t at = pc;

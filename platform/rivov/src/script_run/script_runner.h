@@ -179,6 +179,7 @@ class ScriptRunner {
   std::map<std::tuple<const RunModule*, uint16_t, std::string>, std::unique_ptr<MemberMeta>> members_;
   std::map<std::pair<const RunModule*, uint16_t>, ScriptString> texts_;
   std::map<std::pair<const RunModule*, uint16_t>, Value> numbers_;  // numeric literals, read
+  size_t steps_ = 0;  // built for the procedures met so far
 };
 
 }  // namespace rivov::script
