@@ -3,6 +3,8 @@
 // natively to a std::string, and an agent making the same number of appends to two
 // strings of 100,000 characters. The second ratio is near 1 when appending costs the
 // same however long the string already is, and near 2 when each append copies it.
+#include <malloc.h>
+
 #include <cstdlib>
 #include <string>
 
@@ -91,6 +93,13 @@ BENCHMARK(BM_NativeAppends)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Both sides take their strings from this process's heap. Left to its defaults, the
+  // allocator gives a freed block of a few hundred kilobytes back to the system or keeps
+  // it depending on what ran before, and taking the pages again costs more than the
+  // appends (ten times more natively), so a case measured one page fault per 4 KB or
+  // none at random. Freed memory stays in the process: both sides measure their appends.
+  mallopt(M_MMAP_THRESHOLD, 32 << 20);
+  mallopt(M_TRIM_THRESHOLD, 256 << 20);
   bench::Initialize(&argc, argv);
   rivov::testkit::ScopedDataDir data_dir;
   BuildDatabase();

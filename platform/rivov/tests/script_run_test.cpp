@@ -1,6 +1,7 @@
 // The script runner on modules compiled in the test: calls nested as deep as scripts
-// recurse, strings built a piece at a time, the bounds that stop a run, and structures
-// that go away without exhausting the stack.
+// recurse, strings built a piece at a time, loops, comparisons and appends run without
+// the stack keeping the language's results at their edges, the bounds that stop a run,
+// and structures that go away without exhausting the stack.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -26,6 +27,7 @@ class ScriptRun : public rivov::testkit::PlatformTest {
   void TearDown() override {
     DbClose(db_);
     EnvironmentSetText("ScriptMemoryLimit", "");
+    EnvironmentSetText("ScriptInstructionLimit", "");
   }
 
   Ran RunSource(const std::string& source, int memoryMegabytes = 0) {
@@ -155,6 +157,116 @@ TEST_F(ScriptRun, AppendedStringsKeepEveryCopyAsItWas) {
   const Ran ran = RunSource(kSource);
   EXPECT_EQ(ran.status, NOERROR) << ran.message;
   EXPECT_EQ(ran.printed, "200001200000200001200001 bcXabcbcYbcZ\nabababab bc bcab\n");
+}
+
+// For counters at the edges of their types, comparisons of every kind of value, and
+// appends of what is not a string run as the language runs them, one instruction at a
+// time: the runner's fused forms of these sequences decline what they do not know.
+TEST_F(ScriptRun, LoopsComparisonsAndAppendsKeepTheirResultsAtTheEdges) {
+  const struct {
+    const char* what;
+    const char* body;
+    const char* printed;
+  } kCases[] = {
+      {"For counters",
+       "Sub Initialize\n"
+       "  Dim i As Integer, l As Long, n As Long, d As Double, b As Byte\n"
+       "  For l = 1 To 10 Step 3\n    n = n + l\n  Next\n  Print \"step\"; n; l\n"
+       "  For l = 10 To 1 Step -4\n    n = n + l\n  Next\n  Print \"down\"; n; l\n"
+       "  For v = 32765 To 32770\n    n = n + 1\n  Next\n  Print \"variant\"; n; v\n"
+       "  For v = 1 To 2.5\n    n = n + 1\n  Next\n  Print \"double limit\"; n; v\n"
+       "  For d = 1 To 2 Step 0.5\n    n = n + 1\n  Next\n  Print \"double\"; n; d\n"
+       "  For b = 250 To 254\n    n = n + 1\n  Next\n  Print \"byte\"; n; b\n"
+       "  For l = 1 To 10\n    l = l + 2\n  Next\n  Print \"changed\"; l\n"
+       "  For l = 2147483640 To 2147483645 Step 3\n    n = n + 1\n  Next\n  Print \"near\"; n; l\n"
+       "  For i = 1 To 0\n    n = 0\n  Next\n  Print \"empty\"; n; i\n"
+       "  On Error GoTo Caught\n"
+       "  For i = 32760 To 32767\n    n = n + 1\n  Next\n"
+       "  Exit Sub\n"
+       "Caught:\n"
+       "  Print \"caught\"; Err; Erl; n; i\n"
+       "End Sub\n",
+       "step2213\ndown40-2\nvariant4632771\ndouble limit483\ndouble512.5\nbyte56255\nchanged13\n"
+       "near582147483646\nempty581\ncaught6426632767\n"},
+      {"comparisons and branches",
+       "Sub Initialize\n"
+       "  Dim i As Integer, l As Long, s As String, b As Boolean, d As Double, n As Long\n"
+       "  For i = 1 To 6\n"
+       "    If i = 3 Then Print \"three\"\n"
+       "    If i <> 3 Then n = n + 1\n"
+       "    If i <= 2 Then n = n + 10\n"
+       "    If i > 5 Then Print \"gt\"\n"
+       "  Next\n"
+       "  d = 2.5\n"
+       "  Do While l < d\n    l = l + 1\n  Loop\n"
+       "  Do Until l >= 7\n    l = l + 2\n  Loop\n"
+       "  Do\n    l = l - 1\n  Loop Until l <= 5\n"
+       "  Print n; l\n"
+       "  If v = 0 Then Print \"empty is zero\"\n"
+       "  b = True\n"
+       "  If b = -1 Then Print \"true is -1\"\n"
+       "  s = \"abc\"\n"
+       "  If s = \"abc\" Then Print \"string\"\n"
+       "  If l = 2147483648 Then Print \"no\" Else Print \"big\"\n"
+       "  v = \"12\"\n"
+       "  If v = 12 Then Print \"text number\"\n"
+       "  If d > l Then Print \"no\" Else Print \"double\"\n"
+       "End Sub\n",
+       "three\ngt\n255\nempty is zero\ntrue is -1\nstring\nbig\ntext number\ndouble\n"},
+      {"appends",
+       "Sub AddTo(t As String)\n  t = t & \"r\"\nEnd Sub\n"
+       "Sub Initialize\n"
+       "  Dim s As String, i As Integer, l As Long, d As Double, u As String\n"
+       "  For i = 1 To 3\n    s = s & i\n  Next\n"
+       "  l = -70000\n  s = s & l\n"
+       "  d = 1.5\n  s = s & d\n"
+       "  s = s & v\n"
+       "  b = True\n  s = s & b\n"
+       "  s = s & s\n"
+       "  Print s\n"
+       "  v = 5\n  v = v & \"x\"\n  Print v\n"
+       "  AddTo s\n"
+       "  u = s\n  s = s & u\n"
+       "  Print Right(s, 5); Len(s); \" \"; Right(u, 5); Len(u)\n"
+       "End Sub\n",
+       "123-700001.5True123-700001.5True\n5x\nTruer66 Truer33\n"},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.what);
+    const Ran ran = RunSource(c.body);
+    EXPECT_EQ(ran.status, NOERROR) << ran.message;
+    EXPECT_EQ(ran.printed, c.printed);
+  }
+}
+
+// A run stops on the very instruction past its bound, with the line that instruction
+// runs on, wherever the bound falls among the instructions a step runs at once.
+TEST_F(ScriptRun, InstructionBoundStopsOnTheInstructionPastIt) {
+  const char kSource[] =
+      "Sub Initialize\n"
+      "  Dim s As String, i As Long, n As Integer\n"
+      "  For i = 1 To 3\n"
+      "    s = s & \"x\": n = n + 1\n"
+      "    If i = 2 Then s = \"\"\n"
+      "    If n > 1 Then n = n + 2 Else n = n - 1\n"
+      "  Next\n"
+      "  Do While n < 100\n"
+      "    n = n * 2\n"
+      "  Loop\n"
+      "End Sub\n";
+  // Where the line changes: the marker of a line is the first instruction counted on it.
+  const struct {
+    int bound;
+    int line;
+  } kCases[] = {{6, 3}, {7, 4}, {19, 4}, {20, 5}, {37, 6}, {38, 7}, {39, 7}, {40, 4}, {111, 7}, {112, 8}};
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.bound);
+    EnvironmentSetText("ScriptInstructionLimit", std::to_string(c.bound).c_str());
+    const Ran ran = RunSource(kSource);
+    EXPECT_EQ(ran.status, STATUS_SCRIPT_LIMIT);
+    EXPECT_EQ(ran.message, "The run passed its bound of " + std::to_string(c.bound) + " instructions at line " +
+                               std::to_string(c.line) + " of Sample");
+  }
 }
 
 // A chain of 30,000 operators compiles and runs: nothing along the way recurses per term.

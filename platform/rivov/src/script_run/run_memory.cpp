@@ -13,6 +13,10 @@ void RunMemory::Take(size_t bytes) {
   used_ += bytes;
 }
 
+std::string RunMemory::BoundText() const {
+  return "The run passed its bound of " + std::to_string(bound_) + " bytes of strings and arrays";
+}
+
 RunMemory* CurrentRunMemory() { return t_current; }
 
 void CheckRoom(size_t bytes) {

@@ -4,6 +4,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 namespace rivov::script {
 
@@ -19,6 +20,8 @@ class RunMemory {
   void SetBound(uint64_t bound) { bound_ = bound; }
   uint64_t bound() const { return bound_; }
   uint64_t used() const { return used_; }
+  // What a run past the bound is told.
+  std::string BoundText() const;
   // Counts `bytes` more, or throws MemoryBoundPassed when they would pass the bound.
   void Take(size_t bytes);
   void Give(size_t bytes) { used_ -= bytes <= used_ ? bytes : used_; }

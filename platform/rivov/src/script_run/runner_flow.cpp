@@ -7,12 +7,6 @@
 #include "script_run/value_operations.h"
 
 namespace rivov::script {
-namespace {
-
-// The 16-bit line of a marker that stands for no source line.
-constexpr uint16_t kNoLine = 0xFFFF;
-
-}  // namespace
 
 STATUS ScriptRunner::OnLine(Frame& frame, const Instruction& instruction) {
   if (instruction.word != kNoLine) frame.line = instruction.word;
@@ -52,6 +46,19 @@ bool Passed(const Value& value, const Value& limit, const Value& step) {
 
 }  // namespace
 
+void ScriptRunner::Frame::SetLoop(uint32_t forPc, LoopState state) {
+  if (LoopState* running = Loop(forPc)) *running = std::move(state);
+  else loops.emplace_back(forPc, std::move(state));
+}
+
+void ScriptRunner::Frame::EndLoop(uint32_t forPc) {
+  for (auto at = loops.end(); at != loops.begin();)
+    if ((--at)->first == forPc) {
+      loops.erase(at);
+      return;
+    }
+}
+
 // For: the counter starts; the limit and step stay with the loop, kept by this
 // instruction's offset, which Next finds just before the body it returns to.
 STATUS ScriptRunner::OnFor(Frame& frame, const Instruction& instruction) {
@@ -70,19 +77,18 @@ STATUS ScriptRunner::OnFor(Frame& frame, const Instruction& instruction) {
     frame.pc = static_cast<uint32_t>(instruction.target);
     return NOERROR;
   }
-  frame.loops[instruction.pc] = std::move(state);
+  frame.SetLoop(instruction.pc, std::move(state));
   return NOERROR;
 }
 
 STATUS ScriptRunner::OnNext(Frame& frame, const Instruction& instruction) {
-  constexpr uint32_t kForLength = 3;
-  auto found = frame.loops.find(static_cast<uint32_t>(instruction.target) - kForLength);
-  if (instruction.target < kForLength || found == frame.loops.end()) return NOERROR;  // a loop entered sideways ends
-  LoopState& state = found->second;
-  const Value next = Binary(kOpAdd, Load(state.counter), state.step);
-  if (const STATUS status = Store(state.counter, next, false)) return status;
-  if (!Passed(Load(state.counter), state.limit, state.step)) frame.pc = static_cast<uint32_t>(instruction.target);
-  else frame.loops.erase(found);
+  const uint32_t forPc = static_cast<uint32_t>(instruction.target) - kForLength;
+  LoopState* state = instruction.target < kForLength ? nullptr : frame.Loop(forPc);
+  if (!state) return NOERROR;  // a loop entered sideways ends
+  const Value next = Binary(kOpAdd, Load(state->counter), state->step);
+  if (const STATUS status = Store(state->counter, next, false)) return status;
+  if (!Passed(Load(state->counter), state->limit, state->step)) frame.pc = static_cast<uint32_t>(instruction.target);
+  else frame.EndLoop(forPc);
   return NOERROR;
 }
 
@@ -111,27 +117,27 @@ STATUS ScriptRunner::OnForAll(Frame& frame, const Instruction& instruction) {
   state.array = container.array;
   Value owner;
   VariableSlot(frame, kScopeLocal, instruction.word, &owner)->value = ElementAlias(state.array, 0);
-  frame.loops[instruction.pc] = std::move(state);
+  frame.SetLoop(instruction.pc, std::move(state));
   return NOERROR;
 }
 
 STATUS ScriptRunner::OnNextForAll(Frame& frame, const Instruction& instruction) {
   constexpr uint32_t kForAllLength = 5;
-  auto found = frame.loops.find(static_cast<uint32_t>(instruction.target) - kForAllLength);
+  const uint32_t forPc = static_cast<uint32_t>(instruction.target) - kForAllLength;
+  LoopState* state = instruction.target < kForAllLength ? nullptr : frame.Loop(forPc);
   Value owner;
   Slot* alias = VariableSlot(frame, kScopeLocal, instruction.word, &owner);
-  if (instruction.target < kForAllLength || found == frame.loops.end() || !found->second.array) {
+  if (!state || !state->array) {
     alias->value = Value{};
     return NOERROR;
   }
-  LoopState& state = found->second;
-  if (++state.index < state.array->elements.size()) {
-    alias->value = ElementAlias(state.array, state.index);
+  if (++state->index < state->array->elements.size()) {
+    alias->value = ElementAlias(state->array, state->index);
     frame.pc = static_cast<uint32_t>(instruction.target);
     return NOERROR;
   }
   alias->value = Value{};
-  frame.loops.erase(found);
+  frame.EndLoop(forPc);
   return NOERROR;
 }
 

@@ -154,6 +154,16 @@ const ScriptString& ScriptRunner::Text(const RunModule& module, uint16_t stringI
   return texts_.emplace(std::make_pair(&module, stringId), std::move(text)).first->second;
 }
 
+// The same for a fused step: none when it does not read (the literal's instruction then
+// fails where it runs).
+const ScriptString* ScriptRunner::Literal(const RunModule& module, uint16_t stringId) {
+  try {
+    return &Text(module, stringId);
+  } catch (const DamagedCode&) {
+    return nullptr;
+  }
+}
+
 STATUS ScriptRunner::OnLoadVariable(Frame& frame, const Instruction& instruction) {
   const Operation* operation = OperationOf(instruction.opcode);
   Value owner;
@@ -349,23 +359,26 @@ STATUS ScriptRunner::OnStringLiteral(Frame& frame, const Instruction& instructio
 
 // A number written with its type suffix: & Long, ! Single, # Double, @ Currency; read
 // once per literal.
+const Value& ScriptRunner::Number(const RunModule& module, uint16_t stringId) {
+  auto found = numbers_.find({&module, stringId});
+  if (found != numbers_.end()) return found->second;
+  std::string text;  // not a value's text: nothing to charge
+  if (!SymbolView(*module.module).Text(stringId, &text)) throw DamagedCode{"A string outside the string table"};
+  const char suffix = text.empty() ? 0 : text.back();
+  DataType type = DataType::kVariant;
+  if (suffix == '&') type = DataType::kLong;
+  else if (suffix == '!') type = DataType::kSingle;
+  else if (suffix == '#') type = DataType::kDouble;
+  else if (suffix == '@') type = DataType::kCurrency;
+  if (type != DataType::kVariant) text.pop_back();
+  Value number;
+  if (!ParseNumber(text, &number)) throw DamagedCode{"A numeric literal that is no number"};
+  const Value value = Convert(number, type == DataType::kVariant ? DataType::kDouble : type);
+  return numbers_.emplace(std::make_pair(&module, stringId), value).first->second;
+}
+
 STATUS ScriptRunner::OnNumericLiteral(Frame& frame, const Instruction& instruction) {
-  auto found = numbers_.find({frame.module, instruction.word});
-  if (found == numbers_.end()) {
-    std::string text = Text(*frame.module, instruction.word).str();
-    const char suffix = text.empty() ? 0 : text.back();
-    DataType type = DataType::kVariant;
-    if (suffix == '&') type = DataType::kLong;
-    else if (suffix == '!') type = DataType::kSingle;
-    else if (suffix == '#') type = DataType::kDouble;
-    else if (suffix == '@') type = DataType::kCurrency;
-    if (type != DataType::kVariant) text.pop_back();
-    Value number;
-    if (!ParseNumber(text, &number)) throw DamagedCode{"A numeric literal that is no number"};
-    const Value value = Convert(number, type == DataType::kVariant ? DataType::kDouble : type);
-    found = numbers_.emplace(std::make_pair(frame.module, instruction.word), value).first;
-  }
-  frame.stack.push_back(found->second);
+  frame.stack.push_back(Number(*frame.module, instruction.word));
   return NOERROR;
 }
 

@@ -1,4 +1,4 @@
-// The runner's loop, frames, calls and error handling. Every id and offset comes from the
+// The runner's frames, calls and error handling, and the decoding of instructions. Every id and offset comes from the
 // module and is read through the bounds-checked symbol view; the code position is
 // checked before each instruction.
 #include "script_run/script_runner.h"
@@ -32,7 +32,6 @@ namespace {
 // thread's stack; those nest at most kMaxNestedRuns deep.
 constexpr size_t kMaxDepth = 20000;
 constexpr int kMaxNestedRuns = 64;
-constexpr size_t kMaxStack = 1024;
 
 const StatusText kScriptRunStatuses[] = {
     {STATUS_SCRIPT_MEMORY, "The script passed its bound of memory for strings and arrays"},
@@ -176,14 +175,6 @@ STATUS ScriptRunner::Fail(STATUS status, const Frame& frame, const std::string& 
   return status;
 }
 
-namespace {
-
-std::string MemoryBoundText(const RunMemory& memory) {
-  return "The run passed its bound of " + std::to_string(memory.bound()) + " bytes of strings and arrays";
-}
-
-}  // namespace
-
 STATUS ScriptRunner::Run(const RunModule& module, uint16_t procedure) {
   message_.clear();
   executed_ = 0;
@@ -204,7 +195,7 @@ STATUS ScriptRunner::Run(const RunModule& module, uint16_t procedure) {
     message_ = damaged.what + " in " + module.name;
     status = STATUS_SCRIPT_DAMAGED;
   } catch (const MemoryBoundPassed&) {
-    message_ = MemoryBoundText(memory_) + " in " + module.name;
+    message_ = memory_.BoundText() + " in " + module.name;
     status = STATUS_SCRIPT_MEMORY;
   } catch (const RunStopped& stopped) {
     if (message_.empty()) message_ = stopped.what + " in " + module.name;
@@ -239,6 +230,7 @@ const ScriptRunner::ProcedureMeta* ScriptRunner::Procedure(const RunModule& modu
   };
   if (!variables(first, &meta->parameters) || !variables(locals, &meta->locals)) return nullptr;
   meta->isFunction = meta->kind == kKindFunction || (meta->kind == kKindProperty && !(meta->flags & kFlagPropertySet));
+  BuildSteps(module, meta.get());
   cached = std::move(meta);
   return cached.get();
 }
@@ -328,6 +320,9 @@ STATUS ScriptRunner::Enter(const RunModule& module, uint16_t procedure, std::vec
     frame->parameters[id] = std::move(slot);
   }
   for (uint16_t id : meta->locals) frame->locals[id] = NewSlot(module, id);
+  frame->variables.reserve(meta->parameters.size() + meta->locals.size());
+  for (uint16_t id : meta->parameters) frame->variables.push_back(&frame->parameters[id]);
+  for (uint16_t id : meta->locals) frame->variables.push_back(&frame->locals[id]);
   frames_.push_back(std::move(frame));
   return NOERROR;
 }
@@ -401,14 +396,14 @@ STATUS ScriptRunner::CallNested(const RunModule& module, uint16_t procedure, std
   return RunFrames(base);
 }
 
-bool ScriptRunner::Decode(const Frame& frame, uint32_t pc, Instruction* instruction) const {
-  const std::vector<uint8_t>& code = frame.module->module->byteCode.data;
+bool ScriptRunner::Decode(const std::vector<uint8_t>& code, uint32_t pc, Instruction* instruction) {
   if (pc >= code.size()) return false;
   const Operation* operation = OperationOf(code[pc]);
   if (!operation) return false;
   const size_t length = LengthOf(operation->layout);
   if (length > code.size() - pc) return false;
   const uint8_t* bytes = code.data() + pc;
+  instruction->handler = operation->handler;
   instruction->opcode = bytes[0];
   instruction->pc = pc;
   instruction->next = pc + static_cast<uint32_t>(length);
@@ -437,47 +432,8 @@ bool ScriptRunner::Decode(const Frame& frame, uint32_t pc, Instruction* instruct
   return true;
 }
 
-STATUS ScriptRunner::Execute(Frame& frame) {
-  while (!frame.ended) {
-    if (++executed_ > bound_)
-      return Fail(STATUS_SCRIPT_LIMIT, frame, "The run passed its bound of " + std::to_string(bound_) + " instructions");
-    Instruction instruction;
-    if (!Decode(frame, frame.pc, &instruction)) {
-      const std::vector<uint8_t>& code = frame.module->module->byteCode.data;
-      if (frame.pc < code.size() && !OperationOf(code[frame.pc]))
-        return Fail(STATUS_SCRIPT_INSTRUCTION, frame, "The instruction " + InstructionName(code[frame.pc]) + " does not run");
-      return Fail(STATUS_SCRIPT_DAMAGED, frame, frame.pc < code.size() ? "An instruction cut short" : "Code that runs past its end");
-    }
-    if (instruction.target < 0 || instruction.target > static_cast<int64_t>(frame.module->module->byteCode.data.size()))
-      return Fail(STATUS_SCRIPT_DAMAGED, frame, "A jump outside the code");
-    frame.pc = instruction.next;
-    frame.current = instruction.pc;
-    if (frame.stack.size() >= kMaxStack) return Fail(STATUS_SCRIPT_DAMAGED, frame, "A statement without end");
-    STATUS status = NOERROR;
-    try {
-      status = (this->*OperationOf(instruction.opcode)->handler)(frame, instruction);
-    } catch (const RunError& error) {
-      error_ = error;
-      errorLine_ = frame.line;
-      errorWhere_ = frame.module->name;
-      status = STATUS_SCRIPT_ERROR;
-    } catch (const DamagedCode& damaged) {
-      return Fail(STATUS_SCRIPT_DAMAGED, frame, damaged.what);
-    } catch (const MemoryBoundPassed&) {
-      return Fail(STATUS_SCRIPT_MEMORY, frame, MemoryBoundText(memory_));
-    } catch (const RunStopped& stopped) {
-      return Fail(stopped.status, frame, stopped.what);
-    }
-    if (status == STATUS_SCRIPT_ERROR && !errorLine_) {
-      // A call that could not begin (its arguments) fails on the calling line.
-      errorLine_ = frame.line;
-      errorWhere_ = frame.module->name;
-    }
-    if (status == STATUS_SCRIPT_ERROR) status = HandleError(frame, instruction.pc);
-    if (status) return status;
-    if (frames_.back().get() != &frame) return NOERROR;  // a call began: its frame runs first
-  }
-  return NOERROR;
+bool ScriptRunner::Decode(const Frame& frame, uint32_t pc, Instruction* instruction) const {
+  return Decode(frame.module->module->byteCode.data, pc, instruction);
 }
 
 // An error reaches the frame's handler, or goes on to the caller.

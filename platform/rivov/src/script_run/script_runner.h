@@ -22,6 +22,8 @@
 
 namespace rivov::script {
 
+struct StepOperand;
+
 // Loads object code (the bytes after the type word) as a module named `name`;
 // STATUS_SCRIPT_DAMAGED when it does not read.
 STATUS LoadRunModule(const uint8_t* bytes, size_t size, const std::string& name, std::unique_ptr<RunModule>* module);
@@ -52,6 +54,8 @@ class ScriptRunner {
  private:
   struct Frame;
   struct Instruction;
+  struct Step;
+  struct StepTable;
   struct Operation;
   struct VariableMeta;
   struct ProcedureMeta;
@@ -67,7 +71,7 @@ class ScriptRunner {
   STATUS Leave(size_t base, STATUS status);
   STATUS CallNested(const RunModule& module, uint16_t procedure, std::vector<Value> arguments,
                     std::shared_ptr<ScriptObject> self, Value* result);
-  STATUS Execute(Frame& frame);
+  static bool Decode(const std::vector<uint8_t>& code, uint32_t pc, Instruction* instruction);
   bool Decode(const Frame& frame, uint32_t pc, Instruction* instruction) const;
   STATUS HandleError(Frame& frame, uint32_t failing);
   uint32_t NextStatement(const Frame& frame, uint32_t failing) const;
@@ -92,6 +96,22 @@ class ScriptRunner {
   Value PopValue(Frame& frame);
   Slot* VariableSlot(Frame& frame, uint8_t scope, uint16_t id, Value* owner);
   const ScriptString& Text(const RunModule& module, uint16_t stringId);
+  const Value& Number(const RunModule& module, uint16_t stringId);
+
+  // Steps: instructions decoded once, with their markers folded and common sequences
+  // fused (runner_steps.cpp), and the loop that runs them (runner_loop.cpp).
+  void BuildSteps(const RunModule& module, ProcedureMeta* procedure);
+  bool FuseAppend(const RunModule& module, const ProcedureMeta& procedure, uint32_t pc, Step* step);
+  bool FuseCompareBranch(const RunModule& module, ProcedureMeta* procedure, uint32_t pc, Step* step);
+  bool ReadOperand(const RunModule& module, ProcedureMeta* procedure, const Instruction& load, StepOperand* operand);
+  STATUS Execute(Frame& frame);
+  STATUS RunOne(Frame& frame);
+  STATUS RunInstruction(Frame& frame, const Instruction& instruction);
+  static void RunMarkers(Frame& frame, const Step& step);
+  const Step* AppendInPlace(Frame&, const Step&, const Step* steps);
+  const ScriptString* Literal(const RunModule& module, uint16_t stringId);
+  static const Step* CompareAndBranch(Frame&, const Step&, const Step* steps);
+  static const Step* NextInteger(Frame&, const Step&, const Step* steps);
 
   // Objects (runner_objects.cpp).
   STATUS NewObject(const RunModule& module, uint16_t classId, std::shared_ptr<ScriptObject>* made);
@@ -159,6 +179,7 @@ class ScriptRunner {
   std::map<std::tuple<const RunModule*, uint16_t, std::string>, std::unique_ptr<MemberMeta>> members_;
   std::map<std::pair<const RunModule*, uint16_t>, ScriptString> texts_;
   std::map<std::pair<const RunModule*, uint16_t>, Value> numbers_;  // numeric literals, read
+  size_t steps_ = 0;  // built for the procedures met so far
 };
 
 }  // namespace rivov::script

@@ -3,50 +3,68 @@
 
 #include <algorithm>
 #include <functional>
-
+#include <new>
 
 namespace rivov::script {
 
-ScriptString::ScriptString(std::string text) : length_(text.size()) {
+void ScriptString::Buffer::Reserve(size_t room) {
+  if (room <= capacity) return;
+  charge.Resize(room);
+  char* moved = static_cast<char*>(std::realloc(bytes, room));
+  if (!moved) {
+    charge.Resize(capacity);
+    throw std::bad_alloc();
+  }
+  bytes = moved;
+  capacity = room;
+}
+
+ScriptString::ScriptString(std::string_view text) : length_(text.size()) {
   if (text.empty()) return;
   auto buffer = std::make_shared<Buffer>();
-  buffer->charge.Resize(text.capacity());
-  buffer->bytes = std::move(text);
+  buffer->Reserve(text.size());
+  std::memcpy(buffer->bytes, text.data(), text.size());
+  buffer->size = text.size();
   buffer_ = std::move(buffer);
 }
 
 ScriptString ScriptString::Filled(size_t count, char c) {
   if (!count) return {};
   auto buffer = std::make_shared<Buffer>();
-  buffer->charge.Resize(count);
-  buffer->bytes.assign(count, c);
-  buffer->charge.Resize(buffer->bytes.capacity());
+  buffer->Reserve(count);
+  std::memset(buffer->bytes, c, count);
+  buffer->size = count;
   return ScriptString(std::move(buffer), count);
 }
 
 ScriptString ScriptString::Append(std::string_view tail) const {
-  if (tail.empty()) return *this;
+  ScriptString longer = *this;
+  longer.Extend(tail);
+  return longer;
+}
+
+void ScriptString::Grow(std::string_view tail) {
+  if (tail.empty()) return;
   const size_t length = length_ + tail.size();
-  if (buffer_ && buffer_->bytes.size() == length_) {
-    std::string& bytes = buffer_->bytes;
-    if (length > bytes.capacity()) {
-      // A view of this text points into the buffer: find it again after the move.
-      const bool own = !std::less<>()(tail.data(), bytes.data()) && std::less<>()(tail.data(), bytes.data() + bytes.size());
-      const size_t offset = own ? static_cast<size_t>(tail.data() - bytes.data()) : 0;
-      // Capacity is charged before it is taken, so a text past the bound is never built.
-      buffer_->charge.Resize(std::max(length, 2 * bytes.capacity()));
-      bytes.reserve(std::max(length, 2 * bytes.capacity()));
-      buffer_->charge.Resize(bytes.capacity());
-      if (own) tail = std::string_view(bytes.data() + offset, tail.size());
-    }
-    bytes.append(tail.data(), tail.size());
-    return ScriptString(buffer_, length);
+  if (buffer_ && buffer_->size == length_) {
+    // A view of this text points into the buffer: find it again after the move.
+    Buffer& buffer = *buffer_;
+    const bool own = !std::less<>()(tail.data(), buffer.bytes) && std::less<>()(tail.data(), buffer.bytes + buffer.size);
+    const size_t offset = own ? static_cast<size_t>(tail.data() - buffer.bytes) : 0;
+    buffer.Reserve(std::max(length, 2 * buffer.capacity));
+    if (own) tail = std::string_view(buffer.bytes + offset, tail.size());
+    std::memcpy(buffer.bytes + length_, tail.data(), tail.size());
+    buffer.size = length_ = length;
+    return;
   }
+  // The bytes go to a new buffer; `tail` may view the old one, which lives until then.
   auto buffer = std::make_shared<Buffer>();
-  buffer->charge.Resize(length);
-  buffer->bytes.reserve(length);
-  buffer->bytes.append(view()).append(tail);
-  return ScriptString(std::move(buffer), length);
+  buffer->Reserve(length);
+  if (length_) std::memcpy(buffer->bytes, view().data(), length_);
+  std::memcpy(buffer->bytes + length_, tail.data(), tail.size());
+  buffer->size = length;
+  buffer_ = std::move(buffer);
+  length_ = length;
 }
 
 }  // namespace rivov::script

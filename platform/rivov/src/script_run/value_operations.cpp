@@ -92,9 +92,8 @@ int Compare(const Value& left, const Value& right) {
     if (!ParseNumber(text.text.str(), &number)) return leftText ? 1 : -1;
     return leftText ? Compare(number, other) : Compare(other, number);
   }
-  if (IsIntegral(left.kind) && IsIntegral(right.kind)) return left.integer < right.integer ? -1 : left.integer > right.integer;
-  const double x = ToDouble(left), y = ToDouble(right);
-  return x < y ? -1 : x > y;
+  if (!IsNumeric(left) || !IsNumeric(right)) ThrowRunError(kErrorTypeMismatch);
+  return CompareNumbers(left, right);
 }
 
 Value Logical(uint8_t opcode, const Value& left, const Value& right) {
@@ -134,19 +133,6 @@ std::string FormatReal(double value, int digits) {
 }
 
 }  // namespace
-
-bool IsNumeric(const Value& value) {
-  switch (value.kind) {
-    case Kind::kEmpty:
-    case Kind::kInteger:
-    case Kind::kLong:
-    case Kind::kSingle:
-    case Kind::kDouble:
-    case Kind::kCurrency:
-    case Kind::kBoolean: return true;
-    default: return false;
-  }
-}
 
 bool ParseNumber(const std::string& text, Value* number) {
   size_t start = text.find_first_not_of(" \t");

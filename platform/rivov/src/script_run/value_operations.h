@@ -11,7 +11,18 @@
 
 namespace rivov::script {
 
-bool IsNumeric(const Value& value);
+inline bool IsNumeric(const Value& value) {
+  switch (value.kind) {
+    case Value::Kind::kEmpty:
+    case Value::Kind::kInteger:
+    case Value::Kind::kLong:
+    case Value::Kind::kSingle:
+    case Value::Kind::kDouble:
+    case Value::Kind::kCurrency:
+    case Value::Kind::kBoolean: return true;
+    default: return false;
+  }
+}
 double ToDouble(const Value& value);
 int64_t ToInteger(const Value& value, int64_t low, int64_t high);  // rounded half to even; Overflow outside
 bool ToBoolean(const Value& value);
@@ -24,6 +35,16 @@ bool ParseNumber(const std::string& text, Value* number);
 Value Convert(const Value& value, DataType type);
 // The default value of a declared type.
 Value DefaultOf(DataType type);
+
+// -1, 0 or 1 for two numbers (Empty, Boolean and the numeric kinds) as the comparison
+// operators order them: whole numbers exactly, others as doubles.
+inline int CompareNumbers(const Value& left, const Value& right) {
+  auto whole = [](Value::Kind kind) { return kind <= Value::Kind::kLong || kind == Value::Kind::kBoolean; };
+  if (whole(left.kind) && whole(right.kind)) return left.integer < right.integer ? -1 : left.integer > right.integer;
+  auto real = [&](const Value& value) { return whole(value.kind) ? static_cast<double>(value.integer) : value.real; };
+  const double x = real(left), y = real(right);
+  return x < y ? -1 : x > y;
+}
 
 // A binary operator by its opcode; a unary one (kOpUMinus, kOpNot).
 Value Binary(uint8_t opcode, const Value& left, const Value& right);
