@@ -17,7 +17,8 @@ int main(int argc, char** argv) {
   CProfileResults results;
   const SnapshotLoadResult loaded = results.LoadSnapshotFile(argv[1]);
   if (loaded.status != SnapshotStatus::Ok) {
-    std::fprintf(stderr, "samrelsnapshot: %s: %s\n", ToolShownText(argv[1]).c_str(), loaded.message.GetText());
+    std::fprintf(stderr, "samrelsnapshot: %s: %s\n", ToolShownText(argv[1]).c_str(),
+                 ToolShownText(loaded.message.GetText()).c_str());
     return 1;
   }
   results.SetDisplayUnit(PROFILE_UNIT_MILLISECONDS);

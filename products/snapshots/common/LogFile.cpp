@@ -71,12 +71,12 @@ KRVSTATUS CLogFile::RestoreSnapshot(DBHANDLE db, NOTEID targetId, NOTEID snapsho
   copy.owns = true;
   NoteHeaderSet(copy.handle, NOTE_FIELD_DB, &db);
   NoteHeaderSet(copy.handle, NOTE_FIELD_ID, &targetId);
-  CObjectCopies copies(db);
-  if (KRVSTATUS status =
-          RestoreAttachments(copy.handle, m_db, report->keptAttachments, &report->attachmentsNotRestored, &copies))
+  // The save carries the attachments' objects from the snapshot database into `db`.
+  CObjectCopies carried(m_db);
+  if (KRVSTATUS status = RestoreAttachments(copy.handle, m_db, db, report->keptAttachments,
+                                            &report->attachmentsNotRestored, &carried))
     return status;
   if (STATUS status = NoteSave(copy.handle, UPDATE_FORCE)) return status;
-  copies.Keep();
   if (newId) NoteHeaderGet(copy.handle, NOTE_FIELD_ID, newId);
   return NOERROR;
 }

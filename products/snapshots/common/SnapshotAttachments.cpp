@@ -80,7 +80,8 @@ bool HoldsFile(DBHANDLE db, const ODS_FILE_OBJECT_RECORD& object) {
 }
 
 // Copies the file's contents from `from` into `copies`' database: `copy` is the new object,
-// or NO_OBJECT when `from` does not hold the whole file. 0, or why the copy was not made.
+// or NO_OBJECT when `from` does not hold the whole file readable. 0, or why the copy was not
+// made.
 KRVSTATUS CopyContents(DBHANDLE from, const ODS_FILE_OBJECT_RECORD& object, CObjectCopies* copies, uint32_t* copy) {
   *copy = NO_OBJECT;
   if (!HoldsFile(from, object)) return NOERROR;
@@ -101,32 +102,48 @@ KRVSTATUS CopyContents(DBHANDLE from, const ODS_FILE_OBJECT_RECORD& object, CObj
   return NOERROR;
 }
 
+// Whether `db` holds the file's object whole and readable (its bytes pass their check).
+bool ReadsWhole(DBHANDLE db, const ODS_FILE_OBJECT_RECORD& object) {
+  if (!HoldsFile(db, object)) return false;
+  if (object.FileSize == 0) return true;
+  CINAPMemoryHandle block;
+  if (DbObjectRead(db, object.ObjectId, 0, OBJECT_READ_ALL, &block.handle) != NOERROR) return false;
+  block.owns = true;
+  return MemSize(block.handle) == object.FileSize;
+}
+
+KRVSTATUS AppendKeptName(NOTEHANDLE note, const Attachment& attachment) {
+  return ItemTextListAppend(note, SNAP_ITEM_ATTACHMENTS, attachment.name.GetText(),
+                            static_cast<uint16_t>(attachment.name.GetLength()), 1);
+}
+
 }  // namespace
 
 CObjectCopies::~CObjectCopies() {
   for (uint32_t object : m_objects) DbObjectDelete(m_db, object);
 }
 
-KRVSTATUS KeepAttachments(NOTEHANDLE note, DBHANDLE source, CObjectCopies* copies) {
+KRVSTATUS KeepAttachments(NOTEHANDLE note, DBHANDLE source, bool checkContents) {
   for (Attachment& attachment : Attachments(note)) {
-    uint32_t copy = NO_OBJECT;
-    if (KRVSTATUS status = CopyContents(source, attachment.object, copies, &copy)) return status;
-    if (KRVSTATUS status = SetObject(note, attachment, copy)) return status;
-    if (copy == NO_OBJECT) continue;
-    if (STATUS status = ItemTextListAppend(note, SNAP_ITEM_ATTACHMENTS, attachment.name.GetText(),
-                                           static_cast<uint16_t>(attachment.name.GetLength()), 1))
-      return status;
+    const bool kept = checkContents ? ReadsWhole(source, attachment.object) : HoldsFile(source, attachment.object);
+    if (!kept) {
+      if (KRVSTATUS status = SetObject(note, attachment, NO_OBJECT)) return status;
+      continue;
+    }
+    if (KRVSTATUS status = AppendKeptName(note, attachment)) return status;
   }
   return NOERROR;
 }
 
-KRVSTATUS RestoreAttachments(NOTEHANDLE note, DBHANDLE log, bool kept, std::vector<CKRVString>* notRestored,
-                             CObjectCopies* copies) {
+KRVSTATUS RestoreAttachments(NOTEHANDLE note, DBHANDLE log, DBHANDLE target, bool kept,
+                             std::vector<CKRVString>* notRestored, CObjectCopies* carried) {
   for (Attachment& attachment : Attachments(note)) {
-    if (!kept && HoldsFile(copies->Database(), attachment.object)) continue;
+    if (kept && HoldsFile(log, attachment.object)) continue;  // the save carries it over
     uint32_t copy = NO_OBJECT;
-    if (kept) {
-      if (KRVSTATUS status = CopyContents(log, attachment.object, copies, &copy)) return status;
+    // An older snapshot names an object of the note's own database: it goes through the
+    // snapshot database so that the save carries it back like a kept one.
+    if (!kept) {
+      if (KRVSTATUS status = CopyContents(target, attachment.object, carried, &copy)) return status;
     }
     if (copy != NO_OBJECT) {
       if (KRVSTATUS status = SetObject(note, attachment, copy)) return status;

@@ -11,6 +11,7 @@
 #include "rivov/db.h"
 #include "rivov/item.h"
 #include "rivov/note.h"
+#include "rivov/status.h"
 #include "rivov/time.h"
 
 namespace {
@@ -38,6 +39,14 @@ const char* OperationText(SnapshotOperation operation) {
   return SNAP_OPERATION_UPDATE;
 }
 
+// A snapshot whose save met a damaged object among the attachments it carries: saved again,
+// keeping the contents of the files that read whole.
+STATUS SaveWithoutDamagedAttachments(DBHANDLE source, NOTEHANDLE note) {
+  ItemDelete(note, SNAP_ITEM_ATTACHMENTS, static_cast<uint16_t>(std::strlen(SNAP_ITEM_ATTACHMENTS)));
+  if (KRVSTATUS status = KeepAttachments(note, source, true)) return static_cast<STATUS>(status);
+  return NoteSave(note, UPDATE_INTERNAL);
+}
+
 STATUS SetText(NOTEHANDLE note, const char* item, const char* text) {
   return ItemSetText(note, item, text, static_cast<uint16_t>(strnlen(text, TEXT_ITEM_MAX_BYTES)));
 }
@@ -51,18 +60,19 @@ KRVSTATUS CLogFile::StoreSnapshot(DBHANDLE db, NOTEID noteId, int32_t depth, Sna
   if (KeptOut(note.handle)) return NOERROR;
   if (KRVSTATUS status = PrepareSnapshotNote(note.handle)) return status;
   if (KRVSTATUS status = WriteSnapshotItems(db, note.handle, operation)) return status;
-  CObjectCopies copies(m_db);
-  if (KRVSTATUS status = KeepAttachments(note.handle, db, &copies)) return status;
+  if (KRVSTATUS status = KeepAttachments(note.handle, db, false)) return status;
   ORIGINATORID oid{};
   if (STATUS status = DbOidGenerate(m_db, &oid)) return status;
   const NOTEID newNote = 0;
   STATUS status = NoteHeaderSet(note.handle, NOTE_FIELD_OID, &oid);
   if (status == NOERROR) status = NoteHeaderSet(note.handle, NOTE_FIELD_ID, &newNote);
   if (status == NOERROR) status = NoteHeaderSet(note.handle, NOTE_FIELD_DB, &m_db);
-  // An internal save: the snapshot keeps the stored version's "$UpdatedBy" as it was.
+  // An internal save: the snapshot keeps the stored version's "$UpdatedBy" as it was. It
+  // carries the attachments' objects over; when one of them is damaged, the snapshot is
+  // taken again with what reads whole.
   if (status == NOERROR) status = NoteSave(note.handle, UPDATE_INTERNAL);
+  if (IsStatus(status, STATUS_DB_DAMAGED)) status = SaveWithoutDamagedAttachments(db, note.handle);
   if (status != NOERROR) return status;
-  copies.Keep();
   return depth == 0 ? NOERROR : PruneSnapshots(db, noteId, depth);
 }
 

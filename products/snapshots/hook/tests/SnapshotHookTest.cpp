@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "SnapshotHookFixture.h"
+#include "file_sql.h"
 #include "common/SnapshotDatabase.h"
 #include "core/items/IdentifierText.h"
 #include "fixture_notes.h"
@@ -151,20 +152,24 @@ TEST_F(SnapshotHook, ASnapshotKeepsTheAttachmentsContentsAndTheItemOrder) {
   EXPECT_EQ(Extracted(design_, form, "a.txt"), "second contents");
 }
 
-// An attachment whose contents are gone from the note's database when it is saved again: the
-// snapshot is still taken, without them, and the save goes on.
+// Attachments whose contents are gone from the note's database, or damaged there, when it
+// is saved again: the snapshot is still taken, without them, and the save goes on.
 TEST_F(SnapshotHook, AnAttachmentThatCannotBeReadIsKeptWithoutItsContents) {
   Start();
   NOTEHANDLE note = NewForm(design_, "Order", "v1");
   Attach(note, "lost.txt", "gone before the save");
+  Attach(note, "bad.txt", "changed behind the platform's back");
   Attach(note, "kept.txt", "still there");
   const NOTEID form = SaveNew(note);
   ASSERT_EQ(DbObjectDelete(design_, AttachmentObject(design_, form, "lost.txt")), NOERROR);
+  RunFileSql(data_dir_.File(kDesignDb), "UPDATE objects SET data = zeroblob(length(data)) WHERE id = " +
+                                            std::to_string(AttachmentObject(design_, form, "bad.txt")));
   ASSERT_EQ(SaveText(form, "$Fields", "v2"), NOERROR);
   const std::vector<NOTEID> snapshots = Snapshots();
   ASSERT_EQ(snapshots.size(), 1u);
   EXPECT_EQ(SnapshotText(snapshots[0], SNAP_ITEM_ATTACHMENTS), "kept.txt");
   EXPECT_EQ(AttachmentObject(Log(), snapshots[0], "lost.txt"), 0u);
+  EXPECT_EQ(AttachmentObject(Log(), snapshots[0], "bad.txt"), 0u);
   EXPECT_EQ(Extracted(Log(), snapshots[0], "kept.txt"), "still there");
 }
 

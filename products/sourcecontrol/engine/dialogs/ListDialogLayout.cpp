@@ -1,5 +1,7 @@
 #include "engine/dialogs/ListDialogLayout.h"
 
+#include <algorithm>
+
 #include "engine/dialogs/DeferControl.h"
 
 namespace {
@@ -16,6 +18,8 @@ constexpr int GROUP_BELOW_CAPTION = 13;
 constexpr int LIST_BELOW_CAPTION = 23;
 constexpr int LIST_HEIGHT_LEFT = 45;
 constexpr int COLUMN_SLACK = 2;
+// The narrowest the filling column becomes at the dialog's smallest size.
+constexpr int FILL_COLUMN_MIN_WIDTH = 40;
 
 }  // namespace
 
@@ -30,7 +34,7 @@ void CListDialogLayout::AddLowerLeft(UINT button, UINT checkBox) {
 void CListDialogLayout::Measure(CWnd& dialog) {
   CRect rect;
   dialog.GetClientRect(&rect);
-  m_lastWidth = rect.Width();
+  m_openWidth = rect.Width();
   dialog.GetDlgItem(static_cast<int>(m_lowerButton ? m_lowerButton : m_rightButton))->GetWindowRect(&rect);
   m_buttonWidth = rect.Width();
   m_buttonHeight = rect.Height();
@@ -59,8 +63,11 @@ void CListDialogLayout::Apply(CWnd& dialog, CListCtrl& list, int cx, int cy) {
   batch = DeferControl(batch, dialog, m_caption, CAPTION_LEFT, CAPTION_TOP, cx - CAPTION_NARROWER, m_captionHeight);
   batch = DeferControl(batch, dialog, m_group, MARGIN, GROUP_TOP, listWidth, m_captionHeight + GROUP_BELOW_CAPTION);
   EndDeferWindowPos(batch);
-  if (cx > m_lastWidth) FillColumn(list, listWidth);
-  m_lastWidth = cx;
+  m_filling = m_filling || cx != m_openWidth;
+  if (!m_filling) return;
+  CRect shown;  // the list's width less a vertical scroll bar, once it has one
+  list.GetClientRect(&shown);
+  FillColumn(list, shown.Width());
 }
 
 // The filling column takes what the columns before it leave of the list's width.
@@ -70,7 +77,7 @@ void CListDialogLayout::FillColumn(CListCtrl& list, int listWidth) const {
   const int filled = m_fillColumn >= 0 && m_fillColumn < columns ? m_fillColumn : columns - 1;
   int before = 0;
   for (int column = 0; column < filled; ++column) before += list.GetColumnWidth(column);
-  list.SetColumnWidth(filled, listWidth - before - COLUMN_SLACK);
+  list.SetColumnWidth(filled, std::max(listWidth - before - COLUMN_SLACK, FILL_COLUMN_MIN_WIDTH));
 }
 
 void CListDialogLayout::LimitTracking(MINMAXINFO* info) {

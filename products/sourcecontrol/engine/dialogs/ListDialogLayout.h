@@ -1,7 +1,8 @@
 // The layout the engine's list dialogs share (Issues, History, Recover): a group box with
 // its caption static on top, the list under them, two buttons at the bottom right and, in
-// the History dialog, a button at the bottom left under a check box; on widening one
-// column (the last unless chosen) takes the width left.
+// the History dialog, a button at the bottom left under a check box; once the dialog's
+// width changes, one column (the last unless chosen) takes the width the others leave, so
+// no column is cut by the list at any size.
 #pragma once
 #include "afxcmn.h"
 #include "afxwin.h"
@@ -31,6 +32,6 @@ class CListDialogLayout {
   UINT m_caption, m_group, m_leftButton, m_rightButton;
   UINT m_lowerButton = 0, m_checkBox = 0;
   int m_fillColumn = -1;
-  bool m_measured = false;
-  int m_lastWidth = 0, m_buttonWidth = 0, m_buttonHeight = 0, m_captionHeight = 0;
+  bool m_measured = false, m_filling = false;
+  int m_openWidth = 0, m_buttonWidth = 0, m_buttonHeight = 0, m_captionHeight = 0;
 };
